@@ -1,0 +1,24 @@
+#ifndef ERRORREPORTER_H
+#define ERRORREPORTER_H
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QWidget;
+
+// Error reports: each one a new QErrorMessage, parented to the reporting
+// window, with its own title. The text is shown as plain text (it often
+// carries file names or file contents). Tests read back what was shown.
+namespace ErrorReporter {
+
+void Show(QWidget* parent, const QString& title, const QString& text);
+
+// Title and text of every report shown, in order.
+QList<QPair<QString, QString>> Shown();
+QPair<QString, QString> Last();
+void Clear();
+
+} // namespace ErrorReporter
+
+#endif // ERRORREPORTER_H

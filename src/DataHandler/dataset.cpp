@@ -1,0 +1,423 @@
+#include "dataset.h"
+
+#include <QtDebug>
+#include <cmath>
+#include <limits>
+
+DataSet::DataSet()
+    : m_Names(new QStringList())
+{
+}
+
+DataSet::DataSet(int attributeCount, QStringList* names, QList<AttributeType>* types)
+    : m_AttributeCount(attributeCount)
+    , m_Names(names ? names : new QStringList())
+    , m_Types(types)
+{
+}
+
+DataSet::~DataSet()
+{
+    for (DataItem* item : m_Adopted)
+        delete item;
+    delete m_Names;
+    delete m_Types;
+}
+
+DataItem* DataSet::NewRow()
+{
+    m_OwnRows.emplace_back();
+    DataItem* item = &m_OwnRows.back();
+    item->m_Set = this;
+    item->m_Row = static_cast<int>(m_Items.size());
+    m_Items.push_back(item);
+    return item;
+}
+
+void DataSet::Attach(DataItem* item)
+{
+    // Move a detached row's own values into the columns at its position.
+    const int row = item->m_Row;
+    std::unique_ptr<DataItem::Detached> detached = std::move(item->m_Detached);
+    item->m_Set = this;
+    const std::vector<double>& values = detached->values;
+    for (size_t c = 0; c < values.size(); ++c) {
+        if (c == m_Columns.size())
+            m_Columns.emplace_back();
+        std::vector<double>& column = m_Columns[c];
+        if (column.size() < static_cast<size_t>(row))
+            column.resize(static_cast<size_t>(row), 0.0);
+        if (column.size() == static_cast<size_t>(row))
+            column.push_back(values[c]);
+        else
+            column.insert(column.begin() + row, values[c]);
+    }
+    if (!detached->time.isEmpty())
+        SetRowTime(item, detached->time);
+}
+
+void DataSet::AddItem(DataItem* item)
+{
+    if (!item || item->m_Set)
+        return;
+    item->m_Row = static_cast<int>(m_Items.size());
+    m_Items.push_back(item);
+    m_Adopted.push_back(item);
+    Attach(item);
+    ++m_Revision;
+}
+
+void DataSet::InsertItem(int index, DataItem* item)
+{
+    if (!item || item->m_Set || index < 0 || index > GetItemCount())
+        return;
+    if (index == GetItemCount()) {
+        AddItem(item);
+        return;
+    }
+    // Make room in every column first, then fill the row.
+    for (std::vector<double>& column : m_Columns) {
+        if (column.size() >= static_cast<size_t>(index))
+            column.insert(column.begin() + index, 0.0);
+    }
+    m_Items.insert(m_Items.begin() + index, item);
+    m_Adopted.push_back(item);
+    item->m_Row = index;
+    std::unique_ptr<DataItem::Detached> detached = std::move(item->m_Detached);
+    item->m_Set = this;
+    for (size_t c = 0; c < detached->values.size(); ++c) {
+        if (c == m_Columns.size()) {
+            m_Columns.emplace_back(static_cast<size_t>(index), 0.0);
+            m_Columns.back().push_back(detached->values[c]);
+        } else {
+            m_Columns[c][static_cast<size_t>(index)] = detached->values[c];
+        }
+    }
+    if (!detached->time.isEmpty())
+        SetRowTime(item, detached->time);
+    Renumber(index + 1);
+    ++m_Revision;
+}
+
+void DataSet::InsertItems(int index, int count)
+{
+    if (count <= 0 || index < 0 || index > GetItemCount())
+        return;
+    for (std::vector<double>& column : m_Columns) {
+        if (column.size() >= static_cast<size_t>(index))
+            column.insert(column.begin() + index, static_cast<size_t>(count), 0.0);
+    }
+    std::vector<DataItem*> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        m_OwnRows.emplace_back();
+        DataItem* item = &m_OwnRows.back();
+        item->m_Set = this;
+        rows.push_back(item);
+    }
+    m_Items.insert(m_Items.begin() + index, rows.begin(), rows.end());
+    Renumber(index);
+    ++m_Revision;
+}
+
+void DataSet::Renumber(int from)
+{
+    for (size_t i = static_cast<size_t>(from); i < m_Items.size(); ++i)
+        m_Items[i]->m_Row = static_cast<int>(i);
+}
+
+int DataSet::GetItemIndex(const DataItem* item) const
+{
+    if (!item || item->m_Set != this)
+        return -1;
+    return item->m_Row;
+}
+
+DataItem* DataSet::FindItem(int attrA, int attrB, int attrC, int attrD, int attrE,
+                            double valA, double valB, double valC, double valD, bool useD,
+                            double valE, bool useE, int startIndex) const
+{
+    if (startIndex < 0)
+        startIndex = 0;
+    const int rows = GetItemCount();
+    for (int i = startIndex; i < rows; ++i) {
+        const DataItem* item = m_Items[static_cast<size_t>(i)];
+        if (item->GetValue(attrA) != valA || item->GetValue(attrB) != valB
+            || item->GetValue(attrC) != valC)
+            continue;
+        if (useD && item->GetValue(attrD) != valD)
+            continue;
+        if (useE && item->GetValue(attrE) != valE)
+            continue;
+        return m_Items[static_cast<size_t>(i)];
+    }
+    return nullptr;
+}
+
+int DataSet::GetItemIndexByTime(const QString& time) const
+{
+    const int rows = GetItemCount();
+    for (int i = 0; i < rows; ++i) {
+        if (m_Items[static_cast<size_t>(i)]->GetTime() == time)
+            return i;
+    }
+    return 0;
+}
+
+void DataSet::AddAttribute(const QString& name, AttributeType type)
+{
+    m_Names->append(name);
+    if (!m_Types)
+        m_Types = new QList<AttributeType>();
+    m_Types->append(type);
+    ++m_AttributeCount;
+    ++m_Revision;
+}
+
+void DataSet::RemoveAttribute(int attribute)
+{
+    if (attribute >= 0 && attribute < m_Names->size()) {
+        m_Names->removeAt(attribute);
+        // The type list is kept aligned with the names.
+        if (m_Types && attribute < m_Types->size())
+            m_Types->removeAt(attribute);
+    }
+    // Removing a value from every row is removing the column.
+    if (attribute >= 0 && static_cast<size_t>(attribute) < m_Columns.size())
+        m_Columns.erase(m_Columns.begin() + attribute);
+    m_AttributeCount = m_Names->size();
+    if (attribute >= 0 && static_cast<size_t>(attribute) < m_MaxValues.size()) {
+        m_MaxValues.erase(m_MaxValues.begin() + attribute);
+        m_MinValues.erase(m_MinValues.begin() + attribute);
+    }
+    ++m_Revision;
+}
+
+void DataSet::RemoveAttribute(const QString& name)
+{
+    const int index = GetAttributeIndex(name);
+    if (index >= 0)
+        RemoveAttribute(index);
+}
+
+int DataSet::GetAttributeIndexByType(AttributeType type) const
+{
+    if (!m_Types)
+        return -1;
+    return m_Types->indexOf(type);
+}
+
+void DataSet::SetAttributeNames(QStringList* names)
+{
+    if (names == m_Names)
+        return;
+    delete m_Names;
+    m_Names = names ? names : new QStringList();
+    ++m_Revision;
+}
+
+void DataSet::SetAttributeTypes(QList<AttributeType>* types)
+{
+    if (types == m_Types)
+        return;
+    delete m_Types;
+    m_Types = types;
+}
+
+void DataSet::ComputeMinMax()
+{
+    const size_t count = m_AttributeCount > 0 ? static_cast<size_t>(m_AttributeCount) : 0;
+    const float largest = std::numeric_limits<float>::max();
+    m_MaxValues.assign(count, -largest);
+    m_MinValues.assign(count, largest);
+    const size_t rows = m_Items.size();
+    for (size_t a = 0; a < count && a < m_Columns.size(); ++a) {
+        const std::vector<double>& column = m_Columns[a];
+        const size_t n = std::min(rows, column.size());
+        const double* v = column.data();
+        double lo = std::numeric_limits<double>::infinity();
+        double hi = -std::numeric_limits<double>::infinity();
+        // Non-finite values are ignored so that one bad sample cannot wreck
+        // every axis and colour scale of the column.
+        for (size_t i = 0; i < n; ++i) {
+            const double x = v[i];
+            if (!std::isfinite(x))
+                continue;
+            if (x < lo)
+                lo = x;
+            if (x > hi)
+                hi = x;
+        }
+        // Narrow to single precision, clamped to its finite range.
+        if (lo <= hi) {
+            m_MinValues[a] = static_cast<float>(std::max(std::min(lo, double(largest)), -double(largest)));
+            m_MaxValues[a] = static_cast<float>(std::max(std::min(hi, double(largest)), -double(largest)));
+        }
+    }
+}
+
+float DataSet::GetMaxValue(int attribute) const
+{
+    if (attribute < 0 || static_cast<size_t>(attribute) >= m_MaxValues.size())
+        return -std::numeric_limits<float>::max();
+    return m_MaxValues[static_cast<size_t>(attribute)];
+}
+
+float DataSet::GetMinValue(int attribute) const
+{
+    if (attribute < 0 || static_cast<size_t>(attribute) >= m_MinValues.size())
+        return std::numeric_limits<float>::max();
+    return m_MinValues[static_cast<size_t>(attribute)];
+}
+
+double DataSet::GetAxisMax(int attribute) const
+{
+    auto it = m_AxisRanges.constFind(attribute);
+    if (it != m_AxisRanges.constEnd())
+        return it->second;
+    return GetMaxValue(attribute);
+}
+
+double DataSet::GetAxisMin(int attribute) const
+{
+    auto it = m_AxisRanges.constFind(attribute);
+    if (it != m_AxisRanges.constEnd())
+        return it->first;
+    return GetMinValue(attribute);
+}
+
+const double* DataSet::GetColumnData(int attribute) const
+{
+    if (attribute < 0 || static_cast<size_t>(attribute) >= m_Columns.size())
+        return nullptr;
+    const std::vector<double>& column = m_Columns[static_cast<size_t>(attribute)];
+    return column.empty() ? nullptr : column.data();
+}
+
+int DataSet::GetColumnLength(int attribute) const
+{
+    if (attribute < 0 || static_cast<size_t>(attribute) >= m_Columns.size())
+        return 0;
+    return static_cast<int>(m_Columns[static_cast<size_t>(attribute)].size());
+}
+
+void DataSet::Reserve(int rows)
+{
+    if (rows <= 0)
+        return;
+    m_Items.reserve(static_cast<size_t>(rows));
+    for (std::vector<double>& column : m_Columns)
+        column.reserve(static_cast<size_t>(rows));
+}
+
+void DataSet::AppendRow(const double* values, int count)
+{
+    const size_t row = m_Items.size();
+    for (size_t c = 0; c < static_cast<size_t>(count); ++c) {
+        if (c == m_Columns.size()) {
+            m_Columns.emplace_back();
+            m_Columns.back().reserve(m_Items.capacity());
+        }
+        std::vector<double>& column = m_Columns[c];
+        if (column.size() < row)
+            column.resize(row, 0.0);
+        column.push_back(values[c]);
+    }
+    NewRow();
+    ++m_Revision;
+}
+
+void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
+{
+    if (!m_Items.empty() || !m_Columns.empty()) {
+        qWarning() << "columns can only be handed to an empty data set";
+        return;
+    }
+    size_t rows = columns.empty() ? 0 : columns.front().size();
+    for (const std::vector<double>& column : columns) {
+        if (column.size() != rows) {
+            qWarning() << "columns of unequal length refused";
+            return;
+        }
+    }
+    m_Columns = std::move(columns);
+    m_Items.reserve(rows);
+    for (size_t i = 0; i < rows; ++i)
+        NewRow();
+    ++m_Revision;
+}
+
+void DataSet::SetRowNumberTimes()
+{
+    m_OtherTimes.clear();
+    for (DataItem* item : m_Items)
+        item->m_TimeNumber = item->m_Row + 1;
+}
+
+int DataSet::RowValueCount(int row) const
+{
+    size_t c = 0;
+    while (c < m_Columns.size() && m_Columns[c].size() > static_cast<size_t>(row))
+        ++c;
+    return static_cast<int>(c);
+}
+
+void DataSet::AddRowValue(int row, double value)
+{
+    const size_t c = static_cast<size_t>(RowValueCount(row));
+    if (c == m_Columns.size()) {
+        m_Columns.emplace_back();
+        m_Columns.back().reserve(m_Items.size());
+    }
+    std::vector<double>& column = m_Columns[c];
+    // A row that gets a value before the rows above it did leaves zeros there.
+    if (column.size() < static_cast<size_t>(row))
+        column.resize(static_cast<size_t>(row), 0.0);
+    column.push_back(value);
+    ++m_Revision;
+}
+
+void DataSet::RemoveRowValue(int row, int index)
+{
+    const int count = RowValueCount(row);
+    if (index < 0 || index >= count)
+        return;
+    for (int c = index; c + 1 < count; ++c)
+        m_Columns[static_cast<size_t>(c)][static_cast<size_t>(row)]
+            = m_Columns[static_cast<size_t>(c + 1)][static_cast<size_t>(row)];
+    std::vector<double>& last = m_Columns[static_cast<size_t>(count - 1)];
+    if (last.size() == static_cast<size_t>(row) + 1) {
+        last.pop_back();
+        if (last.empty() && static_cast<size_t>(count) == m_Columns.size())
+            m_Columns.pop_back();
+    } else {
+        // Column storage cannot shorten one row in the middle of a column;
+        // whole attributes are removed with DataSet::RemoveAttribute.
+        qWarning() << "single value removed from row" << row << "inside the set: last value zeroed";
+        last[static_cast<size_t>(row)] = 0.0;
+    }
+    ++m_Revision;
+}
+
+QString DataSet::RowTime(const DataItem* item) const
+{
+    if (item->m_TimeNumber > 0)
+        return QString::number(item->m_TimeNumber);
+    return m_OtherTimes.value(item);
+}
+
+void DataSet::SetRowTime(DataItem* item, const QString& time)
+{
+    bool ok = false;
+    const int number = time.toInt(&ok);
+    if (ok && number > 0 && QString::number(number) == time) {
+        item->m_TimeNumber = number;
+        m_OtherTimes.remove(item);
+        return;
+    }
+    item->m_TimeNumber = 0;
+    if (time.isEmpty())
+        m_OtherTimes.remove(item);
+    else
+        m_OtherTimes.insert(item, time);
+}

@@ -1,0 +1,53 @@
+#ifndef PATTERNSDATAOBJECT_H
+#define PATTERNSDATAOBJECT_H
+
+#include <QList>
+#include <QString>
+
+class SignalTemplateCollectionDataObject;
+
+// One row of pattern: a stored behaviour example with its template
+// collections (one per frequency factor).
+class PatternsDataObject
+{
+public:
+    PatternsDataObject();
+    ~PatternsDataObject();
+
+    PatternsDataObject(const PatternsDataObject&) = delete;
+    PatternsDataObject& operator=(const PatternsDataObject&) = delete;
+
+    int GetID() const { return m_ID; }
+    void SetID(int id) { m_ID = id; }
+    int GetCollectionID() const { return m_CollecID; }
+    void SetCollectionID(int id) { m_CollecID = id; }
+    QString GetName() const { return m_Name; }
+    void SetName(const QString& name) { m_Name = name; }
+    QString GetDescription() const { return m_Desc; }
+    void SetDescription(const QString& desc) { m_Desc = desc; }
+    int GetSignalCollectionCount() const { return m_SignalCollections->size(); }
+    SignalTemplateCollectionDataObject* GetSignalCollection(int i) const { return m_SignalCollections->at(i); }
+    // Takes the template collection over.
+    void AddSignalCollection(SignalTemplateCollectionDataObject* collection);
+
+    // Inserts the pattern row; with addSignals also every template collection
+    // and template below it, all in one transaction: when any row fails,
+    // nothing is stored and -1 is returned. The new key, or -1.
+    int InsertPattern(bool addSignals);
+    void LoadSignals();
+    static bool DeletePattern(int id);
+    static QList<PatternsDataObject*>* GetAllPatterns();
+    static PatternsDataObject* GetPattern(int id, bool loadSignals);
+
+private:
+    int InsertRow();
+    void ForgetKeys();
+
+    int m_ID = -1;
+    int m_CollecID = -1;
+    QString m_Name;
+    QString m_Desc;
+    QList<SignalTemplateCollectionDataObject*>* m_SignalCollections;
+};
+
+#endif // PATTERNSDATAOBJECT_H

@@ -1,0 +1,138 @@
+#include "signaltemplatecollectiondataobject.h"
+
+#include "signaltemplatedataobject.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QtDebug>
+
+SignalTemplateCollectionDataObject::SignalTemplateCollectionDataObject()
+    : m_Signals(new QList<SignalTemplateDataObject*>())
+{
+}
+
+SignalTemplateCollectionDataObject::~SignalTemplateCollectionDataObject()
+{
+    qDeleteAll(*m_Signals);
+    delete m_Signals;
+}
+
+void SignalTemplateCollectionDataObject::AddSignal(SignalTemplateDataObject* signal)
+{
+    m_Signals->append(signal);
+}
+
+void SignalTemplateCollectionDataObject::SetSignals(QList<SignalTemplateDataObject*>* signalList)
+{
+    if (signalList == m_Signals)
+        return;
+    qDeleteAll(*m_Signals);
+    delete m_Signals;
+    m_Signals = signalList ? signalList : new QList<SignalTemplateDataObject*>();
+}
+
+int SignalTemplateCollectionDataObject::InsertSignal(bool addSignals)
+{
+    return InsertSignal(addSignals, nullptr);
+}
+
+int SignalTemplateCollectionDataObject::InsertSignal(bool addSignals, bool* allChildrenStored)
+{
+    Q_UNUSED(addSignals)
+    qDebug() << "SignalTemplateCollectionDataObject::InsertSignal(bool addSignals)";
+    if (allChildrenStored)
+        *allChildrenStored = false;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT INTO signal_template_collection (id, pattern_id, frequency_factor)"
+                                 "VALUES (:id, :pattern_id, :frequency_factor)"));
+    query.bindValue(QStringLiteral(":pattern_id"), m_PatternID);
+    query.bindValue(QStringLiteral(":frequency_factor"), m_FrequencyFactor);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return -1;
+    }
+    m_ID = query.lastInsertId().toInt();
+    query.finish();
+    bool all = true;
+    for (SignalTemplateDataObject* signal : *m_Signals) {
+        signal->SetSignalCollectionID(m_ID);
+        if (signal->InsertSignal() == -1)
+            all = false;
+    }
+    if (allChildrenStored)
+        *allChildrenStored = all;
+    qDebug() << "Finished SignalTemplateCollectionDataObject::InsertSignal(bool addSignals)";
+    return m_ID;
+}
+
+bool SignalTemplateCollectionDataObject::DeleteSignalTemplate(int id)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("DELETE FROM signal_template_collection WHERE id = :id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+SignalTemplateCollectionDataObject* SignalTemplateCollectionDataObject::GetSignal(int id, bool loadSignals)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT * FROM signal_template_collection WHERE id = ? ORDER BY frequency_factor"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return nullptr;
+    }
+    if (!query.next())
+        return nullptr;
+    const QSqlRecord record = query.record();
+    auto* collection = new SignalTemplateCollectionDataObject();
+    collection->SetID(id);
+    collection->SetPatternID(query.value(record.indexOf(QStringLiteral("pattern_id"))).toInt());
+    collection->SetFrequencyFactor(
+        query.value(record.indexOf(QStringLiteral("frequency_factor"))).toDouble());
+    query.finish();
+    if (loadSignals) {
+        QList<SignalTemplateDataObject*>* signalList = SignalTemplateDataObject::GetSignalsByCollectionID(id);
+        if (signalList)
+            collection->SetSignals(signalList);
+    }
+    return collection;
+}
+
+QList<SignalTemplateCollectionDataObject*>* SignalTemplateCollectionDataObject::GetSignalsByPatternID(int patternId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT * FROM signal_template_collection WHERE pattern_id = ? ORDER BY frequency_factor"));
+    query.addBindValue(patternId);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return nullptr;
+    }
+    auto* list = new QList<SignalTemplateCollectionDataObject*>();
+    const QSqlRecord record = query.record();
+    const int idColumn = record.indexOf(QStringLiteral("id"));
+    const int factorColumn = record.indexOf(QStringLiteral("frequency_factor"));
+    while (query.next()) {
+        auto* collection = new SignalTemplateCollectionDataObject();
+        collection->SetID(query.value(idColumn).toInt());
+        collection->SetPatternID(patternId);
+        collection->SetFrequencyFactor(query.value(factorColumn).toDouble());
+        list->append(collection);
+    }
+    query.finish();
+    for (SignalTemplateCollectionDataObject* collection : *list) {
+        QList<SignalTemplateDataObject*>* signalList
+            = SignalTemplateDataObject::GetSignalsByCollectionID(collection->GetID());
+        if (signalList)
+            collection->SetSignals(signalList);
+    }
+    return list;
+}

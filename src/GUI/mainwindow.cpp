@@ -1,0 +1,358 @@
+#include "mainwindow.h"
+
+#include "Common/resourcepaths.h"
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/dataset.h"
+#include "DataHandler/intmappedaction.h"
+#include "GUI/vizattributeaction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+// Names of the automatic cut methods, by method number.
+const char* const kCutMethodNames[] = {"Piecewise Linear Approximation", "Perceptually Important Points",
+                                       "Periodic", "Sharp Transitions", "Local Minima and Maxima"};
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    resize(1100, 800);
+    setWindowTitle(QStringLiteral("Kelvora v2.5"));
+    CreateLayout();
+    CreateMenus();
+    CreateToolBar();
+    statusBar();
+    UpdateActions();
+}
+
+MainWindow::~MainWindow()
+{
+    // The data objects outlive the window on purpose: the process ends next.
+}
+
+QAction* MainWindow::MakeAction(const QString& text, const QString& icon, QObject* parent)
+{
+    auto* action = new QAction(text, parent);
+    action->setObjectName(text);
+    if (!icon.isEmpty())
+        action->setIcon(ResourcePaths::Icon(icon));
+    return action;
+}
+
+QAction* MainWindow::FindAction(const QString& text) const
+{
+    const QList<QAction*> actions = findChildren<QAction*>();
+    for (QAction* action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void MainWindow::CreateLayout()
+{
+    m_Splitter = new QSplitter(Qt::Vertical);
+    m_Splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setCentralWidget(m_Splitter);
+    connect(m_Splitter, &QSplitter::splitterMoved, this, &MainWindow::resizeLinePlotWidget);
+
+    m_UpperPane = new QWidget();
+    auto* upperLayout = new QVBoxLayout(m_UpperPane);
+    m_Splitter->addWidget(m_UpperPane);
+
+    m_ScrollArea = new QScrollArea();
+    m_ScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_ScrollArea->setMinimumHeight(180);
+    QScrollBar* bar = m_ScrollArea->horizontalScrollBar();
+    connect(bar, &QScrollBar::sliderMoved, this, &MainWindow::updateSelection);
+    connect(bar, &QScrollBar::valueChanged, this, &MainWindow::updateSelection);
+    connect(bar, &QScrollBar::rangeChanged, this, &MainWindow::sliderRange);
+    upperLayout->addWidget(m_ScrollArea);
+
+    m_LowerPane = new QWidget();
+    auto* lowerLayout = new QHBoxLayout(m_LowerPane);
+    Q_UNUSED(lowerLayout)
+    m_Splitter->addWidget(m_LowerPane);
+
+    m_Splitter->setStretchFactor(0, 0);
+    m_Splitter->setStretchFactor(1, 2);
+}
+
+void MainWindow::CreateMenus()
+{
+    CreateFileMenu();
+    CreateVisualizationMenu();
+    CreateToolsMenu();
+    CreateSettingsMenu();
+
+    m_HelpMenu = menuBar()->addMenu(tr("Help"));
+    m_AboutAction = MakeAction(tr("About"), QStringLiteral("icons/Info.png"), this);
+    connect(m_AboutAction, &QAction::triggered, this, &MainWindow::aboutDialog);
+    m_HelpMenu->addAction(m_AboutAction);
+    m_HelpAction = MakeAction(tr("Online Help"), QStringLiteral("icons/Computer.png"), this);
+    connect(m_HelpAction, &QAction::triggered, this, &MainWindow::openHelp);
+    m_HelpMenu->addAction(m_HelpAction);
+}
+
+void MainWindow::CreateFileMenu()
+{
+    m_FileMenu = menuBar()->addMenu(tr("File"));
+
+    m_OpenAction = MakeAction(tr("Open Data File"), QStringLiteral("icons/Folder3.png"), this);
+    connect(m_OpenAction, &QAction::triggered, this, &MainWindow::openFile);
+    m_FileMenu->addAction(m_OpenAction);
+
+    m_SaveAction = MakeAction(tr("Save Data File"), QStringLiteral("icons/Save.png"), this);
+    connect(m_SaveAction, &QAction::triggered, this, &MainWindow::saveDataFile);
+    m_FileMenu->addAction(m_SaveAction);
+
+    m_ImportProjectAction = MakeAction(tr("Import Project"), QString(), this);
+    connect(m_ImportProjectAction, &QAction::triggered, this, &MainWindow::importLabels);
+    m_FileMenu->addAction(m_ImportProjectAction);
+
+    m_ExportProjectAction = MakeAction(tr("Export Project"), QString(), this);
+    connect(m_ExportProjectAction, &QAction::triggered, this, &MainWindow::exportProject);
+    m_FileMenu->addAction(m_ExportProjectAction);
+
+    m_ExportLabelSummaryAction = MakeAction(tr("Export Label Summary"), QString(), this);
+    connect(m_ExportLabelSummaryAction, &QAction::triggered, this, &MainWindow::exportSummaryLabels);
+    m_FileMenu->addAction(m_ExportLabelSummaryAction);
+
+    m_ExitAction = MakeAction(tr("Exit"), QString(), this);
+    connect(m_ExitAction, &QAction::triggered, qApp, &QApplication::quit);
+    m_FileMenu->addAction(m_ExitAction);
+}
+
+void MainWindow::CreateVisualizationMenu()
+{
+    m_VisualizationMenu = menuBar()->addMenu(tr("Visualization"));
+
+    m_AttributesMenu = m_VisualizationMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Stats2.png")),
+                                                    tr("Attributes"));
+
+    m_CrystalBallAction = MakeAction(tr("Crystal Ball"), QStringLiteral("icons/Light.png"), this);
+    connect(m_CrystalBallAction, &QAction::triggered, this, &MainWindow::showCrystalBall);
+    m_VisualizationMenu->addAction(m_CrystalBallAction);
+
+    m_ChartleafAction = MakeAction(tr("Chartleaf"), QStringLiteral("icons/Discuss.png"), this);
+    connect(m_ChartleafAction, &QAction::triggered, this, &MainWindow::showChartleaf);
+    m_VisualizationMenu->addAction(m_ChartleafAction);
+
+    m_PathViewAction = MakeAction(tr("Path View (Map)"), QStringLiteral("icons/Globe.png"), this);
+    connect(m_PathViewAction, &QAction::triggered, this, &MainWindow::showPathView);
+    m_VisualizationMenu->addAction(m_PathViewAction);
+
+    // The windows that have no entry of their own follow the menu's entries.
+    m_PCoordsAction = MakeAction(tr("Parallel Coordinates"), QString(), this);
+    connect(m_PCoordsAction, &QAction::triggered, this, &MainWindow::showPCoords);
+    m_VisualizationMenu->addAction(m_PCoordsAction);
+
+    m_GeoMapAction = MakeAction(tr("Behavior Geo-Map"), QString(), this);
+    connect(m_GeoMapAction, &QAction::triggered, this, &MainWindow::showDeadReckoningSlippyMap);
+    m_VisualizationMenu->addAction(m_GeoMapAction);
+
+    m_SpaceTimeAction = MakeAction(tr("Dead Reckoning (Space Time Cube)"), QString(), this);
+    connect(m_SpaceTimeAction, &QAction::triggered, this, &MainWindow::showDeadReckoningSpaceTime);
+    m_VisualizationMenu->addAction(m_SpaceTimeAction);
+
+    m_RotationAction = MakeAction(tr("Rotation Vis (Pitch / Roll)"), QString(), this);
+    connect(m_RotationAction, &QAction::triggered, this, &MainWindow::showRotationVis);
+    m_VisualizationMenu->addAction(m_RotationAction);
+
+    QAction* deadReckoning3D = MakeAction(tr("Dead Reckoning 3-D"), QString(), this);
+    connect(deadReckoning3D, &QAction::triggered, this, &MainWindow::showDeadReckoning);
+    m_VisualizationMenu->addAction(deadReckoning3D);
+    m_ExtraDataActions.append(deadReckoning3D);
+
+    QAction* tempLens = MakeAction(tr("Temporal Data Inspector"), QString(), this);
+    connect(tempLens, &QAction::triggered, this, &MainWindow::showTempLens);
+    m_VisualizationMenu->addAction(tempLens);
+    m_ExtraDataActions.append(tempLens);
+
+    QAction* tempLensStudy = MakeAction(tr("Temporal Lens Study"), QString(), this);
+    connect(tempLensStudy, &QAction::triggered, this, &MainWindow::showTempLensStudy);
+    m_VisualizationMenu->addAction(tempLensStudy);
+    m_ExtraDataActions.append(tempLensStudy);
+}
+
+void MainWindow::CreateToolsMenu()
+{
+    m_ToolsMenu = menuBar()->addMenu(tr("Tools"));
+
+    m_DeriveMenu = m_ToolsMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Tool2.png")),
+                                        tr("Derive Attributes"));
+    for (int id = 0; id < DataProcessor::kOperationCount; ++id) {
+        auto* action = new IntMappedAction(DataProcessor::GetOperationName(id), id, this);
+        action->setObjectName(DataProcessor::GetOperationName(id));
+        connect(action, qOverload<int>(&IntMappedAction::triggered), this, &MainWindow::processAttribute);
+        m_DeriveMenu->addAction(action);
+    }
+
+    m_AddTemplateAction = MakeAction(tr("Add Template"), QStringLiteral("icons/add.png"), this);
+    connect(m_AddTemplateAction, &QAction::triggered, this, &MainWindow::addTemplateForm);
+    m_ToolsMenu->addAction(m_AddTemplateAction);
+
+    m_MergeLabelsAction = MakeAction(tr("Merge Labels"), QStringLiteral("icons/merge2.png"), this);
+    connect(m_MergeLabelsAction, &QAction::triggered, this, &MainWindow::mergeLabels);
+    m_ToolsMenu->addAction(m_MergeLabelsAction);
+
+    m_DeadReckWizardAction = MakeAction(tr("Dead Reckoning Wizard"), QStringLiteral("icons/Target.png"), this);
+    connect(m_DeadReckWizardAction, &QAction::triggered, this, &MainWindow::deadReckWizard);
+    m_ToolsMenu->addAction(m_DeadReckWizardAction);
+
+    m_DataTableAction = MakeAction(tr("Data Table"), QStringLiteral("icons/Table.png"), this);
+    connect(m_DataTableAction, &QAction::triggered, this, &MainWindow::showDataTable);
+    m_ToolsMenu->addAction(m_DataTableAction);
+
+    m_GroundTruithAction = MakeAction(tr("Ground Truith Comparision"), QString(), this);
+    connect(m_GroundTruithAction, &QAction::triggered, this, &MainWindow::showGroundTruith);
+    m_ToolsMenu->addAction(m_GroundTruithAction);
+
+    QAction* motifs = MakeAction(tr("Motif Finder"), QString(), this);
+    connect(motifs, &QAction::triggered, this, &MainWindow::showMotifs);
+    m_ToolsMenu->addAction(motifs);
+    m_ExtraDataActions.append(motifs);
+
+    QAction* grammar = MakeAction(tr("Motif Finder (Grammar Induction)"), QString(), this);
+    connect(grammar, &QAction::triggered, this, &MainWindow::showMotifGrammarInduction);
+    m_ToolsMenu->addAction(grammar);
+    m_ExtraDataActions.append(grammar);
+
+    QAction* correlation = MakeAction(tr("Motif Finder (Correlation Induction)"), QString(), this);
+    connect(correlation, &QAction::triggered, this, &MainWindow::showMotifCorrelationInduction);
+    m_ToolsMenu->addAction(correlation);
+    m_ExtraDataActions.append(correlation);
+
+    m_AutomaticCutsMenu = m_ToolsMenu->addMenu(tr("Automatic Cuts"));
+    for (int id = 0; id < int(sizeof(kCutMethodNames) / sizeof(kCutMethodNames[0])); ++id) {
+        const QString name = QString::fromLatin1(kCutMethodNames[id]);
+        auto* action = new IntMappedAction(name, id, this);
+        action->setObjectName(name);
+        connect(action, qOverload<int>(&IntMappedAction::triggered), this, &MainWindow::cutAutomationAttribute);
+        m_AutomaticCutsMenu->addAction(action);
+    }
+
+    QAction* video = MakeAction(tr("Import Video"), QString(), this);
+    connect(video, &QAction::triggered, this, &MainWindow::importVideo);
+    m_ToolsMenu->addAction(video);
+    m_ExtraDataActions.append(video);
+}
+
+void MainWindow::CreateSettingsMenu()
+{
+    m_SettingsMenu = menuBar()->addMenu(tr("Settings"));
+
+    m_AxesSettingsAction = MakeAction(tr("Axes Settings"), QStringLiteral("icons/Gear.png"), this);
+    connect(m_AxesSettingsAction, &QAction::triggered, this, [this](bool) { axesSettings(); });
+    m_SettingsMenu->addAction(m_AxesSettingsAction);
+
+    m_TemplateDatabaseAction = MakeAction(tr("Template Database"), QStringLiteral("icons/Database.png"), this);
+    connect(m_TemplateDatabaseAction, &QAction::triggered, this, [this](bool) { showTemplateDBSettings(); });
+    m_SettingsMenu->addAction(m_TemplateDatabaseAction);
+}
+
+void MainWindow::CreateToolBar()
+{
+    m_ToolBar = new QToolBar(tr("Graph Options"), this);
+    m_ToolBar->setObjectName(QStringLiteral("Graph Options"));
+    addToolBar(m_ToolBar);
+
+    m_CutButton = new QPushButton(ResourcePaths::Icon(QStringLiteral("icons/cut.png")), tr("Cut Graph"));
+    connect(m_CutButton, &QPushButton::clicked, this, &MainWindow::cutGraph);
+    m_ToolBar->addWidget(m_CutButton);
+
+    m_MergeButton = new QPushButton(ResourcePaths::Icon(QStringLiteral("icons/merge.png")), tr("Merge Graph"));
+    connect(m_MergeButton, &QPushButton::clicked, this, &MainWindow::mergeCuts);
+    m_ToolBar->addWidget(m_MergeButton);
+
+    m_OverlayBox = new QCheckBox(tr("Axis Overlay"));
+    m_ToolBar->addWidget(m_OverlayBox);
+}
+
+void MainWindow::UpdateActions()
+{
+    const bool withData = m_DataSet != nullptr;
+    const QList<QAction*> dataActions = {
+        m_SaveAction,        m_ImportProjectAction, m_ExportProjectAction, m_CrystalBallAction,
+        m_PCoordsAction,     m_ChartleafAction,     m_GeoMapAction,        m_SpaceTimeAction,
+        m_PathViewAction,    m_RotationAction,      m_GroundTruithAction,  m_AddTemplateAction,
+        m_MergeLabelsAction, m_DeadReckWizardAction, m_DataTableAction,    m_AxesSettingsAction,
+        m_TemplateDatabaseAction};
+    for (QAction* action : dataActions)
+        action->setEnabled(withData);
+    for (QAction* action : m_ExtraDataActions)
+        action->setEnabled(withData);
+    m_DeriveMenu->setEnabled(withData);
+    m_DeriveMenu->menuAction()->setEnabled(withData);
+    m_AutomaticCutsMenu->setEnabled(withData);
+    m_AutomaticCutsMenu->menuAction()->setEnabled(withData);
+}
+
+void MainWindow::UpdateAttributeMenu()
+{
+    m_AttributesMenu->clear();
+    if (!m_DataSet)
+        return;
+    for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i) {
+        auto* action = new VizAttributeAction(m_DataSet->GetAttributeName(i), i, m_AttributesMenu);
+        action->setCheckable(true);
+        action->setChecked(false);
+        m_AttributesMenu->addAction(action);
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    resizeLinePlotWidget();
+}
+
+void MainWindow::resizeLinePlotWidget()
+{
+}
+
+void MainWindow::updateSelection()
+{
+}
+
+void MainWindow::sliderRange(int min, int max)
+{
+    Q_UNUSED(min)
+    Q_UNUSED(max)
+}
+
+void MainWindow::NotAvailableYet(const QString& what)
+{
+    statusBar()->showMessage(tr("%1 is not available yet").arg(what), 8000);
+}
+
+void MainWindow::RegisterToolWindow(QWidget* window)
+{
+    m_ToolWindows.removeAll(QPointer<QWidget>());
+    m_ToolWindows.append(QPointer<QWidget>(window));
+}
+
+void MainWindow::CloseToolWindows()
+{
+    for (const QPointer<QWidget>& window : m_ToolWindows) {
+        if (window) {
+            window->close();
+            delete window.data();
+        }
+    }
+    m_ToolWindows.clear();
+}

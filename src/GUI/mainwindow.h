@@ -1,0 +1,181 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QWidget;
+
+class CutCollection;
+class CuttableLinePlotWidget;
+class DataSet;
+class LabelCollection;
+class LabeledDataTabWidget;
+class OverviewTimelineWidget;
+class PatternsDataObject;
+class ResultWidget;
+class SurveyResultWriter;
+class VideoSequenceCollection;
+class VideoVisualiserWidget;
+class ZoomWidget;
+
+// The application's one top-level window. It owns the current data set, its
+// segments, labels and videos; every view and tool window only borrows them.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void UpdateActions();
+    void UpdateAttributeMenu();
+
+    DataSet* GetDataSet() const { return m_DataSet; }
+    CutCollection* GetCutCollection() const { return m_CutCollection; }
+    LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
+    QMenu* GetAttributesMenu() const { return m_AttributesMenu; }
+    QMenu* GetDeriveMenu() const { return m_DeriveMenu; }
+    // Every action of the window, by its text.
+    QAction* FindAction(const QString& text) const;
+
+    // Hands a new data set to the window (the import wizard's result), with
+    // fresh segments, labels and videos; the old data and every window that
+    // borrowed it go first.
+    void SetDataSet(DataSet* data);
+
+public slots:
+    void openFile();
+    void saveDataFile();
+    void importLabels();
+    void exportProject();
+    void exportSummaryLabels();
+    void processAttribute(int id);
+    void showCrystalBall();
+    void showChartleaf();
+    void showPathView();
+    void showPCoords();
+    void showDeadReckoningSlippyMap();
+    void showDeadReckoningSpaceTime();
+    void showRotationVis();
+    void showGroundTruith();
+    void showDeadReckoning();
+    void showMotifs();
+    void showMotifCorrelationInduction();
+    void showMotifGrammarInduction();
+    void showTempLens();
+    void showTempLensStudy();
+    void mergeLabels();
+    void deadReckWizard();
+    void showDataTable();
+    void addTemplateForm();
+    void axesSettings();
+    void showTemplateDBSettings();
+    void aboutDialog();
+    void openHelp();
+    void importVideo();
+    void cutAutomationAttribute(int id);
+    void hideShowLabeledData(bool show);
+
+    void cutGraph();
+    void mergeCuts();
+    void showSegment();
+    void deleteSegment();
+    void moveSegment();
+    PatternsDataObject* saveSegment();
+    void searchSegment();
+    void ZoomOnRegion(int fromTime, int toTime);
+    void showRange(int fromTime, int toTime);
+    void updateSelection();
+    void sliderRange(int min, int max);
+    void resizeLinePlotWidget();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateLayout();
+    void CreateMenus();
+    void CreateFileMenu();
+    void CreateVisualizationMenu();
+    void CreateToolsMenu();
+    void CreateSettingsMenu();
+    void CreateToolBar();
+    QAction* MakeAction(const QString& text, const QString& icon, QObject* parent);
+    // Status-bar note for a window that this build does not have yet.
+    void NotAvailableYet(const QString& what);
+    // Keeps a window that borrows the current data, so that it is closed
+    // before that data goes away.
+    void RegisterToolWindow(QWidget* window);
+    void CloseToolWindows();
+    void DetachViews();
+    void AttachViews();
+
+    SurveyResultWriter* m_SurveyWriter = nullptr;
+    VideoSequenceCollection* m_VideoCollection = nullptr;
+    CutCollection* m_CutCollection = nullptr;
+    OverviewTimelineWidget* m_OverviewWidget = nullptr;
+    LabelCollection* m_LabelCollection = nullptr;
+    CuttableLinePlotWidget* m_LinePlotWidget = nullptr;
+    ResultWidget* m_ResultWidget = nullptr;
+    LabeledDataTabWidget* m_LabeledDataTab = nullptr;
+    VideoVisualiserWidget* m_VideoWidget = nullptr;
+    ZoomWidget* m_ZoomWidget = nullptr;
+    QScrollArea* m_ScrollArea = nullptr;
+    QSplitter* m_Splitter = nullptr;
+    QWidget* m_UpperPane = nullptr;
+    QWidget* m_LowerPane = nullptr;
+
+    QMenu* m_FileMenu = nullptr;
+    QMenu* m_HelpMenu = nullptr;
+    QMenu* m_VisualizationMenu = nullptr;
+    QMenu* m_AttributesMenu = nullptr;
+    QMenu* m_ToolsMenu = nullptr;
+    QMenu* m_SettingsMenu = nullptr;
+    QMenu* m_DeriveMenu = nullptr;
+    QMenu* m_AutomaticCutsMenu = nullptr;
+
+    DataSet* m_DataSet = nullptr;
+    QCheckBox* m_OverlayBox = nullptr;
+    QToolBar* m_ToolBar = nullptr;
+    QPushButton* m_CutButton = nullptr;
+    QPushButton* m_MergeButton = nullptr;
+
+    QAction* m_AboutAction = nullptr;
+    QAction* m_HelpAction = nullptr;
+    QAction* m_OpenAction = nullptr;
+    QAction* m_SaveAction = nullptr;
+    QAction* m_ImportProjectAction = nullptr;
+    QAction* m_ExportProjectAction = nullptr;
+    QAction* m_ExportLabelSummaryAction = nullptr;
+    QAction* m_ExitAction = nullptr;
+    // The data actions, enabled only with a data set.
+    QAction* m_CrystalBallAction = nullptr;
+    QAction* m_PCoordsAction = nullptr;
+    QAction* m_ChartleafAction = nullptr;
+    QAction* m_GeoMapAction = nullptr;
+    QAction* m_SpaceTimeAction = nullptr;
+    QAction* m_PathViewAction = nullptr;
+    QAction* m_RotationAction = nullptr;
+    QAction* m_GroundTruithAction = nullptr;
+    QAction* m_AddTemplateAction = nullptr;
+    QAction* m_MergeLabelsAction = nullptr;
+    QAction* m_DeadReckWizardAction = nullptr;
+    QAction* m_DataTableAction = nullptr;
+    QAction* m_AxesSettingsAction = nullptr;
+    QAction* m_TemplateDatabaseAction = nullptr;
+    // Entries that reach the windows no other menu entry opens.
+    QList<QAction*> m_ExtraDataActions;
+
+    QList<QPointer<QWidget>> m_ToolWindows;
+};
+
+#endif // MAINWINDOW_H

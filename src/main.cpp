@@ -1,0 +1,32 @@
+#include "Common/debuglog.h"
+#include "Common/modalseam.h"
+#include "DataHandler/colormap.h"
+#include "GUI/mainwindow.h"
+#include "patterndatabase.h"
+
+#include <QApplication>
+#include <QtDebug>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    DebugLog::Install();
+    QApplication app(argc, argv);
+    ColorMap::Initialise();
+
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+
+    const QSqlError error = InitPatternDatabase();
+    if (error.type() != QSqlError::NoError) {
+        qDebug().noquote() << QStringLiteral("Error: ") + error.text();
+        ModalSeam::Critical(window.get(), QStringLiteral("Pattern database"),
+                            QStringLiteral("The pattern database cannot be used, so Kelvora has to close.\n\n"
+                                           "Error: %1").arg(error.text()));
+        return 1;
+    }
+
+    const int code = app.exec();
+    window.reset();
+    return code;
+}

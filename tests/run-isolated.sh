@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs one test executable in a throw-away home, config, data, cache and
+# working folder, on the offscreen platform unless a display is given.
+set -u
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kelvora-test.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/home" "$tmp/work"
+export HOME="$tmp/home"
+export XDG_CONFIG_HOME="$tmp/home/.config"
+export XDG_DATA_HOME="$tmp/home/.local/share"
+export XDG_CACHE_HOME="$tmp/home/.cache"
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+if [ -z "${DISPLAY:-}" ]; then
+  export QT_QPA_PLATFORM=offscreen
+fi
+export KELVORA_TEST_MODE=1
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp}"
+cd "$tmp/work"
+"$@"
