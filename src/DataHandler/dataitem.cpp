@@ -14,6 +14,12 @@ DataItem::DataItem(int valueCount)
         m_Detached->values.reserve(static_cast<size_t>(valueCount));
 }
 
+DataItem::DataItem(RowTag, DataSet* set, int row)
+    : m_Set(set)
+    , m_Row(row)
+{
+}
+
 DataItem::~DataItem() = default;
 
 void DataItem::AddValue(double value)

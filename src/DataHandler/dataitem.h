@@ -62,6 +62,15 @@ public:
     static QString GetAttributeTypeName(int type);
     static AttributeType GetAttributeType(const QString& name);
 
+    // A row that lives in a set's columns from the start (no own values);
+    // only the set can make the tag.
+    class RowTag
+    {
+        friend class DataSet;
+        RowTag() = default;
+    };
+    DataItem(RowTag, DataSet* set, int row);
+
 private:
     friend class DataSet;
 

@@ -26,10 +26,8 @@ DataSet::~DataSet()
 
 DataItem* DataSet::NewRow()
 {
-    m_OwnRows.emplace_back();
+    m_OwnRows.emplace_back(DataItem::RowTag(), this, static_cast<int>(m_Items.size()));
     DataItem* item = &m_OwnRows.back();
-    item->m_Set = this;
-    item->m_Row = static_cast<int>(m_Items.size());
     m_Items.push_back(item);
     return item;
 }
@@ -110,10 +108,8 @@ void DataSet::InsertItems(int index, int count)
     std::vector<DataItem*> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        m_OwnRows.emplace_back();
-        DataItem* item = &m_OwnRows.back();
-        item->m_Set = this;
-        rows.push_back(item);
+        m_OwnRows.emplace_back(DataItem::RowTag(), this, index + i);
+        rows.push_back(&m_OwnRows.back());
     }
     m_Items.insert(m_Items.begin() + index, rows.begin(), rows.end());
     Renumber(index);

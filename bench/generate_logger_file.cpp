@@ -1,0 +1,52 @@
+// Writes a synthetic logger file of any size, so that nothing large is
+// committed. Usage:
+//   kelvora-generate --rows N [--columns C] [--delimiter tab|comma] [--seed S]
+//                    [--no-datetime] [--start-rows K] --out FILE
+#include "loggergenerator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    LoggerGenerator::Options options;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--rows" && next) {
+            options.rows = std::atoll(argv[++i]);
+        } else if (arg == "--columns" && next) {
+            options.columns = std::atoi(argv[++i]);
+        } else if (arg == "--delimiter" && next) {
+            const std::string d = argv[++i];
+            options.delimiter = d == "comma" || d == "," ? ',' : '\t';
+        } else if (arg == "--seed" && next) {
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--start-rows" && next) {
+            options.startRows = std::atoi(argv[++i]);
+        } else if (arg == "--no-datetime") {
+            options.dateTimeColumns = false;
+        } else if (arg == "--out" && next) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s --rows N [--columns C] [--delimiter tab|comma] [--seed S] "
+                         "[--no-datetime] [--start-rows K] --out FILE\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (out.empty() || options.rows < 0) {
+        std::fprintf(stderr, "--out and a row count are needed\n");
+        return 2;
+    }
+    std::string error;
+    if (!LoggerGenerator::WriteFile(options, out, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

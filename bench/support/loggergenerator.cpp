@@ -1,0 +1,137 @@
+#include "loggergenerator.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace LoggerGenerator {
+
+namespace {
+
+const double kRate = 40.0;
+const double kPi = 3.14159265358979323846;
+
+// SplitMix64: a cheap, well-mixed hash of (seed, row, column) so that any row
+// can be generated on its own.
+std::uint64_t Mix(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+double Noise(std::uint64_t seed, std::int64_t row, int column)
+{
+    const std::uint64_t h = Mix(seed * 1000003ULL + static_cast<std::uint64_t>(row) * 131ULL
+                                + static_cast<std::uint64_t>(column));
+    return (static_cast<double>(h >> 11) / 9007199254740992.0) * 2.0 - 1.0; // [-1, 1)
+}
+
+char* Put(char* p, double value, int decimals)
+{
+    auto result = std::to_chars(p, p + 32, value, std::chars_format::fixed, decimals);
+    return result.ptr;
+}
+
+} // namespace
+
+void Values(const Options& options, std::int64_t row, double* out, int count)
+{
+    const double t = static_cast<double>(row) / kRate;
+    const std::uint64_t s = options.seed;
+    // Behaviour changes every few minutes: resting, swimming, diving.
+    const std::int64_t bout = static_cast<std::int64_t>(t / 180.0);
+    const int behaviour = static_cast<int>(Mix(s + static_cast<std::uint64_t>(bout)) % 3);
+    const double stroke = behaviour == 0 ? 0.05 : (behaviour == 1 ? 0.6 : 0.35);
+    const double pitch = behaviour == 2 ? 0.5 * std::sin(2 * kPi * t / 120.0) : 0.05 * std::sin(t / 30.0);
+    const double heading = 2 * kPi * std::fmod(t / 600.0 + 0.1 * std::sin(t / 47.0), 1.0);
+    const double flap = std::sin(2 * kPi * 2.5 * t);
+
+    for (int c = 0; c < count; ++c) {
+        double v;
+        switch (c) {
+        case 0: v = -std::sin(pitch) + stroke * 0.3 * flap; break;                       // acc x
+        case 1: v = 0.05 * std::sin(t / 7.0) + stroke * 0.1 * std::cos(2 * kPi * 2.5 * t); break; // acc y
+        case 2: v = std::cos(pitch) + stroke * flap; break;                                // acc z
+        case 3: v = 30.0 * std::cos(heading) * std::cos(pitch); break;                    // mag x
+        case 4: v = 30.0 * std::sin(heading); break;                                      // mag y
+        case 5: v = -40.0 + 30.0 * std::sin(pitch); break;                                 // mag z
+        case 6: v = behaviour == 2 ? 1013.0 + 800.0 * std::fabs(std::sin(2 * kPi * t / 240.0)) : 1013.0; break;
+        default: v = std::sin(t * (0.1 + 0.05 * c)) * 10.0; break;
+        }
+        const double scale = c < 3 ? 0.02 : (c < 6 ? 0.5 : (c == 6 ? 0.3 : 0.2));
+        out[c] = v + scale * Noise(s, row, c);
+    }
+}
+
+bool WriteFile(const Options& options, const std::string& path, std::string* error)
+{
+    const int numeric = options.dateTimeColumns ? options.columns - 2 : options.columns;
+    if (numeric < 1) {
+        if (error)
+            *error = "too few columns";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error)
+            *error = "cannot open " + path;
+        return false;
+    }
+    for (int i = 0; i < options.startRows; ++i)
+        std::fprintf(file, "Synthetic logger file, header line %d\n", i + 1);
+
+    std::vector<double> values(static_cast<size_t>(numeric));
+    std::vector<char> buffer(1 << 20);
+    size_t used = 0;
+    const char d = options.delimiter;
+    bool ok = true;
+    for (std::int64_t row = 0; row < options.rows && ok; ++row) {
+        if (buffer.size() - used < 64 * static_cast<size_t>(options.columns) + 64) {
+            ok = std::fwrite(buffer.data(), 1, used, file) == used;
+            used = 0;
+        }
+        char* p = buffer.data() + used;
+        if (options.dateTimeColumns) {
+            const std::int64_t centis = row * 100 / 40;
+            const std::int64_t seconds = centis / 100;
+            const int day = static_cast<int>(1 + (seconds / 86400) % 28);
+            const int hh = static_cast<int>((seconds / 3600) % 24);
+            const int mm = static_cast<int>((seconds / 60) % 60);
+            const int ss = static_cast<int>(seconds % 60);
+            p += std::snprintf(p, 40, "%02d/03/2026%c%02d:%02d:%02d.%02d%c", day, d, hh, mm, ss,
+                               static_cast<int>(centis % 100), d);
+        }
+        Values(options, row, values.data(), numeric);
+        for (int c = 0; c < numeric; ++c) {
+            p = Put(p, values[static_cast<size_t>(c)], c == 6 ? 2 : 4);
+            *p++ = c + 1 < numeric ? d : '\n';
+        }
+        used = static_cast<size_t>(p - buffer.data());
+    }
+    if (ok && used)
+        ok = std::fwrite(buffer.data(), 1, used, file) == used;
+    if (std::fclose(file) != 0)
+        ok = false;
+    if (!ok && error)
+        *error = "write failed for " + path;
+    return ok;
+}
+
+std::vector<std::vector<double>> Columns(const Options& options, int numericColumns)
+{
+    std::vector<std::vector<double>> columns(static_cast<size_t>(numericColumns));
+    for (auto& column : columns)
+        column.resize(static_cast<size_t>(options.rows));
+    std::vector<double> values(static_cast<size_t>(numericColumns));
+    for (std::int64_t row = 0; row < options.rows; ++row) {
+        Values(options, row, values.data(), numericColumns);
+        for (int c = 0; c < numericColumns; ++c)
+            columns[static_cast<size_t>(c)][static_cast<size_t>(row)] = values[static_cast<size_t>(c)];
+    }
+    return columns;
+}
+
+} // namespace LoggerGenerator

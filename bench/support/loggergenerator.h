@@ -1,0 +1,36 @@
+#ifndef LOGGERGENERATOR_H
+#define LOGGERGENERATOR_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Synthetic logger data: a tag on a swimming, diving animal sampled at 40 Hz.
+// Columns in the layout of the first import preset: date, time, acc x/y/z (g),
+// magnetometer x/y/z, pressure, then further numeric channels. The same seed
+// always gives the same numbers.
+namespace LoggerGenerator {
+
+struct Options
+{
+    std::int64_t rows = 1000;
+    int columns = 9;          // at least 9 with dates, at least 1 without
+    char delimiter = '\t';
+    std::uint64_t seed = 1;
+    bool dateTimeColumns = true; // the first two columns are date and time texts
+    int startRows = 0;        // comment lines written before the data
+};
+
+// One row of numeric channel values (everything after date and time).
+void Values(const Options& options, std::int64_t row, double* out, int count);
+
+// Writes the whole file; false with a message on an I/O failure.
+bool WriteFile(const Options& options, const std::string& path, std::string* error);
+
+// The numeric channels as columns, for benchmarks that need a data set in
+// memory without a file.
+std::vector<std::vector<double>> Columns(const Options& options, int numericColumns);
+
+} // namespace LoggerGenerator
+
+#endif // LOGGERGENERATOR_H
