@@ -1,0 +1,418 @@
+#include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "patterndatabase.h"
+#include "testsupport.h"
+
+#include <QCryptographicHash>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+int Count(const QString& table)
+{
+    QSqlQuery query;
+    query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)); // the test's own table names
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+SignalTemplateDataObject* Template(const QString& attribute, std::initializer_list<double> values)
+{
+    auto* signal = new SignalTemplateDataObject();
+    signal->SetAttributeName(attribute);
+    double* data = new double[values.size()];
+    std::copy(values.begin(), values.end(), data);
+    signal->SetData(data, static_cast<int>(values.size()));
+    return signal;
+}
+
+SignalTemplateCollectionDataObject* Factor(double factor, std::initializer_list<SignalTemplateDataObject*> signalList)
+{
+    auto* collection = new SignalTemplateCollectionDataObject();
+    collection->SetFrequencyFactor(factor);
+    for (SignalTemplateDataObject* s : signalList)
+        collection->AddSignal(s);
+    return collection;
+}
+
+// Runs statements on a database file through a connection of its own.
+bool Prepare(const QString& file, const QStringList& statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            ok = ok && q.exec(s);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("setup");
+    return ok;
+}
+
+QByteArray Hash(const QString& file)
+{
+    return QCryptographicHash::hash(TestSupport::ReadFile(file), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestPatternDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartCreatesSchemaInMissingFolders();
+    void secondStartAddsNothing();
+    void tablesInOtherLetterCaseCount();
+    void partialSchemaIsAnErrorAndLeftAlone();
+    void rowInsertHelpers();
+
+    void collections();
+    void templateRowAndBlob();
+    void patternLoadsWholeInFactorOrder();
+    void insertPatternWithoutSignals();
+    void failedChildInsertLeavesNoRows_data();
+    void failedChildInsertLeavesNoRows();
+    void patternOfUnknownCollectionIsRefused();
+    void deletesCascade();
+    void shortBlobReadsZeros();
+
+private:
+    QString DatabaseFile() const { return m_Dir->path() + "/deep/er/Kelvora/pattern_db.sqlite"; }
+    void CloseDatabase();
+    std::unique_ptr<QTemporaryDir> m_Dir;
+};
+
+void TestPatternDatabase::init()
+{
+    // Every case gets its own settings folder, several levels that do not exist yet.
+    m_Dir.reset(new QTemporaryDir());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path() + "/deep/er");
+}
+
+void TestPatternDatabase::CloseDatabase()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+void TestPatternDatabase::cleanup()
+{
+    CloseDatabase();
+    m_Dir.reset();
+}
+
+void TestPatternDatabase::firstStartCreatesSchemaInMissingFolders()
+{
+    QVERIFY(!QFile::exists(DatabaseFile()));
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QVERIFY(QFile::exists(DatabaseFile()));
+    QCOMPARE(PatternDatabaseFolder(), m_Dir->path() + "/deep/er/Kelvora/");
+    QStringList tables = QSqlDatabase::database().tables();
+    tables.sort();
+    QCOMPARE(tables, QStringList({"pattern", "pattern_collection", "signal_template", "signal_template_collection"}));
+    std::unique_ptr<QList<CollectionsDataObject*>> all(CollectionsDataObject::GetAllCollections());
+    QVERIFY(all);
+    QCOMPARE(all->size(), 1);
+    QCOMPARE(all->at(0)->GetName(), QString("Templates"));
+    QCOMPARE(all->at(0)->GetDescription(), QString("Collection of templates"));
+    qDeleteAll(*all);
+    QSqlQuery pragma("PRAGMA foreign_keys");
+    QVERIFY(pragma.next());
+    QCOMPARE(pragma.value(0).toInt(), 1);
+}
+
+void TestPatternDatabase::secondStartAddsNothing()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    CloseDatabase();
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QCOMPARE(Count("pattern_collection"), 1);
+}
+
+void TestPatternDatabase::tablesInOtherLetterCaseCount()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(DatabaseFile()).path()));
+    QVERIFY(Prepare(DatabaseFile(),
+                    {"CREATE TABLE PATTERN_COLLECTION(id integer primary key, name varchar, desc varchar)",
+                     "CREATE TABLE PATTERN(id integer primary key, collec_id integer, name varchar, desc varchar)",
+                     "CREATE TABLE Signal_Template_Collection(id integer primary key, pattern_id integer, "
+                     "frequency_factor float)",
+                     "CREATE TABLE SIGNAL_TEMPLATE(id integer primary key, signal_collection_id integer, signal "
+                     "mediumblob, signal_length integer, signal_mean float, signal_sd float, att_name varchar)"}));
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QCOMPARE(Count("pattern_collection"), 0); // nothing created, no default row added
+}
+
+void TestPatternDatabase::partialSchemaIsAnErrorAndLeftAlone()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(DatabaseFile()).path()));
+    QVERIFY(Prepare(DatabaseFile(), {"create table pattern_collection(id integer primary key, name varchar, desc varchar)",
+                                     "insert into pattern_collection(name, desc) values ('mine', 'kept')"}));
+    const QByteArray before = Hash(DatabaseFile());
+    const QSqlError error = InitPatternDatabase();
+    QVERIFY(error.type() != QSqlError::NoError);
+    QVERIFY2(error.text().contains("pattern_collection"), qPrintable(error.text()));
+    CloseDatabase();
+    QCOMPARE(Hash(DatabaseFile()), before);
+}
+
+void TestPatternDatabase::rowInsertHelpers()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QSqlQuery query;
+    const int collection = AddCollectionRow(query, "Birds", "all birds").toInt();
+    QCOMPARE(collection, 2); // after "Templates"
+    const int pattern = AddPatternRow(query, collection, "dive", "a dive").toInt();
+    QVERIFY(pattern > 0);
+    const int factor = AddSignalCollectionRow(query, pattern, 0.5).toInt();
+    QVERIFY(factor > 0);
+    const double values[] = {1, 2};
+    const int signal = AddSignalTemplateRow(query, factor, SignalTemplateDataObject::EncodeSignal(values, 2), 2,
+                                            1.5, 0.5, "Acc_X").toInt();
+    std::unique_ptr<SignalTemplateDataObject> loaded(SignalTemplateDataObject::GetSignal(signal));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->GetSignalLength(), 2);
+    QCOMPARE(loaded->GetData()[1], 2.0);
+    QCOMPARE(loaded->GetAttributeName(), QString("Acc_X"));
+}
+
+void TestPatternDatabase::collections()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QSqlQuery("DELETE FROM pattern_collection").exec();
+    QSqlQuery("DELETE FROM sqlite_sequence").exec();
+
+    CollectionsDataObject birds;
+    birds.SetName("Birds");
+    birds.SetDescription("it's \"quoted\"; DROP TABLE pattern;");
+    QCOMPARE(birds.InsertCollection(true), 1); // first key of an empty table
+    QCOMPARE(birds.GetID(), 1);
+    QCOMPARE(Count("pattern"), 0); // the text went in as a value, not as SQL
+
+    birds.SetName("Seabirds");
+    QVERIFY(birds.UpdateCollection());
+    std::unique_ptr<CollectionsDataObject> loaded(CollectionsDataObject::GetCollection(1, true));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->GetName(), QString("Seabirds"));
+    QCOMPARE(loaded->GetDescription(), birds.GetDescription());
+    QCOMPARE(loaded->GetPatternCount(), 0);
+    QVERIFY(CollectionsDataObject::GetCollection(42, true) == nullptr);
+
+    CollectionsDataObject byHand; // id -1: loading does not touch the database
+    byHand.LoadPatterns();
+    QCOMPARE(byHand.GetPatternCount(), 0);
+
+    PatternsDataObject dive;
+    dive.SetCollectionID(1);
+    dive.SetName("dive");
+    QVERIFY(dive.InsertPattern(false) > 0);
+    std::unique_ptr<CollectionsDataObject> withPatterns(CollectionsDataObject::GetCollection(1, true));
+    QCOMPARE(withPatterns->GetPatternCount(), 1);
+    QCOMPARE(withPatterns->GetPattern(0)->GetName(), QString("dive"));
+    QCOMPARE(withPatterns->GetPattern(0)->GetCollectionID(), 1);
+    QCOMPARE(withPatterns->GetPattern(0)->GetSignalCollectionCount(), 0); // not loaded below the pattern
+    withPatterns->LoadPatterns(); // one-shot
+    QCOMPARE(withPatterns->GetPatternCount(), 1);
+}
+
+void TestPatternDatabase::templateRowAndBlob()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QSqlQuery setup;
+    const int pattern = AddPatternRow(setup, 1, "p", "").toInt();
+    const int factor = AddSignalCollectionRow(setup, pattern, 1.0).toInt();
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("Acc_Z", {1.0, 2.0, 3.0, 4.0}));
+    signal->SetSignalCollectionID(factor);
+    const int id = signal->InsertSignal();
+    QVERIFY(id > 0);
+    QCOMPARE(signal->GetMean(), 2.5);
+    QCOMPARE(signal->GetStandardDeviation(), std::sqrt(1.25));
+
+    QSqlQuery row;
+    row.prepare("SELECT signal, signal_length, signal_mean, signal_sd, att_name, signal_collection_id "
+                "FROM signal_template WHERE id = ?");
+    row.addBindValue(id);
+    QVERIFY(row.exec() && row.next());
+    const QByteArray blob = row.value(0).toByteArray();
+    QCOMPARE(blob.size(), 32);
+    QCOMPARE(blob.left(8), QByteArray::fromHex("3FF0000000000000"));
+    QCOMPARE(blob.mid(24, 8), QByteArray::fromHex("4010000000000000"));
+    QCOMPARE(row.value(1).toInt(), 4);
+    QCOMPARE(row.value(2).toDouble(), 2.5);
+    QCOMPARE(row.value(4).toString(), QString("Acc_Z"));
+    QCOMPARE(row.value(5).toInt(), factor);
+
+    SignalTemplateDataObject empty; // no values: refused, nothing executed
+    QCOMPARE(empty.InsertSignal(), -1);
+    QCOMPARE(Count("signal_template"), 1);
+
+    std::unique_ptr<SignalTemplateDataObject> loaded(SignalTemplateDataObject::GetSignal(id));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->GetSignalLength(), 4);
+    QCOMPARE(loaded->GetData()[3], 4.0);
+    QCOMPARE(loaded->GetSignalCollectionID(), factor);
+    QVERIFY(SignalTemplateDataObject::GetSignal(id + 100) == nullptr);
+    QVERIFY(SignalTemplateDataObject::DeleteSignal(id));
+    QVERIFY(SignalTemplateDataObject::DeleteSignal(id)); // a key that is gone: still true
+    QCOMPARE(Count("signal_template"), 0);
+}
+
+void TestPatternDatabase::patternLoadsWholeInFactorOrder()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    PatternsDataObject pattern;
+    pattern.SetCollectionID(1);
+    pattern.SetName("flap");
+    pattern.SetDescription("wing beats");
+    pattern.AddSignalCollection(Factor(2.0, {Template("Acc_X", {1, 2}), Template("Acc_Z", {3, 4})}));
+    pattern.AddSignalCollection(Factor(0.5, {Template("Acc_X", {5}), Template("Acc_Z", {6})}));
+    pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {7, 8, 9}), Template("Acc_Z", {10, 11, 12})}));
+    const int id = pattern.InsertPattern(true);
+    QVERIFY(id > 0);
+    QCOMPARE(pattern.GetID(), id);
+    QCOMPARE(Count("signal_template_collection"), 3);
+    QCOMPARE(Count("signal_template"), 6);
+
+    std::unique_ptr<PatternsDataObject> loaded(PatternsDataObject::GetPattern(id, true));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->GetName(), QString("flap"));
+    QCOMPARE(loaded->GetDescription(), QString("wing beats"));
+    QCOMPARE(loaded->GetSignalCollectionCount(), 3);
+    const double factors[] = {0.5, 1.0, 2.0};
+    for (int i = 0; i < 3; ++i) {
+        SignalTemplateCollectionDataObject* c = loaded->GetSignalCollection(i);
+        QCOMPARE(c->GetFrequencyFactor(), factors[i]);
+        QCOMPARE(c->GetPatternID(), id);
+        QCOMPARE(c->GetSignalCount(), 2);
+        QCOMPARE(c->GetSignalAt(1)->GetAttributeName(), QString("Acc_Z"));
+        QCOMPARE(c->GetSignalAt(1)->GetSignalCollectionID(), c->GetID());
+    }
+    QCOMPARE(loaded->GetSignalCollection(1)->GetSignalAt(1)->GetData()[2], 12.0);
+    QCOMPARE(loaded->GetSignalCollection(1)->GetSignalAt(1)->GetMean(), 11.0);
+
+    std::unique_ptr<PatternsDataObject> bare(PatternsDataObject::GetPattern(id, false));
+    QCOMPARE(bare->GetSignalCollectionCount(), 0);
+    std::unique_ptr<QList<PatternsDataObject*>> all(PatternsDataObject::GetAllPatterns());
+    QCOMPARE(all->size(), 1);
+    QCOMPARE(all->at(0)->GetCollectionID(), 1);
+    QCOMPARE(all->at(0)->GetSignalCollectionCount(), 3);
+    qDeleteAll(*all);
+    QVERIFY(PatternsDataObject::GetPattern(id + 1, true) == nullptr);
+}
+
+void TestPatternDatabase::insertPatternWithoutSignals()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    PatternsDataObject pattern;
+    pattern.SetCollectionID(1);
+    pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1})}));
+    QVERIFY(pattern.InsertPattern(false) > 0);
+    QCOMPARE(Count("pattern"), 1);
+    QCOMPARE(Count("signal_template_collection"), 0);
+    QCOMPARE(Count("signal_template"), 0);
+}
+
+void TestPatternDatabase::failedChildInsertLeavesNoRows_data()
+{
+    QTest::addColumn<bool>("emptyTemplate");
+    QTest::newRow("a template without values") << true;
+    QTest::newRow("the database refuses the last template") << false;
+}
+
+void TestPatternDatabase::failedChildInsertLeavesNoRows()
+{
+    QFETCH(bool, emptyTemplate);
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QVERIFY(QSqlQuery().exec("CREATE TRIGGER refuse BEFORE INSERT ON signal_template WHEN NEW.att_name = 'bad' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    PatternsDataObject pattern;
+    pattern.SetCollectionID(1);
+    pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1, 2}), Template("Acc_Y", {3, 4})}));
+    if (emptyTemplate)
+        pattern.AddSignalCollection(Factor(2.0, {Template("Acc_X", {1}), new SignalTemplateDataObject()}));
+    else
+        pattern.AddSignalCollection(Factor(2.0, {Template("Acc_X", {1}), Template("bad", {2})}));
+    QCOMPARE(pattern.InsertPattern(true), -1);
+    QCOMPARE(pattern.GetID(), -1);
+    QCOMPARE(Count("pattern"), 0);
+    QCOMPARE(Count("signal_template_collection"), 0);
+    QCOMPARE(Count("signal_template"), 0);
+    QCOMPARE(pattern.GetSignalCollection(0)->GetID(), -1);
+    QCOMPARE(pattern.GetSignalCollection(0)->GetSignalAt(0)->GetID(), -1);
+    // The connection is usable afterwards: no transaction left open.
+    PatternsDataObject next;
+    next.SetCollectionID(1);
+    next.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1})}));
+    QVERIFY(next.InsertPattern(true) > 0);
+    QCOMPARE(Count("signal_template"), 1);
+}
+
+void TestPatternDatabase::patternOfUnknownCollectionIsRefused()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    PatternsDataObject pattern;
+    pattern.SetCollectionID(99);
+    pattern.SetID(5);
+    QCOMPARE(pattern.InsertPattern(false), -1);
+    QCOMPARE(pattern.GetID(), 5); // the record keeps its id on failure
+    QCOMPARE(Count("pattern"), 0);
+}
+
+void TestPatternDatabase::deletesCascade()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    CollectionsDataObject birds;
+    birds.SetName("Birds");
+    const int collection = birds.InsertCollection(false);
+    int patternIds[2];
+    for (int i = 0; i < 2; ++i) {
+        PatternsDataObject pattern;
+        pattern.SetCollectionID(collection);
+        pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1, 2}), Template("Acc_Z", {3})}));
+        patternIds[i] = pattern.InsertPattern(true);
+        QVERIFY(patternIds[i] > 0);
+    }
+    QCOMPARE(Count("signal_template"), 4);
+    QVERIFY(PatternsDataObject::DeletePattern(patternIds[0]));
+    QCOMPARE(Count("pattern"), 1);
+    QCOMPARE(Count("signal_template_collection"), 1);
+    QCOMPARE(Count("signal_template"), 2);
+    QVERIFY(CollectionsDataObject::DeleteCollection(collection));
+    QCOMPARE(Count("pattern"), 0);
+    QCOMPARE(Count("signal_template_collection"), 0);
+    QCOMPARE(Count("signal_template"), 0);
+    QCOMPARE(Count("pattern_collection"), 1); // "Templates" stays
+    QVERIFY(CollectionsDataObject::DeleteCollection(12345));
+    QVERIFY(SignalTemplateCollectionDataObject::DeleteSignalTemplate(12345));
+}
+
+void TestPatternDatabase::shortBlobReadsZeros()
+{
+    SignalTemplateDataObject signal;
+    const double values[] = {1.5, -2.0};
+    signal.ReadSignalBlob(SignalTemplateDataObject::EncodeSignal(values, 2) + QByteArray("xyz"), 4);
+    QCOMPARE(signal.GetSignalLength(), 4);
+    QCOMPARE(signal.GetData()[0], 1.5);
+    QCOMPARE(signal.GetData()[1], -2.0);
+    QCOMPARE(signal.GetData()[2], 0.0); // three stray bytes do not make a value
+    QCOMPARE(signal.GetData()[3], 0.0);
+}
+
+QTEST_GUILESS_MAIN(TestPatternDatabase)
+#include "tst_patterndatabase.moc"
