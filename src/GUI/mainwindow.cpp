@@ -41,7 +41,11 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // The data objects outlive the window on purpose: the process ends next.
+    // The window owns the current data: the windows that borrow it go first.
+    CloseToolWindows();
+    DetachViews();
+    delete m_DataSet;
+    m_DataSet = nullptr;
 }
 
 QAction* MainWindow::MakeAction(const QString& text, const QString& icon, QObject* parent)
