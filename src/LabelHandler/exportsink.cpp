@@ -1,0 +1,110 @@
+#include "exportsink.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+constexpr int kFlushSize = 1 << 20;
+}
+
+ExportSink::ExportSink(const QString& path) : m_File(path) {}
+
+bool ExportSink::Open()
+{
+    if (!m_File.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        m_Error = QStringLiteral("Unable to open file");
+        m_Failed = true;
+        return false;
+    }
+    m_Buffer.reserve(kFlushSize + 4096);
+    return true;
+}
+
+void ExportSink::Flush()
+{
+    if (m_Buffer.isEmpty() || m_Failed)
+        return;
+    if (m_File.write(m_Buffer) != m_Buffer.size()) {
+        m_Failed = true;
+        m_Error = QStringLiteral("Unable to write file: ") + m_File.errorString();
+    }
+    m_Buffer.clear();
+}
+
+ExportSink& ExportSink::operator<<(const QString& text)
+{
+    m_Buffer += text.toUtf8();
+    if (m_Buffer.size() >= kFlushSize)
+        Flush();
+    return *this;
+}
+
+ExportSink& ExportSink::operator<<(const char* text)
+{
+    m_Buffer += text;
+    if (m_Buffer.size() >= kFlushSize)
+        Flush();
+    return *this;
+}
+
+ExportSink& ExportSink::operator<<(char c)
+{
+    m_Buffer += c;
+    if (m_Buffer.size() >= kFlushSize)
+        Flush();
+    return *this;
+}
+
+ExportSink& ExportSink::operator<<(int value)
+{
+    return *this << static_cast<qint64>(value);
+}
+
+ExportSink& ExportSink::operator<<(qint64 value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+    m_Buffer.append(digits, static_cast<int>(result.ptr - digits));
+    if (m_Buffer.size() >= kFlushSize)
+        Flush();
+    return *this;
+}
+
+void ExportSink::FormatReal(double value, QByteArray* out)
+{
+    // std::to_chars in general form with six digits writes what Qt's 'g'
+    // format does, except that Qt drops the sign of zero and of NaN.
+    if (value == 0.0) {
+        out->append('0');
+        return;
+    }
+    if (std::isnan(value)) {
+        out->append("nan");
+        return;
+    }
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::general, 6);
+    out->append(digits, static_cast<int>(result.ptr - digits));
+}
+
+void ExportSink::AppendReal(double value)
+{
+    FormatReal(value, &m_Buffer);
+    if (m_Buffer.size() >= kFlushSize)
+        Flush();
+}
+
+bool ExportSink::Commit()
+{
+    Flush();
+    if (m_Failed) {
+        m_File.cancelWriting();
+        return false;
+    }
+    if (!m_File.commit()) {
+        m_Error = QStringLiteral("Unable to write file: ") + m_File.errorString();
+        m_Failed = true;
+        return false;
+    }
+    return true;
+}

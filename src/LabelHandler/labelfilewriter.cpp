@@ -1,0 +1,368 @@
+#include "labelfilewriter.h"
+
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "behaviorlabel.h"
+#include "exportsink.h"
+#include "labelcollection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Rows of a segment that exist in the data set.
+void ClipRows(const CutSegment* segment, int rows, int* from, int* to)
+{
+    *from = std::max(0, segment->GetStart());
+    *to = std::min(rows, segment->GetEnd());
+}
+
+// The header of the separate and combined exports.
+void WriteTabHeader(ExportSink& out, const DataSet* data)
+{
+    out << "Time \t";
+    for (int a = 0; a < data->GetAttributeCount(); ++a)
+        out << data->GetAttributeName(a) << '\t';
+    out << '\n';
+}
+
+struct Columns
+{
+    std::vector<const double*> values;
+    std::vector<int> lengths;
+
+    explicit Columns(const DataSet* data)
+    {
+        for (int a = 0; a < data->GetAttributeCount(); ++a) {
+            values.push_back(data->GetColumnData(a));
+            lengths.push_back(data->GetColumnLength(a));
+        }
+    }
+
+    void Write(ExportSink& out, int row, char separator) const
+    {
+        for (size_t a = 0; a < values.size(); ++a) {
+            if (values[a] && row < lengths[a])
+                out.AppendReal(values[a][row]);
+            out << separator;
+        }
+    }
+};
+
+} // namespace
+
+LabelFileWriter::LabelFileWriter(const QString& path) : m_Path(path) {}
+
+bool LabelFileWriter::CheckInput(const void* labels)
+{
+    if (!labels || !m_DataSet) {
+        m_Error = QStringLiteral("Label collection or data set is invalid");
+        return false;
+    }
+    return true;
+}
+
+QString LabelFileWriter::TimeText(int row) const
+{
+    const int rows = m_DataSet->GetItemCount();
+    if (rows == 0)
+        return QString();
+    return m_DataSet->GetItem(std::clamp(row, 0, rows - 1))->GetTime();
+}
+
+QString LabelFileWriter::QuoteField(const QString& name)
+{
+    if (!name.contains(QLatin1Char(',')) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\n'))
+        && !name.contains(QLatin1Char('\r')))
+        return name;
+    QString quoted = name;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool LabelFileWriter::IsFileNameSafe(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+bool LabelFileWriter::ExportNames(LabelCollection* labels, QStringList* names)
+{
+    QSet<QString> taken;
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        const QString name = labels->GetBehaviorLabel(i)->GetName();
+        if (!IsFileNameSafe(name)) {
+            m_Error = QStringLiteral("Label name cannot be used as a file name: \"%1\"").arg(name);
+            return false;
+        }
+        taken.insert(name.toLower());
+    }
+    QSet<QString> used;
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        const QString name = labels->GetBehaviorLabel(i)->GetName();
+        QString chosen = name;
+        // A later label of a used name gets the first free suffix that no
+        // label carries as its own name.
+        for (int n = 2; used.contains(chosen.toLower()); ++n) {
+            const QString candidate = name + QStringLiteral("_%1").arg(n);
+            if (!used.contains(candidate.toLower()) && !taken.contains(candidate.toLower()))
+                chosen = candidate;
+        }
+        used.insert(chosen.toLower());
+        names->append(chosen);
+    }
+    return true;
+}
+
+bool LabelFileWriter::InsideFolder(const QString& path) const
+{
+    const QString folder = QDir(m_Path).absolutePath();
+    const QString target = QFileInfo(path).absoluteFilePath();
+    return QDir::cleanPath(target).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
+bool LabelFileWriter::WriteProject(LabelCollection* labels)
+{
+    if (!CheckInput(labels))
+        return false;
+    ExportSink out(m_Path);
+    if (!out.Open()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        BehaviorLabel* label = labels->GetBehaviorLabel(i);
+        const QString name = QuoteField(label->GetName());
+        for (int k = 0; k < label->GetLabelCount(); ++k) {
+            const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
+            out << name << ',' << TimeText(segment->GetStart()) << ',' << TimeText(segment->GetEnd()) << '\n';
+        }
+    }
+    if (!out.Commit()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    return true;
+}
+
+bool LabelFileWriter::WriteBehaviorLabel(BehaviorLabel* label)
+{
+    if (!CheckInput(label))
+        return false;
+    ExportSink out(m_Path);
+    if (!out.Open()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    for (int k = 0; k < label->GetLabelCount(); ++k) {
+        const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
+        out << TimeText(segment->GetStart()) << '\t' << TimeText(segment->GetEnd()) << '\t' << segment->GetLength()
+            << '\t' << label->GetName() << '\n';
+    }
+    if (!out.Commit()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    return true;
+}
+
+bool LabelFileWriter::WriteSummary(LabelCollection* labels, int attribute)
+{
+    if (!CheckInput(labels))
+        return false;
+    if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount()) {
+        m_Error = QStringLiteral("Invalid attribute");
+        return false;
+    }
+    ExportSink out(m_Path);
+    if (!out.Open()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    const QString attributeName = m_DataSet->GetAttributeName(attribute);
+    const double* values = m_DataSet->GetColumnData(attribute);
+    const int rows = std::min(m_DataSet->GetItemCount(), m_DataSet->GetColumnLength(attribute));
+    auto number = [](double v) { return QString::number(v, 'g', 6); };
+
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        BehaviorLabel* label = labels->GetBehaviorLabel(i);
+        const int count = label->GetLabelCount();
+        qint64 total = 0;
+        std::map<int, int> lengths; // ascending lengths: a fixed order
+        for (int k = 0; k < count; ++k) {
+            const int length = label->GetLabel(k)->GetCutSegment()->GetLength();
+            total += length;
+            ++lengths[length];
+        }
+        out << "Name:," << label->GetName() << '\n';
+        out << "Number instances:," << count << '\n';
+        out << "Total Duration (Data Rows):," << total << '\n';
+        for (const auto& entry : lengths)
+            out << "Data length:," << entry.first << ", Number Instances:, " << entry.second << '\n';
+        out << "Time From, Time To, Data Row From, Data Row To, Data Length, Max " << attributeName << ", Min "
+            << attributeName << ", Mean " << attributeName << ", Standard Deviation " << attributeName << " \n";
+        for (int k = 0; k < count; ++k) {
+            const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
+            out << TimeText(segment->GetStart()) << ',' << TimeText(segment->GetEnd()) << ',' << segment->GetStart()
+                << ',' << segment->GetEnd() << ',' << segment->GetLength() << ',';
+            int from = 0;
+            int to = 0;
+            ClipRows(segment, rows, &from, &to);
+            if (to <= from || !values) {
+                // A segment without rows has no statistics; empty fields
+                // rather than "nan".
+                out << ",,,\n";
+                continue;
+            }
+            double max = values[from];
+            double min = values[from];
+            double sum = 0.0;
+            for (int r = from; r < to; ++r) {
+                max = std::max(max, values[r]);
+                min = std::min(min, values[r]);
+                sum += values[r];
+            }
+            const double n = to - from;
+            const double mean = sum / n;
+            double squares = 0.0;
+            for (int r = from; r < to; ++r)
+                squares += (values[r] - mean) * (values[r] - mean);
+            out << number(max) << ',' << number(min) << ',' << number(mean) << ',' << number(std::sqrt(squares / n))
+                << '\n';
+        }
+        out << "\n \n \n";
+    }
+    if (!out.Commit()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    return true;
+}
+
+bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
+{
+    if (!CheckInput(labels))
+        return false;
+    QStringList names;
+    if (!ExportNames(labels, &names))
+        return false;
+    const Columns columns(m_DataSet);
+    const int rows = m_DataSet->GetItemCount();
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        BehaviorLabel* label = labels->GetBehaviorLabel(i);
+        const QString folder = m_Path + QLatin1Char('/') + names[i] + QLatin1Char('/');
+        if (!InsideFolder(folder + QStringLiteral("cut0.txt"))) {
+            m_Error = QStringLiteral("Label name cannot be used as a file name: \"%1\"").arg(label->GetName());
+            return false;
+        }
+        QDir().mkpath(folder);
+        for (int k = 0; k < label->GetLabelCount(); ++k) {
+            ExportSink out(folder + QStringLiteral("cut%1.txt").arg(k));
+            if (!out.Open()) {
+                m_Error = out.GetError();
+                return false;
+            }
+            WriteTabHeader(out, m_DataSet);
+            int from = 0;
+            int to = 0;
+            ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
+            for (int r = from; r < to; ++r) {
+                out << m_DataSet->GetItem(r)->GetTime() << '\t';
+                columns.Write(out, r, '\t');
+                out << '\n';
+            }
+            if (!out.Commit()) {
+                m_Error = out.GetError();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
+{
+    if (!CheckInput(labels))
+        return false;
+    QStringList names;
+    if (!ExportNames(labels, &names))
+        return false;
+    const Columns columns(m_DataSet);
+    const int rows = m_DataSet->GetItemCount();
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        BehaviorLabel* label = labels->GetBehaviorLabel(i);
+        const QString file = m_Path + QLatin1Char('/') + names[i] + QStringLiteral(".txt");
+        if (!InsideFolder(file)) {
+            m_Error = QStringLiteral("Label name cannot be used as a file name: \"%1\"").arg(label->GetName());
+            return false;
+        }
+        ExportSink out(file);
+        if (!out.Open()) {
+            m_Error = out.GetError();
+            return false;
+        }
+        WriteTabHeader(out, m_DataSet);
+        for (int k = 0; k < label->GetLabelCount(); ++k) {
+            int from = 0;
+            int to = 0;
+            ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
+            for (int r = from; r < to; ++r) {
+                out << m_DataSet->GetItem(r)->GetTime() << '\t';
+                columns.Write(out, r, '\t');
+                out << '\n';
+            }
+        }
+        if (!out.Commit()) {
+            m_Error = out.GetError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)
+{
+    if (!CheckInput(labels))
+        return false;
+    const int rows = m_DataSet->GetItemCount();
+    std::vector<int> behavior(static_cast<size_t>(rows), -1);
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        BehaviorLabel* label = labels->GetBehaviorLabel(i);
+        for (int k = 0; k < label->GetLabelCount(); ++k) {
+            int from = 0;
+            int to = 0;
+            ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
+            std::fill(behavior.begin() + from, behavior.begin() + std::max(from, to), i);
+        }
+    }
+    ExportSink out(m_Path);
+    if (!out.Open()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    out << "Time,";
+    for (int a = 0; a < m_DataSet->GetAttributeCount(); ++a)
+        out << m_DataSet->GetAttributeName(a) << ',';
+    out << "Behavior\n";
+    const Columns columns(m_DataSet);
+    for (int r = 0; r < rows; ++r) {
+        out << m_DataSet->GetItem(r)->GetTime() << ',';
+        columns.Write(out, r, ',');
+        out << behavior[static_cast<size_t>(r)] << '\n';
+    }
+    if (!out.Commit()) {
+        m_Error = out.GetError();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+#ifndef LABELFILEWRITER_H
+#define LABELFILEWRITER_H
+
+#include <QString>
+#include <QStringList>
+
+class BehaviorLabel;
+class DataSet;
+class LabelCollection;
+
+// Writes the behaviour labels of the open data set: the project file that
+// Import Project reads back, a label tab's export, and the four label
+// exports. Every file is written whole or not at all (an existing file is
+// kept when a write fails). Rows are named by their time texts, with a
+// segment's end (which may equal the row count) clipped to the last row.
+class LabelFileWriter
+{
+public:
+    explicit LabelFileWriter(const QString& path);
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    QString GetError() const { return m_Error; }
+
+    // "name,start time,end time" per labelled segment.
+    bool WriteProject(LabelCollection* labels);
+    // "start time\tend time\tlength\tname" per segment of the label.
+    bool WriteBehaviorLabel(BehaviorLabel* label);
+    // Counts, length histogram and per-segment statistics of one attribute.
+    bool WriteSummary(LabelCollection* labels, int attribute);
+    // path/<name>/cut<k>.txt per segment.
+    bool WriteSeparateData(LabelCollection* labels);
+    // path/<name>.txt per label.
+    bool WriteCombinedData(LabelCollection* labels);
+    // Every row with the index of its label (-1 for none).
+    bool WriteDataWithBehaviors(LabelCollection* labels);
+
+    // A label name as a project-file field: quoted, with doubled quotes,
+    // when it holds a comma, a double quote or a line break.
+    static QString QuoteField(const QString& name);
+    // Whether a label name can be one file or folder name.
+    static bool IsFileNameSafe(const QString& name);
+
+private:
+    bool CheckInput(const void* labels);
+    QString TimeText(int row) const;
+    // One file-name component per label: the label's name, with a numeric
+    // suffix for later labels whose name was already used (compared without
+    // case, as on case-insensitive disks). False when a name cannot be a
+    // file name.
+    bool ExportNames(LabelCollection* labels, QStringList* names);
+    bool InsideFolder(const QString& path) const;
+
+    QString m_Path;
+    QString m_Error = QStringLiteral("N/A");
+    DataSet* m_DataSet = nullptr;
+};
+
+#endif // LABELFILEWRITER_H

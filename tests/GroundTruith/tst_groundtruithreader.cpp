@@ -1,0 +1,168 @@
+#include "DataHandler/dataset.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "GroundTruith/groundtruithreader.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// Records as "field|field;field|field" for compact expectations.
+QString Join(const QList<QStringList>& records)
+{
+    QStringList parts;
+    for (const QStringList& r : records)
+        parts << r.join('|');
+    return parts.join(';');
+}
+
+QString Intervals(GroundTruithBehaviorCollection* c)
+{
+    QStringList parts;
+    for (const QString& name : c->GetBehaviorNames()) {
+        QStringList rows;
+        for (GroundTruithBehavior* b : *c->GetBehaviors(name))
+            rows << QString("%1-%2").arg(b->GetStart()).arg(b->GetEnd());
+        parts << name + ":" + rows.join(',');
+    }
+    return parts.join(' ');
+}
+} // namespace
+
+class TestGroundTruithReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void read_data();
+    void read();
+    void skippedRecordsAreLogged();
+    void missingFile();
+    void unreadableFile();
+    void collectionOwnsIntervals();
+};
+
+void TestGroundTruithReader::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("records");
+
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty lines") << "\n\n" << ";";
+    QTest::newRow("lower-cased") << "Walk,1,40\n" << "walk|1|40";
+    QTest::newRow("last line without line feed") << "a,1,2\nb,3,4" << "a|1|2;b|3|4";
+    QTest::newRow("trailing comma at the end is lost") << "a,1,2\nb,3,4," << "a|1|2";
+    QTest::newRow("trailing comma with line feed") << "b,3,4,\n" << "b|3|4|";
+    QTest::newRow("carriage returns anywhere") << "a,1\r,2\r\nb\r,3,4\r\n" << "a|1|2;b|3|4";
+    QTest::newRow("quoted comma and doubled quotes") << "\"Fast, \"\"Run\"\"\",1,2\n" << "fast, \"run\"|1|2";
+    QTest::newRow("quoted line break") << "\"two\nlines\",1,2\n" << "two\nlines|1|2";
+    QTest::newRow("quote never closed drops the rest") << "a,1,2\n\"b,3,4\nc,5,6\n" << "a|1|2";
+    QTest::newRow("blanks kept in names") << " walk , 1 ,2\n" << " walk | 1 |2";
+    QTest::newRow("inner quotes only") << "a\"\"b,1,2\n" << "a\"b|1|2";
+}
+
+void TestGroundTruithReader::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, records);
+    QCOMPARE(Join(GroundTruithReader::ParseRecords(text)), records);
+}
+
+void TestGroundTruithReader::read_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("intervals");
+
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("only empty lines") << QByteArray("\n\n\n") << "";
+    QTest::newRow("header skipped, rest read") << QByteArray("Behavior,Start,End\nwalk,1,40\n") << "walk:0-39";
+    QTest::newRow("names merge across case") << QByteArray("Walk,1,40\nwalk,41,80\n") << "walk:0-39,40-79";
+    QTest::newRow("blanks around times") << QByteArray("rest,  5 ,\t7\n") << "rest:4-6";
+    QTest::newRow("leading blank kept in the name") << QByteArray(" rest,5,7\n") << " rest:4-6";
+    QTest::newRow("time zero matches no row") << QByteArray("rest,0,7\nwalk,1,2\n") << "walk:0-1";
+    QTest::newRow("leading zeros match no row") << QByteArray("rest,05,7\n") << "";
+    QTest::newRow("beyond the rows") << QByteArray("rest,95,101\n") << "";
+    QTest::newRow("reversed record skipped") << QByteArray("rest,50,40\nwalk,3,3\n") << "walk:2-2";
+    QTest::newRow("short records ignored") << QByteArray("rest,5\nwalk\nrun,1,2,extra\n") << "run:0-1";
+    QTest::newRow("windows line ends") << QByteArray("walk,1,2\r\nrest,3,4\r\n") << "walk:0-1 rest:2-3";
+    QTest::newRow("quoted name with comma") << QByteArray("\"a,b\",1,2\n") << "a,b:0-1";
+}
+
+void TestGroundTruithReader::read()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, intervals);
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(100, {0.0})));
+    QTemporaryDir dir;
+    const QString path = TestSupport::WriteFile(dir.filePath("truth.txt"), file);
+    GroundTruithReader reader(path);
+    QCOMPARE(reader.GetError(), QString("N/A"));
+    reader.SetDataSet(data.get());
+    QVERIFY(reader.ReadFile());
+    std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
+    QVERIFY(collection);
+    QCOMPARE(Intervals(collection.get()), intervals);
+    QVERIFY(!collection->GetBehaviors("nobody"));
+}
+
+void TestGroundTruithReader::skippedRecordsAreLogged()
+{
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(10, {0.0})));
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.txt"), "Name,Start,End\nwalk,9,2\nrest,1,2\n"));
+    reader.SetDataSet(data.get());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error -Skipping \"name\" \"start\" \"end\""));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error -Skipping \"walk\" \"9\" \"2\""));
+    QVERIFY(reader.ReadFile());
+    std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
+    QCOMPARE(Intervals(collection.get()), QString("rest:0-1"));
+}
+
+void TestGroundTruithReader::missingFile()
+{
+    QTemporaryDir dir;
+    GroundTruithReader reader(dir.filePath("none.txt"));
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, {{0.0}}));
+    reader.SetDataSet(data.get());
+    QVERIFY(!reader.ReadFile());
+    QCOMPARE(reader.GetError(), QString("Unable to find data file."));
+    QVERIFY(!reader.GetBehaviorCollection());
+}
+
+void TestGroundTruithReader::unreadableFile()
+{
+    // A folder exists but holds no text: an error, not an empty success.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder.fcr"));
+    GroundTruithReader reader(dir.filePath("folder.fcr"));
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, {{0.0}}));
+    reader.SetDataSet(data.get());
+    QVERIFY(!reader.ReadFile());
+    QCOMPARE(reader.GetError(), QString("Unable to open data file."));
+    QVERIFY(!reader.GetBehaviorCollection());
+
+    GroundTruithReader noData(TestSupport::WriteFile(dir.filePath("t.txt"), "walk,1,1\n"));
+    QVERIFY(!noData.ReadFile());
+    QVERIFY(!noData.GetBehaviorCollection());
+}
+
+void TestGroundTruithReader::collectionOwnsIntervals()
+{
+    GroundTruithBehaviorCollection collection;
+    collection.AddBehavior("b", new GroundTruithBehavior(5, 6));
+    collection.AddBehavior("a", new GroundTruithBehavior());
+    collection.AddBehavior("b", new GroundTruithBehavior(7, 9));
+    QCOMPARE(collection.GetBehaviorNames(), (QStringList{"b", "a"}));
+    QCOMPARE(collection.GetBehaviors("b")->size(), 2);
+    QCOMPARE(collection.GetBehaviors("a")->at(0)->GetEnd(), 0);
+    GroundTruithBehavior* b = collection.GetBehaviors("b")->at(1);
+    b->SetStart(8);
+    b->SetEnd(10);
+    QCOMPARE(collection.GetBehaviors("b")->at(1)->GetStart(), 8);
+    QCOMPARE(collection.GetBehaviors("b")->at(1)->GetEnd(), 10);
+}
+
+QTEST_GUILESS_MAIN(TestGroundTruithReader)
+#include "tst_groundtruithreader.moc"

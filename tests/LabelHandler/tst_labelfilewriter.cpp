@@ -1,0 +1,403 @@
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "GroundTruith/groundtruithreader.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/exportsink.h"
+#include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelfilewriter.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// A small labelled data set: attribute x holds 1, 2, 3, ... and y holds
+// 1.5 * row - 2; time texts are the 1-based row numbers.
+class Fixture
+{
+public:
+    explicit Fixture(int rows = 20)
+    {
+        std::vector<std::vector<double>> values;
+        for (int r = 0; r < rows; ++r)
+            values.push_back({double(r + 1), 1.5 * r - 2});
+        data.reset(TestSupport::MakeDataSet({"x", "y"}, values));
+    }
+
+    BehaviorLabel* Label(const QString& name, const QList<QPair<int, int>>& ranges)
+    {
+        auto* label = new BehaviorLabel();
+        label->SetName(name);
+        for (const auto& range : ranges) {
+            segments.push_back(std::make_unique<CutSegment>(range.first, range.second));
+            auto* instance = new LabelInstance();
+            instance->SetCutSegment(segments.back().get());
+            label->AddLabelSilent(instance);
+        }
+        labels.AddBehaviorLabel(name, label);
+        return label;
+    }
+
+    std::unique_ptr<DataSet> data;
+    std::vector<std::unique_ptr<CutSegment>> segments;
+    LabelCollection labels;
+};
+
+class TestLabelFileWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void realsAsTextStream_data();
+    void realsAsTextStream();
+    void realsAsTextStreamRandom();
+    void project();
+    void projectOfLongFile();
+    void projectNamesQuotedAndReadBack();
+    void behaviorLabel();
+    void summary();
+    void summaryInvalidAttribute();
+    void separateFiles();
+    void combined();
+    void duplicateNamesKeepEveryFile();
+    void unsafeNamesRefused_data();
+    void unsafeNamesRefused();
+    void dataWithBehaviors();
+    void invalidInput_data();
+    void invalidInput();
+    void unopenableFileKeepsOldOne();
+};
+
+void TestLabelFileWriter::realsAsTextStream_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("small") << 1e-5;
+    QTest::newRow("large") << 1234567.0;
+    QTest::newRow("rounding up to a power") << 999999.5;
+    QTest::newRow("third") << -1.0 / 3.0;
+    QTest::newRow("nan") << std::nan("");
+    QTest::newRow("negative nan") << -std::nan("");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("denormal") << 5e-324;
+}
+
+void TestLabelFileWriter::realsAsTextStream()
+{
+    QFETCH(double, value);
+    QByteArray fast;
+    ExportSink::FormatReal(value, &fast);
+    QString expected;
+    QTextStream stream(&expected);
+    stream << value;
+    stream.flush();
+    QCOMPARE(QString::fromLatin1(fast), expected);
+}
+
+void TestLabelFileWriter::realsAsTextStreamRandom()
+{
+    QRandomGenerator random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-12, 12));
+        QByteArray fast;
+        ExportSink::FormatReal(value, &fast);
+        if (QString::fromLatin1(fast) != QString::number(value, 'g', 6))
+            QFAIL(qPrintable(QString("%1: %2 vs %3").arg(value, 0, 'g', 17).arg(QString(fast)).arg(QString::number(value, 'g', 6))));
+    }
+}
+
+void TestLabelFileWriter::project()
+{
+    Fixture f;
+    f.Label("walk", {{0, 4}, {6, 20}});
+    f.Label("empty", {});
+    f.Label("rest", {{4, 6}, {20, 20}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.fcr");
+    LabelFileWriter writer(path);
+    QCOMPARE(writer.GetError(), QString("N/A"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteProject(&f.labels));
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,1,5\nwalk,7,20\nrest,5,7\nrest,20,20\n"));
+}
+
+void TestLabelFileWriter::projectOfLongFile()
+{
+    Fixture f(1000);
+    f.Label("walk", {{0, 100}, {100, 250}, {900, 1000}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("p.fcr"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteProject(&f.labels));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")), QByteArray("walk,1,101\nwalk,101,251\nwalk,901,1000\n"));
+
+    // Read back as Import Project does: the same rows, the last end clipped.
+    GroundTruithReader reader(dir.filePath("p.fcr"));
+    reader.SetDataSet(f.data.get());
+    QVERIFY(reader.ReadFile());
+    std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+    QCOMPARE(read->GetBehaviorNames(), QStringList{"walk"});
+    QList<QPair<int, int>> rows;
+    for (GroundTruithBehavior* b : *read->GetBehaviors("walk"))
+        rows << qMakePair(b->GetStart(), b->GetEnd());
+    QCOMPARE(rows, (QList<QPair<int, int>>{{0, 100}, {100, 250}, {900, 999}}));
+}
+
+void TestLabelFileWriter::projectNamesQuotedAndReadBack()
+{
+    Fixture f;
+    f.Label("Walk, fast", {{0, 2}});
+    f.Label("say \"hi\"", {{2, 4}});
+    f.Label("two\nlines", {{4, 6}});
+    f.Label("plain", {{6, 8}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("p.fcr"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteProject(&f.labels));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")),
+             QByteArray("\"Walk, fast\",1,3\n\"say \"\"hi\"\"\",3,5\n\"two\nlines\",5,7\nplain,7,9\n"));
+
+    GroundTruithReader reader(dir.filePath("p.fcr"));
+    reader.SetDataSet(f.data.get());
+    QVERIFY(reader.ReadFile());
+    std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+    QCOMPARE(read->GetBehaviorNames(), (QStringList{"walk, fast", "say \"hi\"", "two\nlines", "plain"}));
+    QCOMPARE(read->GetBehaviors("plain")->at(0)->GetStart(), 6);
+    QCOMPARE(read->GetBehaviors("say \"hi\"")->at(0)->GetEnd(), 4);
+}
+
+void TestLabelFileWriter::behaviorLabel()
+{
+    Fixture f;
+    BehaviorLabel* walk = f.Label("walk", {{0, 4}, {15, 20}, {7, 7}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("walk.txt"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteBehaviorLabel(walk));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk.txt")),
+             QByteArray("1\t5\t4\twalk\n16\t20\t5\twalk\n8\t8\t0\twalk\n"));
+}
+
+void TestLabelFileWriter::summary()
+{
+    Fixture f;
+    f.Label("walk", {{0, 4}, {4, 8}, {10, 15}});
+    f.Label("rest", {});
+    f.Label("still", {{8, 8}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("s.csv"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteSummary(&f.labels, 0));
+    const QByteArray header =
+        "Time From, Time To, Data Row From, Data Row To, Data Length, Max x, Min x, Mean x, Standard Deviation x \n";
+    const QByteArray expected = "Name:,walk\n"
+                                "Number instances:,3\n"
+                                "Total Duration (Data Rows):,13\n"
+                                "Data length:,4, Number Instances:, 2\n"
+                                "Data length:,5, Number Instances:, 1\n"
+                                + header
+                                + "1,5,0,4,4,4,1,2.5,1.11803\n"
+                                  "5,9,4,8,4,8,5,6.5,1.11803\n"
+                                  "11,16,10,15,5,15,11,13,1.41421\n"
+                                  "\n \n \n"
+                                  "Name:,rest\n"
+                                  "Number instances:,0\n"
+                                  "Total Duration (Data Rows):,0\n"
+                                + header
+                                + "\n \n \n"
+                                  "Name:,still\n"
+                                  "Number instances:,1\n"
+                                  "Total Duration (Data Rows):,0\n"
+                                  "Data length:,0, Number Instances:, 1\n"
+                                + header
+                                + "9,9,8,8,0,,,,\n" // no rows: no statistics, no "nan"
+                                  "\n \n \n";
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("s.csv")), expected);
+}
+
+void TestLabelFileWriter::summaryInvalidAttribute()
+{
+    Fixture f;
+    f.Label("walk", {{0, 4}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("s.csv"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(!writer.WriteSummary(&f.labels, -1));
+    QCOMPARE(writer.GetError(), QString("Invalid attribute"));
+    QVERIFY(!writer.WriteSummary(&f.labels, 2));
+    QVERIFY(!QFile::exists(dir.filePath("s.csv")));
+}
+
+void TestLabelFileWriter::separateFiles()
+{
+    Fixture f;
+    f.Label("walk", {{0, 2}, {5, 6}});
+    f.Label("rest", {{2, 3}, {3, 5}, {19, 20}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.path());
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteSeparateData(&f.labels));
+    QCOMPARE(QDir(dir.filePath("walk")).entryList(QDir::Files), (QStringList{"cut0.txt", "cut1.txt"}));
+    QCOMPARE(QDir(dir.filePath("rest")).entryList(QDir::Files), (QStringList{"cut0.txt", "cut1.txt", "cut2.txt"}));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk/cut0.txt")),
+             QByteArray("Time \tx\ty\t\n1\t1\t-2\t\n2\t2\t-0.5\t\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("rest/cut2.txt")), QByteArray("Time \tx\ty\t\n20\t20\t26.5\t\n"));
+}
+
+void TestLabelFileWriter::combined()
+{
+    Fixture f;
+    f.Label("walk", {{0, 2}, {5, 6}});
+    f.Label("rest", {});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.path());
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteCombinedData(&f.labels));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk.txt")),
+             QByteArray("Time \tx\ty\t\n1\t1\t-2\t\n2\t2\t-0.5\t\n6\t6\t5.5\t\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("rest.txt")), QByteArray("Time \tx\ty\t\n"));
+
+    LabelCollection none;
+    QVERIFY(writer.WriteCombinedData(&none));
+
+    LabelFileWriter missing(dir.filePath("no/such/folder"));
+    missing.SetDataSet(f.data.get());
+    QVERIFY(!missing.WriteCombinedData(&f.labels));
+    QCOMPARE(missing.GetError(), QString("Unable to open file"));
+}
+
+void TestLabelFileWriter::duplicateNamesKeepEveryFile()
+{
+    Fixture f;
+    f.Label("walk", {{0, 1}});
+    f.Label("walk", {{1, 2}});
+    f.Label("walk_2", {{2, 3}});
+    f.Label("Walk", {{3, 4}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.path());
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteCombinedData(&f.labels));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Walk_4.txt", "walk.txt", "walk_2.txt", "walk_3.txt"}));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk.txt")), QByteArray("Time \tx\ty\t\n1\t1\t-2\t\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk_3.txt")), QByteArray("Time \tx\ty\t\n2\t2\t-0.5\t\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk_2.txt")), QByteArray("Time \tx\ty\t\n3\t3\t1\t\n"));
+
+    QVERIFY(writer.WriteSeparateData(&f.labels));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk_3/cut0.txt")), QByteArray("Time \tx\ty\t\n2\t2\t-0.5\t\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk/cut0.txt")), QByteArray("Time \tx\ty\t\n1\t1\t-2\t\n"));
+}
+
+void TestLabelFileWriter::unsafeNamesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent path") << "../escape";
+    QTest::newRow("slash") << "a/b";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("empty") << "";
+    QTest::newRow("control character") << "tab\there";
+}
+
+void TestLabelFileWriter::unsafeNamesRefused()
+{
+    QFETCH(QString, name);
+    Fixture f;
+    f.Label("fine", {{0, 1}});
+    f.Label(name, {{1, 2}});
+    QTemporaryDir parent;
+    QVERIFY(QDir(parent.path()).mkdir("chosen"));
+    const QString chosen = parent.filePath("chosen");
+    LabelFileWriter writer(chosen);
+    writer.SetDataSet(f.data.get());
+    QVERIFY(!writer.WriteSeparateData(&f.labels));
+    QVERIFY(writer.GetError().startsWith("Label name cannot be used as a file name"));
+    QVERIFY(!writer.WriteCombinedData(&f.labels));
+    QVERIFY(writer.GetError().startsWith("Label name cannot be used as a file name"));
+    // Refused before anything was written, inside the folder or beside it.
+    QCOMPARE(QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"chosen"});
+}
+
+void TestLabelFileWriter::dataWithBehaviors()
+{
+    Fixture f(6);
+    f.Label("walk", {{0, 3}});
+    f.Label("rest", {{2, 4}, {5, 6}}); // overlaps walk at row 2: the later label wins
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("a.csv"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteDataWithBehaviors(&f.labels));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("a.csv")), QByteArray("Time,x,y,Behavior\n"
+                                                                      "1,1,-2,0\n"
+                                                                      "2,2,-0.5,0\n"
+                                                                      "3,3,1,1\n"
+                                                                      "4,4,2.5,1\n"
+                                                                      "5,5,4,-1\n"
+                                                                      "6,6,5.5,1\n"));
+}
+
+void TestLabelFileWriter::invalidInput_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("withData");
+    for (int op = 0; op < 6; ++op) {
+        QTest::newRow(qPrintable(QString("op %1 without data set").arg(op))) << op << false;
+        QTest::newRow(qPrintable(QString("op %1 without labels").arg(op))) << op << true;
+    }
+}
+
+void TestLabelFileWriter::invalidInput()
+{
+    QFETCH(int, operation);
+    QFETCH(bool, withData);
+    Fixture f;
+    BehaviorLabel* label = f.Label("walk", {{0, 1}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("out"));
+    if (withData)
+        writer.SetDataSet(f.data.get());
+    LabelCollection* labels = withData ? nullptr : &f.labels;
+    bool ok = true;
+    switch (operation) {
+    case 0: ok = writer.WriteProject(labels); break;
+    case 1: ok = writer.WriteBehaviorLabel(withData ? nullptr : label); break;
+    case 2: ok = writer.WriteSummary(labels, 0); break;
+    case 3: ok = writer.WriteSeparateData(labels); break;
+    case 4: ok = writer.WriteCombinedData(labels); break;
+    case 5: ok = writer.WriteDataWithBehaviors(labels); break;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(writer.GetError(), QString("Label collection or data set is invalid"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestLabelFileWriter::unopenableFileKeepsOldOne()
+{
+    Fixture f;
+    f.Label("walk", {{0, 4}});
+    QTemporaryDir dir;
+    // The target is a folder: nothing can replace it.
+    QVERIFY(QDir(dir.path()).mkdir("taken.fcr"));
+    LabelFileWriter writer(dir.filePath("taken.fcr"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(!writer.WriteProject(&f.labels));
+    QVERIFY(QFileInfo(dir.filePath("taken.fcr")).isDir());
+    QVERIFY(!writer.GetError().isEmpty());
+    QVERIFY(writer.GetError() != "N/A");
+
+    // A good old project stays whole when the new one cannot be written.
+    const QString old = TestSupport::WriteFile(dir.filePath("old.fcr"), "rest,1,2\n");
+    LabelFileWriter nowhere(dir.filePath("missing/old.fcr"));
+    nowhere.SetDataSet(f.data.get());
+    QVERIFY(!nowhere.WriteProject(&f.labels));
+    QCOMPARE(nowhere.GetError(), QString("Unable to open file"));
+    QCOMPARE(TestSupport::ReadFile(old), QByteArray("rest,1,2\n"));
+}
+
+QTEST_GUILESS_MAIN(TestLabelFileWriter)
+#include "tst_labelfilewriter.moc"
