@@ -6,6 +6,9 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 GroundTruithReader::GroundTruithReader(const QString& path) : QFile(path), m_Path(path) {}
 
@@ -91,29 +94,48 @@ bool GroundTruithReader::ReadFile()
     m_Records = ParseRecords(QString::fromUtf8(content));
 
     // One pass over the rows finds the first row of every time text the
-    // records name (a scan per field would be rows x records).
-    QHash<QString, int> firstRow;
+    // records name (a scan per field would be rows x records). The rows are
+    // shared out between threads; each keeps the first row it saw per text
+    // and the smallest wins, so the answer is the serial one.
+    QHash<QString, int> wanted; // time text -> its place in first
     for (const QStringList& record : qAsConst(m_Records))
         if (record.size() >= 3) {
-            firstRow.insert(record.at(1).trimmed(), -1);
-            firstRow.insert(record.at(2).trimmed(), -1);
+            for (int f = 1; f <= 2; ++f) {
+                const QString time = record.at(f).trimmed();
+                if (!wanted.contains(time))
+                    wanted.insert(time, wanted.size());
+            }
         }
-    int missing = firstRow.size();
     const int rows = m_DataSet->GetItemCount();
-    for (int r = 0; r < rows && missing > 0; ++r) {
-        auto it = firstRow.find(m_DataSet->GetItem(r)->GetTime());
-        if (it != firstRow.end() && it.value() < 0) {
-            it.value() = r;
-            --missing;
+    const int texts = wanted.size();
+    std::vector<int> first(static_cast<size_t>(texts), INT_MAX);
+    if (texts > 0) {
+        const DataSet* data = m_DataSet;
+#pragma omp parallel
+        {
+            std::vector<int> mine(static_cast<size_t>(texts), INT_MAX);
+#pragma omp for schedule(static)
+            for (int r = 0; r < rows; ++r) {
+                const auto it = wanted.constFind(data->GetItem(r)->GetTime());
+                if (it != wanted.constEnd() && mine[static_cast<size_t>(it.value())] > r)
+                    mine[static_cast<size_t>(it.value())] = r;
+            }
+#pragma omp critical
+            for (int k = 0; k < texts; ++k)
+                first[static_cast<size_t>(k)] = std::min(first[static_cast<size_t>(k)], mine[static_cast<size_t>(k)]);
         }
     }
+    auto rowOf = [&](const QString& field) {
+        const int row = first[static_cast<size_t>(wanted.value(field.trimmed()))];
+        return row == INT_MAX ? -1 : row;
+    };
 
     auto collection = std::make_unique<GroundTruithBehaviorCollection>();
     for (const QStringList& record : qAsConst(m_Records)) {
         if (record.size() < 3)
             continue;
-        const int start = firstRow.value(record.at(1).trimmed(), -1);
-        const int end = firstRow.value(record.at(2).trimmed(), -1);
+        const int start = rowOf(record.at(1));
+        const int end = rowOf(record.at(2));
         // A record whose end comes before its start would cut a segment of
         // negative length.
         if (start < 0 || end < 0 || end < start) {

@@ -39,6 +39,7 @@ private slots:
     void read_data();
     void read();
     void skippedRecordsAreLogged();
+    void firstRowOfRepeatedTimeWins();
     void missingFile();
     void unreadableFile();
     void collectionOwnsIntervals();
@@ -118,6 +119,21 @@ void TestGroundTruithReader::skippedRecordsAreLogged()
     QVERIFY(reader.ReadFile());
     std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
     QCOMPARE(Intervals(collection.get()), QString("rest:0-1"));
+}
+
+void TestGroundTruithReader::firstRowOfRepeatedTimeWins()
+{
+    // Rows are matched in parallel; the earliest row with the text still wins.
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(5000, {0.0})));
+    for (int r : {4990, 10, 2500})
+        data->GetItem(r)->SetTime("dup");
+    data->GetItem(3000)->SetTime("12:00:01");
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.txt"), "walk,dup,12:00:01\nrest,dup,dup\n"));
+    reader.SetDataSet(data.get());
+    QVERIFY(reader.ReadFile());
+    std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
+    QCOMPARE(Intervals(collection.get()), QString("walk:10-3000 rest:10-10"));
 }
 
 void TestGroundTruithReader::missingFile()

@@ -1,0 +1,228 @@
+// Segment model and label files at the scale of automatic cuts over a week
+// of data: 100 000 cuts inserted one by one, look-ups by row, bulk removal,
+// and the project export and import of 100 000 labelled segments.
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "GroundTruith/groundtruithreader.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelfilewriter.h"
+
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+const int kRowsPerCut = 40; // one cut per second at 40 Hz
+
+void QuietLog()
+{
+    // The model writes debug lines per refused cut; keep them out of the timing.
+    static bool done = false;
+    if (!done) {
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        done = true;
+    }
+}
+
+std::unique_ptr<DataSet> MakeData(int rows)
+{
+    auto data = std::make_unique<DataSet>();
+    data->SetAttributeNames(new QStringList({QStringLiteral("x")}));
+    data->SetAttributeTypes(new QList<AttributeType>({Other}));
+    data->SetAttributeCount(1);
+    std::vector<std::vector<double>> columns(1, std::vector<double>(static_cast<size_t>(rows)));
+    for (int r = 0; r < rows; ++r)
+        columns[0][static_cast<size_t>(r)] = r % 97;
+    data->AdoptColumns(std::move(columns));
+    data->SetRowNumberTimes();
+    return data;
+}
+
+// Two-way cuts at every kRowsPerCut-th row, left to right (automatic cuts).
+void BM_InsertCutsInOrder(benchmark::State& state)
+{
+    QuietLog();
+    const int cuts = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CutCollection collection;
+        collection.InsertCut(0, cuts * kRowsPerCut, CutSegment::UNLABELED);
+        for (int k = 1; k < cuts; ++k)
+            collection.InsertCut(k * kRowsPerCut, CutSegment::UNLABELED);
+        benchmark::DoNotOptimize(collection.GetSegmentCount());
+    }
+    state.SetItemsProcessed(state.iterations() * cuts);
+}
+BENCHMARK(BM_InsertCutsInOrder)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Three-way RESULT cuts in random order (search hits arriving unsorted).
+void BM_InsertCutsRandomOrder(benchmark::State& state)
+{
+    QuietLog();
+    const int cuts = static_cast<int>(state.range(0));
+    std::vector<int> positions(static_cast<size_t>(cuts));
+    for (int k = 0; k < cuts; ++k)
+        positions[static_cast<size_t>(k)] = k;
+    std::shuffle(positions.begin(), positions.end(), std::mt19937(3));
+    for (auto _ : state) {
+        CutCollection collection;
+        collection.InsertCut(0, cuts * kRowsPerCut, CutSegment::UNLABELED);
+        for (int k : positions)
+            collection.InsertCut(k * kRowsPerCut + 5, k * kRowsPerCut + 25, CutSegment::RESULT);
+        benchmark::DoNotOptimize(collection.GetSegmentCount());
+    }
+    state.SetItemsProcessed(state.iterations() * cuts);
+}
+BENCHMARK(BM_InsertCutsRandomOrder)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+CutCollection* MakeResults(int cuts)
+{
+    auto* collection = new CutCollection();
+    collection->InsertCut(0, cuts * kRowsPerCut, CutSegment::UNLABELED);
+    for (int k = 0; k < cuts; ++k)
+        collection->InsertCut(k * kRowsPerCut + 5, k * kRowsPerCut + 25, CutSegment::RESULT);
+    return collection;
+}
+
+void BM_SegmentAtRow(benchmark::State& state)
+{
+    QuietLog();
+    const int cuts = static_cast<int>(state.range(0));
+    std::unique_ptr<CutCollection> collection(MakeResults(cuts));
+    QRandomGenerator random(5);
+    const int rows = cuts * kRowsPerCut;
+    for (auto _ : state) {
+        int index = 0;
+        benchmark::DoNotOptimize(collection->GetSegmentAt(random.bounded(rows), &index));
+    }
+    state.counters["segments"] = collection->GetSegmentCount();
+}
+BENCHMARK(BM_SegmentAtRow)->Arg(100000);
+
+// "Remove All" of the results panel: every RESULT segment joined back.
+void BM_RemoveAllResults(benchmark::State& state)
+{
+    QuietLog();
+    const int cuts = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CutCollection> collection(MakeResults(cuts));
+        state.ResumeTiming();
+        collection->RemoveSegments(CutSegment::RESULT);
+        benchmark::DoNotOptimize(collection->GetSegmentCount());
+        state.PauseTiming();
+        collection.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * cuts);
+}
+BENCHMARK(BM_RemoveAllResults)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+struct Labelled
+{
+    std::unique_ptr<DataSet> data;
+    std::unique_ptr<CutCollection> cuts;
+    std::unique_ptr<LabelCollection> labels;
+};
+
+// 100 000 labelled segments spread over ten labels.
+Labelled& GetLabelled(int segments)
+{
+    static Labelled fixture;
+    static int built = -1;
+    if (built != segments) {
+        fixture = Labelled();
+        const int rows = segments * kRowsPerCut;
+        fixture.data = MakeData(rows);
+        fixture.cuts.reset(MakeResults(segments));
+        fixture.labels = std::make_unique<LabelCollection>();
+        std::vector<BehaviorLabel*> labels;
+        for (int l = 0; l < 10; ++l) {
+            auto* label = new BehaviorLabel();
+            label->SetName(QStringLiteral("behaviour %1").arg(l));
+            fixture.labels->AddBehaviorLabel(label->GetName(), label);
+            labels.push_back(label);
+        }
+        int k = 0;
+        for (int i = 0; i < fixture.cuts->GetSegmentCount(); ++i) {
+            CutSegment* segment = fixture.cuts->GetSegment(i);
+            if (segment->GetState() != CutSegment::RESULT)
+                continue;
+            segment->SetState(CutSegment::LABELED);
+            auto* instance = new LabelInstance();
+            instance->SetCutSegment(segment);
+            labels[static_cast<size_t>(k++ % 10)]->AddLabelSilent(instance);
+        }
+        built = segments;
+    }
+    return fixture;
+}
+
+void BM_ExportProject(benchmark::State& state)
+{
+    QuietLog();
+    Labelled& f = GetLabelled(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.fcr"));
+    for (auto _ : state) {
+        LabelFileWriter writer(path);
+        writer.SetDataSet(f.data.get());
+        if (!writer.WriteProject(f.labels.get()))
+            state.SkipWithError(qPrintable(writer.GetError()));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["bytes"] = QFileInfo(path).size();
+}
+BENCHMARK(BM_ExportProject)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Reading the project back: parsing and matching 200 000 time texts against
+// 4 M rows (Import Project without the label tabs).
+void BM_ReadProject(benchmark::State& state)
+{
+    QuietLog();
+    Labelled& f = GetLabelled(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.fcr"));
+    LabelFileWriter writer(path);
+    writer.SetDataSet(f.data.get());
+    writer.WriteProject(f.labels.get());
+    for (auto _ : state) {
+        GroundTruithReader reader(path);
+        reader.SetDataSet(f.data.get());
+        if (!reader.ReadFile())
+            state.SkipWithError(qPrintable(reader.GetError()));
+        std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+        benchmark::DoNotOptimize(read.get());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadProject)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The aligned export writes every row: rows per second.
+void BM_ExportDataWithBehaviors(benchmark::State& state)
+{
+    QuietLog();
+    Labelled& f = GetLabelled(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aligned.csv"));
+    for (auto _ : state) {
+        LabelFileWriter writer(path);
+        writer.SetDataSet(f.data.get());
+        if (!writer.WriteDataWithBehaviors(f.labels.get()))
+            state.SkipWithError(qPrintable(writer.GetError()));
+    }
+    state.SetItemsProcessed(state.iterations() * f.data->GetItemCount());
+}
+BENCHMARK(BM_ExportDataWithBehaviors)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
