@@ -343,6 +343,26 @@ void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
     ++m_Revision;
 }
 
+bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values)
+{
+    const size_t rows = m_Items.size();
+    if (values.size() != rows)
+        return false;
+    // The new column goes to index m_AttributeCount only when every earlier
+    // attribute holds its full column; otherwise its values would end up
+    // under another attribute's name.
+    if (m_Columns.size() != static_cast<size_t>(m_AttributeCount))
+        return false;
+    for (const std::vector<double>& column : m_Columns) {
+        if (column.size() != rows)
+            return false;
+    }
+    AddAttribute(name, type);
+    m_Columns.push_back(std::move(values));
+    ++m_Revision;
+    return true;
+}
+
 void DataSet::SetRowNumberTimes()
 {
     m_OtherTimes.clear();

@@ -87,6 +87,11 @@ public:
     void AdoptColumns(std::vector<std::vector<double>>&& columns);
     // Sets every row's time text to its 1-based row number.
     void SetRowNumberTimes();
+    // Appends an attribute together with its whole column (one value per
+    // row, in row order), without a pass over the row objects. Refused (false,
+    // nothing changed) when the column length is not the row count or when an
+    // earlier attribute lacks values for some rows.
+    bool AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values);
     // Counts every change of values, rows or attributes, so that caches built
     // from the values know when to rebuild.
     quint64 GetRevision() const { return m_Revision; }

@@ -311,12 +311,18 @@ void MainWindow::UpdateAttributeMenu()
     m_AttributesMenu->clear();
     if (!m_DataSet)
         return;
-    for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i) {
-        auto* action = new VizAttributeAction(m_DataSet->GetAttributeName(i), i, m_AttributesMenu);
-        action->setCheckable(true);
-        action->setChecked(false);
-        m_AttributesMenu->addAction(action);
-    }
+    for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i)
+        AddAttributeEntry(m_DataSet->GetAttributeName(i), i);
+}
+
+VizAttributeAction* MainWindow::AddAttributeEntry(const QString& name, int index)
+{
+    auto* action = new VizAttributeAction(name, index, m_AttributesMenu);
+    action->setCheckable(true);
+    action->setChecked(false);
+    // Each entry toggles its panel of the labelling strip (TogglePlot(int)).
+    m_AttributesMenu->addAction(action);
+    return action;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -25,6 +25,7 @@ class ResultWidget;
 class SurveyResultWriter;
 class VideoSequenceCollection;
 class VideoVisualiserWidget;
+class VizAttributeAction;
 class ZoomWidget;
 
 // The application's one top-level window. It owns the current data set, its
@@ -38,6 +39,8 @@ public:
 
     void UpdateActions();
     void UpdateAttributeMenu();
+    // Appends one checkable, unchecked "Attributes" entry for a column.
+    VizAttributeAction* AddAttributeEntry(const QString& name, int index);
 
     DataSet* GetDataSet() const { return m_DataSet; }
     CutCollection* GetCutCollection() const { return m_CutCollection; }

@@ -2,7 +2,16 @@
 // windows.
 #include "mainwindow.h"
 
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "Common/projectinfo.h"
+#include "Common/urlopener.h"
+#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "GUI/aboutdialog.h"
+#include "GUI/datatabledialog.h"
+
+#include <QUrl>
 
 void MainWindow::SetDataSet(DataSet* data)
 {
@@ -31,7 +40,6 @@ void MainWindow::saveDataFile() { NotAvailableYet(tr("Save Data File")); }
 void MainWindow::importLabels() { NotAvailableYet(tr("Import Project")); }
 void MainWindow::exportProject() { NotAvailableYet(tr("Export Project")); }
 void MainWindow::exportSummaryLabels() { NotAvailableYet(tr("Export Label Summary")); }
-void MainWindow::processAttribute(int id) { Q_UNUSED(id) NotAvailableYet(tr("Derive Attributes")); }
 void MainWindow::showCrystalBall() { NotAvailableYet(tr("Crystal Ball")); }
 void MainWindow::showChartleaf() { NotAvailableYet(tr("Chartleaf")); }
 void MainWindow::showPathView() { NotAvailableYet(tr("Path View (Map)")); }
@@ -48,9 +56,48 @@ void MainWindow::showTempLens() { NotAvailableYet(tr("Temporal Data Inspector"))
 void MainWindow::showTempLensStudy() { NotAvailableYet(tr("Temporal Lens Study")); }
 void MainWindow::mergeLabels() { NotAvailableYet(tr("Merge Labels")); }
 void MainWindow::deadReckWizard() { NotAvailableYet(tr("Dead Reckoning Wizard")); }
-void MainWindow::showDataTable() { NotAvailableYet(tr("Data Table")); }
 void MainWindow::axesSettings() { NotAvailableYet(tr("Axes Settings")); }
 void MainWindow::showTemplateDBSettings() { NotAvailableYet(tr("Template Database")); }
-void MainWindow::aboutDialog() { NotAvailableYet(tr("About")); }
-void MainWindow::openHelp() { NotAvailableYet(tr("Online Help")); }
 void MainWindow::importVideo() { NotAvailableYet(tr("Import Video")); }
+
+void MainWindow::processAttribute(int id)
+{
+    if (!m_DataSet)
+        return;
+    DataProcessor processor;
+    processor.SetDataSet(m_DataSet);
+    if (!processor.Process(id)) {
+        // A cancelled dialog says nothing; a refusal says why.
+        if (!processor.GetErrorText().isEmpty())
+            ErrorReporter::Show(this, tr("Error - Derive Attributes"), processor.GetErrorText());
+        return;
+    }
+    const QList<DerivedAttribute> added = processor.GetNewAttributes();
+    for (const DerivedAttribute& attribute : added) {
+        AddAttributeEntry(attribute.name, attribute.attributeIndex);
+        // The results panel and the label tabs learn of the new column here:
+        // ResultWidget::AddAttribute(name, index), then
+        // LabeledDataTabWidget::AddAttribute(name, index).
+    }
+}
+
+void MainWindow::showDataTable()
+{
+    if (!m_DataSet)
+        return;
+    DataTableDialog dialog(m_DataSet, this);
+    ModalSeam::Exec(&dialog);
+}
+
+void MainWindow::aboutDialog()
+{
+    AboutDialog dialog(this);
+    ModalSeam::Exec(&dialog);
+}
+
+void MainWindow::openHelp()
+{
+    const QString address = QString::fromLatin1(ProjectInfo::HelpPage());
+    if (!UrlOpener::Open(QUrl(address)))
+        ModalSeam::Warning(this, tr("Cannot open"), tr("Cannot open") + QStringLiteral("\r\n") + address);
+}

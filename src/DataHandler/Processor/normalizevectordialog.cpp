@@ -1,0 +1,17 @@
+#include "normalizevectordialog.h"
+
+#include <QComboBox>
+
+NormalizeVectorDialog::NormalizeVectorDialog(DataSet* data, QWidget* parent)
+    : AttributeFormDialog(data, parent)
+{
+    AddHeading(QStringLiteral("<h2>Normalize Vector</h2>"));
+    m_XCombo = AddAttributeRow(tr("X Att"));
+    m_YCombo = AddAttributeRow(tr("Y Att"));
+    m_ZCombo = AddAttributeRow(tr("Z Att"));
+    AddButtons(tr("Compute"));
+}
+
+int NormalizeVectorDialog::GetXIndex() const { return m_XCombo->currentIndex(); }
+int NormalizeVectorDialog::GetYIndex() const { return m_YCombo->currentIndex(); }
+int NormalizeVectorDialog::GetZIndex() const { return m_ZCombo->currentIndex(); }

@@ -1,0 +1,765 @@
+#include "Common/modalseam.h"
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/dataset.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using Values = std::vector<double>;
+Q_DECLARE_METATYPE(Values)
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// A data set of named columns (each column one vector of equal length).
+std::unique_ptr<DataSet> MakeColumns(const QStringList& names, const std::vector<Values>& columns)
+{
+    std::vector<std::vector<double>> rows;
+    const size_t n = columns.empty() ? 0 : columns.front().size();
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<double> row;
+        for (const Values& column : columns)
+            row.push_back(column[i]);
+        rows.push_back(row);
+    }
+    return std::unique_ptr<DataSet>(TestSupport::MakeDataSet(names, rows));
+}
+
+Values Column(const DataSet& data, int attribute)
+{
+    Values out;
+    for (int i = 0; i < data.GetItemCount(); ++i)
+        out.push_back(data.GetItem(i)->GetValue(attribute));
+    return out;
+}
+
+// Every row holds exactly one value of every attribute.
+bool Rectangular(const DataSet& data)
+{
+    for (int a = 0; a < data.GetAttributeCount(); ++a) {
+        if (data.GetColumnLength(a) != data.GetItemCount())
+            return false;
+    }
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        if (data.GetItem(i)->GetValueCount() != data.GetAttributeCount())
+            return false;
+    }
+    return true;
+}
+
+void CompareValues(const Values& actual, const Values& expected, double tolerance = 1e-12)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (std::isnan(expected[i])) {
+            QVERIFY2(std::isnan(actual[i]), qPrintable(QString("row %1 is %2, expected NaN").arg(i).arg(actual[i])));
+            continue;
+        }
+        QVERIFY2(std::fabs(actual[i] - expected[i]) <= tolerance * std::max(1.0, std::fabs(expected[i])),
+                 qPrintable(QString("row %1: %2, expected %3").arg(i).arg(actual[i], 0, 'g', 17).arg(expected[i], 0, 'g', 17)));
+    }
+}
+
+QPushButton* Button(QDialog* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QLineEdit* NameField(QDialog* dialog)
+{
+    const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return edits.isEmpty() ? nullptr : edits.first();
+}
+
+} // namespace
+
+class TestDataProcessor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void operationNames();
+    void movingAverage_data();
+    void movingAverage();
+    void movingAverageRefusesWindowBelowOne();
+    void movingAverageRunningSumStaysExact();
+    void movingAverageConfinesNonFiniteSamples();
+    void basicFunction_data();
+    void basicFunction();
+    void divisionByZeroKeepsRangesFinite();
+    void derivative();
+    void normalize_data();
+    void normalize();
+    void normalizeVector();
+    void vedba();
+    void odba();
+    void odbaIsSumOfAbsoluteDynamicParts();
+    void pitchRollAgainstGeometry();
+    void staticDynamicAcc();
+    void refusals_data();
+    void refusals();
+    void unwrapAngles_data();
+    void unwrapAngles();
+    void unwrapManyTurnsKeepsPrecision();
+    void unwrapFromDataSet();
+    void haversine_data();
+    void haversine();
+    void correlation_data();
+    void correlation();
+
+    void processThroughDialog();
+    void processOdbaThroughDialog();
+    void processCancelAddsNothing();
+    void processRefusesNameThatBreaksCsv();
+    void processNormalizeVectorNames();
+};
+
+void TestDataProcessor::init()
+{
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+}
+
+void TestDataProcessor::operationNames()
+{
+    QCOMPARE(DataProcessor::GetOperationName(0), QString("Moving Average"));
+    QCOMPARE(DataProcessor::GetOperationName(1), QString("ODBA"));
+    QCOMPARE(DataProcessor::GetOperationName(8), QString("Static && Dynamic Acceleration"));
+    QCOMPARE(DataProcessor::GetOperationName(9), QString());
+    QCOMPARE(DataProcessor::GetOperationName(-1), QString());
+}
+
+void TestDataProcessor::movingAverage_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<Values>("expected");
+
+    const Values ramp = {1, 2, 3, 4, 5, 6, 7};
+    const Values squares = {1, 4, 9, 16, 25, 36, 49};
+    QTest::newRow("odd window 5") << ramp << 5 << Values{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("odd window 3, squares")
+        << squares << 3 << Values{1, 14.0 / 3, 29.0 / 3, 50.0 / 3, 77.0 / 3, 110.0 / 3, 49};
+    // An even window sums w + 1 values and divides by w + 1: (1+2+3+4+5)/5.
+    QTest::newRow("even window 4") << ramp << 4 << Values{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("even window 4, squares") << squares << 4 << Values{1, 4, 11, 18, 27, 36, 49};
+    QTest::newRow("window 1 copies") << squares << 1 << squares;
+    QTest::newRow("window wider than the data") << squares << 9 << squares;
+    QTest::newRow("window 99 on 3 rows") << Values{3, -1, 8} << 99 << Values{3, -1, 8};
+    QTest::newRow("window exactly fits") << Values{2, 4, 9} << 3 << Values{2, 5, 9};
+    // The default window of 32 must not inflate a constant (it would by 33/32).
+    QTest::newRow("constant, window 32") << Values(40, 9.81) << 32 << Values(40, 9.81);
+}
+
+void TestDataProcessor::movingAverage()
+{
+    QFETCH(Values, values);
+    QFETCH(int, window);
+    QFETCH(Values, expected);
+
+    Values out(values.size(), -1.0);
+    QVERIFY(DataProcessor::MovingAverage(values.data(), values.size(), window, out.data()));
+    CompareValues(out, expected, 1e-15);
+
+    // The same through the data set: one new column, one value per row.
+    auto data = MakeColumns({"v"}, {values});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeMovingAverage("avg", 0, window));
+    QCOMPARE(data->GetAttributeCount(), 2);
+    QCOMPARE(data->GetAttributeName(1), QString("avg"));
+    QCOMPARE(data->GetAttributeTypes()->at(1), Other);
+    QVERIFY(Rectangular(*data));
+    CompareValues(Column(*data, 1), expected, 1e-15);
+    QCOMPARE(processor.GetNewAttributes().size(), 1);
+    QCOMPARE(processor.GetNewAttributes().at(0).attributeIndex, 1);
+    QCOMPARE(processor.GetNewAttributes().at(0).name, QString("avg"));
+}
+
+void TestDataProcessor::movingAverageRefusesWindowBelowOne()
+{
+    const Values values = {1, 2, 3};
+    Values out = {7, 7, 7};
+    QVERIFY(!DataProcessor::MovingAverage(values.data(), 3, 0, out.data()));
+    QCOMPARE(out, (Values{7, 7, 7}));
+
+    auto data = MakeColumns({"v"}, {values});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(!processor.ComputeMovingAverage("avg", 0, 0));
+    QVERIFY(!processor.ComputeStaticDynamicAcc(0, 0, 0, 0));
+    QVERIFY(!processor.ComputeOdba("odba", 0, 0, 0, -3));
+    QCOMPARE(data->GetAttributeCount(), 1);
+    QVERIFY(processor.GetNewAttributes().isEmpty());
+    QVERIFY(!processor.GetErrorText().isEmpty());
+}
+
+void TestDataProcessor::movingAverageRunningSumStaysExact()
+{
+    // A long series on a large offset: a running sum that only adds and
+    // subtracts drifts; the result must match a fresh sum at every row.
+    const size_t n = 50000;
+    Values values(n);
+    for (size_t i = 0; i < n; ++i)
+        values[i] = 1.0e6 + std::sin(0.37 * double(i)) * 1000.0 + (i % 7) * 0.001;
+    const int window = 33;
+    Values out(n);
+    QVERIFY(DataProcessor::MovingAverage(values.data(), n, window, out.data()));
+    const size_t h = window / 2;
+    double worst = 0.0;
+    for (size_t i = h; i + h < n; ++i) {
+        double sum = 0.0;
+        for (size_t k = i - h; k <= i + h; ++k)
+            sum += values[k];
+        worst = std::max(worst, std::fabs(out[i] - sum / double(2 * h + 1)));
+    }
+    QVERIFY2(worst < 1e-7, qPrintable(QString("largest deviation %1").arg(worst)));
+}
+
+void TestDataProcessor::movingAverageConfinesNonFiniteSamples()
+{
+    Values values(20, 2.0);
+    values[5] = std::numeric_limits<double>::infinity();
+    values[12] = std::numeric_limits<double>::quiet_NaN();
+    Values out(values.size());
+    QVERIFY(DataProcessor::MovingAverage(values.data(), values.size(), 3, out.data()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool touched = (i >= 4 && i <= 6) || (i >= 11 && i <= 13);
+        if (touched)
+            QVERIFY2(!std::isfinite(out[i]), qPrintable(QString("row %1").arg(i)));
+        else
+            QVERIFY2(out[i] == 2.0, qPrintable(QString("row %1 is %2").arg(i).arg(out[i])));
+    }
+}
+
+void TestDataProcessor::basicFunction_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<Values>("expected");
+    // a = {6, -3, 0, 5}, b = {2, 4, 0, 0}
+    QTest::newRow("Subtract") << 0 << Values{4, -7, 0, 5};
+    QTest::newRow("Add") << 1 << Values{8, 1, 0, 5};
+    QTest::newRow("Multiply") << 2 << Values{12, -12, 0, 0};
+    // A zero divisor gives 0, never inf or NaN.
+    QTest::newRow("Division") << 3 << Values{3, -0.75, 0, 0};
+    QTest::newRow("unknown function") << 4 << Values{0, 0, 0, 0};
+}
+
+void TestDataProcessor::basicFunction()
+{
+    QFETCH(int, function);
+    QFETCH(Values, expected);
+    const Values a = {6, -3, 0, 5};
+    const Values b = {2, 4, 0, 0};
+    Values out(4, -1.0);
+    DataProcessor::BasicFunction(a.data(), b.data(), 4, function, out.data());
+    CompareValues(out, expected, 0.0);
+    for (size_t i = 0; i < 4; ++i)
+        QCOMPARE(DataProcessor::PerformFunction(a[i], b[i], function), expected[i]);
+
+    auto data = MakeColumns({"a", "b"}, {a, b});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QCOMPARE(processor.ComputeBasicFunction("f", 0, function, 1), function <= 3);
+    if (function <= 3) {
+        QVERIFY(Rectangular(*data));
+        CompareValues(Column(*data, 2), expected, 0.0);
+    } else {
+        QCOMPARE(data->GetAttributeCount(), 2);
+    }
+}
+
+void TestDataProcessor::divisionByZeroKeepsRangesFinite()
+{
+    auto data = MakeColumns({"a", "b"}, {{1, 2, 3}, {0, 0.5, 0}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeBasicFunction("q", 0, DataProcessor::Division, 1));
+    CompareValues(Column(*data, 2), {0, 4, 0}, 0.0);
+    QCOMPARE(data->GetMinValue(2), 0.0f);
+    QCOMPARE(data->GetMaxValue(2), 4.0f);
+}
+
+void TestDataProcessor::derivative()
+{
+    auto data = MakeColumns({"x", "y"}, {{1, 4, 9, 16}, {0, 0, 0, 0}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeDerivative("dx", 0));
+    QVERIFY(Rectangular(*data));
+    CompareValues(Column(*data, 2), {0, 3, 5, 7}, 0.0);
+    QCOMPARE(data->GetMinValue(2), 0.0f);
+    QCOMPARE(data->GetMaxValue(2), 7.0f);
+
+    // A single row has no step.
+    const Values one = {5};
+    Values out = {-1};
+    DataProcessor::Derivative(one.data(), 1, out.data());
+    QCOMPARE(out[0], 0.0);
+}
+
+void TestDataProcessor::normalize_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<Values>("expected");
+    const double z = 1.0 / std::sqrt(2.0 / 3.0);
+    QTest::newRow("1 2 3") << Values{1, 2, 3} << Values{-z, 0, z};
+    // Far from zero the spread must not be lost to the offset.
+    QTest::newRow("offset 1e9") << Values{1e9 + 1, 1e9 + 2, 1e9 + 3} << Values{-z, 0, z};
+    QTest::newRow("two values") << Values{-4, 6} << Values{-1, 1};
+    // No spread: 0 rather than NaN.
+    QTest::newRow("constant") << Values{7, 7, 7, 7} << Values{0, 0, 0, 0};
+    QTest::newRow("single row") << Values{42} << Values{0};
+}
+
+void TestDataProcessor::normalize()
+{
+    QFETCH(Values, values);
+    QFETCH(Values, expected);
+    auto data = MakeColumns({"v"}, {values});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeNormalize("n", 0));
+    QVERIFY(Rectangular(*data));
+    CompareValues(Column(*data, 1), expected, 1e-9);
+}
+
+void TestDataProcessor::normalizeVector()
+{
+    auto data = MakeColumns({"ax", "ay", "az"}, {{3, 0, 1e-3}, {0, 0, 2e-3}, {4, 0, 2e-3}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeNormalizeVector(0, 1, 2));
+    QCOMPARE(data->GetAttributeCount(), 6);
+    QCOMPARE(data->GetAttributeName(3), QString("ax_norm"));
+    QCOMPARE(data->GetAttributeName(4), QString("ay_norm"));
+    QCOMPARE(data->GetAttributeName(5), QString("az_norm"));
+    const QList<DerivedAttribute> added = processor.GetNewAttributes();
+    QCOMPARE(added.size(), 3);
+    QCOMPARE(added.at(0).attributeIndex, 3);
+    QCOMPARE(added.at(2).attributeIndex, 5);
+    QCOMPARE(added.at(2).name, QString("az_norm"));
+    QVERIFY(Rectangular(*data));
+    // Single-precision quotients.
+    QCOMPARE(data->GetValue(0, 3), double(3.0f / 5.0f));
+    QCOMPARE(data->GetValue(0, 4), 0.0);
+    QCOMPARE(data->GetValue(0, 5), double(4.0f / 5.0f));
+    // A zero vector gives zeros, not NaN.
+    QCOMPARE(data->GetValue(1, 3), 0.0);
+    QCOMPARE(data->GetValue(1, 4), 0.0);
+    QCOMPARE(data->GetValue(1, 5), 0.0);
+    // A small vector still comes out with length 1.
+    const double lx = data->GetValue(2, 3), ly = data->GetValue(2, 4), lz = data->GetValue(2, 5);
+    QVERIFY(std::fabs(std::sqrt(lx * lx + ly * ly + lz * lz) - 1.0) < 1e-6);
+}
+
+void TestDataProcessor::vedba()
+{
+    auto data = MakeColumns({"dx", "dy", "dz"}, {{3, 0.1, 0}, {4, 0, 0}, {12, 0, 0}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeVedba("VeDBA", 0, 1, 2));
+    QVERIFY(Rectangular(*data));
+    QCOMPARE(data->GetAttributeName(3), QString("VeDBA"));
+    QCOMPARE(data->GetValue(0, 3), 13.0);
+    // The components are taken in single precision.
+    QCOMPARE(data->GetValue(1, 3), double(0.1f));
+    QCOMPARE(data->GetValue(2, 3), 0.0);
+}
+
+void TestDataProcessor::odba()
+{
+    // Window 3: static = mean of three neighbours; rows 0 and 4 have no full
+    // window and keep the sample as static, so their dynamic part is 0.
+    // x: static 1, 1, 1 on rows 1..3 -> |dyn| 1, 2, 1
+    // y: static 0, 2, 2 on rows 1..3 -> |dyn| 0, 2, 4
+    // z: a straight line is its own moving average -> 0
+    auto data = MakeColumns({"x", "y", "z"}, {{0, 0, 3, 0, 0}, {0, 0, 0, 6, 0}, {1, 2, 3, 4, 5}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeOdba("ODBA", 0, 1, 2, 3));
+    QVERIFY(Rectangular(*data));
+    QCOMPARE(data->GetAttributeName(3), QString("ODBA"));
+    CompareValues(Column(*data, 3), {0, 1, 4, 5, 0});
+    QCOMPARE(processor.GetNewAttributes().size(), 1);
+    QCOMPARE(data->GetMaxValue(3), 5.0f);
+}
+
+void TestDataProcessor::odbaIsSumOfAbsoluteDynamicParts()
+{
+    Values x, y, z;
+    for (int i = 0; i < 300; ++i) {
+        x.push_back(std::sin(i * 0.21) + 0.3 * std::cos(i * 1.7));
+        y.push_back(0.5 * std::cos(i * 0.05) - 1.0);
+        z.push_back(9.81 + 0.2 * std::sin(i * 2.3));
+    }
+    auto data = MakeColumns({"x", "y", "z"}, {x, y, z});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeStaticDynamicAcc(0, 1, 2, 20));
+    QVERIFY(processor.ComputeOdba("ODBA", 0, 1, 2, 20));
+    QCOMPARE(data->GetAttributeCount(), 10);
+    for (int i = 0; i < data->GetItemCount(); ++i) {
+        const double expected = std::fabs(data->GetValue(i, 6)) + std::fabs(data->GetValue(i, 7))
+                                + std::fabs(data->GetValue(i, 8));
+        QVERIFY(std::fabs(data->GetValue(i, 9) - expected) < 1e-12);
+    }
+}
+
+void TestDataProcessor::pitchRollAgainstGeometry()
+{
+    // Gravity seen by the sensor for pitch-only, roll-only and combined
+    // tilts. "Pitch" is the inclination of the y axis, "Roll" that of the x
+    // axis against the horizontal.
+    const double t = 30.0 * kPi / 180.0;
+    const double r = 20.0 * kPi / 180.0;
+    const Values x = {0, 0, std::sin(r), std::cos(t) * std::sin(r), 0};
+    const Values y = {1, std::sin(t), 0, std::sin(t), 0};
+    const Values z = {0, std::cos(t), std::cos(r), std::cos(t) * std::cos(r), 1};
+    auto data = MakeColumns({"x", "y", "z"}, {x, y, z});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputePitchRoll(0, 1, 2));
+    QCOMPARE(data->GetAttributeName(3), QString("Pitch"));
+    QCOMPARE(data->GetAttributeName(4), QString("Roll"));
+    QCOMPARE(processor.GetNewAttributes().size(), 2);
+    QVERIFY(Rectangular(*data));
+    CompareValues(Column(*data, 3), {90, 30, 0, 30, 0}, 1e-12);
+    const double combinedRoll = std::asin(std::cos(t) * std::sin(r)) * 180.0 / kPi;
+    CompareValues(Column(*data, 4), {0, 0, 20, combinedRoll, 0}, 1e-12);
+}
+
+void TestDataProcessor::staticDynamicAcc()
+{
+    auto data = MakeColumns({"x", "y", "z"},
+                            {{1, 2, 3, 4, 5, 6, 7}, {1, 4, 9, 16, 25, 36, 49}, {0, 0, 10, 0, 0, 0, 0}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.ComputeStaticDynamicAcc(0, 1, 2, 4));
+    const QStringList names = {"Static X Acc", "Static Y Acc", "Static Z Acc",
+                               "Dynamic X Acc", "Dynamic Y Acc", "Dynamic Z Acc"};
+    const QList<DerivedAttribute> added = processor.GetNewAttributes();
+    QCOMPARE(added.size(), 6);
+    for (int k = 0; k < 6; ++k) {
+        QCOMPARE(data->GetAttributeName(3 + k), names[k]);
+        QCOMPARE(added.at(k).name, names[k]);
+        QCOMPARE(added.at(k).attributeIndex, 3 + k);
+    }
+    QVERIFY(Rectangular(*data));
+    // Window 4 averages five values and divides by five.
+    CompareValues(Column(*data, 3), {1, 2, 3, 4, 5, 6, 7});
+    CompareValues(Column(*data, 4), {1, 4, 11, 18, 27, 36, 49});
+    CompareValues(Column(*data, 5), {0, 0, 2, 2, 2, 0, 0});
+    for (int i = 0; i < data->GetItemCount(); ++i) {
+        for (int axis = 0; axis < 3; ++axis)
+            QCOMPARE(data->GetValue(i, 6 + axis), data->GetValue(i, axis) - data->GetValue(i, 3 + axis));
+    }
+    // The ranges cover the new columns.
+    QCOMPARE(data->GetMaxValue(8), 8.0f);
+    QCOMPARE(data->GetMinValue(8), -2.0f);
+}
+
+void TestDataProcessor::refusals_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("attributes");
+    QTest::addColumn<int>("attribute");
+    QTest::newRow("no rows") << 0 << 2 << 0;
+    QTest::newRow("no attributes") << 3 << 0 << 0;
+    QTest::newRow("attribute -1") << 3 << 2 << -1;
+    QTest::newRow("attribute past the end") << 3 << 2 << 2;
+}
+
+void TestDataProcessor::refusals()
+{
+    QFETCH(int, rows);
+    QFETCH(int, attributes);
+    QFETCH(int, attribute);
+    QStringList names;
+    for (int a = 0; a < attributes; ++a)
+        names << QString("c%1").arg(a);
+    std::vector<std::vector<double>> table(size_t(rows), std::vector<double>(size_t(attributes), 1.0));
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet(names, table));
+    QCOMPARE(data->GetItemCount(), rows);
+    const int before = data->GetAttributeCount();
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(!processor.ComputeMovingAverage("m", attribute, 3));
+    QVERIFY(!processor.ComputeOdba("o", attribute, 0, 0, 3));
+    QVERIFY(!processor.ComputeBasicFunction("b", 0, 0, attribute));
+    QVERIFY(!processor.ComputeDerivative("d", attribute));
+    QVERIFY(!processor.ComputeNormalize("n", attribute));
+    QVERIFY(!processor.ComputeNormalizeVector(0, attribute, 0));
+    QVERIFY(!processor.ComputeVedba("v", 0, 0, attribute));
+    QVERIFY(!processor.ComputePitchRoll(attribute, 0, 0));
+    QVERIFY(!processor.ComputeStaticDynamicAcc(0, attribute, 0, 3));
+    QCOMPARE(processor.computeDifference("x", attribute, 0), -1);
+    QCOMPARE(data->GetAttributeCount(), before);
+    QVERIFY(processor.GetNewAttributes().isEmpty());
+    QVERIFY(!processor.GetErrorText().isEmpty());
+
+    if (rows == 0 || attributes == 0) {
+        // Refused before any dialog opens.
+        QVERIFY(!processor.Process(DataProcessor::MovingAverageOp));
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        QVERIFY(processor.GetErrorText().contains("Invalid Data Set"));
+    }
+}
+
+void TestDataProcessor::unwrapAngles_data()
+{
+    QTest::addColumn<Values>("angles");
+    QTest::addColumn<Values>("expected");
+    const double p = kPi;
+    QTest::newRow("jump back by 6") << Values{0, 3, -3} << Values{0, 3, -3 + 2 * p};
+    QTest::newRow("jump forward by 6") << Values{0, -3, 3} << Values{0, -3, 3 - 2 * p};
+    QTest::newRow("small steps untouched") << Values{0, 1, 2, 3, 2} << Values{0, 1, 2, 3, 2};
+    QTest::newRow("single row") << Values{1.25} << Values{1.25};
+    QTest::newRow("empty") << Values{} << Values{};
+    // A step of exactly +pi stays +pi, one of exactly -pi stays -pi.
+    QTest::newRow("step of +pi") << Values{0, p} << Values{0, p};
+    QTest::newRow("step of -pi") << Values{0, -p} << Values{0, -p};
+    // Several turns accumulate.
+    QTest::newRow("two wraps one way")
+        << Values{2.5, -2.5, -0.5, 1.5, -2.5} << Values{2.5, -2.5 + 2 * p, -0.5 + 2 * p, 1.5 + 2 * p, -2.5 + 4 * p};
+    QTest::newRow("wrap there and back") << Values{3, -3, 0.5, -3} << Values{3, -3 + 2 * p, 0.5, -3 + 2 * p};
+    QTest::newRow("step of three turns") << Values{0, 6 * p + 0.5} << Values{0, 0.5};
+}
+
+void TestDataProcessor::unwrapAngles()
+{
+    QFETCH(Values, angles);
+    QFETCH(Values, expected);
+    CompareValues(DataProcessor::UnwrapAngles(angles.data(), angles.size()), expected, 1e-12);
+}
+
+void TestDataProcessor::unwrapManyTurnsKeepsPrecision()
+{
+    // A heading that turns steadily for 20000 turns, stored wrapped into
+    // [-pi, pi): unwrapping must give back the straight line.
+    const size_t n = 400000;
+    const double step = 0.31;
+    Values wrapped(n);
+    for (size_t i = 0; i < n; ++i)
+        wrapped[i] = std::remainder(step * double(i), 2 * kPi);
+    const Values out = DataProcessor::UnwrapAngles(wrapped.data(), n);
+    double worst = 0.0;
+    for (size_t i = 0; i < n; ++i)
+        worst = std::max(worst, std::fabs(out[i] - step * double(i)));
+    QVERIFY2(worst < 1e-6, qPrintable(QString("largest error %1 rad").arg(worst)));
+}
+
+void TestDataProcessor::unwrapFromDataSet()
+{
+    auto data = MakeColumns({"h", "o"}, {{0, 3, -3}, {1, 1, 1}});
+    const int before = data->GetAttributeCount();
+    DataProcessor processor; // no data set of its own needed
+    std::unique_ptr<double[]> out(processor.UnwrapAngles(data.get(), 0));
+    QVERIFY(out);
+    QCOMPARE(out[0], 0.0);
+    QCOMPARE(out[1], 3.0);
+    QVERIFY(std::fabs(out[2] - 3.2831853) < 1e-6);
+    QCOMPARE(data->GetAttributeCount(), before);
+    QVERIFY(DataProcessor::UnwrapAngles(data.get(), 2) == nullptr);
+    QVERIFY(DataProcessor::UnwrapAngles(data.get(), -1) == nullptr);
+    QVERIFY(DataProcessor::UnwrapAngles(nullptr, 0) == nullptr);
+}
+
+void TestDataProcessor::haversine_data()
+{
+    QTest::addColumn<QPointF>("a");
+    QTest::addColumn<QPointF>("b");
+    QTest::addColumn<double>("km");
+    QTest::addColumn<double>("tolerance");
+    const double degree = 6371.0 * kPi / 180.0;
+    QTest::newRow("one degree of longitude on the equator") << QPointF(0, 0) << QPointF(0, 1) << degree << 1e-9;
+    QTest::newRow("one degree of latitude") << QPointF(10, 20) << QPointF(11, 20) << degree << 1e-9;
+    QTest::newRow("same point") << QPointF(51.5, -0.12) << QPointF(51.5, -0.12) << 0.0 << 0.0;
+    // Near the antipodes the formula is ill-conditioned; a metre is fine,
+    // NaN is not.
+    QTest::newRow("antipodes") << QPointF(0, 0) << QPointF(0, 180) << 6371.0 * kPi << 1e-3;
+    QTest::newRow("antipodes off the equator") << QPointF(45, 10) << QPointF(-45, -170) << 6371.0 * kPi << 1e-3;
+    QTest::newRow("nearly antipodal") << QPointF(33.3, 71.1) << QPointF(-33.3, -108.9) << 6371.0 * kPi << 1e-3;
+    QTest::newRow("poles") << QPointF(90, 0) << QPointF(-90, 0) << 6371.0 * kPi << 1e-3;
+}
+
+void TestDataProcessor::haversine()
+{
+    QFETCH(QPointF, a);
+    QFETCH(QPointF, b);
+    QFETCH(double, km);
+    QFETCH(double, tolerance);
+    const double d = DataProcessor::HaversineDistance(a, b);
+    QVERIFY2(std::isfinite(d), "distance is not finite");
+    QVERIFY2(std::fabs(d - km) <= tolerance, qPrintable(QString("%1 km, expected %2").arg(d, 0, 'f', 9).arg(km, 0, 'f', 9)));
+    QVERIFY(std::fabs(DataProcessor::HaversineDistance(b, a) - d) < 1e-9);
+}
+
+void TestDataProcessor::correlation_data()
+{
+    QTest::addColumn<int>("fromA");
+    QTest::addColumn<int>("toA");
+    QTest::addColumn<int>("fromB");
+    QTest::addColumn<int>("toB");
+    QTest::addColumn<double>("expected");
+    // values: 1 2 3 4 | 8 6 4 2 | 5 5 5 5 | 2 4 6 8
+    QTest::newRow("window with itself") << 0 << 4 << 0 << 4 << 1.0;
+    QTest::newRow("scaled copy") << 0 << 4 << 12 << 16 << 1.0;
+    QTest::newRow("reversed") << 0 << 4 << 4 << 8 << -1.0;
+    QTest::newRow("overlapping windows") << 0 << 3 << 1 << 4 << 1.0;
+    QTest::newRow("different lengths") << 0 << 4 << 4 << 7 << 0.0;
+    QTest::newRow("past the last row") << 14 << 17 << 0 << 3 << 0.0;
+    QTest::newRow("negative start") << -1 << 3 << 0 << 4 << 0.0;
+    QTest::newRow("reversed bounds") << 4 << 0 << 8 << 4 << 0.0;
+    // No variation: 0, not NaN.
+    QTest::newRow("constant window") << 8 << 12 << 0 << 4 << 0.0;
+    QTest::newRow("empty windows") << 3 << 3 << 5 << 5 << 0.0;
+}
+
+void TestDataProcessor::correlation()
+{
+    QFETCH(int, fromA);
+    QFETCH(int, toA);
+    QFETCH(int, fromB);
+    QFETCH(int, toB);
+    QFETCH(double, expected);
+    auto data = MakeColumns({"other", "v"}, {Values(16, 0.0), {1, 2, 3, 4, 8, 6, 4, 2, 5, 5, 5, 5, 2, 4, 6, 8}});
+    const double r = DataProcessor::Correlation(data.get(), 1, fromA, toA, fromB, toB);
+    QVERIFY2(std::fabs(r - expected) < 1e-12, qPrintable(QString("r = %1").arg(r)));
+    QCOMPARE(DataProcessor::Correlation(data.get(), 2, 0, 4, 0, 4), 0.0);
+    QCOMPARE(DataProcessor::Correlation(nullptr, 0, 0, 4, 0, 4), 0.0);
+}
+
+void TestDataProcessor::processThroughDialog()
+{
+    auto data = MakeColumns({"a", "b"}, {{1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0}});
+    QString title;
+    ModalSeam::PushDialogHandler([&title](QDialog* dialog) {
+        title = dialog->windowTitle();
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        const QList<QSpinBox*> spins = dialog->findChildren<QSpinBox*>();
+        if (combos.size() != 1 || spins.size() != 1 || !NameField(dialog))
+            return int(QDialog::Rejected);
+        combos[0]->setCurrentIndex(0);
+        spins[0]->setValue(4);
+        NameField(dialog)->setText("smooth a");
+        Button(dialog, "Compute")->click();
+        return int(QDialog::Accepted);
+    });
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.Process(DataProcessor::MovingAverageOp));
+    QCOMPARE(title, QString("Moving average"));
+    QCOMPARE(data->GetAttributeCount(), 3);
+    QCOMPARE(data->GetAttributeName(2), QString("smooth a"));
+    CompareValues(Column(*data, 2), {1, 2, 3, 4, 5, 6, 7});
+    QCOMPARE(processor.GetNewAttributes().size(), 1);
+    QCOMPARE(processor.GetNewAttributes().at(0).attributeIndex, 2);
+    QCOMPARE(data->GetMaxValue(2), 7.0f);
+    QVERIFY(processor.GetErrorText().isEmpty());
+
+    // The next call starts with an empty list.
+    ModalSeam::PushCancel();
+    QVERIFY(!processor.Process(DataProcessor::DerivativeOp));
+    QVERIFY(processor.GetNewAttributes().isEmpty());
+    QVERIFY(!processor.Process(9));
+    QVERIFY(!processor.Process(-1));
+}
+
+void TestDataProcessor::processOdbaThroughDialog()
+{
+    auto data = MakeColumns({"x", "y", "z"}, {{0, 0, 3, 0, 0}, {0, 0, 0, 6, 0}, {1, 2, 3, 4, 5}});
+    data->SetSamplingRate(25);
+    int preset = -1;
+    ModalSeam::PushDialogHandler([&preset](QDialog* dialog) {
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        QSpinBox* spin = dialog->findChild<QSpinBox*>();
+        if (combos.size() != 3 || !spin)
+            return int(QDialog::Rejected);
+        preset = spin->value();
+        for (int k = 0; k < 3; ++k)
+            combos[k]->setCurrentIndex(k);
+        spin->setValue(3);
+        NameField(dialog)->setText("ODBA");
+        return int(QDialog::Accepted);
+    });
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.Process(DataProcessor::OdbaOp));
+    QCOMPARE(preset, 50); // two seconds at 25 Hz
+    QCOMPARE(processor.GetNewAttributes().size(), 1);
+    CompareValues(Column(*data, 3), {0, 1, 4, 5, 0});
+}
+
+void TestDataProcessor::processCancelAddsNothing()
+{
+    auto data = MakeColumns({"a"}, {{1, 2, 3}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    for (int id = 0; id < DataProcessor::kOperationCount; ++id) {
+        ModalSeam::PushCancel();
+        QVERIFY(!processor.Process(id));
+        QVERIFY(processor.GetErrorText().isEmpty());
+    }
+    QCOMPARE(data->GetAttributeCount(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), DataProcessor::kOperationCount);
+    DataProcessor idle;
+    QVERIFY(!idle.Process(0));
+}
+
+void TestDataProcessor::processRefusesNameThatBreaksCsv()
+{
+    auto data = MakeColumns({"a"}, {{1, 2, 3}});
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        NameField(dialog)->setText("dx, raw");
+        Button(dialog, "Compute")->click();
+        const bool stillOpen = dialog->result() != QDialog::Accepted;
+        // The user gives up after the warning.
+        Button(dialog, "Cancel")->click();
+        return stillOpen ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    });
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(!processor.Process(DataProcessor::DerivativeOp));
+    QCOMPARE(data->GetAttributeCount(), 1);
+    bool warned = false;
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        warned = warned || (asked.kind == ModalSeam::Kind::Warning && asked.title == "Invalid Attribute Name");
+    QVERIFY(warned);
+}
+
+void TestDataProcessor::processNormalizeVectorNames()
+{
+    auto data = MakeColumns({"X", "Y", "Z"}, {{0, 3}, {0, 0}, {2, 4}});
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        // Z, X, Y chosen as the vector's X, Y, Z.
+        combos[0]->setCurrentIndex(2);
+        combos[1]->setCurrentIndex(0);
+        combos[2]->setCurrentIndex(1);
+        return int(QDialog::Accepted);
+    });
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.Process(DataProcessor::NormalizeVectorOp));
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"X", "Y", "Z", "Z_norm", "X_norm", "Y_norm"}));
+    QCOMPARE(data->GetValue(0, 3), 1.0);
+    QCOMPARE(data->GetValue(1, 3), double(4.0f / 5.0f));
+    QCOMPARE(data->GetValue(1, 4), double(3.0f / 5.0f));
+}
+
+QTEST_MAIN(TestDataProcessor)
+#include "tst_dataprocessor.moc"
