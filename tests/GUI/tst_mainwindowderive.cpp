@@ -1,0 +1,245 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "Common/projectinfo.h"
+#include "Common/urlopener.h"
+#include "DataHandler/dataset.h"
+#include "DataHandler/intmappedaction.h"
+#include "GUI/datatabledialog.h"
+#include "GUI/mainwindow.h"
+#include "GUI/vizattributeaction.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+DataSet* Acceleration()
+{
+    return TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
+                                    {{0, 0, 1}, {0.5, 0.1, 0.9}, {1, -0.2, 0.8}, {0.2, 0.3, 1.1}, {0, 0, 1}});
+}
+
+IntMappedAction* DeriveEntry(MainWindow& w, int id)
+{
+    for (QAction* action : w.GetDeriveMenu()->actions()) {
+        auto* entry = qobject_cast<IntMappedAction*>(action);
+        if (entry && entry->GetId() == id)
+            return entry;
+    }
+    return nullptr;
+}
+
+QList<VizAttributeAction*> AttributeEntries(MainWindow& w)
+{
+    QList<VizAttributeAction*> entries;
+    for (QAction* action : w.GetAttributesMenu()->actions()) {
+        if (auto* entry = qobject_cast<VizAttributeAction*>(action))
+            entries << entry;
+    }
+    return entries;
+}
+
+// Answers the next dialog: choose attributes 0, 1, 2 in its combos, name the
+// result, and press its accept button.
+void AnswerWithAxes(const QString& name)
+{
+    ModalSeam::PushDialogHandler([name](QDialog* dialog) {
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        for (int k = 0; k < combos.size(); ++k)
+            combos[k]->setCurrentIndex(k % 3);
+        const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!edits.isEmpty())
+            edits.first()->setText(name);
+        if (QSpinBox* spin = dialog->findChild<QSpinBox*>())
+            spin->setValue(3);
+        return int(QDialog::Accepted);
+    });
+}
+
+} // namespace
+
+class TestMainWindowDerive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void deriveAddsAttributeEntries();
+    void staticDynamicAddsSixEntriesInOrder();
+    void odbaIsNotSilent();
+    void cancelAddsNothing();
+    void emptyDataSetIsRefusedWithMessage();
+    void withoutDataNothingHappens();
+    void dataTablePagesThroughTheRows();
+    void aboutBox();
+    void onlineHelpOpensTheProjectPage();
+    void onlineHelpFailureWarns();
+};
+
+void TestMainWindowDerive::init()
+{
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+    UrlOpener::ClearHandler();
+    UrlOpener::ClearRequested();
+}
+
+void TestMainWindowDerive::deriveAddsAttributeEntries()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    QCOMPARE(AttributeEntries(w).size(), 3);
+    AnswerWithAxes("VeDBA");
+    DeriveEntry(w, 6)->trigger();
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), 4);
+    const QList<VizAttributeAction*> entries = AttributeEntries(w);
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries.last()->text(), QString("VeDBA"));
+    QCOMPARE(entries.last()->GetIndex(), 3);
+    QVERIFY(entries.last()->isCheckable());
+    QVERIFY(!entries.last()->isChecked());
+    QCOMPARE(w.GetDataSet()->GetValue(0, 3), 1.0);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestMainWindowDerive::staticDynamicAddsSixEntriesInOrder()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    AnswerWithAxes(QString());
+    w.processAttribute(8);
+    QStringList names;
+    QList<int> indices;
+    for (VizAttributeAction* entry : AttributeEntries(w)) {
+        names << entry->text();
+        indices << entry->GetIndex();
+    }
+    QCOMPARE(names, (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Static X Acc", "Static Y Acc", "Static Z Acc",
+                                 "Dynamic X Acc", "Dynamic Y Acc", "Dynamic Z Acc"}));
+    QCOMPARE(indices, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+void TestMainWindowDerive::odbaIsNotSilent()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    QVERIFY(DeriveEntry(w, 1)->isEnabled());
+    AnswerWithAxes("ODBA");
+    DeriveEntry(w, 1)->trigger();
+    QCOMPARE(AttributeEntries(w).size(), 4);
+    QCOMPARE(AttributeEntries(w).last()->text(), QString("ODBA"));
+    // Window 3 over five rows: the middle rows carry dynamic acceleration.
+    QVERIFY(w.GetDataSet()->GetValue(2, 3) > 0.0);
+    QCOMPARE(w.GetDataSet()->GetValue(0, 3), 0.0);
+}
+
+void TestMainWindowDerive::cancelAddsNothing()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    ModalSeam::PushCancel();
+    w.processAttribute(0);
+    QCOMPARE(AttributeEntries(w).size(), 3);
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), 3);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestMainWindowDerive::emptyDataSetIsRefusedWithMessage()
+{
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeDataSet({"a", "b"}, {}));
+    w.processAttribute(3);
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error - Derive Attributes"));
+    QVERIFY(ErrorReporter::Last().second.contains("Invalid Data Set"));
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), 2);
+}
+
+void TestMainWindowDerive::withoutDataNothingHappens()
+{
+    MainWindow w;
+    w.processAttribute(0);
+    w.showDataTable();
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QVERIFY(AttributeEntries(w).isEmpty());
+}
+
+void TestMainWindowDerive::dataTablePagesThroughTheRows()
+{
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 230; ++i)
+        rows.push_back({double(i)});
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeDataSet({"v"}, rows));
+    QStringList seen;
+    QWidget* parent = nullptr;
+    ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+        parent = dialog->parentWidget();
+        auto* table = qobject_cast<DataTableDialog*>(dialog);
+        if (!table)
+            return int(QDialog::Rejected);
+        seen << table->GetTable()->item(0, 0)->text();
+        table->navNextPage();
+        seen << table->GetTable()->item(0, 0)->text();
+        table->navNextPage();
+        seen << table->GetTable()->item(99, 0)->text();
+        return int(QDialog::Accepted);
+    });
+    w.FindAction("Data Table")->trigger();
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Data Inspector"));
+    QCOMPARE(parent, &w);
+    QCOMPARE(seen, (QStringList{"0", "100", "229"}));
+}
+
+void TestMainWindowDerive::aboutBox()
+{
+    MainWindow w;
+    w.FindAction("About")->trigger();
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().first().kind, ModalSeam::Kind::Dialog);
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("About Kelvora"));
+}
+
+void TestMainWindowDerive::onlineHelpOpensTheProjectPage()
+{
+    UrlOpener::SetHandler([](const QUrl&) { return true; });
+    MainWindow w;
+    w.FindAction("Online Help")->trigger();
+    QCOMPARE(UrlOpener::Requested().size(), 1);
+    const QUrl url = UrlOpener::Requested().first();
+    QCOMPARE(url.toString(), QString::fromLatin1(ProjectInfo::HelpPage()));
+    QCOMPARE(url.scheme(), QString("https"));
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+}
+
+void TestMainWindowDerive::onlineHelpFailureWarns()
+{
+    UrlOpener::SetHandler([](const QUrl&) { return false; });
+    MainWindow w;
+    w.openHelp();
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    const ModalSeam::Asked asked = ModalSeam::AskedQuestions().first();
+    QCOMPARE(asked.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(asked.title, QString("Cannot open"));
+    QCOMPARE(asked.text, QString("Cannot open\r\n") + ProjectInfo::HelpPage());
+
+    // In test mode without a handler no browser is asked for; it counts as
+    // a failure.
+    UrlOpener::ClearHandler();
+    ModalSeam::ClearAsked();
+    w.openHelp();
+    QCOMPARE(UrlOpener::Requested().size(), 2);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+}
+
+QTEST_MAIN(TestMainWindowDerive)
+#include "tst_mainwindowderive.moc"
