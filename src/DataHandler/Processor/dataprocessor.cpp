@@ -15,6 +15,11 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -62,6 +67,34 @@ void ForEachCentredMean(const double* v, size_t n, int window, F f)
         if ((i - h) % kResumEvery == kResumEvery - 1 || !std::isfinite(sum))
             sum = WindowSum(v, i + 1 - h, i + 1 + h);
     }
+}
+
+// A new column of a week of samples is a few hundred megabytes. Faulting it
+// in page by page costs more than computing it, so large buffers ask the
+// kernel for huge pages (where it offers them on request; a no-op otherwise).
+void AdviseHugePages(void* data, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const std::uintptr_t huge = std::uintptr_t(2) << 20;
+    if (!data || bytes < 4 * huge)
+        return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data)
+    Q_UNUSED(bytes)
+#endif
+}
+
+std::vector<double> NewColumn(size_t n)
+{
+    std::vector<double> column;
+    column.reserve(n);
+    AdviseHugePages(column.data(), n * sizeof(double));
+    column.resize(n);
+    return column;
 }
 
 QString Refused(const QString& what)
@@ -254,7 +287,7 @@ int DataProcessor::computeMovingAverage(const QString& name, int attribute, int 
     if (!CheckDataSet() || !CheckAttribute(attribute) || !CheckWindow(window))
         return -1;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out(n);
+    std::vector<double> out = NewColumn(n);
     MovingAverage(m_DataSet->GetColumnData(attribute), n, window, out.data());
     return AddColumn(name, std::move(out));
 }
@@ -264,7 +297,7 @@ int DataProcessor::computeDifference(const QString& name, int attributeA, int at
     if (!CheckDataSet() || !CheckAttribute(attributeA) || !CheckAttribute(attributeB))
         return -1;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out(n);
+    std::vector<double> out = NewColumn(n);
     Difference(m_DataSet->GetColumnData(attributeA), m_DataSet->GetColumnData(attributeB), n, out.data());
     return AddColumn(name, std::move(out));
 }
@@ -282,7 +315,7 @@ bool DataProcessor::ComputeOdba(const QString& name, int x, int y, int z, int wi
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z) || !CheckWindow(window))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out(n);
+    std::vector<double> out = NewColumn(n);
     Odba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, window,
          out.data());
     if (AddColumn(name, std::move(out)) < 0)
@@ -300,7 +333,7 @@ bool DataProcessor::ComputeBasicFunction(const QString& name, int attributeA, in
         return false;
     }
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out(n);
+    std::vector<double> out = NewColumn(n);
     BasicFunction(m_DataSet->GetColumnData(attributeA), m_DataSet->GetColumnData(attributeB), n, function,
                   out.data());
     if (AddColumn(name, std::move(out)) < 0)
@@ -314,7 +347,7 @@ bool DataProcessor::ComputeDerivative(const QString& name, int attribute)
     if (!CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out(n);
+    std::vector<double> out = NewColumn(n);
     Derivative(m_DataSet->GetColumnData(attribute), n, out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
@@ -327,7 +360,7 @@ bool DataProcessor::ComputeNormalize(const QString& name, int attribute)
     if (!CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out(n);
+    std::vector<double> out = NewColumn(n);
     Normalize(m_DataSet->GetColumnData(attribute), n, out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
@@ -344,7 +377,7 @@ bool DataProcessor::ComputeNormalizeVector(int x, int y, int z)
     const QString nameX = m_DataSet->GetAttributeName(x) + suffix;
     const QString nameY = m_DataSet->GetAttributeName(y) + suffix;
     const QString nameZ = m_DataSet->GetAttributeName(z) + suffix;
-    std::vector<double> outX(n), outY(n), outZ(n);
+    std::vector<double> outX = NewColumn(n), outY = NewColumn(n), outZ = NewColumn(n);
     NormalizeVector(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
                     outX.data(), outY.data(), outZ.data());
     if (AddColumn(nameX, std::move(outX)) < 0 || AddColumn(nameY, std::move(outY)) < 0
@@ -359,7 +392,7 @@ bool DataProcessor::ComputeVedba(const QString& name, int x, int y, int z)
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out(n);
+    std::vector<double> out = NewColumn(n);
     Vedba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
@@ -372,7 +405,7 @@ bool DataProcessor::ComputePitchRoll(int x, int y, int z)
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> pitch(n), roll(n);
+    std::vector<double> pitch = NewColumn(n), roll = NewColumn(n);
     PitchRoll(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
               pitch.data(), roll.data());
     if (AddColumn(QStringLiteral("Pitch"), std::move(pitch)) < 0
@@ -410,17 +443,23 @@ double* DataProcessor::UnwrapAngles(DataSet* data, int attribute)
     if (data->GetColumnLength(attribute) < rows)
         return nullptr;
     const size_t n = static_cast<size_t>(rows);
-    std::vector<double> unwrapped = UnwrapAngles(data->GetColumnData(attribute), n);
     auto* out = new double[n];
-    std::copy(unwrapped.begin(), unwrapped.end(), out);
+    AdviseHugePages(out, n * sizeof(double));
+    UnwrapAngles(data->GetColumnData(attribute), n, out);
     return out;
 }
 
 std::vector<double> DataProcessor::UnwrapAngles(const double* values, size_t count)
 {
-    std::vector<double> out(count);
+    std::vector<double> out = NewColumn(count);
+    UnwrapAngles(values, count, out.data());
+    return out;
+}
+
+void DataProcessor::UnwrapAngles(const double* values, size_t count, double* out)
+{
     if (count == 0)
-        return out;
+        return;
     const double twoPi = 2.0 * kPi;
     // The correction is a running sum of whole turns; in double it stays
     // exact to far below a microradian even after millions of turns.
@@ -436,7 +475,6 @@ std::vector<double> DataProcessor::UnwrapAngles(const double* values, size_t cou
         }
         out[i] = values[i] + correction;
     }
-    return out;
 }
 
 double DataProcessor::HaversineDistance(const QPointF& a, const QPointF& b)

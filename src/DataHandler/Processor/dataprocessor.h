@@ -87,6 +87,7 @@ public:
     // delete[]; null for a missing data set or attribute.
     static double* UnwrapAngles(DataSet* data, int attribute);
     static std::vector<double> UnwrapAngles(const double* values, size_t count);
+    static void UnwrapAngles(const double* values, size_t count, double* out);
     // Great-circle distance in kilometres between two positions in degrees
     // (x = latitude, y = longitude), on a sphere of radius 6371.0 km.
     static double HaversineDistance(const QPointF& a, const QPointF& b);

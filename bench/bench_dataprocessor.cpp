@@ -1,0 +1,212 @@
+// Derived attributes on 1 M and 24 M rows x 12 columns: each operation as the
+// main window runs it once its dialog is answered (compute, append the
+// columns, refresh the value ranges), and the arithmetic alone.
+#include "loggergenerator.h"
+
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/dataset.h"
+
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const int kColumns = 12;
+// Columns 0, 1, 2 of the generated data are the acceleration axes.
+const int kX = 0, kY = 1, kZ = 2;
+
+DataSet* Get(std::int64_t rows)
+{
+    static std::int64_t builtRows = -1;
+    static std::unique_ptr<DataSet> data;
+    if (builtRows != rows) {
+        data.reset();
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        auto* set = new DataSet();
+        auto* names = new QStringList();
+        auto* types = new QList<AttributeType>();
+        for (int c = 0; c < kColumns; ++c) {
+            names->append(QStringLiteral("Col_%1").arg(c));
+            types->append(Other);
+        }
+        set->SetAttributeNames(names);
+        set->SetAttributeTypes(types);
+        set->SetAttributeCount(kColumns);
+        set->AdoptColumns(LoggerGenerator::Columns(options, kColumns));
+        set->SetRowNumberTimes();
+        set->ComputeMinMax();
+        data.reset(set);
+        builtRows = rows;
+    }
+    return data.get();
+}
+
+// Runs one data-set operation per iteration and removes what it added
+// (untimed), so every iteration starts from the same 12 columns.
+void RunOperation(benchmark::State& state, const std::function<bool(DataProcessor&)>& operation)
+{
+    DataSet* data = Get(state.range(0));
+    const int rows = data->GetItemCount();
+    int added = 0;
+    for (auto _ : state) {
+        DataProcessor processor;
+        processor.SetDataSet(data);
+        if (!operation(processor)) {
+            state.SkipWithError("operation refused");
+            break;
+        }
+        state.PauseTiming();
+        added = data->GetAttributeCount() - kColumns;
+        while (data->GetAttributeCount() > kColumns)
+            data->RemoveAttribute(data->GetAttributeCount() - 1);
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["columns"] = added;
+}
+
+void BM_MovingAverage_w32(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeMovingAverage("avg", kX, 32); });
+}
+
+void BM_MovingAverage_w99(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeMovingAverage("avg", kX, 99); });
+}
+
+void BM_Odba_w80(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeOdba("ODBA", kX, kY, kZ, 80); });
+}
+
+void BM_BasicFunction_Division(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) {
+        return p.ComputeBasicFunction("ratio", kX, DataProcessor::Division, kZ);
+    });
+}
+
+void BM_Derivative(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeDerivative("d", kX); });
+}
+
+void BM_Normalize(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeNormalize("n", kX); });
+}
+
+void BM_NormalizeVector(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeNormalizeVector(kX, kY, kZ); });
+}
+
+void BM_Vedba(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeVedba("VeDBA", kX, kY, kZ); });
+}
+
+void BM_PitchRoll(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputePitchRoll(kX, kY, kZ); });
+}
+
+void BM_StaticDynamicAcc_w32(benchmark::State& state)
+{
+    RunOperation(state, [](DataProcessor& p) { return p.ComputeStaticDynamicAcc(kX, kY, kZ, 32); });
+}
+
+// The arithmetic alone, into a ready buffer.
+void BM_Core_MovingAverage_w32(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const size_t n = static_cast<size_t>(data->GetItemCount());
+    std::vector<double> out(n);
+    for (auto _ : state) {
+        DataProcessor::MovingAverage(data->GetColumnData(kX), n, 32, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_Core_PitchRoll(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const size_t n = static_cast<size_t>(data->GetItemCount());
+    std::vector<double> pitch(n), roll(n);
+    for (auto _ : state) {
+        DataProcessor::PitchRoll(data->GetColumnData(kX), data->GetColumnData(kY), data->GetColumnData(kZ), n,
+                                 pitch.data(), roll.data());
+        benchmark::DoNotOptimize(pitch.data());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The value-range refresh that ends every operation (all columns).
+void BM_ComputeMinMax(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    for (auto _ : state)
+        data->ComputeMinMax();
+    state.counters["rows/s"] = benchmark::Counter(double(data->GetItemCount()) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_UnwrapAngles(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    // Column 4 is a magnetometer channel; any column serves as angles.
+    for (auto _ : state) {
+        std::unique_ptr<double[]> out(DataProcessor::UnwrapAngles(data, 4));
+        benchmark::DoNotOptimize(out.get());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(data->GetItemCount()) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_Correlation_HalfAgainstHalf(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int half = data->GetItemCount() / 2;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DataProcessor::Correlation(data, kZ, 0, half, half, 2 * half));
+    state.counters["rows/s"] = benchmark::Counter(double(2 * half) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"MovingAverage_w32", BM_MovingAverage_w32},
+        {"MovingAverage_w99", BM_MovingAverage_w99},
+        {"Odba_w80", BM_Odba_w80},
+        {"BasicFunction_Division", BM_BasicFunction_Division},
+        {"Derivative", BM_Derivative},
+        {"Normalize", BM_Normalize},
+        {"NormalizeVector", BM_NormalizeVector},
+        {"Vedba", BM_Vedba},
+        {"PitchRoll", BM_PitchRoll},
+        {"StaticDynamicAcc_w32", BM_StaticDynamicAcc_w32},
+        {"Core_MovingAverage_w32", BM_Core_MovingAverage_w32},
+        {"Core_PitchRoll", BM_Core_PitchRoll},
+        {"ComputeMinMax", BM_ComputeMinMax},
+        {"UnwrapAngles", BM_UnwrapAngles},
+        {"Correlation_HalfAgainstHalf", BM_Correlation_HalfAgainstHalf},
+    };
+    // All sizes of one data set in a row, so that the 24 M-row set is built once.
+    for (std::int64_t rows : {std::int64_t(1000000), std::int64_t(24000000)}) {
+        for (const auto& [name, function] : benchmarks)
+            benchmark::RegisterBenchmark(name, function)->Arg(rows)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
