@@ -17,6 +17,8 @@ DataTableDialog::DataTableDialog(DataSet* data, QWidget* parent)
     , m_PageField(new QLineEdit(this))
 {
     setWindowTitle(tr("Data Inspector"));
+    // Room for a dozen columns and a screenful of rows at first sight.
+    resize(900, 600);
     auto* layout = new QVBoxLayout(this);
     m_Table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_Table);
