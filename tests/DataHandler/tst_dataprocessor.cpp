@@ -111,6 +111,7 @@ private slots:
     void staticDynamicAcc();
     void refusals_data();
     void refusals();
+    void incompleteColumnsAreRefused();
     void unwrapAngles_data();
     void unwrapAngles();
     void unwrapManyTurnsKeepsPrecision();
@@ -517,6 +518,22 @@ void TestDataProcessor::refusals()
         QVERIFY(ModalSeam::AskedQuestions().isEmpty());
         QVERIFY(processor.GetErrorText().contains("Invalid Data Set"));
     }
+}
+
+void TestDataProcessor::incompleteColumnsAreRefused()
+{
+    // An attribute registered without its values: a new column appended now
+    // would sit under that attribute's name.
+    auto data = MakeColumns({"a"}, {{1, 2, 3}});
+    data->AddAttribute("no values yet", Other);
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(!processor.ComputeDerivative("d", 0));
+    QVERIFY(!processor.ComputeStaticDynamicAcc(0, 0, 0, 3));
+    QCOMPARE(data->GetAttributeCount(), 2);
+    QCOMPARE(data->GetColumnLength(1), 0);
+    QVERIFY(processor.GetNewAttributes().isEmpty());
+    QVERIFY(!processor.GetErrorText().isEmpty());
 }
 
 void TestDataProcessor::unwrapAngles_data()
