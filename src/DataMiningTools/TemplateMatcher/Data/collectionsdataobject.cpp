@@ -1,6 +1,7 @@
 #include "collectionsdataobject.h"
 
 #include "patternsdataobject.h"
+#include "patterndatabaseerror.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +29,7 @@ int CollectionsDataObject::InsertCollection(bool insertPatterns)
     query.bindValue(QStringLiteral(":desc"), m_Desc);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return -1;
     }
     m_ID = query.lastInsertId().toInt();
@@ -43,6 +45,7 @@ bool CollectionsDataObject::UpdateCollection()
     query.bindValue(QStringLiteral(":desc"), m_Desc);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return false;
     }
     return true;
@@ -80,6 +83,7 @@ bool CollectionsDataObject::DeleteCollection(int id)
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "patternsdataobject.h"
 
+#include "patterndatabaseerror.h"
 #include "signaltemplatecollectiondataobject.h"
 #include "signaltemplatedataobject.h"
 
@@ -36,6 +37,7 @@ int PatternsDataObject::InsertRow()
     query.bindValue(QStringLiteral(":desc"), m_Desc);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return -1;
     }
     const int id = query.lastInsertId().toInt();
@@ -91,6 +93,7 @@ int PatternsDataObject::InsertPattern(bool addSignals)
     }
     if (all && ownTransaction && !db.commit()) {
         qDebug() << "commit failed:" << db.lastError().text();
+        PatternDatabaseError::Set(db.lastError().text());
         all = false;
     }
     if (!all) {
@@ -127,6 +130,7 @@ bool PatternsDataObject::DeletePattern(int id)
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return false;
     }
     return true;

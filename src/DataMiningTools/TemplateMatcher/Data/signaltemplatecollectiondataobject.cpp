@@ -1,6 +1,7 @@
 #include "signaltemplatecollectiondataobject.h"
 
 #include "signaltemplatedataobject.h"
+#include "patterndatabaseerror.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,6 +52,7 @@ int SignalTemplateCollectionDataObject::InsertSignal(bool addSignals, bool* allC
     query.bindValue(QStringLiteral(":frequency_factor"), m_FrequencyFactor);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return -1;
     }
     m_ID = query.lastInsertId().toInt();
@@ -74,6 +76,7 @@ bool SignalTemplateCollectionDataObject::DeleteSignalTemplate(int id)
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return false;
     }
     return true;

@@ -1,12 +1,35 @@
 #include "signaltemplatedataobject.h"
 
+#include "DataHandler/Processor/savitzkygolay.h"
+#include "DataHandler/dataset.h"
+#include "patterndatabaseerror.h"
+
 #include <QDataStream>
+#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <QtDebug>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+// Every copied and every smoothed value goes to the debug log under its own
+// category, off unless asked for (QT_LOGGING_RULES=kelvora.templates.values.debug=true):
+// a template cut from a long selection would otherwise flood the log.
+Q_LOGGING_CATEGORY(lcTemplateValues, "kelvora.templates.values", QtInfoMsg)
+
+double* CopyOf(const double* values, int n)
+{
+    auto* copy = new double[static_cast<size_t>(n)];
+    std::memcpy(copy, values, sizeof(double) * static_cast<size_t>(n));
+    return copy;
+}
+} // namespace
 
 SignalTemplateDataObject::SignalTemplateDataObject() = default;
 
@@ -80,8 +103,10 @@ void SignalTemplateDataObject::ReadSignalBlob(const QByteArray& blob, int length
 int SignalTemplateDataObject::InsertSignal()
 {
     qDebug() << "SignalTemplateDataObject::InsertSignal()";
-    if (!m_Signal)
+    if (!m_Signal) {
+        PatternDatabaseError::Set(QStringLiteral("the template of attribute \"%1\" holds no values").arg(m_AttName));
         return -1;
+    }
     ComputeMean();
     ComputeStandardDeviation();
     QSqlQuery query;
@@ -97,6 +122,7 @@ int SignalTemplateDataObject::InsertSignal()
     query.bindValue(QStringLiteral(":signal_sd"), m_SignalSD);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return -1;
     }
     m_ID = query.lastInsertId().toInt();
@@ -112,6 +138,7 @@ bool SignalTemplateDataObject::DeleteSignal(int id)
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
+        PatternDatabaseError::Set(query.lastError().text());
         return false;
     }
     return true;
@@ -168,4 +195,194 @@ QList<SignalTemplateDataObject*>* SignalTemplateDataObject::GetSignalsByCollecti
         list->append(signal);
     }
     return list;
+}
+
+bool SignalTemplateDataObject::SetSignal(DataSet* data, int attribute, int from, int to)
+{
+    if (!data || attribute < 0 || to - from < 1)
+        return false;
+    // Rows and attribute come from a segment and a dialog: never read outside the set.
+    if (attribute >= data->GetAttributeCount() || from < 0 || to > data->GetItemCount())
+        return false;
+    const int length = to - from;
+    auto* values = new double[static_cast<size_t>(length)];
+    qDebug() << "Start";
+    for (int r = from; r < to; ++r) {
+        values[r - from] = data->GetValue(r, attribute);
+        qCDebug(lcTemplateValues) << values[r - from];
+    }
+    qDebug() << "end";
+    SetData(values, length);
+    return true;
+}
+
+bool SignalTemplateDataObject::SmoothSignal(int window)
+{
+    if (!m_Signal)
+        return false;
+    // A fit of order 4 needs at least two samples on either side; a smaller
+    // window leaves the values as they are.
+    if (window < 2)
+        return true;
+    const int h = window - window % 2;
+    const int np = window + 1 + h;
+    std::vector<float> c(static_cast<size_t>(np), 0.0f);
+    if (!ComputeSavitzkyGolayCoefficients(c.data(), np, h, h, 0, 4))
+        return true;
+    // weights[h + k] weighs the sample k places away (k < 0: earlier).
+    std::vector<float> weights(static_cast<size_t>(2 * h + 1));
+    for (int k = -h; k <= h; ++k)
+        weights[static_cast<size_t>(h + k)] = c[static_cast<size_t>(((np - k) % np + np) % np)];
+
+    const int n = m_SignalLength;
+    const int first = 2 * window;
+    const int last = n - 2 * window; // exclusive
+    if (first >= last)
+        return true;
+    // Every output is computed from the unsmoothed values.
+    std::vector<float> smoothed(static_cast<size_t>(last - first));
+    for (int i = first; i < last; ++i) {
+        float sum = 0.0f;
+        for (int k = -h; k <= h; ++k)
+            sum += weights[static_cast<size_t>(h + k)] * static_cast<float>(m_Signal[i + k]);
+        smoothed[static_cast<size_t>(i - first)] = sum;
+    }
+    for (int i = first; i < last; ++i) {
+        const double value = static_cast<double>(smoothed[static_cast<size_t>(i - first)]);
+        qCDebug(lcTemplateValues) << m_Signal[i] << value;
+        m_Signal[i] = value;
+    }
+    return true;
+}
+
+double* SignalTemplateDataObject::UpsampleSignal(int up, const double* values, int n, int& size)
+{
+    size = 0;
+    if (!values || n < 1)
+        return nullptr;
+    up = std::max(up, 1);
+    const qint64 m = static_cast<qint64>(n - 1) * (up - 1) + n;
+    if (m > INT_MAX)
+        return nullptr;
+    auto* out = new double[static_cast<size_t>(m)];
+    for (int i = 0; i < n; ++i) {
+        out[static_cast<qint64>(i) * up] = values[i];
+        if (i == n - 1)
+            break;
+        const double step = (values[i + 1] - values[i]) / up;
+        double value = values[i];
+        for (int k = 1; k < up; ++k) {
+            value += step;
+            out[static_cast<qint64>(i) * up + k] = value;
+        }
+    }
+    size = static_cast<int>(m);
+    return out;
+}
+
+double* SignalTemplateDataObject::DecimateSignal(int down, const double* values, int n, int& size)
+{
+    size = 0;
+    if (!values || n < 1)
+        return nullptr;
+    down = std::max(down, 1);
+    // Whole-number ceiling: a rounded quotient could reach past the last value.
+    const int m = static_cast<int>((static_cast<qint64>(n) + down - 1) / down);
+    auto* out = new double[static_cast<size_t>(m)];
+    for (int j = 0; j < m; ++j)
+        out[j] = values[static_cast<qint64>(j) * down];
+    size = m;
+    return out;
+}
+
+double* SignalTemplateDataObject::resampleSignal(int up, int down, int& size) const
+{
+    size = 0;
+    if (!m_Signal || m_SignalLength < 1)
+        return nullptr;
+    double* intermediate = nullptr;
+    int length = 0;
+    if (up < 2 || up == down) {
+        qDebug() << "not upsampling";
+        intermediate = CopyOf(m_Signal, m_SignalLength);
+        length = m_SignalLength;
+    } else {
+        intermediate = UpsampleSignal(up, m_Signal, m_SignalLength, length);
+        if (!intermediate)
+            return nullptr;
+    }
+    if (down > 1 && down != up) {
+        double* decimated = DecimateSignal(down, intermediate, length, size);
+        delete[] intermediate;
+        return decimated;
+    }
+    qDebug() << "not downsampling";
+    size = length;
+    return intermediate;
+}
+
+SignalTemplateDataObject* SignalTemplateDataObject::CopyWith(double* values, int length) const
+{
+    auto* copy = new SignalTemplateDataObject();
+    copy->SetData(values, length);
+    copy->SetAttributeName(m_AttName);
+    copy->SetSignalCollectionID(m_SignalCollectionID);
+    copy->ComputeMean();
+    copy->ComputeStandardDeviation();
+    return copy;
+}
+
+SignalTemplateDataObject* SignalTemplateDataObject::GetResampledCopy(int up, int down) const
+{
+    int size = 0;
+    double* values = resampleSignal(up, down, size);
+    return CopyWith(values, size);
+}
+
+SignalTemplateDataObject* SignalTemplateDataObject::GetUpsampledCopy(int up) const
+{
+    int size = 0;
+    double* values = UpsampleSignal(up, m_Signal, m_SignalLength, size);
+    return CopyWith(values, size);
+}
+
+SignalTemplateDataObject* SignalTemplateDataObject::GetDecimatedCopy(int down) const
+{
+    if (!m_Signal || m_SignalLength < 1)
+        return CopyWith(nullptr, 0);
+    if (down <= 1)
+        return CopyWith(CopyOf(m_Signal, m_SignalLength), m_SignalLength);
+    int size = 0;
+    double* values = DecimateSignal(down, m_Signal, m_SignalLength, size);
+    return CopyWith(values, size);
+}
+
+float SignalTemplateDataObject::GetSquareSum() const
+{
+    if (!m_Signal)
+        return 0.0f;
+    float sum = 0.0f;
+    for (int i = 0; i < m_SignalLength; ++i)
+        sum = static_cast<float>(static_cast<double>(sum) + m_Signal[i] * m_Signal[i]);
+    return sum;
+}
+
+float SignalTemplateDataObject::GetSinglePrecisionMean() const
+{
+    if (!m_Signal || m_SignalLength < 1)
+        return 0.0f;
+    float sum = 0.0f;
+    for (int i = 0; i < m_SignalLength; ++i)
+        sum += static_cast<float>(m_Signal[i]);
+    return sum / static_cast<float>(m_SignalLength);
+}
+
+double SignalTemplateDataObject::GetEnergy() const
+{
+    if (!m_Signal || m_SignalLength < 1)
+        return 0.0;
+    double energy = 0.0;
+    for (int i = 0; i < m_SignalLength; ++i)
+        energy += std::abs(m_Signal[i]) * std::abs(m_Signal[i]);
+    return energy;
 }

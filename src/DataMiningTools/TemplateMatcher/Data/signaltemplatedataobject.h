@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class DataSet;
+
 // One row of signal_template: the values of one data attribute of a pattern
 // at one frequency factor.
 class SignalTemplateDataObject
@@ -39,10 +41,42 @@ public:
     static QList<SignalTemplateDataObject*>* GetSignalsByCollectionID(int collectionId);
 
     void ReadSignalBlob(const QByteArray& blob, int length);
+
+    // Preparation of a template before it is stored; none of these touches
+    // the database.
+
+    // Copies the attribute's values at rows from .. to-1. False, with the
+    // template unchanged, when the attribute or the rows are not in the data
+    // set or the range is empty.
+    bool SetSignal(DataSet* data, int attribute, int from, int to);
+    // Savitzky-Golay smoothing (polynomial order 4) in place over the samples
+    // at least 2 * window away from either end. False when there are no
+    // values. Mean and standard deviation are left for the caller.
+    bool SmoothSignal(int window);
+    // The values resampled by up/down (linear up-sampling by up, then every
+    // down-th value); a new array the caller owns, its length in size. Null
+    // (size 0) when the template holds no values or the result would not fit.
+    double* resampleSignal(int up, int down, int& size) const;
+    // New templates (caller owns) with the same attribute name and collection
+    // key, no key of their own, and mean and deviation of their new values.
+    SignalTemplateDataObject* GetResampledCopy(int up, int down) const;
+    SignalTemplateDataObject* GetUpsampledCopy(int up) const;
+    SignalTemplateDataObject* GetDecimatedCopy(int down) const;
+    // (n-1)(up-1)+n values, linear between the kept input values; factors
+    // below 1 count as 1. Null (size 0) without values or when too long.
+    static double* UpsampleSignal(int up, const double* values, int n, int& size);
+    // ceil(n/down) values: every down-th one from the first, unfiltered;
+    // factors below 1 count as 1. Null (size 0) without values.
+    static double* DecimateSignal(int down, const double* values, int n, int& size);
+    float GetSquareSum() const;
+    float GetSinglePrecisionMean() const;
+    double GetEnergy() const;
     // The blob layout: big-endian IEEE doubles, no header.
     static QByteArray EncodeSignal(const double* values, int length);
 
 private:
+    SignalTemplateDataObject* CopyWith(double* values, int length) const;
+
     int m_ID = -1;
     int m_SignalCollectionID = -1;
     int m_SignalLength = 0;
