@@ -24,5 +24,7 @@ icon Info '#1e6fd9' 'i' 20
 icon Computer '#37474f' '?' 20
 icon cut '#c0392b' '✂' 18
 icon merge '#16a085' '⋈' 18
+icon zoom_in '#2f6fb3' '+' 22
+icon zoom_out '#2f6fb3' '−' 22
 convert -size 64x64 xc:none -fill '#1f6f8b' -draw "circle 32,32 32,2" -fill white \
   -font DejaVu-Sans-Bold -pointsize 36 -gravity center -annotate +0+0 'K' ../resources/kelvora.png

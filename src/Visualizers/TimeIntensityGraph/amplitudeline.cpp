@@ -1,0 +1,344 @@
+#include "amplitudeline.h"
+
+#include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/slittedaxis.h"
+#include "Visualizers/Utilities/minmaxpyramid.h"
+#include "timeaxis.h"
+#include "verticalaxis.h"
+
+#include <QDebug>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+// Far beyond any panel, yet well inside what the rasteriser handles.
+const float kMaxCoordinate = 1.0e6f;
+
+inline bool IsMonotonic(const TimeAxis* axis)
+{
+    // The plain and slitted mappings never decrease, so the rows under a
+    // pixel column can be found by bisection. Other axes (lenses) are walked
+    // row by row.
+    const std::type_info& type = typeid(*axis);
+    return type == typeid(TimeAxis) || type == typeid(SlittedAxis);
+}
+} // namespace
+
+int LineGeometry::SegmentCount() const
+{
+    int count = bars.size();
+    for (const QPolygonF& piece : polylines)
+        count += std::max(0, piece.size() - 1);
+    return count;
+}
+
+AmplitudeLine::AmplitudeLine(int attributeID)
+    : m_AttributeID(attributeID)
+{
+}
+
+AmplitudeLine::~AmplitudeLine() = default;
+
+void AmplitudeLine::SetData(double* data, int size)
+{
+    m_RawData = data;
+    m_RawSize = size;
+}
+
+void AmplitudeLine::SetRange(int from, int to)
+{
+    m_From = from;
+    m_To = to;
+    if (m_TimeAxis)
+        m_TimeAxis->SetNumberOfItems(to - from);
+}
+
+void AmplitudeLine::GetRange(int& from, int& to) const
+{
+    const int count = m_DataSet ? m_DataSet->GetItemCount() : 0;
+    from = m_From;
+    to = m_To;
+    if (from == -1 || to == -1) {
+        from = 0;
+        to = count;
+    }
+    to = std::min(to, count);
+    from = std::max(from, 0);
+}
+
+void AmplitudeLine::Paint(QPainter& painter)
+{
+    if (!m_TimeAxis || !m_VerticalAxis) {
+        qDebug() << "DataSet || TimeAxis || VerticalAxis are equal to NULL";
+        return;
+    }
+    if (m_DataSet)
+        PaintDataSet(painter);
+    if (m_RawData)
+        PaintRawData(painter);
+}
+
+float AmplitudeLine::ValueY(double value) const
+{
+    const float y = float(m_VerticalAxis->GetStartPoint().y()) - m_VerticalAxis->ValueToPixel(float(value));
+    return std::max(-kMaxCoordinate, std::min(kMaxCoordinate, y));
+}
+
+void AmplitudeLine::PaintableColumns(QPainter& painter, double& xLo, double& xHi)
+{
+    QRectF area;
+    if (painter.hasClipping()) {
+        area = painter.clipBoundingRect();
+    } else if (painter.device()) {
+        const QPaintDevice* device = painter.device();
+        area = painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    }
+    if (area.isEmpty() && !painter.hasClipping()) {
+        xLo = -kMaxCoordinate;
+        xHi = kMaxCoordinate;
+        return;
+    }
+    xLo = std::floor(area.left()) - 1.0;
+    xHi = std::ceil(area.right()) + 1.0;
+}
+
+LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int last, int indexBase, double xLo,
+                                            double xHi, const MinMaxPyramid* pyramid, bool truncate) const
+{
+    LineGeometry geometry;
+    if (!values || !m_TimeAxis || !m_VerticalAxis || last - first < 1 || !(xHi >= xLo))
+        return geometry;
+    TimeAxis* axis = m_TimeAxis;
+    const float startX = float(axis->GetStartPoint().x());
+    auto xOf = [&](int row) {
+        const float x = startX + axis->IndexToPixel(row - indexBase);
+        return truncate ? float(TimeAxis::SafeTruncate(x)) : x;
+    };
+    auto yOf = [&](double value) {
+        const float y = ValueY(value);
+        return truncate ? float(TimeAxis::SafeTruncate(y)) : y;
+    };
+    auto drawable = [](double value) {
+        return std::fabs(value) <= double(std::numeric_limits<float>::max());
+    };
+
+    const bool monotonic = IsMonotonic(axis);
+    int lo = first;
+    int hi = last;
+    if (monotonic) {
+        // First row at or right of the left column, one row before it so
+        // that the line enters the area; likewise at the right.
+        int a = first;
+        int b = last;
+        while (a < b) {
+            const int mid = a + (b - a) / 2;
+            if (double(xOf(mid)) < xLo)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        lo = std::max(first, a - 1);
+        a = lo;
+        b = last;
+        while (a < b) {
+            const int mid = a + (b - a) / 2;
+            if (double(xOf(mid)) <= xHi)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        hi = std::min(last, a + 1);
+    }
+    const double columns = xHi - xLo;
+    const long long rows = static_cast<long long>(hi) - lo;
+
+    if (rows <= columns + 1.0 || rows < 2) {
+        QPolygonF piece;
+        for (int r = lo; r < hi; ++r) {
+            if (!drawable(values[r])) {
+                if (piece.size() > 1)
+                    geometry.polylines.append(piece);
+                piece.clear();
+                continue;
+            }
+            piece.append(QPointF(double(xOf(r)), double(yOf(values[r]))));
+        }
+        if (piece.size() > 1)
+            geometry.polylines.append(piece);
+        return geometry;
+    }
+
+    // Value where the line between rows a and b crosses x.
+    auto crossing = [&](int a, int b, double x, float& value) {
+        if (a < first || b >= last || !drawable(values[a]) || !drawable(values[b]))
+            return false;
+        const double xa = double(xOf(a));
+        const double xb = double(xOf(b));
+        const double t = xb > xa ? std::min(1.0, std::max(0.0, (x - xa) / (xb - xa))) : 1.0;
+        value = float(values[a] + (values[b] - values[a]) * t);
+        return true;
+    };
+    auto addBar = [&](long long column, int rowA, int rowB) {
+        float vLo = 0.0f;
+        float vHi = 0.0f;
+        bool any = pyramid ? pyramid->MinMax(values, rowA, rowB, vLo, vHi)
+                           : MinMaxPyramid::ScanMinMax(values, rowA, rowB, vLo, vHi);
+        // The pieces of line that join this column's rows to the rows of the
+        // neighbouring columns reach into the column up to its edges.
+        float edge = 0.0f;
+        const bool hasLeft = crossing(rowA - 1, rowA, double(column), edge);
+        if (hasLeft) {
+            vLo = any ? std::min(vLo, edge) : edge;
+            vHi = any ? std::max(vHi, edge) : edge;
+            any = true;
+        }
+        if (crossing(rowB - 1, rowB, double(column + 1), edge)) {
+            vLo = any ? std::min(vLo, edge) : edge;
+            vHi = any ? std::max(vHi, edge) : edge;
+            any = true;
+        }
+        if (!any)
+            return;
+        double y0 = double(yOf(vLo));
+        double y1 = double(yOf(vHi));
+        if (std::fabs(y1 - y0) < 1.0) {
+            // A flat stretch still covers its pixel column, as the polyline would.
+            const double middle = (y0 + y1) / 2.0;
+            y0 = middle + 0.5;
+            y1 = middle - 0.5;
+        }
+        const double x = double(column) + 0.5;
+        geometry.bars.append(QLineF(x, y0, x, y1));
+    };
+
+    if (monotonic) {
+        const long long firstColumn = std::max<long long>(static_cast<long long>(std::floor(xOf(lo))),
+                                                          static_cast<long long>(std::floor(xLo)));
+        const long long lastColumn = std::min<long long>(static_cast<long long>(std::floor(xOf(hi - 1))),
+                                                         static_cast<long long>(std::ceil(xHi)));
+        int rowA = lo;
+        // Rows left of the first column belong to no bar.
+        {
+            int a = lo;
+            int b = hi;
+            while (a < b) {
+                const int mid = a + (b - a) / 2;
+                if (double(xOf(mid)) < double(firstColumn))
+                    a = mid + 1;
+                else
+                    b = mid;
+            }
+            rowA = a;
+        }
+        for (long long column = firstColumn; column <= lastColumn && rowA < hi; ++column) {
+            int a = rowA;
+            int b = hi;
+            const double edge = double(column + 1);
+            while (a < b) {
+                const int mid = a + (b - a) / 2;
+                if (double(xOf(mid)) < edge)
+                    a = mid + 1;
+                else
+                    b = mid;
+            }
+            if (a > rowA)
+                addBar(column, rowA, a);
+            rowA = a;
+        }
+        return geometry;
+    }
+
+    // Any other axis: walk the rows, one bar per run of rows in a column.
+    long long column = 0;
+    int runStart = -1;
+    for (int r = lo; r < hi; ++r) {
+        const long long c = static_cast<long long>(std::floor(xOf(r)));
+        if (runStart >= 0 && c != column) {
+            if (double(column) >= xLo && double(column) <= xHi)
+                addBar(column, runStart, r);
+            runStart = -1;
+        }
+        if (runStart < 0) {
+            runStart = r;
+            column = c;
+        }
+    }
+    if (runStart >= 0 && double(column) >= xLo && double(column) <= xHi)
+        addBar(column, runStart, hi);
+    return geometry;
+}
+
+void AmplitudeLine::DrawGeometry(QPainter& painter, const LineGeometry& geometry, const QPen& pen)
+{
+    painter.setPen(pen);
+    for (const QPolygonF& piece : geometry.polylines)
+        painter.drawPolyline(piece);
+    if (!geometry.bars.isEmpty()) {
+        QPen barPen(pen);
+        barPen.setCapStyle(Qt::FlatCap);
+        painter.setPen(barPen);
+        painter.drawLines(geometry.bars);
+        painter.setPen(pen);
+    }
+}
+
+const MinMaxPyramid* AmplitudeLine::ColumnSummary(int rowCount)
+{
+    if (!m_DataSet || rowCount <= kPyramidThreshold)
+        return nullptr;
+    const double* column = m_DataSet->GetColumnData(m_AttributeID);
+    const int length = m_DataSet->GetColumnLength(m_AttributeID);
+    if (!column)
+        return nullptr;
+    if (!m_Pyramid || m_PyramidSet != m_DataSet || m_PyramidColumn != column || m_PyramidAttribute != m_AttributeID
+        || m_PyramidLength != length || m_PyramidRevision != m_DataSet->GetRevision()) {
+        if (!m_Pyramid)
+            m_Pyramid = std::make_unique<MinMaxPyramid>();
+        m_Pyramid->Build(column, length);
+        m_PyramidSet = m_DataSet;
+        m_PyramidColumn = column;
+        m_PyramidAttribute = m_AttributeID;
+        m_PyramidLength = length;
+        m_PyramidRevision = m_DataSet->GetRevision();
+    }
+    return m_Pyramid.get();
+}
+
+void AmplitudeLine::PaintDataSet(QPainter& painter)
+{
+    if (!m_DataSet || !m_TimeAxis || !m_VerticalAxis)
+        return;
+    if (m_Color.isValid())
+        m_Color.setAlphaF(m_Alpha);
+    int from = 0;
+    int to = 0;
+    GetRange(from, to);
+    const double* values = m_DataSet->GetColumnData(m_AttributeID);
+    // Never read past the rows the column holds.
+    to = std::min(to, m_DataSet->GetColumnLength(m_AttributeID));
+    if (!values || to - from < 1)
+        return;
+    QPen pen(m_Color);
+    pen.setWidthF(double(m_PenWidth));
+    double xLo = 0.0;
+    double xHi = 0.0;
+    PaintableColumns(painter, xLo, xHi);
+    const LineGeometry geometry = ComputeGeometry(values, from, to, from, xLo, xHi, ColumnSummary(to - from));
+    DrawGeometry(painter, geometry, pen);
+}
+
+void AmplitudeLine::PaintRawData(QPainter& painter)
+{
+    if (!m_RawData || !m_TimeAxis || !m_VerticalAxis || m_RawSize < 2)
+        return;
+    if (m_Color.isValid())
+        m_Color.setAlphaF(m_Alpha);
+    double xLo = 0.0;
+    double xHi = 0.0;
+    PaintableColumns(painter, xLo, xHi);
+    const LineGeometry geometry = ComputeGeometry(m_RawData, 0, m_RawSize, 0, xLo, xHi, nullptr, true);
+    DrawGeometry(painter, geometry, QPen(m_Color));
+}

@@ -1,0 +1,107 @@
+#ifndef AMPLITUDELINE_H
+#define AMPLITUDELINE_H
+
+#include <QColor>
+#include <QLineF>
+#include <QPen>
+#include <QPolygonF>
+#include <QVector>
+#include <memory>
+
+class DataSet;
+class MinMaxPyramid;
+class QPainter;
+class TimeAxis;
+class VerticalAxis;
+
+// What a line draws for a row range: the exact polyline (in pieces, broken
+// at values that cannot be drawn) while the rows fit the pixel columns, or
+// else one vertical bar per pixel column spanning the extremes of the rows
+// under it, joined to the row before. The bars give the picture of the full
+// polyline at the cost of the columns, not of the rows.
+struct LineGeometry
+{
+    QVector<QPolygonF> polylines;
+    QVector<QLineF> bars;
+    int SegmentCount() const;
+};
+
+// The polyline of one attribute of a data set, or of a plain array of
+// doubles, drawn on the axes of its panel.
+class AmplitudeLine
+{
+public:
+    explicit AmplitudeLine(int attributeID);
+    virtual ~AmplitudeLine();
+
+    AmplitudeLine(const AmplitudeLine&) = delete;
+    AmplitudeLine& operator=(const AmplitudeLine&) = delete;
+
+    virtual void PaintDataSet(QPainter& painter);
+    virtual void PaintRawData(QPainter& painter);
+    void Paint(QPainter& painter);
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    void SetData(double* data, int size);
+    void SetAttributeID(int attributeID) { m_AttributeID = attributeID; }
+    void SetTimeAxis(TimeAxis* axis) { m_TimeAxis = axis; }
+    void SetVerticalAxis(VerticalAxis* axis) { m_VerticalAxis = axis; }
+    void SetColor(const QColor& color) { m_Color = color; }
+    void SetPenWidth(float width) { m_PenWidth = width; }
+    void SetAlpha(double alpha) { m_Alpha = alpha; }
+    void SetRange(int from, int to);
+    // The stored range resolved against the data set: -1 in either end
+    // means all rows; the end is capped at the row count, the start raised
+    // to 0.
+    void GetRange(int& from, int& to) const;
+
+    int GetAttributeID() const { return m_AttributeID; }
+    DataSet* GetDataSet() const { return m_DataSet; }
+    int GetFrom() const { return m_From; }
+    int GetTo() const { return m_To; }
+    TimeAxis* GetTimeAxis() const { return m_TimeAxis; }
+    VerticalAxis* GetVerticalAxis() const { return m_VerticalAxis; }
+    float GetPenWidth() const { return m_PenWidth; }
+    QColor GetColor() const { return m_Color; }
+    double GetAlpha() const { return m_Alpha; }
+
+    // The geometry of values[first .. last), row r standing at
+    // x = time start x + IndexToPixel(r - indexBase), limited to the pixel
+    // columns xLo .. xHi. With truncate, every point is cut to whole pixels.
+    LineGeometry ComputeGeometry(const double* values, int first, int last, int indexBase, double xLo, double xHi,
+                                 const MinMaxPyramid* pyramid, bool truncate = false) const;
+
+    // Rows above which a data-set line keeps a summary of its column.
+    static constexpr int kPyramidThreshold = 1 << 18;
+
+protected:
+    // The pixel columns the painter can touch, in its own coordinates.
+    static void PaintableColumns(QPainter& painter, double& xLo, double& xHi);
+    static void DrawGeometry(QPainter& painter, const LineGeometry& geometry, const QPen& pen);
+    // The column summary of the data set's attribute, rebuilt when the data
+    // changed; null when a plain scan of rowCount rows is as cheap.
+    const MinMaxPyramid* ColumnSummary(int rowCount);
+    float ValueY(double value) const;
+
+    int m_AttributeID;
+    DataSet* m_DataSet = nullptr;
+    double m_Alpha = 1.0;
+    double* m_RawData = nullptr;
+    int m_RawSize = 0;
+    VerticalAxis* m_VerticalAxis = nullptr;
+    TimeAxis* m_TimeAxis = nullptr;
+    QColor m_Color = Qt::black;
+    float m_PenWidth = 0.3f;
+    int m_From = -1;
+    int m_To = -1;
+
+private:
+    std::unique_ptr<MinMaxPyramid> m_Pyramid;
+    const DataSet* m_PyramidSet = nullptr;
+    const double* m_PyramidColumn = nullptr;
+    int m_PyramidAttribute = -1;
+    int m_PyramidLength = 0;
+    unsigned long long m_PyramidRevision = 0;
+};
+
+#endif // AMPLITUDELINE_H

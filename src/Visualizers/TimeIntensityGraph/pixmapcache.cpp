@@ -1,0 +1,6 @@
+#include "pixmapcache.h"
+
+PixmapCache::PixmapCache(int width, int height)
+    : QPixmap(width, height)
+{
+}

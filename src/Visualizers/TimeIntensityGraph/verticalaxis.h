@@ -1,0 +1,68 @@
+#ifndef VERTICALAXIS_H
+#define VERTICALAXIS_H
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+
+// Value axis of a plot panel: maps values to pixels and back, and draws
+// the axis line with six ticks, their numbers and the rotated label.
+class VerticalAxis
+{
+public:
+    explicit VerticalAxis(int attributeID);
+
+    void SetStartPoint(const QPointF& point) { m_StartPoint = point; }
+    void SetEndPoint(const QPointF& point) { m_EndPoint = point; }
+    QPointF GetStartPoint() const { return m_StartPoint; }
+    QPointF GetEndPoint() const { return m_EndPoint; }
+    void SetMaximum(float maximum) { m_Maximum = maximum; }
+    void SetMinimum(float minimum) { m_Minimum = minimum; }
+    float GetMaximum() const { return m_Maximum; }
+    float GetMinimum() const { return m_Minimum; }
+    void SetLabel(const QString& label) { m_Label = label; }
+    QString GetLabel() const { return m_Label; }
+    void SetAttributeID(int attributeID) { m_AttributeID = attributeID; }
+    int GetAttributeID() const { return m_AttributeID; }
+    void SetPenColor(const QColor& color) { m_PenColor = color; }
+    QColor GetPenColor() const { return m_PenColor; }
+    // When not visible, Paint draws nothing (the lens views hide the axis
+    // of stacked copies).
+    void SetVisible(bool visible) { m_Visible = visible; }
+    bool IsVisible() const { return m_Visible; }
+    // Added to the y of every tick number.
+    void SetLabelOffset(int offset) { m_LabelOffset = offset; }
+    int GetLabelOffset() const { return m_LabelOffset; }
+
+    // Height above the start point (callers draw at start y minus this).
+    float ValueToPixel(float value) const;
+    float PixelToValue(float y) const;
+
+    // The values that get a tick: minimum + k * (maximum - minimum) / 5 for
+    // k = 0..5, the last exactly the maximum; one tick for a zero or
+    // non-finite span; none when the maximum lies below the minimum.
+    QVector<float> TickValues() const;
+    // The text printed at a tick: the value rounded to two decimals.
+    static QString TickText(float value);
+
+    void Paint(QPainter& painter);
+    void PaintTicks(QPainter& painter, int xOffset);
+
+private:
+    float Span() const;
+
+    bool m_Visible = true;
+    int m_LabelOffset = 0;
+    QColor m_PenColor = Qt::black;
+    QString m_Label;
+    int m_AttributeID;
+    QPointF m_StartPoint;
+    QPointF m_EndPoint;
+    float m_Maximum = 0.0f;
+    float m_Minimum = 0.0f;
+};
+
+#endif // VERTICALAXIS_H

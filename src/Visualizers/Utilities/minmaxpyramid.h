@@ -1,0 +1,49 @@
+#ifndef MINMAXPYRAMID_H
+#define MINMAXPYRAMID_H
+
+#include <vector>
+
+// Minimum and maximum of a column of values over blocks of rows, level
+// over level (16 rows, then 4 times as many per level), so that the extremes
+// of any row range come from a few dozen entries instead of every row.
+// Plots use it to draw one pixel column of a very long series at a cost
+// that does not grow with the rows under it.
+//
+// Values are taken in single precision, as the plots draw them; non-finite
+// values (also doubles beyond the float range) are ignored.
+class MinMaxPyramid
+{
+public:
+    static constexpr int kBaseBlock = 16;
+    static constexpr int kFanOut = 4;
+
+    // Summarises values[0 .. count). The pyramid keeps no pointer to them,
+    // but MinMax reads the same array for the rows of partial blocks.
+    void Build(const double* values, int count);
+    void Clear();
+    bool IsEmpty() const { return m_Levels.empty(); }
+    int GetCount() const { return m_Count; }
+    // Bytes held by the summaries.
+    size_t GetMemoryUsage() const;
+
+    // Extremes of values[from .. to) (the array the pyramid was built on).
+    // Returns false, leaving lo and hi alone, when no value there is finite.
+    bool MinMax(const double* values, int from, int to, float& lo, float& hi) const;
+
+    // The same by a plain scan, for arrays without a pyramid.
+    static bool ScanMinMax(const double* values, int from, int to, float& lo, float& hi);
+
+private:
+    struct Extremes
+    {
+        float lo;
+        float hi;
+    };
+    void QueryBlocks(size_t level, long long a, long long b, float& lo, float& hi) const;
+    static void ScanBlocks(const std::vector<Extremes>& blocks, long long a, long long b, float& lo, float& hi);
+
+    std::vector<std::vector<Extremes>> m_Levels;
+    int m_Count = 0;
+};
+
+#endif // MINMAXPYRAMID_H
