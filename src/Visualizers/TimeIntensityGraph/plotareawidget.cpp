@@ -1,5 +1,6 @@
 #include "plotareawidget.h"
 
+#include "cuttablelineplot.h"
 #include "lineplot.h"
 #include "pixmapcache.h"
 #include "timeaxis.h"
@@ -42,6 +43,8 @@ float PlotAreaWidget::GetPlotHeight() const
 
 LinePlot* PlotAreaWidget::CreatePlot(int attributeID)
 {
+    if (m_PlotType == 1)
+        return new CuttableLinePlot(attributeID, m_CutCollection);
     return new LinePlot(attributeID);
 }
 

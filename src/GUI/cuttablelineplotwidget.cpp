@@ -1,0 +1,479 @@
+#include "cuttablelineplotwidget.h"
+
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "Visualizers/TimeIntensityGraph/cuttableamplitudeline.h"
+#include "Visualizers/TimeIntensityGraph/cuttablelineplot.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+
+#include <QDebug>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const char* const kZoomOnRegion = "Zoom On Region";
+const char* const kSaveTemplate = "Save Template";
+const char* const kSearchSelection = "Search Selection";
+const char* const kOpenPlot = "Open Plot";
+const char* const kOpenCrystalBall = "Open Crystal Ball";
+const char* const kShowClassification = "Show Classification";
+const char* const kMoveTo = "Move To";
+const char* const kRemoveLabels = "Remove Label(s)";
+} // namespace
+
+CuttableLinePlotWidget::CuttableLinePlotWidget(QWidget* parent)
+    : PlotAreaWidget(parent)
+{
+    SetPlotType(1);
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &CuttableLinePlotWidget::showContextMenu);
+    setMouseTracking(true);
+}
+
+CuttableLinePlotWidget::~CuttableLinePlotWidget()
+{
+    CloseOpenedWindows();
+}
+
+void CuttableLinePlotWidget::AddPlot(int attributeID)
+{
+    PlotAreaWidget::AddPlot(attributeID);
+    ShowLabeledData(m_ShowLabeledData);
+}
+
+void CuttableLinePlotWidget::ClearSelection()
+{
+    m_Selection.Clear();
+}
+
+void CuttableLinePlotWidget::ShowLabeledData(bool show)
+{
+    m_ShowLabeledData = show;
+    for (LinePlot* panel : qAsConst(m_Plots)) {
+        if (auto* plot = dynamic_cast<CuttableLinePlot*>(panel))
+            plot->SetShowLabeledData(show);
+    }
+    RepaintCache();
+}
+
+void CuttableLinePlotWidget::UpdateCutViz()
+{
+    if (!m_ShowLabeledData)
+        RepaintCache();
+    else
+        update();
+}
+
+void CuttableLinePlotWidget::ResetVerticalAxes()
+{
+    for (LinePlot* panel : qAsConst(m_Plots))
+        panel->ResetAxisRange();
+    SetSize(width(), height());
+    RepaintCache();
+}
+
+void CuttableLinePlotWidget::SetEnableOverlay(bool enable)
+{
+    m_AxisOverlay = enable;
+    update();
+}
+
+void CuttableLinePlotWidget::updateTimeAxis()
+{
+    // The time scale is drawn by the paint event from the panels' axes.
+}
+
+bool CuttableLinePlotWidget::OrderedSelection(double& left, double& right) const
+{
+    if (!m_Selection.IsValid())
+        return false;
+    left = std::min(m_Selection.GetStart(), m_Selection.GetEnd());
+    right = std::max(m_Selection.GetStart(), m_Selection.GetEnd());
+    return true;
+}
+
+bool CuttableLinePlotWidget::GetSelectionRange(int& from, int& to)
+{
+    TimeAxis* axis = GetTimeAxis();
+    double left = 0.0;
+    double right = 0.0;
+    if (!axis || !OrderedSelection(left, right))
+        return false;
+    // A drag to the left selects the same rows as one to the right, and the
+    // rows stay inside the data whatever pixel the mouse reached.
+    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
+    from = std::max(0, std::min(rows, axis->PixelToIndex(float(left))));
+    to = std::max(0, std::min(rows, axis->PixelToIndex(float(right))));
+    return true;
+}
+
+bool CuttableLinePlotWidget::GetCursorIndex(int& index)
+{
+    if (m_CursorIndex < 0)
+        return false;
+    index = m_ShowLabeledData ? m_CursorIndex : computeAdjustedTimePosition(m_CursorIndex);
+    return true;
+}
+
+int CuttableLinePlotWidget::computeAdjustedTimePosition(int index)
+{
+    qDebug() << "start index " << index;
+    int offset = 0;
+    if (m_CutCollection) {
+        const int count = m_CutCollection->GetSegmentCount();
+        for (int i = 0; i < count; ++i) {
+            const CutSegment* segment = m_CutCollection->GetSegment(i);
+            if (segment->GetState() == CutSegment::LABELED)
+                offset += segment->GetLength() - CuttableAmplitudeLine::CollapsedLength(segment->GetLength());
+            if (index + offset >= segment->GetStart() && index + offset <= segment->GetEnd())
+                break;
+        }
+    }
+    qDebug() << "new index " << index + offset;
+    return index + offset;
+}
+
+QMenu* CuttableLinePlotWidget::CreateContextMenu(const QPoint& point)
+{
+    TimeAxis* axis = GetTimeAxis();
+    if (!axis || !m_CutCollection)
+        return nullptr;
+    int row = axis->PixelToIndex(float(point.x()));
+    m_CursorIndex = row;
+    if (!m_ShowLabeledData)
+        row = computeAdjustedTimePosition(row);
+    int position = 0;
+    CutSegment* segment = m_CutCollection->GetSegmentAt(row, &position);
+    if (!segment)
+        return nullptr;
+
+    auto* menu = new QMenu(this);
+    QMap<QString, QAction*> actions;
+    for (const char* text : {kZoomOnRegion, kSaveTemplate, kSearchSelection, kOpenPlot, kOpenCrystalBall,
+                             kShowClassification, kMoveTo, kRemoveLabels}) {
+        QAction* action = menu->addAction(tr(text));
+        action->setObjectName(QString::fromLatin1(text));
+        action->setVisible(false);
+        actions.insert(QString::fromLatin1(text), action);
+    }
+    double left = 0.0;
+    double right = 0.0;
+    if (OrderedSelection(left, right)) {
+        for (const char* text : {kZoomOnRegion, kSaveTemplate, kSearchSelection, kRemoveLabels})
+            actions[QString::fromLatin1(text)]->setVisible(true);
+    } else {
+        for (const char* text : {kSaveTemplate, kOpenPlot, kOpenCrystalBall, kMoveTo})
+            actions[QString::fromLatin1(text)]->setVisible(true);
+        if (segment->GetState() == CutSegment::LABELED || segment->GetState() == CutSegment::RESULT)
+            actions[QString::fromLatin1(kRemoveLabels)]->setVisible(true);
+    }
+    // The segment the menu was opened on, for the entries that act on it.
+    menu->setProperty("segmentStart", segment->GetStart());
+    menu->setProperty("segmentEnd", segment->GetEnd());
+    return menu;
+}
+
+void CuttableLinePlotWidget::showContextMenu(QPoint point)
+{
+    QMenu* menu = CreateContextMenu(point);
+    if (!menu)
+        return;
+    const int start = menu->property("segmentStart").toInt();
+    const int end = menu->property("segmentEnd").toInt();
+    QAction* chosen = ExecMenu(menu, mapToGlobal(point));
+    const QString name = chosen ? chosen->objectName() : QString();
+    delete menu;
+    if (name.isEmpty())
+        return;
+    if (name == QLatin1String(kZoomOnRegion)) {
+        int from = 0;
+        int to = 0;
+        if (GetSelectionRange(from, to))
+            emit ZoomOnRegion(from, to);
+    } else if (name == QLatin1String(kSaveTemplate)) {
+        emit SaveActionRequested();
+    } else if (name == QLatin1String(kSearchSelection)) {
+        emit SearchActionRequested();
+    } else if (name == QLatin1String(kMoveTo)) {
+        emit MoveActionRequested();
+    } else if (name == QLatin1String(kRemoveLabels)) {
+        emit DeleteActionRequested();
+    } else if (name == QLatin1String(kShowClassification)) {
+        emit ShowInClassificationRequest();
+    } else if (name == QLatin1String(kOpenPlot)) {
+        OpenPlot(start, end);
+    } else if (name == QLatin1String(kOpenCrystalBall)) {
+        qDebug() << "Crystal ball view is not part of this build";
+        if (auto* main = qobject_cast<QMainWindow*>(window()))
+            main->statusBar()->showMessage(tr("%1 is not available yet").arg(tr(kOpenCrystalBall)), 8000);
+    }
+}
+
+QAction* CuttableLinePlotWidget::ExecMenu(QMenu* menu, const QPoint& globalPosition)
+{
+    return menu->exec(globalPosition);
+}
+
+Qt::DropAction CuttableLinePlotWidget::ExecDrag(QDrag* drag)
+{
+    return drag->exec(Qt::MoveAction);
+}
+
+void CuttableLinePlotWidget::OpenPlot(int from, int to)
+{
+    if (!m_DataSet)
+        return;
+    auto* plot = new LinePlotWidget(0);
+    plot->setAttribute(Qt::WA_DeleteOnClose);
+    plot->setWindowTitle(tr("Rows %1 - %2").arg(from).arg(to));
+    plot->SetDataSet(m_DataSet);
+    plot->SetDataRange(from, to);
+    plot->resize(600, 250);
+    plot->show();
+    m_OpenedWindows.removeAll(QPointer<QWidget>());
+    m_OpenedWindows.append(QPointer<QWidget>(plot));
+}
+
+void CuttableLinePlotWidget::CloseOpenedWindows()
+{
+    for (const QPointer<QWidget>& window : qAsConst(m_OpenedWindows)) {
+        if (window)
+            delete window.data();
+    }
+    m_OpenedWindows.clear();
+}
+
+QMimeData* CuttableLinePlotWidget::CreateSegmentMimeData(int position)
+{
+    auto* mime = new QMimeData();
+    mime->setData(QString::fromLatin1(kSegmentMimeType), QByteArray::number(position, 10));
+    return mime;
+}
+
+QPixmap CuttableLinePlotWidget::CreateDragPixmap(int from, int to)
+{
+    QPixmap pixmap(300, 100);
+    pixmap.fill(Qt::white);
+    LinePlot plot(0);
+    plot.SetDataSet(m_DataSet);
+    plot.SetDataRange(from, to);
+    plot.SetSize(100.0f, 300.0f);
+    QPainter painter(&pixmap);
+    plot.Paint(painter, true);
+    return pixmap;
+}
+
+void CuttableLinePlotWidget::mousePressEvent(QMouseEvent* event)
+{
+    TimeAxis* axis = GetTimeAxis();
+    if (m_Plots.isEmpty() || !axis)
+        return;
+    m_CursorIndex = -1;
+    if (event->button() == Qt::RightButton)
+        return;
+    if (event->button() == Qt::LeftButton) {
+        m_Selection.Clear();
+        double x = event->pos().x();
+        const int axisStart = TimeAxis::SafeTruncate(axis->GetStartPoint().x());
+        if (x < axisStart)
+            x = axisStart;
+        m_Selection.SetActive(true);
+        m_Selection.SetStart(x);
+    }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
+        if (m_ShowLabeledData)
+            update();
+        else
+            RepaintCache();
+    }
+}
+
+void CuttableLinePlotWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The selection stays active and keeps its end until the next press.
+    Q_UNUSED(event)
+}
+
+void CuttableLinePlotWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    m_MouseX = event->pos().x();
+    if (m_Plots.isEmpty())
+        return;
+    if (event->buttons() & Qt::LeftButton)
+        m_Selection.SetEnd(event->pos().x());
+    update();
+}
+
+void CuttableLinePlotWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    TimeAxis* axis = GetTimeAxis();
+    if (!axis || !m_CutCollection)
+        return;
+    m_CursorIndex = -1;
+    int row = axis->PixelToIndex(float(event->pos().x()));
+    if (!m_ShowLabeledData)
+        row = computeAdjustedTimePosition(row);
+    int position = 0;
+    CutSegment* segment = m_CutCollection->GetSegmentAt(row, &position);
+    if (!segment)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(CreateSegmentMimeData(position));
+    drag->setPixmap(CreateDragPixmap(segment->GetStart(), segment->GetEnd()));
+    ExecDrag(drag);
+    if (!m_ShowLabeledData)
+        RepaintCache();
+    else
+        update();
+}
+
+void CuttableLinePlotWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        m_CursorIndex = std::max(m_CursorIndex - 5, 0);
+        break;
+    case Qt::Key_Right:
+        if (m_DataSet)
+            m_CursorIndex = std::min(m_CursorIndex + 5, m_DataSet->GetItemCount());
+        break;
+    case Qt::Key_C:
+        emit CutRequested();
+        break;
+    default:
+        PlotAreaWidget::keyPressEvent(event);
+        return;
+    }
+    update();
+}
+
+void CuttableLinePlotWidget::resizeEvent(QResizeEvent* event)
+{
+    PlotAreaWidget::resizeEvent(event);
+    ClearSelection();
+    update();
+}
+
+void CuttableLinePlotWidget::PaintTimeScale(QPainter& painter, const QRect& exposed)
+{
+    TimeAxis* axis = GetTimeAxis();
+    const int h = height();
+    painter.setPen(QPen(Qt::black));
+    painter.drawLine(axis->GetStartPoint(), axis->GetEndPoint());
+    if (!m_DataSet)
+        return;
+    const int rows = m_DataSet->GetItemCount();
+    const double startX = axis->GetStartPoint().x();
+    const double endX = axis->GetEndPoint().x();
+    const QFontMetrics metrics(painter.font());
+    // Labels every 200 pixels from the axis start; only those near the
+    // exposed part are drawn (a zoomed strip is hundreds of thousands wide).
+    long long k = std::max<long long>(0, static_cast<long long>(std::floor((exposed.left() - 200 - startX) / 200.0)));
+    for (;; ++k) {
+        const double x = startX + 200.0 * double(k);
+        if (!(x < endX) || x > exposed.right() + 200)
+            break;
+        if (m_VisibleEnd >= 0 && (x < m_VisibleStart || x > m_VisibleEnd))
+            continue;
+        const int row = axis->PixelToIndex(float(x));
+        if (row < 0 || row >= rows)
+            continue;
+        const QString text = m_DataSet->GetItem(row)->GetTime();
+        const int xi = TimeAxis::SafeTruncate(x);
+        painter.drawText(xi - metrics.horizontalAdvance(text) / 2, h - 5, text);
+        painter.drawLine(xi, h - 20, xi, h - 15);
+    }
+}
+
+void CuttableLinePlotWidget::PaintSegments(QPainter& painter, const QRect& exposed)
+{
+    TimeAxis* axis = GetTimeAxis();
+    const int h = height();
+    const int count = m_CutCollection->GetSegmentCount();
+    const double startX = axis->GetStartPoint().x();
+    // Segments wholly left or right of the exposed part are skipped without
+    // drawing: a strip may hold tens of thousands of them.
+    auto outside = [&](double x1, double x2) { return x2 < exposed.left() - 1 || x1 > exposed.right() + 1; };
+    if (m_ShowLabeledData) {
+        for (int i = 0; i < count; ++i) {
+            const CutSegment* segment = m_CutCollection->GetSegment(i);
+            const CutSegment::SEGMENT_STATE state = segment->GetState();
+            if (state == CutSegment::UNLABELED)
+                continue;
+            const float x1 = float(startX) + axis->IndexToPixel(segment->GetStart());
+            const float x2 = float(startX) + axis->IndexToPixel(segment->GetEnd());
+            if (outside(double(x1), double(x2)))
+                continue;
+            const QRect area(TimeAxis::SafeTruncate(double(x1)), 0, TimeAxis::SafeTruncate(double(x2 - x1)), h);
+            painter.fillRect(area, state == CutSegment::LABELED ? segment->GetColor() : QColor(Qt::gray));
+        }
+    }
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(Qt::NoBrush);
+    int offset = 0;
+    for (int i = 0; i < count; ++i) {
+        const CutSegment* segment = m_CutCollection->GetSegment(i);
+        if (!m_ShowLabeledData && segment->GetState() == CutSegment::LABELED) {
+            offset += CuttableAmplitudeLine::CollapsedLength(segment->GetLength()) - segment->GetLength();
+            continue;
+        }
+        const double x1 = startX + double(axis->IndexToPixel(offset + segment->GetStart()));
+        const double x2 = startX + double(axis->IndexToPixel(offset + segment->GetEnd()));
+        if (outside(x1, x2))
+            continue;
+        painter.drawRect(QRectF(x1, 0.0, x2 - x1, double(h)));
+    }
+}
+
+void CuttableLinePlotWidget::paintEvent(QPaintEvent* event)
+{
+    PlotAreaWidget::paintEvent(event);
+    TimeAxis* axis = GetTimeAxis();
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    if (axis)
+        PaintTimeScale(painter, exposed);
+    painter.setOpacity(0.4);
+
+    double left = 0.0;
+    double right = 0.0;
+    if (axis && OrderedSelection(left, right)) {
+        PlotSelection band;
+        band.SetActive(true);
+        band.SetStart(left);
+        band.SetEnd(right);
+        band.Paint(painter, height());
+        const int items = axis->PixelToIndex(float(right)) - axis->PixelToIndex(float(left));
+        painter.setPen(QPen(Qt::black));
+        painter.drawText(TimeAxis::SafeTruncate(right + 5.0), 10, QString::number(items) + tr(" Items Selected"));
+    }
+
+    if (m_MouseX > 0 && !m_Plots.isEmpty() && m_AxisOverlay) {
+        painter.save();
+        const int ph = PanelHeight(m_Plots.size());
+        for (int k = 0; k < m_Plots.size(); ++k) {
+            if (k > 0)
+                painter.translate(0, 5);
+            VerticalAxis* vertical = m_Plots[k]->GetVerticalAxis();
+            vertical->PaintTicks(painter, TimeAxis::SafeTruncate(m_MouseX - vertical->GetStartPoint().x() - 10.0));
+            painter.translate(0, ph);
+        }
+        painter.restore();
+    }
+
+    if (m_CutCollection && axis)
+        PaintSegments(painter, exposed);
+}
