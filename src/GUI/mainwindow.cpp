@@ -4,7 +4,14 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/intmappedaction.h"
+#include "CutHandler/cutcollection.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/overviewtimelinewidget.h"
+#include "GUI/surveyresultwriter.h"
 #include "GUI/vizattributeaction.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/Utilities/zoomwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +42,8 @@ MainWindow::MainWindow(QWidget* parent)
     CreateLayout();
     CreateMenus();
     CreateToolBar();
+    m_SurveyWriter = new SurveyResultWriter();
+    m_SurveyWriter->StartTimer();
     statusBar();
     UpdateActions();
 }
@@ -44,8 +53,14 @@ MainWindow::~MainWindow()
     // The window owns the current data: the windows that borrow it go first.
     CloseToolWindows();
     DetachViews();
+    delete m_LabelCollection;
+    m_LabelCollection = nullptr;
+    delete m_CutCollection;
+    m_CutCollection = nullptr;
     delete m_DataSet;
     m_DataSet = nullptr;
+    delete m_SurveyWriter;
+    m_SurveyWriter = nullptr;
 }
 
 QAction* MainWindow::MakeAction(const QString& text, const QString& icon, QObject* parent)
@@ -86,6 +101,25 @@ void MainWindow::CreateLayout()
     connect(bar, &QScrollBar::valueChanged, this, &MainWindow::updateSelection);
     connect(bar, &QScrollBar::rangeChanged, this, &MainWindow::sliderRange);
     upperLayout->addWidget(m_ScrollArea);
+
+    m_LinePlotWidget = new CuttableLinePlotWidget();
+    m_LinePlotWidget->SetPaintVisibleOnly(true);
+    m_LinePlotWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_ScrollArea->setWidget(m_LinePlotWidget);
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::CutRequested, this, &MainWindow::cutGraph);
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::ShowInClassificationRequest, this, &MainWindow::showSegment);
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::DeleteActionRequested, this, &MainWindow::deleteSegment);
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::MoveActionRequested, this, &MainWindow::moveSegment);
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::SaveActionRequested, this, [this] { saveSegment(); });
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::SearchActionRequested, this, &MainWindow::searchSegment);
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::ZoomOnRegion, this, &MainWindow::ZoomOnRegion);
+
+    m_OverviewWidget = new OverviewTimelineWidget();
+    m_OverviewWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_OverviewWidget->setMinimumWidth(10);
+    m_OverviewWidget->setMinimumHeight(10);
+    m_OverviewWidget->setMaximumHeight(10);
+    upperLayout->addWidget(m_OverviewWidget);
 
     m_LowerPane = new QWidget();
     auto* lowerLayout = new QHBoxLayout(m_LowerPane);
@@ -283,7 +317,18 @@ void MainWindow::CreateToolBar()
     connect(m_MergeButton, &QPushButton::clicked, this, &MainWindow::mergeCuts);
     m_ToolBar->addWidget(m_MergeButton);
 
+    m_ZoomWidget = new ZoomWidget();
+    m_ZoomWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_ZoomWidget->setMaximumWidth(400);
+    m_ZoomWidget->SetMinimum(1);
+    m_ZoomWidget->SetMaximum(500);
+    m_ZoomWidget->SetSingleStep(1);
+    connect(m_ZoomWidget, &ZoomWidget::ValueChanged, this, &MainWindow::resizeLinePlotWidget);
+    m_ToolBar->addWidget(m_ZoomWidget);
+
     m_OverlayBox = new QCheckBox(tr("Axis Overlay"));
+    m_OverlayBox->setChecked(m_LinePlotWidget->GetEnableOverlay());
+    connect(m_OverlayBox, &QCheckBox::clicked, m_LinePlotWidget, &CuttableLinePlotWidget::SetEnableOverlay);
     m_ToolBar->addWidget(m_OverlayBox);
 }
 
@@ -320,7 +365,8 @@ VizAttributeAction* MainWindow::AddAttributeEntry(const QString& name, int index
     auto* action = new VizAttributeAction(name, index, m_AttributesMenu);
     action->setCheckable(true);
     action->setChecked(false);
-    // Each entry toggles its panel of the labelling strip (TogglePlot(int)).
+    connect(action, qOverload<int>(&VizAttributeAction::triggered), m_LinePlotWidget,
+            &CuttableLinePlotWidget::TogglePlot);
     m_AttributesMenu->addAction(action);
     return action;
 }
@@ -333,16 +379,37 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::resizeLinePlotWidget()
 {
+    const float w = float(m_ScrollArea->width());
+    const float h = float(m_ScrollArea->height());
+    const float zoom = float(m_ZoomWidget->GetValue());
+    m_LinePlotWidget->SetSize(int(zoom * (w - 5.0f)), int(h - 20.0f));
+    updateSelection();
 }
 
 void MainWindow::updateSelection()
 {
+    QScrollBar* bar = m_ScrollArea->horizontalScrollBar();
+    const int value = bar->value();
+    const int length = bar->width();
+    const int stripWidth = m_LinePlotWidget->width();
+    if (stripWidth > 0) {
+        const float k = float(m_OverviewWidget->width()) / float(stripWidth);
+        m_OverviewWidget->SetSelection(int(float(value) * k), int(float(value + length) * k));
+    } else {
+        m_OverviewWidget->SetSelection(-1, -1);
+    }
+    m_LinePlotWidget->SetVisibleRange(value, value + length);
 }
 
 void MainWindow::sliderRange(int min, int max)
 {
-    Q_UNUSED(min)
-    Q_UNUSED(max)
+    if (min != 0 || max != 0) {
+        updateSelection();
+        return;
+    }
+    // Everything fits the view: no band on the overview.
+    m_OverviewWidget->SetSelection(-1, -1);
+    m_LinePlotWidget->SetVisibleRange(-1, -1);
 }
 
 void MainWindow::NotAvailableYet(const QString& what)

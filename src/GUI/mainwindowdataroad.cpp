@@ -6,10 +6,15 @@
 #include "Common/modalseam.h"
 #include "Common/projectinfo.h"
 #include "Common/urlopener.h"
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "GUI/aboutdialog.h"
+#include "GUI/cuttablelineplotwidget.h"
 #include "GUI/datatabledialog.h"
+#include "GUI/overviewtimelinewidget.h"
+#include "GUI/surveyresultwriter.h"
+#include "LabelHandler/labelcollection.h"
 
 #include <QUrl>
 
@@ -19,9 +24,18 @@ void MainWindow::SetDataSet(DataSet* data)
         return;
     CloseToolWindows();
     DetachViews();
+    // Labels point at segments, segments at rows: released in that order.
+    delete m_LabelCollection;
+    m_LabelCollection = nullptr;
+    delete m_CutCollection;
+    m_CutCollection = nullptr;
     delete m_DataSet;
     m_DataSet = data;
     m_DataSet->ComputeMinMax();
+    // One unlabelled segment over all rows.
+    m_CutCollection = new CutCollection();
+    m_CutCollection->InsertCut(0, m_DataSet->GetItemCount(), CutSegment::UNLABELED);
+    m_LabelCollection = new LabelCollection();
     AttachViews();
     UpdateAttributeMenu();
     UpdateActions();
@@ -29,10 +43,35 @@ void MainWindow::SetDataSet(DataSet* data)
 
 void MainWindow::DetachViews()
 {
+    m_LinePlotWidget->CloseOpenedWindows();
+    m_LinePlotWidget->SetDataSet(nullptr);
+    m_LinePlotWidget->SetCutCollection(nullptr);
+    m_LinePlotWidget->SetLabelCollection(nullptr);
+    m_LinePlotWidget->ClearPlot();
+    m_LinePlotWidget->SetSize(m_LinePlotWidget->width(), m_LinePlotWidget->height());
+    m_LinePlotWidget->RepaintCache();
+    m_LinePlotWidget->update();
+    m_OverviewWidget->SetDataSet(nullptr);
+    m_OverviewWidget->SetLabelCollection(nullptr);
+    if (m_SurveyWriter) {
+        m_SurveyWriter->SetDataSet(nullptr);
+        m_SurveyWriter->SetCutCollection(nullptr);
+        m_SurveyWriter->SetLabelCollection(nullptr);
+    }
 }
 
 void MainWindow::AttachViews()
 {
+    m_LinePlotWidget->SetDataSet(m_DataSet);
+    m_LinePlotWidget->SetCutCollection(m_CutCollection);
+    m_LinePlotWidget->SetLabelCollection(m_LabelCollection);
+    m_OverviewWidget->SetDataSet(m_DataSet);
+    m_OverviewWidget->SetLabelCollection(m_LabelCollection);
+    if (m_SurveyWriter) {
+        m_SurveyWriter->SetDataSet(m_DataSet);
+        m_SurveyWriter->SetCutCollection(m_CutCollection);
+        m_SurveyWriter->SetLabelCollection(m_LabelCollection);
+    }
 }
 
 void MainWindow::openFile() { NotAvailableYet(tr("Open Data File")); }

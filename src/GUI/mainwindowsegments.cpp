@@ -4,6 +4,14 @@
 
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/Utilities/zoomwidget.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <algorithm>
 
 void MainWindow::cutGraph() { NotAvailableYet(tr("Cut Graph")); }
 void MainWindow::mergeCuts() { NotAvailableYet(tr("Merge Graph")); }
@@ -13,7 +21,44 @@ void MainWindow::moveSegment() { NotAvailableYet(tr("Move To")); }
 PatternsDataObject* MainWindow::saveSegment() { NotAvailableYet(tr("Save Template")); return nullptr; }
 void MainWindow::searchSegment() { NotAvailableYet(tr("Search Selection")); }
 void MainWindow::addTemplateForm() { NotAvailableYet(tr("Add Template")); }
-void MainWindow::ZoomOnRegion(int fromTime, int toTime) { Q_UNUSED(fromTime) Q_UNUSED(toTime) }
-void MainWindow::showRange(int fromTime, int toTime) { Q_UNUSED(fromTime) Q_UNUSED(toTime) }
-void MainWindow::hideShowLabeledData(bool show) { Q_UNUSED(show) }
+void MainWindow::ZoomOnRegion(int fromTime, int toTime)
+{
+    TimeAxis* axis = m_LinePlotWidget->GetTimeAxis();
+    if (!axis || !m_DataSet)
+        return;
+    if (fromTime > toTime)
+        std::swap(fromTime, toTime);
+    const int w = m_ScrollArea->width();
+    // A region of no rows has no width to fill the view with.
+    if (toTime == fromTime || w <= 0)
+        return;
+    const double r = double(w) / double(toTime - fromTime);
+    // No wider than the zoom control can show, so the width stays an int.
+    const double widest = double(w) * m_ZoomWidget->GetSlider()->maximum();
+    const int width = int(std::min(double(m_DataSet->GetItemCount()) * r, widest));
+    m_LinePlotWidget->SetSize(width, int(float(m_ScrollArea->height()) - 20.0f));
+    m_ZoomWidget->GetSlider()->setValue(width / w);
+    updateSelection();
+    QScrollBar* bar = m_ScrollArea->horizontalScrollBar();
+    const double stripWidth = double(std::max(1, m_LinePlotWidget->width()));
+    const double middle =
+        (TimeAxis::SafeTruncate(axis->IndexToPixel(fromTime)) + TimeAxis::SafeTruncate(axis->IndexToPixel(toTime)))
+        * 0.5;
+    bar->setValue(TimeAxis::SafeTruncate(middle * (double(bar->maximum()) / stripWidth)));
+}
+
+void MainWindow::showRange(int fromTime, int toTime)
+{
+    TimeAxis* axis = m_LinePlotWidget->GetTimeAxis();
+    if (!axis)
+        return;
+    const float middle = (axis->IndexToPixel(fromTime) + axis->IndexToPixel(toTime)) * 0.5f;
+    m_ScrollArea->horizontalScrollBar()->setValue(
+        TimeAxis::SafeTruncate(double(middle) - axis->GetStartPoint().x()));
+}
+
+void MainWindow::hideShowLabeledData(bool show)
+{
+    m_LinePlotWidget->ShowLabeledData(show);
+}
 void MainWindow::cutAutomationAttribute(int id) { Q_UNUSED(id) NotAvailableYet(tr("Automatic Cuts")); }
