@@ -47,6 +47,11 @@ public:
     LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
     QMenu* GetAttributesMenu() const { return m_AttributesMenu; }
     QMenu* GetDeriveMenu() const { return m_DeriveMenu; }
+    CuttableLinePlotWidget* GetLinePlotWidget() const { return m_LinePlotWidget; }
+    OverviewTimelineWidget* GetOverviewWidget() const { return m_OverviewWidget; }
+    ZoomWidget* GetZoomWidget() const { return m_ZoomWidget; }
+    QScrollArea* GetScrollArea() const { return m_ScrollArea; }
+    SurveyResultWriter* GetSurveyWriter() const { return m_SurveyWriter; }
     // Every action of the window, by its text.
     QAction* FindAction(const QString& text) const;
 
