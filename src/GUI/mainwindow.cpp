@@ -389,6 +389,10 @@ void MainWindow::resizeLinePlotWidget()
 void MainWindow::updateSelection()
 {
     QScrollBar* bar = m_ScrollArea->horizontalScrollBar();
+    if (bar->maximum() == bar->minimum()) {
+        ShowWholeStrip();
+        return;
+    }
     const int value = bar->value();
     const int length = bar->width();
     const int stripWidth = m_LinePlotWidget->width();
@@ -407,9 +411,15 @@ void MainWindow::sliderRange(int min, int max)
         updateSelection();
         return;
     }
-    // Everything fits the view: no band on the overview.
+    ShowWholeStrip();
+}
+
+void MainWindow::ShowWholeStrip()
+{
+    // Everything fits the view: no band on the overview, and every tile of
+    // the strip is in view (an unset range would paint only the first).
     m_OverviewWidget->SetSelection(-1, -1);
-    m_LinePlotWidget->SetVisibleRange(-1, -1);
+    m_LinePlotWidget->SetVisibleRange(0, m_LinePlotWidget->width());
 }
 
 void MainWindow::NotAvailableYet(const QString& what)

@@ -126,6 +126,7 @@ private:
     void CloseToolWindows();
     void DetachViews();
     void AttachViews();
+    void ShowWholeStrip();
 
     SurveyResultWriter* m_SurveyWriter = nullptr;
     VideoSequenceCollection* m_VideoCollection = nullptr;
