@@ -1,0 +1,79 @@
+#ifndef DELIMITEDFILEREADER_H
+#define DELIMITEDFILEREADER_H
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class DataSet;
+class QProgressDialog;
+class QWidget;
+
+// Reads a delimited text file of numeric columns into a new DataSet, one row
+// per non-blank line, under a progress dialog.
+//
+// The file: no header (the first start-row lines are skipped whatever they
+// hold); lines end with "\n" or "\r\n"; a line that is blank after trimming is
+// skipped but still counted; every other line is split at each delimiter,
+// empty fields kept, no quoting; fields before the start column are dropped;
+// each field converts as QString::toDouble would (0 when it does not). The
+// first accepted line fixes the number of fields, a later line with another
+// count is dropped with a warning, and the eleventh such line ends the read.
+//
+// The file is parsed as bytes (UTF-8; a file with a UTF-16 or UTF-32 byte
+// order mark is decoded first), straight into the set's columns, so that a
+// week of 40 Hz samples loads at disk speed and costs little more than its
+// 8 bytes per value.
+class DelimitedFileReader
+{
+public:
+    DelimitedFileReader(QWidget* parent, const QString& fileName);
+    ~DelimitedFileReader();
+
+    DelimitedFileReader(const DelimitedFileReader&) = delete;
+    DelimitedFileReader& operator=(const DelimitedFileReader&) = delete;
+
+    void SetDelimiter(const QString& delimiter);
+    void SetStartRow(int row);
+    void SetStartColumn(int column);
+
+    // True when the whole file was read. A failed read hands over no data set.
+    bool Read();
+    // The set of the last successful Read, or null. The caller takes it over.
+    DataSet* GetDataSet();
+    QString GetErrorText() const { return m_ErrorText; }
+    QStringList GetWarnings() const { return m_Warnings; }
+
+    // For every non-blank line after the start row, its field at the given
+    // index, unconverted (empty for a line without that field). A new list,
+    // owned by the caller; empty when the file cannot be read.
+    QStringList* ReadColumn(int column);
+
+    static QString GetDelimiterName(int id);
+    static QString GetDelimiter(int id);
+
+private:
+    class LineSource;
+    struct ParseState;
+
+    bool OpenSource(LineSource* source);
+    void ParseLine(ParseState& state, const char* begin, const char* end);
+    void StartProgress(qint64 lineCount);
+    void UpdateProgress(qint64 lineNumber);
+    void EndProgress();
+    void DropDataSet();
+
+    QString m_ErrorText;
+    QStringList m_Warnings;
+    QString m_FileName;
+    QString m_Delimiter;
+    int m_StartRow = 0;
+    int m_StartColumn = 0;
+    DataSet* m_DataSet = nullptr;
+    bool m_OwnsDataSet = false;
+    QPointer<QWidget> m_Parent;
+    QPointer<QProgressDialog> m_Progress;
+    QObject* m_ProgressGuard = nullptr;
+};
+
+#endif // DELIMITEDFILEREADER_H

@@ -1,0 +1,74 @@
+#include "textnumber.h"
+
+#include <QString>
+#include <cstring>
+#include <string>
+
+namespace TextNumber {
+
+namespace Detail {
+const double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}
+
+namespace {
+
+inline bool IsAsciiSpace(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
+double ToDouble(const char* begin, const char* end)
+{
+    for (const char* p = begin; p != end; ++p) {
+        // Other scripts' spaces, minus signs and digits: the toolkit decides.
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return QString::fromUtf8(begin, static_cast<int>(end - begin)).toDouble();
+    }
+    while (begin != end && IsAsciiSpace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    while (end != begin && IsAsciiSpace(static_cast<unsigned char>(end[-1])))
+        --end;
+    if (begin == end)
+        return 0.0;
+
+    // Letters count in either case ("NaN", "1E5"); anything outside digits,
+    // signs, point, comma and letters makes the text unreadable.
+    const size_t length = static_cast<size_t>(end - begin);
+    char small[64];
+    std::string large;
+    char* text = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        text = &large[0];
+    }
+    for (size_t i = 0; i < length; ++i) {
+        const char c = begin[i];
+        if (c >= 'A' && c <= 'Z')
+            text[i] = static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',')
+            text[i] = c;
+        else
+            return 0.0;
+    }
+    auto is = [&](const char* word) {
+        return std::strlen(word) == length && std::memcmp(text, word, length) == 0;
+    };
+    if (length <= 4) {
+        if (is("nan"))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (is("inf") || is("+inf"))
+            return std::numeric_limits<double>::infinity();
+        if (is("-inf"))
+            return -std::numeric_limits<double>::infinity();
+    }
+    double value = 0;
+    const char* stop = ParsePlain(text, text + length, &value);
+    if (stop != text + length)
+        return 0.0;
+    return value;
+}
+
+} // namespace TextNumber

@@ -1,0 +1,131 @@
+#ifndef TEXTNUMBER_H
+#define TEXTNUMBER_H
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+// Number conversion on raw bytes with exactly the meaning of
+// QString::toDouble on the UTF-8 decoded text: surrounding white space is
+// ignored, a decimal point only (never a comma, "1,5" gives 0), "nan", "inf",
+// "+inf" and "-inf" in any letter case convert, hexadecimal does not, an
+// overflow gives an infinity, an underflow and anything unreadable give 0.
+// Readers of large files use it so that no QString is built per field.
+namespace TextNumber {
+
+// The value QString::fromUtf8(begin, end - begin).toDouble() gives.
+double ToDouble(const char* begin, const char* end);
+
+namespace Detail {
+extern const double kPow10[23];
+}
+
+// Reads a plain number "[+-]digits[.digits][(e|E)[+-]digits]" (at least one
+// mantissa digit) from the start of [p, end) and returns the position after
+// it, or null when the text there is not of that form. Nothing else (no white
+// space, no letters) is taken, so the caller decides what may follow. The
+// value is the correctly rounded double, as QString::toDouble would give.
+inline const char* ParsePlain(const char* p, const char* end, double* out)
+{
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* numberStart = p;
+    std::uint64_t mantissa = 0;
+    int taken = 0;          // significant digits held in mantissa
+    bool exact = true;      // false when significant digits did not fit
+    bool anyDigit = false;
+    long integerDigits = 0; // significant digits before the point
+    long leadingFractionZeros = 0;
+    long scale = 0;         // power of ten of the mantissa's last digit
+    while (p != end && static_cast<unsigned>(*p - '0') < 10u) {
+        anyDigit = true;
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (mantissa != 0 || d != 0) {
+            if (taken < 19) {
+                mantissa = mantissa * 10 + d;
+                ++taken;
+            } else {
+                exact = false;
+            }
+            ++integerDigits;
+        }
+        ++p;
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && static_cast<unsigned>(*p - '0') < 10u) {
+            anyDigit = true;
+            const unsigned d = static_cast<unsigned>(*p - '0');
+            if (mantissa == 0 && d == 0) {
+                if (integerDigits == 0)
+                    ++leadingFractionZeros;
+                --scale;
+            } else if (taken < 19) {
+                mantissa = mantissa * 10 + d;
+                ++taken;
+                --scale;
+            } else {
+                exact = false;
+            }
+            ++p;
+        }
+    }
+    if (!anyDigit)
+        return nullptr;
+    long exponent = 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        if (p == end || static_cast<unsigned>(*p - '0') >= 10u)
+            return nullptr;
+        while (p != end && static_cast<unsigned>(*p - '0') < 10u) {
+            if (exponent < 100000000L)
+                exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (mantissa == 0 && exact) {
+        *out = negative ? -0.0 : 0.0;
+        return p;
+    }
+    if (exact) {
+        // Both factors exact, so one rounding: the correctly rounded result.
+        const long e10 = exponent + scale;
+        if (mantissa <= (std::uint64_t(1) << 53) && e10 >= -22 && e10 <= 22) {
+            double v = static_cast<double>(mantissa);
+            v = e10 < 0 ? v / Detail::kPow10[-e10] : v * Detail::kPow10[e10];
+            *out = negative ? -v : v;
+            return p;
+        }
+    }
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(numberStart, p, v);
+    if (r.ptr != p)
+        return nullptr;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Out of range is either far above 1 or far below it.
+        const long magnitude = exponent + (integerDigits > 0 ? integerDigits : -leadingFractionZeros);
+        if (magnitude > 0) {
+            const double inf = std::numeric_limits<double>::infinity();
+            *out = negative ? -inf : inf;
+        } else {
+            *out = 0.0; // an underflow reads as an unsigned 0
+        }
+        return p;
+    }
+    *out = negative ? -v : v;
+    return p;
+}
+
+} // namespace TextNumber
+
+#endif // TEXTNUMBER_H

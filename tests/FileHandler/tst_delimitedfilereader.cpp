@@ -1,0 +1,371 @@
+#include "DataHandler/dataset.h"
+#include "FileHandler/delimitedfilereader.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <QtTest>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+using Rows = QVector<QVector<double>>;
+
+struct Result
+{
+    bool ok = false;
+    QString error;
+    QStringList warnings;
+    bool hasSet = false;
+    int attributes = 0;
+    Rows rows;
+};
+
+bool Same(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0)
+{
+    DelimitedFileReader reader(nullptr, path);
+    reader.SetDelimiter(delimiter);
+    reader.SetStartRow(startRow);
+    reader.SetStartColumn(startColumn);
+    Result result;
+    result.ok = reader.Read();
+    result.error = reader.GetErrorText();
+    result.warnings = reader.GetWarnings();
+    std::unique_ptr<DataSet> data(reader.GetDataSet());
+    if (data) {
+        result.hasSet = true;
+        result.attributes = data->GetAttributeCount();
+        for (int i = 0; i < data->GetItemCount(); ++i) {
+            QVector<double> row;
+            for (int j = 0; j < data->GetAttributeCount(); ++j)
+                row.append(data->GetValue(i, j));
+            result.rows.append(row);
+        }
+    }
+    return result;
+}
+
+// The reading rules taken literally: a text-mode file, a UTF-8 text stream,
+// readLine, split and toDouble. The byte reader must give the same rows.
+Result Reference(const QString& path, const QString& delimiter, int startRow)
+{
+    Result result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        result.error = QStringLiteral("Can't open file");
+        return result;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    for (int i = 0; i < startRow; ++i)
+        stream.readLine();
+    int lineNumber = startRow;
+    int accepted = 0;
+    while (!stream.atEnd()) {
+        ++lineNumber;
+        const QString line = stream.readLine();
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.split(delimiter, Qt::KeepEmptyParts);
+        if (accepted >= 1 && accepted != fields.size()) {
+            result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
+            if (result.warnings.size() > 10) {
+                result.rows.clear(); // a failed read hands over no rows
+                result.error = QStringLiteral(
+                    "A large number of attriubte mis-matches have been found. Please check the data is in the "
+                    "correct format with the same number of columns are present on each row.");
+                return result;
+            }
+            continue;
+        }
+        accepted = fields.size();
+        QVector<double> row;
+        for (const QString& field : fields)
+            row.append(field.toDouble());
+        result.rows.append(row);
+    }
+    result.ok = true;
+    result.hasSet = true;
+    result.attributes = accepted;
+    return result;
+}
+
+bool SameResult(const Result& a, const Result& b, QString* why)
+{
+    auto fail = [&](const QString& text) {
+        *why = text;
+        return false;
+    };
+    if (a.ok != b.ok)
+        return fail(QStringLiteral("result %1 against %2").arg(a.ok).arg(b.ok));
+    if (a.error != b.error)
+        return fail(QStringLiteral("error text \"") + a.error + QStringLiteral("\" against \"") + b.error + "\"");
+    if (a.warnings != b.warnings)
+        return fail(QStringLiteral("warnings ") + a.warnings.join('|') + QStringLiteral(" against ") + b.warnings.join('|'));
+    if (a.hasSet != b.hasSet || a.attributes != b.attributes || a.rows.size() != b.rows.size())
+        return fail(QStringLiteral("shape %1x%2 against %3x%4").arg(a.rows.size()).arg(a.attributes).arg(b.rows.size()).arg(b.attributes));
+    for (int i = 0; i < a.rows.size(); ++i) {
+        if (a.rows[i].size() != b.rows[i].size())
+            return fail(QStringLiteral("row %1 width").arg(i));
+        for (int j = 0; j < a.rows[i].size(); ++j) {
+            if (!Same(a.rows[i][j], b.rows[i][j]))
+                return fail(QStringLiteral("row %1 value %2: ").arg(i).arg(j) + QString::number(a.rows[i][j], 'g', 17)
+                            + QStringLiteral(" against ") + QString::number(b.rows[i][j], 'g', 17));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestDelimitedFileReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QDir::setCurrent(QDir::tempPath()); }
+    void reads_data();
+    void reads();
+    void startRowCountsSkippedLines();
+    void missingFile();
+    void unopenableFile();
+    void elevenMismatchesHandNoSetOver();
+    void startColumnDropsLeadingFields();
+    void utf16FileIsDecoded();
+    void delimiterNames();
+    void readColumn();
+    void agreesWithLiteralReading_data();
+    void agreesWithLiteralReading();
+    void randomFilesAgreeWithLiteralReading();
+    void longFileCrossesBufferBoundaries();
+};
+
+void TestDelimitedFileReader::reads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("mismatch dropped") << QByteArray("1,2,3\n4,5\n6,7,8\n") << ","
+                                      << Rows{{1, 2, 3}, {6, 7, 8}} << QStringList{"Attribute mis-match at line 2"};
+    QTest::newRow("blank lines count in numbering")
+        << QByteArray("1,2\n\n   \n3\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
+        << QStringList{"Attribute mis-match at line 4"};
+    QTest::newRow("empty fields") << QByteArray("1,,3\n1,2,3,\n") << "," << Rows{{1, 0, 3}}
+                                  << QStringList{"Attribute mis-match at line 2"};
+    QTest::newRow("trailing comma") << QByteArray("1,2,3,\n") << "," << Rows{{1, 2, 3, 0}} << QStringList();
+    QTest::newRow("tab file read as comma") << QByteArray("1\t2\n5\n") << "," << Rows{{0}, {5}} << QStringList();
+    QTest::newRow("crlf and no last line end") << QByteArray("1\t2\r\n3\t4") << "\t" << Rows{{1, 2}, {3, 4}}
+                                               << QStringList();
+    QTest::newRow("only blank lines") << QByteArray("\n \n\t\n") << "\t" << Rows{} << QStringList();
+    QTest::newRow("text fields give 0") << QByteArray("01/03/2026\t12:00:00.00\t-0.25\n") << "\t"
+                                        << Rows{{0, 0, -0.25}} << QStringList();
+    QTest::newRow("toolkit number meaning") << QByteArray(" 1.5 ,1;5,nan,-INF,0x1A,1e400\n") << ","
+                                            << Rows{{1.5, 0, qQNaN(), -qInf(), 0, qInf()}} << QStringList();
+}
+
+void TestDelimitedFileReader::reads()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, delimiter);
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, warnings);
+    const QString path = TestSupport::WriteFile("reads.txt", content);
+    const Result result = ReadWith(path, delimiter, 0);
+    QVERIFY(result.ok);
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(result.warnings, warnings);
+    QVERIFY(result.hasSet);
+    QCOMPARE(result.attributes, rows.isEmpty() ? 0 : rows.first().size());
+    QCOMPARE(result.rows.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(result.rows[i].size(), rows[i].size());
+        for (int j = 0; j < rows[i].size(); ++j)
+            QVERIFY2(Same(result.rows[i][j], rows[i][j]), qPrintable(QStringLiteral("row %1 value %2").arg(i).arg(j)));
+    }
+}
+
+void TestDelimitedFileReader::startRowCountsSkippedLines()
+{
+    const QString path = TestSupport::WriteFile("start.txt", "\n7,8,9\n1,2\n3\n4,5\n");
+    const Result result = ReadWith(path, ",", 2);
+    QVERIFY(result.ok);
+    QCOMPARE(result.rows, (Rows{{1, 2}, {4, 5}}));
+    QCOMPARE(result.warnings, QStringList{"Attribute mis-match at line 4"});
+}
+
+void TestDelimitedFileReader::missingFile()
+{
+    const Result result = ReadWith(QDir::temp().filePath("no such file.txt"), ",", 0);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QString("File does not exist or is no longer present"));
+    QVERIFY(!result.hasSet);
+}
+
+void TestDelimitedFileReader::unopenableFile()
+{
+    // A folder exists but cannot be opened as a file (and root ignores
+    // permission bits, so a folder is the dependable case).
+    QDir().mkpath("a folder");
+    const Result result = ReadWith(QDir::current().filePath("a folder"), ",", 0);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QString("Can't open file"));
+    QVERIFY(!result.hasSet);
+}
+
+void TestDelimitedFileReader::elevenMismatchesHandNoSetOver()
+{
+    QByteArray content("1,2,3\n4,5,6\n");
+    for (int i = 0; i < 12; ++i)
+        content += "1,2\n";
+    content += "7,8,9\n";
+    const Result result = ReadWith(TestSupport::WriteFile("many.txt", content), ",", 0);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QString("A large number of attriubte mis-matches have been found. Please check the data "
+                                   "is in the correct format with the same number of columns are present on each row."));
+    QCOMPARE(result.warnings.size(), 11);
+    QCOMPARE(result.warnings.last(), QString("Attribute mis-match at line 13"));
+    // A failed read hands over nothing, not the rows before the failure.
+    QVERIFY(!result.hasSet);
+
+    // Ten are still a success.
+    QByteArray ten("1,2,3\n");
+    for (int i = 0; i < 10; ++i)
+        ten += "1,2\n";
+    const Result fine = ReadWith(TestSupport::WriteFile("ten.txt", ten + "4,5,6\n"), ",", 0);
+    QVERIFY(fine.ok);
+    QCOMPARE(fine.warnings.size(), 10);
+    QCOMPARE(fine.rows, (Rows{{1, 2, 3}, {4, 5, 6}}));
+}
+
+void TestDelimitedFileReader::startColumnDropsLeadingFields()
+{
+    const QString path = TestSupport::WriteFile("columns.txt", "a,1,2\nb,3,4\nc\nd,5\n");
+    const Result result = ReadWith(path, ",", 0, 1);
+    QVERIFY(result.ok);
+    QCOMPARE(result.rows, (Rows{{1, 2}, {3, 4}}));
+    QCOMPARE(result.warnings, QStringList{"Attribute mis-match at line 4"});
+}
+
+void TestDelimitedFileReader::utf16FileIsDecoded()
+{
+    QByteArray content("\xff\xfe", 2);
+    const QString text = QStringLiteral("1\t2\r\n\u22123\t4.5\r\n");
+    content.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const Result result = ReadWith(TestSupport::WriteFile("utf16.txt", content), "\t", 0);
+    QVERIFY(result.ok);
+    QCOMPARE(result.rows, (Rows{{1, 2}, {-3, 4.5}}));
+}
+
+void TestDelimitedFileReader::delimiterNames()
+{
+    QCOMPARE(DelimitedFileReader::GetDelimiterName(0), QString("Tabulated"));
+    QCOMPARE(DelimitedFileReader::GetDelimiterName(1), QString("Comma Seperated (CSV)"));
+    QCOMPARE(DelimitedFileReader::GetDelimiter(0), QString("\t"));
+    QCOMPARE(DelimitedFileReader::GetDelimiter(1), QString(","));
+}
+
+void TestDelimitedFileReader::readColumn()
+{
+    const QString path = TestSupport::WriteFile("column.txt", "head\n01/03,a,1\r\n\n02/03,b\n03/03\n");
+    DelimitedFileReader reader(nullptr, path);
+    reader.SetDelimiter(",");
+    reader.SetStartRow(1);
+    std::unique_ptr<QStringList> second(reader.ReadColumn(1));
+    QCOMPARE(*second, (QStringList{"a", "b", ""}));
+    std::unique_ptr<QStringList> first(reader.ReadColumn(0));
+    QCOMPARE(*first, (QStringList{"01/03", "02/03", "03/03"}));
+
+    DelimitedFileReader missing(nullptr, "gone.txt");
+    std::unique_ptr<QStringList> none(missing.ReadColumn(0));
+    QVERIFY(none->isEmpty());
+    QCOMPARE(missing.GetErrorText(), QString("File does not exist or is no longer present"));
+}
+
+// Every file of the nasty-input corpus reads exactly as the literal rules do.
+void TestDelimitedFileReader::agreesWithLiteralReading_data()
+{
+    QTest::addColumn<QString>("path");
+    QDir corpus(TestSupport::Fixture("fuzz/delimited"));
+    const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 10);
+    for (const QString& name : files) {
+        if (name.startsWith("utf16"))
+            continue; // a text-mode stream mangles UTF-16; checked on its own above
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+    }
+}
+
+void TestDelimitedFileReader::agreesWithLiteralReading()
+{
+    QFETCH(QString, path);
+    for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(",")}) {
+        for (int startRow : {0, 1, 3}) {
+            QString why;
+            QVERIFY2(SameResult(ReadWith(path, delimiter, startRow), Reference(path, delimiter, startRow), &why),
+                     qPrintable(QStringLiteral("delimiter %1 start %2: ").arg(delimiter == "," ? "comma" : "tab").arg(startRow) + why));
+        }
+    }
+}
+
+void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
+{
+    const char* pieces[] = {"1", "-2.5", "3e2", ",", ",", "\t", "\t", "\n", "\n", "\r\n", "\r", " ", "", "nan",
+                            "x", "\"", "\xc2\xa0", "\xe2\x88\x92", "\xff", "0.000", "1,5"};
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 60);
+    for (int file = 0; file < 400; ++file) {
+        QByteArray content;
+        const int n = length(random);
+        for (int k = 0; k < n; ++k)
+            content += pieces[piece(random)];
+        if (file % 7 == 0)
+            content += QByteArray("\0", 1);
+        const QString path = TestSupport::WriteFile("random.txt", content);
+        for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(",")}) {
+            QString why;
+            QVERIFY2(SameResult(ReadWith(path, delimiter, file % 3), Reference(path, delimiter, file % 3), &why),
+                     qPrintable(QString::fromLatin1(content.toPercentEncoding()) + ": " + why));
+        }
+    }
+}
+
+// Lines cut by the reader's buffer edges (several megabytes) still read whole.
+void TestDelimitedFileReader::longFileCrossesBufferBoundaries()
+{
+    const int rows = 200000;
+    QByteArray content(rows * 40, Qt::Uninitialized);
+    int used = 0;
+    for (int i = 0; i < rows; ++i)
+        used += std::snprintf(content.data() + used, 40, "%d\t%.1f\t-7.25e-1\r\n", i, i * 0.5);
+    content.truncate(used);
+    const QString path = TestSupport::WriteFile("long.txt", content);
+    DelimitedFileReader reader(nullptr, path);
+    QVERIFY(reader.Read());
+    std::unique_ptr<DataSet> data(reader.GetDataSet());
+    QCOMPARE(data->GetItemCount(), rows);
+    QCOMPARE(data->GetAttributeCount(), 3);
+    for (int i = 0; i < rows; i += 997) {
+        QCOMPARE(data->GetValue(i, 0), double(i));
+        QCOMPARE(data->GetValue(i, 1), i * 0.5);
+        QCOMPARE(data->GetValue(i, 2), -0.725);
+    }
+    QCOMPARE(data->GetValue(rows - 1, 0), double(rows - 1));
+}
+
+// Without a widget application the reader shows no progress dialog; the
+// dialog is tested with the import page.
+QTEST_GUILESS_MAIN(TestDelimitedFileReader)
+#include "tst_delimitedfilereader.moc"

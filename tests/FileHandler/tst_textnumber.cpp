@@ -1,0 +1,199 @@
+// The byte-level number conversion must give exactly what QString::toDouble
+// gives on the same text: same value, same sign of zero, same infinities.
+#include "FileHandler/textnumber.h"
+
+#include <QtTest>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace {
+
+bool Same(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+QString Show(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toPercentEncoding());
+}
+
+// Every field gives what the toolkit gives, or the failure names the field.
+bool Agrees(const QByteArray& field, QString* why)
+{
+    // Sized decoding keeps NUL characters, as a text stream does.
+    const double expected = QString::fromUtf8(field.constData(), field.size()).toDouble();
+    const double got = TextNumber::ToDouble(field.constData(), field.constData() + field.size());
+    if (Same(expected, got))
+        return true;
+    *why = QStringLiteral("field \"") + Show(field) + QStringLiteral("\": toolkit ")
+        + QString::number(expected, 'g', 17) + QStringLiteral(", bytes ") + QString::number(got, 'g', 17);
+    return false;
+}
+
+} // namespace
+
+class TestTextNumber : public QObject
+{
+    Q_OBJECT
+private slots:
+    void agreesWithToolkit_data();
+    void agreesWithToolkit();
+    void knownMeanings_data();
+    void knownMeanings();
+    void randomTextsAgree();
+    void randomNumbersAgree();
+    void plainParserStopsAtOtherBytes();
+};
+
+void TestTextNumber::agreesWithToolkit_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    const char* fields[] = {
+        "", " ", "\t", "1", "-1", "+1", " 1.5 ", "\t-2\r", "\v3\f", "1,5", "1,000", ",5",
+        "0x10", "0X1A", "0x", "1p3", "0x1p3", "nan", "NaN", "NAN", "-nan", "+nan", "nan1", "nana",
+        "inf", "INF", "Inf", "+inf", "-inf", "-INF", "+Inf", "infinity", "Infinity", "-infinity",
+        "1e", "1e+", "1e-", "e5", "E5", ".", "-.", "+.", ".5", "5.", "-.5e-3", "+.5", "0.", "-0.",
+        "1.2.3", "1e5.5", "1e5e5", "1E5", "1e+05", "1e-05", "++1", "+-1", "--1", "- 1", "1 2",
+        "1_000", "1e400", "-1e400", "1e-400", "-1e-400", "4.9e-324", "5e-324", "2e-324",
+        "2.4703282292062327e-324", "2.4703282292062328e-324", "-2e-324", "1.7976931348623157e308",
+        "1.7976931348623158e308", "1.797693134862315807e308", "1.7976931348623159e308", "0.1",
+        "-0", "-0.0", "0e5", "-0e-999", "0e999999999999", "00000123", "000.000", "-000.0001",
+        "1e0000000000000000000001", "1e-0000000000000000000001", "1e99999999999999999999",
+        "1e-99999999999999999999", "123456789012345678901234567890", "9007199254740993",
+        "9007199254740992", "18446744073709551615", "18446744073709551616", "0.30000000000000004",
+        "3.14159265358979323846264338327950288", "1e22", "1e23", "9e22", "123456789e-22",
+        "4503599627370497.5", "2.2250738585072011e-308", "2.2250738585072012e-308",
+        "1.00000000000000011102230246251565404236316680908203125",
+        "1.00000000000000011102230246251565404236316680908203124",
+        "1.00000000000000011102230246251565404236316680908203126", "\xc2\xa0" "1", "1\xc2\xa0",
+        "\xe2\x88\x92" "1", "\xe2\x88\x92" "1.5e\xe2\x88\x92" "3", "\xef\xbc\x91", "\xd9\xa1",
+        "\xff" "1", "1\xff", "\xef\xbb\xbf" "1", "\xe2\x80\x83" "2\xe3\x80\x80", "1%", "1;", "#1",
+        "1d", "1f", "1e5f", "$1", "1.5\x01", "\x1f" "1", "1\x1c", "\x7f",
+    };
+    for (const char* field : fields)
+        QTest::newRow(field) << QByteArray(field);
+    QTest::newRow("nul alone") << QByteArray("\0", 1);
+    QTest::newRow("nul after") << QByteArray("1\0", 2);
+    QTest::newRow("nul before") << QByteArray("\0" "1", 2);
+    QTest::newRow("long digits") << QByteArray(800, '7');
+    QTest::newRow("long fraction") << (QByteArray("0.") + QByteArray(900, '3') + "e2");
+    QTest::newRow("long zeros then 1") << (QByteArray("0.") + QByteArray(400, '0') + "1");
+    QTest::newRow("long spaces") << (QByteArray(300, ' ') + "42" + QByteArray(300, '\t'));
+    QTest::newRow("long letters") << QByteArray(100, 'e');
+}
+
+void TestTextNumber::agreesWithToolkit()
+{
+    QFETCH(QByteArray, field);
+    QString why;
+    QVERIFY2(Agrees(field, &why), qPrintable(why));
+}
+
+// The meanings the readers rely on, stated outright.
+void TestTextNumber::knownMeanings_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<double>("value");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("spaces around") << QByteArray("  2.5\t") << 2.5;
+    QTest::newRow("comma decimal") << QByteArray("1,5") << 0.0;
+    QTest::newRow("hex") << QByteArray("0x10") << 0.0;
+    QTest::newRow("empty") << QByteArray("") << 0.0;
+    QTest::newRow("word") << QByteArray("walk") << 0.0;
+    QTest::newRow("inf") << QByteArray("inf") << inf;
+    QTest::newRow("-INF") << QByteArray("-INF") << -inf;
+    QTest::newRow("overflow") << QByteArray("1e400") << inf;
+    QTest::newRow("underflow") << QByteArray("1e-400") << 0.0;
+    QTest::newRow("exponent") << QByteArray("-1.25E2") << -125.0;
+    QTest::newRow("unicode minus") << QByteArray("\xe2\x88\x92" "4") << -4.0;
+}
+
+void TestTextNumber::knownMeanings()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(double, value);
+    QCOMPARE(TextNumber::ToDouble(field.constData(), field.constData() + field.size()), value);
+    const QByteArray nan("NaN");
+    QVERIFY(std::isnan(TextNumber::ToDouble(nan.constData(), nan.constData() + nan.size())));
+}
+
+// Short texts from an alphabet of the characters that matter.
+void TestTextNumber::randomTextsAgree()
+{
+    const char* pieces[] = {"0", "1", "5", "9", "00", ".", "e", "E", "+", "-", " ", "\t", "\r", ",",
+                            "x", "n", "a", "i", "f", "N", "I", "\xc2\xa0", "\xe2\x88\x92", "\xff", "\0"};
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 9);
+    int failures = 0;
+    QString first;
+    for (int i = 0; i < 200000; ++i) {
+        QByteArray field;
+        const int n = length(random);
+        for (int k = 0; k < n; ++k) {
+            const int p = piece(random);
+            if (pieces[p][0] == '\0')
+                field.append('\0');
+            else
+                field.append(pieces[p]);
+        }
+        QString why;
+        if (!Agrees(field, &why) && failures++ == 0)
+            first = why;
+    }
+    QVERIFY2(failures == 0, qPrintable(QString::number(failures) + QStringLiteral(" disagreements, first: ") + first));
+}
+
+// Real numbers in every notation a logger or a spreadsheet writes.
+void TestTextNumber::randomNumbersAgree()
+{
+    std::mt19937_64 random(777);
+    int failures = 0;
+    QString first;
+    char buffer[128];
+    for (int i = 0; i < 100000; ++i) {
+        double v;
+        const std::uint64_t bits = random();
+        switch (i % 4) {
+        case 0: std::memcpy(&v, &bits, sizeof v); break;                        // any double
+        case 1: v = double(std::int64_t(bits >> 11)) * std::pow(10.0, int(bits % 40) - 20); break;
+        case 2: v = double(std::int64_t(bits % 2000001) - 1000000) / 10000.0; break; // logger style
+        default: v = double(bits >> 10); break;                                    // big integers
+        }
+        const std::chars_format formats[] = {std::chars_format::general, std::chars_format::scientific,
+                                             std::chars_format::fixed};
+        for (std::chars_format format : formats) {
+            for (int precision : {-1, 3, 17}) {
+                std::to_chars_result r = precision < 0
+                    ? std::to_chars(buffer, buffer + sizeof buffer, v, format)
+                    : std::to_chars(buffer, buffer + sizeof buffer, v, format, precision);
+                if (r.ec != std::errc())
+                    continue;
+                QString why;
+                if (!Agrees(QByteArray(buffer, int(r.ptr - buffer)), &why) && failures++ == 0)
+                    first = why;
+            }
+        }
+    }
+    QVERIFY2(failures == 0, qPrintable(QString::number(failures) + QStringLiteral(" disagreements, first: ") + first));
+}
+
+void TestTextNumber::plainParserStopsAtOtherBytes()
+{
+    const char text[] = "-12.5e1\t7";
+    double v = 0;
+    const char* end = TextNumber::ParsePlain(text, text + sizeof text - 1, &v);
+    QVERIFY(end);
+    QCOMPARE(*end, '\t');
+    QCOMPARE(v, -125.0);
+    const char bad[] = "1e+x";
+    QVERIFY(!TextNumber::ParsePlain(bad, bad + 4, &v));
+}
+
+QTEST_APPLESS_MAIN(TestTextNumber)
+#include "tst_textnumber.moc"
