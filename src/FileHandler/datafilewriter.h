@@ -1,0 +1,36 @@
+#ifndef DATAFILEWRITER_H
+#define DATAFILEWRITER_H
+
+#include <QString>
+
+class DataSet;
+
+// Writes a whole data set as comma-separated text: a line of the attribute
+// names, then one line per row of its values, each as QString::number(value,
+// 'g', 14) gives it. The row's time text is not written.
+//
+// The file is replaced only once it is written whole (a failed export leaves
+// the old file as it was), and the numbers are formatted without building a
+// QString per value, so that a week of samples exports at disk speed.
+class DataFileWriter
+{
+public:
+    explicit DataFileWriter(const QString& fileName);
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    // False with an error text when there is no data set or the file cannot
+    // be written.
+    bool Write();
+    QString GetErrorText() const { return m_ErrorText; }
+
+    // Writes the text of QString::number(value, 'g', 14) at out (at least 32
+    // bytes) and returns the position after it.
+    static char* FormatValue(double value, char* out);
+
+private:
+    QString m_ErrorText;
+    QString m_FileName;
+    DataSet* m_DataSet = nullptr;
+};
+
+#endif // DATAFILEWRITER_H

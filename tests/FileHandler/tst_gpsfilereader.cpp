@@ -1,0 +1,172 @@
+#include "FileHandler/gpsfilereader.h"
+#include "testsupport.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+using Points = QVector<QPointF>;
+
+// Reads and takes the points over; false when Read failed.
+bool ReadPoints(const QString& path, int start, int step, Points* points, QString* error)
+{
+    GPSFileReader reader(path);
+    const bool ok = reader.Read(start, step);
+    *error = reader.GetErrorText();
+    points->clear();
+    std::unique_ptr<QList<QPointF*>> list(reader.GetPoints());
+    if (list) {
+        for (QPointF* p : *list)
+            points->append(*p);
+        qDeleteAll(*list);
+    }
+    return ok;
+}
+
+} // namespace
+
+class TestGPSFileReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QDir::setCurrent(QDir::tempPath()); }
+    void reads_data();
+    void reads();
+    void refusedArguments_data();
+    void refusedArguments();
+    void missingFile();
+    void unopenableFile();
+    void unterminatedQuoteIsReported();
+    void pointsNotTakenAreFreed();
+    void corpusReadsWithoutHarm();
+};
+
+void TestGPSFileReader::reads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<Points>("points");
+    const QByteArray plain("time,lat,long\n12:00,51.5,-3.9\n12:01,51.6,-3.8\n");
+    QTest::newRow("every row") << plain << 0 << 1 << Points{{51.5, -3.9}, {51.6, -3.8}};
+    QTest::newRow("step 2") << plain << 0 << 2 << Points{{51.5, -3.9}};
+    QTest::newRow("start 1") << plain << 1 << 1 << Points{{51.6, -3.8}};
+    QTest::newRow("start past the end") << plain << 5 << 1 << Points{};
+    QTest::newRow("quoted comma is one field")
+        << QByteArray("t,lat,long\n12:00,\"51,5\",-3.9\n") << 0 << 1 << Points{{0, -3.9}};
+    QTest::newRow("quoted numbers") << QByteArray("t,lat,long\n\"a\",\"51.5\",\"-3.9\"\n") << 0 << 1
+                                    << Points{{51.5, -3.9}};
+    QTest::newRow("line break inside quotes")
+        << QByteArray("t,lat,long\n\"12\n00\",51.5,-3.9\n1,2,3\n") << 0 << 1 << Points{{51.5, -3.9}, {2, 3}};
+    QTest::newRow("short row gives no point but counts in the step")
+        << QByteArray("t,lat,long\n1,2,3\n12:02,51.7\n4,5,6\n7,8,9\n") << 0 << 2 << Points{{2, 3}, {5, 6}};
+    QTest::newRow("short row between valid rows")
+        << QByteArray("t,lat,long\n1,2,3\n12:02,51.7\n4,5,6\n") << 0 << 1 << Points{{2, 3}, {5, 6}};
+    QTest::newRow("blank line is a row") << QByteArray("t,lat,long\n\n1,2,3\n4,5,6\n") << 0 << 2 << Points{{5, 6}};
+    QTest::newRow("no last line end") << QByteArray("t,lat,long\n1,2,3") << 0 << 1 << Points{{2, 3}};
+    QTest::newRow("crlf") << QByteArray("t,lat,long\r\n1,2,3\r\n4,5,6") << 0 << 1 << Points{{2, 3}, {5, 6}};
+    QTest::newRow("last line ends in a comma") << QByteArray("t,lat,long\n1,2,3,") << 0 << 1 << Points{{2, 3}};
+    QTest::newRow("upper case numbers") << QByteArray("T,LAT,LONG\nN,5.15E1,-3.9E0\n") << 0 << 1
+                                        << Points{{51.5, -3.9}};
+    QTest::newRow("doubled quotes") << QByteArray("t,lat,long\n\"a\"\"b\",1,2\n") << 0 << 1 << Points{{1, 2}};
+    QTest::newRow("empty file") << QByteArray() << 0 << 1 << Points{};
+}
+
+void TestGPSFileReader::reads()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, start);
+    QFETCH(int, step);
+    QFETCH(Points, points);
+    Points got;
+    QString error;
+    QVERIFY(ReadPoints(TestSupport::WriteFile("fixes.csv", content), start, step, &got, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(got, points);
+}
+
+void TestGPSFileReader::refusedArguments_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("step");
+    QTest::newRow("step 0") << 0 << 0;
+    QTest::newRow("negative step") << 0 << -1;
+    QTest::newRow("negative start") << -2 << 1;
+}
+
+// A step below 1 would never move on; a negative start reads before the file.
+void TestGPSFileReader::refusedArguments()
+{
+    QFETCH(int, start);
+    QFETCH(int, step);
+    Points got;
+    QString error;
+    QVERIFY(!ReadPoints(TestSupport::WriteFile("fixes.csv", "t,lat,long\n1,2,3\n"), start, step, &got, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(got.isEmpty());
+}
+
+void TestGPSFileReader::missingFile()
+{
+    Points got;
+    QString error;
+    QVERIFY(!ReadPoints("no fixes here.csv", 0, 1, &got, &error));
+    QCOMPARE(error, QString("Unable to find data file."));
+}
+
+void TestGPSFileReader::unopenableFile()
+{
+    QDir().mkpath("fix folder");
+    Points got;
+    QString error;
+    QVERIFY(!ReadPoints("fix folder", 0, 1, &got, &error));
+    QCOMPARE(error, QString("Unable to open file"));
+}
+
+void TestGPSFileReader::unterminatedQuoteIsReported()
+{
+    Points got;
+    QString error;
+    const QString path = TestSupport::WriteFile("open.csv", "t,lat,long\n1,2,3\n4,\"5,6\n7,8,9\n");
+    QVERIFY(!ReadPoints(path, 0, 1, &got, &error));
+    QCOMPARE(error, QString("Unterminated quoted field at the end of the file (opened on line 3)."));
+    QVERIFY(got.isEmpty());
+}
+
+void TestGPSFileReader::pointsNotTakenAreFreed()
+{
+    // Read twice and never take the points: the leak checker would object.
+    GPSFileReader reader(TestSupport::WriteFile("twice.csv", "t,lat,long\n1,2,3\n"));
+    QVERIFY(reader.Read(0, 1));
+    QVERIFY(reader.Read(0, 1));
+    QCOMPARE(reader.GetPoints()->size(), 1);
+    qDeleteAll(*reader.GetPoints());
+    delete reader.GetPoints();
+}
+
+void TestGPSFileReader::corpusReadsWithoutHarm()
+{
+    QDir corpus(TestSupport::Fixture("fuzz/gps"));
+    const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 10);
+    for (const QString& name : files) {
+        for (int step : {1, 2, 7}) {
+            Points got;
+            QString error;
+            const bool ok = ReadPoints(corpus.filePath(name), 0, step, &got, &error);
+            QVERIFY2(ok == error.isEmpty(), qPrintable(name));
+            QVERIFY2(ok || got.isEmpty(), qPrintable(name));
+        }
+    }
+    // The ones that must fail, and why.
+    Points got;
+    QString error;
+    QVERIFY(!ReadPoints(corpus.filePath("unterminated_quote.csv"), 0, 1, &got, &error));
+    QVERIFY(!ReadPoints(corpus.filePath("quote_at_end.csv"), 0, 1, &got, &error));
+    QVERIFY(ReadPoints(corpus.filePath("newline_in_quotes.csv"), 0, 1, &got, &error));
+    QCOMPARE(got, (Points{{51.5, -3.9}, {51.6, -3.8}}));
+}
+
+QTEST_GUILESS_MAIN(TestGPSFileReader)
+#include "tst_gpsfilereader.moc"
