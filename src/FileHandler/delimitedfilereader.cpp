@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QtDebug>
 #include <climits>
+#include <cstdint>
+#include <sys/mman.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,6 +45,22 @@ bool IsBlank(const char* begin, const char* end)
         return false;
     }
     return true;
+}
+
+// Columns of millions of values are filled front to back once; large pages
+// spare the kernel one fault per 4 KB of them. Only a hint.
+void AdviseHugePages(void* data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t huge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data)
+    Q_UNUSED(bytes)
+#endif
 }
 
 // Text-mode reading drops every carriage return, not only those before a
@@ -504,8 +522,10 @@ void DelimitedFileReader::ParseLine(ParseState& state, const char* begin, const 
         state.fieldCount = static_cast<int>(count);
         state.columns.resize(count);
         const qint64 remaining = qMax<qint64>(1, state.lineCount - state.lineNumber + 1);
-        for (std::vector<double>& column : state.columns)
+        for (std::vector<double>& column : state.columns) {
             column.reserve(static_cast<size_t>(remaining));
+            AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+        }
     }
     if (state.columns.front().size() >= static_cast<size_t>(INT_MAX - 1)) {
         state.tooManyRows = true;

@@ -9,6 +9,8 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/FileImporter/fileimportwizard.h"
+#include "FileHandler/datafilewriter.h"
 #include "GUI/aboutdialog.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/datatabledialog.h"
@@ -74,8 +76,34 @@ void MainWindow::AttachViews()
     }
 }
 
-void MainWindow::openFile() { NotAvailableYet(tr("Open Data File")); }
-void MainWindow::saveDataFile() { NotAvailableYet(tr("Save Data File")); }
+void MainWindow::openFile()
+{
+    // The wizard runs first: the current data, its segments and labels go
+    // only when a new data set has actually been read. Cancel keeps them.
+    FileImportWizard wizard(this);
+    if (ModalSeam::Exec(&wizard) == QDialog::Accepted) {
+        if (DataSet* data = wizard.GetDataSet())
+            SetDataSet(data);
+    }
+    UpdateActions();
+}
+
+void MainWindow::saveDataFile()
+{
+    if (!m_DataSet)
+        return;
+    const QString path = ModalSeam::GetSaveFileName(this, tr("Export Data"), QString(), tr("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    DataFileWriter writer(path);
+    writer.SetDataSet(m_DataSet);
+    if (writer.Write()) {
+        ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
+    } else {
+        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
+    }
+}
+
 void MainWindow::importLabels() { NotAvailableYet(tr("Import Project")); }
 void MainWindow::exportProject() { NotAvailableYet(tr("Export Project")); }
 void MainWindow::exportSummaryLabels() { NotAvailableYet(tr("Export Label Summary")); }

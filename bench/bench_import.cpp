@@ -1,0 +1,153 @@
+// "Open Data File" from the user's side: a generated logger file of 1 M and
+// 24 M rows x 12 columns (date, time, ten channels; tab-delimited) read by
+// DelimitedFileReader with its progress dialog, then the import page's Finish
+// work (Time and Date columns dropped, rows numbered, ranges computed).
+// Reports MB/s and rows/s of the file and the peak memory growth per value.
+// Also the comma-separated export of the same data.
+//
+// The files are made once under $KELVORA_BENCH_DIR (default
+// /tmp/kelvora-bench) and kept, since the 24 M file takes a while to write.
+// Run on one core for the single-core figure: taskset -c 2 bench_import
+#include "benchutil.h"
+#include "loggergenerator.h"
+
+#include "DataHandler/dataset.h"
+#include "FileHandler/datafilewriter.h"
+#include "FileHandler/delimitedfilereader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const int kColumns = 12;
+
+QString BenchDir()
+{
+    const QByteArray dir = qgetenv("KELVORA_BENCH_DIR");
+    return dir.isEmpty() ? QStringLiteral("/tmp/kelvora-bench") : QString::fromLocal8Bit(dir);
+}
+
+QString LoggerFile(std::int64_t rows)
+{
+    QDir().mkpath(BenchDir());
+    const QString path = QDir(BenchDir()).filePath(QStringLiteral("logger-%1x%2.txt").arg(rows).arg(kColumns));
+    const QString done = path + QStringLiteral(".complete");
+    if (!QFileInfo::exists(done)) {
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        options.columns = kColumns;
+        options.delimiter = '\t';
+        std::string error;
+        if (!LoggerGenerator::WriteFile(options, path.toStdString(), &error)) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), error.c_str());
+            std::exit(1);
+        }
+        QFile marker(done);
+        marker.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
+// What the import page does on Finish with Preset 1.
+void Finish(DataSet* data)
+{
+    auto* names = new QStringList();
+    auto* types = new QList<AttributeType>();
+    for (int c = 0; c < data->GetAttributeCount(); ++c) {
+        names->append(QStringLiteral("Col_%1").arg(c));
+        types->append(c == 0 ? Date : (c == 1 ? Time : Other));
+    }
+    data->SetAttributeNames(names);
+    data->SetAttributeTypes(types);
+    data->RemoveAttribute(1);
+    data->RemoveAttribute(0);
+    data->SetRowNumberTimes();
+    data->ComputeMinMax();
+}
+
+void BM_ImportLoggerFile(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    const QString path = LoggerFile(rows);
+    const double bytes = double(QFileInfo(path).size());
+    // Peak over all iterations against the resident size before the first:
+    // memory freed by one iteration may stay with the process for the next.
+    const std::size_t before = BenchUtil::CurrentRss();
+    BenchUtil::ResetPeakRss();
+    double perValue = 0;
+    for (auto _ : state) {
+        DelimitedFileReader reader(nullptr, path);
+        if (!reader.Read()) {
+            state.SkipWithError(qPrintable(reader.GetErrorText()));
+            return;
+        }
+        std::unique_ptr<DataSet> data(reader.GetDataSet());
+        Finish(data.get());
+        perValue = double(BenchUtil::PeakRss() - before) / double(rows * kColumns);
+        if (data->GetItemCount() != rows) {
+            state.SkipWithError("wrong row count");
+            return;
+        }
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB/s"] = benchmark::Counter(bytes * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["peak_bytes/value"] = perValue;
+}
+
+void BM_ExportDataFile(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    LoggerGenerator::Options options;
+    options.rows = rows;
+    auto* data = new DataSet();
+    auto* names = new QStringList();
+    for (int c = 0; c < kColumns; ++c)
+        names->append(QStringLiteral("Col_%1").arg(c));
+    data->SetAttributeNames(names);
+    data->SetAttributeCount(kColumns);
+    data->AdoptColumns(LoggerGenerator::Columns(options, kColumns));
+    std::unique_ptr<DataSet> owner(data);
+    const QString path = QDir(BenchDir()).filePath(QStringLiteral("export.csv"));
+    double bytes = 0;
+    for (auto _ : state) {
+        DataFileWriter writer(path);
+        writer.SetDataSet(data);
+        if (!writer.Write()) {
+            state.SkipWithError(qPrintable(writer.GetErrorText()));
+            return;
+        }
+        bytes += double(QFileInfo(path).size());
+    }
+    QFile::remove(path);
+    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportDataFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    // A widget application, so that the read shows its progress dialog and
+    // processes events as it does for the user.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "fileimportwizard.h"
+
+#include "DataHandler/dataset.h"
+#include "filespecificationpage.h"
+
+FileImportWizard::FileImportWizard(QWidget* parent)
+    : QWizard(parent)
+{
+    setWindowTitle(QStringLiteral("File Import Wizard"));
+    m_Page = new FileSpecificationPage(&m_DataSet, this);
+    addPage(m_Page);
+    // Start on the page now, so that Finish validates it even when the
+    // wizard is driven without being shown.
+    restart();
+}
+
+FileImportWizard::~FileImportWizard()
+{
+    if (!m_Taken)
+        delete m_DataSet;
+}
+
+DataSet* FileImportWizard::GetDataSet()
+{
+    m_Taken = true;
+    return m_DataSet;
+}
+
+void FileImportWizard::AddSpecificationPage()
+{
+    addPage(new FileSpecificationPage(&m_DataSet, this));
+}
+
+void FileImportWizard::done(int result)
+{
+    for (const int id : pageIds()) {
+        auto* page = qobject_cast<FileSpecificationPage*>(this->page(id));
+        if (page && page->IsReading())
+            return;
+    }
+    QWizard::done(result);
+}

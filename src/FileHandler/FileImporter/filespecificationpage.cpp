@@ -1,0 +1,306 @@
+#include "filespecificationpage.h"
+
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drattributename.h"
+#include "FileHandler/delimitedfilereader.h"
+#include "attributenamedialog.h"
+#include "headernamedialog.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace {
+
+const int kPreviewRows = 10;
+const int kCustomPreset = 5;
+
+struct Channel
+{
+    int name;           // DRAttributeName id, or -1 for a fixed text
+    const char* text;   // used when name is -1
+    AttributeType type;
+};
+
+} // namespace
+
+FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
+    : QWizardPage(parent)
+    , m_Target(target)
+{
+    setTitle(QStringLiteral("File Specification"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* specification = new QGroupBox(QStringLiteral("File Specification"), this);
+    auto* form = new QFormLayout(specification);
+    auto* fileRow = new QHBoxLayout();
+    m_FilePath = new QLineEdit(specification);
+    m_FilePath->setObjectName(QStringLiteral("filePath"));
+    m_FilePath->setReadOnly(true);
+    auto* locate = new QPushButton(QStringLiteral("..."), specification);
+    locate->setObjectName(QStringLiteral("locateButton"));
+    connect(locate, &QPushButton::clicked, this, &FileSpecificationPage::locateFile);
+    fileRow->addWidget(m_FilePath);
+    fileRow->addWidget(locate);
+    form->addRow(QStringLiteral("File:"), fileRow);
+
+    m_StartRow = new QSpinBox(specification);
+    m_StartRow->setObjectName(QStringLiteral("startRow"));
+    m_StartRow->setRange(0, 99);
+    m_StartRow->setValue(0);
+    m_StartRow->setMaximumWidth(100);
+    form->addRow(QStringLiteral("Data Start Row"), m_StartRow);
+
+    m_Delimiter = new QComboBox(specification);
+    m_Delimiter->setObjectName(QStringLiteral("delimiter"));
+    m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(0));
+    m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(1));
+    m_Delimiter->setMaximumWidth(100);
+    form->addRow(QStringLiteral("File Deliminator:"), m_Delimiter);
+
+    m_SamplingRate = new QSpinBox(specification);
+    m_SamplingRate->setObjectName(QStringLiteral("samplingRate"));
+    // A rate of 0 would make every window derived from it empty.
+    m_SamplingRate->setRange(1, 99);
+    m_SamplingRate->setValue(40);
+    m_SamplingRate->setMaximumWidth(100);
+    form->addRow(QStringLiteral("Sampling Rate (Hz):"), m_SamplingRate);
+
+    m_StartColumn = new QSpinBox(specification);
+    m_StartColumn->setValue(0);
+    m_StartColumn->hide();
+
+    m_ImportButton = new QPushButton(QStringLiteral("Import"), specification);
+    m_ImportButton->setObjectName(QStringLiteral("importButton"));
+    m_ImportButton->setMaximumWidth(100);
+    connect(m_ImportButton, &QPushButton::clicked, this, &FileSpecificationPage::readFile);
+    form->addRow(m_ImportButton);
+    layout->addWidget(specification);
+
+    auto* import = new QGroupBox(QStringLiteral("File Import"), this);
+    auto* importLayout = new QVBoxLayout(import);
+    auto* presetForm = new QFormLayout();
+    m_Preset = new QComboBox(import);
+    m_Preset->setObjectName(QStringLiteral("preset"));
+    m_Preset->addItems({QStringLiteral("Preset 1"), QStringLiteral("Preset 2"), QStringLiteral("Preset 3"),
+                        QStringLiteral("Preset 4"), QStringLiteral("Preset 5"), QStringLiteral("Custom")});
+    m_Preset->setMaximumWidth(100);
+    connect(m_Preset, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FileSpecificationPage::setPresetNames);
+    presetForm->addRow(QStringLiteral("Preset Headers"), m_Preset);
+    importLayout->addLayout(presetForm);
+    m_Preview = new QTableWidget(import);
+    m_Preview->setObjectName(QStringLiteral("preview"));
+    connect(m_Preview->horizontalHeader(), &QHeaderView::sectionClicked, this, &FileSpecificationPage::headerClicked);
+    importLayout->addWidget(m_Preview);
+    layout->addWidget(import);
+}
+
+void FileSpecificationPage::PresetNames(int id, int count, QStringList* names, QList<AttributeType>* types)
+{
+    names->clear();
+    types->clear();
+    static const Channel logger[] = {{-1, "Date", Date},        {-1, "Time", Time},         {DR_ACC_X, nullptr, AccX},
+                                     {DR_ACC_Y, nullptr, AccY}, {DR_ACC_Z, nullptr, AccZ},  {DR_COMP_X, nullptr, MagX},
+                                     {DR_COMP_Y, nullptr, MagY}, {DR_COMP_Z, nullptr, MagZ}, {DR_VL_PRESURE, nullptr, Pressure}};
+    static const Channel extra[] = {{DR_VL_PRESURE, nullptr, Pressure}, {DR_VL_UNKNOWN, nullptr, Other},
+                                    {DR_VL_SEC, nullptr, Other},        {DR_VL_MIN, nullptr, Other},
+                                    {DR_VL_HOUR, nullptr, Other}};
+    auto add = [&](const Channel& c) {
+        names->append(c.name >= 0 ? DRAttributeName(c.name) : QString::fromLatin1(c.text));
+        types->append(c.type);
+    };
+    // Presets name a fixed run of leading columns (first, count) of the
+    // logger layout; the rest are "Col_" and their zero-based index.
+    int first = 0;
+    int fixed = 0;
+    int minimum = 0;
+    switch (id) {
+    case 0: first = 0; fixed = 9; minimum = 9; break;
+    case 1: first = 1; fixed = 8; minimum = 8; break;
+    case 2: first = 2; fixed = 6; minimum = 6; break;
+    case 3: first = 2; fixed = 3; minimum = 3; break;
+    default: minimum = -1; break;
+    }
+    if (minimum < 0 || count < minimum) {
+        for (int i = 0; i < count; ++i) {
+            names->append(QStringLiteral("Col_") + QString::number(i + 1));
+            types->append(Other);
+        }
+        return;
+    }
+    for (int i = 0; i < fixed; ++i)
+        add(logger[first + i]);
+    if (id == 2) {
+        for (int i = 0; i < 5 && names->size() < count; ++i)
+            add(extra[i]);
+    }
+    for (int i = names->size(); i < count; ++i) {
+        names->append(QStringLiteral("Col_") + QString::number(i));
+        types->append(Other);
+    }
+}
+
+void FileSpecificationPage::setPresetNames(int id)
+{
+    DataSet* data = *m_Target;
+    if (!data)
+        return;
+    const int count = data->GetAttributeCount();
+    if (id == kCustomPreset) {
+        AttributeNameDialog dialog(count, this);
+        if (ModalSeam::Exec(&dialog) == QDialog::Accepted) {
+            m_Names = dialog.GetAttributeNames();
+            m_Types = dialog.GetAttributeTypes();
+            UpdateHeaders();
+        } else {
+            // Back to "Preset 1", which the combo's change applies.
+            m_Preset->setCurrentIndex(0);
+        }
+        return;
+    }
+    PresetNames(id, count, &m_Names, &m_Types);
+    UpdateHeaders();
+}
+
+void FileSpecificationPage::UpdateHeaders()
+{
+    m_Preview->setHorizontalHeaderLabels(m_Names);
+}
+
+void FileSpecificationPage::ClearPreview()
+{
+    m_Preview->clear();
+    m_Preview->setRowCount(0);
+    m_Preview->setColumnCount(0);
+    m_Names.clear();
+    m_Types.clear();
+}
+
+void FileSpecificationPage::headerClicked(int id)
+{
+    if (id < 0 || id >= m_Names.size() || id >= m_Types.size())
+        return;
+    HeaderNameDialog dialog(this);
+    dialog.SetName(m_Names.at(id));
+    dialog.SetType(m_Types.at(id));
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return;
+    m_Names[id] = dialog.GetName();
+    m_Types[id] = static_cast<AttributeType>(dialog.GetType());
+    UpdateHeaders();
+}
+
+void FileSpecificationPage::locateFile()
+{
+    const QString path = ModalSeam::GetOpenFileName(this, QStringLiteral("Locate file"), QStringLiteral("/home"),
+                                                    QStringLiteral("Text file (*)"));
+    if (!path.isEmpty())
+        m_FilePath->setText(path);
+}
+
+void FileSpecificationPage::readFile()
+{
+    if (m_Reading)
+        return;
+    const QString path = m_FilePath->text();
+    if (path.isEmpty()) {
+        ErrorReporter::Show(this, QStringLiteral("Error"),
+                            QStringLiteral("Error - No data file has been specified to be imported."));
+        return;
+    }
+
+    m_Reading = true;
+    m_ImportButton->setEnabled(false);
+    DelimitedFileReader reader(this, path);
+    reader.SetStartRow(m_StartRow->value());
+    reader.SetStartColumn(m_StartColumn->value());
+    reader.SetDelimiter(DelimitedFileReader::GetDelimiter(m_Delimiter->currentIndex()));
+    const bool ok = reader.Read();
+    m_ImportButton->setEnabled(true);
+    m_Reading = false;
+    if (!ok) {
+        ErrorReporter::Show(this, QStringLiteral("Error reading file"),
+                            QStringLiteral("Error reading file: ") + reader.GetErrorText());
+    }
+
+    // A failed read hands over no set, so Finish stays refused.
+    delete *m_Target;
+    *m_Target = ok ? reader.GetDataSet() : nullptr;
+    DataSet* data = *m_Target;
+    if (!data) {
+        ClearPreview();
+        return;
+    }
+
+    data->ComputeMinMax();
+    m_Preview->clear();
+    m_Preview->setColumnCount(data->GetAttributeCount());
+    m_Preview->setRowCount(kPreviewRows);
+    // The combo shows the preset in force after every import.
+    {
+        const QSignalBlocker blocker(m_Preset);
+        m_Preset->setCurrentIndex(0);
+    }
+    setPresetNames(0);
+    const int rows = qMin(data->GetItemCount(), kPreviewRows);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < data->GetAttributeCount(); ++j) {
+            auto* cell = new QTableWidgetItem(QString::number(data->GetValue(i, j), 'g', 6));
+            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+            m_Preview->setItem(i, j, cell);
+        }
+    }
+
+    // Dropped lines shift every later row against the file's own numbering;
+    // say which once.
+    const QStringList warnings = reader.GetWarnings();
+    if (!warnings.isEmpty()) {
+        ModalSeam::Information(this, QStringLiteral("Lines skipped"),
+                               QStringLiteral("These lines have another number of columns than the first data "
+                                              "line and were left out:\n")
+                                   + warnings.join(QLatin1Char('\n')));
+    }
+}
+
+bool FileSpecificationPage::validatePage()
+{
+    if (m_Reading)
+        return false;
+    DataSet* data = *m_Target;
+    if (!data) {
+        ErrorReporter::Show(this, QStringLiteral("Error"), QStringLiteral("Error - No data file has been imported."));
+        return false;
+    }
+
+    data->SetAttributeNames(new QStringList(m_Names));
+    data->SetAttributeTypes(new QList<AttributeType>(m_Types));
+    data->SetAttributeCount(m_Names.size());
+    // Only the first Time and the first Date column go; the rows are numbered
+    // instead.
+    const int time = m_Types.indexOf(Time);
+    if (time >= 0)
+        data->RemoveAttribute(time);
+    const int date = data->GetAttributeTypes()->indexOf(Date);
+    if (date >= 0)
+        data->RemoveAttribute(date);
+
+    data->SetRowNumberTimes();
+    for (int i = 0; i < qMin(3, data->GetItemCount()); ++i)
+        qDebug().noquote() << "Time" << data->GetItem(i)->GetTime();
+    data->SetSamplingRate(m_SamplingRate->value());
+    qDebug() << "fin adding";
+    m_Names.clear();
+    m_Types.clear();
+    return true;
+}

@@ -1,0 +1,63 @@
+#ifndef FILESPECIFICATIONPAGE_H
+#define FILESPECIFICATIONPAGE_H
+
+#include "DataHandler/dataitem.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWizardPage>
+
+class DataSet;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+// The one page of the import wizard: choose a delimited file, the lines to
+// skip, the delimiter and the sampling rate, read it, look at its first ten
+// rows and name and type the columns. Finish drops the Time and Date columns,
+// numbers the rows and hands names, types and rate to the data set.
+class FileSpecificationPage : public QWizardPage
+{
+    Q_OBJECT
+public:
+    FileSpecificationPage(DataSet** target, QWidget* parent = nullptr);
+
+    bool validatePage() override;
+
+    // True while a file is being read (events are processed meanwhile).
+    bool IsReading() const { return m_Reading; }
+    QStringList GetAttributeNames() const { return m_Names; }
+    QList<AttributeType> GetAttributeTypes() const { return m_Types; }
+
+    // Names and types of the presets 0 to 4 for a file of the given number
+    // of columns; a preset whose columns are missing falls back to
+    // "Col_1", "Col_2", ...
+    static void PresetNames(int id, int count, QStringList* names, QList<AttributeType>* types);
+
+public slots:
+    void setPresetNames(int id);
+    void headerClicked(int id);
+    void readFile();
+    void locateFile();
+
+private:
+    void UpdateHeaders();
+    void ClearPreview();
+
+    QTableWidget* m_Preview = nullptr;
+    QSpinBox* m_SamplingRate = nullptr;
+    QSpinBox* m_StartRow = nullptr;
+    QSpinBox* m_StartColumn = nullptr;
+    QLineEdit* m_FilePath = nullptr;
+    QComboBox* m_Delimiter = nullptr;
+    QComboBox* m_Preset = nullptr;
+    QPushButton* m_ImportButton = nullptr;
+    QStringList m_Names;
+    DataSet** m_Target = nullptr;
+    QList<AttributeType> m_Types;
+    bool m_Reading = false;
+};
+
+#endif // FILESPECIFICATIONPAGE_H

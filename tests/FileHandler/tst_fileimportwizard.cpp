@@ -1,0 +1,477 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "FileHandler/FileImporter/attributenamedialog.h"
+#include "FileHandler/FileImporter/attributenamedialogrow.h"
+#include "FileHandler/FileImporter/fileimportwizard.h"
+#include "FileHandler/FileImporter/filespecificationpage.h"
+#include "FileHandler/FileImporter/headernamedialog.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QByteArray LoggerLines(int columns, int rows, char delimiter = '\t')
+{
+    QByteArray text;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (c)
+                text += delimiter;
+            if (c == 0)
+                text += "01/03/2026";
+            else if (c == 1)
+                text += "12:00:0" + QByteArray::number(r % 10);
+            else
+                text += QByteArray::number(r * 100 + c + 0.25);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+QStringList Headers(QTableWidget* table)
+{
+    QStringList names;
+    for (int i = 0; i < table->columnCount(); ++i)
+        names.append(table->horizontalHeaderItem(i) ? table->horizontalHeaderItem(i)->text() : QString());
+    return names;
+}
+
+// One wizard, driven as a user would through the page's widgets.
+struct Wizard
+{
+    FileImportWizard wizard;
+    FileSpecificationPage* page = wizard.GetSpecificationPage();
+    QComboBox* preset = page->findChild<QComboBox*>("preset");
+    QComboBox* delimiter = page->findChild<QComboBox*>("delimiter");
+    QSpinBox* rate = page->findChild<QSpinBox*>("samplingRate");
+    QSpinBox* startRow = page->findChild<QSpinBox*>("startRow");
+    QTableWidget* preview = page->findChild<QTableWidget*>("preview");
+
+    void Choose(const QString& path)
+    {
+        ModalSeam::PushAnswer(path);
+        page->findChild<QPushButton*>("locateButton")->click();
+    }
+    void Import() { page->findChild<QPushButton*>("importButton")->click(); }
+    void Open(const QString& path)
+    {
+        Choose(path);
+        Import();
+    }
+    bool Finish()
+    {
+        wizard.accept();
+        return wizard.result() == QDialog::Accepted;
+    }
+};
+
+} // namespace
+
+class TestFileImportWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void presetNames_data();
+    void presetNames();
+    void pageLayout();
+    void importPreviewAndFinish();
+    void fiveColumnsKeepEveryColumn();
+    void importWithoutFile();
+    void finishWithoutData();
+    void failedReadKeepsFinishRefused_data();
+    void failedReadKeepsFinishRefused();
+    void reimportShowsPresetInForce();
+    void presetBeforeImportDoesNothing();
+    void customUntouchedKeepsEveryColumn();
+    void customCancelledGoesBackToPreset1();
+    void customRefusesCommaNames();
+    void headerRenameAndRetype();
+    void headerRenameRefusesComma();
+    void skippedLinesAreShownOnce();
+    void samplingRateReachesSet();
+    void readRunsUnderWindowModalProgress();
+    void cancelledWizardFreesItsSet();
+};
+
+void TestFileImportWizard::init()
+{
+    QDir::setCurrent(QDir::tempPath());
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestFileImportWizard::presetNames_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("types");
+
+    QTest::newRow("preset 1, 9 columns")
+        << 0 << 9 << QStringList{"Date", "Time", "Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}
+        << QList<int>{0, 1, 2, 3, 4, 11, 12, 13, 14};
+    QTest::newRow("preset 1, 12 columns")
+        << 0 << 12
+        << QStringList{"Date", "Time", "Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_9", "Col_10", "Col_11"}
+        << QList<int>{0, 1, 2, 3, 4, 11, 12, 13, 14, 15, 15, 15};
+    QTest::newRow("preset 1, 7 columns falls back")
+        << 0 << 7 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7"}
+        << QList<int>{15, 15, 15, 15, 15, 15, 15};
+    QTest::newRow("preset 1, 5 columns falls back") << 0 << 5 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5"}
+                                                     << QList<int>{15, 15, 15, 15, 15};
+    QTest::newRow("preset 2, 9 columns")
+        << 1 << 9 << QStringList{"Time", "Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_8"}
+        << QList<int>{1, 2, 3, 4, 11, 12, 13, 14, 15};
+    QTest::newRow("preset 2, 7 columns falls back")
+        << 1 << 7 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7"}
+        << QList<int>{15, 15, 15, 15, 15, 15, 15};
+    QTest::newRow("preset 3, 12 columns")
+        << 2 << 12
+        << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "VL_Unknown", "VL_Sec", "VL_Min", "VL_Hour", "Col_11"}
+        << QList<int>{2, 3, 4, 11, 12, 13, 14, 15, 15, 15, 15, 15};
+    QTest::newRow("preset 3, 9 columns")
+        << 2 << 9 << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "VL_Unknown", "VL_Sec"}
+        << QList<int>{2, 3, 4, 11, 12, 13, 14, 15, 15};
+    QTest::newRow("preset 3, 7 columns") << 2 << 7
+                                         << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}
+                                         << QList<int>{2, 3, 4, 11, 12, 13, 14};
+    QTest::newRow("preset 3, 5 columns falls back") << 2 << 5 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5"}
+                                                     << QList<int>{15, 15, 15, 15, 15};
+    QTest::newRow("preset 4, 5 columns") << 3 << 5 << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Col_3", "Col_4"}
+                                         << QList<int>{2, 3, 4, 15, 15};
+    QTest::newRow("preset 5, 9 columns")
+        << 4 << 9 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7", "Col_8", "Col_9"}
+        << QList<int>{15, 15, 15, 15, 15, 15, 15, 15, 15};
+}
+
+void TestFileImportWizard::presetNames()
+{
+    QFETCH(int, preset);
+    QFETCH(int, count);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, types);
+    QStringList gotNames;
+    QList<AttributeType> gotTypes;
+    FileSpecificationPage::PresetNames(preset, count, &gotNames, &gotTypes);
+    QCOMPARE(gotNames, names);
+    QList<int> codes;
+    for (AttributeType t : gotTypes)
+        codes.append(int(t));
+    QCOMPARE(codes, types);
+}
+
+void TestFileImportWizard::pageLayout()
+{
+    Wizard w;
+    QCOMPARE(w.wizard.windowTitle(), QString("File Import Wizard"));
+    QCOMPARE(w.page->title(), QString("File Specification"));
+    QCOMPARE(w.delimiter->itemText(0), QString("Tabulated"));
+    QCOMPARE(w.delimiter->itemText(1), QString("Comma Seperated (CSV)"));
+    QCOMPARE(w.rate->value(), 40);
+    QCOMPARE(w.rate->minimum(), 1);
+    QCOMPARE(w.startRow->value(), 0);
+    QCOMPARE(w.startRow->maximum(), 99);
+    QCOMPARE(w.preset->count(), 6);
+    QCOMPARE(w.preset->itemText(5), QString("Custom"));
+    QVERIFY(w.page->findChild<QLineEdit*>("filePath")->isReadOnly());
+}
+
+void TestFileImportWizard::importPreviewAndFinish()
+{
+    Wizard w;
+    const QString path = TestSupport::WriteFile("nine.txt", LoggerLines(9, 4));
+    w.Open(path);
+    QCOMPARE(w.page->findChild<QLineEdit*>("filePath")->text(), path);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Locate file"));
+
+    QCOMPARE(w.preview->columnCount(), 9);
+    QCOMPARE(w.preview->rowCount(), 10);
+    QCOMPARE(Headers(w.preview).mid(0, 3), (QStringList{"Date", "Time", "Acc_X"}));
+    QCOMPARE(w.preview->item(0, 2)->text(), QString("2.25"));
+    QCOMPARE(w.preview->item(3, 8)->text(), QString("308.25"));
+    QCOMPARE(w.preview->item(0, 0)->text(), QString("0"));
+    QVERIFY(!(w.preview->item(1, 4)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!w.preview->item(4, 0)); // fewer than ten rows leave the rest empty
+
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QVERIFY(data);
+    QCOMPARE(data->GetAttributeCount(), 7);
+    QCOMPARE(*data->GetAttributeNames(),
+             (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}));
+    QCOMPARE(data->GetAttributeTypes()->size(), 7);
+    QCOMPARE(data->GetAttributeTypes()->first(), AccX);
+    QCOMPARE(data->GetItemCount(), 4);
+    QCOMPARE(data->GetItem(0)->GetTime(), QString("1"));
+    QCOMPARE(data->GetItem(3)->GetTime(), QString("4"));
+    QCOMPARE(data->GetItem(0)->GetValueCount(), 7);
+    QCOMPARE(data->GetValue(2, 0), 202.25);
+    QCOMPARE(data->GetValue(3, 6), 308.25);
+    QCOMPARE(data->GetSamplingRate(), 40);
+}
+
+void TestFileImportWizard::fiveColumnsKeepEveryColumn()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("five.txt", "1\t2\t3\t4\t5\n6\t7\t8\t9\t10\n"));
+    QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5"}));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetAttributeCount(), 5);
+    QCOMPARE(data->GetValue(1, 0), 6.0);
+}
+
+void TestFileImportWizard::importWithoutFile()
+{
+    Wizard w;
+    w.Import();
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Error"), QString("Error - No data file has been specified to be imported.")));
+}
+
+void TestFileImportWizard::finishWithoutData()
+{
+    Wizard w;
+    QVERIFY(!w.Finish());
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));
+    QVERIFY(!w.wizard.GetDataSet());
+}
+
+void TestFileImportWizard::failedReadKeepsFinishRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("message");
+    QByteArray mismatches("1\t2\t3\n");
+    for (int i = 0; i < 11; ++i)
+        mismatches += "1\t2\n";
+    QTest::newRow("too many mismatches")
+        << mismatches << false
+        << "Error reading file: A large number of attriubte mis-matches have been found. Please check the data is in "
+           "the correct format with the same number of columns are present on each row.";
+    QTest::newRow("file gone") << QByteArray("1\t2\n") << true
+                               << "Error reading file: File does not exist or is no longer present";
+}
+
+void TestFileImportWizard::failedReadKeepsFinishRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, remove);
+    QFETCH(QString, message);
+    Wizard w;
+    // A good file first: the failed read must not leave it usable either.
+    w.Open(TestSupport::WriteFile("good.txt", "1\t2\t3\n"));
+    QCOMPARE(w.preview->columnCount(), 3);
+    const QString path = TestSupport::WriteFile("bad.txt", content);
+    if (remove)
+        QFile::remove(path);
+    w.Open(path);
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error reading file"), message));
+    QCOMPARE(w.preview->columnCount(), 0);
+    QVERIFY(w.page->GetAttributeNames().isEmpty());
+    QVERIFY(!w.Finish());
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));
+}
+
+void TestFileImportWizard::reimportShowsPresetInForce()
+{
+    Wizard w;
+    const QString path = TestSupport::WriteFile("twelve.txt", LoggerLines(12, 3));
+    w.Open(path);
+    w.preset->setCurrentIndex(2);
+    QCOMPARE(Headers(w.preview).first(), QString("Acc_X"));
+    w.Import();
+    QCOMPARE(w.preset->currentIndex(), 0);
+    QCOMPARE(w.preset->currentText(), QString("Preset 1"));
+    QCOMPARE(Headers(w.preview).first(), QString("Date"));
+    // Choosing the preset shown again applies it.
+    w.preset->setCurrentIndex(2);
+    QCOMPARE(Headers(w.preview).last(), QString("Col_11"));
+}
+
+void TestFileImportWizard::presetBeforeImportDoesNothing()
+{
+    Wizard w;
+    w.preset->setCurrentIndex(3);
+    QCOMPARE(w.preview->columnCount(), 0);
+    QVERIFY(w.page->GetAttributeNames().isEmpty());
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    w.preset->setCurrentIndex(5); // Custom asks nothing without data
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+}
+
+void TestFileImportWizard::customUntouchedKeepsEveryColumn()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("custom.txt", "1\t2\t3\n4\t5\t6\n"));
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* names = qobject_cast<AttributeNameDialog*>(dialog);
+        if (!names)
+            return int(QDialog::Rejected);
+        // Only the second row's name is typed.
+        names->GetRows().at(1)->findChild<QLineEdit*>("name")->setText("Depth");
+        return int(QDialog::Accepted);
+    });
+    w.preset->setCurrentIndex(5);
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Attribute Names"));
+    QCOMPARE(Headers(w.preview), (QStringList{"Attribute 1", "Depth", "Attribute 3"}));
+    QCOMPARE(w.page->GetAttributeTypes(), (QList<AttributeType>{Other, Other, Other}));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetAttributeCount(), 3);
+    QCOMPARE(data->GetValue(1, 0), 4.0);
+}
+
+void TestFileImportWizard::customCancelledGoesBackToPreset1()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("custom9.txt", LoggerLines(9, 2)));
+    w.preset->setCurrentIndex(3);
+    ModalSeam::PushCancel();
+    w.preset->setCurrentIndex(5);
+    QCOMPARE(w.preset->currentIndex(), 0);
+    QCOMPARE(Headers(w.preview).at(2), QString("Acc_X"));
+    QCOMPARE(Headers(w.preview).first(), QString("Date"));
+}
+
+void TestFileImportWizard::customRefusesCommaNames()
+{
+    AttributeNameDialog dialog(2);
+    dialog.GetRows().at(0)->findChild<QLineEdit*>("name")->setText("a,b");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(ErrorReporter::Last().first, QString("Error"));
+    // Picking a type names the row after it.
+    auto* type = dialog.GetRows().at(0)->findChild<QComboBox*>("type");
+    QCOMPARE(type->currentIndex(), int(Other));
+    type->setCurrentIndex(11);
+    dialog.GetRows().at(0)->attTypeChanged(11);
+    QCOMPARE(dialog.GetAttributeNames().first(), QString("Mag X"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.GetAttributeTypes(), (QList<AttributeType>{MagX, Other}));
+}
+
+void TestFileImportWizard::headerRenameAndRetype()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("header.txt", "1\t2\t3\n"));
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* header = qobject_cast<HeaderNameDialog*>(dialog);
+        if (!header || header->GetName() != "Col_2" || header->GetType() != Other)
+            return int(QDialog::Rejected);
+        header->SetName("Depth");
+        header->SetType(Pressure);
+        return int(QDialog::Accepted);
+    });
+    w.preview->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Depth", "Col_3"}));
+    QCOMPARE(w.page->GetAttributeTypes().at(1), Pressure);
+    ModalSeam::PushCancel();
+    w.preview->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(Headers(w.preview).first(), QString("Col_1"));
+}
+
+void TestFileImportWizard::headerRenameRefusesComma()
+{
+    HeaderNameDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QString("Header Name"));
+    dialog.SetName("Depth, m");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Error"),
+                       QString("Error - An attribute name may not contain a comma, a double quote or a line break.")));
+    dialog.SetName("Depth \"m\"");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.SetName("Depth m");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestFileImportWizard::skippedLinesAreShownOnce()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("skipped.txt", "1\t2\n3\n\n4\t5\n6\t7\t8\n"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    int shown = 0;
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions()) {
+        if (asked.kind != ModalSeam::Kind::Information)
+            continue;
+        ++shown;
+        QVERIFY(asked.text.contains("Attribute mis-match at line 2\nAttribute mis-match at line 5"));
+    }
+    QCOMPARE(shown, 1);
+    QCOMPARE(w.preview->columnCount(), 2);
+}
+
+void TestFileImportWizard::samplingRateReachesSet()
+{
+    Wizard w;
+    w.rate->setValue(0);
+    QCOMPARE(w.rate->value(), 1);
+    w.rate->setValue(25);
+    w.Open(TestSupport::WriteFile("rate.txt", "1\t2\n"));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetSamplingRate(), 25);
+}
+
+// Events are processed while reading; nothing on the wizard may act on them.
+void TestFileImportWizard::readRunsUnderWindowModalProgress()
+{
+    Wizard w;
+    w.wizard.show();
+    w.Choose(TestSupport::WriteFile("modal.txt", "1\t2\n3\t4\n"));
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        for (QProgressDialog* dialog : w.wizard.findChildren<QProgressDialog*>()) {
+            if (!dialog->isVisible())
+                continue;
+            checked = true;
+            QCOMPARE(dialog->windowTitle(), QString("Loading file"));
+            QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+            QVERIFY(w.page->IsReading());
+            QVERIFY(!w.page->findChild<QPushButton*>("importButton")->isEnabled());
+            // Neither Finish nor Cancel ends the wizard mid-read, and a
+            // second Import does not start.
+            w.wizard.reject();
+            QVERIFY(w.wizard.isVisible());
+            w.page->readFile();
+            dialog->close();
+            QVERIFY(dialog->isVisible());
+        }
+    });
+    w.Import();
+    QVERIFY(checked);
+    QVERIFY(!w.page->IsReading());
+    QCOMPARE(w.preview->columnCount(), 2);
+    QVERIFY(w.wizard.findChildren<QProgressDialog*>().isEmpty());
+}
+
+void TestFileImportWizard::cancelledWizardFreesItsSet()
+{
+    // The leak checker watches: a set read but never taken goes with the wizard.
+    Wizard w;
+    w.Open(TestSupport::WriteFile("cancel.txt", "1\t2\n"));
+    w.wizard.reject();
+    QCOMPARE(w.wizard.result(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(TestFileImportWizard)
+#include "tst_fileimportwizard.moc"

@@ -1,0 +1,155 @@
+// "Open Data File" and "Save Data File" of the main window.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "FileHandler/FileImporter/fileimportwizard.h"
+#include "GUI/mainwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Answers the import wizard as a user would: choose the file, Import, Finish.
+void AnswerWizardWith(const QString& path)
+{
+    ModalSeam::PushDialogHandler([path](QDialog* dialog) {
+        auto* wizard = qobject_cast<FileImportWizard*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        ModalSeam::PushAnswer(path); // the "Locate file" question
+        wizard->findChild<QPushButton*>("locateButton")->click();
+        wizard->findChild<QPushButton*>("importButton")->click();
+        wizard->accept();
+        return wizard->result();
+    });
+}
+
+QStringList AttributeEntries(MainWindow& window)
+{
+    QStringList names;
+    for (QAction* action : window.GetAttributesMenu()->actions())
+        names.append(action->text());
+    return names;
+}
+
+} // namespace
+
+class TestOpenSaveDataFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void openReplacesData();
+    void cancelKeepsCurrentData();
+    void failedReadKeepsCurrentData();
+    void saveWritesFile();
+    void saveFailureIsReported();
+    void saveCancelledWritesNothing();
+};
+
+void TestOpenSaveDataFile::init()
+{
+    QDir::setCurrent(QDir::tempPath());
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestOpenSaveDataFile::openReplacesData()
+{
+    MainWindow window;
+    QVERIFY(!window.FindAction("Save Data File")->isEnabled());
+    const QString path = TestSupport::WriteFile(
+        "open.txt", "01/03/2026\t12:00\t1\t2\t3\t4\t5\t6\t1013\n01/03/2026\t12:01\t7\t8\t9\t10\t11\t12\t1014\n");
+    AnswerWizardWith(path);
+    window.FindAction("Open Data File")->trigger();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    DataSet* data = window.GetDataSet();
+    QVERIFY(data);
+    QCOMPARE(data->GetItemCount(), 2);
+    QCOMPARE(*data->GetAttributeNames(),
+             (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}));
+    QCOMPARE(data->GetItem(1)->GetTime(), QString("2"));
+    QCOMPARE(data->GetMaxValue(6), 1014.0f); // ranges computed for the views
+    QCOMPARE(AttributeEntries(window), *data->GetAttributeNames());
+    QVERIFY(window.FindAction("Save Data File")->isEnabled());
+}
+
+void TestOpenSaveDataFile::cancelKeepsCurrentData()
+{
+    MainWindow window;
+    DataSet* data = TestSupport::MakeDataSet({"a", "b"}, {{1, 2}});
+    window.SetDataSet(data);
+    ModalSeam::PushCancel();
+    window.openFile();
+    QCOMPARE(window.GetDataSet(), data);
+    QCOMPARE(AttributeEntries(window), (QStringList{"a", "b"}));
+    QVERIFY(window.FindAction("Save Data File")->isEnabled());
+}
+
+void TestOpenSaveDataFile::failedReadKeepsCurrentData()
+{
+    MainWindow window;
+    DataSet* data = TestSupport::MakeDataSet({"a"}, {{1}});
+    window.SetDataSet(data);
+    AnswerWizardWith(QDir::current().filePath("vanished.txt"));
+    window.openFile();
+    QCOMPARE(ErrorReporter::Shown().first().first, QString("Error reading file"));
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));
+    QCOMPARE(window.GetDataSet(), data);
+}
+
+void TestOpenSaveDataFile::saveWritesFile()
+{
+    MainWindow window;
+    DataSet* data = TestSupport::MakeDataSet({"Acc_X", "Acc_Y"}, {{1, 0.5}, {-2, 0.00001}});
+    window.SetDataSet(data);
+    const QString path = QDir::current().filePath("saved.csv");
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushAnswer(int(QMessageBox::Ok));
+    window.FindAction("Save Data File")->trigger();
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Acc_X,Acc_Y\n1,0.5\n-2,1e-05\n"));
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].kind, ModalSeam::Kind::SaveFile);
+    QCOMPARE(asked[0].title, QString("Export Data"));
+    QCOMPARE(asked[1].kind, ModalSeam::Kind::Information);
+    QCOMPARE(asked[1].title, QString("Success"));
+    QCOMPARE(asked[1].text, QString("File exported successfully"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestOpenSaveDataFile::saveFailureIsReported()
+{
+    MainWindow window;
+    DataSet* data = TestSupport::MakeDataSet({"a"}, {{1}});
+    window.SetDataSet(data);
+    ModalSeam::PushAnswer(QDir::current().filePath("no such folder/saved.csv"));
+    window.saveDataFile();
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Error writing file"), QString("Error writing file: Unable to open file")));
+    // No success box after a failure.
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        QVERIFY(asked.kind != ModalSeam::Kind::Information);
+}
+
+void TestOpenSaveDataFile::saveCancelledWritesNothing()
+{
+    MainWindow window;
+    window.saveDataFile(); // no data: not even a question
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    DataSet* data = TestSupport::MakeDataSet({"a"}, {{1}});
+    window.SetDataSet(data);
+    ModalSeam::PushCancel();
+    window.saveDataFile();
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+QTEST_MAIN(TestOpenSaveDataFile)
+#include "tst_opensavedatafile.moc"
