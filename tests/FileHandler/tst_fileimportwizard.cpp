@@ -103,6 +103,7 @@ private slots:
     void samplingRateReachesSet();
     void readRunsUnderWindowModalProgress();
     void cancelledWizardFreesItsSet();
+    void exampleFileOpensWithPreset1();
 };
 
 void TestFileImportWizard::init()
@@ -471,6 +472,24 @@ void TestFileImportWizard::cancelledWizardFreesItsSet()
     w.Open(TestSupport::WriteFile("cancel.txt", "1\t2\n"));
     w.wizard.reject();
     QCOMPARE(w.wizard.result(), int(QDialog::Rejected));
+}
+
+// The example that the README names opens as it is, with the defaults.
+void TestFileImportWizard::exampleFileOpensWithPreset1()
+{
+    Wizard w;
+    w.Open(QDir(KELVORA_SOURCE_DIR).filePath("examples/logger-40hz-preset1.txt"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.preset->currentText(), QString("Preset 1"));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetItemCount(), 3000);
+    QCOMPARE(data->GetAttributeCount(), 10);
+    QCOMPARE(data->GetAttributeNames()->mid(0, 7),
+             (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}));
+    QCOMPARE(data->GetAttributeNames()->last(), QString("Col_11"));
+    QCOMPARE(data->GetValue(0, 2), 1.011);
+    QCOMPARE(data->GetItem(2999)->GetTime(), QString("3000"));
 }
 
 QTEST_MAIN(TestFileImportWizard)
