@@ -4,9 +4,11 @@
 #include "Common/urlopener.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/intmappedaction.h"
+#include "GUI/cuttablelineplotwidget.h"
 #include "GUI/datatabledialog.h"
 #include "GUI/mainwindow.h"
 #include "GUI/vizattributeaction.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "testsupport.h"
 
 #include <QComboBox>
@@ -70,6 +72,7 @@ class TestMainWindowDerive : public QObject
 private slots:
     void init();
     void deriveAddsAttributeEntries();
+    void derivedColumnCanBePlotted();
     void staticDynamicAddsSixEntriesInOrder();
     void odbaIsNotSilent();
     void cancelAddsNothing();
@@ -106,6 +109,22 @@ void TestMainWindowDerive::deriveAddsAttributeEntries()
     QVERIFY(!entries.last()->isChecked());
     QCOMPARE(w.GetDataSet()->GetValue(0, 3), 1.0);
     QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestMainWindowDerive::derivedColumnCanBePlotted()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    AnswerWithAxes("VeDBA");
+    w.processAttribute(6);
+    CuttableLinePlotWidget* strip = w.GetLinePlotWidget();
+    QVERIFY(strip);
+    QCOMPARE(strip->GetPlotCount(), 0);
+    AttributeEntries(w).last()->trigger();
+    QCOMPARE(strip->GetPlotCount(), 1);
+    QCOMPARE(strip->GetPlot(0)->GetAttributeID(), 3);
+    AttributeEntries(w).last()->trigger();
+    QCOMPARE(strip->GetPlotCount(), 0);
 }
 
 void TestMainWindowDerive::staticDynamicAddsSixEntriesInOrder()
