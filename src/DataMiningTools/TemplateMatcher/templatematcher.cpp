@@ -1,0 +1,545 @@
+#include "templatematcher.h"
+
+#include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "datatransformer.h"
+#include "fftcorrelator.h"
+
+#include <QElapsedTimer>
+#include <QtDebug>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+// One template against one series, as both algorithms need it.
+struct Kernel
+{
+    const double* series = nullptr; // n values
+    int n = 0;
+    const double* filter = nullptr; // m values: the template, centred for algorithm 1
+    int m = 0;
+    bool normalised = false;
+    double sigma = 0.0;             // algorithm 1: the template's standard deviation
+};
+
+// A template whose spread is nothing but rounding of its values has no shape
+// to correlate with; its normalised scores would be noise divided by noise.
+bool IsFlat(const SignalTemplateDataObject* signal)
+{
+    double largest = 0.0;
+    for (int j = 0; j < signal->GetSignalLength(); ++j)
+        largest = std::max(largest, std::abs(signal->GetData()[j]));
+    return !(signal->GetStandardDeviation() > 1e-10 * largest);
+}
+
+// The template minus its mean, for algorithm 1.
+std::vector<double> Centred(const SignalTemplateDataObject* signal)
+{
+    std::vector<double> centred(signal->GetData(), signal->GetData() + signal->GetSignalLength());
+    for (double& v : centred)
+        v -= signal->GetMean();
+    return centred;
+}
+
+std::unique_ptr<double[]> NewDoubles(std::size_t n)
+{
+    return std::unique_ptr<double[]>(new (std::nothrow) double[std::max<std::size_t>(n, 1)]);
+}
+
+// Calls sink(column, score) for every column that has a window (from
+// several threads at once, each column once). The series is correlated in
+// blocks; for algorithm 1 each block also centres its values by the running
+// mean and takes the running root mean square of them, with window sums
+// that are the same whichever block computes them (DataTransformer::WindowSums).
+template <class Sink>
+bool RunKernel(const Kernel& k, Sink sink)
+{
+    const int m = k.m;
+    if (m < 1 || m > k.n || !k.series || !k.filter)
+        return false;
+    const int h = (m - 1) / 2;
+    const std::int64_t windows = std::int64_t(k.n) - m + 1; // window starts 0 .. n - m
+    FftCorrelator correlator(m, FftCorrelator::ChooseBlockLength(m, k.n));
+    if (!correlator.IsValid() || !correlator.SetTemplate(k.filter))
+        return false;
+    const std::int64_t step = correlator.GetStep();
+    const std::int64_t blocks = (windows + step - 1) / step;
+    const std::size_t blockLength = static_cast<std::size_t>(correlator.GetBlockLength());
+    std::atomic<bool> failed(false);
+
+#pragma omp parallel
+    {
+        std::unique_ptr<FftCorrelator::Workspace> workspace = correlator.NewWorkspace();
+        std::unique_ptr<double[]> means, squares;
+        if (k.normalised) {
+            means = NewDoubles(blockLength);
+            squares = NewDoubles(blockLength);
+        }
+        const bool ready = workspace && (!k.normalised || (means && squares));
+        if (!ready)
+            failed = true;
+
+#pragma omp for schedule(dynamic, 4)
+        for (std::int64_t b = 0; b < blocks; ++b) {
+            if (!ready)
+                continue;
+            const std::int64_t s0 = b * step;
+            const std::int64_t s1 = std::min(s0 + step, windows);
+            const std::int64_t length = s1 - s0 + m - 1; // series positions s0 .. s0 + length - 1
+            double* input = workspace->Input();
+            if (!k.normalised) {
+                std::memcpy(input, k.series + s0, sizeof(double) * static_cast<std::size_t>(length));
+            } else {
+                // Position p has a running mean when its window (starting at
+                // p - h) fits: p - h in [0, windows). Elsewhere the mean is 0
+                // and the raw value enters the first and last windows.
+                const std::int64_t qa = std::max<std::int64_t>(s0 - h, 0);
+                const std::int64_t qb = std::min<std::int64_t>(s0 + length - h, windows);
+                if (qa < qb)
+                    DataTransformer::WindowSums(k.series, 0, qa, qb, m, means.get());
+                for (std::int64_t i = 0; i < length; ++i) {
+                    const std::int64_t q = s0 + i - h;
+                    const double mean = (q >= qa && q < qb) ? means[q - qa] / m : 0.0;
+                    input[i] = k.series[s0 + i] - mean;
+                }
+                DataTransformer::WindowSquareSums(input, s0, s0, s1, m, squares.get());
+            }
+            correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+            const double* out = workspace->Output();
+            for (std::int64_t s = s0; s < s1; ++s) {
+                float score = static_cast<float>(out[s - s0]);
+                if (k.normalised) {
+                    const double sum = squares[s - s0];
+                    const double rms = std::sqrt(std::max(0.0, sum) / m);
+                    float q = static_cast<float>(k.sigma * rms);
+                    if (q == 0.0f)
+                        q = 1.0f;
+                    // All centred values 0: the product sum is 0 exactly, not
+                    // the rounding that the transforms leave.
+                    score = sum > 0.0 ? score / q / static_cast<float>(m) : 0.0f;
+                }
+                sink(static_cast<int>(s + h), score);
+            }
+        }
+    }
+    return !failed;
+}
+
+int ResolveAttribute(const QHash<QString, int>& attributeMap, const QString& name)
+{
+    if (attributeMap.isEmpty())
+        return 0;
+    return attributeMap.value(name, 0);
+}
+
+} // namespace
+
+TemplateMatcher::TemplateMatcher(DataSet* data, PatternsDataObject* pattern, int option, int algorithm)
+    : m_Data(data)
+    , m_Pattern(pattern)
+    , m_Option(option)
+    , m_Algorithm(algorithm)
+    , m_Error(QStringLiteral("N/A"))
+{
+}
+
+QString TemplateMatcher::GetAlgorithmName(int algorithm)
+{
+    switch (algorithm) {
+    case 0:
+        return QStringLiteral("Correlation");
+    case 1:
+        return QStringLiteral("Normalized Correlation");
+    default:
+        return QString();
+    }
+}
+
+bool TemplateMatcher::Fail(const QString& error)
+{
+    m_Error = error;
+    qDebug() << "TemplateMatcher:" << error;
+    return false;
+}
+
+bool TemplateMatcher::Convolve(const QHash<QString, int>& attributeMap)
+{
+    return Convolve(0, m_Data ? m_Data->GetItemCount() : 0, attributeMap);
+}
+
+bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attributeMap)
+{
+    // The previous matrix already belongs to the caller.
+    m_Results = nullptr;
+    m_ResultRows = 0;
+    m_ResultColumns = 0;
+    m_Error = QStringLiteral("N/A");
+    if (!m_Data)
+        return Fail(QStringLiteral("There is no data set to search."));
+    if (!m_Pattern)
+        return Fail(QStringLiteral("There is no pattern to search for."));
+    if (m_Algorithm != 0 && m_Algorithm != 1)
+        return Fail(QStringLiteral("Unknown matching algorithm %1.").arg(m_Algorithm));
+    if (from < 0 || from > to || to > m_Data->GetItemCount())
+        return Fail(QStringLiteral("The rows %1 to %2 lie outside the data set of %3 rows.")
+                        .arg(from).arg(to).arg(m_Data->GetItemCount()));
+    const int collections = m_Pattern->GetSignalCollectionCount();
+    if (collections == 0)
+        return Fail(QStringLiteral("The pattern \"%1\" holds no templates.").arg(m_Pattern->GetName()));
+    const int n = to - from;
+    int templateCount = 0;
+    for (int r = 0; r < collections; ++r) {
+        SignalTemplateCollectionDataObject* collection = m_Pattern->GetSignalCollection(r);
+        if (!collection || collection->GetSignalCount() == 0)
+            return Fail(QStringLiteral("The template collection at frequency factor %1 holds no templates.")
+                            .arg(collection ? collection->GetFrequencyFactor() : 0.0));
+        for (int i = 0; i < collection->GetSignalCount(); ++i) {
+            SignalTemplateDataObject* signal = collection->GetSignalAt(i);
+            if (!signal || !signal->GetData() || signal->GetSignalLength() < 1)
+                return Fail(QStringLiteral("The template of attribute \"%1\" holds no values.")
+                                .arg(signal ? signal->GetAttributeName() : QString()));
+            const int attribute = ResolveAttribute(attributeMap, signal->GetAttributeName());
+            if (attribute < 0 || signal->GetSignalLength() > n)
+                continue;
+            if (attribute >= m_Data->GetAttributeCount() || m_Data->GetColumnLength(attribute) < to)
+                return Fail(QStringLiteral("The template of attribute \"%1\" is matched with attribute %2, "
+                                           "which the data set does not have.")
+                                .arg(signal->GetAttributeName()).arg(attribute));
+        }
+        templateCount += collection->GetSignalCount();
+    }
+
+    qDebug() << "TemplateMatcher::Convolve()";
+    float** results = new (std::nothrow) float*[static_cast<std::size_t>(collections)];
+    if (!results)
+        return Fail(QStringLiteral("There is not enough memory for the result matrix."));
+    for (int r = 0; r < collections; ++r) {
+        results[r] = new (std::nothrow) float[static_cast<std::size_t>(std::max(n, 1))]();
+        if (!results[r]) {
+            FreeResults(results, r);
+            return Fail(QStringLiteral("There is not enough memory for the result matrix."));
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
+
+    int done = 0;
+    std::vector<double> centred;
+    for (int r = 0; r < collections; ++r) {
+        SignalTemplateCollectionDataObject* collection = m_Pattern->GetSignalCollection(r);
+        float* row = results[r];
+        for (int i = 0; i < collection->GetSignalCount(); ++i) {
+            SignalTemplateDataObject* signal = collection->GetSignalAt(i);
+            const int attribute = ResolveAttribute(attributeMap, signal->GetAttributeName());
+            const int m = signal->GetSignalLength();
+            if (attribute >= 0 && m <= n) {
+                Kernel kernel;
+                kernel.series = m_Data->GetColumnData(attribute) + from;
+                kernel.n = n;
+                kernel.m = m;
+                kernel.filter = signal->GetData();
+                bool skip = false;
+                if (m_Algorithm == 1) {
+                    kernel.sigma = signal->GetStandardDeviation();
+                    kernel.normalised = true;
+                    qDebug() << "signal :" << signal->GetMean() << kernel.sigma;
+                    skip = IsFlat(signal); // adds only zeros
+                    centred = Centred(signal);
+                    kernel.filter = centred.data();
+                }
+                const bool ok = skip || RunKernel(kernel, [row](int column, float score) {
+                    row[column] += std::max(0.0f, score);
+                });
+                if (!ok) {
+                    FreeResults(results, collections);
+                    return Fail(QStringLiteral("There is not enough memory for the correlation."));
+                }
+            }
+            ++done;
+            if (m_Progress)
+                m_Progress(done, templateCount);
+        }
+    }
+    qDebug() << "Time taken:" << timer.elapsed();
+
+    for (int r = 0; r < collections; ++r) {
+        const int count = m_Pattern->GetSignalCollection(r)->GetSignalCount();
+        qDebug() << "No Templates:" << count;
+        const float divisor = static_cast<float>(count);
+        float* row = results[r];
+        for (int c = 0; c < n; ++c)
+            row[c] /= divisor;
+    }
+    m_Results = results;
+    m_ResultRows = collections;
+    m_ResultColumns = n;
+    return true;
+}
+
+bool TemplateMatcher::CheckTemplate(SignalTemplateDataObject* signal, DataSet* data, int attribute,
+                                    int startIndex, int endIndex)
+{
+    if (!data)
+        return Fail(QStringLiteral("There is no data set to search."));
+    if (!signal || !signal->GetData() || signal->GetSignalLength() < 1)
+        return Fail(QStringLiteral("The template holds no values."));
+    if (startIndex < 0 || startIndex > endIndex || endIndex > data->GetItemCount())
+        return Fail(QStringLiteral("The rows %1 to %2 lie outside the data set of %3 rows.")
+                        .arg(startIndex).arg(endIndex).arg(data->GetItemCount()));
+    if (attribute < 0 || attribute >= data->GetAttributeCount() || data->GetColumnLength(attribute) < endIndex)
+        return Fail(QStringLiteral("The data set has no attribute %1.").arg(attribute));
+    if (signal->GetSignalLength() > endIndex - startIndex)
+        return Fail(QStringLiteral("The template of %1 values is longer than the %2 rows searched.")
+                        .arg(signal->GetSignalLength()).arg(endIndex - startIndex));
+    return true;
+}
+
+bool TemplateMatcher::fastCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute,
+                                      float* scores, int startIndex, int endIndex, int transformType)
+{
+    if (!scores)
+        return Fail(QStringLiteral("There is no score array."));
+    if (!CheckTemplate(signal, data, attribute, startIndex, endIndex))
+        return false;
+    DataTransformer transformer(transformType);
+    if (transformType == 0) {
+        // The copy transform: the column itself serves.
+        return convolveFast(data->GetColumnData(attribute) + startIndex, endIndex - startIndex,
+                            signal->GetData(), signal->GetSignalLength(), scores);
+    }
+    int n = 0, m = 0;
+    std::unique_ptr<double[]> series(transformer.TransformData(data, startIndex, endIndex, attribute, n));
+    std::unique_ptr<double[]> filter(transformer.TransformSignal(signal->GetData(), signal->GetSignalLength(), m));
+    if (!series || !filter)
+        return Fail(QStringLiteral("Unknown transform type %1.").arg(transformType));
+    return convolveFast(series.get(), n, filter.get(), m, scores);
+}
+
+bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemplateDataObject* signal,
+                                                       int attribute, float* scores, int startIndex, int endIndex)
+{
+    if (!scores)
+        return Fail(QStringLiteral("There is no score array."));
+    if (!CheckTemplate(signal, data, attribute, startIndex, endIndex))
+        return false;
+    qDebug() << "signal :" << signal->GetMean() << signal->GetStandardDeviation();
+    const int m = signal->GetSignalLength();
+    const int h = (m - 1) / 2;
+    const int n = endIndex - startIndex;
+    if (IsFlat(signal)) {
+        for (int c = h; c < n - m / 2; ++c)
+            scores[c] = 0.0f;
+        return true;
+    }
+    const std::vector<double> centred = Centred(signal);
+    Kernel kernel;
+    kernel.series = data->GetColumnData(attribute) + startIndex;
+    kernel.n = n;
+    kernel.filter = centred.data();
+    kernel.m = m;
+    kernel.normalised = true;
+    kernel.sigma = signal->GetStandardDeviation();
+    if (!RunKernel(kernel, [scores](int column, float score) { scores[column] = score; }))
+        return Fail(QStringLiteral("There is not enough memory for the correlation."));
+    return true;
+}
+
+bool TemplateMatcher::convolveFast(const double* data, int dataLength, const double* filter, int filterLength,
+                                   float* out)
+{
+    if (!data || !filter || !out || filterLength < 1 || filterLength > dataLength)
+        return Fail(QStringLiteral("The template of %1 values does not fit the %2 values searched.")
+                        .arg(filterLength).arg(dataLength));
+    qDebug() << "starting fast convolve";
+    QElapsedTimer timer;
+    timer.start();
+    Kernel kernel;
+    kernel.series = data;
+    kernel.n = dataLength;
+    kernel.filter = filter;
+    kernel.m = filterLength;
+    if (!RunKernel(kernel, [out](int column, float score) { out[column] = score; }))
+        return Fail(QStringLiteral("There is not enough memory for the correlation."));
+    qDebug() << "Time taken transform back: " << timer.elapsed();
+    return true;
+}
+
+bool TemplateMatcher::correlation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores,
+                                  int startIndex, int endIndex)
+{
+    if (!scores)
+        return Fail(QStringLiteral("There is no score array."));
+    if (!CheckTemplate(signal, data, attribute, startIndex, endIndex))
+        return false;
+    const double* x = data->GetColumnData(attribute) + startIndex;
+    const double* t = signal->GetData();
+    const int m = signal->GetSignalLength();
+    const int h = (m - 1) / 2;
+    const int n = endIndex - startIndex;
+    for (int c = h; c < n - m / 2; ++c) {
+        double sum = 0.0;
+        for (int j = 0; j < m; ++j)
+            sum += t[j] * x[c - h + j];
+        scores[c] += static_cast<float>(sum);
+    }
+    return true;
+}
+
+bool TemplateMatcher::normalizedCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attID,
+                                            float* results, int startIndex, int endIndex)
+{
+    qDebug() << "void TemplateMatcher::normalizedCorrelation(DataSet *data, SignalTemplateDataObject * signal, "
+                "int attID, float * results, int startIndex, int endIndex)"
+             << startIndex << endIndex << (data ? data->GetItemCount() : 0);
+    if (!results)
+        return Fail(QStringLiteral("There is no score array."));
+    if (!CheckTemplate(signal, data, attID, startIndex, endIndex))
+        return false;
+    const int rows = data->GetItemCount();
+    const double* column = data->GetColumnData(attID);
+    double mean = 0.0;
+    for (int r = 0; r < rows; ++r)
+        mean += column[r];
+    mean /= rows;
+    double variance = 0.0;
+    for (int r = 0; r < rows; ++r)
+        variance += (column[r] - mean) * (column[r] - mean);
+    const double sd = std::sqrt(variance / rows);
+    const double* t = signal->GetData();
+    const int m = signal->GetSignalLength();
+    const int h = (m - 1) / 2;
+    double divisor = sd * signal->GetStandardDeviation();
+    if (divisor == 0.0)
+        divisor = 1.0;
+    const int left = startIndex + h;
+    const int right = endIndex - 1 - m / 2;
+    qDebug() << "left " << left << " right " << right;
+    for (int k = left; k <= right; ++k) {
+        double sum = 0.0;
+        for (int j = 0; j < m; ++j)
+            sum += (column[k - h + j] - mean) * (t[j] - signal->GetMean());
+        results[k - left] = static_cast<float>(sum / divisor / m);
+    }
+    qDebug() << "Finished void TemplateMatcher::normalizedCorrelation(DataSet *data, SignalTemplateDataObject * "
+                "signal, int attID, float * results, int startIndex, int endIndex)";
+    return true;
+}
+
+bool TemplateMatcher::localNormalizedCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute,
+                                                 float* scores, int startIndex, int endIndex)
+{
+    if (!scores)
+        return Fail(QStringLiteral("There is no score array."));
+    if (!CheckTemplate(signal, data, attribute, startIndex, endIndex))
+        return false;
+    const double* x = data->GetColumnData(attribute) + startIndex;
+    const double* t = signal->GetData();
+    const int m = signal->GetSignalLength();
+    const int h = (m - 1) / 2;
+    const int n = endIndex - startIndex;
+    for (int c = h; c < n - m / 2; ++c) {
+        const double* window = x + c - h;
+        double mean = 0.0;
+        for (int j = 0; j < m; ++j)
+            mean += window[j];
+        mean /= m;
+        double squares = 0.0, sum = 0.0;
+        for (int j = 0; j < m; ++j) {
+            const double d = window[j] - mean;
+            squares += d * d;
+            sum += d * (t[j] - signal->GetMean());
+        }
+        double divisor = std::sqrt(squares / m) * signal->GetStandardDeviation();
+        if (divisor == 0.0)
+            divisor = 1.0;
+        scores[c] = static_cast<float>(sum / divisor / m);
+    }
+    return true;
+}
+
+void TemplateMatcher::NormalizeResults(float** results, int rows, int columns, float* min, float* max)
+{
+    float lo = MaskValue, hi = MaskValue;
+    bool found = false;
+    if (results) {
+        for (int r = 0; r < rows; ++r) {
+            const float* row = results[r];
+            for (int c = 0; c < columns; ++c) {
+                const float v = row[c];
+                if (v == MaskValue || !std::isfinite(v))
+                    continue;
+                if (!found) {
+                    lo = hi = v;
+                    found = true;
+                } else {
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+            }
+        }
+    }
+    if (found) {
+        float span = hi - lo;
+        if (span == 0.0f)
+            span = 1.0f;
+        for (int r = 0; r < rows; ++r) {
+            float* row = results[r];
+            for (int c = 0; c < columns; ++c) {
+                if (row[c] != MaskValue)
+                    row[c] = (row[c] - lo) / span;
+            }
+        }
+    }
+    if (min)
+        *min = lo;
+    if (max)
+        *max = hi;
+}
+
+void TemplateMatcher::NormalizeResults(float* results, int count, float min, float max)
+{
+    if (!results)
+        return;
+    float span = max - min;
+    if (span == 0.0f)
+        span = 1.0f;
+    for (int i = 0; i < count; ++i)
+        results[i] = (results[i] - min) / span;
+}
+
+void TemplateMatcher::NormalizeResults(float** results, int rows, int columns, float min, float max)
+{
+    if (!results)
+        return;
+    for (int r = 0; r < rows; ++r)
+        NormalizeResults(results[r], columns, min, max);
+}
+
+void TemplateMatcher::MaskColumns(float** results, int rows, int columns, int from, int to)
+{
+    if (!results)
+        return;
+    from = std::max(from, 0);
+    to = std::min(to, columns);
+    if (from >= to)
+        return;
+    for (int r = 0; r < rows; ++r)
+        std::fill(results[r] + from, results[r] + to, MaskValue);
+}
+
+void TemplateMatcher::FreeResults(float** results, int rows)
+{
+    if (!results)
+        return;
+    for (int r = 0; r < rows; ++r)
+        delete[] results[r];
+    delete[] results;
+}

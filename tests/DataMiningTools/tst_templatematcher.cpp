@@ -1,0 +1,765 @@
+#include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "DataMiningTools/TemplateMatcher/templatematcher.h"
+#include "testsupport.h"
+
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <omp.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Values = std::vector<double>;
+
+SignalTemplateDataObject* Template(const QString& attribute, const Values& values)
+{
+    auto* signal = new SignalTemplateDataObject();
+    if (!values.empty()) {
+        auto* copy = new double[values.size()];
+        std::copy(values.begin(), values.end(), copy);
+        signal->SetData(copy, static_cast<int>(values.size()));
+    }
+    signal->SetAttributeName(attribute);
+    signal->ComputeMean();
+    signal->ComputeStandardDeviation();
+    return signal;
+}
+
+// One template collection per entry, frequency factors 1, 2, 3, ...
+std::unique_ptr<PatternsDataObject> Pattern(const std::vector<std::vector<SignalTemplateDataObject*>>& collections)
+{
+    auto pattern = std::make_unique<PatternsDataObject>();
+    pattern->SetName(QStringLiteral("gallop"));
+    double factor = 1.0;
+    for (const auto& templates : collections) {
+        auto* collection = new SignalTemplateCollectionDataObject();
+        collection->SetFrequencyFactor(factor++);
+        for (SignalTemplateDataObject* signal : templates)
+            collection->AddSignal(signal);
+        pattern->AddSignalCollection(collection);
+    }
+    return pattern;
+}
+
+// Attributes "a", "b", ... holding the given columns.
+std::unique_ptr<DataSet> Data(std::vector<Values> columns)
+{
+    auto data = std::make_unique<DataSet>();
+    QStringList names;
+    auto* types = new QList<AttributeType>();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        names << QString(QChar('a' + static_cast<int>(i)));
+        types->append(Other);
+    }
+    data->SetAttributeNames(new QStringList(names));
+    data->SetAttributeTypes(types);
+    data->SetAttributeCount(static_cast<int>(columns.size()));
+    data->AdoptColumns(std::move(columns));
+    return data;
+}
+
+Values Noise(int n, unsigned seed, double offset = 0.0, double spread = 1.0)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(offset, spread);
+    Values v(static_cast<size_t>(n));
+    for (double& x : v)
+        x = noise(random);
+    return v;
+}
+
+// Holds a matrix taken from a matcher and frees it.
+struct Matrix
+{
+    float** cells = nullptr;
+    int rows = 0;
+    int columns = 0;
+    explicit Matrix(const TemplateMatcher& matcher)
+        : cells(matcher.GetResults()), rows(matcher.GetResultRows()), columns(matcher.GetResultColumns())
+    {
+    }
+    ~Matrix() { TemplateMatcher::FreeResults(cells, rows); }
+    float at(int r, int c) const { return cells[r][c]; }
+};
+
+// The plain correlation as the score alignment defines it, summed directly:
+// the score of column c, and whether c has a window.
+double DirectScore(const Values& x, const Values& t, int c, bool* hasWindow = nullptr, double* scale = nullptr)
+{
+    const int n = static_cast<int>(x.size()), m = static_cast<int>(t.size());
+    const int h = (m - 1) / 2;
+    const bool has = m <= n && c >= h && c <= n - 1 - m / 2;
+    if (hasWindow)
+        *hasWindow = has;
+    double sum = 0.0, magnitude = 0.0;
+    if (has) {
+        for (int j = 0; j < m; ++j) {
+            sum += t[static_cast<size_t>(j)] * x[static_cast<size_t>(c - h + j)];
+            magnitude += std::abs(t[static_cast<size_t>(j)] * x[static_cast<size_t>(c - h + j)]);
+        }
+    }
+    if (scale)
+        *scale = magnitude;
+    return sum;
+}
+
+// The normalised running correlation written out directly: running mean
+// over the template's length (0 where no window fits), centred data, its
+// root mean square, and the division in single precision.
+std::vector<float> DirectNormalized(const Values& x, const Values& t)
+{
+    const int n = static_cast<int>(x.size()), m = static_cast<int>(t.size());
+    const int h = (m - 1) / 2;
+    double tm = 0.0;
+    for (double v : t)
+        tm += v;
+    tm /= m;
+    double tv = 0.0;
+    for (double v : t)
+        tv += (v - tm) * (v - tm);
+    const double mu = tm;
+    const double sigma = std::sqrt(tv / m);
+    Values d(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        double mean = 0.0;
+        if (p >= h && p < n - m / 2) {
+            for (int j = p - h; j < p - h + m; ++j)
+                mean += x[static_cast<size_t>(j)];
+            mean /= m;
+        }
+        d[static_cast<size_t>(p)] = x[static_cast<size_t>(p)] - mean;
+    }
+    std::vector<float> scores(static_cast<size_t>(n), 0.0f);
+    for (int c = h; c < n - m / 2; ++c) {
+        double numerator = 0.0, squares = 0.0;
+        for (int j = 0; j < m; ++j) {
+            const double dv = d[static_cast<size_t>(c - h + j)];
+            numerator += (t[static_cast<size_t>(j)] - mu) * dv;
+            squares += dv * dv;
+        }
+        float q = static_cast<float>(sigma * std::sqrt(squares / m));
+        if (q == 0.0f)
+            q = 1.0f;
+        scores[static_cast<size_t>(c)] = static_cast<float>(numerator) / q / static_cast<float>(m);
+    }
+    return scores;
+}
+
+} // namespace
+
+class TestTemplateMatcher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void algorithmNames();
+    void scoreAlignment_data();
+    void scoreAlignment();
+    void onlyWindowColumnsAreWritten();
+    void templateOfOneValue();
+    void collectionAveragesClippedScores();
+    void attributeMap();
+    void plainCorrelationMatchesDirectSums_data();
+    void plainCorrelationMatchesDirectSums();
+    void normalizedCorrelationMatchesDirectForm_data();
+    void normalizedCorrelationMatchesDirectForm();
+    void normalizedCorrelationIsPearsonOnPeriodicData();
+    void normalizedCorrelationOfFlatWindowsAndTemplates();
+    void loudImpactLeavesSoundScores();
+    void rowRangeIsSearchedOnItsOwn();
+    void resultsDoNotDependOnThreads();
+    void failures_data();
+    void failures();
+    void progressIsReportedPerTemplate();
+    void normalizeResults();
+    void normalizeEqualAndMaskedMatrices();
+    void normalizeWithGivenRange();
+    void maskColumnsIsClipped();
+    void positionByPositionForms();
+};
+
+void TestTemplateMatcher::algorithmNames()
+{
+    QCOMPARE(TemplateMatcher::GetAlgorithmName(0), QStringLiteral("Correlation"));
+    QCOMPARE(TemplateMatcher::GetAlgorithmName(1), QStringLiteral("Normalized Correlation"));
+    QCOMPARE(TemplateMatcher::GetAlgorithmName(2), QString());
+    TemplateMatcher matcher(nullptr, nullptr, 0, 1);
+    QCOMPARE(matcher.GetError(), QStringLiteral("N/A"));
+    QVERIFY(!matcher.GetResults());
+}
+
+void TestTemplateMatcher::scoreAlignment_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("hot");            // the one row holding 1
+    QTest::addColumn<int>("firstColumn");    // columns with a window
+    QTest::addColumn<int>("lastColumn");
+
+    // m = 4, n = 10: columns 1 .. 7 have windows; column 1 compares rows 0 .. 3.
+    QTest::newRow("even template") << 10 << 4 << 0 << 1 << 7;
+    QTest::newRow("even template, later row") << 10 << 4 << 6 << 1 << 7;
+    // m = 5: column 2 compares rows 0 .. 4.
+    QTest::newRow("odd template") << 10 << 5 << 0 << 2 << 7;
+    QTest::newRow("odd template, last row") << 10 << 5 << 9 << 2 << 7;
+    // m = n: one score, at column (m - 1) / 2.
+    QTest::newRow("as long as the data") << 10 << 10 << 3 << 4 << 4;
+    QTest::newRow("odd, as long as the data") << 9 << 9 << 8 << 4 << 4;
+    QTest::newRow("template of one") << 6 << 1 << 2 << 0 << 5;
+    // Longer than the data: nothing scores.
+    QTest::newRow("longer than the data") << 10 << 11 << 5 << 0 << -1;
+}
+
+void TestTemplateMatcher::scoreAlignment()
+{
+    QFETCH(int, n);
+    QFETCH(int, m);
+    QFETCH(int, hot);
+    QFETCH(int, firstColumn);
+    QFETCH(int, lastColumn);
+    // A single 1 in the data picks out the template value laid over it, so
+    // each score shows which rows its window covers.
+    Values x(static_cast<size_t>(n), 0.0);
+    x[static_cast<size_t>(hot)] = 1.0;
+    Values t(static_cast<size_t>(m));
+    for (int j = 0; j < m; ++j)
+        t[static_cast<size_t>(j)] = 10 + j;
+    auto data = Data({x});
+    auto pattern = Pattern({{Template("a", t)}});
+    TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
+    QVERIFY(matcher.Convolve({}));
+    Matrix result(matcher);
+    QCOMPARE(result.rows, 1);
+    QCOMPARE(result.columns, n);
+    const int h = (m - 1) / 2;
+    for (int c = 0; c < n; ++c) {
+        float expected = 0.0f;
+        if (c >= firstColumn && c <= lastColumn) {
+            const int j = hot - (c - h); // the template value over the hot row
+            if (j >= 0 && j < m)
+                expected = static_cast<float>(t[static_cast<size_t>(j)]);
+        }
+        if (c < firstColumn || c > lastColumn)
+            QCOMPARE(result.at(0, c), 0.0f); // no window: exactly 0
+        else
+            QVERIFY2(std::abs(result.at(0, c) - expected) < 1e-5f,
+                     qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(result.at(0, c)).arg(expected)));
+    }
+}
+
+void TestTemplateMatcher::onlyWindowColumnsAreWritten()
+{
+    const Values x = Noise(50, 1);
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", Noise(8, 2)));
+    TemplateMatcher matcher(data.get(), nullptr, 0, 0);
+    for (int algorithm = 0; algorithm < 2; ++algorithm) {
+        std::vector<float> scores(50, 99.0f);
+        if (algorithm == 0)
+            QVERIFY(matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 0, 50, 0));
+        else
+            QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, 50));
+        for (int c = 0; c < 50; ++c) {
+            const bool window = c >= 3 && c <= 45; // h = 3, n - 1 - m / 2 = 45
+            QCOMPARE(scores[static_cast<size_t>(c)] == 99.0f, !window);
+        }
+    }
+    // convolveFast: out[i - m / 2] for i = m - 1 .. n - 1.
+    std::vector<float> out(50, 99.0f);
+    QVERIFY(matcher.convolveFast(x.data(), 50, signal->GetData(), 8, out.data()));
+    QCOMPARE(out[2], 99.0f);
+    QVERIFY(out[3] != 99.0f);
+    QVERIFY(out[45] != 99.0f);
+    QCOMPARE(out[46], 99.0f);
+    QVERIFY(!matcher.convolveFast(x.data(), 7, signal->GetData(), 8, out.data()));
+}
+
+void TestTemplateMatcher::templateOfOneValue()
+{
+    // Column t scores value(t) times the template's one value.
+    const Values x = Noise(3000, 5, 2.0);
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", {-1.75}));
+    TemplateMatcher matcher(data.get(), nullptr, 0, 0);
+    std::vector<float> scores(3000, 0.0f);
+    QVERIFY(matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 0, 3000, 0));
+    for (int c = 0; c < 3000; ++c) {
+        const float expected = static_cast<float>(x[static_cast<size_t>(c)] * -1.75);
+        QVERIFY(std::abs(scores[static_cast<size_t>(c)] - expected) <= 1e-6f * std::abs(expected) + 1e-12f);
+    }
+}
+
+void TestTemplateMatcher::collectionAveragesClippedScores()
+{
+    // Three templates, one longer than the data: each cell is the sum of the
+    // other two templates' clipped scores divided by 3.
+    const Values a = Noise(40, 7), b = Noise(40, 8);
+    const Values t1 = Noise(5, 9), t2 = Noise(6, 10), tooLong = Noise(41, 11);
+    auto data = Data({a, b});
+    auto pattern = Pattern({{Template("a", t1), Template("b", t2), Template("a", tooLong)}});
+    TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
+    QVERIFY(matcher.Convolve({{"a", 0}, {"b", 1}}));
+    Matrix result(matcher);
+    bool sawClipped = false;
+    for (int c = 0; c < 40; ++c) {
+        double scale1 = 0, scale2 = 0;
+        const double s1 = DirectScore(a, t1, c, nullptr, &scale1);
+        const double s2 = DirectScore(b, t2, c, nullptr, &scale2);
+        sawClipped = sawClipped || s1 < 0 || s2 < 0;
+        const float expected = (std::max(0.0f, static_cast<float>(s1)) + std::max(0.0f, static_cast<float>(s2))) / 3.0f;
+        QVERIFY(std::abs(result.at(0, c) - expected) <= 1e-6 * (scale1 + scale2) + 1e-6);
+        QVERIFY(result.at(0, c) >= 0.0f);
+    }
+    QVERIFY(sawClipped);
+}
+
+void TestTemplateMatcher::attributeMap()
+{
+    const Values a = Noise(30, 12), b = Noise(30, 13);
+    const Values tb = Noise(4, 14), tz = Noise(3, 15);
+    auto data = Data({a, b});
+    auto expect = [&](const QHash<QString, int>& map, const Values* forB, const Values* forZ) {
+        auto pattern = Pattern({{Template("b", tb), Template("zz", tz)}});
+        TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
+        QVERIFY(matcher.Convolve(map));
+        Matrix result(matcher);
+        for (int c = 0; c < 30; ++c) {
+            float sum = 0.0f;
+            if (forB)
+                sum += std::max(0.0f, static_cast<float>(DirectScore(*forB, tb, c)));
+            if (forZ)
+                sum += std::max(0.0f, static_cast<float>(DirectScore(*forZ, tz, c)));
+            QVERIFY2(std::abs(result.at(0, c) - sum / 2.0f) < 1e-5f, qPrintable(QString::number(c)));
+        }
+    };
+    // An empty map searches attribute 0 for every template.
+    expect({}, &a, &a);
+    // A name the map does not hold reads attribute 0.
+    expect({{"b", 1}}, &b, &a);
+    // A negative index skips the template, which still counts in the mean.
+    expect({{"b", 1}, {"zz", -1}}, &b, nullptr);
+    expect({{"b", -1}, {"zz", 1}}, nullptr, &b);
+}
+
+void TestTemplateMatcher::plainCorrelationMatchesDirectSums_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<double>("offset");
+    QTest::newRow("short data") << 50 << 7 << 0.0;
+    QTest::newRow("even template") << 20000 << 100 << 0.0;
+    QTest::newRow("odd template") << 20001 << 33 << 0.0;
+    QTest::newRow("long template") << 9000 << 400 << 0.0;
+    QTest::newRow("offset data") << 12000 << 64 << 1013.0;
+}
+
+void TestTemplateMatcher::plainCorrelationMatchesDirectSums()
+{
+    QFETCH(int, n);
+    QFETCH(int, m);
+    QFETCH(double, offset);
+    const Values x = Noise(n, static_cast<unsigned>(n), offset);
+    const Values t = Noise(m, static_cast<unsigned>(m));
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    TemplateMatcher matcher(data.get(), nullptr, 0, 0);
+    std::vector<float> scores(static_cast<size_t>(n), 0.0f);
+    QVERIFY(matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n, 0));
+    for (int c = 0; c < n; ++c) {
+        bool has = false;
+        double scale = 0.0;
+        const double direct = DirectScore(x, t, c, &has, &scale);
+        const float got = scores[static_cast<size_t>(c)];
+        // One rounding to single precision apart at most.
+        if (std::abs(got - static_cast<float>(direct)) > 1e-9 * scale + 1.2e-7 * std::abs(direct))
+            QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(direct)));
+    }
+}
+
+void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("templateOffset");
+    QTest::addColumn<double>("templateSpread");
+    QTest::newRow("short data") << 40 << 9 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("data barely longer") << 65 << 64 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("as long as the data") << 31 << 31 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("even template") << 15000 << 64 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("odd template") << 15001 << 201 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("long template") << 9000 << 400 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("pressure-like") << 12000 << 80 << 1013.0 << 0.0 << 1.0;
+    // A template of small changes on a large level: its mean must not be
+    // rounded to single precision, or the scores leave [-1, 1].
+    QTest::newRow("template far from zero") << 12000 << 80 << 1013.0 << 1013.25 << 0.002;
+}
+
+void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm()
+{
+    QFETCH(int, n);
+    QFETCH(int, m);
+    QFETCH(double, offset);
+    QFETCH(double, templateOffset);
+    QFETCH(double, templateSpread);
+    // Data with slow trends and noise, so running means vary along the data.
+    Values x = Noise(n, static_cast<unsigned>(n + 1), offset, 0.5);
+    for (int i = 0; i < n; ++i)
+        x[static_cast<size_t>(i)] += 3.0 * std::sin(i / 37.0);
+    const Values t = Noise(m, static_cast<unsigned>(m + 1), templateOffset, templateSpread);
+    // The template's shape appears in the data twice, so some scores are near 1.
+    for (int copy : {n / 3, 2 * n / 3}) {
+        if (copy + m > n)
+            break;
+        for (int j = 0; j < m; ++j)
+            x[static_cast<size_t>(copy + j)] = offset + (t[static_cast<size_t>(j)] - templateOffset) / templateSpread;
+    }
+    auto data = Data({x});
+    auto pattern = Pattern({{Template("a", t)}});
+    TemplateMatcher matcher(data.get(), pattern.get(), 0, 1);
+    QVERIFY(matcher.Convolve({}));
+    Matrix result(matcher);
+    const std::vector<float> direct = DirectNormalized(x, t);
+    for (int c = 0; c < n; ++c) {
+        const float expected = std::max(0.0f, direct[static_cast<size_t>(c)]);
+        if (!(std::abs(result.at(0, c) - expected) <= 2e-6f))
+            QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(result.at(0, c)).arg(expected)));
+        QVERIFY(result.at(0, c) <= 1.000001f);
+    }
+    if (n > 3 * m) {
+        // The copies score high, though not 1: each row is centred by its own
+        // running mean, not by the window's mean.
+        const int h = (m - 1) / 2;
+        QVERIFY(result.at(0, n / 3 + h) > 0.5f);
+    }
+}
+
+void TestTemplateMatcher::normalizedCorrelationIsPearsonOnPeriodicData()
+{
+    // Data of period m: the running mean over m rows is constant, and the
+    // score is the Pearson correlation of the template with the window.
+    const int m = 20, n = 400;
+    Values x(n);
+    for (int i = 0; i < n; ++i)
+        x[static_cast<size_t>(i)] = 5.0 + std::sin(2 * M_PI * i / m) + 0.5 * std::cos(6 * M_PI * i / m);
+    Values t(m);
+    for (int j = 0; j < m; ++j)
+        t[static_cast<size_t>(j)] = 2.0 * x[static_cast<size_t>(j + 3)] + 1.0; // one period, scaled and shifted
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    TemplateMatcher matcher(data.get(), nullptr, 0, 1);
+    std::vector<float> scores(n, 0.0f);
+    QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n));
+    const int h = (m - 1) / 2;
+    // Columns whose window rows all have a running mean.
+    for (int c = 2 * h; c + m / 2 < n - m / 2; ++c) {
+        const double* w = x.data() + c - h;
+        double wm = 0, tm = 0;
+        for (int j = 0; j < m; ++j) {
+            wm += w[j];
+            tm += t[static_cast<size_t>(j)];
+        }
+        wm /= m;
+        tm /= m;
+        double cov = 0, vw = 0, vt = 0;
+        for (int j = 0; j < m; ++j) {
+            cov += (w[j] - wm) * (t[static_cast<size_t>(j)] - tm);
+            vw += (w[j] - wm) * (w[j] - wm);
+            vt += (t[static_cast<size_t>(j)] - tm) * (t[static_cast<size_t>(j)] - tm);
+        }
+        const double pearson = cov / std::sqrt(vw * vt);
+        QVERIFY2(std::abs(scores[static_cast<size_t>(c)] - pearson) < 1e-5, qPrintable(QString::number(c)));
+    }
+    // The template's own period (rows 3 .. 22, and every m rows on) matches perfectly.
+    QVERIFY(std::abs(scores[static_cast<size_t>(43 + h)] - 1.0f) < 1e-5f);
+}
+
+void TestTemplateMatcher::normalizedCorrelationOfFlatWindowsAndTemplates()
+{
+    // Rows 0 .. 29 constant, then noise: windows that hold only centred
+    // zeros score 0 (their root mean square is 0 and the divisor becomes 1).
+    Values x(60, 4.0);
+    const Values noise = Noise(30, 16);
+    std::copy(noise.begin(), noise.end(), x.begin() + 30);
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", {1, 3, 2, 5, 4}));
+    TemplateMatcher matcher(data.get(), nullptr, 0, 1);
+    std::vector<float> scores(60, 99.0f);
+    QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, 60));
+    // Windows of columns 4 .. 25 and their running means lie in the flat part.
+    for (int c = 4; c <= 25; ++c)
+        QCOMPARE(scores[static_cast<size_t>(c)], 0.0f);
+    QVERIFY(scores[40] != 0.0f);
+
+    // A constant template (standard deviation 0) scores 0 everywhere.
+    std::unique_ptr<SignalTemplateDataObject> flat(Template("a", Values(6, 0.1)));
+    std::vector<float> flatScores(60, 99.0f);
+    QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), flat.get(), 0, flatScores.data(), 0, 60));
+    for (int c = 2; c < 57; ++c)
+        QCOMPARE(flatScores[static_cast<size_t>(c)], 0.0f);
+    auto pattern = Pattern({{Template("a", Values(6, 0.1))}});
+    TemplateMatcher engine(data.get(), pattern.get(), 0, 1);
+    QVERIFY(engine.Convolve({}));
+    Matrix result(engine);
+    for (int c = 0; c < 60; ++c)
+        QCOMPARE(result.at(0, c), 0.0f);
+}
+
+void TestTemplateMatcher::loudImpactLeavesSoundScores()
+{
+    // Quiet data with one loud impact: the scores after it must be the same
+    // as if the running sums had never seen it.
+    const int n = 60000, m = 64;
+    Values x = Noise(n, 17, 0.0, 0.005);
+    for (int i = 1000; i < 1064; ++i)
+        x[static_cast<size_t>(i)] += 500.0;
+    const Values t = Noise(m, 18);
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    TemplateMatcher matcher(data.get(), nullptr, 0, 1);
+    std::vector<float> scores(static_cast<size_t>(n), 0.0f);
+    QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n));
+    Values tail(x.begin() + 2000, x.end());
+    const std::vector<float> quiet = DirectNormalized(tail, t);
+    for (int c = 0; c < n; ++c) {
+        const float s = scores[static_cast<size_t>(c)];
+        QVERIFY(std::isfinite(s));
+        QVERIFY(std::abs(s) <= 1.000001f);
+        // Far past the impact, the scores equal those of the quiet data alone.
+        if (c >= 2000 + m && c < n - m)
+            QVERIFY2(std::abs(s - quiet[static_cast<size_t>(c - 2000)]) <= 2e-6f, qPrintable(QString::number(c)));
+    }
+}
+
+void TestTemplateMatcher::rowRangeIsSearchedOnItsOwn()
+{
+    const Values x = Noise(300, 19, 1.0);
+    const Values t = Noise(12, 20);
+    auto data = Data({x});
+    const Values slice(x.begin() + 40, x.begin() + 250);
+    auto sliced = Data({slice});
+    for (int algorithm = 0; algorithm < 2; ++algorithm) {
+        auto pattern = Pattern({{Template("a", t)}});
+        TemplateMatcher whole(data.get(), pattern.get(), 0, algorithm);
+        QVERIFY(whole.Convolve(40, 250, {}));
+        Matrix range(whole);
+        QCOMPARE(range.columns, 210);
+        TemplateMatcher alone(sliced.get(), pattern.get(), 0, algorithm);
+        QVERIFY(alone.Convolve({}));
+        Matrix expected(alone);
+        for (int c = 0; c < 210; ++c)
+            QCOMPARE(range.at(0, c), expected.at(0, c));
+    }
+}
+
+void TestTemplateMatcher::resultsDoNotDependOnThreads()
+{
+    const int n = 150000;
+    auto data = Data({Noise(n, 21), Noise(n, 22, 9.81)});
+    const int threads = omp_get_max_threads();
+    for (int algorithm = 0; algorithm < 2; ++algorithm) {
+        auto pattern = Pattern({{Template("a", Noise(33, 23)), Template("b", Noise(33, 24))},
+                                {Template("a", Noise(130, 25)), Template("b", Noise(130, 26))}});
+        omp_set_num_threads(1);
+        TemplateMatcher single(data.get(), pattern.get(), 0, algorithm);
+        QVERIFY(single.Convolve({{"a", 0}, {"b", 1}}));
+        Matrix one(single);
+        omp_set_num_threads(4);
+        TemplateMatcher parallel(data.get(), pattern.get(), 0, algorithm);
+        QVERIFY(parallel.Convolve({{"a", 0}, {"b", 1}}));
+        Matrix four(parallel);
+        omp_set_num_threads(threads);
+        for (int r = 0; r < 2; ++r)
+            QVERIFY(std::memcmp(one.cells[r], four.cells[r], sizeof(float) * n) == 0);
+    }
+}
+
+void TestTemplateMatcher::failures_data()
+{
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no data set") << 0 << "There is no data set to search.";
+    QTest::newRow("no pattern") << 1 << "There is no pattern to search for.";
+    QTest::newRow("unknown algorithm") << 2 << "Unknown matching algorithm 2.";
+    QTest::newRow("rows past the end") << 3 << "The rows 0 to 21 lie outside the data set of 20 rows.";
+    QTest::newRow("reversed rows") << 4 << "The rows 5 to 4 lie outside the data set of 20 rows.";
+    QTest::newRow("pattern without collections") << 5 << "The pattern \"gallop\" holds no templates.";
+    QTest::newRow("collection without templates") << 6
+        << "The template collection at frequency factor 2 holds no templates.";
+    QTest::newRow("template without values") << 7 << "The template of attribute \"a\" holds no values.";
+    QTest::newRow("attribute the data lacks") << 8
+        << "The template of attribute \"b\" is matched with attribute 2, which the data set does not have.";
+}
+
+void TestTemplateMatcher::failures()
+{
+    QFETCH(int, situation);
+    QFETCH(QString, error);
+    auto data = Data({Noise(20, 27), Noise(20, 28)});
+    std::unique_ptr<PatternsDataObject> pattern;
+    switch (situation) {
+    case 5:
+        pattern = Pattern({});
+        break;
+    case 6:
+        pattern = Pattern({{Template("a", {1, 2})}, {}});
+        break;
+    case 7:
+        pattern = Pattern({{Template("a", {1, 2}), Template("a", {})}});
+        break;
+    default:
+        pattern = Pattern({{Template("a", {1, 2}), Template("b", {3, 1, 2})}});
+    }
+    TemplateMatcher matcher(situation == 0 ? nullptr : data.get(), situation == 1 ? nullptr : pattern.get(), 0,
+                            situation == 2 ? 2 : 1);
+    bool ok = false;
+    if (situation == 3)
+        ok = matcher.Convolve(0, 21, {});
+    else if (situation == 4)
+        ok = matcher.Convolve(5, 4, {});
+    else if (situation == 8)
+        ok = matcher.Convolve({{"a", 0}, {"b", 2}});
+    else
+        ok = matcher.Convolve({});
+    QVERIFY(!ok);
+    QCOMPARE(matcher.GetError(), error);
+    QVERIFY(!matcher.GetResults());
+    QCOMPARE(matcher.GetResultRows(), 0);
+
+    // The same matcher succeeds once the cause is gone, and the error text
+    // no longer speaks of the old failure.
+    if (situation == 8) {
+        QVERIFY(matcher.Convolve({{"a", 0}, {"b", -1}}));
+        Matrix result(matcher);
+        QCOMPARE(matcher.GetError(), QStringLiteral("N/A"));
+    }
+}
+
+void TestTemplateMatcher::progressIsReportedPerTemplate()
+{
+    auto data = Data({Noise(100, 29)});
+    auto pattern = Pattern({{Template("a", {1, 2, 3}), Template("a", Noise(200, 1))}, {Template("a", {2, 1})}});
+    TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
+    QList<QPair<int, int>> calls;
+    matcher.SetProgressCallback([&calls](int done, int total) { calls.append({done, total}); });
+    QVERIFY(matcher.Convolve({}));
+    Matrix result(matcher);
+    QCOMPARE(calls, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+void TestTemplateMatcher::normalizeResults()
+{
+    // A search of unlabelled segments whose first segment is labelled: its
+    // columns are masked in every row, and normalising still maps the
+    // smallest unmasked cell to 0 and the largest to 1.
+    std::vector<float> r0{9, 9, 9, 2, 4, 6}, r1{9, 9, 9, 3, 12, 0.5f};
+    float* rows[2] = {r0.data(), r1.data()};
+    TemplateMatcher::MaskColumns(rows, 2, 6, 0, 3);
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(r0[static_cast<size_t>(c)], -200000.0f);
+        QCOMPARE(r1[static_cast<size_t>(c)], -200000.0f);
+    }
+    float min = 0, max = 0;
+    TemplateMatcher::NormalizeResults(rows, 2, 6, &min, &max);
+    QCOMPARE(min, 0.5f);
+    QCOMPARE(max, 12.0f);
+    QCOMPARE(r0, (std::vector<float>{-200000.0f, -200000.0f, -200000.0f, 1.5f / 11.5f, 3.5f / 11.5f, 5.5f / 11.5f}));
+    QCOMPARE(r1, (std::vector<float>{-200000.0f, -200000.0f, -200000.0f, 2.5f / 11.5f, 1.0f, 0.0f}));
+}
+
+void TestTemplateMatcher::normalizeEqualAndMaskedMatrices()
+{
+    // All unmasked cells equal: they all become 0.
+    std::vector<float> equal{3, 3, TemplateMatcher::MaskValue, 3};
+    float* one[1] = {equal.data()};
+    float min = 0, max = 0;
+    TemplateMatcher::NormalizeResults(one, 1, 4, &min, &max);
+    QCOMPARE(equal, (std::vector<float>{0, 0, -200000.0f, 0}));
+    QCOMPARE(min, 3.0f);
+    QCOMPARE(max, 3.0f);
+
+    // Every cell masked: unchanged, and the mask value reported as both.
+    std::vector<float> masked(5, TemplateMatcher::MaskValue);
+    float* all[1] = {masked.data()};
+    TemplateMatcher::NormalizeResults(all, 1, 5, &min, &max);
+    QCOMPARE(masked, std::vector<float>(5, -200000.0f));
+    QCOMPARE(min, -200000.0f);
+    QCOMPARE(max, -200000.0f);
+
+    // Cells that are not numbers neither set nor spoil the range.
+    std::vector<float> odd{std::nanf(""), 2, 6, 4};
+    float* withNan[1] = {odd.data()};
+    TemplateMatcher::NormalizeResults(withNan, 1, 4, &min, &max);
+    QCOMPARE(min, 2.0f);
+    QCOMPARE(max, 6.0f);
+    QCOMPARE(odd[3], 0.5f);
+}
+
+void TestTemplateMatcher::normalizeWithGivenRange()
+{
+    std::vector<float> values{1, 3, 5};
+    TemplateMatcher::NormalizeResults(values.data(), 3, 1.0f, 5.0f);
+    QCOMPARE(values, (std::vector<float>{0, 0.5f, 1}));
+    std::vector<float> a{2, 4}, b{6, 2};
+    float* rows[2] = {a.data(), b.data()};
+    TemplateMatcher::NormalizeResults(rows, 2, 2, 2.0f, 2.0f); // span 0 counts as 1
+    QCOMPARE(a, (std::vector<float>{0, 2}));
+    QCOMPARE(b, (std::vector<float>{4, 0}));
+}
+
+void TestTemplateMatcher::maskColumnsIsClipped()
+{
+    std::vector<float> row{1, 2, 3};
+    float* rows[1] = {row.data()};
+    TemplateMatcher::MaskColumns(rows, 1, 3, 2, 10);
+    TemplateMatcher::MaskColumns(rows, 1, 3, -5, 1);
+    TemplateMatcher::MaskColumns(rows, 1, 3, 3, 2);
+    QCOMPARE(row, (std::vector<float>{-200000.0f, 2, -200000.0f}));
+}
+
+void TestTemplateMatcher::positionByPositionForms()
+{
+    const Values x{1, 4, 2, 8, 5, 7, 3, 6};
+    const Values t{1, 0, -1};
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    TemplateMatcher matcher(data.get(), nullptr, 0, 0);
+
+    // The plain form adds to what the scores hold, at the aligned columns.
+    std::vector<float> scores(8, 1.0f);
+    QVERIFY(matcher.correlation(data.get(), signal.get(), 0, scores.data(), 0, 8));
+    QCOMPARE(scores, (std::vector<float>{1, 1 + (1 - 2), 1 + (4 - 8), 1 + (2 - 5), 1 + (8 - 7), 1 + (5 - 3),
+                                         1 + (7 - 6), 1}));
+
+    // Normalised by the whole attribute's statistics, written from index 0.
+    std::vector<float> results(8, 99.0f);
+    QVERIFY(matcher.normalizedCorrelation(data.get(), signal.get(), 0, results.data(), 0, 8));
+    const double mean = 4.5;
+    double variance = 0;
+    for (double v : x)
+        variance += (v - mean) * (v - mean);
+    const double sd = std::sqrt(variance / 8);
+    const double tsd = std::sqrt(2.0 / 3.0);
+    for (int k = 1; k <= 6; ++k) {
+        const double expected = ((x[static_cast<size_t>(k - 1)] - mean) - (x[static_cast<size_t>(k + 1)] - mean)) / (sd * tsd) / 3;
+        QVERIFY(std::abs(results[static_cast<size_t>(k - 1)] - expected) < 1e-6);
+    }
+    QCOMPARE(results[6], 99.0f);
+
+    // Normalised by each window's own statistics: the Pearson correlation.
+    std::vector<float> local(8, 0.0f);
+    QVERIFY(matcher.localNormalizedCorrelation(data.get(), signal.get(), 0, local.data(), 0, 8));
+    // Window 2, 8, 5 at column 3 against 1, 0, -1.
+    const double wm = 5.0;
+    const double wsd = std::sqrt((9.0 + 9.0 + 0.0) / 3.0);
+    QVERIFY(std::abs(local[3] - ((2 - wm) * 1 + (5 - wm) * -1) / (wsd * tsd) / 3) < 1e-6);
+    QVERIFY(!matcher.correlation(data.get(), signal.get(), 1, scores.data(), 0, 8));
+}
+
+QTEST_GUILESS_MAIN(TestTemplateMatcher)
+#include "tst_templatematcher.moc"
