@@ -1,12 +1,16 @@
 #ifndef TEMPLATEMATCHER_H
 #define TEMPLATEMATCHER_H
 
+#include "CutHandler/cutsegment.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
 
+class CutCollection;
 class DataSet;
 class PatternsDataObject;
+class QProgressDialog;
 class SignalTemplateDataObject;
 
 // Scores every row of a data set against one stored pattern: each signal
@@ -35,6 +39,13 @@ public:
     static constexpr float MaskValue = -200000.0f;
 
     TemplateMatcher(DataSet* data, PatternsDataObject* pattern, int option, int algorithm);
+
+    // The search the result page runs: the engine over all rows, then every
+    // column of a segment whose state is not searchState is masked. The
+    // progress dialog (may be null) gets one step per segment added to its
+    // range and keeps the window painted during the search.
+    bool Convolve(QProgressDialog* progress, const QHash<QString, int>& attributeMap, CutCollection* cuts,
+                  CutSegment::SEGMENT_STATE searchState);
 
     // The engine over the whole data set, without mask.
     bool Convolve(const QHash<QString, int>& attributeMap);
