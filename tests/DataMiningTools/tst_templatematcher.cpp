@@ -111,7 +111,7 @@ double DirectScore(const Values& x, const Values& t, int c, bool* hasWindow = nu
 
 // The normalised running correlation written out directly: running mean
 // over the template's length (0 where no window fits), centred data, its
-// root mean square, and the division in single precision.
+// root mean square; a window of centred zeros scores 0.
 std::vector<float> DirectNormalized(const Values& x, const Values& t)
 {
     const int n = static_cast<int>(x.size()), m = static_cast<int>(t.size());
@@ -143,10 +143,8 @@ std::vector<float> DirectNormalized(const Values& x, const Values& t)
             numerator += (t[static_cast<size_t>(j)] - mu) * dv;
             squares += dv * dv;
         }
-        float q = static_cast<float>(sigma * std::sqrt(squares / m));
-        if (q == 0.0f)
-            q = 1.0f;
-        scores[static_cast<size_t>(c)] = static_cast<float>(numerator) / q / static_cast<float>(m);
+        const double rms = std::sqrt(squares / m);
+        scores[static_cast<size_t>(c)] = squares > 0.0 ? static_cast<float>(numerator / (sigma * rms) / m) : 0.0f;
     }
     return scores;
 }

@@ -45,20 +45,16 @@ void Sums(const double* values, std::int64_t base, std::int64_t first, std::int6
         };
         if (run * w < first)
             single(run++);
-        // Whole runs that end inside the range, four at a time.
-        for (; run + 3 <= lastRun && (run + 4) * w <= last; run += 4) {
+        // Whole runs that end inside the range, eight at a time.
+        for (; run + 7 <= lastRun && (run + 8) * w <= last; run += 8) {
             const std::int64_t a0 = run * w;
-            double acc0 = 0.0, acc1 = 0.0, acc2 = 0.0, acc3 = 0.0;
+            double acc[8] = {0, 0, 0, 0, 0, 0, 0, 0};
             for (std::int64_t t = w - 1; t >= 0; --t) {
                 const std::int64_t i = a0 + t;
-                acc0 += Term<Square>(values, base, i);
-                acc1 += Term<Square>(values, base, i + w);
-                acc2 += Term<Square>(values, base, i + 2 * w);
-                acc3 += Term<Square>(values, base, i + 3 * w);
-                out[i - first] = acc0;
-                out[i + w - first] = acc1;
-                out[i + 2 * w - first] = acc2;
-                out[i + 3 * w - first] = acc3;
+                for (int r = 0; r < 8; ++r) {
+                    acc[r] += Term<Square>(values, base, i + r * w);
+                    out[i + r * w - first] = acc[r];
+                }
             }
         }
         for (; run <= lastRun; ++run)
@@ -85,19 +81,15 @@ void Sums(const double* values, std::int64_t base, std::int64_t first, std::int6
         };
         if (run * w < lo)
             single(run++);
-        for (; run + 3 <= lastRun && (run + 4) * w <= hi; run += 4) {
+        for (; run + 7 <= lastRun && (run + 8) * w <= hi; run += 8) {
             const std::int64_t a0 = run * w;
-            double acc0 = 0.0, acc1 = 0.0, acc2 = 0.0, acc3 = 0.0;
+            double acc[8] = {0, 0, 0, 0, 0, 0, 0, 0};
             for (std::int64_t t = 0; t < w - 1; ++t) {
                 const std::int64_t i = a0 + t;
-                acc0 += Term<Square>(values, base, i);
-                acc1 += Term<Square>(values, base, i + w);
-                acc2 += Term<Square>(values, base, i + 2 * w);
-                acc3 += Term<Square>(values, base, i + 3 * w);
-                out[i - w + 1 - first] += acc0;
-                out[i + 1 - first] += acc1;
-                out[i + w + 1 - first] += acc2;
-                out[i + 2 * w + 1 - first] += acc3;
+                for (int r = 0; r < 8; ++r) {
+                    acc[r] += Term<Square>(values, base, i + r * w);
+                    out[i + r * w - w + 1 - first] += acc[r];
+                }
             }
         }
         for (; run <= lastRun; ++run)

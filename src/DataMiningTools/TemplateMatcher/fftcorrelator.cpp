@@ -25,7 +25,7 @@ int FftCorrelator::ChooseBlockLength(int templateLength, std::int64_t seriesLeng
     const std::int64_t m = templateLength;
     // Small transforms stay in the caches; a block several times the template
     // keeps the m - 1 overlap a small share of the work.
-    std::int64_t n = NextPowerOfTwo(std::max<std::int64_t>(8 * m, 4096));
+    std::int64_t n = NextPowerOfTwo(std::max<std::int64_t>(4 * m, 2048));
     if (seriesLength > 0)
         n = std::min(n, NextPowerOfTwo(std::max<std::int64_t>(seriesLength, m)));
     if (n > kMaxBlockLength)

@@ -54,16 +54,34 @@ std::unique_ptr<double[]> NewDoubles(std::size_t n)
     return std::unique_ptr<double[]>(new (std::nothrow) double[std::max<std::size_t>(n, 1)]);
 }
 
-// Calls sink(column, score) for every column that has a window (from
-// several threads at once, each column once). The series is correlated in
-// blocks; for algorithm 1 each block also centres its values by the running
-// mean and takes the running root mean square of them, with window sums
-// that are the same whichever block computes them (DataTransformer::WindowSums).
-template <class Sink>
-bool RunKernel(const Kernel& k, Sink sink)
+// What the kernel does with the score of a column.
+enum class Sink
+{
+    Store,     // scores[column] = score
+    Accumulate // row[column] += max(0, score)
+};
+
+template <Sink Mode>
+inline void Deliver(float* target, const float* scores, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (Mode == Sink::Store)
+            target[i] = scores[i];
+        else
+            target[i] += std::max(0.0f, scores[i]);
+    }
+}
+
+// Scores every column that has a window into target (indexed by column),
+// blocks in parallel, each column once. For algorithm 1 each block also
+// centres its values by the running mean and takes the running root mean
+// square of them, with window sums that are the same whichever block
+// computes them (DataTransformer::WindowSums).
+template <Sink Mode>
+bool RunKernel(const Kernel& k, float* target)
 {
     const int m = k.m;
-    if (m < 1 || m > k.n || !k.series || !k.filter)
+    if (m < 1 || m > k.n || !k.series || !k.filter || !target)
         return false;
     const int h = (m - 1) / 2;
     const std::int64_t windows = std::int64_t(k.n) - m + 1; // window starts 0 .. n - m
@@ -83,51 +101,64 @@ bool RunKernel(const Kernel& k, Sink sink)
             means = NewDoubles(blockLength);
             squares = NewDoubles(blockLength);
         }
-        const bool ready = workspace && (!k.normalised || (means && squares));
+        std::unique_ptr<float[]> scores(new (std::nothrow) float[blockLength]);
+        const bool ready = workspace && scores && (!k.normalised || (means && squares));
         if (!ready)
             failed = true;
 
-#pragma omp for schedule(dynamic, 4)
+#pragma omp for schedule(dynamic, 16)
         for (std::int64_t b = 0; b < blocks; ++b) {
             if (!ready)
                 continue;
             const std::int64_t s0 = b * step;
             const std::int64_t s1 = std::min(s0 + step, windows);
-            const std::int64_t length = s1 - s0 + m - 1; // series positions s0 .. s0 + length - 1
+            const std::int64_t count = s1 - s0;
+            const std::int64_t length = count + m - 1; // series positions s0 .. s0 + length - 1
             double* input = workspace->Input();
+            const double* x = k.series + s0;
             if (!k.normalised) {
-                std::memcpy(input, k.series + s0, sizeof(double) * static_cast<std::size_t>(length));
+                std::memcpy(input, x, sizeof(double) * static_cast<std::size_t>(length));
             } else {
                 // Position p has a running mean when its window (starting at
                 // p - h) fits: p - h in [0, windows). Elsewhere the mean is 0
                 // and the raw value enters the first and last windows.
                 const std::int64_t qa = std::max<std::int64_t>(s0 - h, 0);
                 const std::int64_t qb = std::min<std::int64_t>(s0 + length - h, windows);
+                const std::int64_t meanFrom = std::clamp<std::int64_t>(qa + h - s0, 0, length);
+                const std::int64_t meanTo = std::clamp<std::int64_t>(qb + h - s0, meanFrom, length);
                 if (qa < qb)
                     DataTransformer::WindowSums(k.series, 0, qa, qb, m, means.get());
-                for (std::int64_t i = 0; i < length; ++i) {
-                    const std::int64_t q = s0 + i - h;
-                    const double mean = (q >= qa && q < qb) ? means[q - qa] / m : 0.0;
-                    input[i] = k.series[s0 + i] - mean;
-                }
+                const double* sums = means.get();
+                for (std::int64_t i = 0; i < meanFrom; ++i)
+                    input[i] = x[i];
+                for (std::int64_t i = meanFrom; i < meanTo; ++i)
+                    input[i] = x[i] - sums[i - meanFrom] / m;
+                for (std::int64_t i = meanTo; i < length; ++i)
+                    input[i] = x[i];
                 DataTransformer::WindowSquareSums(input, s0, s0, s1, m, squares.get());
             }
             correlator.CorrelateBlock(*workspace, static_cast<int>(length));
             const double* out = workspace->Output();
-            for (std::int64_t s = s0; s < s1; ++s) {
-                float score = static_cast<float>(out[s - s0]);
-                if (k.normalised) {
-                    const double sum = squares[s - s0];
-                    const double rms = std::sqrt(std::max(0.0, sum) / m);
-                    float q = static_cast<float>(k.sigma * rms);
-                    if (q == 0.0f)
-                        q = 1.0f;
+            float* score = scores.get();
+            if (!k.normalised) {
+                for (std::int64_t i = 0; i < count; ++i)
+                    score[i] = static_cast<float>(out[i]);
+            } else {
+                // score = product sum / (sigma * rms * m), rms = sqrt(squares / m),
+                // so the divisor is sigma * sqrt(m) * sqrt(squares).
+                const double* sq = squares.get();
+                const double scale = k.sigma * std::sqrt(static_cast<double>(m));
+                // Written without branches so that the loop is vectorised; the
+                // sums of squares are sums of non-negative terms.
+                for (std::int64_t i = 0; i < count; ++i) {
+                    const double sum = sq[i];
+                    const double value = out[i] / (sum > 0.0 ? scale * std::sqrt(sum) : 1.0);
                     // All centred values 0: the product sum is 0 exactly, not
                     // the rounding that the transforms leave.
-                    score = sum > 0.0 ? score / q / static_cast<float>(m) : 0.0f;
+                    score[i] = static_cast<float>(sum > 0.0 ? value : 0.0);
                 }
-                sink(static_cast<int>(s + h), score);
             }
+            Deliver<Mode>(target + s0 + h, score, count);
         }
     }
     return !failed;
@@ -255,9 +286,7 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
                     centred = Centred(signal);
                     kernel.filter = centred.data();
                 }
-                const bool ok = skip || RunKernel(kernel, [row](int column, float score) {
-                    row[column] += std::max(0.0f, score);
-                });
+                const bool ok = skip || RunKernel<Sink::Accumulate>(kernel, row);
                 if (!ok) {
                     FreeResults(results, collections);
                     return Fail(QStringLiteral("There is not enough memory for the correlation."));
@@ -347,7 +376,7 @@ bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemp
     kernel.m = m;
     kernel.normalised = true;
     kernel.sigma = signal->GetStandardDeviation();
-    if (!RunKernel(kernel, [scores](int column, float score) { scores[column] = score; }))
+    if (!RunKernel<Sink::Store>(kernel, scores))
         return Fail(QStringLiteral("There is not enough memory for the correlation."));
     return true;
 }
@@ -366,7 +395,7 @@ bool TemplateMatcher::convolveFast(const double* data, int dataLength, const dou
     kernel.n = dataLength;
     kernel.filter = filter;
     kernel.m = filterLength;
-    if (!RunKernel(kernel, [out](int column, float score) { out[column] = score; }))
+    if (!RunKernel<Sink::Store>(kernel, out))
         return Fail(QStringLiteral("There is not enough memory for the correlation."));
     qDebug() << "Time taken transform back: " << timer.elapsed();
     return true;
