@@ -391,6 +391,7 @@ void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm_data()
     QTest::newRow("as long as the data") << 31 << 31 << 0.0 << 0.0 << 1.0;
     QTest::newRow("even template") << 15000 << 64 << 0.0 << 0.0 << 1.0;
     QTest::newRow("odd template") << 15001 << 201 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("many stretches of blocks") << 70001 << 33 << 0.0 << 0.0 << 1.0;
     QTest::newRow("long template") << 9000 << 400 << 0.0 << 0.0 << 1.0;
     QTest::newRow("pressure-like") << 12000 << 80 << 1013.0 << 0.0 << 1.0;
     // A template of small changes on a large level: its mean must not be

@@ -72,11 +72,17 @@ inline void Deliver(float* target, const float* scores, std::int64_t count)
     }
 }
 
-// Scores every column that has a window into target (indexed by column),
-// blocks in parallel, each column once. For algorithm 1 each block also
-// centres its values by the running mean and takes the running root mean
-// square of them, with window sums that are the same whichever block
-// computes them (DataTransformer::WindowSums).
+// Window starts that one task of algorithm 1 prepares at once: enough runs of
+// the template's length for the running sums to interleave, few enough to
+// stay in the caches.
+const std::int64_t kStretch = 16384;
+
+// Scores every column that has a window into target (indexed by column), each
+// column once, the work shared out among threads. For algorithm 1 a task
+// first centres a stretch of several blocks by the running mean and takes
+// the running root mean square of it, with window sums that are the same
+// whichever task computes them (DataTransformer::WindowSums); then it
+// correlates the stretch block by block.
 template <Sink Mode>
 bool RunKernel(const Kernel& k, float* target)
 {
@@ -89,76 +95,81 @@ bool RunKernel(const Kernel& k, float* target)
     if (!correlator.IsValid() || !correlator.SetTemplate(k.filter))
         return false;
     const std::int64_t step = correlator.GetStep();
-    const std::int64_t blocks = (windows + step - 1) / step;
-    const std::size_t blockLength = static_cast<std::size_t>(correlator.GetBlockLength());
+    const std::int64_t stretch = k.normalised ? step * std::max<std::int64_t>(1, kStretch / step) : step;
+    const std::int64_t stretches = (windows + stretch - 1) / stretch;
+    const std::size_t stretchLength = static_cast<std::size_t>(std::min(stretch, windows) + m - 1);
     std::atomic<bool> failed(false);
 
 #pragma omp parallel
     {
         std::unique_ptr<FftCorrelator::Workspace> workspace = correlator.NewWorkspace();
-        std::unique_ptr<double[]> means, squares;
+        std::unique_ptr<double[]> centred, means, squares;
         if (k.normalised) {
-            means = NewDoubles(blockLength);
-            squares = NewDoubles(blockLength);
+            centred = NewDoubles(stretchLength);
+            means = NewDoubles(stretchLength);
+            squares = NewDoubles(stretchLength);
         }
-        std::unique_ptr<float[]> scores(new (std::nothrow) float[blockLength]);
-        const bool ready = workspace && scores && (!k.normalised || (means && squares));
+        std::unique_ptr<float[]> scores(new (std::nothrow) float[static_cast<std::size_t>(step)]);
+        const bool ready = workspace && scores && (!k.normalised || (centred && means && squares));
         if (!ready)
             failed = true;
 
-#pragma omp for schedule(dynamic, 16)
-        for (std::int64_t b = 0; b < blocks; ++b) {
+#pragma omp for schedule(dynamic, 1)
+        for (std::int64_t t = 0; t < stretches; ++t) {
             if (!ready)
                 continue;
-            const std::int64_t s0 = b * step;
-            const std::int64_t s1 = std::min(s0 + step, windows);
-            const std::int64_t count = s1 - s0;
-            const std::int64_t length = count + m - 1; // series positions s0 .. s0 + length - 1
-            double* input = workspace->Input();
-            const double* x = k.series + s0;
-            if (!k.normalised) {
-                std::memcpy(input, x, sizeof(double) * static_cast<std::size_t>(length));
-            } else {
+            const std::int64_t first = t * stretch;
+            const std::int64_t last = std::min(first + stretch, windows);
+            const std::int64_t span = last - first + m - 1; // series positions first .. first + span - 1
+            const double* x = k.series + first;
+            if (k.normalised) {
                 // Position p has a running mean when its window (starting at
                 // p - h) fits: p - h in [0, windows). Elsewhere the mean is 0
                 // and the raw value enters the first and last windows.
-                const std::int64_t qa = std::max<std::int64_t>(s0 - h, 0);
-                const std::int64_t qb = std::min<std::int64_t>(s0 + length - h, windows);
-                const std::int64_t meanFrom = std::clamp<std::int64_t>(qa + h - s0, 0, length);
-                const std::int64_t meanTo = std::clamp<std::int64_t>(qb + h - s0, meanFrom, length);
+                const std::int64_t qa = std::max<std::int64_t>(first - h, 0);
+                const std::int64_t qb = std::min<std::int64_t>(first + span - h, windows);
+                const std::int64_t meanFrom = std::clamp<std::int64_t>(qa + h - first, 0, span);
+                const std::int64_t meanTo = std::clamp<std::int64_t>(qb + h - first, meanFrom, span);
                 if (qa < qb)
                     DataTransformer::WindowSums(k.series, 0, qa, qb, m, means.get());
                 const double* sums = means.get();
+                double* d = centred.get();
                 for (std::int64_t i = 0; i < meanFrom; ++i)
-                    input[i] = x[i];
+                    d[i] = x[i];
                 for (std::int64_t i = meanFrom; i < meanTo; ++i)
-                    input[i] = x[i] - sums[i - meanFrom] / m;
-                for (std::int64_t i = meanTo; i < length; ++i)
-                    input[i] = x[i];
-                DataTransformer::WindowSquareSums(input, s0, s0, s1, m, squares.get());
+                    d[i] = x[i] - sums[i - meanFrom] / m;
+                for (std::int64_t i = meanTo; i < span; ++i)
+                    d[i] = x[i];
+                DataTransformer::WindowSquareSums(d, first, first, last, m, squares.get());
             }
-            correlator.CorrelateBlock(*workspace, static_cast<int>(length));
-            const double* out = workspace->Output();
-            float* score = scores.get();
-            if (!k.normalised) {
-                for (std::int64_t i = 0; i < count; ++i)
-                    score[i] = static_cast<float>(out[i]);
-            } else {
-                // score = product sum / (sigma * rms * m), rms = sqrt(squares / m),
-                // so the divisor is sigma * sqrt(m) * sqrt(squares).
-                const double* sq = squares.get();
-                const double scale = k.sigma * std::sqrt(static_cast<double>(m));
-                // Written without branches so that the loop is vectorised; the
-                // sums of squares are sums of non-negative terms.
-                for (std::int64_t i = 0; i < count; ++i) {
-                    const double sum = sq[i];
-                    const double value = out[i] / (sum > 0.0 ? scale * std::sqrt(sum) : 1.0);
-                    // All centred values 0: the product sum is 0 exactly, not
-                    // the rounding that the transforms leave.
-                    score[i] = static_cast<float>(sum > 0.0 ? value : 0.0);
+            for (std::int64_t s0 = first; s0 < last; s0 += step) {
+                const std::int64_t count = std::min(step, last - s0);
+                const std::int64_t length = count + m - 1;
+                const double* source = k.normalised ? centred.get() + (s0 - first) : x + (s0 - first);
+                std::memcpy(workspace->Input(), source, sizeof(double) * static_cast<std::size_t>(length));
+                correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+                const double* out = workspace->Output();
+                float* score = scores.get();
+                if (!k.normalised) {
+                    for (std::int64_t i = 0; i < count; ++i)
+                        score[i] = static_cast<float>(out[i]);
+                } else {
+                    // score = product sum / (sigma * rms * m), rms = sqrt(squares / m),
+                    // so the divisor is sigma * sqrt(m) * sqrt(squares).
+                    const double* sq = squares.get() + (s0 - first);
+                    const double scale = k.sigma * std::sqrt(static_cast<double>(m));
+                    // Written without branches so that the loop is vectorised;
+                    // the sums of squares are sums of non-negative terms.
+                    for (std::int64_t i = 0; i < count; ++i) {
+                        const double sum = sq[i];
+                        const double value = out[i] / (sum > 0.0 ? scale * std::sqrt(sum) : 1.0);
+                        // All centred values 0: the product sum is 0 exactly,
+                        // not the rounding that the transforms leave.
+                        score[i] = static_cast<float>(sum > 0.0 ? value : 0.0);
+                    }
                 }
+                Deliver<Mode>(target + s0 + h, score, count);
             }
-            Deliver<Mode>(target + s0 + h, score, count);
         }
     }
     return !failed;
