@@ -275,6 +275,12 @@ void TestTemplateMatcher::onlyWindowColumnsAreWritten()
     QVERIFY(out[45] != 99.0f);
     QCOMPARE(out[46], 99.0f);
     QVERIFY(!matcher.convolveFast(x.data(), 7, signal->GetData(), 8, out.data()));
+    // A template longer than the rows is refused, not read past the data.
+    std::vector<float> scores(7, 99.0f);
+    QVERIFY(!matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 43, 50));
+    QCOMPARE(matcher.GetError(), QStringLiteral("The template of 8 values is longer than the 7 rows searched."));
+    QVERIFY(!matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 43, 50, 0));
+    QCOMPARE(scores, std::vector<float>(7, 99.0f));
 }
 
 void TestTemplateMatcher::templateOfOneValue()
