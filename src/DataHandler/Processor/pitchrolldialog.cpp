@@ -1,6 +1,7 @@
 #include "pitchrolldialog.h"
 
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drattributename.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,13 +15,13 @@ PitchRollDialog::PitchRollDialog(DataSet* data, bool withCompass, QWidget* paren
     setWindowTitle(tr("Pitch Roll"));
     AddHeading(QStringLiteral("<h2>Pitch and Roll</h2>"));
     // The corrected axes that the wizard's alignment page writes.
-    m_XAccCombo = AddPreselectedRow(tr("X Acc:"), QStringLiteral("Acc_X_Cor"));
-    m_YAccCombo = AddPreselectedRow(tr("Y Acc:"), QStringLiteral("Acc_Y_Cor"));
-    m_ZAccCombo = AddPreselectedRow(tr("Z Acc:"), QStringLiteral("Acc_Z_Cor"));
+    m_XAccCombo = AddPreselectedRow(tr("X Acc:"), DRAttributeName(DR_ACC_X_COR));
+    m_YAccCombo = AddPreselectedRow(tr("Y Acc:"), DRAttributeName(DR_ACC_Y_COR));
+    m_ZAccCombo = AddPreselectedRow(tr("Z Acc:"), DRAttributeName(DR_ACC_Z_COR));
     if (withCompass) {
-        m_XCompCombo = AddPreselectedRow(tr("X Comp:"), QStringLiteral("Comp_X_Cor"));
-        m_YCompCombo = AddPreselectedRow(tr("Y Comp:"), QStringLiteral("Comp_Y_Cor"));
-        m_ZCompCombo = AddPreselectedRow(tr("Z Comp:"), QStringLiteral("Comp_Z_Cor"));
+        m_XCompCombo = AddPreselectedRow(tr("X Comp:"), DRAttributeName(DR_COMP_X_COR));
+        m_YCompCombo = AddPreselectedRow(tr("Y Comp:"), DRAttributeName(DR_COMP_Y_COR));
+        m_ZCompCombo = AddPreselectedRow(tr("Z Comp:"), DRAttributeName(DR_COMP_Z_COR));
     }
     m_SmoothingSpin = new QDoubleSpinBox(this);
     m_SmoothingSpin->setDecimals(2);
