@@ -43,8 +43,6 @@ void MinMaxPyramid::Build(const double* values, int count)
     m_Count = count;
     const long long blocks = (static_cast<long long>(count) + kBaseBlock - 1) / kBaseBlock;
     std::vector<Extremes> base(static_cast<size_t>(blocks));
-    // Independent blocks: the summary is the same whatever the thread count.
-#pragma omp parallel for schedule(static) if (blocks > 65536)
     for (long long b = 0; b < blocks; ++b) {
         float lo = kNone;
         float hi = -kNone;
