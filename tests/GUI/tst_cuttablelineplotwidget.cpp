@@ -10,6 +10,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
@@ -208,7 +209,10 @@ void TestCuttableLinePlotWidget::contextMenuEntries()
         QMouseEvent move(QEvent::MouseMove, QPointF(700, 100), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&f.strip, &move);
     }
-    f.strip.showContextMenu(QPoint(f.X(450), 100));
+    // A right click: the toolkit's context-menu request reaches the strip's menu.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(f.X(450), 100));
+    QApplication::sendEvent(&f.strip, &click);
+    QVERIFY(click.isAccepted());
     QCOMPARE(f.strip.shownEntries, entries);
     int cursor = -1;
     QVERIFY(f.strip.GetCursorIndex(cursor));
