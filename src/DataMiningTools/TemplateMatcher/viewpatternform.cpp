@@ -1,0 +1,192 @@
+#include "viewpatternform.h"
+
+#include "Common/modalseam.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "DataMiningTools/TemplateMatcher/idlistwidgetitem.h"
+#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+QPushButton* NewButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+int KeyOf(QListWidgetItem* item)
+{
+    return static_cast<IDListWidgetItem*>(item)->GetID();
+}
+
+} // namespace
+
+ViewPatternForm::ViewPatternForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Edit Pattern"));
+    auto* layout = new QFormLayout(this);
+    auto* heading = new QLabel(QStringLiteral("<h2>Edit Pattern</h2>"), this);
+    heading->setTextFormat(Qt::RichText);
+    heading->setAlignment(Qt::AlignHCenter);
+    layout->addRow(heading);
+    m_NameEdit = new QLineEdit(this);
+    m_NameEdit->setObjectName(QStringLiteral("nameEdit"));
+    layout->addRow(tr("Name:"), m_NameEdit);
+    m_DescriptionEdit = new QLineEdit(this);
+    m_DescriptionEdit->setObjectName(QStringLiteral("descriptionEdit"));
+    layout->addRow(tr("Description:"), m_DescriptionEdit);
+
+    auto* columns = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    m_TemplateList = new QListWidget(this);
+    m_TemplateList->setObjectName(QStringLiteral("templateList"));
+    left->addWidget(m_TemplateList);
+    auto* leftButtons = new QHBoxLayout();
+    QPushButton* resample = NewButton(tr("Resample"), QStringLiteral("resampleButton"), this);
+    QPushButton* deleteTemplateButton = NewButton(tr("Delete"), QStringLiteral("deleteTemplateButton"), this);
+    leftButtons->addWidget(resample);
+    leftButtons->addWidget(deleteTemplateButton);
+    left->addLayout(leftButtons);
+
+    auto* right = new QVBoxLayout();
+    m_SignalList = new QListWidget(this);
+    m_SignalList->setObjectName(QStringLiteral("signalList"));
+    right->addWidget(m_SignalList);
+    auto* rightButtons = new QHBoxLayout();
+    QPushButton* view = NewButton(tr("View Signal"), QStringLiteral("viewSignalButton"), this);
+    QPushButton* deleteSignalButton = NewButton(tr("Delete"), QStringLiteral("deleteSignalButton"), this);
+    rightButtons->addWidget(view);
+    rightButtons->addWidget(deleteSignalButton);
+    right->addLayout(rightButtons);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    layout->addRow(columns);
+
+    auto* bottom = new QHBoxLayout();
+    QPushButton* saveButton = NewButton(tr("Save"), QStringLiteral("saveButton"), this);
+    QPushButton* cancelButton = NewButton(tr("Cancel"), QStringLiteral("cancelButton"), this);
+    bottom->addWidget(saveButton);
+    bottom->addWidget(cancelButton);
+    layout->addRow(bottom);
+
+    connect(m_TemplateList, &QListWidget::itemActivated, this, &ViewPatternForm::populateSignalList);
+    connect(resample, &QPushButton::clicked, this, &ViewPatternForm::resampleTempate);
+    connect(deleteTemplateButton, &QPushButton::clicked, this, &ViewPatternForm::deleteTemplate);
+    connect(view, &QPushButton::clicked, this, &ViewPatternForm::viewSignal);
+    connect(deleteSignalButton, &QPushButton::clicked, this, &ViewPatternForm::deleteSignal);
+    connect(saveButton, &QPushButton::clicked, this, &ViewPatternForm::save);
+    connect(cancelButton, &QPushButton::clicked, this, &ViewPatternForm::cancel);
+}
+
+void ViewPatternForm::SetPattern(PatternsDataObject* p)
+{
+    m_Pattern = p;
+    if (!p)
+        return;
+    m_NameEdit->setText(p->GetName());
+    m_DescriptionEdit->setText(p->GetDescription());
+    populateTemplateList();
+}
+
+void ViewPatternForm::populateTemplateList()
+{
+    m_TemplateList->clear();
+    if (!m_Pattern)
+        return;
+    std::unique_ptr<QList<SignalTemplateCollectionDataObject*>> collections(
+        SignalTemplateCollectionDataObject::GetSignalsByPatternID(m_Pattern->GetID()));
+    if (!collections)
+        return;
+    for (SignalTemplateCollectionDataObject* c : *collections)
+        new IDListWidgetItem(QString::number(c->GetFrequencyFactor(), 'g', 6), c->GetID(), m_TemplateList);
+    qDeleteAll(*collections);
+    if (m_TemplateList->count() > 0)
+        m_TemplateList->item(0)->setSelected(true);
+}
+
+void ViewPatternForm::populateSignalList(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    std::unique_ptr<QList<SignalTemplateDataObject*>> templates(
+        SignalTemplateDataObject::GetSignalsByCollectionID(KeyOf(item)));
+    m_SignalList->clear();
+    if (!templates)
+        return;
+    for (SignalTemplateDataObject* t : *templates)
+        new IDListWidgetItem(t->GetAttributeName(), t->GetID(), m_SignalList);
+    qDeleteAll(*templates);
+    if (m_SignalList->count() > 0)
+        m_SignalList->item(0)->setSelected(true);
+}
+
+void ViewPatternForm::deleteTemplate()
+{
+    QListWidgetItem* current = m_TemplateList->currentItem();
+    if (!current)
+        return;
+    if (SignalTemplateCollectionDataObject::DeleteSignalTemplate(KeyOf(current))) {
+        ModalSeam::Information(this, tr("Signal Collection Deleted"), tr("Signal Collection succesfully deleted"));
+        populateTemplateList();
+    }
+}
+
+void ViewPatternForm::resampleTempate()
+{
+    // Stored templates are resampled when they are created, not here.
+}
+
+void ViewPatternForm::viewSignal()
+{
+    QListWidgetItem* current = m_SignalList->currentItem();
+    if (!current)
+        return;
+    std::unique_ptr<SignalTemplateDataObject> signal(SignalTemplateDataObject::GetSignal(KeyOf(current)));
+    if (!signal)
+        return; // deleted meanwhile
+    // A modal window around one plot panel of the template's values.
+    QDialog window(nullptr);
+    window.setWindowTitle(signal->GetAttributeName());
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* plot = new LinePlotWidget(-1, &window);
+    plot->SetData(signal->GetData(), signal->GetSignalLength(), signal->GetAttributeName());
+    layout->addWidget(plot);
+    window.resize(500, 300);
+    ModalSeam::Exec(&window);
+}
+
+void ViewPatternForm::deleteSignal()
+{
+    QListWidgetItem* current = m_SignalList->currentItem();
+    if (!current)
+        return;
+    if (SignalTemplateDataObject::DeleteSignal(KeyOf(current))) {
+        ModalSeam::Information(this, tr("Signal Template Deleted"), tr("Signal template succesfully deleted"));
+        if (QListWidgetItem* collection = m_TemplateList->currentItem())
+            populateSignalList(collection);
+    }
+}
+
+void ViewPatternForm::save()
+{
+    accept();
+}
+
+void ViewPatternForm::cancel()
+{
+    reject();
+}

@@ -1,0 +1,464 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "DataMiningTools/TemplateMatcher/addcollectionform.h"
+#include "DataMiningTools/TemplateMatcher/databasecontrolpanel.h"
+#include "DataMiningTools/TemplateMatcher/idlistwidgetitem.h"
+#include "DataMiningTools/TemplateMatcher/viewpatternform.h"
+#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "patterndatabase.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+int Count(const QString& table)
+{
+    QSqlQuery query;
+    query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)); // the test's own table names
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+QStringList Texts(QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+int KeyAt(QListWidget* list, int row)
+{
+    return static_cast<IDListWidgetItem*>(list->item(row))->GetID();
+}
+
+QPushButton* Button(QWidget* w, const QString& name)
+{
+    return w->findChild<QPushButton*>(name);
+}
+
+int AddCollection(const QString& name)
+{
+    CollectionsDataObject c;
+    c.SetName(name);
+    return c.InsertCollection(false);
+}
+
+SignalTemplateDataObject* Template(const QString& attribute, std::initializer_list<double> values)
+{
+    auto* signal = new SignalTemplateDataObject();
+    signal->SetAttributeName(attribute);
+    double* data = new double[values.size()];
+    std::copy(values.begin(), values.end(), data);
+    signal->SetData(data, static_cast<int>(values.size()));
+    return signal;
+}
+
+// A pattern stored at the factors given, each with templates of Acc_X and Acc_Z.
+int StorePattern(int collection, const QString& name, std::initializer_list<double> factors)
+{
+    PatternsDataObject pattern;
+    pattern.SetCollectionID(collection);
+    pattern.SetName(name);
+    pattern.SetDescription(name + " description");
+    for (double f : factors) {
+        auto* c = new SignalTemplateCollectionDataObject();
+        c->SetFrequencyFactor(f);
+        c->AddSignal(Template("Acc_X", {1, 2, 3}));
+        c->AddSignal(Template("Acc_Z", {4, 5, 6}));
+        pattern.AddSignalCollection(c);
+    }
+    return pattern.InsertPattern(true);
+}
+
+QList<ModalSeam::Asked> AskedOf(ModalSeam::Kind kind)
+{
+    QList<ModalSeam::Asked> found;
+    for (const ModalSeam::Asked& a : ModalSeam::AskedQuestions()) {
+        if (a.kind == kind)
+            found << a;
+    }
+    return found;
+}
+
+void Activate(QListWidget* list, int row)
+{
+    list->setCurrentRow(row);
+    emit list->itemActivated(list->item(row));
+}
+
+} // namespace
+
+class TestPatternDatabaseWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void freshDatabaseListsTemplates();
+    void addingCollectionTrimsTheName();
+    void blankNameKeepsTheFormOpen();
+    void editingWithoutChangesStillUpdates();
+    void failedCollectionWriteIsReported_data();
+    void failedCollectionWriteIsReported();
+    void deletingCollectionAsksFirstAndCascades();
+    void buttonsWithoutCurrentEntryDoNothing();
+    void patternsOfActivatedCollection();
+    void viewingAndDeletingPatterns();
+    void patternFormListsFactorsAndTemplates();
+    void patternFormDeletes();
+    void patternFormSaveAndResampleStoreNothing();
+    void patternFormOfVanishedPattern();
+    void viewSignalPlotsTheValues();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_Dir;
+};
+
+void TestPatternDatabaseWindows::init()
+{
+    m_Dir.reset(new QTemporaryDir());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    ModalSeam::SetTestMode(true);
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestPatternDatabaseWindows::cleanup()
+{
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    m_Dir.reset();
+}
+
+void TestPatternDatabaseWindows::freshDatabaseListsTemplates()
+{
+    DatabaseControlPanel panel(nullptr);
+    QCOMPARE(panel.windowTitle(), QString("Database Control Panel"));
+    QListWidget* collections = panel.GetCollectionsList();
+    QCOMPARE(Texts(collections), QStringList({"Templates"}));
+    QVERIFY(collections->item(0)->isSelected());
+    QCOMPARE(panel.GetPatternsList()->count(), 0);
+    QStringList buttons;
+    for (QPushButton* b : panel.findChildren<QPushButton*>())
+        buttons << b->text();
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Add", "Delete", "Delete", "Edit", "View"}));
+}
+
+void TestPatternDatabaseWindows::addingCollectionTrimsTheName()
+{
+    DatabaseControlPanel panel(nullptr);
+    QString title;
+    ModalSeam::PushDialogHandler([&title](QDialog* d) {
+        title = d->windowTitle();
+        d->findChild<QLineEdit*>("nameEdit")->setText("  Birds  ");
+        d->findChild<QLineEdit*>("descriptionEdit")->setText(" sea birds ");
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            if (b->text() == "Save")
+                b->click();
+        }
+        return QDialog::Rejected;
+    });
+    panel.addCollection();
+    QCOMPARE(title, QString("Add Collection"));
+    QCOMPARE(Texts(panel.GetCollectionsList()), QStringList({"Templates", "Birds"}));
+    std::unique_ptr<CollectionsDataObject> stored(CollectionsDataObject::GetCollection(KeyAt(panel.GetCollectionsList(), 1), false));
+    QVERIFY(stored);
+    QCOMPARE(stored->GetName(), QString("Birds"));
+    QCOMPARE(stored->GetDescription(), QString("sea birds"));
+    const QList<ModalSeam::Asked> info = AskedOf(ModalSeam::Kind::Information);
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(info[0].title, QString("Collection Added"));
+    QCOMPARE(info[0].text, QString("Collection succesfully added"));
+}
+
+void TestPatternDatabaseWindows::blankNameKeepsTheFormOpen()
+{
+    AddCollectionForm form(nullptr);
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    form.findChild<QLineEdit*>("nameEdit")->setText("   ");
+    form.saveCollection();
+    QCOMPARE(ErrorReporter::Last().second, QString("Error: No name entered"));
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(Count("pattern_collection"), 1);
+    // Cancel rejects.
+    QSignalSpy rejected(&form, &QDialog::rejected);
+    form.cancel();
+    QCOMPARE(rejected.count(), 1);
+}
+
+void TestPatternDatabaseWindows::editingWithoutChangesStillUpdates()
+{
+    const int birds = AddCollection("Birds");
+    DatabaseControlPanel panel(nullptr);
+    panel.GetCollectionsList()->setCurrentRow(1);
+    QString shown;
+    ModalSeam::PushDialogHandler([&shown](QDialog* d) {
+        shown = d->findChild<QLineEdit*>("nameEdit")->text();
+        static_cast<AddCollectionForm*>(d)->saveCollection();
+        return QDialog::Rejected;
+    });
+    panel.editCollection();
+    QCOMPARE(shown, QString("Birds"));
+    const QList<ModalSeam::Asked> info = AskedOf(ModalSeam::Kind::Information);
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(info[0].title, QString("Collection Updated"));
+    QCOMPARE(info[0].text, QString("Collection succesfully updated"));
+    std::unique_ptr<CollectionsDataObject> stored(CollectionsDataObject::GetCollection(birds, false));
+    QCOMPARE(stored->GetName(), QString("Birds"));
+
+    // A changed name is stored and listed.
+    panel.GetCollectionsList()->setCurrentRow(1);
+    ModalSeam::PushDialogHandler([](QDialog* d) {
+        d->findChild<QLineEdit*>("nameEdit")->setText("Seabirds ");
+        static_cast<AddCollectionForm*>(d)->saveCollection();
+        return QDialog::Rejected;
+    });
+    panel.editCollection();
+    QCOMPARE(Texts(panel.GetCollectionsList()), QStringList({"Templates", "Seabirds"}));
+}
+
+void TestPatternDatabaseWindows::failedCollectionWriteIsReported_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("insert") << false;
+    QTest::newRow("update") << true;
+}
+
+void TestPatternDatabaseWindows::failedCollectionWriteIsReported()
+{
+    QFETCH(bool, editing);
+    const int birds = AddCollection("Birds");
+    QVERIFY(QSqlQuery().exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON pattern_collection "
+                             "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+    QVERIFY(QSqlQuery().exec("CREATE TRIGGER refuse_update BEFORE UPDATE ON pattern_collection "
+                             "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+    std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(birds, false));
+    AddCollectionForm form(nullptr);
+    if (editing)
+        form.SetCollection(collection.get());
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    form.findChild<QLineEdit*>("nameEdit")->setText("Fish");
+    form.saveCollection();
+    QCOMPARE(accepted.count(), 0); // the form stays open with the user's text
+    QCOMPARE(form.findChild<QLineEdit*>("nameEdit")->text(), QString("Fish"));
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QVERIFY2(ErrorReporter::Last().second.startsWith("Error: "), qPrintable(ErrorReporter::Last().second));
+    QVERIFY2(ErrorReporter::Last().second.contains("disk says no"), qPrintable(ErrorReporter::Last().second));
+    QVERIFY(AskedOf(ModalSeam::Kind::Information).isEmpty()); // no success box
+    QCOMPARE(Count("pattern_collection"), 2);
+    std::unique_ptr<CollectionsDataObject> stored(CollectionsDataObject::GetCollection(birds, false));
+    QCOMPARE(stored->GetName(), QString("Birds"));
+}
+
+void TestPatternDatabaseWindows::deletingCollectionAsksFirstAndCascades()
+{
+    const int birds = AddCollection("Birds");
+    const int pattern = StorePattern(birds, "dive", {1.0, 2.0});
+    QVERIFY(pattern > 0);
+    DatabaseControlPanel panel(nullptr);
+    panel.GetCollectionsList()->setCurrentRow(1);
+
+    ModalSeam::PushAnswer(int(QMessageBox::No));
+    panel.deleteCollection();
+    QList<ModalSeam::Asked> questions = AskedOf(ModalSeam::Kind::Question);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions[0].text.startsWith("Are you sure"), qPrintable(questions[0].text));
+    QVERIFY(questions[0].text.contains("Birds"));
+    QCOMPARE(Count("pattern_collection"), 2);
+    QCOMPARE(Count("signal_template"), 4);
+    QVERIFY(AskedOf(ModalSeam::Kind::Information).isEmpty());
+
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
+    panel.deleteCollection();
+    QCOMPARE(Count("pattern_collection"), 1);
+    QCOMPARE(Count("pattern"), 0);
+    QCOMPARE(Count("signal_template_collection"), 0);
+    QCOMPARE(Count("signal_template"), 0);
+    QVERIFY(PatternsDataObject::GetPattern(pattern, false) == nullptr);
+    const QList<ModalSeam::Asked> info = AskedOf(ModalSeam::Kind::Information);
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(info[0].title, QString("Collection Deleted"));
+    QCOMPARE(info[0].text, QString("Collection succesfully deleted"));
+    QCOMPARE(Texts(panel.GetCollectionsList()), QStringList({"Templates"}));
+}
+
+void TestPatternDatabaseWindows::buttonsWithoutCurrentEntryDoNothing()
+{
+    StorePattern(1, "dive", {1.0});
+    DatabaseControlPanel panel(nullptr);
+    QVERIFY(panel.GetCollectionsList()->currentItem() == nullptr); // selected, not current
+    panel.editCollection();
+    panel.deleteCollection();
+    panel.viewPattern();
+    panel.deletePattern();
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    QCOMPARE(Count("pattern"), 1);
+}
+
+void TestPatternDatabaseWindows::patternsOfActivatedCollection()
+{
+    const int birds = AddCollection("Birds");
+    StorePattern(1, "walk", {1.0});
+    StorePattern(birds, "dive", {1.0});
+    StorePattern(birds, "glide", {1.0});
+    DatabaseControlPanel panel(nullptr);
+    QListWidget* patterns = panel.GetPatternsList();
+    Activate(panel.GetCollectionsList(), 1);
+    QCOMPARE(Texts(patterns), QStringList({"dive", "glide"}));
+    QCOMPARE(patterns->currentRow(), 0);
+    QVERIFY(patterns->item(0)->isSelected());
+    Activate(panel.GetCollectionsList(), 0);
+    QCOMPARE(Texts(patterns), QStringList({"walk"}));
+}
+
+void TestPatternDatabaseWindows::viewingAndDeletingPatterns()
+{
+    const int dive = StorePattern(1, "dive", {1.0, 0.5});
+    StorePattern(1, "glide", {1.0});
+    DatabaseControlPanel panel(nullptr);
+    Activate(panel.GetCollectionsList(), 0);
+    QListWidget* patterns = panel.GetPatternsList();
+    QCOMPARE(KeyAt(patterns, 0), dive);
+
+    ModalSeam::PushDialogHandler([](QDialog* d) {
+        [&] {
+            QCOMPARE(d->windowTitle(), QString("Edit Pattern"));
+            QCOMPARE(d->findChild<QLineEdit*>("nameEdit")->text(), QString("dive"));
+            QCOMPARE(d->findChild<QLineEdit*>("descriptionEdit")->text(), QString("dive description"));
+            QCOMPARE(Texts(static_cast<ViewPatternForm*>(d)->GetTemplateList()), QStringList({"0.5", "1"}));
+        }();
+        return QDialog::Rejected;
+    });
+    panel.viewPattern();
+    QCOMPARE(Texts(patterns), QStringList({"dive", "glide"})); // refilled from the current collection
+
+    patterns->setCurrentRow(0);
+    panel.deletePattern();
+    QCOMPARE(Texts(patterns), QStringList({"glide"}));
+    QCOMPARE(Count("signal_template"), 2); // dive's four are gone
+    const QList<ModalSeam::Asked> info = AskedOf(ModalSeam::Kind::Information);
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(info[0].title, QString("Pattern Deleted"));
+    QCOMPARE(info[0].text, QString("Pattern succesfully deleted"));
+}
+
+void TestPatternDatabaseWindows::patternFormListsFactorsAndTemplates()
+{
+    const int id = StorePattern(1, "flap", {1.0 / 3.0, 1.5, 1.0});
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    QCOMPARE(Texts(form.GetTemplateList()), QStringList({"0.333333", "1", "1.5"}));
+    QVERIFY(form.GetTemplateList()->item(0)->isSelected());
+    QCOMPARE(form.GetSignalList()->count(), 0); // until a collection is activated
+    Activate(form.GetTemplateList(), 2);
+    QCOMPARE(Texts(form.GetSignalList()), QStringList({"Acc_X", "Acc_Z"}));
+    QVERIFY(form.GetSignalList()->item(0)->isSelected());
+}
+
+void TestPatternDatabaseWindows::patternFormDeletes()
+{
+    const int id = StorePattern(1, "flap", {1.0, 2.0});
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    Activate(form.GetTemplateList(), 0);
+    form.GetSignalList()->setCurrentRow(0);
+    form.deleteSignal();
+    QCOMPARE(Texts(form.GetSignalList()), QStringList({"Acc_Z"}));
+    QCOMPARE(Count("signal_template"), 3);
+
+    form.GetTemplateList()->setCurrentRow(1);
+    form.deleteTemplate();
+    QCOMPARE(Texts(form.GetTemplateList()), QStringList({"1"}));
+    QCOMPARE(Count("signal_template_collection"), 1);
+    QCOMPARE(Count("signal_template"), 1); // the factor-2 templates went with their collection
+
+    QStringList titles;
+    for (const ModalSeam::Asked& a : AskedOf(ModalSeam::Kind::Information))
+        titles << a.title + ": " + a.text;
+    QCOMPARE(titles, QStringList({"Signal Template Deleted: Signal template succesfully deleted",
+                                  "Signal Collection Deleted: Signal Collection succesfully deleted"}));
+}
+
+void TestPatternDatabaseWindows::patternFormSaveAndResampleStoreNothing()
+{
+    const int id = StorePattern(1, "flap", {1.0});
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    form.findChild<QLineEdit*>("nameEdit")->setText("renamed");
+    form.GetTemplateList()->setCurrentRow(0);
+    form.resampleTempate();
+    QCOMPARE(Count("signal_template_collection"), 1);
+    QCOMPARE(Count("signal_template"), 2);
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    Button(&form, "saveButton")->click();
+    QCOMPARE(accepted.count(), 1);
+    std::unique_ptr<PatternsDataObject> stored(PatternsDataObject::GetPattern(id, false));
+    QCOMPARE(stored->GetName(), QString("flap"));
+}
+
+void TestPatternDatabaseWindows::patternFormOfVanishedPattern()
+{
+    const int id = StorePattern(1, "flap", {1.0});
+    DatabaseControlPanel panel(nullptr);
+    Activate(panel.GetCollectionsList(), 0);
+    QVERIFY(PatternsDataObject::DeletePattern(id)); // gone behind the panel's back
+    ModalSeam::PushDialogHandler([](QDialog* d) {
+        [&] {
+            QCOMPARE(d->findChild<QLineEdit*>("nameEdit")->text(), QString());
+            QCOMPARE(static_cast<ViewPatternForm*>(d)->GetTemplateList()->count(), 0);
+        }();
+        return QDialog::Rejected;
+    });
+    panel.viewPattern();
+    QCOMPARE(panel.GetPatternsList()->count(), 0);
+}
+
+void TestPatternDatabaseWindows::viewSignalPlotsTheValues()
+{
+    const int id = StorePattern(1, "flap", {1.0});
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    Activate(form.GetTemplateList(), 0);
+    form.GetSignalList()->setCurrentRow(1);
+    bool plotted = false;
+    ModalSeam::PushDialogHandler([&plotted](QDialog* d) {
+        [&] {
+            QCOMPARE(d->size(), QSize(500, 300));
+            LinePlotWidget* plot = d->findChild<LinePlotWidget*>();
+            QVERIFY(plot);
+            QCOMPARE(d->windowTitle(), QString("Acc_Z"));
+            plotted = true;
+        }();
+        return QDialog::Rejected;
+    });
+    form.viewSignal();
+    QVERIFY(plotted);
+}
+
+QTEST_MAIN(TestPatternDatabaseWindows)
+#include "tst_patterndatabasewindows.moc"
