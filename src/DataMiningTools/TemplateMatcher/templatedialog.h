@@ -1,0 +1,51 @@
+#ifndef TEMPLATEDIALOG_H
+#define TEMPLATEDIALOG_H
+
+#include <QDialog>
+#include <QList>
+
+class CutSegment;
+class DataSet;
+class PatternsDataObject;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+// Turns the rows of one segment into a stored pattern: one template
+// collection per chosen frequency factor and, under each, one template per
+// checked attribute. The data set and the segment are borrowed.
+class TemplateDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    TemplateDialog(DataSet* data, CutSegment* selection, QWidget* parent);
+    ~TemplateDialog() override;
+
+    // The pattern Save stored, with its template collections and templates
+    // and their keys; null until a store succeeded. The first call hands the
+    // pattern over to the caller; a pattern nobody asked for is freed with
+    // the dialog.
+    PatternsDataObject* GetPattern();
+
+    QList<QCheckBox*> GetAttributeBoxes() const { return m_AttributeBoxes; }
+
+public slots:
+    void addTemplate();
+
+private:
+    DataSet* m_DataSet;
+    CutSegment* m_Segment;
+    PatternsDataObject* m_Pattern = nullptr;
+    bool m_PatternHandedOver = false;
+
+    QLineEdit* m_NameEdit = nullptr;
+    QLineEdit* m_DescriptionEdit = nullptr;
+    QComboBox* m_CollectionCombo = nullptr;
+    QCheckBox* m_ResampleBox = nullptr;
+    QCheckBox* m_SmoothBox = nullptr;
+    QSpinBox* m_WindowSpin = nullptr;
+    QList<QCheckBox*> m_AttributeBoxes;
+};
+
+#endif // TEMPLATEDIALOG_H
