@@ -4,6 +4,7 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/intmappedaction.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "CutHandler/cutcollection.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/overviewtimelinewidget.h"
@@ -110,7 +111,8 @@ void MainWindow::CreateLayout()
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::ShowInClassificationRequest, this, &MainWindow::showSegment);
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::DeleteActionRequested, this, &MainWindow::deleteSegment);
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::MoveActionRequested, this, &MainWindow::moveSegment);
-    connect(m_LinePlotWidget, &CuttableLinePlotWidget::SaveActionRequested, this, [this] { saveSegment(); });
+    // The pattern the strip's "Save Template" stored is not used further.
+    connect(m_LinePlotWidget, &CuttableLinePlotWidget::SaveActionRequested, this, [this] { delete saveSegment(); });
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::SearchActionRequested, this, &MainWindow::searchSegment);
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::ZoomOnRegion, this, &MainWindow::ZoomOnRegion);
 

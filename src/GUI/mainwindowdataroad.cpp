@@ -9,6 +9,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/databasecontrolpanel.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/datafilewriter.h"
 #include "GUI/aboutdialog.h"
@@ -124,7 +125,13 @@ void MainWindow::showTempLensStudy() { NotAvailableYet(tr("Temporal Lens Study")
 void MainWindow::mergeLabels() { NotAvailableYet(tr("Merge Labels")); }
 void MainWindow::deadReckWizard() { NotAvailableYet(tr("Dead Reckoning Wizard")); }
 void MainWindow::axesSettings() { NotAvailableYet(tr("Axes Settings")); }
-void MainWindow::showTemplateDBSettings() { NotAvailableYet(tr("Template Database")); }
+void MainWindow::showTemplateDBSettings()
+{
+    if (!m_DataSet)
+        return;
+    DatabaseControlPanel panel(this);
+    ModalSeam::Exec(&panel);
+}
 void MainWindow::importVideo() { NotAvailableYet(tr("Import Video")); }
 
 void MainWindow::processAttribute(int id)

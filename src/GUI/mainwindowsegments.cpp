@@ -3,7 +3,11 @@
 #include "mainwindow.h"
 
 #include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/templatedialog.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
@@ -18,9 +22,7 @@ void MainWindow::mergeCuts() { NotAvailableYet(tr("Merge Graph")); }
 void MainWindow::showSegment() { NotAvailableYet(tr("Show Classification")); }
 void MainWindow::deleteSegment() { NotAvailableYet(tr("Remove Label(s)")); }
 void MainWindow::moveSegment() { NotAvailableYet(tr("Move To")); }
-PatternsDataObject* MainWindow::saveSegment() { NotAvailableYet(tr("Save Template")); return nullptr; }
 void MainWindow::searchSegment() { NotAvailableYet(tr("Search Selection")); }
-void MainWindow::addTemplateForm() { NotAvailableYet(tr("Add Template")); }
 void MainWindow::ZoomOnRegion(int fromTime, int toTime)
 {
     TimeAxis* axis = m_LinePlotWidget->GetTimeAxis();
@@ -62,3 +64,50 @@ void MainWindow::hideShowLabeledData(bool show)
     m_LinePlotWidget->ShowLabeledData(show);
 }
 void MainWindow::cutAutomationAttribute(int id) { Q_UNUSED(id) NotAvailableYet(tr("Automatic Cuts")); }
+
+PatternsDataObject* MainWindow::saveSegment()
+{
+    if (!m_DataSet || !m_CutCollection) {
+        ErrorReporter::Show(this, tr("Error - No Data Set"),
+                            tr("Invalid Data Set. Please load a valid data set into the application."));
+        return nullptr;
+    }
+    int from = 0;
+    int to = 0;
+    int cursor = 0;
+    if (!m_LinePlotWidget->GetSelectionRange(from, to)) {
+        if (!m_LinePlotWidget->GetCursorIndex(cursor)) {
+            ErrorReporter::Show(this, tr("Error - Invalid Selection"),
+                                tr("Invalid Selection. Please make a valid selection on the graph."));
+            return nullptr;
+        }
+        CutSegment* segment = m_CutCollection->GetSegmentAt(cursor, nullptr);
+        if (!segment)
+            return nullptr;
+        from = segment->GetStart();
+        to = segment->GetEnd();
+    }
+    // A segment of its own, outside the collection: the dialog only reads its rows.
+    CutSegment selection(from, to);
+    TemplateDialog dialog(m_DataSet, &selection, this);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return nullptr;
+    return dialog.GetPattern();
+}
+
+void MainWindow::addTemplateForm()
+{
+    if (!m_DataSet)
+        return;
+    int from = 0;
+    int to = 0;
+    if (!m_LinePlotWidget->GetSelectionRange(from, to) || to <= from) {
+        ErrorReporter::Show(this, tr("Error - Invalid Selection"),
+                            tr("Invalid selection made. Please make a valid selection on the time-series graph."));
+        return;
+    }
+    qDebug() << "toIndex " << to << from;
+    CutSegment selection(from, to);
+    TemplateDialog dialog(m_DataSet, &selection, this);
+    ModalSeam::Exec(&dialog);
+}
