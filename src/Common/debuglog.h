@@ -3,7 +3,7 @@
 
 // Every debug-log line carries the source file, line and function signature.
 // The build defines QT_MESSAGELOGCONTEXT so the context survives release
-// builds; this installs the line format.
+// builds; Install() routes every message through the line format.
 namespace DebugLog {
 void Install();
 }
