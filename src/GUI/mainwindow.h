@@ -15,6 +15,7 @@ class QToolBar;
 class QWidget;
 
 class CutCollection;
+class CutSegment;
 class CuttableLinePlotWidget;
 class DataSet;
 class LabelCollection;
@@ -127,6 +128,16 @@ private:
     void DetachViews();
     void AttachViews();
     void ShowWholeStrip();
+    // "Error reading file" with a reader's error text (also to the log).
+    void ShowReadError(const QString& error);
+    // The messages of the segment actions.
+    void ShowNoDataMessage();
+    void ShowSelectionMessage();
+    // Strip and overview after the segments or labels changed.
+    void RefreshSegmentViews();
+    // Joins a search result into its neighbours; false (and nothing
+    // changed) when the collection refuses.
+    bool RemoveResultSegment(CutSegment* segment);
 
     SurveyResultWriter* m_SurveyWriter = nullptr;
     VideoSequenceCollection* m_VideoCollection = nullptr;

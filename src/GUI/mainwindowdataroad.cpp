@@ -17,8 +17,13 @@
 #include "GUI/datatabledialog.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "GUI/surveyresultwriter.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "GroundTruith/groundtruithcomparisionwidget.h"
+#include "GroundTruith/groundtruithreader.h"
 #include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelfilewriter.h"
 
+#include <QDebug>
 #include <QUrl>
 
 void MainWindow::SetDataSet(DataSet* data)
@@ -106,8 +111,6 @@ void MainWindow::saveDataFile()
 }
 
 void MainWindow::importLabels() { NotAvailableYet(tr("Import Project")); }
-void MainWindow::exportProject() { NotAvailableYet(tr("Export Project")); }
-void MainWindow::exportSummaryLabels() { NotAvailableYet(tr("Export Label Summary")); }
 void MainWindow::showCrystalBall() { NotAvailableYet(tr("Crystal Ball")); }
 void MainWindow::showChartleaf() { NotAvailableYet(tr("Chartleaf")); }
 void MainWindow::showPathView() { NotAvailableYet(tr("Path View (Map)")); }
@@ -115,7 +118,6 @@ void MainWindow::showPCoords() { NotAvailableYet(tr("Parallel Coordinates")); }
 void MainWindow::showDeadReckoningSlippyMap() { NotAvailableYet(tr("Behavior Geo-Map")); }
 void MainWindow::showDeadReckoningSpaceTime() { NotAvailableYet(tr("Dead Reckoning (Space Time Cube)")); }
 void MainWindow::showRotationVis() { NotAvailableYet(tr("Rotation Vis (Pitch / Roll)")); }
-void MainWindow::showGroundTruith() { NotAvailableYet(tr("Ground Truith Comparision")); }
 void MainWindow::showDeadReckoning() { NotAvailableYet(tr("Dead Reckoning 3-D")); }
 void MainWindow::showMotifs() { NotAvailableYet(tr("Motif Finder")); }
 void MainWindow::showMotifCorrelationInduction() { NotAvailableYet(tr("Motif Finder (Correlation Induction)")); }
@@ -174,4 +176,103 @@ void MainWindow::openHelp()
     const QString address = QString::fromLatin1(ProjectInfo::HelpPage());
     if (!UrlOpener::Open(QUrl(address)))
         ModalSeam::Warning(this, tr("Cannot open"), tr("Cannot open") + QStringLiteral("\r\n") + address);
+}
+
+void MainWindow::ShowReadError(const QString& error)
+{
+    qDebug() << error;
+    ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + error);
+}
+
+void MainWindow::exportProject()
+{
+    if (!m_DataSet || !m_LabelCollection || !m_CutCollection)
+        return;
+    const QString path =
+        ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Fauncraft (*.fcr)"));
+    if (path.isEmpty())
+        return;
+    LabelFileWriter writer(path);
+    writer.SetDataSet(m_DataSet);
+    if (!writer.WriteProject(m_LabelCollection))
+        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+}
+
+void MainWindow::exportSummaryLabels()
+{
+    if (!m_DataSet || !m_LabelCollection || !m_CutCollection)
+        return;
+    const QString summary = tr("Write Label Collection (Summary)");
+    const QString separate = tr("Write Label Collection (Data - Seperate Files)");
+    const QString combined = tr("Write Label Collection (Data - Combined)");
+    const QString aligned = tr("Write Data Aligned With Behaviors");
+    bool ok = false;
+    const QString format = ModalSeam::GetItem(this, tr("Export Labels"), tr("Format:"),
+                                              {summary, separate, combined, aligned}, 0, false, &ok);
+    if (!ok)
+        return;
+
+    QString path;
+    int attribute = -1;
+    if (format == summary || format == aligned) {
+        path = ModalSeam::GetSaveFileName(this, format == summary ? tr("Export Labels") : tr("Export Data"),
+                                          QString(), tr("CSV (*.csv)"));
+        if (path.isEmpty())
+            return;
+        if (format == summary) {
+            const QStringList names = *m_DataSet->GetAttributeNames();
+            const QString name = ModalSeam::GetItem(this, tr("Attribute to export"), tr("Attribute: "), names,
+                                                    std::min(1, names.size() - 1), false, &ok);
+            if (!ok)
+                return;
+            attribute = names.indexOf(name);
+        }
+    } else if (format == separate || format == combined) {
+        path = ModalSeam::GetExistingDirectory(this, tr("Export Labels Directory"), QStringLiteral("/home"));
+        if (path.isEmpty())
+            return;
+    } else {
+        return;
+    }
+
+    LabelFileWriter writer(path);
+    writer.SetDataSet(m_DataSet);
+    bool written = false;
+    if (format == summary)
+        written = writer.WriteSummary(m_LabelCollection, attribute);
+    else if (format == separate)
+        written = writer.WriteSeparateData(m_LabelCollection);
+    else if (format == combined)
+        written = writer.WriteCombinedData(m_LabelCollection);
+    else
+        written = writer.WriteDataWithBehaviors(m_LabelCollection);
+    if (!written)
+        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+}
+
+void MainWindow::showGroundTruith()
+{
+    if (!m_DataSet)
+        return;
+    const QString path =
+        ModalSeam::GetOpenFileName(this, tr("Open Ground Truith Data"), QString(), tr("Text (*.txt)"));
+    if (path.isEmpty())
+        return;
+    GroundTruithReader reader(path);
+    reader.SetDataSet(m_DataSet);
+    if (!reader.ReadFile()) {
+        ShowReadError(reader.GetError());
+        return;
+    }
+    // The window borrows the intervals; they go with it.
+    GroundTruithBehaviorCollection* behaviors = reader.GetBehaviorCollection();
+    auto* window = new GroundTruithComparisionWidget();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QObject::destroyed, [behaviors] { delete behaviors; });
+    window->SetLabelCollection(m_LabelCollection);
+    window->SetBehaviorCollection(behaviors);
+    window->SetCutCollection(m_CutCollection);
+    window->SetDataSet(m_DataSet);
+    RegisterToolWindow(window);
+    window->show();
 }

@@ -9,18 +9,139 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/templatedialog.h"
 #include "GUI/cuttablelineplotwidget.h"
+#include "GUI/overviewtimelinewidget.h"
+#include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
+#include <QDebug>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <algorithm>
 
-void MainWindow::cutGraph() { NotAvailableYet(tr("Cut Graph")); }
-void MainWindow::mergeCuts() { NotAvailableYet(tr("Merge Graph")); }
-void MainWindow::showSegment() { NotAvailableYet(tr("Show Classification")); }
-void MainWindow::deleteSegment() { NotAvailableYet(tr("Remove Label(s)")); }
+void MainWindow::ShowNoDataMessage()
+{
+    ErrorReporter::Show(this, tr("Error - No Data Set"),
+                        tr("Invalid Data Set. Please load a valid data set into the application."));
+}
+
+void MainWindow::ShowSelectionMessage()
+{
+    ErrorReporter::Show(this, tr("Error - Invalid Selection"),
+                        tr("Invalid Selection. Please make a valid selection on the graph."));
+}
+
+void MainWindow::RefreshSegmentViews()
+{
+    m_LinePlotWidget->UpdateCutViz();
+    m_OverviewWidget->UpdateLabels();
+}
+
+void MainWindow::cutGraph()
+{
+    if (!m_DataSet || !m_CutCollection) {
+        ShowNoDataMessage();
+        return;
+    }
+    int from = 0;
+    int to = 0;
+    int row = 0;
+    if (m_LinePlotWidget->GetSelectionRange(from, to)) {
+        // The strip hands the rows over in order; a refused cut (a range
+        // across a boundary) changes nothing and is not reported.
+        m_CutCollection->InsertCut(from, to, CutSegment::UNLABELED);
+        qDebug() << "from index: " << from << "to index: " << to;
+    } else if (m_LinePlotWidget->GetCursorIndex(row)) {
+        m_CutCollection->InsertCut(row, CutSegment::UNLABELED);
+    } else {
+        ShowSelectionMessage();
+        return;
+    }
+    RefreshSegmentViews();
+    m_LinePlotWidget->ClearSelection();
+    m_LinePlotWidget->update();
+}
+
+void MainWindow::mergeCuts()
+{
+    if (!m_DataSet || !m_CutCollection) {
+        ShowNoDataMessage();
+        return;
+    }
+    int from = 0;
+    int to = 0;
+    if (!m_LinePlotWidget->GetSelectionRange(from, to)) {
+        ShowSelectionMessage();
+        return;
+    }
+    m_CutCollection->MergeCuts(from, to);
+    RefreshSegmentViews();
+}
+
+void MainWindow::showSegment()
+{
+    if (!m_DataSet || !m_CutCollection) {
+        ShowNoDataMessage();
+        return;
+    }
+    int row = 0;
+    if (!m_LinePlotWidget->GetCursorIndex(row)) {
+        ShowSelectionMessage();
+        return;
+    }
+    // Showing the segment in its label tab is not settled; the request only
+    // checks that there is one.
+    int index = 0;
+    m_CutCollection->GetSegmentAt(row, &index);
+}
+
+bool MainWindow::RemoveResultSegment(CutSegment* segment)
+{
+    return m_CutCollection->RemoveSegment(segment);
+}
+
+void MainWindow::deleteSegment()
+{
+    if (!m_DataSet || !m_CutCollection) {
+        ShowNoDataMessage();
+        return;
+    }
+    int from = 0;
+    int to = 0;
+    int row = 0;
+    if (m_LinePlotWidget->GetSelectionRange(from, to)) {
+        const QList<CutSegment*> segments = m_CutCollection->GetSegmentsInRange(from, to);
+        if (segments.isEmpty())
+            return;
+        for (CutSegment* segment : segments) {
+            if (segment->GetState() == CutSegment::LABELED)
+                m_LabelCollection->RemoveLabel(segment);
+        }
+        for (CutSegment* segment : segments) {
+            if (segment->GetState() == CutSegment::RESULT)
+                RemoveResultSegment(segment);
+        }
+        RefreshSegmentViews();
+    } else if (m_LinePlotWidget->GetCursorIndex(row)) {
+        int index = 0;
+        CutSegment* segment = m_CutCollection->GetSegmentAt(row, &index);
+        if (!segment) {
+            qDebug() << "No cut found";
+            return;
+        }
+        if (segment->GetState() == CutSegment::LABELED) {
+            m_LabelCollection->RemoveLabel(segment);
+        } else if (segment->GetState() == CutSegment::RESULT) {
+            qDebug() << "Removing currently labeling";
+            RemoveResultSegment(segment);
+        }
+        RefreshSegmentViews();
+    } else {
+        ShowSelectionMessage();
+    }
+}
+
 void MainWindow::moveSegment() { NotAvailableYet(tr("Move To")); }
 void MainWindow::searchSegment() { NotAvailableYet(tr("Search Selection")); }
 void MainWindow::ZoomOnRegion(int fromTime, int toTime)

@@ -1,0 +1,374 @@
+// The main window's project and label files: Export Project, the four
+// label exports, Import Project and the ground-truth comparison, with their
+// questions and messages.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/mainwindow.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "GroundTruith/groundtruithcomparisionwidget.h"
+#include "GroundTruith/groundtruithwidget.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// 20 rows: x = 1, 2, 3, ...; y = 1.5 * row - 2; time texts "1" to "20".
+DataSet* Rows()
+{
+    std::vector<std::vector<double>> values;
+    for (int r = 0; r < 20; ++r)
+        values.push_back({double(r + 1), 1.5 * r - 2});
+    return TestSupport::MakeDataSet({"x", "y"}, values);
+}
+
+BehaviorLabel* AddLabel(MainWindow& w, const QString& name, const QColor& color)
+{
+    auto* label = new BehaviorLabel();
+    label->SetName(name);
+    label->SetColor(color);
+    w.GetLabelCollection()->AddBehaviorLabel(name, label);
+    return label;
+}
+
+void Link(BehaviorLabel* label, CutSegment* segment)
+{
+    segment->SetState(CutSegment::LABELED);
+    segment->SetColor(label->GetColor());
+    auto* instance = new LabelInstance();
+    instance->SetCutSegment(segment);
+    label->AddLabel(instance);
+}
+
+// walk: rows [0,5) and [10,20); rest: rows [5,8).
+void Label(MainWindow& w)
+{
+    CutCollection* cuts = w.GetCutCollection();
+    BehaviorLabel* walk = AddLabel(w, "walk", Qt::red);
+    BehaviorLabel* rest = AddLabel(w, "rest", Qt::green);
+    CutSegment* a = cuts->InsertCut(0, 5, CutSegment::UNLABELED);
+    CutSegment* b = cuts->InsertCut(5, 8, CutSegment::UNLABELED);
+    CutSegment* c = cuts->InsertCut(10, 20, CutSegment::UNLABELED);
+    Link(walk, a);
+    Link(rest, b);
+    Link(walk, c);
+}
+
+QList<int> Kinds()
+{
+    QList<int> kinds;
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        kinds << int(asked.kind);
+    return kinds;
+}
+
+QSet<QWidget*> TopLevels()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    return QSet<QWidget*>(widgets.begin(), widgets.end());
+}
+
+QStringList Titles()
+{
+    QStringList titles;
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        titles << asked.title;
+    return titles;
+}
+
+} // namespace
+
+class TestMainWindowLabelFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void exportProjectWritesTheLabels();
+    void exportProjectCancelledOrFailing();
+    void labelExports_data();
+    void labelExports();
+    void labelExportCancelled_data();
+    void labelExportCancelled();
+    void labelExportFailureIsShown();
+    void withoutDataNothingIsAsked();
+    void groundTruithOpensTheComparison();
+    void groundTruithReadErrors_data();
+    void groundTruithReadErrors();
+    void newDataClosesTheComparison();
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+void TestMainWindowLabelFiles::initTestCase()
+{
+    ModalSeam::SetTestMode(true);
+    QVERIFY(m_Dir.isValid());
+}
+
+void TestMainWindowLabelFiles::init()
+{
+    ErrorReporter::Clear();
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+}
+
+void TestMainWindowLabelFiles::exportProjectWritesTheLabels()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    Label(w);
+    const QString path = m_Dir.filePath("project.fcr");
+    ModalSeam::PushAnswer(path);
+    w.FindAction("Export Project")->trigger();
+    QCOMPARE(Kinds(), QList<int>{int(ModalSeam::Kind::SaveFile)});
+    QCOMPARE(Titles(), QStringList{"Export Labels"});
+    QVERIFY(ErrorReporter::Shown().isEmpty()); // success is silent
+    // The last segment ends at the row count: its end is the last row's text.
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,1,6\nwalk,11,20\nrest,6,9\n"));
+}
+
+void TestMainWindowLabelFiles::exportProjectCancelledOrFailing()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    Label(w);
+    ModalSeam::PushCancel();
+    w.exportProject();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    // A folder that does not exist cannot hold the file.
+    ModalSeam::PushAnswer(m_Dir.filePath("missing/project.fcr"));
+    w.exportProject();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error writing label collection"));
+    QVERIFY2(ErrorReporter::Last().second.startsWith("Error: ") && ErrorReporter::Last().second.size() > 7,
+             qPrintable(ErrorReporter::Last().second));
+    QVERIFY(!QFile::exists(m_Dir.filePath("missing/project.fcr")));
+}
+
+void TestMainWindowLabelFiles::labelExports_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("lines"); // first lines of the first file
+    const int item = int(ModalSeam::Kind::Item);
+    const int save = int(ModalSeam::Kind::SaveFile);
+    const int folder = int(ModalSeam::Kind::Directory);
+    QTest::newRow("summary") << "Write Label Collection (Summary)" << QList<int>{item, save, item}
+                             << QStringList{"Export Labels", "Export Labels", "Attribute to export"}
+                             << QStringList{"summary.csv"}
+                             << QStringList{"Name:,walk", "Number instances:,2", "Total Duration (Data Rows):,15"};
+    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << QList<int>{item, folder}
+                              << QStringList{"Export Labels", "Export Labels Directory"}
+                              << QStringList{"walk/cut0.txt", "walk/cut1.txt", "rest/cut0.txt"}
+                              << QStringList{"Time \tx\ty\t", "1\t1\t-2\t", "2\t2\t-0.5\t"};
+    QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << QList<int>{item, folder}
+                              << QStringList{"Export Labels", "Export Labels Directory"}
+                              << QStringList{"walk.txt", "rest.txt"}
+                              << QStringList{"Time \tx\ty\t", "1\t1\t-2\t"};
+    QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << QList<int>{item, save}
+                             << QStringList{"Export Labels", "Export Data"} << QStringList{"aligned.csv"}
+                             << QStringList{"Time,x,y,Behavior", "1,1,-2,0", "2,2,-0.5,0"};
+}
+
+void TestMainWindowLabelFiles::labelExports()
+{
+    QFETCH(QString, format);
+    QFETCH(QList<int>, kinds);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    MainWindow w;
+    w.SetDataSet(Rows());
+    Label(w);
+    ModalSeam::PushAnswer(format);
+    if (kinds.at(1) == int(ModalSeam::Kind::Directory))
+        ModalSeam::PushAnswer(dir.path());
+    else
+        ModalSeam::PushAnswer(dir.filePath(files.first()));
+    if (kinds.size() > 2)
+        ModalSeam::PushAnswer(QString("y"));
+    w.FindAction("Export Label Summary")->trigger();
+    QCOMPARE(Kinds(), kinds);
+    QCOMPARE(Titles(), titles);
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    for (const QString& file : files)
+        QVERIFY2(QFile::exists(dir.filePath(file)), qPrintable(file));
+    const QStringList written = QString::fromUtf8(TestSupport::ReadFile(dir.filePath(files.first()))).split('\n');
+    QCOMPARE(written.mid(0, lines.size()), lines);
+    if (format.contains("Summary")) {
+        // The attribute chosen by name is the one the statistics are of.
+        QVERIFY(written.contains("Time From, Time To, Data Row From, Data Row To, Data Length, Max y, Min y, "
+                                 "Mean y, Standard Deviation y "));
+        QVERIFY(written.contains("1,6,0,5,5,4,-2,1,2.12132"));
+    }
+    if (format.contains("Aligned")) {
+        QCOMPARE(written.size(), 22); // header, 20 rows, the final line end
+        QCOMPARE(written.at(6), QString("6,6,5.5,1"));
+        QCOMPARE(written.at(9), QString("9,9,10,-1"));
+        QCOMPARE(written.at(20), QString("20,20,26.5,0"));
+    }
+}
+
+void TestMainWindowLabelFiles::labelExportCancelled_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("answered"); // questions answered before the cancel
+    QTest::newRow("format question") << QString() << 0;
+    QTest::newRow("summary file") << "Write Label Collection (Summary)" << 1;
+    QTest::newRow("summary attribute") << "Write Label Collection (Summary)" << 2;
+    QTest::newRow("separate folder") << "Write Label Collection (Data - Seperate Files)" << 1;
+    QTest::newRow("combined folder") << "Write Label Collection (Data - Combined)" << 1;
+    QTest::newRow("aligned file") << "Write Data Aligned With Behaviors" << 1;
+}
+
+void TestMainWindowLabelFiles::labelExportCancelled()
+{
+    QFETCH(QString, format);
+    QFETCH(int, answered);
+    QTemporaryDir dir;
+    MainWindow w;
+    w.SetDataSet(Rows());
+    Label(w);
+    if (answered >= 1)
+        ModalSeam::PushAnswer(format);
+    if (answered >= 2)
+        ModalSeam::PushAnswer(dir.filePath("summary.csv"));
+    ModalSeam::PushCancel();
+    w.exportSummaryLabels();
+    QCOMPARE(ModalSeam::AskedQuestions().size(), answered + 1);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+void TestMainWindowLabelFiles::labelExportFailureIsShown()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    Label(w);
+    ModalSeam::PushAnswer(QString("Write Data Aligned With Behaviors"));
+    ModalSeam::PushAnswer(m_Dir.filePath("missing/aligned.csv"));
+    w.exportSummaryLabels();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error writing label collection"));
+    QVERIFY(ErrorReporter::Last().second.startsWith("Error: "));
+}
+
+void TestMainWindowLabelFiles::withoutDataNothingIsAsked()
+{
+    MainWindow w;
+    w.exportProject();
+    w.exportSummaryLabels();
+    w.importLabels();
+    w.showGroundTruith();
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestMainWindowLabelFiles::groundTruithOpensTheComparison()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    Label(w);
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("truth.txt"), "Walk,1,5\nrest,6,9\nwalk,11,20\n");
+    const QSet<QWidget*> before = TopLevels();
+    ModalSeam::PushAnswer(path);
+    w.FindAction("Ground Truith Comparision")->trigger();
+    QCOMPARE(Titles(), QStringList{"Open Ground Truith Data"});
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    GroundTruithComparisionWidget* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget))
+            window = qobject_cast<GroundTruithComparisionWidget*>(widget);
+    }
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->parentWidget());
+    // It shows the window's own segments and labels below the file's intervals.
+    QCOMPARE(window->GetLinePlotWidget()->GetCutCollection(), w.GetCutCollection());
+    QCOMPARE(window->GetLinePlotWidget()->GetLabelCollection(), w.GetLabelCollection());
+    QCOMPARE(window->GetLinePlotWidget()->GetDataSet(), w.GetDataSet());
+    GroundTruithBehaviorCollection* behaviors = window->GetGroundTruithWidget()->GetBehaviorCollection();
+    QVERIFY(behaviors);
+    QCOMPARE(behaviors->GetBehaviorNames().size(), 2);
+    QCOMPARE(behaviors->GetBehaviors("walk")->size(), 2);
+    QCOMPARE(behaviors->GetBehaviors("walk")->at(1)->GetStart(), 10);
+    QCOMPARE(behaviors->GetBehaviors("walk")->at(1)->GetEnd(), 19);
+    // Closing frees it (and the intervals it was given).
+    QPointer<GroundTruithComparisionWidget> guard(window);
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+}
+
+void TestMainWindowLabelFiles::groundTruithReadErrors_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("comparison, missing file") << "showGroundTruith" << false << "Unable to find data file.";
+    QTest::newRow("comparison, unreadable file") << "showGroundTruith" << true << "Unable to open data file.";
+}
+
+void TestMainWindowLabelFiles::groundTruithReadErrors()
+{
+    QFETCH(QString, slot);
+    QFETCH(bool, exists);
+    QFETCH(QString, error);
+    MainWindow w;
+    w.SetDataSet(Rows());
+    QString path = m_Dir.filePath("absent.txt");
+    if (exists) {
+        // A folder exists but cannot be read as a file (also when run as root).
+        path = m_Dir.filePath("folder.txt");
+        QVERIFY(QDir().mkpath(path));
+    }
+    const int windows = QApplication::topLevelWidgets().size();
+    ModalSeam::PushAnswer(path);
+    QVERIFY(QMetaObject::invokeMethod(&w, slot.toLatin1().constData()));
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error reading file"));
+    QCOMPARE(ErrorReporter::Last().second, "Error reading file: " + error);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+    QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
+    QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), 0);
+}
+
+void TestMainWindowLabelFiles::newDataClosesTheComparison()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("truth2.txt"), "walk,1,5\n");
+    const QSet<QWidget*> before = TopLevels();
+    ModalSeam::PushAnswer(path);
+    w.showGroundTruith();
+    QPointer<GroundTruithComparisionWidget> window;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget))
+            window = qobject_cast<GroundTruithComparisionWidget*>(widget);
+    }
+    QVERIFY(window);
+    // It borrows the data that a new file replaces.
+    w.SetDataSet(Rows());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+}
+
+QTEST_MAIN(TestMainWindowLabelFiles)
+#include "tst_mainwindowlabelfiles.moc"

@@ -1,0 +1,387 @@
+// The main window's segment actions on the labelling strip: cut, merge,
+// delete, move and show, with their messages, and hide/show of labelled data.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/mainwindow.h"
+#include "GUI/overviewtimelinewidget.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+DataSet* Rows(int rows)
+{
+    std::vector<std::vector<double>> values;
+    values.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i)
+        values.push_back({std::sin(i * 0.01), double(i)});
+    return TestSupport::MakeDataSet({"Acc_X", "Count"}, values);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+using Ranges = QList<QPair<int, int>>;
+
+Ranges Segments(const CutCollection* cuts)
+{
+    Ranges ranges;
+    for (int i = 0; i < cuts->GetSegmentCount(); ++i)
+        ranges << qMakePair(cuts->GetSegment(i)->GetStart(), cuts->GetSegment(i)->GetEnd());
+    return ranges;
+}
+
+// A shown main window over 1000 rows with the first attribute's panel, so
+// that the strip has a time axis to select on.
+struct Window
+{
+    MainWindow w;
+
+    explicit Window(int rows = 1000)
+    {
+        w.SetDataSet(Rows(rows));
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.GetAttributesMenu()->actions().at(0)->trigger();
+        Settle();
+        ErrorReporter::Clear();
+    }
+    CuttableLinePlotWidget* Strip() { return w.GetLinePlotWidget(); }
+    CutCollection* Cuts() { return w.GetCutCollection(); }
+
+    // A strip pixel whose row is the one asked for.
+    int X(int row)
+    {
+        TimeAxis* axis = Strip()->GetTimeAxis();
+        for (int x = 0; x < Strip()->width(); ++x) {
+            if (axis->PixelToIndex(float(x)) == row)
+                return x;
+        }
+        return -1;
+    }
+    // Drags a selection over the rows, as the mouse would.
+    void Select(int from, int to)
+    {
+        const int x0 = X(from);
+        const int x1 = X(to);
+        QVERIFY2(x0 >= 0 && x1 >= 0, "no pixel for the rows");
+        QTest::mousePress(Strip(), Qt::LeftButton, Qt::NoModifier, QPoint(x0, 50));
+        QMouseEvent move(QEvent::MouseMove, QPointF(x1, 50), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Strip(), &move);
+        QTest::mouseRelease(Strip(), Qt::LeftButton, Qt::NoModifier, QPoint(x1, 50));
+        int a = -1;
+        int b = -1;
+        QVERIFY(Strip()->GetSelectionRange(a, b));
+        QCOMPARE(a, from);
+        QCOMPARE(b, to);
+    }
+    // Puts the row cursor on a row, as the context menu does.
+    void Cursor(int row)
+    {
+        const int x = X(row);
+        QVERIFY(x >= 0);
+        QTest::mousePress(Strip(), Qt::RightButton, Qt::NoModifier, QPoint(x, 50));
+        delete Strip()->CreateContextMenu(QPoint(x, 50));
+        int index = -1;
+        QVERIFY(Strip()->GetCursorIndex(index));
+        QCOMPARE(index, row);
+    }
+};
+
+BehaviorLabel* AddLabel(LabelCollection* labels, const QString& name, const QColor& color)
+{
+    auto* label = new BehaviorLabel();
+    label->SetName(name);
+    label->SetColor(color);
+    labels->AddBehaviorLabel(name, label);
+    return label;
+}
+
+void Link(BehaviorLabel* label, CutSegment* segment)
+{
+    segment->SetState(CutSegment::LABELED);
+    segment->SetColor(label->GetColor());
+    auto* instance = new LabelInstance();
+    instance->SetCutSegment(segment);
+    label->AddLabel(instance);
+}
+
+const QPair<QString, QString> kNoData = qMakePair(QString("Error - No Data Set"),
+                                                  QString("Invalid Data Set. Please load a valid data set into the "
+                                                          "application."));
+const QPair<QString, QString> kSelection = qMakePair(QString("Error - Invalid Selection"),
+                                                     QString("Invalid Selection. Please make a valid selection on "
+                                                             "the graph."));
+
+} // namespace
+
+class TestMainWindowSegments : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void messages_data();
+    void messages();
+    void cutSelectionMakesThreeSegments();
+    void cutAtCursorSplitsInTwo();
+    void cutAcrossABoundaryChangesNothing();
+    void cutKeyAndButtonReachTheCut();
+    void mergeJoinsTheCutsInside();
+    void deleteOverARange();
+    void deleteAtTheCursor();
+    void deleteKeepsAResultItCannotJoin();
+    void showSegmentChangesNothing();
+    void hideShowLabeledData();
+    void showRangeScrollsToTheMiddle();
+};
+
+void TestMainWindowSegments::initTestCase()
+{
+    ModalSeam::SetTestMode(true);
+}
+
+void TestMainWindowSegments::init()
+{
+    ErrorReporter::Clear();
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+}
+
+void TestMainWindowSegments::messages_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("withData");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    for (const char* slot : {"cutGraph", "mergeCuts", "deleteSegment", "showSegment"}) {
+        QTest::addRow("%s without data", slot) << slot << false << kNoData.first << kNoData.second;
+        QTest::addRow("%s without selection", slot) << slot << true << kSelection.first << kSelection.second;
+    }
+}
+
+void TestMainWindowSegments::messages()
+{
+    QFETCH(QString, slot);
+    QFETCH(bool, withData);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    std::unique_ptr<Window> window;
+    std::unique_ptr<MainWindow> bare;
+    MainWindow* w = nullptr;
+    if (withData) {
+        window = std::make_unique<Window>();
+        w = &window->w;
+    } else {
+        bare = std::make_unique<MainWindow>();
+        w = bare.get();
+    }
+    const Ranges before = withData ? Segments(w->GetCutCollection()) : Ranges();
+    QVERIFY(QMetaObject::invokeMethod(w, slot.toLatin1().constData()));
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, title);
+    QCOMPARE(ErrorReporter::Last().second, text);
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    if (withData)
+        QCOMPARE(Segments(w->GetCutCollection()), before);
+}
+
+void TestMainWindowSegments::cutSelectionMakesThreeSegments()
+{
+    Window f;
+    f.Select(100, 200);
+    f.w.cutGraph();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 100}, {100, 200}, {200, 1000}}));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.Cuts()->GetSegment(i)->GetState(), CutSegment::UNLABELED);
+    int a = 0;
+    int b = 0;
+    QVERIFY(!f.Strip()->GetSelectionRange(a, b)); // the selection is cleared
+    // A leftward drag over the same rows cuts the same way.
+    f.Select(300, 400);
+    f.w.cutGraph();
+    QCOMPARE(Segments(f.Cuts()),
+             (Ranges{{0, 100}, {100, 200}, {200, 300}, {300, 400}, {400, 1000}}));
+}
+
+void TestMainWindowSegments::cutAtCursorSplitsInTwo()
+{
+    Window f;
+    f.Cursor(250);
+    f.w.cutGraph();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 250}, {250, 1000}}));
+}
+
+void TestMainWindowSegments::cutAcrossABoundaryChangesNothing()
+{
+    Window f;
+    f.Cuts()->InsertCut(500, CutSegment::UNLABELED);
+    f.Select(400, 600);
+    f.w.cutGraph();
+    // A refused cut is not reported; the selection still goes.
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 500}, {500, 1000}}));
+    int a = 0;
+    int b = 0;
+    QVERIFY(!f.Strip()->GetSelectionRange(a, b));
+}
+
+void TestMainWindowSegments::cutKeyAndButtonReachTheCut()
+{
+    Window f;
+    f.Select(100, 200);
+    QTest::keyClick(f.Strip(), Qt::Key_C);
+    QCOMPARE(f.Cuts()->GetSegmentCount(), 3);
+    f.Select(600, 700);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : f.w.findChildren<QPushButton*>()) {
+        if (b->text() == "Cut Graph")
+            button = b;
+    }
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 100}, {100, 200}, {200, 600}, {600, 700}, {700, 1000}}));
+}
+
+void TestMainWindowSegments::mergeJoinsTheCutsInside()
+{
+    Window f;
+    f.Cuts()->InsertCut(100, 200, CutSegment::UNLABELED);
+    f.Cuts()->InsertCut(300, CutSegment::UNLABELED);
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 100}, {100, 200}, {200, 300}, {300, 1000}}));
+    // Boundaries 100 and 200 lie inside the selection, 300 does not.
+    f.Select(50, 250);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : f.w.findChildren<QPushButton*>()) {
+        if (b->text() == "Merge Graph")
+            button = b;
+    }
+    QVERIFY(button);
+    button->click();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 300}, {300, 1000}}));
+}
+
+void TestMainWindowSegments::deleteOverARange()
+{
+    Window f;
+    CutCollection* cuts = f.Cuts();
+    LabelCollection* labels = f.w.GetLabelCollection();
+    BehaviorLabel* walk = AddLabel(labels, "walk", Qt::red);
+    // [0,100) unlabelled, [100,200) walk, [200,300) unlabelled, [300,400) result,
+    // [400,500) unlabelled, [500,1000) unlabelled.
+    CutSegment* labelled = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
+    Link(walk, labelled);
+    CutSegment* result = cuts->InsertCut(300, 400, CutSegment::RESULT);
+    cuts->InsertCut(500, CutSegment::UNLABELED);
+    QSignalSpy removed(walk, &BehaviorLabel::CutRemoved);
+    f.Select(50, 450);
+    emit f.Strip()->DeleteActionRequested();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    // The labelled one left its label and stays a segment; the result joined
+    // its neighbours; the unlabelled ones stay.
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(walk->GetLabelCount(), 0);
+    QVERIFY(cuts->IndexOf(labelled) >= 0);
+    QCOMPARE(cuts->IndexOf(result), -1);
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 500}, {500, 1000}}));
+}
+
+void TestMainWindowSegments::deleteAtTheCursor()
+{
+    Window f;
+    CutCollection* cuts = f.Cuts();
+    BehaviorLabel* rest = AddLabel(f.w.GetLabelCollection(), "rest", Qt::green);
+    CutSegment* labelled = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
+    Link(rest, labelled);
+    cuts->InsertCut(600, 700, CutSegment::RESULT);
+    QCOMPARE(cuts->GetSegmentCount(), 5);
+
+    f.Cursor(150);
+    f.w.deleteSegment();
+    QCOMPARE(rest->GetLabelCount(), 0);
+    QCOMPARE(cuts->GetSegmentCount(), 5);
+
+    f.Cursor(650);
+    f.w.deleteSegment();
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 1000}}));
+
+    // An unlabelled segment under the cursor is left alone.
+    f.Cursor(900);
+    f.w.deleteSegment();
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 1000}}));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestMainWindowSegments::deleteKeepsAResultItCannotJoin()
+{
+    Window f;
+    CutCollection* cuts = f.Cuts();
+    // Two results side by side: the right one's left neighbour is a result,
+    // so the collection refuses to join it.
+    cuts->InsertCut(100, 300, CutSegment::RESULT);
+    CutSegment* second = cuts->InsertCut(200, CutSegment::RESULT);
+    const Ranges before = Segments(cuts);
+    QCOMPARE(before, (Ranges{{0, 100}, {100, 200}, {200, 300}, {300, 1000}}));
+    f.Cursor(250);
+    f.w.deleteSegment();
+    QCOMPARE(Segments(cuts), before);
+    QCOMPARE(second->GetState(), CutSegment::RESULT);
+}
+
+void TestMainWindowSegments::showSegmentChangesNothing()
+{
+    Window f;
+    f.Cuts()->InsertCut(100, 200, CutSegment::UNLABELED);
+    const Ranges before = Segments(f.Cuts());
+    f.Cursor(150);
+    emit f.Strip()->ShowInClassificationRequest();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Segments(f.Cuts()), before);
+}
+
+void TestMainWindowSegments::hideShowLabeledData()
+{
+    Window f;
+    f.w.hideShowLabeledData(false);
+    QVERIFY(!f.Strip()->GetShowLabeledData());
+    f.w.hideShowLabeledData(true);
+    QVERIFY(f.Strip()->GetShowLabeledData());
+}
+
+void TestMainWindowSegments::showRangeScrollsToTheMiddle()
+{
+    Window f;
+    f.w.ZoomOnRegion(0, 100); // ten view widths: something to scroll
+    Settle();
+    QScrollBar* bar = f.w.GetScrollArea()->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    TimeAxis* axis = f.Strip()->GetTimeAxis();
+    f.w.showRange(400, 500);
+    const float middle = (axis->IndexToPixel(400) + axis->IndexToPixel(500)) * 0.5f;
+    const int expected = std::min(bar->maximum(), int(double(middle) - axis->GetStartPoint().x()));
+    QCOMPARE(bar->value(), expected);
+    QVERIFY(bar->value() > 0);
+}
+
+QTEST_MAIN(TestMainWindowSegments)
+#include "tst_mainwindowsegments.moc"
