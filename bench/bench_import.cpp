@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -132,8 +133,31 @@ void BM_ExportDataFile(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The export's number text alone, on values of the kind derived columns hold
+// (17 significant digits) and of the kind a logger writes (4 decimals).
+void BM_FormatValue(benchmark::State& state)
+{
+    LoggerGenerator::Options options;
+    options.rows = 100000;
+    std::vector<double> values = LoggerGenerator::Columns(options, 1).front();
+    if (state.range(0) == 4) {
+        for (double& v : values)
+            v = std::round(v * 10000.0) / 10000.0;
+    }
+    char out[64];
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (double v : values)
+            bytes += std::size_t(DataFileWriter::FormatValue(v, out) - out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["values/s"] = benchmark::Counter(double(values.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["bytes/value"] = double(bytes) / double(values.size() * state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_FormatValue)->Arg(17)->Arg(4);
 BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportDataFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -5,7 +5,9 @@
 #include <QSaveFile>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -28,33 +30,62 @@ DataFileWriter::DataFileWriter(const QString& fileName)
 
 char* DataFileWriter::FormatValue(double value, char* out)
 {
-    if (!std::isfinite(value))
+    // Subnormal values carry too few bits for the shortcut below.
+    if (!std::isfinite(value) || (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()))
         return CopyToolkitText(value, out);
     if (value == 0) {
         *out = '0'; // the toolkit writes no sign on a zero
         return out + 1;
     }
 
-    // 17 significant digits decide the rounding to 14 unless the three
-    // digits after the 14th read "500": then the true value may lie exactly
-    // half-way, where the toolkit rounds away from zero and not to even, so
-    // it formats that (rare) value itself.
-    char text[40];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 16);
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    char digits[17];
-    digits[0] = *p++;
-    ++p; // point
-    std::memcpy(digits + 1, p, 16);
-    p += 16;
-    ++p; // 'e'
+    // The shortest text that reads back as the value lies so close to it
+    // that no 14-digit rounding boundary can fall between the two, so its
+    // digits round to the same 14 as the exact value, with one exception:
+    // 15 digits ending in 5 are such a boundary themselves, and which side
+    // the value lies on (the toolkit rounds half-way away from zero) is
+    // left to the toolkit for that rare value.
+    char digits[24];
+    int have = 0;
     int exponent = 0;
-    std::from_chars(p[0] == '+' ? p + 1 : p, r.ptr, exponent);
-    if (digits[14] == '5' && digits[15] == '0' && digits[16] == '0')
+    const bool negative = value < 0;
+    // Values read from a logger file mostly have a few decimals: then the
+    // shortest text is those decimals (no two texts of up to 15 digits read
+    // as the same double), found without the general conversion.
+    const double magnitude = std::fabs(value);
+    const double scaled = magnitude * 1e6;
+    if (magnitude < 1e9 && scaled >= 1) {
+        const std::uint64_t m = static_cast<std::uint64_t>(std::llround(scaled));
+        if (static_cast<double>(m) / 1e6 == magnitude) {
+            char reversed[24];
+            int n = 0;
+            for (std::uint64_t x = m; x; x /= 10)
+                reversed[n++] = static_cast<char>('0' + x % 10);
+            for (int i = 0; i < n; ++i)
+                digits[i] = reversed[n - 1 - i];
+            have = n;
+            while (have > 1 && digits[have - 1] == '0')
+                --have;
+            exponent = n - 1 - 6;
+        }
+    }
+    if (have == 0) {
+        char text[40];
+        const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+        const char* p = text;
+        if (*p == '-')
+            ++p;
+        while (p != r.ptr && *p != 'e') {
+            if (*p != '.')
+                digits[have++] = *p;
+            ++p;
+        }
+        ++p; // 'e'
+        std::from_chars(*p == '+' ? p + 1 : p, r.ptr, exponent);
+    }
+    if (have == 15 && digits[14] == '5')
         return CopyToolkitText(value, out);
+    for (int i = have; i < 15; ++i)
+        digits[i] = '0';
 
     if (digits[14] >= '5') {
         int i = 13;

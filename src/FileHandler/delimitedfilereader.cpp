@@ -41,7 +41,7 @@ bool IsBlank(const char* begin, const char* end)
         if (IsAsciiSpace(c))
             continue;
         if (c >= 0x80)
-            return QString::fromUtf8(begin, static_cast<int>(end - begin)).trimmed().isEmpty();
+            return TextNumber::Decode(begin, end).trimmed().isEmpty();
         return false;
     }
     return true;
@@ -81,7 +81,7 @@ double FieldValue(const char* begin, const char* end)
 
 QString FieldText(const char* begin, const char* end)
 {
-    QString text = QString::fromUtf8(begin, static_cast<int>(end - begin));
+    QString text = TextNumber::Decode(begin, end);
     text.remove(QLatin1Char('\r'));
     return text;
 }
@@ -181,6 +181,11 @@ public:
                     *begin = base + m_Begin;
                     *end = base + m_End;
                     m_Begin = m_Scanned = m_End;
+                    if (EndsInsideCharacter(*begin, *end)) {
+                        m_Line = CompleteCharacters(*begin, *end);
+                        *begin = m_Line.constData();
+                        *end = m_Line.constData() + m_Line.size();
+                    }
                     return true;
                 }
                 return false;
@@ -207,6 +212,29 @@ public:
     bool Failed() const { return m_Failed || (m_Stream && m_Stream->status() == QTextStream::ReadCorruptData); }
 
 private:
+    // A file cut off inside a multi-byte character: a text stream keeps the
+    // started character waiting for bytes that never come, so it is not part
+    // of the last line. (A carriage return after it reaches the stream and
+    // breaks the character, which then reads as invalid like any other.)
+    static bool EndsInsideCharacter(const char* begin, const char* end)
+    {
+        if (end == begin || end[-1] == '\r')
+            return false;
+        for (int k = 0; k < 4 && end != begin; ++k) {
+            if (static_cast<unsigned char>(*--end) >= 0x80)
+                return true;
+        }
+        return false;
+    }
+
+    static QByteArray CompleteCharacters(const char* begin, const char* end)
+    {
+        QByteArray line(begin, static_cast<int>(end - begin));
+        line.replace('\r', QByteArray());
+        QTextDecoder decoder(QTextCodec::codecForName("UTF-8"), QTextCodec::IgnoreHeader);
+        return decoder.toUnicode(line).toUtf8();
+    }
+
     bool NextDecoded(const char** begin, const char** end)
     {
         if (m_Stream->atEnd())

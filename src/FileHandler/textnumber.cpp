@@ -1,6 +1,7 @@
 #include "textnumber.h"
 
 #include <QString>
+#include <QTextCodec>
 #include <cstring>
 #include <string>
 
@@ -20,12 +21,24 @@ inline bool IsAsciiSpace(unsigned char c)
 
 } // namespace
 
+QString Decode(const char* begin, const char* end)
+{
+    static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    QString text = utf8->toUnicode(begin, static_cast<int>(end - begin), &state);
+    // A character cut off by the end of the field: in the file the next byte
+    // (a delimiter or line end) breaks it, which makes it invalid.
+    if (state.remainingChars > 0)
+        text.append(QChar::ReplacementCharacter);
+    return text;
+}
+
 double ToDouble(const char* begin, const char* end)
 {
     for (const char* p = begin; p != end; ++p) {
         // Other scripts' spaces, minus signs and digits: the toolkit decides.
         if (static_cast<unsigned char>(*p) >= 0x80)
-            return QString::fromUtf8(begin, static_cast<int>(end - begin)).toDouble();
+            return Decode(begin, end).toDouble();
     }
     while (begin != end && IsAsciiSpace(static_cast<unsigned char>(*begin)))
         ++begin;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+class QString;
+
 // Number conversion on raw bytes with exactly the meaning of
 // QString::toDouble on the UTF-8 decoded text: surrounding white space is
 // ignored, a decimal point only (never a comma, "1,5" gives 0), "nan", "inf",
@@ -13,8 +15,14 @@
 // Readers of large files use it so that no QString is built per field.
 namespace TextNumber {
 
-// The value QString::fromUtf8(begin, end - begin).toDouble() gives.
+// The value QString::toDouble gives on the UTF-8 text [begin, end) decoded
+// as a text stream decodes it mid-file (Decode).
 double ToDouble(const char* begin, const char* end);
+
+// UTF-8 to text the way a text stream does it inside a file: invalid bytes
+// and a character cut off at the end become U+FFFD, and a byte order mark
+// stays a character (QString::fromUtf8 would drop one at the start).
+QString Decode(const char* begin, const char* end);
 
 namespace Detail {
 extern const double kPow10[23];

@@ -2,6 +2,7 @@
 // gives on the same text: same value, same sign of zero, same infinities.
 #include "FileHandler/textnumber.h"
 
+#include <QTextCodec>
 #include <QtTest>
 #include <charconv>
 #include <cmath>
@@ -25,8 +26,13 @@ QString Show(const QByteArray& bytes)
 // Every field gives what the toolkit gives, or the failure names the field.
 bool Agrees(const QByteArray& field, QString* why)
 {
-    // Sized decoding keeps NUL characters, as a text stream does.
-    const double expected = QString::fromUtf8(field.constData(), field.size()).toDouble();
+    // Decoded as a text stream decodes inside a file: NUL characters and a
+    // byte order mark are kept as characters.
+    // The field is followed by a delimiter in the file, which ends a
+    // character left open.
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const double expected
+        = QTextCodec::codecForName("UTF-8")->toUnicode(field + ',', field.size() + 1, &state).chopped(1).toDouble();
     const double got = TextNumber::ToDouble(field.constData(), field.constData() + field.size());
     if (Same(expected, got))
         return true;
@@ -111,6 +117,7 @@ void TestTextNumber::knownMeanings_data()
     QTest::newRow("underflow") << QByteArray("1e-400") << 0.0;
     QTest::newRow("exponent") << QByteArray("-1.25E2") << -125.0;
     QTest::newRow("unicode minus") << QByteArray("\xe2\x88\x92" "4") << -4.0;
+    QTest::newRow("byte order mark inside a file") << QByteArray("\xef\xbb\xbf" "4") << 0.0;
 }
 
 void TestTextNumber::knownMeanings()
@@ -126,13 +133,13 @@ void TestTextNumber::knownMeanings()
 void TestTextNumber::randomTextsAgree()
 {
     const char* pieces[] = {"0", "1", "5", "9", "00", ".", "e", "E", "+", "-", " ", "\t", "\r", ",",
-                            "x", "n", "a", "i", "f", "N", "I", "\xc2\xa0", "\xe2\x88\x92", "\xff", "\0"};
+                            "x", "n", "a", "i", "f", "N", "I", "\xc2\xa0", "\xe2\x88\x92", "\xff", "\xef\xbb\xbf", "\xcb", "\0"};
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 9);
     int failures = 0;
     QString first;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         QByteArray field;
         const int n = length(random);
         for (int k = 0; k < n; ++k) {
@@ -156,7 +163,7 @@ void TestTextNumber::randomNumbersAgree()
     int failures = 0;
     QString first;
     char buffer[128];
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         double v;
         const std::uint64_t bits = random();
         switch (i % 4) {

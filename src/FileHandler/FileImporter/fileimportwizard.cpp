@@ -7,6 +7,8 @@ FileImportWizard::FileImportWizard(QWidget* parent)
     : QWizard(parent)
 {
     setWindowTitle(QStringLiteral("File Import Wizard"));
+    // Room for the whole ten-row preview.
+    resize(720, 760);
     m_Page = new FileSpecificationPage(&m_DataSet, this);
     addPage(m_Page);
     // Start on the page now, so that Finish validates it even when the

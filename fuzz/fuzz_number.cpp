@@ -1,0 +1,35 @@
+// The byte-level number conversion against QString::toDouble, and the
+// export's number text against QString::number(value, 'g', 14).
+#include "FileHandler/datafilewriter.h"
+#include "FileHandler/textnumber.h"
+
+#include <QString>
+#include <QTextCodec>
+#include <cmath>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* text = reinterpret_cast<const char*>(data);
+    // As inside a file: a delimiter follows the field and ends any character
+    // left open.
+    const QByteArray field = QByteArray(text, static_cast<int>(size)) + ',';
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const double expected
+        = QTextCodec::codecForName("UTF-8")->toUnicode(field.constData(), field.size(), &state).chopped(1).toDouble();
+    const double got = TextNumber::ToDouble(text, text + size);
+    if (std::isnan(expected) != std::isnan(got))
+        __builtin_trap();
+    if (!std::isnan(expected) && std::memcmp(&expected, &got, sizeof got) != 0)
+        __builtin_trap();
+
+    if (size >= 8) {
+        double value;
+        std::memcpy(&value, data, sizeof value);
+        char out[64];
+        const QByteArray written(out, static_cast<int>(DataFileWriter::FormatValue(value, out) - out));
+        if (written != QString::number(value, 'g', 14).toLatin1())
+            __builtin_trap();
+    }
+    return 0;
+}

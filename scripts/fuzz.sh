@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang and runs each for a while
+# (default 60 seconds) on a copy of the seed corpus in tests/fixtures/fuzz/.
+# Inputs that crash are left as crash-* files in build-fuzz/fuzz/; add them to
+# the corpus once fixed, so that the ordinary tests replay them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+bash scripts/install-deps.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORA_FUZZ=ON -DKELVORA_TESTS=OFF > /dev/null
+cmake --build build-fuzz --target fuzz_delimited fuzz_gps fuzz_number
+work=build-fuzz/fuzz/corpus
+mkdir -p "$work/delimited" "$work/gps" "$work/number"
+cp -n tests/fixtures/fuzz/delimited/* "$work/delimited/" 2>/dev/null || true
+cp -n tests/fixtures/fuzz/gps/* "$work/gps/" 2>/dev/null || true
+cd build-fuzz/fuzz
+export ASAN_OPTIONS="detect_leaks=1"
+./fuzz_delimited -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/delimited
+./fuzz_gps -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/gps
+./fuzz_number -max_total_time="$seconds" -max_len=256 -timeout=10 corpus/number
