@@ -118,7 +118,11 @@ TemplateDialog::TemplateDialog(DataSet* data, CutSegment* selection, QWidget* pa
         previewLayout->addWidget(plot);
     }
     previewScroll->setWidget(previews);
+    // Wide enough for a preview beside the scroll bar, so only the column scrolls.
+    previewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    previewScroll->setMinimumWidth(300);
     layout->addWidget(previewScroll, 1);
+    resize(800, 640);
 }
 
 TemplateDialog::~TemplateDialog()
