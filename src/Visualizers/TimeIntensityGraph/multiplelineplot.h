@@ -1,0 +1,78 @@
+#ifndef MULTIPLELINEPLOT_H
+#define MULTIPLELINEPLOT_H
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <list>
+
+class AmplitudeLine;
+class DataSet;
+class QPainter;
+class TimeAxis;
+class VerticalAxis;
+
+// Many row ranges of one attribute drawn over each other: every line is
+// stretched over the full width of the plot on one shared value axis, so
+// that the shapes of segments of different lengths can be compared.
+//
+// Lines are stored under a key (the segment they stand for) and are drawn
+// and listed in the order they were added; adding under a key that is
+// already used replaces that line in place.
+class MultipleLinePlot
+{
+public:
+    MultipleLinePlot();
+    virtual ~MultipleLinePlot();
+
+    MultipleLinePlot(const MultipleLinePlot&) = delete;
+    MultipleLinePlot& operator=(const MultipleLinePlot&) = delete;
+
+    // The rows [from, to) of an attribute; the shared value axis takes the
+    // attribute's axis range of this data set.
+    AmplitudeLine* AddLine(DataSet* data, void* key, int attributeID, int from, int to, QColor colour);
+    // Every row of the attribute.
+    AmplitudeLine* AddLine(DataSet* data, void* key, int attributeID, QColor colour);
+    void Clear();
+    AmplitudeLine* GetLine(void* key) const;
+    int GetNumberOfLines() const { return int(m_Lines.size()); }
+    // Keys in drawing order.
+    QList<void*> GetKeys() const;
+
+    void SetSize(float height, float width);
+    void SetLeftPadding(int padding) { m_LeftPadding = padding; }
+    void SetRightPadding(int padding) { m_RightPadding = padding; }
+    int GetLeftPadding() const { return m_LeftPadding; }
+    int GetRightPadding() const { return m_RightPadding; }
+    float GetHeight() const { return m_Height; }
+    float GetWidth() const { return m_Width; }
+    VerticalAxis* GetVerticalAxis() const { return m_VerticalAxis; }
+
+    void UpdateAxes();
+    void Paint(QPainter& painter);
+
+protected:
+    struct Entry
+    {
+        void* key;
+        AmplitudeLine* line;
+        TimeAxis* axis;
+    };
+    using Entries = std::list<Entry>;
+
+    AmplitudeLine* Store(void* key, AmplitudeLine* line, TimeAxis* axis);
+    // Deletes the line stored under key; false when there is none.
+    bool RemoveLine(void* key);
+    void LayOut(const Entry& entry);
+    static void Free(Entry& entry);
+
+    Entries m_Lines;
+    QHash<void*, Entries::iterator> m_Index;
+    VerticalAxis* m_VerticalAxis;
+    float m_Height = 0.0f;
+    float m_Width = 0.0f;
+    int m_LeftPadding = 40;
+    int m_RightPadding = 10;
+};
+
+#endif // MULTIPLELINEPLOT_H

@@ -1,0 +1,45 @@
+#include "sparkline.h"
+
+#include "DataHandler/dataset.h"
+#include "amplitudeline.h"
+#include "lineplot.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace Sparkline {
+
+void Paint(QPainter& painter, const QRect& rect, DataSet* data, int attributeID, int from, int to,
+           const QColor& colour)
+{
+    painter.fillRect(rect, Qt::white);
+    if (!data || attributeID < 0 || attributeID >= data->GetAttributeCount() || rect.isEmpty())
+        return;
+    const int rows = std::min(data->GetItemCount(), data->GetColumnLength(attributeID));
+    const int first = std::max(0, std::min(from, rows));
+    const int last = std::max(first, std::min(to, rows));
+    LinePlot plot(attributeID);
+    // The panel's default layout runs the line 40 pixels past its right
+    // edge; a sparkline must show its segment's last rows too.
+    plot.SetRightPadding(plot.GetLeftPadding());
+    plot.SetDataSet(data);
+    plot.SetDataRange(first, last);
+    plot.SetSize(float(rect.height()), float(rect.width()));
+    plot.GetAmplitudeLine()->SetColor(colour);
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), rect.size()));
+    plot.Paint(painter, true);
+    painter.restore();
+}
+
+QPixmap Render(DataSet* data, int attributeID, int from, int to, const QColor& colour, int width, int height)
+{
+    QPixmap pixmap(std::max(1, width), std::max(1, height));
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    Paint(painter, QRect(0, 0, width, height), data, attributeID, from, to, colour);
+    return pixmap;
+}
+
+} // namespace Sparkline
