@@ -1,0 +1,396 @@
+#include "resultwidget.h"
+
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "Common/resourcepaths.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "GUI/behaviorselectiondialog.h"
+#include "GUI/resultsearchoptiondialog.h"
+#include "GUI/tableresultwidget.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDebug>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <array>
+
+namespace {
+
+std::array<ResultWidget::SearchWizardFactory, 4>& Factories()
+{
+    static std::array<ResultWidget::SearchWizardFactory, 4> factories;
+    return factories;
+}
+
+} // namespace
+
+void ResultWidget::SetSearchWizardFactory(SearchTool tool, SearchWizardFactory factory)
+{
+    Factories()[static_cast<size_t>(tool)] = std::move(factory);
+}
+
+bool ResultWidget::HasSearchWizard(SearchTool tool)
+{
+    return bool(Factories()[static_cast<size_t>(tool)]);
+}
+
+QString ResultWidget::SearchToolName(SearchTool tool)
+{
+    switch (tool) {
+    case SearchTool::Template:
+        return tr("Template Search");
+    case SearchTool::Threshold:
+        return tr("Threshold");
+    case SearchTool::RuleAssociation:
+        return tr("Rule Association");
+    case SearchTool::Orientation:
+        return tr("Orientation Search");
+    }
+    return QString();
+}
+
+ResultWidget::ResultWidget(QWidget* parent)
+    : QFrame(parent)
+    , m_ToolBar(new QToolBar(tr("Search Tools")))
+    , m_AttributeCombo(new QComboBox())
+    , m_Stack(new QStackedWidget())
+    , m_Table(new TableResultWidget())
+    , m_Overlay(new MultipleLinePlotWidget())
+    , m_TableButton(new QRadioButton(tr("Sparkline Table")))
+    , m_OverlayButton(new QRadioButton(tr("Graph Overlay")))
+    , m_MoveSelected(new QPushButton(tr("Move Selected")))
+    , m_MoveAll(new QPushButton(tr("Move All")))
+    , m_RemoveAll(new QPushButton(tr("Remove All")))
+{
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* layout = new QVBoxLayout(this);
+
+    m_ToolBar->setObjectName(QStringLiteral("Search Tools"));
+    m_ToolBar->addSeparator();
+    QAction* templateSearch =
+        m_ToolBar->addAction(ResourcePaths::Icon(QStringLiteral("icons/wizard.png")), tr("Template Search"));
+    connect(templateSearch, &QAction::triggered, this, &ResultWidget::openTemplateSearch);
+    m_ToolBar->addWidget(new QLabel());
+    QAction* threshold =
+        m_ToolBar->addAction(ResourcePaths::Icon(QStringLiteral("icons/threshold.png")), tr("Threshold"));
+    connect(threshold, &QAction::triggered, this, &ResultWidget::openThresholdSearch);
+    m_ToolBar->addWidget(new QLabel());
+    QAction* rules =
+        m_ToolBar->addAction(ResourcePaths::Icon(QStringLiteral("icons/rule.png")), tr("Rule Association"));
+    connect(rules, &QAction::triggered, this, &ResultWidget::openRuleAssociationSearch);
+    m_ToolBar->addWidget(new QLabel());
+    m_ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(m_ToolBar);
+
+    auto* group = new QGroupBox(tr("Results"));
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* form = new QFormLayout();
+    auto* radios = new QHBoxLayout();
+    m_TableButton->setChecked(true);
+    m_TableButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_OverlayButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    radios->addWidget(m_TableButton);
+    radios->addWidget(m_OverlayButton);
+    radios->addStretch();
+    form->addRow(tr("Layout"), radios);
+    m_AttributeCombo->setMaximumWidth(200);
+    form->addRow(tr("Attribute"), m_AttributeCombo);
+    groupLayout->addLayout(form);
+    connect(m_TableButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
+    connect(m_OverlayButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
+    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ResultWidget::changeAttribute);
+
+    m_Stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_Stack->addWidget(m_Table);
+    m_Stack->addWidget(m_Overlay);
+    groupLayout->addWidget(m_Stack);
+    m_Table->SetAcceptText(tr("Accept"));
+    connect(m_Table, &TableResultWidget::SegmentRejected, this, &ResultWidget::rejectSegment);
+    connect(m_Table, &TableResultWidget::SegmentAccepted, this, &ResultWidget::acceptSegment);
+    connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ResultWidget::rejectSegment);
+
+    auto* buttons = new QDialogButtonBox();
+    buttons->addButton(m_MoveSelected, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_MoveAll, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_RemoveAll, QDialogButtonBox::ActionRole);
+    connect(m_MoveSelected, &QPushButton::clicked, this, &ResultWidget::moveSelectedResults);
+    connect(m_MoveAll, &QPushButton::clicked, this, &ResultWidget::moveAllResults);
+    connect(m_RemoveAll, &QPushButton::clicked, this, &ResultWidget::removeAllResults);
+    groupLayout->addWidget(buttons);
+    layout->addWidget(group);
+}
+
+ResultWidget::~ResultWidget() = default;
+
+void ResultWidget::SetDataSet(DataSet* data)
+{
+    m_DataSet = data;
+    m_Overlay->SetDataSet(data);
+    m_Table->SetDataSet(data);
+    m_AttributeCombo->clear();
+    if (data)
+        for (int i = 0; i < data->GetAttributeCount(); ++i)
+            m_AttributeCombo->addItem(data->GetAttributeName(i));
+}
+
+void ResultWidget::AddAttribute(const QString& name, int id)
+{
+    Q_UNUSED(id) // combo positions follow the data set's attribute order
+    m_AttributeCombo->addItem(name);
+}
+
+void ResultWidget::Clear()
+{
+    m_Table->Clear();
+    m_Overlay->ClearLines();
+}
+
+void ResultWidget::RemoveSegment(CutSegment* segment)
+{
+    m_Table->RemoveSegment(segment);
+    m_Overlay->RemoveCutSegment(segment);
+    emit SegmentsUpdated();
+}
+
+bool ResultWidget::Ready() const
+{
+    return m_DataSet && m_LabelCollection && m_CutCollection;
+}
+
+int ResultWidget::CurrentAttribute() const
+{
+    return m_AttributeCombo->currentIndex();
+}
+
+void ResultWidget::ClearAndUpdateSegments()
+{
+    if (!Ready())
+        return;
+    Clear();
+    const int attribute = CurrentAttribute();
+    m_Table->SetBatch(true);
+    const int count = m_CutCollection->GetSegmentCount();
+    for (int i = 0; i < count; ++i) {
+        CutSegment* segment = m_CutCollection->GetSegment(i);
+        if (segment->GetState() != CutSegment::RESULT)
+            continue;
+        m_Table->AddSegment(m_DataSet, segment, attribute, segment->GetStart(), segment->GetEnd(), Qt::black);
+        m_Overlay->AddLine(m_DataSet, segment, attribute, segment->GetStart(), segment->GetEnd(), Qt::black);
+    }
+    m_Table->SetBatch(false);
+    m_Table->tableResized();
+    m_Overlay->RepaintCache();
+}
+
+void ResultWidget::changeAttribute(int id)
+{
+    m_Table->SetAttribute(id);
+    m_Overlay->ChangeAttributeID(id);
+}
+
+void ResultWidget::updateResultPlot()
+{
+    if (m_TableButton->isChecked())
+        m_Stack->setCurrentWidget(m_Table);
+    else if (m_OverlayButton->isChecked())
+        m_Stack->setCurrentWidget(m_Overlay);
+}
+
+void ResultWidget::acceptSegment(CutSegment* seg)
+{
+    Move(MoveKind::One, seg);
+}
+
+void ResultWidget::moveSelectedResults()
+{
+    Move(MoveKind::Selected, nullptr);
+}
+
+void ResultWidget::moveAllResults()
+{
+    Move(MoveKind::All, nullptr);
+}
+
+void ResultWidget::Move(MoveKind kind, CutSegment* one)
+{
+    if (!Ready())
+        return;
+    if (m_LabelCollection->GetBehaviorLabelCount() == 0) {
+        ErrorReporter::Show(this, QString(), tr("Error: No behavior collections present."));
+        return;
+    }
+    QList<CutSegment*> segments;
+    if (kind == MoveKind::One) {
+        if (one)
+            segments.append(one);
+    } else if (kind == MoveKind::Selected) {
+        segments = m_Table->GetSelectedSegments();
+        if (segments.isEmpty()) {
+            ErrorReporter::Show(this, QString(), tr("Error: No patterns selected."));
+            return;
+        }
+    } else {
+        const int count = m_CutCollection->GetSegmentCount();
+        for (int i = 0; i < count; ++i) {
+            CutSegment* segment = m_CutCollection->GetSegment(i);
+            if (segment->GetState() == CutSegment::RESULT)
+                segments.append(segment);
+        }
+    }
+    if (kind != MoveKind::All) {
+        // A row whose segment left the results some other way (dropped on a
+        // label tab, deleted) is stale: it goes, and its segment stays where
+        // it is now.
+        QList<CutSegment*> stale;
+        QList<CutSegment*> results;
+        for (CutSegment* segment : qAsConst(segments)) {
+            if (segment->GetState() == CutSegment::RESULT && m_CutCollection->IndexOf(segment) >= 0)
+                results.append(segment);
+            else
+                stale.append(segment);
+        }
+        if (!stale.isEmpty()) {
+            m_Table->RemoveSegments(stale);
+            for (CutSegment* segment : qAsConst(stale))
+                m_Overlay->RemoveCutSegment(segment);
+        }
+        if (results.isEmpty())
+            return;
+        segments = results;
+    }
+
+    BehaviorSelectionDialog dialog(this);
+    dialog.setWindowTitle(tr("Move Labels"));
+    dialog.SetLabelCollection(m_LabelCollection);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return;
+    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    if (!target)
+        return;
+
+    if (kind == MoveKind::All) {
+        Clear();
+    } else {
+        m_Table->RemoveSegments(segments);
+        for (CutSegment* segment : qAsConst(segments))
+            m_Overlay->RemoveCutSegment(segment);
+    }
+    QList<LabelInstance*> instances;
+    instances.reserve(segments.size());
+    for (CutSegment* segment : qAsConst(segments)) {
+        auto* instance = new LabelInstance();
+        instance->SetCutSegment(segment);
+        segment->SetState(CutSegment::LABELED);
+        segment->SetColor(target->GetColor());
+        instances.append(instance);
+    }
+    const QString name = target->GetName();
+    target->AddLabels(instances);
+    emit SegmentsUpdated();
+    if (kind == MoveKind::All)
+        emit MoveResults(name);
+}
+
+void ResultWidget::rejectSegment(CutSegment* seg)
+{
+    QObject* from = sender();
+    if (!from) {
+        qDebug() << "Fatal error";
+        return;
+    }
+    if (from == m_Table) {
+        m_Overlay->RemoveCutSegment(seg);
+    } else if (from == m_Overlay) {
+        m_Table->RemoveSegment(seg);
+    } else {
+        m_Overlay->RemoveCutSegment(seg);
+        m_Table->RemoveSegment(seg);
+    }
+    // Only a segment that is still a result is joined back into its
+    // neighbours; a stale row's segment now belongs elsewhere.
+    if (!m_CutCollection || !seg || seg->GetState() != CutSegment::RESULT || m_CutCollection->IndexOf(seg) < 0)
+        return;
+    m_CutCollection->RemoveSegment(seg);
+    emit SegmentsUpdated();
+}
+
+void ResultWidget::removeAllResults()
+{
+    if (!Ready())
+        return;
+    QList<CutSegment*> results;
+    for (int i = m_CutCollection->GetSegmentCount() - 1; i >= 0; --i) {
+        CutSegment* segment = m_CutCollection->GetSegment(i);
+        if (segment->GetState() == CutSegment::RESULT)
+            results.append(segment);
+    }
+    m_Table->RemoveSegments(results);
+    for (CutSegment* segment : qAsConst(results))
+        m_Overlay->RemoveCutSegment(segment);
+    // Last to first, so that a join never moves a result not yet visited.
+    for (CutSegment* segment : qAsConst(results))
+        m_CutCollection->RemoveSegment(segment);
+    emit SegmentsUpdated();
+}
+
+void ResultWidget::OpenSearch(SearchTool tool)
+{
+    if (!m_DataSet)
+        return;
+    if (!HasSearchWizard(tool)) {
+        emit SearchUnavailable(SearchToolName(tool));
+        return;
+    }
+    ResultSearchOptionDialog option(this);
+    if (ModalSeam::Exec(&option) != QDialog::Accepted)
+        return;
+    const int state = option.GetSearchState();
+    if (state == CutSegment::RESULT
+        && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
+        ErrorReporter::Show(this, QString(), tr("Error: No results currently labeled.  Nothing to refine results."));
+        return;
+    }
+    const SearchRequest request{tool, m_DataSet, m_CutCollection, m_LabelCollection, state, this};
+    QPointer<QDialog> wizard = Factories()[static_cast<size_t>(tool)](request);
+    if (!wizard)
+        return;
+    const int result = ModalSeam::Exec(wizard);
+    delete wizard.data();
+    if (result == QDialog::Accepted)
+        ClearAndUpdateSegments();
+}
+
+void ResultWidget::openTemplateSearch()
+{
+    OpenSearch(SearchTool::Template);
+}
+
+void ResultWidget::openThresholdSearch()
+{
+    OpenSearch(SearchTool::Threshold);
+}
+
+void ResultWidget::openOrientationSearch()
+{
+    OpenSearch(SearchTool::Orientation);
+}
+
+void ResultWidget::openRuleAssociationSearch()
+{
+    OpenSearch(SearchTool::RuleAssociation);
+}

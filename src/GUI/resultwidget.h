@@ -1,0 +1,118 @@
+#ifndef RESULTWIDGET_H
+#define RESULTWIDGET_H
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <functional>
+
+class BehaviorLabel;
+class CutCollection;
+class CutSegment;
+class DataSet;
+class LabelCollection;
+class MultipleLinePlotWidget;
+class QComboBox;
+class QDialog;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolBar;
+class TableResultWidget;
+
+// The results panel: the segments a search marked RESULT, as a table of
+// sparklines or as an overlay, to be accepted into a behaviour label, moved
+// in bulk or rejected (joined back into their neighbours). Its "Search
+// Tools" bar opens the search wizards.
+class ResultWidget : public QFrame
+{
+    Q_OBJECT
+public:
+    enum class SearchTool { Template, Threshold, RuleAssociation, Orientation };
+    // What a search wizard is opened with.
+    struct SearchRequest
+    {
+        SearchTool tool;
+        DataSet* data;
+        CutCollection* cuts;
+        LabelCollection* labels;
+        int state; // UNLABELED or RESULT
+        QWidget* parent;
+    };
+    // Makes the wizard of a search tool; the panel runs it modally and
+    // deletes it.
+    using SearchWizardFactory = std::function<QDialog*(const SearchRequest&)>;
+    static void SetSearchWizardFactory(SearchTool tool, SearchWizardFactory factory);
+    static bool HasSearchWizard(SearchTool tool);
+    static QString SearchToolName(SearchTool tool);
+
+    explicit ResultWidget(QWidget* parent = nullptr);
+    ~ResultWidget() override;
+
+    void SetDataSet(DataSet* data);
+    void SetLabelCollection(LabelCollection* labels) { m_LabelCollection = labels; }
+    void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    DataSet* GetDataSet() const { return m_DataSet; }
+    LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
+    CutCollection* GetCutCollection() const { return m_CutCollection; }
+    void AddAttribute(const QString& name, int id);
+    // Removes all rows and overlay lines.
+    void Clear();
+    // Removes a segment's row and overlay line (it left the results some
+    // other way) and reports the change.
+    void RemoveSegment(CutSegment* segment);
+
+    TableResultWidget* GetTable() const { return m_Table; }
+    MultipleLinePlotWidget* GetOverlay() const { return m_Overlay; }
+    QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
+    QRadioButton* GetTableButton() const { return m_TableButton; }
+    QRadioButton* GetOverlayButton() const { return m_OverlayButton; }
+    QStackedWidget* GetStack() const { return m_Stack; }
+    QToolBar* GetToolBar() const { return m_ToolBar; }
+    QPushButton* GetMoveSelectedButton() const { return m_MoveSelected; }
+    QPushButton* GetMoveAllButton() const { return m_MoveAll; }
+    QPushButton* GetRemoveAllButton() const { return m_RemoveAll; }
+
+signals:
+    void SegmentsUpdated();
+    void MoveResults(QString name);
+    // A search tool whose wizard this build does not have yet.
+    void SearchUnavailable(const QString& what);
+
+public slots:
+    void ClearAndUpdateSegments();
+    void changeAttribute(int id);
+    void removeAllResults();
+    void moveSelectedResults();
+    void moveAllResults();
+    void rejectSegment(CutSegment* seg);
+    void acceptSegment(CutSegment* seg);
+    void openTemplateSearch();
+    void openThresholdSearch();
+    void openOrientationSearch();
+    void openRuleAssociationSearch();
+    void updateResultPlot();
+
+private:
+    enum class MoveKind { One, Selected, All };
+    bool Ready() const;
+    void OpenSearch(SearchTool tool);
+    void Move(MoveKind kind, CutSegment* one);
+    int CurrentAttribute() const;
+
+    DataSet* m_DataSet = nullptr;
+    LabelCollection* m_LabelCollection = nullptr;
+    CutCollection* m_CutCollection = nullptr;
+    QToolBar* m_ToolBar;
+    QComboBox* m_AttributeCombo;
+    QStackedWidget* m_Stack;
+    TableResultWidget* m_Table;
+    MultipleLinePlotWidget* m_Overlay;
+    QRadioButton* m_TableButton;
+    QRadioButton* m_OverlayButton;
+    QPushButton* m_MoveSelected;
+    QPushButton* m_MoveAll;
+    QPushButton* m_RemoveAll;
+};
+
+#endif // RESULTWIDGET_H
