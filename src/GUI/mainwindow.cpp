@@ -6,8 +6,10 @@
 #include "DataHandler/intmappedaction.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "CutHandler/cutcollection.h"
+#include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/overviewtimelinewidget.h"
+#include "GUI/resultwidget.h"
 #include "GUI/surveyresultwriter.h"
 #include "GUI/vizattributeaction.h"
 #include "LabelHandler/labelcollection.h"
@@ -45,6 +47,8 @@ MainWindow::MainWindow(QWidget* parent)
     CreateToolBar();
     m_SurveyWriter = new SurveyResultWriter();
     m_SurveyWriter->StartTimer();
+    connect(m_ResultWidget, &ResultWidget::MoveResults, m_SurveyWriter,
+            qOverload<QString>(&SurveyResultWriter::WriteLabels));
     statusBar();
     UpdateActions();
 }
@@ -125,8 +129,27 @@ void MainWindow::CreateLayout()
 
     m_LowerPane = new QWidget();
     auto* lowerLayout = new QHBoxLayout(m_LowerPane);
-    Q_UNUSED(lowerLayout)
     m_Splitter->addWidget(m_LowerPane);
+
+    m_ResultWidget = new ResultWidget();
+    m_ResultWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    lowerLayout->addWidget(m_ResultWidget);
+    connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_LinePlotWidget, &CuttableLinePlotWidget::UpdateCutViz);
+    connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_OverviewWidget, &OverviewTimelineWidget::UpdateLabels);
+    connect(m_ResultWidget, &ResultWidget::SearchUnavailable, this, &MainWindow::NotAvailableYet);
+
+    m_LabeledDataTab = new LabeledDataTabWidget();
+    m_LabeledDataTab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    lowerLayout->addWidget(m_LabeledDataTab);
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::ShowSelected, this, &MainWindow::showRange);
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::SegmentsUpdated, m_LinePlotWidget,
+            &CuttableLinePlotWidget::UpdateCutViz);
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::SegmentsUpdated, m_OverviewWidget,
+            &OverviewTimelineWidget::UpdateLabels);
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::NewResultsFound, m_ResultWidget,
+            &ResultWidget::ClearAndUpdateSegments);
+    // A result dropped on a label tab leaves the results panel.
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::ResultTaken, m_ResultWidget, &ResultWidget::RemoveSegment);
 
     m_Splitter->setStretchFactor(0, 0);
     m_Splitter->setStretchFactor(1, 2);

@@ -53,6 +53,8 @@ public:
     ZoomWidget* GetZoomWidget() const { return m_ZoomWidget; }
     QScrollArea* GetScrollArea() const { return m_ScrollArea; }
     SurveyResultWriter* GetSurveyWriter() const { return m_SurveyWriter; }
+    ResultWidget* GetResultWidget() const { return m_ResultWidget; }
+    LabeledDataTabWidget* GetLabeledDataTab() const { return m_LabeledDataTab; }
     // Every action of the window, by its text.
     QAction* FindAction(const QString& text) const;
 

@@ -13,9 +13,11 @@
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/datafilewriter.h"
 #include "GUI/aboutdialog.h"
+#include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/datatabledialog.h"
 #include "GUI/overviewtimelinewidget.h"
+#include "GUI/resultwidget.h"
 #include "GUI/surveyresultwriter.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithcomparisionwidget.h"
@@ -61,11 +63,19 @@ void MainWindow::DetachViews()
     m_LinePlotWidget->update();
     m_OverviewWidget->SetDataSet(nullptr);
     m_OverviewWidget->SetLabelCollection(nullptr);
+    m_LabeledDataTab->SetLabelCollection(nullptr);
+    m_LabeledDataTab->SetCutCollection(nullptr);
+    m_LabeledDataTab->SetDataSet(nullptr);
+    m_ResultWidget->SetDataSet(nullptr);
+    m_ResultWidget->SetCutCollection(nullptr);
+    m_ResultWidget->SetLabelCollection(nullptr);
     if (m_SurveyWriter) {
         m_SurveyWriter->SetDataSet(nullptr);
         m_SurveyWriter->SetCutCollection(nullptr);
         m_SurveyWriter->SetLabelCollection(nullptr);
     }
+    m_LabeledDataTab->Clear();
+    m_ResultWidget->Clear();
 }
 
 void MainWindow::AttachViews()
@@ -75,11 +85,19 @@ void MainWindow::AttachViews()
     m_LinePlotWidget->SetLabelCollection(m_LabelCollection);
     m_OverviewWidget->SetDataSet(m_DataSet);
     m_OverviewWidget->SetLabelCollection(m_LabelCollection);
+    m_LabeledDataTab->SetLabelCollection(m_LabelCollection);
+    m_LabeledDataTab->SetCutCollection(m_CutCollection);
+    m_LabeledDataTab->SetDataSet(m_DataSet);
+    m_ResultWidget->SetDataSet(m_DataSet);
+    m_ResultWidget->SetCutCollection(m_CutCollection);
+    m_ResultWidget->SetLabelCollection(m_LabelCollection);
     if (m_SurveyWriter) {
         m_SurveyWriter->SetDataSet(m_DataSet);
         m_SurveyWriter->SetCutCollection(m_CutCollection);
         m_SurveyWriter->SetLabelCollection(m_LabelCollection);
     }
+    m_LabeledDataTab->Clear();
+    m_ResultWidget->Clear();
 }
 
 void MainWindow::openFile()
@@ -151,9 +169,8 @@ void MainWindow::processAttribute(int id)
     const QList<DerivedAttribute> added = processor.GetNewAttributes();
     for (const DerivedAttribute& attribute : added) {
         AddAttributeEntry(attribute.name, attribute.attributeIndex);
-        // The results panel and the label tabs learn of the new column here:
-        // ResultWidget::AddAttribute(name, index), then
-        // LabeledDataTabWidget::AddAttribute(name, index).
+        m_ResultWidget->AddAttribute(attribute.name, attribute.attributeIndex);
+        m_LabeledDataTab->AddAttribute(attribute.name, attribute.attributeIndex);
     }
 }
 

@@ -1,0 +1,181 @@
+// The results panel and the label tabs in the main window: placed side by
+// side below the strip, handed every new data set, and wired to each other
+// and to the strip.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "DataHandler/intmappedaction.h"
+#include "GUI/classwidget.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/mainwindow.h"
+#include "GUI/resultwidget.h"
+#include "GUI/tableresultwidget.h"
+#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+DataSet* Acceleration()
+{
+    return TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
+                                    {{0, 0, 1}, {0.5, 0.1, 0.9}, {1, -0.2, 0.8}, {0.2, 0.3, 1.1}, {0, 0, 1},
+                                     {0, 0, 1}, {0.5, 0.1, 0.9}, {1, -0.2, 0.8}, {0.2, 0.3, 1.1}, {0, 0, 1}});
+}
+
+} // namespace
+
+class TestMainWindowLabels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void lowerPaneHoldsBothSideBySide();
+    void newDataSetReachesBothAndClearsThem();
+    void derivedAttributeReachesBoth();
+    void resultDroppedOnATabLeavesTheResults();
+    void tabsAskForAResultsRefresh();
+    void searchToolsSayTheyAreNotAvailable();
+};
+
+void TestMainWindowLabels::init()
+{
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestMainWindowLabels::lowerPaneHoldsBothSideBySide()
+{
+    MainWindow w;
+    ResultWidget* results = w.GetResultWidget();
+    LabeledDataTabWidget* tabs = w.GetLabeledDataTab();
+    QVERIFY(results && tabs);
+    QWidget* pane = results->parentWidget();
+    QCOMPARE(tabs->parentWidget(), pane);
+    auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
+    QCOMPARE(splitter->indexOf(pane), 1);
+    auto* layout = qobject_cast<QHBoxLayout*>(pane->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->indexOf(results), 0);
+    QCOMPARE(layout->indexOf(tabs), 1);
+    QCOMPARE(results->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(tabs->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+}
+
+void TestMainWindowLabels::newDataSetReachesBothAndClearsThem()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    ResultWidget* results = w.GetResultWidget();
+    LabeledDataTabWidget* tabs = w.GetLabeledDataTab();
+    QCOMPARE(results->GetDataSet(), w.GetDataSet());
+    QCOMPARE(results->GetCutCollection(), w.GetCutCollection());
+    QCOMPARE(results->GetLabelCollection(), w.GetLabelCollection());
+    QCOMPARE(tabs->GetDataSet(), w.GetDataSet());
+    QCOMPARE(tabs->GetCutCollection(), w.GetCutCollection());
+    QCOMPARE(tabs->GetLabelCollection(), w.GetLabelCollection());
+    QCOMPARE(results->GetAttributeCombo()->count(), 3);
+
+    BehaviorLabel* walk = tabs->AddGroup("walk");
+    CutSegment* hit = w.GetCutCollection()->InsertCut(2, 4, CutSegment::RESULT);
+    results->ClearAndUpdateSegments();
+    QCOMPARE(results->GetTable()->GetRowCount(), 1);
+    QCOMPARE(w.GetLabelCollection()->GetBehaviorLabel(0), walk);
+
+    // A new file: both empty again, on the new objects.
+    w.SetDataSet(Acceleration());
+    QCOMPARE(tabs->GetTabWidget()->count(), 0);
+    QCOMPARE(tabs->GetGroupCounter(), 0);
+    QCOMPARE(results->GetTable()->GetRowCount(), 0);
+    QCOMPARE(results->GetCutCollection(), w.GetCutCollection());
+    QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
+    Q_UNUSED(hit)
+    QCOMPARE(tabs->AddGroup("rest")->GetColor(), QColor(Qt::red));
+}
+
+void TestMainWindowLabels::derivedAttributeReachesBoth()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    w.GetLabeledDataTab()->AddGroup("walk");
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        for (int k = 0; k < combos.size(); ++k)
+            combos[k]->setCurrentIndex(k % 3);
+        return int(QDialog::Accepted);
+    });
+    for (QAction* action : w.GetDeriveMenu()->actions()) {
+        auto* entry = qobject_cast<IntMappedAction*>(action);
+        if (entry && entry->GetId() == 6) // VeDBA
+            entry->trigger();
+    }
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), 4);
+    const QString name = w.GetDataSet()->GetAttributeName(3);
+    QComboBox* results = w.GetResultWidget()->GetAttributeCombo();
+    QCOMPARE(results->count(), 4);
+    QCOMPARE(results->itemText(3), name);
+    QComboBox* tab = w.GetLabeledDataTab()->GetClassWidget(0)->GetAttributeCombo();
+    QCOMPARE(tab->count(), 4);
+    QCOMPARE(tab->itemText(3), name);
+}
+
+void TestMainWindowLabels::resultDroppedOnATabLeavesTheResults()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    CutCollection* cuts = w.GetCutCollection();
+    CutSegment* hit = cuts->InsertCut(2, 4, CutSegment::RESULT);
+    w.GetResultWidget()->ClearAndUpdateSegments();
+    BehaviorLabel* walk = w.GetLabeledDataTab()->AddGroup("walk");
+    std::unique_ptr<QMimeData> mime(CuttableLinePlotWidget::CreateSegmentMimeData(cuts->IndexOf(hit)));
+    QVERIFY(w.GetLabeledDataTab()->GetClassWidget(0)->DropSegment(mime.get(), w.GetLinePlotWidget()));
+    QVERIFY(walk->Contains(hit));
+    QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 0);
+    QCOMPARE(w.GetResultWidget()->GetOverlay()->GetNumberOfLines(), 0);
+}
+
+void TestMainWindowLabels::tabsAskForAResultsRefresh()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    w.GetCutCollection()->InsertCut(2, 4, CutSegment::RESULT);
+    w.GetLabeledDataTab()->AddGroup("walk");
+    emit w.GetLabeledDataTab()->GetClassWidget(0)->GetTable()->NewResultsFound();
+    QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 1);
+}
+
+void TestMainWindowLabels::searchToolsSayTheyAreNotAvailable()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    for (auto tool : {ResultWidget::SearchTool::Template, ResultWidget::SearchTool::Threshold,
+                      ResultWidget::SearchTool::RuleAssociation})
+        ResultWidget::SetSearchWizardFactory(tool, nullptr);
+    QStringList messages;
+    for (QAction* action : w.GetResultWidget()->GetToolBar()->actions()) {
+        if (action->text().isEmpty())
+            continue;
+        action->trigger();
+        messages << w.statusBar()->currentMessage();
+    }
+    QCOMPARE(messages, QStringList({"Template Search is not available yet", "Threshold is not available yet",
+                                    "Rule Association is not available yet"}));
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowLabels)
+#include "tst_mainwindowlabels.moc"
