@@ -1,0 +1,212 @@
+// The results panel and a label tab at the scale of a search over a week of
+// data: the refresh after a search inserted 10 000 results (table rows,
+// overlay lines and the first paint of the visible rows), the same segments
+// reaching a label tab at once or one by one, moving them all, and the
+// overlay drawn when the user switches to it.
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "GUI/behaviorselectiondialog.h"
+#include "GUI/classwidget.h"
+#include "GUI/resultwidget.h"
+#include "GUI/tableresultwidget.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Common/modalseam.h"
+#include "benchutil.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const int kRows = 1000000;
+const int kStride = 100; // one 40-row result every 100 rows
+
+std::unique_ptr<DataSet> MakeData(int rows)
+{
+    auto data = std::make_unique<DataSet>();
+    data->SetAttributeNames(new QStringList({QStringLiteral("x"), QStringLiteral("y")}));
+    data->SetAttributeTypes(new QList<AttributeType>({Other, Other}));
+    data->SetAttributeCount(2);
+    std::vector<std::vector<double>> columns(2, std::vector<double>(static_cast<size_t>(rows)));
+    for (int r = 0; r < rows; ++r) {
+        columns[0][static_cast<size_t>(r)] = std::sin(r * 0.05);
+        columns[1][static_cast<size_t>(r)] = r % 97;
+    }
+    data->AdoptColumns(std::move(columns));
+    data->SetRowNumberTimes();
+    data->ComputeMinMax();
+    return data;
+}
+
+struct Scene
+{
+    std::unique_ptr<DataSet> data = MakeData(kRows);
+    CutCollection cuts;
+    LabelCollection labels;
+
+    explicit Scene(int results)
+    {
+        cuts.InsertCut(0, kRows, CutSegment::UNLABELED);
+        for (int k = 0; k < results; ++k)
+            cuts.InsertCut(k * kStride + 10, k * kStride + 50, CutSegment::RESULT);
+    }
+};
+
+// A search has just inserted n results; the panel is refreshed and shows
+// its first screen of rows.
+void BM_ResultsRefreshAfterSearch(benchmark::State& state)
+{
+    const int results = int(state.range(0));
+    Scene scene(results);
+    ResultWidget panel;
+    panel.resize(700, 600);
+    panel.SetDataSet(scene.data.get());
+    panel.SetCutCollection(&scene.cuts);
+    panel.SetLabelCollection(&scene.labels);
+    panel.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        panel.ClearAndUpdateSegments();
+        panel.GetTable()->GetDelegate()->ClearCache();
+        panel.grab();
+        benchmark::DoNotOptimize(panel.GetTable()->GetRowCount());
+    }
+    state.counters["rows"] = panel.GetTable()->GetRowCount();
+    state.counters["sparklines drawn"] = panel.GetTable()->GetDelegate()->GetRenderCount();
+    state.counters["RSS MB"] = double(BenchUtil::CurrentRss()) / 1048576.0;
+}
+
+// Scrolling the 10 000-row table by one screen.
+void BM_ResultsScrollOneScreen(benchmark::State& state)
+{
+    const int results = int(state.range(0));
+    Scene scene(results);
+    ResultWidget panel;
+    panel.resize(700, 600);
+    panel.SetDataSet(scene.data.get());
+    panel.SetCutCollection(&scene.cuts);
+    panel.SetLabelCollection(&scene.labels);
+    panel.show();
+    panel.ClearAndUpdateSegments();
+    panel.grab();
+    SegmentTableView* view = panel.GetTable()->GetView();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + view->viewport()->height()) % std::max(1, view->verticalScrollBar()->maximum());
+        view->verticalScrollBar()->setValue(position);
+        view->viewport()->grab();
+    }
+}
+
+// The overlay of n results drawn when the user switches to it.
+void BM_ResultsOverlayFirstPaint(benchmark::State& state)
+{
+    const int results = int(state.range(0));
+    Scene scene(results);
+    ResultWidget panel;
+    panel.resize(700, 600);
+    panel.SetDataSet(scene.data.get());
+    panel.SetCutCollection(&scene.cuts);
+    panel.SetLabelCollection(&scene.labels);
+    panel.show();
+    panel.ClearAndUpdateSegments();
+    for (auto _ : state) {
+        panel.GetOverlay()->RepaintCache();
+        benchmark::DoNotOptimize(panel.GetOverlay()->GetCache());
+    }
+}
+
+// "Move All" of n results into a label whose tab then lists them.
+void BM_MoveAllIntoLabelTab(benchmark::State& state)
+{
+    const int results = int(state.range(0));
+    ModalSeam::SetTestMode(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene scene(results);
+        LabeledDataTabWidget tabs;
+        tabs.SetLabelCollection(&scene.labels);
+        tabs.SetCutCollection(&scene.cuts);
+        tabs.SetDataSet(scene.data.get());
+        tabs.AddGroup(QStringLiteral("walk"));
+        tabs.resize(700, 600);
+        tabs.show();
+        ResultWidget panel;
+        panel.SetDataSet(scene.data.get());
+        panel.SetCutCollection(&scene.cuts);
+        panel.SetLabelCollection(&scene.labels);
+        panel.ClearAndUpdateSegments();
+        ModalSeam::PushDialogHandler([](QDialog*) { return int(QDialog::Accepted); });
+        state.ResumeTiming();
+        panel.moveAllResults();
+        tabs.grab();
+        benchmark::DoNotOptimize(tabs.GetClassWidget(0)->GetTable()->GetRowCount());
+        state.PauseTiming();
+        tabs.Clear();
+        state.ResumeTiming();
+    }
+}
+
+// n segments linked one by one with a signal each (project import, motif
+// labels), then the tab's first paint.
+void BM_LabelTabOneByOne(benchmark::State& state)
+{
+    const int segments = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene scene(segments);
+        LabeledDataTabWidget tabs;
+        tabs.SetLabelCollection(&scene.labels);
+        tabs.SetCutCollection(&scene.cuts);
+        tabs.SetDataSet(scene.data.get());
+        BehaviorLabel* label = tabs.AddGroup(QStringLiteral("walk"));
+        tabs.resize(700, 600);
+        tabs.show();
+        state.ResumeTiming();
+        for (int i = 0; i < scene.cuts.GetSegmentCount(); ++i) {
+            CutSegment* segment = scene.cuts.GetSegment(i);
+            if (segment->GetState() != CutSegment::RESULT)
+                continue;
+            segment->SetState(CutSegment::LABELED);
+            auto* instance = new LabelInstance();
+            instance->SetCutSegment(segment);
+            label->AddLabel(instance);
+        }
+        tabs.grab();
+        state.PauseTiming();
+        tabs.Clear();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication app(argc, argv);
+    for (int n : {1000, 10000}) {
+        benchmark::RegisterBenchmark("ResultsRefreshAfterSearch", BM_ResultsRefreshAfterSearch)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("ResultsScrollOneScreen", BM_ResultsScrollOneScreen)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("ResultsOverlayFirstPaint", BM_ResultsOverlayFirstPaint)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        benchmark::RegisterBenchmark("MoveAllIntoLabelTab", BM_MoveAllIntoLabelTab)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        benchmark::RegisterBenchmark("LabelTabOneByOne", BM_LabelTabOneByOne)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
