@@ -26,5 +26,11 @@ icon cut '#c0392b' '✂' 18
 icon merge '#16a085' '⋈' 18
 icon zoom_in '#2f6fb3' '+' 22
 icon zoom_out '#2f6fb3' '−' 22
+icon wizard '#6a3fa0' '✦' 18
+icon threshold '#b8860b' '⊥' 18
+icon rule '#2e7d6b' '≡' 20
+icon edit '#5d6d7e' '✎' 18
+icon trash '#922b21' '✕' 18
+icon export '#1f618d' '↗' 18
 convert -size 64x64 xc:none -fill '#1f6f8b' -draw "circle 32,32 32,2" -fill white \
   -font DejaVu-Sans-Bold -pointsize 36 -gravity center -annotate +0+0 'K' ../resources/kelvora.png

@@ -100,19 +100,24 @@ int SegmentTableModel::RemoveSegments(const QSet<const CutSegment*>& segments)
     Flush();
     if (segments.isEmpty() || m_Rows.isEmpty())
         return 0;
-    QVector<Row> kept;
-    kept.reserve(m_Rows.size());
-    for (const Row& row : qAsConst(m_Rows))
-        if (!segments.contains(row.segment))
-            kept.append(row);
-    const int removed = m_Rows.size() - kept.size();
-    if (removed == 0)
-        return 0;
-    // Rows go in runs; a reset is cheaper than thousands of removals and
-    // the selection of removed rows goes with them.
-    beginResetModel();
-    m_Rows.swap(kept);
-    endResetModel();
+    // Runs of rows go in one removal each, last run first, so that the view
+    // keeps its scroll position and the selection of the rows that stay.
+    int removed = 0;
+    int row = m_Rows.size() - 1;
+    while (row >= 0) {
+        if (!segments.contains(m_Rows.at(row).segment)) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row >= 0 && segments.contains(m_Rows.at(row).segment))
+            --row;
+        const int first = row + 1;
+        beginRemoveRows(QModelIndex(), first, last);
+        m_Rows.erase(m_Rows.begin() + first, m_Rows.begin() + last + 1);
+        endRemoveRows();
+        removed += last - first + 1;
+    }
     return removed;
 }
 

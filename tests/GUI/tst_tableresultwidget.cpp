@@ -165,6 +165,15 @@ void TestTableResultWidget::selectedSegmentsOncePerRow()
     selection->select(model->index(2, 1), QItemSelectionModel::Select);
     selection->select(model->index(0, 1), QItemSelectionModel::Select);
     QCOMPARE(table.GetSelectedSegments(), (QList<CutSegment*>{&c, &a}));
+    // Removing other rows keeps the selection of the rows that stay.
+    CutSegment d(30, 40);
+    table.AddSegment(data.get(), &d, 0, 30, 40, Qt::black);
+    selection->clearSelection();
+    selection->select(model->index(1, 0), QItemSelectionModel::Select);
+    selection->select(model->index(3, 0), QItemSelectionModel::Select);
+    QCOMPARE(table.RemoveSegments({&a, &c}), 2);
+    QCOMPARE(table.GetRowCount(), 2);
+    QCOMPARE(table.GetSelectedSegments(), (QList<CutSegment*>{&b, &d}));
 }
 
 void TestTableResultWidget::contextMenu()
