@@ -137,8 +137,8 @@ private:
     void ShowSelectionMessage();
     // Strip and overview after the segments or labels changed.
     void RefreshSegmentViews();
-    // Joins a search result into its neighbours; false (and nothing
-    // changed) when the collection refuses.
+    // Joins a search result into its neighbours and takes it off the results
+    // panel; false (and nothing changed) when the collection refuses.
     bool RemoveResultSegment(CutSegment* segment);
 
     SurveyResultWriter* m_SurveyWriter = nullptr;

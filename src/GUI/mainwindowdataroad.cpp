@@ -22,11 +22,13 @@
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithcomparisionwidget.h"
 #include "GroundTruith/groundtruithreader.h"
+#include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
 
 #include <QDebug>
 #include <QUrl>
+#include <memory>
 
 void MainWindow::SetDataSet(DataSet* data)
 {
@@ -128,7 +130,6 @@ void MainWindow::saveDataFile()
     }
 }
 
-void MainWindow::importLabels() { NotAvailableYet(tr("Import Project")); }
 void MainWindow::showCrystalBall() { NotAvailableYet(tr("Crystal Ball")); }
 void MainWindow::showChartleaf() { NotAvailableYet(tr("Chartleaf")); }
 void MainWindow::showPathView() { NotAvailableYet(tr("Path View (Map)")); }
@@ -292,4 +293,64 @@ void MainWindow::showGroundTruith()
     window->SetDataSet(m_DataSet);
     RegisterToolWindow(window);
     window->show();
+}
+
+void MainWindow::importLabels()
+{
+    if (!m_DataSet || !m_CutCollection || !m_LabelCollection)
+        return;
+    const QString path =
+        ModalSeam::GetOpenFileName(this, tr("Open Ground Truith Data"), QString(), tr("Fauncraft (*.fcr)"));
+    if (path.isEmpty())
+        return;
+    GroundTruithReader reader(path);
+    reader.SetDataSet(m_DataSet);
+    if (!reader.ReadFile()) {
+        ShowReadError(reader.GetError());
+        return;
+    }
+    const std::unique_ptr<GroundTruithBehaviorCollection> behaviors(reader.GetBehaviorCollection());
+    const QStringList names = behaviors->GetBehaviorNames();
+
+    // Every interval becomes a segment first, so that the tabs made below
+    // show each label's segments at once.
+    QList<QList<CutSegment*>> segments;
+    for (const QString& name : names) {
+        QList<CutSegment*> cut;
+        for (const GroundTruithBehavior* interval : *behaviors->GetBehaviors(name)) {
+            if (CutSegment* segment =
+                    m_CutCollection->InsertCut(interval->GetStart(), interval->GetEnd(), CutSegment::UNLABELED))
+                cut.append(segment);
+            else
+                qDebug() << "Cant insert segment";
+        }
+        segments.append(cut);
+    }
+    m_LinePlotWidget->UpdateCutViz();
+    m_OverviewWidget->UpdateLabels();
+
+    QList<BehaviorLabel*> labels;
+    for (const QString& name : names) {
+        BehaviorLabel* label = m_LabeledDataTab->AddGroup(name);
+        if (!label)
+            qDebug() << "Behavior label null";
+        labels.append(label);
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        BehaviorLabel* label = labels.at(i);
+        if (!label)
+            continue;
+        // One batch per label: a project of thousands of segments fills its
+        // tab in one go rather than one row at a time.
+        QList<LabelInstance*> instances;
+        for (CutSegment* segment : segments.at(i)) {
+            segment->SetState(CutSegment::LABELED);
+            segment->SetColor(label->GetColor());
+            auto* instance = new LabelInstance();
+            instance->SetCutSegment(segment);
+            instances.append(instance);
+        }
+        label->AddLabels(instances);
+    }
+    RefreshSegmentViews();
 }

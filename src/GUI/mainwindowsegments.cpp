@@ -8,8 +8,11 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/templatedialog.h"
+#include "GUI/behaviorselectiondialog.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/overviewtimelinewidget.h"
+#include "GUI/resultwidget.h"
+#include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
@@ -98,7 +101,13 @@ void MainWindow::showSegment()
 
 bool MainWindow::RemoveResultSegment(CutSegment* segment)
 {
-    return m_CutCollection->RemoveSegment(segment);
+    // Only a result that really left the collection leaves the results
+    // panel: one whose removal is refused (a result next to another result)
+    // stays a result and keeps its row there.
+    if (!m_CutCollection->RemoveSegment(segment))
+        return false;
+    m_ResultWidget->RemoveSegment(segment);
+    return true;
 }
 
 void MainWindow::deleteSegment()
@@ -142,7 +151,45 @@ void MainWindow::deleteSegment()
     }
 }
 
-void MainWindow::moveSegment() { NotAvailableYet(tr("Move To")); }
+void MainWindow::moveSegment()
+{
+    if (!m_DataSet || !m_CutCollection) {
+        ShowNoDataMessage();
+        return;
+    }
+    int row = 0;
+    if (!m_LinePlotWidget->GetCursorIndex(row)) {
+        ShowSelectionMessage();
+        return;
+    }
+    int index = 0;
+    CutSegment* segment = m_CutCollection->GetSegmentAt(row, &index);
+    if (!segment)
+        return;
+    // The chooser needs a label to offer.
+    if (!m_LabelCollection || m_LabelCollection->GetBehaviorLabelCount() == 0) {
+        ErrorReporter::Show(this, QString(), tr("Error: No behavior collections present."));
+        return;
+    }
+    BehaviorSelectionDialog dialog(this);
+    dialog.setWindowTitle(tr("Select Behavior"));
+    dialog.SetLabelCollection(m_LabelCollection);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return;
+    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    if (!target)
+        return;
+    if (segment->GetState() == CutSegment::LABELED)
+        m_LabelCollection->RemoveLabel(segment);
+    else if (segment->GetState() == CutSegment::RESULT)
+        m_ResultWidget->RemoveSegment(segment);
+    auto* instance = new LabelInstance();
+    instance->SetCutSegment(segment);
+    segment->SetState(CutSegment::LABELED);
+    segment->SetColor(target->GetColor());
+    target->AddLabel(instance);
+    RefreshSegmentViews();
+}
 void MainWindow::searchSegment() { NotAvailableYet(tr("Search Selection")); }
 void MainWindow::ZoomOnRegion(int fromTime, int toTime)
 {

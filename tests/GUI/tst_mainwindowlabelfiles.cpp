@@ -5,8 +5,11 @@
 #include "Common/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/colormap.h"
+#include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
+#include "GUI/tableresultwidget.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithcomparisionwidget.h"
 #include "GroundTruith/groundtruithwidget.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -103,6 +107,8 @@ private slots:
     void labelExportCancelled();
     void labelExportFailureIsShown();
     void withoutDataNothingIsAsked();
+    void projectExportedAndImportedAgain();
+    void importSkipsIntervalsThatCannotBeCut();
     void groundTruithOpensTheComparison();
     void groundTruithReadErrors_data();
     void groundTruithReadErrors();
@@ -281,6 +287,98 @@ void TestMainWindowLabelFiles::withoutDataNothingIsAsked()
     QVERIFY(ErrorReporter::Shown().isEmpty());
 }
 
+using Ranges = QList<QPair<int, int>>;
+
+Ranges LabelRanges(BehaviorLabel* label)
+{
+    Ranges ranges;
+    for (int i = 0; i < label->GetLabelCount(); ++i) {
+        const CutSegment* segment = label->GetLabel(i)->GetCutSegment();
+        ranges << qMakePair(segment->GetStart(), segment->GetEnd());
+    }
+    return ranges;
+}
+
+void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    CutCollection* cuts = w.GetCutCollection();
+    BehaviorLabel* walk = w.GetLabeledDataTab()->AddGroup("Walk");
+    BehaviorLabel* rest = w.GetLabeledDataTab()->AddGroup("rest");
+    Link(walk, cuts->InsertCut(0, 5, CutSegment::UNLABELED));
+    Link(rest, cuts->InsertCut(5, 8, CutSegment::UNLABELED));
+    Link(walk, cuts->InsertCut(10, 16, CutSegment::UNLABELED));
+    Link(rest, cuts->InsertCut(16, 20, CutSegment::UNLABELED));
+    const QString path = m_Dir.filePath("roundtrip.fcr");
+    ModalSeam::PushAnswer(path);
+    w.exportProject();
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Walk,1,6\nWalk,11,17\nrest,6,9\nrest,17,20\n"));
+
+    // A fresh copy of the same data, as after opening the file again.
+    w.SetDataSet(Rows());
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(path);
+    w.FindAction("Import Project")->trigger();
+    QCOMPARE(Titles(), QStringList{"Open Ground Truith Data"});
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    LabelCollection* labels = w.GetLabelCollection();
+    QCOMPARE(labels->GetBehaviorLabelCount(), 2);
+    BehaviorLabel* walk2 = labels->GetBehaviorLabel(0);
+    BehaviorLabel* rest2 = labels->GetBehaviorLabel(1);
+    // Names come back lower-cased; the segments are the same rows, except
+    // that one ending at the row count comes back ending at the last row.
+    QCOMPARE(walk2->GetName(), QString("walk"));
+    QCOMPARE(rest2->GetName(), QString("rest"));
+    QCOMPARE(LabelRanges(walk2), (Ranges{{0, 5}, {10, 16}}));
+    QCOMPARE(LabelRanges(rest2), (Ranges{{5, 8}, {16, 19}}));
+    // One tab per label, in the tabs' colours, every segment shown there.
+    QTabWidget* tabs = w.GetLabeledDataTab()->GetTabWidget();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QString("walk"));
+    QCOMPARE(tabs->tabText(1), QString("rest"));
+    QCOMPARE(walk2->GetColor(), ColorMap::GetLabelColors()[0]);
+    QCOMPARE(rest2->GetColor(), ColorMap::GetLabelColors()[1]);
+    for (BehaviorLabel* label : {walk2, rest2}) {
+        QCOMPARE(w.GetLabeledDataTab()->FindClassWidget(label)->GetTable()->GetRowCount(), 2);
+        for (int i = 0; i < label->GetLabelCount(); ++i) {
+            const CutSegment* segment = label->GetLabel(i)->GetCutSegment();
+            QCOMPARE(segment->GetState(), CutSegment::LABELED);
+            QCOMPARE(segment->GetColor(), label->GetColor());
+            QVERIFY(w.GetCutCollection()->IndexOf(segment) >= 0);
+        }
+    }
+    // The collection still tiles the rows.
+    CutCollection* cuts2 = w.GetCutCollection();
+    QCOMPARE(cuts2->GetSegment(0)->GetStart(), 0);
+    for (int i = 1; i < cuts2->GetSegmentCount(); ++i)
+        QCOMPARE(cuts2->GetSegment(i)->GetStart(), cuts2->GetSegment(i - 1)->GetEnd());
+    QCOMPARE(cuts2->GetSegment(cuts2->GetSegmentCount() - 1)->GetEnd(), 20);
+
+    // Exported again, the file reads as before but for the lower-case name
+    // and the end of the last segment.
+    const QString again = m_Dir.filePath("again.fcr");
+    ModalSeam::PushAnswer(again);
+    w.exportProject();
+    QCOMPARE(TestSupport::ReadFile(again), QByteArray("walk,1,6\nwalk,11,17\nrest,6,9\nrest,17,20\n"));
+}
+
+void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    // The second interval crosses the first one's end: it cannot be cut.
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("overlap.fcr"), "walk,1,10\nrest,5,15\nrest,16,18\n");
+    ModalSeam::PushAnswer(path);
+    w.importLabels();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    LabelCollection* labels = w.GetLabelCollection();
+    QCOMPARE(labels->GetBehaviorLabelCount(), 2);
+    QCOMPARE(LabelRanges(labels->GetBehaviorLabel(0)), (Ranges{{0, 9}}));
+    QCOMPARE(LabelRanges(labels->GetBehaviorLabel(1)), (Ranges{{15, 17}}));
+}
+
 void TestMainWindowLabelFiles::groundTruithOpensTheComparison()
 {
     MainWindow w;
@@ -324,6 +422,8 @@ void TestMainWindowLabelFiles::groundTruithReadErrors_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("comparison, missing file") << "showGroundTruith" << false << "Unable to find data file.";
     QTest::newRow("comparison, unreadable file") << "showGroundTruith" << true << "Unable to open data file.";
+    QTest::newRow("project, missing file") << "importLabels" << false << "Unable to find data file.";
+    QTest::newRow("project, unreadable file") << "importLabels" << true << "Unable to open data file.";
 }
 
 void TestMainWindowLabelFiles::groundTruithReadErrors()

@@ -4,15 +4,21 @@
 #include "Common/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "GUI/behaviorselectiondialog.h"
+#include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
+#include "GUI/resultwidget.h"
+#include "GUI/tableresultwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -105,13 +111,10 @@ struct Window
     }
 };
 
-BehaviorLabel* AddLabel(LabelCollection* labels, const QString& name, const QColor& color)
+// A group made as the label tabs make it, so that its tab follows it.
+BehaviorLabel* AddGroup(MainWindow& w, const QString& name)
 {
-    auto* label = new BehaviorLabel();
-    label->SetName(name);
-    label->SetColor(color);
-    labels->AddBehaviorLabel(name, label);
-    return label;
+    return w.GetLabeledDataTab()->AddGroup(name);
 }
 
 void Link(BehaviorLabel* label, CutSegment* segment)
@@ -121,6 +124,30 @@ void Link(BehaviorLabel* label, CutSegment* segment)
     auto* instance = new LabelInstance();
     instance->SetCutSegment(segment);
     label->AddLabel(instance);
+}
+
+int TabRows(MainWindow& w, BehaviorLabel* label)
+{
+    return w.GetLabeledDataTab()->FindClassWidget(label)->GetTable()->GetRowCount();
+}
+
+int ResultRows(MainWindow& w)
+{
+    return w.GetResultWidget()->GetTable()->GetRowCount();
+}
+
+// Answers the behaviour chooser with the label at a position.
+void ChooseBehavior(int index, QString* title = nullptr)
+{
+    ModalSeam::PushDialogHandler([index, title](QDialog* dialog) {
+        auto* chooser = qobject_cast<BehaviorSelectionDialog*>(dialog);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        if (title)
+            *title = chooser->windowTitle();
+        chooser->GetCombo()->setCurrentIndex(index);
+        return int(QDialog::Accepted);
+    });
 }
 
 const QPair<QString, QString> kNoData = qMakePair(QString("Error - No Data Set"),
@@ -148,6 +175,10 @@ private slots:
     void deleteOverARange();
     void deleteAtTheCursor();
     void deleteKeepsAResultItCannotJoin();
+    void moveJoinsTheChosenLabel_data();
+    void moveJoinsTheChosenLabel();
+    void moveCancelledOrWithoutLabels();
+    void openingAFileClearsLabelsAndResults();
     void showSegmentChangesNothing();
     void hideShowLabeledData();
     void showRangeScrollsToTheMiddle();
@@ -171,7 +202,7 @@ void TestMainWindowSegments::messages_data()
     QTest::addColumn<bool>("withData");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    for (const char* slot : {"cutGraph", "mergeCuts", "deleteSegment", "showSegment"}) {
+    for (const char* slot : {"cutGraph", "mergeCuts", "deleteSegment", "moveSegment", "showSegment"}) {
         QTest::addRow("%s without data", slot) << slot << false << kNoData.first << kNoData.second;
         QTest::addRow("%s without selection", slot) << slot << true << kSelection.first << kSelection.second;
     }
@@ -285,24 +316,34 @@ void TestMainWindowSegments::deleteOverARange()
 {
     Window f;
     CutCollection* cuts = f.Cuts();
-    LabelCollection* labels = f.w.GetLabelCollection();
-    BehaviorLabel* walk = AddLabel(labels, "walk", Qt::red);
+    BehaviorLabel* walk = AddGroup(f.w, "walk");
     // [0,100) unlabelled, [100,200) walk, [200,300) unlabelled, [300,400) result,
     // [400,500) unlabelled, [500,1000) unlabelled.
     CutSegment* labelled = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
     Link(walk, labelled);
     CutSegment* result = cuts->InsertCut(300, 400, CutSegment::RESULT);
     cuts->InsertCut(500, CutSegment::UNLABELED);
+    f.w.GetResultWidget()->ClearAndUpdateSegments();
+    QCOMPARE(ResultRows(f.w), 1);
+    QCOMPARE(TabRows(f.w, walk), 1);
     QSignalSpy removed(walk, &BehaviorLabel::CutRemoved);
     f.Select(50, 450);
     emit f.Strip()->DeleteActionRequested();
     QVERIFY(ErrorReporter::Shown().isEmpty());
-    // The labelled one left its label and stays a segment; the result joined
-    // its neighbours; the unlabelled ones stay.
+    // The labelled one left its label and its tab and stays a segment; the
+    // result joined its neighbours and left the results panel; the
+    // unlabelled ones stay.
     QCOMPARE(removed.count(), 1);
     QCOMPARE(walk->GetLabelCount(), 0);
+    QCOMPARE(TabRows(f.w, walk), 0);
+    QCOMPARE(labelled->GetState(), CutSegment::UNLABELED);
     QVERIFY(cuts->IndexOf(labelled) >= 0);
     QCOMPARE(cuts->IndexOf(result), -1);
+    QCOMPARE(ResultRows(f.w), 0);
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 500}, {500, 1000}}));
+    // A range holding no whole segment changes nothing.
+    f.Select(510, 520);
+    f.w.deleteSegment();
     QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 500}, {500, 1000}}));
 }
 
@@ -310,20 +351,23 @@ void TestMainWindowSegments::deleteAtTheCursor()
 {
     Window f;
     CutCollection* cuts = f.Cuts();
-    BehaviorLabel* rest = AddLabel(f.w.GetLabelCollection(), "rest", Qt::green);
+    BehaviorLabel* rest = AddGroup(f.w, "rest");
     CutSegment* labelled = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
     Link(rest, labelled);
     cuts->InsertCut(600, 700, CutSegment::RESULT);
+    f.w.GetResultWidget()->ClearAndUpdateSegments();
     QCOMPARE(cuts->GetSegmentCount(), 5);
 
     f.Cursor(150);
     f.w.deleteSegment();
     QCOMPARE(rest->GetLabelCount(), 0);
+    QCOMPARE(labelled->GetState(), CutSegment::UNLABELED);
     QCOMPARE(cuts->GetSegmentCount(), 5);
 
     f.Cursor(650);
     f.w.deleteSegment();
     QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 1000}}));
+    QCOMPARE(ResultRows(f.w), 0);
 
     // An unlabelled segment under the cursor is left alone.
     f.Cursor(900);
@@ -342,10 +386,103 @@ void TestMainWindowSegments::deleteKeepsAResultItCannotJoin()
     CutSegment* second = cuts->InsertCut(200, CutSegment::RESULT);
     const Ranges before = Segments(cuts);
     QCOMPARE(before, (Ranges{{0, 100}, {100, 200}, {200, 300}, {300, 1000}}));
+    f.w.GetResultWidget()->ClearAndUpdateSegments();
+    QCOMPARE(ResultRows(f.w), 2);
     f.Cursor(250);
     f.w.deleteSegment();
     QCOMPARE(Segments(cuts), before);
     QCOMPARE(second->GetState(), CutSegment::RESULT);
+    // It is still a result, so it stays where results are reviewed.
+    QCOMPARE(ResultRows(f.w), 2);
+}
+
+void TestMainWindowSegments::moveJoinsTheChosenLabel_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("unlabelled") << int(CutSegment::UNLABELED);
+    QTest::newRow("labelled") << int(CutSegment::LABELED);
+    QTest::newRow("result") << int(CutSegment::RESULT);
+}
+
+void TestMainWindowSegments::moveJoinsTheChosenLabel()
+{
+    QFETCH(int, state);
+    Window f;
+    CutCollection* cuts = f.Cuts();
+    BehaviorLabel* walk = AddGroup(f.w, "walk");
+    BehaviorLabel* rest = AddGroup(f.w, "rest");
+    QVERIFY(walk->GetColor() != rest->GetColor());
+    CutSegment* segment = cuts->InsertCut(100, 200, CutSegment::SEGMENT_STATE(state));
+    if (state == CutSegment::LABELED)
+        Link(walk, segment);
+    f.w.GetResultWidget()->ClearAndUpdateSegments();
+    QCOMPARE(ResultRows(f.w), state == CutSegment::RESULT ? 1 : 0);
+    const Ranges before = Segments(cuts);
+
+    f.Cursor(150);
+    QString title;
+    ChooseBehavior(1, &title);
+    emit f.Strip()->MoveActionRequested();
+    QCOMPARE(title, QString("Select Behavior"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(segment->GetState(), CutSegment::LABELED);
+    QCOMPARE(segment->GetColor(), rest->GetColor());
+    QCOMPARE(rest->GetLabelCount(), 1);
+    QCOMPARE(rest->GetLabel(0)->GetCutSegment(), segment);
+    QCOMPARE(TabRows(f.w, rest), 1);
+    QCOMPARE(walk->GetLabelCount(), 0);
+    QCOMPARE(TabRows(f.w, walk), 0);
+    QCOMPARE(ResultRows(f.w), 0);
+    QCOMPARE(Segments(cuts), before); // moving relabels, it does not cut
+}
+
+void TestMainWindowSegments::moveCancelledOrWithoutLabels()
+{
+    Window f;
+    CutSegment* segment = f.Cuts()->InsertCut(100, 200, CutSegment::UNLABELED);
+    f.Cursor(150);
+    // Nothing to choose from: said so, no chooser.
+    f.w.moveSegment();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().second, QString("Error: No behavior collections present."));
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    ErrorReporter::Clear();
+    BehaviorLabel* walk = AddGroup(f.w, "walk");
+    ModalSeam::PushCancel();
+    f.w.moveSegment();
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(segment->GetState(), CutSegment::UNLABELED);
+    QCOMPARE(walk->GetLabelCount(), 0);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestMainWindowSegments::openingAFileClearsLabelsAndResults()
+{
+    Window f;
+    BehaviorLabel* walk = AddGroup(f.w, "walk");
+    Link(walk, f.Cuts()->InsertCut(100, 200, CutSegment::UNLABELED));
+    f.Cuts()->InsertCut(300, 400, CutSegment::RESULT);
+    f.w.GetResultWidget()->ClearAndUpdateSegments();
+    QCOMPARE(ResultRows(f.w), 1);
+    // The views let go of the old segments and labels before they are freed
+    // (the sanitizer build catches a view that still reads them).
+    f.w.SetDataSet(Rows(500));
+    Settle();
+    QCOMPARE(f.w.GetLabeledDataTab()->GetTabWidget()->count(), 0);
+    QCOMPARE(ResultRows(f.w), 0);
+    QCOMPARE(f.w.GetLabelCollection()->GetBehaviorLabelCount(), 0);
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 500}}));
+    QCOMPARE(f.Cuts()->GetSegment(0)->GetState(), CutSegment::UNLABELED);
+    QCOMPARE(f.Strip()->GetCutCollection(), f.Cuts());
+    QCOMPARE(f.w.GetLabeledDataTab()->GetCutCollection(), f.Cuts());
+    QCOMPARE(f.w.GetResultWidget()->GetCutCollection(), f.Cuts());
+    QCOMPARE(f.w.GetLabeledDataTab()->GetLabelCollection(), f.w.GetLabelCollection());
+    // The new collections work with the views: a group and a cut.
+    BehaviorLabel* rest = AddGroup(f.w, "rest");
+    Link(rest, f.Cuts()->InsertCut(10, 20, CutSegment::UNLABELED));
+    QCOMPARE(TabRows(f.w, rest), 1);
+    f.w.GetOverviewWidget()->UpdateLabels();
+    f.w.GetOverviewWidget()->repaint();
 }
 
 void TestMainWindowSegments::showSegmentChangesNothing()
