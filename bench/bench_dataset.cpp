@@ -121,8 +121,31 @@ void BM_AddDerivedColumn(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// Handing finished columns to a set: the row objects and their index are the
+// whole cost.
+void BM_AdoptColumns(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::vector<double>> columns(2);
+        for (auto& column : columns)
+            column.assign(static_cast<size_t>(rows), 1.0);
+        auto data = std::make_unique<DataSet>();
+        state.ResumeTiming();
+        data->AdoptColumns(std::move(columns));
+        data->SetRowNumberTimes();
+        benchmark::DoNotOptimize(data->GetItem(static_cast<int>(rows - 1)));
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_AdoptColumns)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowAccess_GetItemGetValue)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnAccess_GetColumnData)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomRowAccess)->Arg(1000000)->Arg(24000000);

@@ -1,8 +1,12 @@
 #include "dataset.h"
 
+#include "Common/hugepages.h"
+
 #include <QtDebug>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 DataSet::DataSet()
     : m_Names(new QStringList())
@@ -24,10 +28,35 @@ DataSet::~DataSet()
     delete m_Types;
 }
 
+void DataSet::RowBlockDeleter::operator()(DataItem* rows) const
+{
+    for (size_t i = 0; i < count; ++i)
+        rows[i].~DataItem();
+    ::operator delete(static_cast<void*>(rows));
+}
+
+DataItem* DataSet::AllocateRow(int row)
+{
+    if (m_OwnRows.empty() || m_OwnRows.back().get_deleter().count == m_OwnRows.back().get_deleter().capacity) {
+        const size_t capacity = m_OwnRows.empty()
+            ? size_t(4096)
+            : std::min<size_t>(m_OwnRows.back().get_deleter().capacity * 2, size_t(1) << 20);
+        void* raw = ::operator new(capacity * sizeof(DataItem));
+        AdviseHugePages(raw, capacity * sizeof(DataItem));
+        RowBlockDeleter deleter;
+        deleter.capacity = capacity;
+        m_OwnRows.emplace_back(static_cast<DataItem*>(raw), deleter);
+    }
+    RowBlock& block = m_OwnRows.back();
+    size_t& used = block.get_deleter().count;
+    DataItem* item = new (block.get() + used) DataItem(DataItem::RowTag(), this, row);
+    ++used;
+    return item;
+}
+
 DataItem* DataSet::NewRow()
 {
-    m_OwnRows.emplace_back(DataItem::RowTag(), this, static_cast<int>(m_Items.size()));
-    DataItem* item = &m_OwnRows.back();
+    DataItem* item = AllocateRow(static_cast<int>(m_Items.size()));
     m_Items.push_back(item);
     return item;
 }
@@ -108,8 +137,7 @@ void DataSet::InsertItems(int index, int count)
     std::vector<DataItem*> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        m_OwnRows.emplace_back(DataItem::RowTag(), this, index + i);
-        rows.push_back(&m_OwnRows.back());
+        rows.push_back(AllocateRow(index + i));
     }
     m_Items.insert(m_Items.begin() + index, rows.begin(), rows.end());
     Renumber(index);
@@ -338,6 +366,7 @@ void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
     }
     m_Columns = std::move(columns);
     m_Items.reserve(rows);
+    AdviseHugePages(m_Items.data(), rows * sizeof(DataItem*));
     for (size_t i = 0; i < rows; ++i)
         NewRow();
     ++m_Revision;

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
-#include <deque>
+#include <memory>
 #include <vector>
 
 // The loaded multi-channel time series: attributes (columns) with a name, a
@@ -120,7 +120,18 @@ private:
 
     std::vector<std::vector<double>> m_Columns;
     std::vector<DataItem*> m_Items;       // row order
-    std::deque<DataItem> m_OwnRows;       // rows created by the set itself
+    // Rows created by the set itself live in large blocks, built in place:
+    // blocks that grow from 4 Ki to 1 Mi rows, so a small set stays small
+    // and a week of samples costs a few dozen allocations, not a million.
+    struct RowBlockDeleter
+    {
+        size_t count = 0;
+        size_t capacity = 0;
+        void operator()(DataItem* rows) const;
+    };
+    using RowBlock = std::unique_ptr<DataItem, RowBlockDeleter>;
+    std::vector<RowBlock> m_OwnRows;
+    DataItem* AllocateRow(int row);
     std::vector<DataItem*> m_Adopted;     // rows handed over with AddItem/InsertItem
     QHash<const DataItem*, QString> m_OtherTimes; // time texts that are not row numbers
     quint64 m_Revision = 0;

@@ -1,5 +1,6 @@
 #include "delimitedfilereader.h"
 
+#include "Common/hugepages.h"
 #include "DataHandler/dataset.h"
 #include "textnumber.h"
 
@@ -14,7 +15,6 @@
 #include <QtDebug>
 #include <climits>
 #include <cstdint>
-#include <sys/mman.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,22 +45,6 @@ bool IsBlank(const char* begin, const char* end)
         return false;
     }
     return true;
-}
-
-// Columns of millions of values are filled front to back once; large pages
-// spare the kernel one fault per 4 KB of them. Only a hint.
-void AdviseHugePages(void* data, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    const uintptr_t huge = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data)
-    Q_UNUSED(bytes)
-#endif
 }
 
 // Text-mode reading drops every carriage return, not only those before a

@@ -10,6 +10,7 @@
 #include "DataHandler/Processor/pitchrolldialog.h"
 #include "DataHandler/Processor/staticdynamicaccdialog.h"
 #include "DataHandler/Processor/vedbadialog.h"
+#include "Common/hugepages.h"
 #include "DataHandler/dataset.h"
 
 #include <QtDebug>
@@ -17,9 +18,6 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -67,25 +65,6 @@ void ForEachCentredMean(const double* v, size_t n, int window, F f)
         if ((i - h) % kResumEvery == kResumEvery - 1 || !std::isfinite(sum))
             sum = WindowSum(v, i + 1 - h, i + 1 + h);
     }
-}
-
-// A new column of a week of samples is a few hundred megabytes. Faulting it
-// in page by page costs more than computing it, so large buffers ask the
-// kernel for huge pages (where it offers them on request; a no-op otherwise).
-void AdviseHugePages(void* data, size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const std::uintptr_t huge = std::uintptr_t(2) << 20;
-    if (!data || bytes < 4 * huge)
-        return;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data)
-    Q_UNUSED(bytes)
-#endif
 }
 
 std::vector<double> NewColumn(size_t n)
