@@ -9,6 +9,7 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/templatedialog.h"
 #include "GUI/behaviorselectiondialog.h"
+#include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "GUI/resultwidget.h"
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <algorithm>
+#include <vector>
 
 void MainWindow::ShowNoDataMessage()
 {
@@ -78,7 +80,42 @@ void MainWindow::mergeCuts()
         ShowSelectionMessage();
         return;
     }
+    // The merge unlinks segments and widens the ones that survive. A label
+    // or the results panel must not keep listing a segment that left the
+    // collection, nor show a survivor at its old rows. Only segments that
+    // reach into the range can change.
+    struct Touched
+    {
+        CutSegment* segment;
+        int start;
+        int end;
+    };
+    std::vector<Touched> touched;
+    const int count = m_CutCollection->GetSegmentCount();
+    for (int i = 0; i < count; ++i) {
+        CutSegment* segment = m_CutCollection->GetSegment(i);
+        if (segment->GetStart() < to && segment->GetEnd() > from)
+            touched.push_back({segment, segment->GetStart(), segment->GetEnd()});
+    }
     m_CutCollection->MergeCuts(from, to);
+    bool labelsMoved = false;
+    bool resultsMoved = false;
+    for (const Touched& t : touched) {
+        CutSegment* segment = t.segment;
+        if (m_CutCollection->IndexOf(segment) < 0) {
+            if (segment->GetState() == CutSegment::LABELED)
+                m_LabelCollection->RemoveLabel(segment);
+            else if (segment->GetState() == CutSegment::RESULT)
+                m_ResultWidget->RemoveSegment(segment);
+        } else if (segment->GetStart() != t.start || segment->GetEnd() != t.end) {
+            labelsMoved |= segment->GetState() == CutSegment::LABELED;
+            resultsMoved |= segment->GetState() == CutSegment::RESULT;
+        }
+    }
+    if (labelsMoved)
+        m_LabeledDataTab->RefreshGroups();
+    if (resultsMoved)
+        m_ResultWidget->ClearAndUpdateSegments();
     RefreshSegmentViews();
 }
 

@@ -108,6 +108,7 @@ private slots:
     void labelExportFailureIsShown();
     void withoutDataNothingIsAsked();
     void projectExportedAndImportedAgain();
+    void projectNamesWithCommasAndQuotesComeBack();
     void importSkipsIntervalsThatCannotBeCut();
     void groundTruithOpensTheComparison();
     void groundTruithReadErrors_data();
@@ -362,6 +363,34 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     ModalSeam::PushAnswer(again);
     w.exportProject();
     QCOMPARE(TestSupport::ReadFile(again), QByteArray("walk,1,6\nwalk,11,17\nrest,6,9\nrest,17,20\n"));
+}
+
+void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
+{
+    MainWindow w;
+    w.SetDataSet(Rows());
+    CutCollection* cuts = w.GetCutCollection();
+    BehaviorLabel* lying = w.GetLabeledDataTab()->AddGroup("Rest, Lying");
+    BehaviorLabel* quoted = w.GetLabeledDataTab()->AddGroup("Say \"Hi\"");
+    Link(lying, cuts->InsertCut(2, 6, CutSegment::UNLABELED));
+    Link(quoted, cuts->InsertCut(6, 12, CutSegment::UNLABELED));
+    const QString path = m_Dir.filePath("names.fcr");
+    ModalSeam::PushAnswer(path);
+    w.FindAction("Export Project")->trigger();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("\"Rest, Lying\",3,7\n\"Say \"\"Hi\"\"\",7,13\n"));
+
+    w.SetDataSet(Rows());
+    ModalSeam::PushAnswer(path);
+    w.FindAction("Import Project")->trigger();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    LabelCollection* labels = w.GetLabelCollection();
+    QCOMPARE(labels->GetBehaviorLabelCount(), 2);
+    QCOMPARE(labels->GetBehaviorLabel(0)->GetName(), QString("rest, lying"));
+    QCOMPARE(labels->GetBehaviorLabel(1)->GetName(), QString("say \"hi\""));
+    QCOMPARE(LabelRanges(labels->GetBehaviorLabel(0)), (Ranges{{2, 6}}));
+    QCOMPARE(LabelRanges(labels->GetBehaviorLabel(1)), (Ranges{{6, 12}}));
+    QCOMPARE(w.GetLabeledDataTab()->GetTabWidget()->tabText(0), QString("rest, lying"));
 }
 
 void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()

@@ -10,10 +10,12 @@
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "GUI/resultwidget.h"
+#include "GUI/segmenttablemodel.h"
 #include "GUI/tableresultwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/Utilities/zoomwidget.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -172,6 +174,7 @@ private slots:
     void cutAcrossABoundaryChangesNothing();
     void cutKeyAndButtonReachTheCut();
     void mergeJoinsTheCutsInside();
+    void mergeKeepsLabelsAndResultsInStep();
     void deleteOverARange();
     void deleteAtTheCursor();
     void deleteKeepsAResultItCannotJoin();
@@ -182,6 +185,7 @@ private slots:
     void showSegmentChangesNothing();
     void hideShowLabeledData();
     void showRangeScrollsToTheMiddle();
+    void zoomOnRegionBringsTheRegionIntoView();
 };
 
 void TestMainWindowSegments::initTestCase()
@@ -310,6 +314,75 @@ void TestMainWindowSegments::mergeJoinsTheCutsInside()
     button->click();
     QVERIFY(ErrorReporter::Shown().isEmpty());
     QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 300}, {300, 1000}}));
+}
+
+// The rows a table row of a segment shows.
+QPair<int, int> RowRange(TableResultWidget* table, const CutSegment* segment)
+{
+    for (int row = 0; row < table->GetRowCount(); ++row) {
+        if (table->GetSegment(row) == segment)
+            return qMakePair(table->GetModel()->At(row).start, table->GetModel()->At(row).end);
+    }
+    return qMakePair(-1, -1);
+}
+
+void TestMainWindowSegments::mergeKeepsLabelsAndResultsInStep()
+{
+    Window f;
+    CutCollection* cuts = f.Cuts();
+    BehaviorLabel* walk = AddGroup(f.w, "walk");
+    BehaviorLabel* rest = AddGroup(f.w, "rest");
+    // [0,100) [100,200) walk [200,400) [400,500) result [500,600) rest [600,1000)
+    CutSegment* walking = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
+    Link(walk, walking);
+    CutSegment* result = cuts->InsertCut(400, CutSegment::RESULT);
+    CutSegment* resting = cuts->InsertCut(500, CutSegment::UNLABELED);
+    cuts->InsertCut(600, CutSegment::UNLABELED);
+    Link(rest, resting);
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 400}, {400, 500}, {500, 600}, {600, 1000}}));
+    f.w.GetResultWidget()->ClearAndUpdateSegments();
+    TableResultWidget* results = f.w.GetResultWidget()->GetTable();
+    TableResultWidget* walkTable = f.w.GetLabeledDataTab()->FindClassWidget(walk)->GetTable();
+    TableResultWidget* restTable = f.w.GetLabeledDataTab()->FindClassWidget(rest)->GetTable();
+
+    // Boundary 200 only: the unlabelled segment after the labelled one takes
+    // its rows, so the label lets go of a segment no longer in the strip.
+    QSignalSpy removed(walk, &BehaviorLabel::CutRemoved);
+    f.Select(150, 250);
+    f.w.mergeCuts();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 400}, {400, 500}, {500, 600}, {600, 1000}}));
+    QCOMPARE(cuts->IndexOf(walking), -1);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(walk->GetLabelCount(), 0);
+    QCOMPARE(walkTable->GetRowCount(), 0);
+    QCOMPARE(walking->GetState(), CutSegment::UNLABELED);
+
+    // Boundary 400 only: the result survives, widened to the left; the
+    // results panel shows its new rows.
+    f.Select(350, 450);
+    f.w.mergeCuts();
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 500}, {500, 600}, {600, 1000}}));
+    QCOMPARE(result->GetState(), CutSegment::RESULT);
+    QCOMPARE(results->GetRowCount(), 1);
+    QCOMPARE(RowRange(results, result), qMakePair(100, 500));
+
+    // Boundary 500 only: the labelled segment survives, widened over the
+    // result, which leaves the results panel; the tab shows the new rows.
+    f.Select(450, 550);
+    f.w.mergeCuts();
+    QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 600}, {600, 1000}}));
+    QCOMPARE(cuts->IndexOf(result), -1);
+    QCOMPARE(results->GetRowCount(), 0);
+    QCOMPARE(rest->GetLabelCount(), 1);
+    QCOMPARE(resting->GetState(), CutSegment::LABELED);
+    QCOMPARE(RowRange(restTable, resting), qMakePair(100, 600));
+
+    // What the exports see agrees with the strip: every listed segment is
+    // in the collection.
+    for (BehaviorLabel* label : {walk, rest})
+        for (int i = 0; i < label->GetLabelCount(); ++i)
+            QVERIFY(cuts->IndexOf(label->GetLabel(i)->GetCutSegment()) >= 0);
 }
 
 void TestMainWindowSegments::deleteOverARange()
@@ -518,6 +591,33 @@ void TestMainWindowSegments::showRangeScrollsToTheMiddle()
     const int expected = std::min(bar->maximum(), int(double(middle) - axis->GetStartPoint().x()));
     QCOMPARE(bar->value(), expected);
     QVERIFY(bar->value() > 0);
+}
+
+void TestMainWindowSegments::zoomOnRegionBringsTheRegionIntoView()
+{
+    Window f;
+    const int viewWidth = f.w.GetScrollArea()->width();
+    // The strip's own request, as its "Zoom On Region" entry sends it.
+    emit f.Strip()->ZoomOnRegion(400, 500);
+    QScrollBar* bar = f.w.GetScrollArea()->horizontalScrollBar();
+    TimeAxis* axis = f.Strip()->GetTimeAxis();
+    // 100 of 1000 rows fill the view: ten view widths, and the scroll bar
+    // goes towards the middle of the region on the strip as it is now.
+    QCOMPARE(f.w.GetZoomWidget()->GetValue(), 10);
+    QCOMPARE(f.Strip()->width(), 10 * viewWidth);
+    const double middle = (int(axis->IndexToPixel(400)) + int(axis->IndexToPixel(500))) * 0.5;
+    QCOMPARE(bar->value(), int(middle * (double(bar->maximum()) / f.Strip()->width())));
+    // The zoom control's own resize follows from the event loop.
+    Settle();
+    QCOMPARE(f.Strip()->width(), 10 * (viewWidth - 5));
+    // The middle of the region lies in the visible part of the strip, and
+    // the overview's band is where the scroll bar is.
+    const float now = (axis->IndexToPixel(400) + axis->IndexToPixel(500)) * 0.5f;
+    QVERIFY(bar->value() < now && now < bar->value() + bar->width());
+    OverviewTimelineWidget* overview = f.w.GetOverviewWidget();
+    const float k = float(overview->width()) / float(f.Strip()->width());
+    QCOMPARE(overview->GetSelectionStart(), int(float(bar->value()) * k));
+    QCOMPARE(overview->GetSelectionEnd(), int(float(bar->value() + bar->width()) * k));
 }
 
 QTEST_MAIN(TestMainWindowSegments)
