@@ -61,6 +61,53 @@ enum class Sink
     Accumulate // row[column] += max(0, score)
 };
 
+// The per-row loops below are compiled twice where the compiler can: for
+// processors with AVX2 and for any x86-64, picked at run time. Square roots,
+// divisions and subtractions are exactly rounded at any vector width (and no
+// multiply-add is fused), so both give the same numbers.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define KELVORA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KELVORA_WIDE_VECTORS
+#endif
+
+KELVORA_WIDE_VECTORS
+void StoreScores(float* target, const double* out, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i)
+        target[i] = static_cast<float>(out[i]);
+}
+
+KELVORA_WIDE_VECTORS
+void AccumulateScores(float* target, const double* out, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i)
+        target[i] += std::max(0.0f, static_cast<float>(out[i]));
+}
+
+// d = x minus its running mean (window sums / m).
+KELVORA_WIDE_VECTORS
+void Centre(double* d, const double* x, const double* sums, std::int64_t count, double m)
+{
+    for (std::int64_t i = 0; i < count; ++i)
+        d[i] = x[i] - sums[i] / m;
+}
+
+// score = product sum / (sigma * rms * m), rms = sqrt(squares / m), so the
+// divisor is sigma * sqrt(m) * sqrt(squares). Written without branches so
+// that the loop is vectorised; the sums of squares are sums of non-negative
+// terms. Where all centred values are 0 the product sum is 0 exactly, not
+// the rounding that the transforms leave.
+KELVORA_WIDE_VECTORS
+void Normalise(float* score, const double* out, const double* squares, std::int64_t count, double scale)
+{
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double sum = squares[i];
+        const double value = out[i] / (sum > 0.0 ? scale * std::sqrt(sum) : 1.0);
+        score[i] = static_cast<float>(sum > 0.0 ? value : 0.0);
+    }
+}
+
 template <Sink Mode>
 inline void Deliver(float* target, const float* scores, std::int64_t count)
 {
@@ -136,8 +183,7 @@ bool RunKernel(const Kernel& k, float* target)
                 double* d = centred.get();
                 for (std::int64_t i = 0; i < meanFrom; ++i)
                     d[i] = x[i];
-                for (std::int64_t i = meanFrom; i < meanTo; ++i)
-                    d[i] = x[i] - sums[i - meanFrom] / m;
+                Centre(d + meanFrom, x + meanFrom, sums, meanTo - meanFrom, m);
                 for (std::int64_t i = meanTo; i < span; ++i)
                     d[i] = x[i];
                 DataTransformer::WindowSquareSums(d, first, first, last, m, squares.get());
@@ -149,26 +195,18 @@ bool RunKernel(const Kernel& k, float* target)
                 std::memcpy(workspace->Input(), source, sizeof(double) * static_cast<std::size_t>(length));
                 correlator.CorrelateBlock(*workspace, static_cast<int>(length));
                 const double* out = workspace->Output();
-                float* score = scores.get();
+                float* destination = target + s0 + h;
                 if (!k.normalised) {
-                    for (std::int64_t i = 0; i < count; ++i)
-                        score[i] = static_cast<float>(out[i]);
-                } else {
-                    // score = product sum / (sigma * rms * m), rms = sqrt(squares / m),
-                    // so the divisor is sigma * sqrt(m) * sqrt(squares).
-                    const double* sq = squares.get() + (s0 - first);
-                    const double scale = k.sigma * std::sqrt(static_cast<double>(m));
-                    // Written without branches so that the loop is vectorised;
-                    // the sums of squares are sums of non-negative terms.
-                    for (std::int64_t i = 0; i < count; ++i) {
-                        const double sum = sq[i];
-                        const double value = out[i] / (sum > 0.0 ? scale * std::sqrt(sum) : 1.0);
-                        // All centred values 0: the product sum is 0 exactly,
-                        // not the rounding that the transforms leave.
-                        score[i] = static_cast<float>(sum > 0.0 ? value : 0.0);
-                    }
+                    if (Mode == Sink::Store)
+                        StoreScores(destination, out, count);
+                    else
+                        AccumulateScores(destination, out, count);
+                    continue;
                 }
-                Deliver<Mode>(target + s0 + h, score, count);
+                float* score = scores.get();
+                Normalise(score, out, squares.get() + (s0 - first), count,
+                          k.sigma * std::sqrt(static_cast<double>(m)));
+                Deliver<Mode>(destination, score, count);
             }
         }
     }
