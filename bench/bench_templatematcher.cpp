@@ -342,6 +342,26 @@ void BM_OneTemplate(benchmark::State& state)
     state.counters["block"] = FftCorrelator::ChooseBlockLength(m, n);
 }
 
+// One template the full-length way over one attribute: the cost depends on the
+// factors of n + m - 1 (24 000 032 = 2^5 * 7 * 307 * 349 is kind to FFTW,
+// 24 000 083 is a prime, 24 000 399 = 3^2 * 1381 * 1931).
+void BM_LiteralOneTemplate(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    const int m = static_cast<int>(state.range(1));
+    Fixture& f = Get(rows);
+    const int n = f.data->GetItemCount();
+    std::unique_ptr<SignalTemplateDataObject> signal(new SignalTemplateDataObject());
+    auto* values = new double[static_cast<size_t>(m)];
+    for (int j = 0; j < m; ++j)
+        values[j] = f.data->GetValue(n / 2 + j, 2);
+    signal->SetData(values, m);
+    std::vector<float> scores(static_cast<size_t>(n));
+    for (auto _ : state)
+        LiteralTemplate(f.data.get(), signal.get(), 2, 0, scores.data());
+    state.counters["rows/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 // The block length against the template length (plain correlation of 1 M values).
 void BM_BlockLength(benchmark::State& state)
 {
@@ -360,12 +380,15 @@ void BM_BlockLength(benchmark::State& state)
 
 } // namespace
 
+// The machine may be shared: the fastest of the repetitions shows what the
+// search costs, the median what it costs among other work.
 BENCHMARK(BM_Search)
     ->ArgsProduct({{1000000, 24000000}, {0, 1}})
     ->ArgNames({"rows", "algorithm"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
 BENCHMARK(BM_LiteralSearch)
@@ -378,6 +401,12 @@ BENCHMARK(BM_OneTemplate)
     ->ArgsProduct({{33, 100, 200, 400}, {0, 1}})
     ->ArgNames({"m", "algorithm"})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LiteralOneTemplate)
+    ->ArgsProduct({{24000000}, {33, 84, 400}})
+    ->ArgNames({"rows", "m"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 BENCHMARK(BM_BlockLength)
     ->ArgsProduct({{33, 100, 400}, {1024, 2048, 4096, 8192, 16384, 32768}})
