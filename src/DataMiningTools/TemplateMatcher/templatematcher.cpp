@@ -85,10 +85,13 @@ enum class Sink
 };
 
 // The per-row loops below are compiled twice where the compiler can: for
-// processors with AVX2 and for any x86-64, picked at run time. Square roots,
-// divisions and subtractions are exactly rounded at any vector width (and no
-// multiply-add is fused), so both give the same numbers.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// processors with AVX2 and for any x86-64, picked at run time by the loader
+// (an indirect function, which needs ELF and the GNU C library; elsewhere
+// only the plain build is made). Square roots, divisions and subtractions are
+// exactly rounded at any vector width (and no multiply-add is fused: the
+// AVX2 clone does not enable FMA), so both give the same numbers.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
+    && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #define KELVORA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define KELVORA_WIDE_VECTORS
