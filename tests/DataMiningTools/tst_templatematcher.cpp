@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QtTest>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -111,8 +112,8 @@ double DirectScore(const Values& x, const Values& t, int c, bool* hasWindow = nu
 
 // The normalised running correlation written out directly: running mean
 // over the template's length (0 where no window fits), centred data, its
-// root mean square; a window of centred zeros scores 0.
-std::vector<float> DirectNormalized(const Values& x, const Values& t)
+// root mean square; a window of centred zeros scores 0. In double.
+Values DirectNormalizedExact(const Values& x, const Values& t)
 {
     const int n = static_cast<int>(x.size()), m = static_cast<int>(t.size());
     const int h = (m - 1) / 2;
@@ -135,7 +136,7 @@ std::vector<float> DirectNormalized(const Values& x, const Values& t)
         }
         d[static_cast<size_t>(p)] = x[static_cast<size_t>(p)] - mean;
     }
-    std::vector<float> scores(static_cast<size_t>(n), 0.0f);
+    Values scores(static_cast<size_t>(n), 0.0);
     for (int c = h; c < n - m / 2; ++c) {
         double numerator = 0.0, squares = 0.0;
         for (int j = 0; j < m; ++j) {
@@ -144,9 +145,15 @@ std::vector<float> DirectNormalized(const Values& x, const Values& t)
             squares += dv * dv;
         }
         const double rms = std::sqrt(squares / m);
-        scores[static_cast<size_t>(c)] = squares > 0.0 ? static_cast<float>(numerator / (sigma * rms) / m) : 0.0f;
+        scores[static_cast<size_t>(c)] = squares > 0.0 ? numerator / (sigma * rms) / m : 0.0;
     }
     return scores;
+}
+
+std::vector<float> DirectNormalized(const Values& x, const Values& t)
+{
+    const Values exact = DirectNormalizedExact(x, t);
+    return std::vector<float>(exact.begin(), exact.end());
 }
 
 } // namespace
@@ -158,6 +165,8 @@ private slots:
     void algorithmNames();
     void scoreAlignment_data();
     void scoreAlignment();
+    void tinyInputs_data();
+    void tinyInputs();
     void onlyWindowColumnsAreWritten();
     void templateOfOneValue();
     void collectionAveragesClippedScores();
@@ -209,8 +218,7 @@ void TestTemplateMatcher::scoreAlignment_data()
     QTest::newRow("as long as the data") << 10 << 10 << 3 << 4 << 4;
     QTest::newRow("odd, as long as the data") << 9 << 9 << 8 << 4 << 4;
     QTest::newRow("template of one") << 6 << 1 << 2 << 0 << 5;
-    // Longer than the data: nothing scores.
-    QTest::newRow("longer than the data") << 10 << 11 << 5 << 0 << -1;
+    // A pattern whose only template is longer than the data: see failures().
 }
 
 void TestTemplateMatcher::scoreAlignment()
@@ -247,6 +255,76 @@ void TestTemplateMatcher::scoreAlignment()
         else
             QVERIFY2(std::abs(result.at(0, c) - expected) < 1e-5f,
                      qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(result.at(0, c)).arg(expected)));
+    }
+}
+
+void TestTemplateMatcher::tinyInputs_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<Values>("x");
+    QTest::addColumn<Values>("t");
+    QTest::addColumn<Values>("expected"); // per column; NaN: no window there
+
+    const double none = std::nan("");
+    const Values x{1, 4, 2, 8, 5, 7, 3, 6};
+    // h = 1: column c lays 1, 0, -1 over rows c - 1 .. c + 1.
+    QTest::newRow("plain, odd template") << 0 << x << Values{1, 0, -1}
+                                         << Values{none, -1, -4, -3, 1, 2, 1, none};
+    // h = 1, one row further after the column than before it: rows c - 1 .. c + 2.
+    QTest::newRow("plain, even template") << 0 << x << Values{1, 2, 3, 4}
+                                          << Values{none, 47, 52, 61, 51, 52, none, none};
+    QTest::newRow("plain, as long as the data") << 0 << x << Values{1, 2, 3, 4, 5, 6, 7, 8}
+                                                << Values{none, none, none, 183, none, none, none, none};
+    QTest::newRow("plain, one value") << 0 << x << Values{-2}
+                                      << Values{-2, -8, -4, -16, -10, -14, -6, -12};
+    // m = 2, h = 0: running means 2, 3, 2, 3 and none for the last row, which
+    // enters the last window raw; centred data -1, 0, 1, -2, 5; template
+    // centred -1, 1 with standard deviation 1. Score = product sum / (1 *
+    // root mean square of the window) / 2.
+    QTest::newRow("normalised, even template") << 1 << Values{1, 3, 3, 1, 5} << Values{0, 2}
+        << Values{0.7071067811865475, 0.7071067811865475, -0.9486832980505138, 0.9191450300180578, none};
+    // m = 3, h = 1: running means of rows 1 .. 4 are 2, 5/3, 8/3, 4; rows 0
+    // and 5 enter raw. Column 1 scores 5 / (sqrt(14/3) * 11 / sqrt(27)) / 3.
+    QTest::newRow("normalised, odd template") << 1 << Values{2, 0, 4, 1, 3, 8} << Values{1, 2, 6}
+        << Values{none, 0.3644471480623968, -0.25482359571881275, -0.5280431839639718, 0.9197927676183356, none};
+}
+
+void TestTemplateMatcher::tinyInputs()
+{
+    QFETCH(int, algorithm);
+    QFETCH(Values, x);
+    QFETCH(Values, t);
+    QFETCH(Values, expected);
+    const int n = static_cast<int>(x.size());
+    auto data = Data({x});
+    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    TemplateMatcher matcher(data.get(), nullptr, 0, algorithm);
+    std::vector<float> scores(static_cast<size_t>(n), 99.0f);
+    if (algorithm == 0)
+        QVERIFY(matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n, 0));
+    else
+        QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n));
+    // The engine's matrix: the clipped scores, 0 where no window fits.
+    auto pattern = Pattern({{Template("a", t)}});
+    TemplateMatcher engine(data.get(), pattern.get(), 0, algorithm);
+    QVERIFY(engine.Convolve({}));
+    Matrix result(engine);
+    for (int c = 0; c < n; ++c) {
+        const double e = expected[static_cast<size_t>(c)];
+        const float got = scores[static_cast<size_t>(c)];
+        if (std::isnan(e)) {
+            QCOMPARE(got, 99.0f);
+            QCOMPARE(result.at(0, c), 0.0f);
+        } else if (algorithm == 0) {
+            // Whole numbers: the transforms' rounding vanishes in single precision.
+            QCOMPARE(got, static_cast<float>(e));
+            QCOMPARE(result.at(0, c), std::max(0.0f, static_cast<float>(e)));
+        } else {
+            // Within 1e-9 of the exact value before the one rounding to single precision.
+            const double bound = 1e-9 + std::abs(e) * 0.5 * FLT_EPSILON;
+            QVERIFY2(std::abs(got - e) <= bound, qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(e)));
+            QVERIFY(std::abs(result.at(0, c) - std::max(0.0, e)) <= bound);
+        }
     }
 }
 
@@ -429,11 +507,13 @@ void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm()
     TemplateMatcher matcher(data.get(), pattern.get(), 0, 1);
     QVERIFY(matcher.Convolve({}));
     Matrix result(matcher);
-    const std::vector<float> direct = DirectNormalized(x, t);
+    const Values direct = DirectNormalizedExact(x, t);
     for (int c = 0; c < n; ++c) {
-        const float expected = std::max(0.0f, direct[static_cast<size_t>(c)]);
-        if (!(std::abs(result.at(0, c) - expected) <= 2e-6f))
-            QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(result.at(0, c)).arg(expected)));
+        // 1e-9 of the direct form in double, then one rounding to single precision.
+        const double expected = std::max(0.0, direct[static_cast<size_t>(c)]);
+        if (!(std::abs(result.at(0, c) - expected) <= 1e-9 + 0.5 * FLT_EPSILON * expected))
+            QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(result.at(0, c), 0, 'g', 9)
+                                 .arg(expected, 0, 'g', 17)));
         QVERIFY(result.at(0, c) <= 1.000001f);
     }
     if (n > 3 * m) {
@@ -599,6 +679,10 @@ void TestTemplateMatcher::failures_data()
     QTest::newRow("template without values") << 7 << "The template of attribute \"a\" holds no values.";
     QTest::newRow("attribute the data lacks") << 8
         << "The template of attribute \"b\" is matched with attribute 2, which the data set does not have.";
+    // One template too long beside one that fits only adds zeros
+    // (collectionAveragesClippedScores); none that fits is a failure.
+    QTest::newRow("every template longer than the data") << 9
+        << "Every template of the pattern \"gallop\" is longer than the 20 rows searched.";
 }
 
 void TestTemplateMatcher::failures()
@@ -617,6 +701,10 @@ void TestTemplateMatcher::failures()
     case 7:
         pattern = Pattern({{Template("a", {1, 2}), Template("a", {})}});
         break;
+    case 9:
+        // The skipped template would fit; the searched ones are too long.
+        pattern = Pattern({{Template("a", Noise(21, 3)), Template("b", {1, 2})}, {Template("a", Noise(30, 4))}});
+        break;
     default:
         pattern = Pattern({{Template("a", {1, 2}), Template("b", {3, 1, 2})}});
     }
@@ -629,6 +717,8 @@ void TestTemplateMatcher::failures()
         ok = matcher.Convolve(5, 4, {});
     else if (situation == 8)
         ok = matcher.Convolve({{"a", 0}, {"b", 2}});
+    else if (situation == 9)
+        ok = matcher.Convolve({{"a", 0}, {"b", -1}});
     else
         ok = matcher.Convolve({});
     QVERIFY(!ok);

@@ -302,6 +302,8 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
         return Fail(QStringLiteral("The pattern \"%1\" holds no templates.").arg(m_Pattern->GetName()));
     const int n = to - from;
     int templateCount = 0;
+    int fitting = 0;  // templates that are scored
+    int tooLong = 0;  // templates that would be scored but are longer than the rows
     for (int r = 0; r < collections; ++r) {
         SignalTemplateCollectionDataObject* collection = m_Pattern->GetSignalCollection(r);
         if (!collection || collection->GetSignalCount() == 0)
@@ -313,8 +315,13 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
                 return Fail(QStringLiteral("The template of attribute \"%1\" holds no values.")
                                 .arg(signal ? signal->GetAttributeName() : QString()));
             const int attribute = ResolveAttribute(attributeMap, signal->GetAttributeName());
-            if (attribute < 0 || signal->GetSignalLength() > n)
+            if (attribute < 0)
                 continue;
+            if (signal->GetSignalLength() > n) {
+                ++tooLong;
+                continue;
+            }
+            ++fitting;
             if (attribute >= m_Data->GetAttributeCount() || m_Data->GetColumnLength(attribute) < to)
                 return Fail(QStringLiteral("The template of attribute \"%1\" is matched with attribute %2, "
                                            "which the data set does not have.")
@@ -322,6 +329,11 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
         }
         templateCount += collection->GetSignalCount();
     }
+    // One template too long for the rows only adds zeros to its row; when no
+    // template fits at all, a matrix of zeros would pass for "no match here".
+    if (fitting == 0 && tooLong > 0)
+        return Fail(QStringLiteral("Every template of the pattern \"%1\" is longer than the %2 rows searched.")
+                        .arg(m_Pattern->GetName()).arg(n));
 
     qDebug() << "TemplateMatcher::Convolve()";
     float** results = new (std::nothrow) float*[static_cast<std::size_t>(collections)];

@@ -57,8 +57,9 @@ public:
     // missing, the algorithm is unknown, the rows lie outside the data, the
     // pattern or one of its collections holds no template, a template holds
     // no values or maps to an attribute the data set lacks, or memory is
-    // short; no matrix is made then. A template longer than the rows adds
-    // zeros to its row and still counts.
+    // short, or when every template searched is longer than the rows; no
+    // matrix is made then. A template longer than the rows beside others that
+    // fit adds zeros to its row and still counts.
     bool Convolve(int from, int to, const QHash<QString, int>& attributeMap);
 
     // The matrix of the last successful engine run (null before, and after a
