@@ -1,5 +1,6 @@
 #include "templatematcher.h"
 
+#include "Common/hugepages.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
@@ -17,10 +18,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -52,24 +49,6 @@ std::vector<double> Centred(const SignalTemplateDataObject* signal)
     for (double& v : centred)
         v -= signal->GetMean();
     return centred;
-}
-
-// A matrix row of a long search is tens of megabytes; touched in small pages
-// it costs one page fault per 4 KB, which on some machines takes longer than
-// the correlation of those rows. Large pages, where the system offers them on
-// request, cut the faults to one per 2 MB.
-void AdviseLargePages(void* data, std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const std::uintptr_t large = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + large - 1) & ~(large - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(large - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
 }
 
 std::unique_ptr<double[]> NewDoubles(std::size_t n)
@@ -346,7 +325,8 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
             FreeResults(results, r);
             return Fail(QStringLiteral("There is not enough memory for the result matrix."));
         }
-        AdviseLargePages(results[r], cells * sizeof(float));
+        // A row of a long search is tens of megabytes, filled once.
+        AdviseHugePages(results[r], cells * sizeof(float));
         std::fill(results[r], results[r] + cells, 0.0f);
     }
     QElapsedTimer timer;
