@@ -6,6 +6,7 @@
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/scannedamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "testsupport.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -78,6 +80,7 @@ private slots:
     void clickWithoutDragAsksNothing();
     void removeAndAttributeChange();
     void cacheIsRebuiltOnlyWhenNeeded();
+    void scannedLineDrawsAsThePlainLine();
     void collectionLineSqueezesOtherStates();
     void collectionLineDrawsChosenStateWithinTheData();
 };
@@ -267,6 +270,43 @@ void TestMultipleLinePlot::cacheIsRebuiltOnlyWhenNeeded()
     QVERIFY(w.RemoveCutSegment(&a));
     const QImage empty = w.GetCache()->toImage();
     QCOMPARE(RedPixels(empty, QRect(250, 10, 49, 80)), 0);
+}
+
+void TestMultipleLinePlot::scannedLineDrawsAsThePlainLine()
+{
+    // Long enough that the plain line draws from a column summary.
+    const int rows = AmplitudeLine::kPyramidThreshold + 5000;
+    std::vector<std::vector<double>> values;
+    values.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        values.push_back({std::sin(i * 0.001) + ((i * 7919) % 13) * 0.01});
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"wave"}, values));
+    auto draw = [&](AmplitudeLine& line) {
+        TimeAxis time;
+        time.SetStartPoint(QPointF(10, 90));
+        time.SetEndPoint(QPointF(390, 90));
+        time.SetNumberOfItems(rows - 1000);
+        VerticalAxis vertical(0);
+        vertical.SetStartPoint(QPointF(10, 90));
+        vertical.SetEndPoint(QPointF(10, 10));
+        vertical.SetMaximum(data->GetMaxValue(0));
+        vertical.SetMinimum(data->GetMinValue(0));
+        line.SetDataSet(data.get());
+        line.SetTimeAxis(&time);
+        line.SetVerticalAxis(&vertical);
+        line.SetRange(1000, rows);
+        line.SetPenWidth(1.0f);
+        QImage image(400, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        line.Paint(painter);
+        return image;
+    };
+    AmplitudeLine plain(0);
+    ScannedAmplitudeLine scanned(0);
+    const QImage a = draw(plain);
+    QCOMPARE(draw(scanned), a);
+    QVERIFY(DarkPixels(a, a.rect()) > 300);
 }
 
 void TestMultipleLinePlot::collectionLineSqueezesOtherStates()

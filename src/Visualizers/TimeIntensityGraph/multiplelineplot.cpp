@@ -1,7 +1,7 @@
 #include "multiplelineplot.h"
 
 #include "DataHandler/dataset.h"
-#include "amplitudeline.h"
+#include "scannedamplitudeline.h"
 #include "timeaxis.h"
 #include "verticalaxis.h"
 
@@ -52,7 +52,7 @@ AmplitudeLine* MultipleLinePlot::Store(void* key, AmplitudeLine* line, TimeAxis*
 
 AmplitudeLine* MultipleLinePlot::AddLine(DataSet* data, void* key, int attributeID, int from, int to, QColor colour)
 {
-    auto* line = new AmplitudeLine(attributeID);
+    auto* line = new ScannedAmplitudeLine(attributeID);
     line->SetColor(colour);
     line->SetDataSet(data);
     auto* axis = new TimeAxis();
@@ -68,7 +68,7 @@ AmplitudeLine* MultipleLinePlot::AddLine(DataSet* data, void* key, int attribute
 
 AmplitudeLine* MultipleLinePlot::AddLine(DataSet* data, void* key, int attributeID, QColor colour)
 {
-    auto* line = new AmplitudeLine(attributeID);
+    auto* line = new ScannedAmplitudeLine(attributeID);
     line->SetColor(colour);
     line->SetDataSet(data);
     auto* axis = new TimeAxis();

@@ -3,9 +3,25 @@
 #include "DataHandler/dataset.h"
 #include "amplitudeline.h"
 #include "lineplot.h"
+#include "scannedamplitudeline.h"
 
 #include <QPainter>
 #include <algorithm>
+
+namespace {
+
+// A panel whose line is drawn once, by a plain scan of its rows.
+class SparklinePlot : public LinePlot
+{
+public:
+    explicit SparklinePlot(int attributeID)
+        : LinePlot(attributeID)
+    {
+        ReplaceAmplitudeLine(new ScannedAmplitudeLine(attributeID));
+    }
+};
+
+} // namespace
 
 namespace Sparkline {
 
@@ -18,7 +34,7 @@ void Paint(QPainter& painter, const QRect& rect, DataSet* data, int attributeID,
     const int rows = std::min(data->GetItemCount(), data->GetColumnLength(attributeID));
     const int first = std::max(0, std::min(from, rows));
     const int last = std::max(first, std::min(to, rows));
-    LinePlot plot(attributeID);
+    SparklinePlot plot(attributeID);
     // The panel's default layout runs the line 40 pixels past its right
     // edge; a sparkline must show its segment's last rows too.
     plot.SetRightPadding(plot.GetLeftPadding());

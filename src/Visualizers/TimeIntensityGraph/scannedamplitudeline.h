@@ -1,0 +1,19 @@
+#ifndef SCANNEDAMPLITUDELINE_H
+#define SCANNEDAMPLITUDELINE_H
+
+#include "amplitudeline.h"
+
+// A line drawn once into a cached picture (a segment in an overlay or a
+// table sparkline). The extremes under each pixel column come from a plain
+// scan of the line's own rows: a summary of the whole column, which the
+// plain line builds for long ranges, would cost more to build (and keep,
+// once per line) than the single drawing saves.
+class ScannedAmplitudeLine : public AmplitudeLine
+{
+public:
+    explicit ScannedAmplitudeLine(int attributeID) : AmplitudeLine(attributeID) {}
+
+    void PaintDataSet(QPainter& painter) override;
+};
+
+#endif // SCANNEDAMPLITUDELINE_H
