@@ -11,12 +11,17 @@
 #include "GUI/tableresultwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
+#include "Visualizers/TimeIntensityGraph/amplitudeline.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/sparkline.h"
 #include "Common/modalseam.h"
 #include "benchutil.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -185,6 +190,67 @@ void BM_LabelTabOneByOne(benchmark::State& state)
     }
 }
 
+// A rubber band over the whole overlay rejects all n results at once
+// (answered Yes): every line and row goes and every result is joined back.
+void BM_ResultsRejectAllByBand(benchmark::State& state)
+{
+    const int results = int(state.range(0));
+    ModalSeam::SetTestMode(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene scene(results);
+        ResultWidget panel;
+        panel.resize(700, 600);
+        panel.SetDataSet(scene.data.get());
+        panel.SetCutCollection(&scene.cuts);
+        panel.SetLabelCollection(&scene.labels);
+        panel.show();
+        panel.ClearAndUpdateSegments();
+        MultipleLinePlotWidget* overlay = panel.GetOverlay();
+        overlay->resize(600, 400);
+        ModalSeam::PushAnswer(int(QMessageBox::Yes));
+        state.ResumeTiming();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(overlay, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(599, 399), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(overlay, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(599, 399), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(overlay, &release);
+        panel.grab();
+        state.PauseTiming();
+        if (scene.cuts.GetSegmentCount() != 1 || panel.GetTable()->GetRowCount() != 0)
+            state.SkipWithError("not every result was rejected");
+        state.ResumeTiming();
+    }
+}
+
+// The sparkline of one long segment (a quarter of a 4-million-row column):
+// drawn by a scan of the segment's rows, against the panel line that first
+// builds a summary of the whole column.
+void BM_LongSegmentSparkline(benchmark::State& state)
+{
+    const bool scanned = state.range(0) != 0;
+    const int rows = 4000000;
+    std::unique_ptr<DataSet> data = MakeData(rows);
+    QPixmap pixmap(300, 100);
+    for (auto _ : state) {
+        if (scanned) {
+            pixmap = Sparkline::Render(data.get(), 0, rows / 4, rows / 2, Qt::black, 300, 100);
+        } else {
+            LinePlot plot(0);
+            plot.SetDataSet(data.get());
+            plot.SetDataRange(rows / 4, rows / 2);
+            plot.SetSize(100.0f, 300.0f);
+            pixmap.fill(Qt::white);
+            QPainter painter(&pixmap);
+            plot.Paint(painter, true);
+        }
+        benchmark::DoNotOptimize(pixmap.cacheKey());
+    }
+    state.SetLabel(scanned ? "scan of the segment" : "summary of the column");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,7 +269,11 @@ int main(int argc, char** argv)
             ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
         benchmark::RegisterBenchmark("LabelTabOneByOne", BM_LabelTabOneByOne)
             ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        benchmark::RegisterBenchmark("ResultsRejectAllByBand", BM_ResultsRejectAllByBand)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     }
+    benchmark::RegisterBenchmark("LongSegmentSparkline", BM_LongSegmentSparkline)
+        ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
