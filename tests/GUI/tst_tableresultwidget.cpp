@@ -1,6 +1,7 @@
 // The segment table shared by the results panel and the label tabs.
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "GUI/cutsegmentpushbutton.h"
 #include "GUI/segmenttablemodel.h"
 #include "GUI/tableresultwidget.h"
 #include "testsupport.h"
@@ -39,6 +40,7 @@ private slots:
     void buttonsAcceptAndRejectTheirRow_data();
     void buttonsAcceptAndRejectTheirRow();
     void pressAndReleaseOnDifferentButtonsDoesNothing();
+    void segmentButtonNamesItsSegment();
     void selectedSegmentsOncePerRow();
     void contextMenu();
     void attributeChangeReachesEveryRow();
@@ -149,6 +151,38 @@ void TestTableResultWidget::pressAndReleaseOnDifferentButtonsDoesNothing()
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, ButtonCentre(table, 0, 1));
     QCOMPARE(accepted.count() + rejected.count(), 0);
     QCOMPARE(table.GetRowCount(), 1);
+}
+
+void TestTableResultWidget::segmentButtonNamesItsSegment()
+{
+    // Buttons outside the table serve its accept and reject slots too.
+    auto data = MakeData(100);
+    TableResultWidget table;
+    CutSegment a(0, 10), b(10, 20), other(20, 30);
+    table.AddSegment(data.get(), &a, 0, 0, 10, Qt::black);
+    table.AddSegment(data.get(), &b, 0, 10, 20, Qt::black);
+    CutSegmentPushButton accept("Accept", &b);
+    CutSegmentPushButton reject("Reject", &a);
+    QVERIFY(!accept.parent());
+    QCOMPARE(accept.text(), QString("Accept"));
+    QCOMPARE(accept.GetCutSegment(), &b);
+    connect(&accept, &CutSegmentPushButton::triggered, &table, &TableResultWidget::acceptItem);
+    connect(&reject, &CutSegmentPushButton::triggered, &table, &TableResultWidget::rejectItem);
+    QSignalSpy named(&accept, &CutSegmentPushButton::triggered);
+    QSignalSpy accepted(&table, &TableResultWidget::SegmentAccepted);
+    QSignalSpy rejected(&table, &TableResultWidget::SegmentRejected);
+    accept.click();
+    QCOMPARE(named.count(), 1);
+    QCOMPARE(named.at(0).at(0).value<QObject*>(), static_cast<QObject*>(&b));
+    QCOMPARE(accepted.at(0).at(0).value<CutSegment*>(), &b);
+    QCOMPARE(table.GetRowCount(), 1);
+    QCOMPARE(table.GetSegment(0), &a);
+    // Replacing the stored pointer leaves the click naming the first one.
+    reject.SetCutSegment(&other);
+    QCOMPARE(reject.GetCutSegment(), &other);
+    reject.click();
+    QCOMPARE(rejected.at(0).at(0).value<CutSegment*>(), &a);
+    QCOMPARE(table.GetRowCount(), 0);
 }
 
 void TestTableResultWidget::selectedSegmentsOncePerRow()
