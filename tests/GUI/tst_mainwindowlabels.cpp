@@ -6,10 +6,12 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/intmappedaction.h"
+#include "GUI/behaviorselectiondialog.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/resultwidget.h"
+#include "GUI/segmenttablemodel.h"
 #include "GUI/tableresultwidget.h"
 #include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
 #include "LabelHandler/behaviorlabel.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
@@ -36,6 +39,24 @@ DataSet* Acceleration()
                                      {0, 0, 1}, {0.5, 0.1, 0.9}, {1, -0.2, 0.8}, {0.2, 0.3, 1.1}, {0, 0, 1}});
 }
 
+// The segments as (start, end, state) in list order.
+QString Tiling(const CutCollection* cuts)
+{
+    QStringList parts;
+    for (int i = 0; i < cuts->GetSegmentCount(); ++i) {
+        const CutSegment* s = cuts->GetSegment(i);
+        parts << QString("%1-%2:%3").arg(s->GetStart()).arg(s->GetEnd()).arg(int(s->GetState()));
+    }
+    return parts.join(' ');
+}
+
+void ClickRowButton(TableResultWidget* table, int row, int which)
+{
+    const QRect cell = table->GetView()->visualRect(table->GetModel()->index(row, 1));
+    QTest::mouseClick(table->GetView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      SegmentTableDelegate::ButtonRect(cell, which).center());
+}
+
 } // namespace
 
 class TestMainWindowLabels : public QObject
@@ -48,6 +69,7 @@ private slots:
     void derivedAttributeReachesBoth();
     void resultDroppedOnATabLeavesTheResults();
     void tabsAskForAResultsRefresh();
+    void reviewingResultsKeepsTheTilingWhole();
     void searchToolsSayTheyAreNotAvailable();
 };
 
@@ -146,6 +168,52 @@ void TestMainWindowLabels::resultDroppedOnATabLeavesTheResults()
     QVERIFY(walk->Contains(hit));
     QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 0);
     QCOMPARE(w.GetResultWidget()->GetOverlay()->GetNumberOfLines(), 0);
+}
+
+void TestMainWindowLabels::reviewingResultsKeepsTheTilingWhole()
+{
+    MainWindow w;
+    w.SetDataSet(Acceleration());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    CutCollection* cuts = w.GetCutCollection();
+    CutSegment* first = cuts->InsertCut(1, 3, CutSegment::RESULT);
+    cuts->InsertCut(5, 7, CutSegment::RESULT);
+    CutSegment* last = cuts->InsertCut(8, 9, CutSegment::RESULT);
+    QCOMPARE(Tiling(cuts), QString("0-1:1 1-3:2 3-5:1 5-7:2 7-8:1 8-9:2 9-10:1"));
+    ResultWidget* results = w.GetResultWidget();
+    results->ClearAndUpdateSegments();
+    BehaviorLabel* walk = w.GetLabeledDataTab()->AddGroup("walk");
+    TableResultWidget* tab = w.GetLabeledDataTab()->GetClassWidget(0)->GetTable();
+    TableResultWidget* table = results->GetTable();
+    QSignalSpy updated(results, &ResultWidget::SegmentsUpdated);
+
+    // "Accept" on the first row, into "walk".
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* chooser = qobject_cast<BehaviorSelectionDialog*>(dialog);
+        return int(chooser && chooser->windowTitle() == "Move Labels" ? QDialog::Accepted : QDialog::Rejected);
+    });
+    ClickRowButton(table, 0, 0);
+    QVERIFY(walk->Contains(first));
+    QCOMPARE(tab->GetRowCount(), 1);
+    QCOMPARE(table->GetRowCount(), 2);
+    QCOMPARE(Tiling(cuts), QString("0-1:1 1-3:0 3-5:1 5-7:2 7-8:1 8-9:2 9-10:1"));
+
+    // "Reject" on the next: it joins its unlabelled neighbours.
+    ClickRowButton(table, 0, 1);
+    QCOMPARE(table->GetRowCount(), 1);
+    QCOMPARE(results->GetOverlay()->GetNumberOfLines(), 1);
+    QCOMPARE(Tiling(cuts), QString("0-1:1 1-3:0 3-8:1 8-9:2 9-10:1"));
+
+    // "Move All" takes the last into the label too.
+    ModalSeam::PushDialogHandler([](QDialog*) { return int(QDialog::Accepted); });
+    results->GetMoveAllButton()->click();
+    QVERIFY(walk->Contains(last));
+    QCOMPARE(tab->GetRowCount(), 2);
+    QCOMPARE(table->GetRowCount(), 0);
+    QCOMPARE(Tiling(cuts), QString("0-1:1 1-3:0 3-8:1 8-9:0 9-10:1"));
+    QCOMPARE(updated.count(), 3);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
 }
 
 void TestMainWindowLabels::tabsAskForAResultsRefresh()
