@@ -1,0 +1,35 @@
+#include "thresholdmap.h"
+
+#include <QDebug>
+#include <QPainter>
+
+ThresholdMap::ThresholdMap(float threshold, QWidget* parent)
+    : ThresholdStripWidget(threshold, parent)
+{
+    setMinimumHeight(30);
+}
+
+void ThresholdMap::paintEvent(QPaintEvent*)
+{
+    qDebug() << "ThresholdMap::paintEvent(QPaintEvent *)";
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const int w = width();
+    const int h = height();
+    if (w > ThresholdStripModel::kMargin)
+        painter.fillRect(QRect(ThresholdStripModel::kMargin, 0, w - ThresholdStripModel::kMargin, h), Qt::white);
+    m_Selection.Paint(painter, false);
+    const ThresholdStripModel::PixelSums& sums = m_Model.Aggregate(w, true);
+    for (int p = 0; p < sums.width; ++p) {
+        const int count = sums.count[size_t(p)];
+        if (!count)
+            continue;
+        painter.setPen(QPen(SchemeColor(float(sums.sum[size_t(p)] / count), m_ColorScheme)));
+        painter.drawLine(QPointF(p, 0), QPointF(p, h));
+    }
+    if (w > ThresholdStripModel::kMargin + 1) {
+        painter.setPen(QPen(Qt::black));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(ThresholdStripModel::kMargin, 0, w - ThresholdStripModel::kMargin - 1, h - 1));
+    }
+}

@@ -1,0 +1,113 @@
+#include "oldlineplot.h"
+
+#include "DataHandler/dataset.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "oldamplitudeline.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+OldLinePlot::OldLinePlot(int attributeID)
+    : m_AttributeID(attributeID)
+    , m_VerticalAxis(new VerticalAxis(attributeID))
+    , m_TimeAxis(new TimeAxis())
+    , m_Line(new OldAmplitudeLine(attributeID))
+{
+}
+
+OldLinePlot::~OldLinePlot()
+{
+    delete m_VerticalAxis;
+    delete m_TimeAxis;
+    delete m_Line;
+}
+
+void OldLinePlot::SetDataSet(DataSet* data)
+{
+    if (!data)
+        return;
+    m_DataSet = data;
+    m_Line->SetDataSet(data);
+    m_From = 0;
+    m_To = data->GetItemCount();
+    m_TimeAxis->SetNumberOfItems(data->GetItemCount());
+    m_VerticalAxis->SetLabel(data->GetAttributeName(m_AttributeID));
+    m_VerticalAxis->SetMaximum(float(data->GetAxisMax(m_AttributeID)));
+    m_VerticalAxis->SetMinimum(float(data->GetAxisMin(m_AttributeID)));
+    UpdateAxes();
+}
+
+void OldLinePlot::SetData(double* data, int size)
+{
+    m_RawData = data;
+    m_Line->SetData(data, size);
+    if (!data || size < 1)
+        return;
+    m_TimeAxis->SetNumberOfItems(size);
+    double lo = HUGE_VAL;
+    double hi = -HUGE_VAL;
+    for (int i = 0; i < size; ++i) {
+        if (!std::isfinite(data[i]))
+            continue;
+        lo = std::min(lo, data[i]);
+        hi = std::max(hi, data[i]);
+    }
+    if (hi >= lo) {
+        m_VerticalAxis->SetMaximum(float(hi));
+        m_VerticalAxis->SetMinimum(float(lo));
+    }
+}
+
+void OldLinePlot::SetRange(int from, int to)
+{
+    m_From = from;
+    m_To = to;
+    m_Line->SetRange(from, to);
+    m_TimeAxis->SetNumberOfItems(to - from);
+}
+
+void OldLinePlot::SetSize(float height, float width)
+{
+    m_Height = height;
+    m_Width = width;
+    UpdateAxes();
+}
+
+void OldLinePlot::UpdateAxes()
+{
+    const double left = m_LeftPadding;
+    const double bottom = m_Height;
+    m_VerticalAxis->SetEndPoint(QPointF(left, 0.0));
+    m_VerticalAxis->SetStartPoint(QPointF(left, bottom));
+    m_TimeAxis->SetStartPoint(QPointF(left, bottom));
+    m_TimeAxis->SetEndPoint(QPointF(double(m_Width) - m_RightPadding, bottom));
+    m_Line->SetTimeAxis(m_TimeAxis);
+    m_Line->SetVerticalAxis(m_VerticalAxis);
+}
+
+void OldLinePlot::Paint(QPainter& painter)
+{
+    if (!m_DataSet && !m_RawData)
+        return;
+    painter.setPen(QPen(Qt::black));
+    painter.setOpacity(0.2);
+    const int startX = TimeAxis::SafeTruncate(m_TimeAxis->GetStartPoint().x());
+    const double endX = m_TimeAxis->GetEndPoint().x();
+    const double top = m_VerticalAxis->GetEndPoint().y();
+    const double bottom = m_VerticalAxis->GetStartPoint().y();
+    for (int x = startX; x <= endX; x += 10)
+        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
+    for (int y = TimeAxis::SafeTruncate(top); y < bottom; y += 10)
+        painter.drawLine(QPointF(m_TimeAxis->GetStartPoint().x(), y), QPointF(endX, y));
+    painter.setOpacity(1.0);
+    qDebug() << "t axis";
+    m_TimeAxis->Paint(painter);
+    qDebug() << "v axis";
+    m_VerticalAxis->Paint(painter);
+    qDebug() << "amp line";
+    m_Line->Paint(painter);
+    qDebug() << "fin";
+}

@@ -1,0 +1,68 @@
+#ifndef OLDLINEPLOT_H
+#define OLDLINEPLOT_H
+
+class DataSet;
+class OldAmplitudeLine;
+class QPainter;
+class TimeAxis;
+class VerticalAxis;
+
+// Drawing half of the older single plot: one data set attribute (or one raw
+// series) with its own time and value axes, laid out in a rectangle of the
+// given size with a 40-pixel left and a 10-pixel right margin.
+class OldLinePlot
+{
+public:
+    explicit OldLinePlot(int attributeID);
+    virtual ~OldLinePlot();
+
+    OldLinePlot(const OldLinePlot&) = delete;
+    OldLinePlot& operator=(const OldLinePlot&) = delete;
+
+    OldAmplitudeLine* GetAmplitudeLine() const { return m_Line; }
+    int GetAttributeID() const { return m_AttributeID; }
+    TimeAxis* GetTimeAxis() const { return m_TimeAxis; }
+    VerticalAxis* GetVerticalAxis() const { return m_VerticalAxis; }
+    bool GetShowVerticalAxis() const { return m_ShowVerticalAxis; }
+    DataSet* GetDataSet() const { return m_DataSet; }
+    double* GetData() const { return m_RawData; }
+    int GetFrom() const { return m_From; }
+    int GetTo() const { return m_To; }
+    float GetHeight() const { return m_Height; }
+    float GetWidth() const { return m_Width; }
+    int GetLeftPadding() const { return m_LeftPadding; }
+    int GetRightPadding() const { return m_RightPadding; }
+
+    // The plot shows all rows of the set (the line keeps its own range);
+    // axes from the attribute's name and axis range.
+    void SetDataSet(DataSet* data);
+    // A raw series; the value axis spans its smallest and largest value.
+    void SetData(double* data, int size);
+    // Rows [from, to) for plot and line.
+    void SetRange(int from, int to);
+    void SetSize(float height, float width);
+    void SetLeftPadding(int padding) { m_LeftPadding = padding; }
+    void SetRightPadding(int padding) { m_RightPadding = padding; }
+    void SetShowVerticalAxis(bool show) { m_ShowVerticalAxis = show; }
+    void UpdateAxes();
+
+    // Grid, time axis, value axis and line; nothing without data.
+    void Paint(QPainter& painter);
+
+protected:
+    DataSet* m_DataSet = nullptr;
+    double* m_RawData = nullptr;
+    int m_AttributeID;
+    float m_Height = 0.0f;
+    float m_Width = 0.0f;
+    VerticalAxis* m_VerticalAxis;
+    TimeAxis* m_TimeAxis;
+    OldAmplitudeLine* m_Line;
+    int m_From = -1;
+    int m_To = -1;
+    bool m_ShowVerticalAxis = true;
+    int m_LeftPadding = 40;
+    int m_RightPadding = 10;
+};
+
+#endif // OLDLINEPLOT_H

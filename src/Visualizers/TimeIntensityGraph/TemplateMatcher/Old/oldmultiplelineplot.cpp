@@ -1,0 +1,214 @@
+#include "oldmultiplelineplot.h"
+
+#include "DataHandler/dataset.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "oldamplitudeline.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+OldMultipleLinePlot::OldMultipleLinePlot()
+    : m_VerticalAxis(new VerticalAxis(-1))
+    , m_DefaultAxis(new TimeAxis())
+{
+    m_TimeAxis = m_DefaultAxis.get();
+}
+
+OldMultipleLinePlot::~OldMultipleLinePlot()
+{
+    Clear();
+    delete m_VerticalAxis;
+}
+
+OldAmplitudeLine* OldMultipleLinePlot::Append(OldAmplitudeLine* line, int items)
+{
+    auto* axis = new TimeAxis();
+    axis->SetNumberOfItems(items);
+    line->SetTimeAxis(axis);
+    line->SetAlpha(m_DefaultAlpha);
+    m_Lines.append(line);
+    m_TimeAxis = axis;
+    // Every line sits on the same axes; only the new one needs placing.
+    PlaceAxes(line);
+    return line;
+}
+
+OldAmplitudeLine* OldMultipleLinePlot::AddLine(DataSet* data, int attributeID, int from, int to, QColor colour,
+                                               float colorValue)
+{
+    auto* line = new OldAmplitudeLine(attributeID);
+    line->SetColor(colour);
+    line->SetColorValue(colorValue);
+    line->SetDataSet(data);
+    line->SetRange(from, to);
+    if (data) {
+        m_VerticalAxis->SetMaximum(float(data->GetAxisMax(attributeID)));
+        m_VerticalAxis->SetMinimum(float(data->GetAxisMin(attributeID)));
+    }
+    return Append(line, to - from);
+}
+
+OldAmplitudeLine* OldMultipleLinePlot::AddLine(DataSet* data, int attributeID, QColor colour, float colorValue)
+{
+    auto* line = new OldAmplitudeLine(attributeID);
+    line->SetColor(colour);
+    line->SetColorValue(colorValue);
+    line->SetDataSet(data);
+    if (data) {
+        m_VerticalAxis->SetMaximum(float(data->GetAxisMax(attributeID)));
+        m_VerticalAxis->SetMinimum(float(data->GetAxisMin(attributeID)));
+    }
+    return Append(line, data ? data->GetItemCount() : 0);
+}
+
+OldAmplitudeLine* OldMultipleLinePlot::AddLine(double* data, int size, QColor colour, int min, int max,
+                                               float colorValue)
+{
+    auto* line = new OldAmplitudeLine(-1);
+    line->SetColor(colour);
+    line->SetColorValue(colorValue);
+    line->SetData(data, size);
+    m_VerticalAxis->SetMaximum(float(max));
+    m_VerticalAxis->SetMinimum(float(min));
+    return Append(line, size);
+}
+
+OldAmplitudeLine* OldMultipleLinePlot::AddLine(double* data, int size, QColor colour, float colorValue)
+{
+    auto* line = new OldAmplitudeLine(-1);
+    line->SetColor(colour);
+    line->SetColorValue(colorValue);
+    line->SetData(data, size);
+    double lo = HUGE_VAL;
+    double hi = -HUGE_VAL;
+    for (int i = 0; data && i < size; ++i) {
+        if (!std::isfinite(data[i]))
+            continue;
+        lo = std::min(lo, data[i]);
+        hi = std::max(hi, data[i]);
+    }
+    if (hi >= lo) {
+        m_VerticalAxis->SetMaximum(float(hi));
+        m_VerticalAxis->SetMinimum(float(lo));
+    }
+    return Append(line, size);
+}
+
+OldAmplitudeLine* OldMultipleLinePlot::AddLine(QList<QPointF*>* points, QColor colour, float colorValue)
+{
+    auto* line = new OldAmplitudeLine(-1);
+    line->SetColor(colour);
+    line->SetColorValue(colorValue);
+    line->SetPoints(points);
+    m_Points = points;
+    int items = 0;
+    if (points && !points->isEmpty() && points->last())
+        items = TimeAxis::SafeTruncate(points->last()->x());
+    double lo = HUGE_VAL;
+    double hi = -HUGE_VAL;
+    for (int i = 0; points && i < points->size(); ++i) {
+        const QPointF* p = points->at(i);
+        if (!p || !std::isfinite(p->y()))
+            continue;
+        lo = std::min(lo, p->y());
+        hi = std::max(hi, p->y());
+    }
+    if (hi >= lo) {
+        m_VerticalAxis->SetMaximum(float(hi));
+        m_VerticalAxis->SetMinimum(float(lo));
+    }
+    return Append(line, items);
+}
+
+void OldMultipleLinePlot::Clear()
+{
+    for (OldAmplitudeLine* line : qAsConst(m_Lines)) {
+        delete line->GetTimeAxis();
+        delete line;
+    }
+    m_Lines.clear();
+    // The plot's axis was the last line's: fall back to the default one
+    // rather than keep a freed axis.
+    m_TimeAxis = m_DefaultAxis.get();
+}
+
+void OldMultipleLinePlot::RemoveLine(int index)
+{
+    if (index < 0 || index >= m_Lines.size())
+        return;
+    OldAmplitudeLine* line = m_Lines.takeAt(index);
+    delete line->GetTimeAxis();
+    delete line;
+    m_TimeAxis = m_Lines.isEmpty() ? m_DefaultAxis.get() : m_Lines.last()->GetTimeAxis();
+}
+
+void OldMultipleLinePlot::SetRange(int from, int to)
+{
+    m_RangeFrom = from;
+    m_RangeTo = to;
+    for (OldAmplitudeLine* line : qAsConst(m_Lines))
+        line->SetRange(from, to);
+}
+
+void OldMultipleLinePlot::SetAlpha(double alpha)
+{
+    m_DefaultAlpha = alpha;
+    for (OldAmplitudeLine* line : qAsConst(m_Lines))
+        line->SetAlpha(alpha);
+}
+
+void OldMultipleLinePlot::SetSize(float height, float width)
+{
+    m_Height = height - 12.0f;
+    m_Width = width;
+    UpdateAxes();
+}
+
+void OldMultipleLinePlot::PlaceAxes(OldAmplitudeLine* line)
+{
+    TimeAxis* axis = line->GetTimeAxis();
+    if (axis) {
+        axis->SetStartPoint(m_DefaultAxis->GetStartPoint());
+        axis->SetEndPoint(m_DefaultAxis->GetEndPoint());
+    }
+    line->SetVerticalAxis(m_VerticalAxis);
+}
+
+void OldMultipleLinePlot::UpdateAxes()
+{
+    const double left = m_LeftPadding;
+    const double bottom = m_Height;
+    m_VerticalAxis->SetEndPoint(QPointF(left, 0.0));
+    m_VerticalAxis->SetStartPoint(QPointF(left, bottom));
+    // The default axis carries the layout every line's axis copies.
+    m_DefaultAxis->SetStartPoint(QPointF(left, bottom));
+    m_DefaultAxis->SetEndPoint(QPointF(double(m_Width) - m_RightPadding, bottom));
+    for (OldAmplitudeLine* line : qAsConst(m_Lines))
+        PlaceAxes(line);
+}
+
+void OldMultipleLinePlot::Paint(QPainter& painter)
+{
+    if (m_Lines.isEmpty())
+        return;
+    painter.save();
+    painter.translate(0, kTopOffset);
+    painter.setPen(QPen(Qt::black));
+    painter.setOpacity(0.2);
+    const int startX = TimeAxis::SafeTruncate(m_TimeAxis->GetStartPoint().x());
+    const double endX = m_TimeAxis->GetEndPoint().x();
+    const double top = m_VerticalAxis->GetEndPoint().y();
+    const double bottom = m_VerticalAxis->GetStartPoint().y();
+    for (int x = startX; x <= endX; x += 10)
+        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
+    for (int y = TimeAxis::SafeTruncate(top); y < bottom; y += 10)
+        painter.drawLine(QPointF(m_TimeAxis->GetStartPoint().x(), y), QPointF(endX, y));
+    painter.setOpacity(1.0);
+    m_TimeAxis->Paint(painter);
+    m_VerticalAxis->Paint(painter);
+    for (int i = m_Lines.size() - 1; i >= 0; --i)
+        m_Lines.at(i)->Paint(painter);
+    painter.restore();
+}
