@@ -148,6 +148,8 @@ void MainWindow::CreateLayout()
             &OverviewTimelineWidget::UpdateLabels);
     connect(m_LabeledDataTab, &LabeledDataTabWidget::NewResultsFound, m_ResultWidget,
             &ResultWidget::ClearAndUpdateSegments);
+    // A template search from a label tab's table left new results in the strip too.
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::NewResultsFound, this, [this] { RefreshSegmentViews(); });
     // A result dropped on a label tab leaves the results panel.
     connect(m_LabeledDataTab, &LabeledDataTabWidget::ResultTaken, m_ResultWidget, &ResultWidget::RemoveSegment);
 

@@ -7,6 +7,8 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
 #include "DataMiningTools/TemplateMatcher/templatedialog.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/classwidget.h"
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 void MainWindow::ShowNoDataMessage()
@@ -227,7 +230,18 @@ void MainWindow::moveSegment()
     target->AddLabel(instance);
     RefreshSegmentViews();
 }
-void MainWindow::searchSegment() { NotAvailableYet(tr("Search Selection")); }
+void MainWindow::searchSegment()
+{
+    std::unique_ptr<PatternsDataObject> pattern(saveSegment());
+    if (!pattern)
+        return;
+    TemplateWizard wizard(m_DataSet, m_CutCollection, CutSegment::UNLABELED, pattern.get());
+    if (ModalSeam::Exec(&wizard) != QDialog::Accepted)
+        return;
+    m_ResultWidget->ClearAndUpdateSegments();
+    RefreshSegmentViews();
+}
+
 void MainWindow::ZoomOnRegion(int fromTime, int toTime)
 {
     TimeAxis* axis = m_LinePlotWidget->GetTimeAxis();

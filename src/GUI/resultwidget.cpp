@@ -5,6 +5,7 @@
 #include "Common/resourcepaths.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/resultsearchoptiondialog.h"
 #include "GUI/tableresultwidget.h"
@@ -30,9 +31,20 @@
 
 namespace {
 
+std::array<ResultWidget::SearchWizardFactory, 4> DefaultFactories()
+{
+    std::array<ResultWidget::SearchWizardFactory, 4> factories;
+    factories[static_cast<size_t>(ResultWidget::SearchTool::Template)] =
+        [](const ResultWidget::SearchRequest& request) -> QDialog* {
+        return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state),
+                                  request.parent);
+    };
+    return factories;
+}
+
 std::array<ResultWidget::SearchWizardFactory, 4>& Factories()
 {
-    static std::array<ResultWidget::SearchWizardFactory, 4> factories;
+    static std::array<ResultWidget::SearchWizardFactory, 4> factories = DefaultFactories();
     return factories;
 }
 
@@ -122,6 +134,11 @@ ResultWidget::ResultWidget(QWidget* parent)
     m_Table->SetAcceptText(tr("Accept"));
     connect(m_Table, &TableResultWidget::SegmentRejected, this, &ResultWidget::rejectSegment);
     connect(m_Table, &TableResultWidget::SegmentAccepted, this, &ResultWidget::acceptSegment);
+    // A template search from a row's menu leaves new results to show.
+    connect(m_Table, &TableResultWidget::NewResultsFound, this, [this] {
+        ClearAndUpdateSegments();
+        emit SegmentsUpdated();
+    });
     connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ResultWidget::rejectSegment);
 
     auto* buttons = new QDialogButtonBox();
@@ -175,6 +192,12 @@ bool ResultWidget::Ready() const
 int ResultWidget::CurrentAttribute() const
 {
     return m_AttributeCombo->currentIndex();
+}
+
+void ResultWidget::SetCutCollection(CutCollection* cuts)
+{
+    m_CutCollection = cuts;
+    m_Table->SetCutCollection(cuts);
 }
 
 void ResultWidget::ClearAndUpdateSegments()
@@ -371,8 +394,11 @@ void ResultWidget::OpenSearch(SearchTool tool)
         return;
     const int result = ModalSeam::Exec(wizard);
     delete wizard.data();
-    if (result == QDialog::Accepted)
+    if (result == QDialog::Accepted) {
         ClearAndUpdateSegments();
+        // The search changed the segments the strips draw.
+        emit SegmentsUpdated();
+    }
 }
 
 void ResultWidget::openTemplateSearch()

@@ -51,7 +51,8 @@ public:
 
     void SetDataSet(DataSet* data);
     void SetLabelCollection(LabelCollection* labels) { m_LabelCollection = labels; }
-    void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    // Also the table's, for its own template search.
+    void SetCutCollection(CutCollection* cuts);
     DataSet* GetDataSet() const { return m_DataSet; }
     LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
     CutCollection* GetCutCollection() const { return m_CutCollection; }

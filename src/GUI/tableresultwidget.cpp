@@ -1,7 +1,11 @@
 #include "tableresultwidget.h"
 
+#include "Common/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
+#include "DataMiningTools/TemplateMatcher/templatedialog.h"
 #include "GUI/segmenttablemodel.h"
 #include "Visualizers/TimeIntensityGraph/sparkline.h"
 
@@ -18,6 +22,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 const int kRowHeight = 100;
@@ -360,10 +365,32 @@ void TableResultWidget::ContextAction(const QString& entry, int row)
     CutSegment* segment = m_Model->SegmentAt(row);
     if (!segment)
         return;
-    if (entry == tr(kShowInTimeSeries))
+    if (entry == tr(kShowInTimeSeries)) {
         emit ShowSelected(segment->GetStart(), segment->GetEnd());
-    else if (ContextEntries().contains(entry))
+    } else if (entry == tr(kSearchTemplate)) {
+        SearchTemplate(segment);
+    } else if (entry == tr(kSaveTemplate)) {
+        TemplateDialog dialog(m_DataSet, segment, this);
+        ModalSeam::Exec(&dialog);
+    } else if (ContextEntries().contains(entry))
         NotAvailableYet(entry);
+}
+
+void TableResultWidget::SearchTemplate(CutSegment* segment)
+{
+    std::unique_ptr<PatternsDataObject> pattern;
+    {
+        TemplateDialog dialog(m_DataSet, segment, this);
+        if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+            return;
+        pattern.reset(dialog.GetPattern());
+    }
+    if (!pattern)
+        return;
+    QPointer<TableResultWidget> self(this);
+    TemplateWizard wizard(m_DataSet, m_CutCollection, CutSegment::UNLABELED, pattern.get());
+    if (ModalSeam::Exec(&wizard) == QDialog::Accepted && self)
+        emit NewResultsFound();
 }
 
 void TableResultWidget::buttonClicked(int row, int which)

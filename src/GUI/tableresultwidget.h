@@ -122,6 +122,8 @@ public:
     QMenu* CreateContextMenu();
     // What a context-menu entry does for the row under a viewport point.
     void ContextAction(const QString& entry, int row);
+    // Stores the segment as a pattern and searches the data for it.
+    void SearchTemplate(CutSegment* segment);
 
     static const QStringList& ContextEntries();
 
