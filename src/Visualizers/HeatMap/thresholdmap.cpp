@@ -25,7 +25,9 @@ void ThresholdMap::paintEvent(QPaintEvent*)
         if (!count)
             continue;
         painter.setPen(QPen(SchemeColor(float(sums.sum[size_t(p)] / count), m_ColorScheme)));
-        painter.drawLine(QPointF(p, 0), QPointF(p, h));
+        // Through the pixel's centre, so the column is one pixel wide and
+        // not smeared over two at half strength.
+        painter.drawLine(QPointF(p + 0.5, 0), QPointF(p + 0.5, h));
     }
     if (w > ThresholdStripModel::kMargin + 1) {
         painter.setPen(QPen(Qt::black));

@@ -90,6 +90,9 @@ void ResultFilterPage::BuildLayout()
     auto* parameterForm = new QFormLayout(parameters);
     m_Slider = new QSlider(Qt::Horizontal);
     m_Slider->setObjectName(QStringLiteral("thresholdSlider"));
+    // The spin box's range: with the slider stopping at 99, a spin box value
+    // of 100 would be shown as 99 while 1.00 is applied.
+    m_Slider->setRange(0, 100);
     m_SpinBox = new QSpinBox();
     m_SpinBox->setObjectName(QStringLiteral("thresholdSpinBox"));
     m_SpinBox->setRange(0, 100);
