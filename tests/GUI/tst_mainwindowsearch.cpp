@@ -1,0 +1,301 @@
+// The template search reached from the main window: the strip's "Search
+// Selection" and the results panel's "Template Search"; the hits land in the
+// segment collection, the results panel and the strip.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/resultfilterpage.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/selectpatternspage.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
+#include "DataMiningTools/TemplateMatcher/templatedialog.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/mainwindow.h"
+#include "GUI/resultsearchoptiondialog.h"
+#include "GUI/resultwidget.h"
+#include "GUI/tableresultwidget.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "patterndatabase.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const int kRows = 600;
+const QList<int> kBumps{150, 300, 450};
+
+// "Acc_X": a distinctive bump of 41 rows at each of kBumps over a little
+// noise; "Depth": a slow ramp.
+DataSet* Bumps()
+{
+    std::vector<std::vector<double>> values(kRows, std::vector<double>(2, 0.0));
+    unsigned state = 11;
+    for (int i = 0; i < kRows; ++i) {
+        state = state * 1664525u + 1013904223u;
+        values[size_t(i)][0] = 0.02 * (double(state >> 8) / double(1u << 23) - 1.0);
+        values[size_t(i)][1] = i * 0.01;
+    }
+    for (int c : kBumps)
+        for (int k = -20; k <= 20; ++k) {
+            const double t = (k + 20) / 40.0;
+            values[size_t(c + k)][0] += std::sin(M_PI * t) * (1.0 + 0.6 * std::sin(3.0 * M_PI * t));
+        }
+    return TestSupport::MakeDataSet({"Acc_X", "Depth"}, values);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void AnswerTemplateDialog(const QString& name)
+{
+    ModalSeam::PushDialogHandler([=](QDialog* d) {
+        auto* dialog = qobject_cast<TemplateDialog*>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->findChild<QLineEdit*>("nameEdit")->setText(name);
+        dialog->findChild<QCheckBox*>("resampleBox")->setChecked(false);
+        dialog->GetAttributeBoxes().at(0)->setChecked(true);
+        dialog->findChild<QPushButton*>("saveButton")->click();
+        return int(QDialog::Rejected); // only Save's own accept counts
+    });
+    ModalSeam::PushAnswer(int(QMessageBox::Ok)); // "Pattern Added"
+}
+
+void AnswerSearch()
+{
+    ModalSeam::PushAnswer(QStringLiteral("Normalized Correlation"));
+    ModalSeam::PushDialogHandler([](QDialog* d) {
+        d->findChild<QPushButton*>("saveButton")->click();
+        return int(QDialog::Accepted);
+    });
+}
+
+QList<int> ResultCentres(CutCollection* cuts)
+{
+    QList<int> centres;
+    for (int i = 0; i < cuts->GetSegmentCount(); ++i) {
+        CutSegment* s = cuts->GetSegment(i);
+        if (s->GetState() == CutSegment::RESULT)
+            centres.append((s->GetStart() + s->GetEnd()) / 2);
+    }
+    std::sort(centres.begin(), centres.end());
+    return centres;
+}
+
+} // namespace
+
+class TestMainWindowSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void searchSelectionFindsEveryBump();
+    void searchSelectionCancelled();
+    void resultsPanelTemplateSearch();
+
+private:
+    void Open(MainWindow& w);
+    // Drags over the strip from one row to another.
+    void DragRows(MainWindow& w, int fromRow, int toRow);
+
+    std::unique_ptr<QTemporaryDir> m_Dir;
+};
+
+void TestMainWindowSearch::init()
+{
+    m_Dir.reset(new QTemporaryDir());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    ModalSeam::SetTestMode(true);
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestMainWindowSearch::cleanup()
+{
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    m_Dir.reset();
+}
+
+void TestMainWindowSearch::Open(MainWindow& w)
+{
+    w.SetDataSet(Bumps());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.GetAttributesMenu()->actions().at(0)->trigger();
+    Settle();
+}
+
+void TestMainWindowSearch::DragRows(MainWindow& w, int fromRow, int toRow)
+{
+    CuttableLinePlotWidget* strip = w.GetLinePlotWidget();
+    TimeAxis* axis = strip->GetTimeAxis();
+    QVERIFY(axis);
+    auto pixel = [&](int row) {
+        int x = 0;
+        while (x < strip->width() && axis->PixelToIndex(float(x)) < row)
+            ++x;
+        return x;
+    };
+    const int x0 = pixel(fromRow);
+    const int x1 = pixel(toRow);
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, QPoint(x0, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(x1, 50), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &move);
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, QPoint(x1, 50));
+}
+
+// Store the stretch around the first bump and search for it: every bump
+// becomes a result segment, in the results panel and in the strip.
+void TestMainWindowSearch::searchSelectionFindsEveryBump()
+{
+    MainWindow w;
+    Open(w);
+    DragRows(w, 125, 175);
+    int from = -1;
+    int to = -1;
+    QVERIFY(w.GetLinePlotWidget()->GetSelectionRange(from, to));
+    QVERIFY(to - from > 30);
+    // The matcher scores a window at its row m - 1 - floor(m / 2) (its middle,
+    // or just left of it for an even length m).
+    const int m = to - from;
+    const int centre = from + m - 1 - m / 2;
+
+    AnswerTemplateDialog("bump");
+    ModalSeam::PushDialogHandler([](QDialog* d) {
+        auto* wizard = qobject_cast<TemplateWizard*>(d);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->restart();
+        wizard->accept();
+        return wizard->result();
+    });
+    AnswerSearch();
+    // The strip's context-menu entry.
+    emit w.GetLinePlotWidget()->SearchActionRequested();
+    Settle();
+    QCOMPARE(ErrorReporter::Shown().size(), 0);
+
+    const QList<int> expected{centre, centre + 150, centre + 300};
+    QCOMPARE(ResultCentres(w.GetCutCollection()), expected);
+    // The results panel lists them.
+    QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 3);
+    QCOMPARE(w.GetResultWidget()->GetTable()->GetSegment(0)->GetState(), CutSegment::RESULT);
+}
+
+void TestMainWindowSearch::searchSelectionCancelled()
+{
+    MainWindow w;
+    Open(w);
+    DragRows(w, 125, 175);
+    AnswerTemplateDialog("bump");
+    ModalSeam::PushDialogHandler([](QDialog* d) {
+        auto* wizard = qobject_cast<TemplateWizard*>(d);
+        wizard->restart();
+        wizard->reject();
+        return wizard->result();
+    });
+    ModalSeam::PushCancel(); // the algorithm question
+    w.searchSegment();
+    QCOMPARE(ResultCentres(w.GetCutCollection()), QList<int>{});
+    QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 0);
+}
+
+// The results panel's search opens the full wizard with the state chosen in
+// its option dialog; refining then keeps only the hits among the results.
+void TestMainWindowSearch::resultsPanelTemplateSearch()
+{
+    MainWindow w;
+    Open(w);
+    DragRows(w, 125, 175);
+    AnswerTemplateDialog("bump");
+    std::unique_ptr<PatternsDataObject> stored(w.saveSegment());
+    QVERIFY(stored);
+    QSignalSpy stripUpdates(w.GetResultWidget(), &ResultWidget::SegmentsUpdated);
+
+    auto runWizard = [](bool refine) {
+        ModalSeam::PushDialogHandler([refine](QDialog* d) {
+            auto* option = qobject_cast<ResultSearchOptionDialog*>(d);
+            (refine ? option->GetRefineButton() : option->GetUnlabeledButton())->click();
+            return option->result();
+        });
+        ModalSeam::PushDialogHandler([](QDialog* d) {
+            auto* wizard = qobject_cast<TemplateWizard*>(d);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            wizard->restart();
+            wizard->next();
+            SelectPatternsPage* page = wizard->GetSelectPatternsPage();
+            QListWidgetItem* templates = page->GetCollectionsList()->item(0);
+            page->populatePatternsList(templates);
+            page->GetPatternsList()->setCurrentRow(0);
+            page->addTemplate();
+            wizard->next(); // searches
+            wizard->accept();
+            return wizard->result();
+        });
+        AnswerSearch();
+    };
+
+    runWizard(false);
+    QAction* templateSearch = nullptr;
+    for (QAction* a : w.GetResultWidget()->GetToolBar()->actions())
+        if (a->text() == "Template Search")
+            templateSearch = a;
+    QVERIFY(templateSearch);
+    templateSearch->trigger();
+    Settle();
+    QCOMPARE(ErrorReporter::Shown().size(), 0);
+    QCOMPARE(ResultCentres(w.GetCutCollection()).size(), 3);
+    QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 3);
+    QCOMPARE(stripUpdates.count(), 1);
+
+    // Reject the middle hit, then refine: the remaining results are searched
+    // again and replace the earlier ones.
+    const QList<int> before = ResultCentres(w.GetCutCollection());
+    CutSegment* middle = nullptr;
+    for (int i = 0; i < w.GetCutCollection()->GetSegmentCount(); ++i) {
+        CutSegment* s = w.GetCutCollection()->GetSegment(i);
+        if (s->GetState() == CutSegment::RESULT && (s->GetStart() + s->GetEnd()) / 2 == before.at(1))
+            middle = s;
+    }
+    QVERIFY(middle);
+    middle->SetState(CutSegment::UNLABELED);
+    runWizard(true);
+    templateSearch->trigger();
+    Settle();
+    QCOMPARE(ErrorReporter::Shown().size(), 0);
+    QCOMPARE(ResultCentres(w.GetCutCollection()), (QList<int>{before.at(0), before.at(2)}));
+    QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 2);
+    QCOMPARE(stripUpdates.count(), 2);
+}
+
+QTEST_MAIN(TestMainWindowSearch)
+#include "tst_mainwindowsearch.moc"
