@@ -8,7 +8,7 @@
 #include "DataMiningTools/TemplateMatcher/databasecontrolpanel.h"
 #include "DataMiningTools/TemplateMatcher/idlistwidgetitem.h"
 #include "DataMiningTools/TemplateMatcher/viewpatternform.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 #include "patterndatabase.h"
 
 #include <QLineEdit>
@@ -449,8 +449,11 @@ void TestPatternDatabaseWindows::viewSignalPlotsTheValues()
     ModalSeam::PushDialogHandler([&plotted](QDialog* d) {
         [&] {
             QCOMPARE(d->size(), QSize(500, 300));
-            LinePlotWidget* plot = d->findChild<LinePlotWidget*>();
+            auto* plot = dynamic_cast<OldLinePlotWidget*>(d);
             QVERIFY(plot);
+            QCOMPARE(plot->GetAttributeID(), 0);
+            QVERIFY(plot->GetData());
+            QCOMPARE(plot->GetData()[0], 4.0); // the first value of the Acc_Z template
             QCOMPARE(d->windowTitle(), QString("Acc_Z"));
             plotted = true;
         }();

@@ -5,6 +5,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
+#include "Visualizers/HeatMap/heatmapviz.h"
 #include "Visualizers/HeatMap/labellinegraphwidget.h"
 #include "Visualizers/HeatMap/thresholdmap.h"
 #include "Visualizers/HeatMap/thresholdmapdistribution.h"
@@ -155,6 +156,7 @@ private slots:
     void heatMapDragClampsAndOrders();
     void heatMapLetsGoOfMatrix();
     void labelLineGraphBands();
+    void oneDimensionalStrip();
 
     void overlayColours();
     void overlayAxes();
@@ -660,6 +662,22 @@ void TestSearchViews::labelLineGraphBands()
     QVERIFY(wide.GetPositionLists().at(0).isEmpty());
     wide.RepaintCache();
     wide.grab();
+}
+
+void TestSearchViews::oneDimensionalStrip()
+{
+    HeatMapViz strip;
+    QCOMPARE(strip.minimumHeight(), 30);
+    strip.resize(100, 30);
+    strip.RepaintCache();
+    QImage image = strip.GetCache()->toImage();
+    QCOMPARE(image.pixelColor(50, 10), QColor(Qt::white));
+    float values[] = {0.0f, 1.0f};
+    strip.SetValues(values, 2);
+    image = strip.GetCache()->toImage();
+    QCOMPARE(image.pixelColor(0, 10), Scheme(0.0f, 2));
+    QCOMPARE(image.pixelColor(50, 10), Scheme(1.0f, 2));
+    QCOMPARE(image.pixelColor(25, 10), QColor(Qt::white));
 }
 
 void TestSearchViews::overlayColours()

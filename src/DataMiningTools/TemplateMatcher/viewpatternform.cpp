@@ -5,7 +5,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/idlistwidgetitem.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -157,14 +157,11 @@ void ViewPatternForm::viewSignal()
     std::unique_ptr<SignalTemplateDataObject> signal(SignalTemplateDataObject::GetSignal(KeyOf(current)));
     if (!signal)
         return; // deleted meanwhile
-    // A modal window around one plot panel of the template's values.
-    QDialog window(nullptr);
+    // The plot is its own modal window; it borrows the values, which live
+    // until it has closed.
+    OldLinePlotWidget window(0, nullptr);
     window.setWindowTitle(signal->GetAttributeName());
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* plot = new LinePlotWidget(-1, &window);
-    plot->SetData(signal->GetData(), signal->GetSignalLength(), signal->GetAttributeName());
-    layout->addWidget(plot);
+    window.SetData(signal->GetData(), signal->GetSignalLength());
     window.resize(500, 300);
     ModalSeam::Exec(&window);
 }
