@@ -287,7 +287,7 @@ void AmplitudeLine::DrawGeometry(QPainter& painter, const LineGeometry& geometry
 
 const MinMaxPyramid* AmplitudeLine::ColumnSummary(int rowCount)
 {
-    if (!m_DataSet || rowCount <= kPyramidThreshold)
+    if (!m_DataSet || !m_KeepsColumnSummary || rowCount <= kPyramidThreshold)
         return nullptr;
     const double* column = m_DataSet->GetColumnData(m_AttributeID);
     const int length = m_DataSet->GetColumnLength(m_AttributeID);

@@ -94,6 +94,8 @@ protected:
     float m_PenWidth = 0.3f;
     int m_From = -1;
     int m_To = -1;
+    // Off for lines drawn once into a cached picture (see ScannedAmplitudeLine).
+    bool m_KeepsColumnSummary = true;
 
 private:
     std::unique_ptr<MinMaxPyramid> m_Pyramid;

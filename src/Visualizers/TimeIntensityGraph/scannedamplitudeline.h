@@ -11,9 +11,11 @@
 class ScannedAmplitudeLine : public AmplitudeLine
 {
 public:
-    explicit ScannedAmplitudeLine(int attributeID) : AmplitudeLine(attributeID) {}
-
-    void PaintDataSet(QPainter& painter) override;
+    explicit ScannedAmplitudeLine(int attributeID)
+        : AmplitudeLine(attributeID)
+    {
+        m_KeepsColumnSummary = false;
+    }
 };
 
 #endif // SCANNEDAMPLITUDELINE_H
