@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,8 @@ void BM_StripsChange(benchmark::State& state)
     ThresholdMapDistribution distribution(0.8f);
     map.resize(kStripWidth, 30);
     distribution.resize(kStripWidth, 60);
+    map.show();
+    distribution.show();
     for (auto _ : state) {
         map.SetResults(m.cells, kCollections, columns);
         distribution.SetResults(m.cells, kCollections, columns);
@@ -116,6 +119,8 @@ void BM_StripsRepaint(benchmark::State& state)
     ThresholdMapDistribution distribution(0.8f);
     map.resize(kStripWidth, 30);
     distribution.resize(kStripWidth, 60);
+    map.show();
+    distribution.show();
     map.SetResults(m.cells, kCollections, columns);
     distribution.SetResults(m.cells, kCollections, columns);
     Paint(&map);
@@ -127,43 +132,68 @@ void BM_StripsRepaint(benchmark::State& state)
     }
 }
 
-// A drag that strikes out 10^6 positions on the map; the twin strip learns
-// them as excluded (as the result filter page passes them on) and both
-// repaint. Each iteration drags a fresh stretch, so the removed list grows
-// by 10^6 every time, as it would for a user.
+// Two strips over one matrix, shown, that pass each other their removals
+// as the result filter page does (every position a centre, as in the
+// motif pages).
+struct TwinStrips
+{
+    ThresholdMap map{0.8f};
+    ThresholdMapDistribution distribution{0.8f};
+    TwinStrips(Matrix& m, int columns)
+    {
+        map.resize(kStripWidth, 30);
+        distribution.resize(kStripWidth, 60);
+        map.show();
+        distribution.show();
+        map.SetResults(m.cells, kCollections, columns);
+        distribution.SetResults(m.cells, kCollections, columns);
+        QObject::connect(&map, &ThresholdStripWidget::ItemsRemoved,
+                         [this] { distribution.SetExcludedItems(map.GetRemovedPositions()); });
+        Paint(&map);
+        Paint(&distribution);
+    }
+};
+
+// The first drag over fresh strips that strikes out 10^6 positions, and the
+// repaint of both.
 void BM_StripDragMillion(benchmark::State& state)
 {
     const int columns = int(state.range(0));
     Matrix& m = Shared(columns);
-    ThresholdMap map(0.8f);
-    ThresholdMapDistribution distribution(0.8f);
-    map.resize(kStripWidth, 30);
-    distribution.resize(kStripWidth, 60);
-    map.SetResults(m.cells, kCollections, columns);
-    distribution.SetResults(m.cells, kCollections, columns);
-    QObject::connect(&map, &ThresholdStripWidget::ItemsRemoved,
-                     [&] { distribution.SetExcludedItems(map.GetRemovedItems()); });
-    Paint(&map);
-    Paint(&distribution);
     const int span = PixelsForAMillion(columns);
-    int x = 41;
     long long removed = 0;
     for (auto _ : state) {
-        if (x + span >= kStripWidth) {
-            state.PauseTiming();
-            map.SetResults(nullptr, 0, 0);
-            map.SetResults(m.cells, kCollections, columns);
-            x = 41;
-            state.ResumeTiming();
-        }
-        const int before = map.GetRemovedItems().size();
-        Drag(&map, x, x + span);
-        Paint(&map);
-        Paint(&distribution);
-        removed += map.GetRemovedItems().size() - before;
-        x += span;
+        state.PauseTiming();
+        auto strips = std::make_unique<TwinStrips>(m, columns);
+        state.ResumeTiming();
+        Drag(&strips->map, 400, 400 + span);
+        Paint(&strips->map);
+        Paint(&strips->distribution);
+        state.PauseTiming();
+        removed += strips->map.GetRemovedItems().size();
+        strips.reset();
+        state.ResumeTiming();
     }
     state.counters["removed/drag"] = double(removed) / double(state.iterations());
+}
+
+// Twenty drags in a row, 10^6 positions each, on the same strips: the
+// removed lists grow to 2 * 10^7, and each drag hands the whole list to the
+// twin strip.
+void BM_StripDragMillionRepeated(benchmark::State& state)
+{
+    const int columns = int(state.range(0));
+    Matrix& m = Shared(columns);
+    TwinStrips strips(m, columns);
+    const int span = PixelsForAMillion(columns);
+    int x = 41;
+    for (auto _ : state) {
+        Drag(&strips.map, x, x + span);
+        Paint(&strips.map);
+        Paint(&strips.distribution);
+        x += span;
+    }
+    state.counters["removed"] = strips.map.GetRemovedItems().size();
 }
 
 void BM_HeatMapChange(benchmark::State& state)
@@ -172,6 +202,7 @@ void BM_HeatMapChange(benchmark::State& state)
     Matrix& m = Shared(columns);
     TwoDimensionalHeatMapViz heat;
     heat.resize(kStripWidth, 30);
+    heat.show();
     for (auto _ : state) {
         heat.SetResults(m.cells, kCollections, columns);
         heat.UpdatePixmap();
@@ -186,6 +217,7 @@ void BM_HeatMapRepaint(benchmark::State& state)
     Matrix& m = Shared(columns);
     TwoDimensionalHeatMapViz heat;
     heat.resize(kStripWidth, 30);
+    heat.show();
     heat.SetResults(m.cells, kCollections, columns);
     heat.UpdatePixmap();
     for (auto _ : state)
@@ -215,6 +247,7 @@ void BM_PageDragMillion(benchmark::State& state)
     QVector<int> ids;
     ResultFilterPage page(&data, &cuts, CutSegment::UNLABELED, &ids, nullptr);
     page.resize(1400, 900);
+    page.show();
 
     auto* pattern = new PatternsDataObject();
     for (int r = 0; r < kCollections; ++r) {
@@ -257,7 +290,8 @@ void BM_PageDragMillion(benchmark::State& state)
 
 BENCHMARK(BM_StripsChange)->Arg(1 << 20)->Arg(24'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripsRepaint)->Arg(24'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StripDragMillion)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StripDragMillion)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StripDragMillionRepeated)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_HeatMapChange)->Arg(1 << 20)->Arg(24'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeatMapRepaint)->Arg(24'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDragMillion)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -145,6 +145,7 @@ private slots:
     void shownTest();
     void stripMeanPerPixelColumn();
     void stripAggregatesOncePerChange();
+    void partialSumsMatchFullSums();
     void narrowStripsStayInside();
     void distributionBins_data();
     void distributionBins();
@@ -369,6 +370,53 @@ void TestSearchViews::stripAggregatesOncePerChange()
     strip.grab();
     strip.grab();
     QCOMPARE(model.GetAggregateCount(), first + 2);
+}
+
+// After a drag or a grown twin list only the pixel columns concerned are
+// summed again; the result equals summing everything anew.
+void TestSearchViews::partialSumsMatchFullSums()
+{
+    Matrix m(2, 5000, 0.0f);
+    unsigned state = 3;
+    for (int r = 0; r < 2; ++r)
+        for (int i = 0; i < 5000; ++i) {
+            state = state * 1664525u + 1013904223u;
+            m.cells[r][i] = float(state >> 9) / float(1u << 23);
+        }
+    Centres c(2, 5000);
+    for (int i = 0; i < 5000; i += 7)
+        c.cells[(i / 7) % 2][i] = true;
+    ThresholdMap a(0.8f);
+    a.resize(540, 30);
+    a.SetResults(m.cells, m.rows, m.columns);
+    a.SetMatches({}, c.cells);
+    a.grab();
+    const int counted = a.GetModel().GetAggregateCount();
+    Drag(&a, Qt::LeftButton, 100, 150);
+    a.grab();
+    std::vector<int> excluded{14, 21, 4004};
+    a.SetExcludedItems(excluded);
+    a.grab();
+    excluded.push_back(2506);
+    excluded.push_back(2513);
+    a.SetExcludedItems(excluded); // the twin's list grew at its end
+    a.grab();
+    a.ItemsRemovedFromPlot({3003, 3010, 42});
+    a.grab();
+    QCOMPARE(a.GetModel().GetAggregateCount(), counted + 4);
+
+    ThresholdMap b(0.8f);
+    b.resize(540, 30);
+    b.SetResults(m.cells, m.rows, m.columns);
+    b.SetMatches({}, c.cells);
+    b.SetExcludedItems(QList<int>(excluded.begin(), excluded.end()));
+    b.ItemsRemovedFromPlot(a.GetRemovedItems());
+    const ThresholdStripModel::PixelSums& sa = a.GetModel().Aggregate(540, true);
+    const ThresholdStripModel::PixelSums& sb = b.GetModel().Aggregate(540, true);
+    QCOMPARE(sa.count, sb.count);
+    for (size_t p = 0; p < sa.sum.size(); ++p)
+        QVERIFY(qAbs(sa.sum[p] - sb.sum[p]) < 1e-9);
+    QVERIFY(!a.GetModel().IsShown(2506) && !a.GetModel().IsShown(3003) && a.GetModel().IsShown(2520));
 }
 
 // Strips narrower than their 40-pixel margin lay out nothing, write nothing

@@ -1,5 +1,7 @@
 #include "thresholdstripmodel.h"
 
+#include "pixelcolumns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,14 +25,15 @@ void ThresholdStripModel::SetResults(float** results, int rows, int columns)
     m_Columns = results ? std::max(columns, 0) : 0;
     const size_t words = Words(m_Columns);
     m_RemovedBits.assign(words, 0);
-    FillBits(m_RemovedBits, m_Removed, m_Columns);
+    for (int p : m_Removed)
+        if (p >= 0 && p < m_Columns)
+            SetBit(m_RemovedBits, p);
     m_RejectedBits.assign(words, 0);
     FillBits(m_RejectedBits, m_Rejected, m_Columns);
     m_ExcludedBits.assign(words, 0);
-    FillBits(m_ExcludedBits, m_ExcludedList, m_Columns);
-    m_Best.clear();
-    m_Best.shrink_to_fit();
-    m_BestDirty = true;
+    for (int p : m_Excluded)
+        if (p >= 0 && p < m_Columns)
+            SetBit(m_ExcludedBits, p);
     m_CentresDirty = true;
     m_ShownDirty = true;
     Changed();
@@ -65,13 +68,65 @@ void ThresholdStripModel::SetRejected(const QList<int>& positions)
 
 void ThresholdStripModel::SetExcluded(const QList<int>& positions)
 {
-    if (positions == m_ExcludedList)
+    if (int(m_Excluded.size()) == positions.size()
+        && std::equal(m_Excluded.begin(), m_Excluded.end(), positions.begin()))
         return;
-    m_ExcludedList = positions;
+    // An own copy, not a share of the twin strip's list: sharing it would
+    // make the twin copy its whole list on its next removal.
+    m_Excluded.assign(positions.begin(), positions.end());
     m_ExcludedBits.assign(Words(m_Columns), 0);
-    FillBits(m_ExcludedBits, m_ExcludedList, m_Columns);
+    for (int p : m_Excluded)
+        if (p >= 0 && p < m_Columns)
+            SetBit(m_ExcludedBits, p);
     m_ShownDirty = true;
     Changed();
+}
+
+void ThresholdStripModel::SetExcluded(const std::vector<int>& positions)
+{
+    const size_t old = m_Excluded.size();
+    if (positions.size() >= old && std::equal(m_Excluded.begin(), m_Excluded.end(), positions.begin())) {
+        // The twin strip's removed list only grows: take its new tail.
+        int lo = m_Columns;
+        int hi = 0;
+        m_Excluded.insert(m_Excluded.end(), positions.begin() + std::ptrdiff_t(old), positions.end());
+        for (size_t k = old; k < positions.size(); ++k) {
+            const int p = positions[k];
+            if (p < 0 || p >= m_Columns)
+                continue;
+            SetBit(m_ExcludedBits, p);
+            lo = std::min(lo, p);
+            hi = std::max(hi, p + 1);
+        }
+        if (hi > lo)
+            RemovedBetween(lo, hi);
+        return;
+    }
+    m_Excluded = positions;
+    m_ExcludedBits.assign(Words(m_Columns), 0);
+    for (int p : m_Excluded)
+        if (p >= 0 && p < m_Columns)
+            SetBit(m_ExcludedBits, p);
+    m_ShownDirty = true;
+    Changed();
+}
+
+QList<int> ThresholdStripModel::GetRemovedList() const
+{
+    QList<int> out;
+    out.reserve(int(m_Removed.size()));
+    for (int p : m_Removed)
+        out.append(p);
+    return out;
+}
+
+QList<int> ThresholdStripModel::GetExcluded() const
+{
+    QList<int> out;
+    out.reserve(int(m_Excluded.size()));
+    for (int p : m_Excluded)
+        out.append(p);
+    return out;
 }
 
 void ThresholdStripModel::EnsureCentres()
@@ -116,31 +171,15 @@ void ThresholdStripModel::EnsureShown()
         m_ShownBits[words - 1] &= (uint64_t(1) << (m_Columns & 63)) - 1;
 }
 
-void ThresholdStripModel::EnsureBest()
+float ThresholdStripModel::BestScore(int column) const
 {
-    if (!m_BestDirty)
-        return;
-    m_BestDirty = false;
-    m_Best.assign(size_t(m_Columns), -std::numeric_limits<float>::infinity());
-    if (!m_Results)
-        return;
-    for (int r = 0; r < m_Rows; ++r) {
-        const float* row = m_Results[r];
-        if (!row)
-            continue;
-        float* best = m_Best.data();
-#pragma omp parallel for schedule(static) if (m_Columns > kParallelColumns)
-        for (int i = 0; i < m_Columns; ++i)
-            best[i] = std::max(best[i], row[i]);
-    }
-}
-
-float ThresholdStripModel::BestScore(int column)
-{
+    float best = -std::numeric_limits<float>::infinity();
     if (column < 0 || column >= m_Columns)
-        return -std::numeric_limits<float>::infinity();
-    EnsureBest();
-    return m_Best[size_t(column)];
+        return best;
+    for (int r = 0; r < m_Rows; ++r)
+        if (m_Results[r])
+            best = std::max(best, m_Results[r][column]);
+    return best;
 }
 
 bool ThresholdStripModel::IsCentre(int position)
@@ -166,36 +205,65 @@ int ThresholdStripModel::RemoveRange(long long first, long long end)
     if (end <= first)
         return 0;
     EnsureCentres();
+    // Room for every centre of the range at once: a drag over a week of
+    // data strikes out millions of positions.
+    long long centres = 0;
+    for (int i = int(first); i < int(end);) {
+        const int bit = i & 63;
+        const int span = std::min<long long>(64 - bit, end - i);
+        uint64_t word = m_CentreBits[size_t(i) >> 6] >> bit;
+        if (span < 64)
+            word &= (uint64_t(1) << span) - 1;
+        centres += __builtin_popcountll(word);
+        i += span;
+    }
+    const size_t needed = m_Removed.size() + size_t(centres);
+    if (needed > m_Removed.capacity())
+        m_Removed.reserve(std::max(needed, 2 * m_Removed.capacity()));
     int added = 0;
     for (int i = int(first); i < int(end); ++i) {
         if (!TestBit(m_CentreBits, i))
             continue;
-        m_Removed.append(i);
+        m_Removed.push_back(i);
         SetBit(m_RemovedBits, i);
         ++added;
     }
-    if (added) {
-        m_ShownDirty = true;
-        Changed();
-    }
+    if (added)
+        RemovedBetween(int(first), int(end));
     return added;
 }
 
 int ThresholdStripModel::AddRemoved(const QList<int>& positions)
 {
     int added = 0;
+    int lo = m_Columns;
+    int hi = 0;
     for (int p : positions) {
         if (p < 0 || p >= m_Columns || TestBit(m_RemovedBits, p))
             continue;
-        m_Removed.append(p);
+        m_Removed.push_back(p);
         SetBit(m_RemovedBits, p);
+        lo = std::min(lo, p);
+        hi = std::max(hi, p + 1);
         ++added;
     }
-    if (added) {
-        m_ShownDirty = true;
-        Changed();
-    }
+    if (added)
+        RemovedBetween(lo, hi);
     return added;
+}
+
+void ThresholdStripModel::RemovedBetween(int first, int end)
+{
+    m_ShownDirty = true;
+    if (m_AggregateDirty)
+        return;
+    if (m_DirtyEnd <= m_DirtyFirst) {
+        m_DirtyFirst = first;
+        m_DirtyEnd = end;
+    } else {
+        m_DirtyFirst = std::min(m_DirtyFirst, first);
+        m_DirtyEnd = std::max(m_DirtyEnd, end);
+    }
 }
 
 float ThresholdStripModel::SpacePerItem(int width) const
@@ -224,51 +292,58 @@ void ThresholdStripModel::DragRange(int x0, int x1, int width, long long& first,
     end = std::min<long long>(m_Columns, static_cast<long long>(std::ceil(double(b))));
 }
 
-int ThresholdStripModel::FirstColumnAtPixel(int pixel, float step) const
-{
-    int lo = 0;
-    int hi = m_Columns;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const float x = float(mid) * step + float(kMargin);
-        if (static_cast<int>(x) >= pixel)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 const ThresholdStripModel::PixelSums& ThresholdStripModel::Aggregate(int width, bool withScores)
 {
     width = std::max(width, 0);
-    if (!m_AggregateDirty && m_Sums.width == width && (m_AggregateScores || !withScores))
+    const bool sameLayout = m_Sums.width == width && (m_AggregateScores || !withScores);
+    if (!m_AggregateDirty && sameLayout) {
+        if (m_DirtyEnd > m_DirtyFirst) {
+            // Only positions in [m_DirtyFirst, m_DirtyEnd) left the strip:
+            // the pixel columns holding them are summed again, the rest stay.
+            ++m_AggregateCount;
+            EnsureShown();
+            int p0 = width;
+            int p1 = kMargin;
+            for (int p = kMargin; p < width; ++p) {
+                if (m_Starts[size_t(p)] < m_DirtyEnd && m_Starts[size_t(p) + 1] > m_DirtyFirst) {
+                    p0 = std::min(p0, p);
+                    p1 = p + 1;
+                }
+            }
+            SumPixels(p0, p1, m_AggregateScores);
+        }
+        m_DirtyFirst = m_DirtyEnd = 0;
         return m_Sums;
+    }
     m_AggregateDirty = false;
+    m_DirtyFirst = m_DirtyEnd = 0;
     m_AggregateScores = withScores;
     ++m_AggregateCount;
     m_Sums.width = width;
     m_Sums.count.assign(size_t(width), 0);
     m_Sums.sum.assign(size_t(width), 0.0);
     const float step = SpacePerItem(width);
+    m_Starts = PixelColumnStarts(m_Columns, width, step, kMargin);
     if (!HasResults() || !(step > 0.0f))
         return m_Sums;
     EnsureShown();
-    if (withScores)
-        EnsureBest();
+    SumPixels(kMargin, width, withScores);
+    return m_Sums;
+}
 
-    // Column range of each pixel column; whatever float rounding pushes past
-    // the right edge counts in the last pixel column.
-    std::vector<int> start(size_t(width) + 1, m_Columns);
-    for (int p = kMargin; p < width; ++p)
-        start[size_t(p)] = FirstColumnAtPixel(p, step);
-
+void ThresholdStripModel::SumPixels(int p0, int p1, bool withScores)
+{
+    if (!HasResults() || p1 <= p0)
+        return;
+    const std::vector<int>& start = m_Starts;
     const uint64_t* shown = m_ShownBits.data();
-    const float* best = withScores ? m_Best.data() : nullptr;
+    float* const* results = m_Results;
+    const int rows = m_Rows;
     int* counts = m_Sums.count.data();
     double* sums = m_Sums.sum.data();
-#pragma omp parallel for schedule(dynamic, 16) if (m_Columns > kParallelColumns)
-    for (int p = kMargin; p < width; ++p) {
+    const long long columns = start[size_t(p1)] - start[size_t(p0)];
+#pragma omp parallel for schedule(dynamic, 16) if (columns > kParallelColumns)
+    for (int p = p0; p < p1; ++p) {
         const int a = start[size_t(p)];
         const int b = start[size_t(p) + 1];
         int count = 0;
@@ -281,10 +356,15 @@ const ThresholdStripModel::PixelSums& ThresholdStripModel::Aggregate(int width, 
             uint64_t word = shown[w] >> bit;
             if (span < 64)
                 word &= (uint64_t(1) << span) - 1;
-            if (best) {
+            if (withScores) {
                 while (word) {
                     const int k = __builtin_ctzll(word);
-                    sum += double(best[i + k]);
+                    // The position's best score over all rows.
+                    float best = -std::numeric_limits<float>::infinity();
+                    for (int r = 0; r < rows; ++r)
+                        if (results[r])
+                            best = std::max(best, results[r][i + k]);
+                    sum += double(best);
                     ++count;
                     word &= word - 1;
                 }
@@ -296,5 +376,4 @@ const ThresholdStripModel::PixelSums& ThresholdStripModel::Aggregate(int width, 
         counts[p] = count;
         sums[p] = sum;
     }
-    return m_Sums;
 }

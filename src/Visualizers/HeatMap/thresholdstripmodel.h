@@ -42,8 +42,11 @@ public:
     void SetRejected(const QList<int>& positions);
     void SetExcluded(const QList<int>& positions);
     const QList<int>& GetRejected() const { return m_Rejected; }
-    const QList<int>& GetExcluded() const { return m_ExcludedList; }
-    const QList<int>& GetRemoved() const { return m_Removed; }
+    QList<int> GetExcluded() const;
+    // The removed positions in the order removed, repeats included.
+    const std::vector<int>& GetRemoved() const { return m_Removed; }
+    QList<int> GetRemovedList() const;
+    void SetExcluded(const std::vector<int>& positions);
 
     bool IsCentre(int position);
     bool IsShown(int position);
@@ -78,7 +81,7 @@ public:
     int GetAggregateCount() const { return m_AggregateCount; }
 
     // The best score of a column over all rows (-inf without results).
-    float BestScore(int column);
+    float BestScore(int column) const;
 
 private:
     using Bits = std::vector<uint64_t>;
@@ -88,33 +91,37 @@ private:
 
     void EnsureCentres();
     void EnsureShown();
-    void EnsureBest();
-    // First column whose pixel is at or right of p.
-    int FirstColumnAtPixel(int pixel, float step) const;
     void Changed() { m_AggregateDirty = true; }
+    // Positions in [first, end) were removed or excluded: only their pixel
+    // columns need summing again.
+    void RemovedBetween(int first, int end);
+    void SumPixels(int p0, int p1, bool withScores);
 
     float** m_Results = nullptr;
     int m_Rows = 0;
     int m_Columns = 0;
     bool** m_Centres = nullptr;
     QList<int> m_Rejected;
-    QList<int> m_Removed;
-    QList<int> m_ExcludedList;
+    std::vector<int> m_Removed;
+    std::vector<int> m_Excluded;
 
     Bits m_CentreBits;
     Bits m_RejectedBits;
     Bits m_RemovedBits;
     Bits m_ExcludedBits;
     Bits m_ShownBits;
-    std::vector<float> m_Best;
 
     bool m_CentresDirty = true;
     bool m_ShownDirty = true;
-    bool m_BestDirty = true;
     bool m_AggregateDirty = true;
     bool m_AggregateScores = false;
     int m_AggregateCount = 0;
     PixelSums m_Sums;
+    // First column of each pixel column of m_Sums' width (see
+    // PixelColumnStarts), and the columns removed since the last sums.
+    std::vector<int> m_Starts;
+    int m_DirtyFirst = 0;
+    int m_DirtyEnd = 0;
 };
 
 #endif // THRESHOLDSTRIPMODEL_H

@@ -60,6 +60,11 @@ void ThresholdStripWidget::SetExcludedItems(const QList<int>& positions)
     m_Model.SetExcluded(positions);
 }
 
+void ThresholdStripWidget::SetExcludedItems(const std::vector<int>& positions)
+{
+    m_Model.SetExcluded(positions);
+}
+
 void ThresholdStripWidget::ItemsRemovedFromPlot(QList<int> positions)
 {
     m_Model.AddRemoved(positions);
@@ -144,7 +149,7 @@ void ThresholdStripWidget::OpenLinePlots(int from, int to)
         panel->setObjectName(QStringLiteral("thresholdLineGraph%1").arg(j));
         panel->SetDataSet(m_DataSet, signal->GetSignalLength());
         panel->SetDataRange(from, to);
-        panel->SetItems(m_Model.GetRejected(), m_Model.GetRemoved(), m_Model.GetExcluded(), m_Model.GetCentres());
+        panel->SetItems(m_Model.GetRejected(), m_Model.GetRemovedList(), m_Model.GetExcluded(), m_Model.GetCentres());
         panel->SetResults(m_Model.GetResults(), m_Model.GetRows(), m_Model.GetColumns());
         panel->SetThreshold(m_Threshold);
         layout->addWidget(panel);

@@ -41,7 +41,11 @@ public:
     void SetMatches(const QList<QPair<int, int>>& matches, bool** centres);
     // Positions removed in the twin strip (no repaint of its own).
     void SetExcludedItems(const QList<int>& positions);
-    QList<int> GetRemovedItems() const { return m_Model.GetRemoved(); }
+    QList<int> GetRemovedItems() const { return m_Model.GetRemovedList(); }
+    // The same without a copy, and its counterpart, for the owner that hands
+    // each strip the other's removals after every drag.
+    const std::vector<int>& GetRemovedPositions() const { return m_Model.GetRemoved(); }
+    void SetExcludedItems(const std::vector<int>& positions);
     float GetThreshold() const { return m_Threshold; }
     ThresholdStripModel& GetModel() { return m_Model; }
     const MouseSelectionManager& GetSelection() const { return m_Selection; }

@@ -7,6 +7,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "labellinegraphwidget.h"
+#include "pixelcolumns.h"
 
 #include <QDebug>
 #include <QDialog>
@@ -40,21 +41,6 @@ void TwoDimensionalHeatMapViz::SetResults(float** results, int rows, int columns
     m_Rows = results ? rows : -1;
     m_Columns = results ? columns : -1;
     qDebug() << "result size:" << rows << columns;
-    // The best score of every row, once per matrix; widths only regroup it.
-    m_Best.clear();
-    if (m_Results && m_Columns > 0 && m_Rows > 0) {
-        m_Best.assign(size_t(m_Columns), -std::numeric_limits<float>::infinity());
-        float* best = m_Best.data();
-        for (int r = 0; r < m_Rows; ++r) {
-            const float* row = m_Results[r];
-            if (!row)
-                continue;
-#pragma omp parallel for schedule(static) if (m_Columns > kParallelColumns)
-            for (int i = 0; i < m_Columns; ++i)
-                best[i] = std::max(best[i], row[i]);
-        }
-    }
-    m_Best.shrink_to_fit();
     computePositionValueList();
 }
 
@@ -76,15 +62,26 @@ void TwoDimensionalHeatMapViz::computePositionValueList()
     const int w = std::max(width(), 0);
     m_PixelValues.assign(size_t(w), -1.0f);
     const float step = GetStep();
-    if (m_Best.empty() || !(step > 0.0f))
+    if (!m_Results || m_Rows <= 0 || !(step > 0.0f))
         return;
-    for (int i = 0; i < m_Columns; ++i) {
-        const float v = m_Best[size_t(i)];
-        if (!(v > 0.0f))
-            continue;
-        const int p = std::min(w - 1, int(float(i) * step + float(kMargin)));
-        float& cell = m_PixelValues[size_t(p)];
-        cell = std::max(cell, v);
+    // The highest cell of a pixel column's rows is the highest of their best
+    // scores; read straight from the matrix, one pass, no copy of it.
+    const std::vector<int> starts = PixelColumnStarts(m_Columns, w, step, kMargin);
+    float* values = m_PixelValues.data();
+#pragma omp parallel for schedule(dynamic, 16) if (m_Columns > kParallelColumns)
+    for (int p = kMargin; p < w; ++p) {
+        const int a = starts[size_t(p)];
+        const int b = starts[size_t(p) + 1];
+        float best = -std::numeric_limits<float>::infinity();
+        for (int r = 0; r < m_Rows; ++r) {
+            const float* row = m_Results[r];
+            if (!row)
+                continue;
+            for (int i = a; i < b; ++i)
+                best = std::max(best, row[i]);
+        }
+        if (best > 0.0f)
+            values[p] = best;
     }
     qDebug() << "Results size: " << 1;
 }

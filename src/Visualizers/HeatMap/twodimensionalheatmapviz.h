@@ -14,8 +14,8 @@ class QPixmap;
 // data row whose best score over all template collections is above 0 is a
 // vertical line in that score's colour, 40 pixels from the left edge on.
 // Where several rows fall on one pixel column the highest score shows, so
-// the strip keeps one value per pixel column, rebuilt when the matrix or the
-// width changes, and renders them into a cached picture.
+// the strip keeps one value per pixel column, rebuilt from the matrix when
+// the matrix or the width changes, and renders them into a cached picture.
 //
 // Dragging over the strip opens the "Line Plot" pop-up over the dragged
 // rows, one LabelLineGraphWidget per template attribute of the pattern.
@@ -67,7 +67,6 @@ protected:
 private:
     MouseSelectionManager m_Selection;
     int m_ColorScheme = 3;
-    std::vector<float> m_Best;
     std::vector<float> m_PixelValues;
     QPixmap* m_Pixmap = nullptr;
     float** m_Results = nullptr;

@@ -388,8 +388,9 @@ void ResultFilterPage::vizResults()
 
     // Positions struck out in either strip, as one bit array.
     std::vector<bool> struck(size_t(std::max(m_Columns, 0)), false);
-    for (const QList<int>& removed : {m_ThresholdMap->GetRemovedItems(), m_Distribution->GetRemovedItems()})
-        for (int p : removed)
+    for (const std::vector<int>* removed :
+         {&m_ThresholdMap->GetRemovedPositions(), &m_Distribution->GetRemovedPositions()})
+        for (int p : *removed)
             if (p >= 0 && p < m_Columns)
                 struck[size_t(p)] = true;
 
@@ -450,8 +451,8 @@ void ResultFilterPage::vizResults()
         removedPairs.append(plot->GetRemovedItems());
     m_ThresholdMap->SetMatches(removedPairs, m_Centres);
     m_Distribution->SetMatches(removedPairs, m_Centres);
-    m_ThresholdMap->SetExcludedItems(m_Distribution->GetRemovedItems());
-    m_Distribution->SetExcludedItems(m_ThresholdMap->GetRemovedItems());
+    m_ThresholdMap->SetExcludedItems(m_Distribution->GetRemovedPositions());
+    m_Distribution->SetExcludedItems(m_ThresholdMap->GetRemovedPositions());
     qDebug() << "Finish void ResultFilterPage::vizResults()";
 }
 
@@ -495,9 +496,9 @@ bool ResultFilterPage::validatePage()
     QList<QPair<int, int>> excluded;
     for (SelectionMultipleLinePlotWidget* plot : qAsConst(m_OverlayPlots))
         excluded.append(plot->GetRemovedItems());
-    for (int p : m_ThresholdMap->GetRemovedItems())
+    for (int p : m_ThresholdMap->GetRemovedPositions())
         excluded.append(qMakePair(0, p));
-    for (int p : m_Distribution->GetRemovedItems())
+    for (int p : m_Distribution->GetRemovedPositions())
         excluded.append(qMakePair(0, p));
 
     // Only a search that produced results replaces the earlier ones: a
