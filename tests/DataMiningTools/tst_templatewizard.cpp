@@ -11,12 +11,14 @@
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/centrepointscanner.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/resultfilterpage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/selectpatternspage.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/templatematcherpage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
 #include "Visualizers/HeatMap/thresholdmap.h"
 #include "Visualizers/HeatMap/thresholdmapdistribution.h"
 #include "Visualizers/HeatMap/twodimensionalheatmapviz.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/selectionmultiplelineplotwidget.h"
 #include "patterndatabase.h"
 #include "testsupport.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -187,6 +190,7 @@ private slots:
     void refineWithEveryHitRemovedClearsResults();
     void viewsLetGoBeforeTheMatrixIsFreed();
     void missingPatternReportsTheMatcherError();
+    void combinedSearchPageHandsOn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Dir;
@@ -619,6 +623,52 @@ void TestTemplateWizard::missingPatternReportsTheMatcherError()
     QVERIFY(wizard.GetResultFilterPage()->GetResults() == nullptr);
     QVERIFY(wizard.GetResultFilterPage()->validatePage());
     QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT).size(), 0);
+}
+
+// The combined search-and-result page that no window builds: it searches,
+// shows the pattern, and hands its result on to the result filter page.
+void TestTemplateWizard::combinedSearchPageHandsOn()
+{
+    QVector<int> ids{m_A};
+    QWizard wizard;
+    auto* results = new ResultFilterPage(m_Data.get(), m_Cutp.get(), CutSegment::UNLABELED, &ids, &wizard);
+    auto* search = new TemplateMatcherPage(m_Data.get(), m_Cutp.get(), CutSegment::UNLABELED, &ids, results);
+    wizard.setPage(2, search);
+    wizard.setPage(3, results);
+    AnswerSearch();
+    wizard.restart();
+    QCOMPARE(search->GetNameEdit()->text(), QString("A"));
+    QCOMPARE(search->GetDescriptionEdit()->text(), QString("A test"));
+    QCOMPARE(search->GetColorMapCombo()->count(), 4);
+    QCOMPARE(search->GetColorMapCombo()->currentIndex(), 2);
+    QCOMPARE(search->GetSlider()->value(), 75);
+    QCOMPARE(search->GetHeatMap()->GetResults(), search->GetResults());
+    QCOMPARE(search->GetThresholdMap()->GetThreshold(), 0.75f);
+    search->GetColorMapCombo()->setCurrentIndex(1);
+    QCOMPARE(search->GetHeatMap()->GetColorMap(), 1);
+    QCOMPARE(search->GetThresholdMap()->GetColorMap(), 1);
+
+    bool plotted = false;
+    ModalSeam::PushDialogHandler([&plotted](QDialog* d) {
+        auto* plot = dynamic_cast<OldLinePlotWidget*>(d);
+        plotted = plot && d->size() == QSize(500, 300) && plot->GetData();
+        return int(QDialog::Accepted);
+    });
+    search->viewSignal(); // one collection, one window
+    QVERIFY(plotted);
+
+    float** matrix = search->GetResults();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 3);
+    QVERIFY(search->GetResults() == nullptr);
+    QVERIFY(search->GetHeatMap()->GetResults() == nullptr);
+    QCOMPARE(results->GetResults(), matrix);
+    QCOMPARE(results->GetLowerThreshold(), 0.75f);
+    QCOMPARE(results->GetHeatMap()->GetResults(), matrix);
+    QCOMPARE(CentreColumns(results, 0), QList<int>(kCentresA.begin(), kCentresA.end()));
+    wizard.accept();
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QCOMPARE(ResultCentres(*m_Cutp), QList<int>(kCentresA.begin(), kCentresA.end()));
 }
 
 QTEST_MAIN(TestTemplateWizard)

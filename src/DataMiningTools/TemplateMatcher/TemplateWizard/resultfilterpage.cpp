@@ -184,35 +184,30 @@ void ResultFilterPage::initializePage()
         m_Wizard->resize(900, 600);
 }
 
-void ResultFilterPage::RunTemplateSearch()
+bool ResultFilterPage::SearchPattern(QWidget* parent, DataSet* data, CutCollection* cuts,
+                                     CutSegment::SEGMENT_STATE searchState, int id, SearchOutcome* out)
 {
-    if (!m_PatternIds || m_PatternIds->isEmpty())
-        return;
-    const int id = m_PatternIds->takeLast();
-    // The earlier search's results leave every view before anything new is
-    // asked or computed.
-    ReleaseResults();
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, true));
 
     const QStringList algorithms{TemplateMatcher::GetAlgorithmName(0), TemplateMatcher::GetAlgorithmName(1)};
     bool ok = false;
-    const QString chosen = ModalSeam::GetItem(this, tr("Matching Algorithm"), tr("Algorithm: "), algorithms, 1,
+    const QString chosen = ModalSeam::GetItem(parent, tr("Matching Algorithm"), tr("Algorithm: "), algorithms, 1,
                                               false, &ok);
     // Cancel cancels: a search over a week of data is minutes of work.
     if (!ok || chosen.isEmpty())
-        return;
+        return false;
     const int algorithm = algorithms.indexOf(chosen);
 
-    TemplateMatcher matcher(m_DataSet, pattern.get(), 0, algorithm);
+    TemplateMatcher matcher(data, pattern.get(), 0, algorithm);
     AttributeMatchDialog dialog;
-    dialog.SetDataSet(m_DataSet);
+    dialog.SetDataSet(data);
     dialog.SetPattern(pattern.get());
     dialog.PopulateRows();
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
+        return false;
     const QHash<QString, int> attributeMap = dialog.GetAttributeMap();
 
-    QProgressDialog progress(this);
+    QProgressDialog progress(parent);
     progress.setCancelButton(nullptr);
     progress.setRange(0, 2);
     progress.setWindowTitle(tr("Template Matcher"));
@@ -223,10 +218,10 @@ void ResultFilterPage::RunTemplateSearch()
     progress.show();
     QCoreApplication::processEvents();
 
-    if (!matcher.Convolve(&progress, attributeMap, m_CutCollection, m_SearchState)) {
+    if (!matcher.Convolve(&progress, attributeMap, cuts, searchState)) {
         progress.close();
-        ErrorReporter::Show(this, QString(), tr("Error:") + matcher.GetError());
-        return;
+        ErrorReporter::Show(parent, QString(), tr("Error:") + matcher.GetError());
+        return false;
     }
     float** results = matcher.GetResults();
     const int rows = matcher.GetResultRows();
@@ -242,20 +237,31 @@ void ResultFilterPage::RunTemplateSearch()
     progress.close();
     QCoreApplication::processEvents();
 
-    PatternsDataObject* taken = pattern.release();
-    SetResults(results, rows, columns, taken, 0.8f, attributeMap);
+    out->results = results;
+    out->rows = rows;
+    out->columns = columns;
+    out->pattern = pattern.release();
+    out->attributeMap = attributeMap;
+    return true;
+}
+
+void ResultFilterPage::RunTemplateSearch()
+{
+    if (!m_PatternIds || m_PatternIds->isEmpty())
+        return;
+    const int id = m_PatternIds->takeLast();
+    // The earlier search's results leave every view before anything new is
+    // asked or computed.
+    ReleaseResults();
+    SearchOutcome outcome;
+    if (!SearchPattern(this, m_DataSet, m_CutCollection, m_SearchState, id, &outcome))
+        return;
+    SetResults(outcome.results, outcome.rows, outcome.columns, outcome.pattern, 0.8f, outcome.attributeMap);
     if (m_DataSet) {
         m_PlotArea->SetDataSet(m_DataSet);
         if (m_DataSet->GetAttributeCount() > 0)
             m_PlotArea->ClearAndAddPlot(0);
     }
-    m_HeatMap->SetResults(m_Results, m_Rows, m_Columns);
-    m_HeatMap->SetPattern(m_Pattern);
-    m_HeatMap->UpdatePixmap();
-    m_Distribution->SetResults(m_Results, m_Rows, m_Columns);
-    m_Distribution->SetPattern(m_Pattern);
-    m_ThresholdMap->SetResults(m_Results, m_Rows, m_Columns);
-    m_ThresholdMap->SetPattern(m_Pattern);
 }
 
 void ResultFilterPage::SetResults(float** results, int resultSizeX, int resultSizeY, PatternsDataObject* dataObj,
@@ -278,6 +284,15 @@ void ResultFilterPage::SetResults(float** results, int resultSizeX, int resultSi
     m_AttributeMap = templateMatchPair;
     m_Pattern = dataObj;
     m_LowerThreshold = threshold;
+    // Whatever the page holds, its views show, however it came to hold it.
+    m_HeatMap->SetResults(m_Results, m_Rows, m_Columns);
+    m_HeatMap->SetPattern(m_Pattern);
+    m_HeatMap->UpdatePixmap();
+    for (ThresholdStripWidget* strip : {static_cast<ThresholdStripWidget*>(m_Distribution),
+                                        static_cast<ThresholdStripWidget*>(m_ThresholdMap)}) {
+        strip->SetResults(m_Results, m_Rows, m_Columns);
+        strip->SetPattern(m_Pattern);
+    }
 
     const bool sliderBlocked = m_Slider->blockSignals(true);
     const bool spinBlocked = m_SpinBox->blockSignals(true);

@@ -50,6 +50,21 @@ public:
     void initializePage() override;
     bool validatePage() override;
 
+    // What one search yields; the matrix (made with new[]) and the pattern
+    // belong to whoever receives them.
+    struct SearchOutcome
+    {
+        float** results = nullptr;
+        int rows = 0;
+        int columns = 0;
+        PatternsDataObject* pattern = nullptr;
+        QHash<QString, int> attributeMap;
+    };
+    // Asks for the algorithm and the attribute map and searches the stored
+    // pattern of that id. False when the user cancelled or the search failed
+    // (the error shown); then nothing is handed out.
+    static bool SearchPattern(QWidget* parent, DataSet* data, CutCollection* cuts,
+                              CutSegment::SEGMENT_STATE searchState, int id, SearchOutcome* out);
     // Searches the pattern of the last id of the list (taken off it).
     void RunTemplateSearch();
     // Takes over a matrix (resultSizeX rows of resultSizeY cells, made with
