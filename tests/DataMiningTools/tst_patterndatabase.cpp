@@ -104,11 +104,7 @@ void TestPatternDatabase::init()
 
 void TestPatternDatabase::CloseDatabase()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    TestSupport::CloseDefaultDatabase();
 }
 
 void TestPatternDatabase::cleanup()

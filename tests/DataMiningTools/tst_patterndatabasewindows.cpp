@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
@@ -125,29 +126,18 @@ private slots:
     void viewSignalPlotsTheValues();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_Dir;
+    TestSupport::PatternDatabaseSandbox m_Database;
 };
 
 void TestPatternDatabaseWindows::init()
 {
-    m_Dir.reset(new QTemporaryDir());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
-    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
-    ModalSeam::SetTestMode(true);
-    ModalSeam::ClearAnswers();
-    ModalSeam::ClearAsked();
-    ErrorReporter::Clear();
+    QVERIFY(m_Database.Open());
 }
 
 void TestPatternDatabaseWindows::cleanup()
 {
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    m_Dir.reset();
+    m_Database.Close();
 }
 
 void TestPatternDatabaseWindows::freshDatabaseListsTemplates()

@@ -159,19 +159,13 @@ private slots:
     void resamplingFormListsPairs();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_Dir;
+    TestSupport::PatternDatabaseSandbox m_Database;
     std::unique_ptr<DataSet> m_Data;
 };
 
 void TestTemplateDialog::init()
 {
-    m_Dir.reset(new QTemporaryDir());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
-    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
-    ModalSeam::SetTestMode(true);
-    ModalSeam::ClearAnswers();
-    ModalSeam::ClearAsked();
-    ErrorReporter::Clear();
+    QVERIFY(m_Database.Open());
     m_Data.reset(Forty());
 }
 
@@ -179,12 +173,7 @@ void TestTemplateDialog::cleanup()
 {
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     m_Data.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    m_Dir.reset();
+    m_Database.Close();
 }
 
 void TestTemplateDialog::formAndPreviews()

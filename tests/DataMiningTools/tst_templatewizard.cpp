@@ -193,7 +193,7 @@ private slots:
     void combinedSearchPageHandsOn();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_Dir;
+    TestSupport::PatternDatabaseSandbox m_Database;
     std::unique_ptr<DataSet> m_Data;
     std::unique_ptr<CutCollection> m_Cutp;
     CutCollection& Cuts() { return *m_Cutp; }
@@ -204,13 +204,7 @@ private:
 
 void TestTemplateWizard::init()
 {
-    m_Dir.reset(new QTemporaryDir());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
-    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
-    ModalSeam::SetTestMode(true);
-    ModalSeam::ClearAnswers();
-    ModalSeam::ClearAsked();
-    ErrorReporter::Clear();
+    QVERIFY(m_Database.Open());
     m_Data.reset(PlantedSet());
     m_Cutp.reset(new CutCollection());
     m_Cutp->InsertCut(0, kRows, CutSegment::UNLABELED);
@@ -228,12 +222,7 @@ void TestTemplateWizard::cleanup()
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     m_Cutp.reset();
     m_Data.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    m_Dir.reset();
+    m_Database.Close();
 }
 
 void TestTemplateWizard::centreScan_data()

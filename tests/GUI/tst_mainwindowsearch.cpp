@@ -119,29 +119,18 @@ private:
     // Drags over the strip from one row to another.
     void DragRows(MainWindow& w, int fromRow, int toRow);
 
-    std::unique_ptr<QTemporaryDir> m_Dir;
+    TestSupport::PatternDatabaseSandbox m_Database;
 };
 
 void TestMainWindowSearch::init()
 {
-    m_Dir.reset(new QTemporaryDir());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
-    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
-    ModalSeam::SetTestMode(true);
-    ModalSeam::ClearAnswers();
-    ModalSeam::ClearAsked();
-    ErrorReporter::Clear();
+    QVERIFY(m_Database.Open());
 }
 
 void TestMainWindowSearch::cleanup()
 {
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    m_Dir.reset();
+    m_Database.Close();
 }
 
 void TestMainWindowSearch::Open(MainWindow& w)

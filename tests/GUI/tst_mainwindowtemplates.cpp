@@ -103,29 +103,18 @@ private:
     void Open(MainWindow& w, int rows);
     void Drag(MainWindow& w, int fromX, int toX);
 
-    std::unique_ptr<QTemporaryDir> m_Dir;
+    TestSupport::PatternDatabaseSandbox m_Database;
 };
 
 void TestMainWindowTemplates::init()
 {
-    m_Dir.reset(new QTemporaryDir());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
-    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
-    ModalSeam::SetTestMode(true);
-    ModalSeam::ClearAnswers();
-    ModalSeam::ClearAsked();
-    ErrorReporter::Clear();
+    QVERIFY(m_Database.Open());
 }
 
 void TestMainWindowTemplates::cleanup()
 {
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    m_Dir.reset();
+    m_Database.Close();
 }
 
 void TestMainWindowTemplates::Open(MainWindow& w, int rows)

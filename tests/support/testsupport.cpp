@@ -1,10 +1,16 @@
 #include "testsupport.h"
 
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "patterndatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 namespace TestSupport {
 
@@ -45,6 +51,34 @@ QByteArray ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+void CloseDefaultDatabase()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+bool PatternDatabaseSandbox::Open()
+{
+    m_Dir.reset(new QTemporaryDir());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir->path());
+    if (InitPatternDatabase().type() != QSqlError::NoError)
+        return false;
+    ModalSeam::SetTestMode(true);
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+    return true;
+}
+
+void PatternDatabaseSandbox::Close()
+{
+    CloseDefaultDatabase();
+    m_Dir.reset();
 }
 
 } // namespace TestSupport

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 #include <vector>
 
 class DataSet;
@@ -17,6 +19,23 @@ DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<dou
 // Writes text to a file in the working folder and returns its path.
 QString WriteFile(const QString& name, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
+
+// Closes and forgets the default connection (the pattern database), so the
+// next case can open a database of its own.
+void CloseDefaultDatabase();
+
+// A pattern database of the case's own in a fresh settings folder, with the
+// modal seam in test mode and nothing queued, asked or reported yet.
+class PatternDatabaseSandbox
+{
+public:
+    // False when the database could not be made.
+    bool Open();
+    void Close();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_Dir;
+};
 
 } // namespace TestSupport
 
