@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -112,6 +113,7 @@ private slots:
 
     void searchSelectionFindsEveryBump();
     void searchSelectionCancelled();
+    void resultRowMenuStoresAndSearches();
     void resultsPanelTemplateSearch();
 
 private:
@@ -215,6 +217,54 @@ void TestMainWindowSearch::searchSelectionCancelled()
     w.searchSegment();
     QCOMPARE(ResultCentres(w.GetCutCollection()), QList<int>{});
     QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 0);
+}
+
+// A result row's "Save Template" stores the result's rows as a pattern;
+// "Search Template" stores them and searches the plain segments for them.
+void TestMainWindowSearch::resultRowMenuStoresAndSearches()
+{
+    MainWindow w;
+    Open(w);
+    CutCollection* cuts = w.GetCutCollection();
+    QVERIFY(cuts->InsertCut(125, 175, CutSegment::RESULT));
+    w.GetResultWidget()->ClearAndUpdateSegments();
+    TableResultWidget* table = w.GetResultWidget()->GetTable();
+    QCOMPARE(table->GetRowCount(), 1);
+    auto patternCount = [] {
+        QSqlQuery count(QStringLiteral("SELECT COUNT(*) FROM pattern"));
+        return count.next() ? count.value(0).toInt() : -1;
+    };
+    const int storedBefore = patternCount();
+
+    AnswerTemplateDialog("row");
+    table->ContextAction(QStringLiteral("Save Template"), 0);
+    QCOMPARE(patternCount(), storedBefore + 1);
+    QCOMPARE(ResultCentres(cuts), QList<int>{150});
+
+    QSignalSpy found(table, &TableResultWidget::NewResultsFound);
+    AnswerTemplateDialog("row again");
+    ModalSeam::PushDialogHandler([](QDialog* d) {
+        auto* wizard = qobject_cast<TemplateWizard*>(d);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->restart();
+        wizard->accept();
+        return wizard->result();
+    });
+    AnswerSearch();
+    table->ContextAction(QStringLiteral("Search Template"), 0);
+    Settle();
+    QCOMPARE(ErrorReporter::Shown().size(), 0);
+    QCOMPARE(patternCount(), storedBefore + 2);
+    QCOMPARE(found.count(), 1);
+    // The two other bumps lie in plain rows and are found there (the matcher
+    // puts an even-length window's centre just left of its middle).
+    const QList<int> centres = ResultCentres(cuts);
+    QCOMPARE(centres.size(), 3);
+    QCOMPARE(centres.at(0), 150);
+    QVERIFY(qAbs(centres.at(1) - 300) <= 1);
+    QVERIFY(qAbs(centres.at(2) - 450) <= 1);
+    QCOMPARE(table->GetRowCount(), 3);
 }
 
 // The results panel's search opens the full wizard with the state chosen in
