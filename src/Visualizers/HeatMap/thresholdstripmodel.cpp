@@ -14,37 +14,40 @@ inline size_t Words(int columns)
 {
     return (size_t(std::max(columns, 0)) + 63) / 64;
 }
+
+QList<int> ToList(const std::vector<int>& positions)
+{
+    QList<int> out;
+    out.reserve(int(positions.size()));
+    for (int p : positions)
+        out.append(p);
+    return out;
+}
 } // namespace
 
 ThresholdStripModel::ThresholdStripModel() = default;
+
+template <typename Positions>
+void ThresholdStripModel::FillBits(Bits& bits, const Positions& positions, int columns)
+{
+    bits.assign(Words(columns), 0);
+    for (int p : positions) {
+        if (p >= 0 && p < columns)
+            SetBit(bits, p);
+    }
+}
 
 void ThresholdStripModel::SetResults(float** results, int rows, int columns)
 {
     m_Results = results;
     m_Rows = results ? std::max(rows, 0) : 0;
     m_Columns = results ? std::max(columns, 0) : 0;
-    const size_t words = Words(m_Columns);
-    m_RemovedBits.assign(words, 0);
-    for (int p : m_Removed)
-        if (p >= 0 && p < m_Columns)
-            SetBit(m_RemovedBits, p);
-    m_RejectedBits.assign(words, 0);
+    FillBits(m_RemovedBits, m_Removed, m_Columns);
     FillBits(m_RejectedBits, m_Rejected, m_Columns);
-    m_ExcludedBits.assign(words, 0);
-    for (int p : m_Excluded)
-        if (p >= 0 && p < m_Columns)
-            SetBit(m_ExcludedBits, p);
+    FillBits(m_ExcludedBits, m_Excluded, m_Columns);
     m_CentresDirty = true;
     m_ShownDirty = true;
     Changed();
-}
-
-void ThresholdStripModel::FillBits(Bits& bits, const QList<int>& positions, int columns)
-{
-    for (int p : positions) {
-        if (p >= 0 && p < columns)
-            SetBit(bits, p);
-    }
 }
 
 void ThresholdStripModel::SetCentres(bool** centres)
@@ -60,7 +63,6 @@ void ThresholdStripModel::SetRejected(const QList<int>& positions)
     if (positions == m_Rejected)
         return;
     m_Rejected = positions;
-    m_RejectedBits.assign(Words(m_Columns), 0);
     FillBits(m_RejectedBits, m_Rejected, m_Columns);
     m_ShownDirty = true;
     Changed();
@@ -74,10 +76,7 @@ void ThresholdStripModel::SetExcluded(const QList<int>& positions)
     // An own copy, not a share of the twin strip's list: sharing it would
     // make the twin copy its whole list on its next removal.
     m_Excluded.assign(positions.begin(), positions.end());
-    m_ExcludedBits.assign(Words(m_Columns), 0);
-    for (int p : m_Excluded)
-        if (p >= 0 && p < m_Columns)
-            SetBit(m_ExcludedBits, p);
+    FillBits(m_ExcludedBits, m_Excluded, m_Columns);
     m_ShownDirty = true;
     Changed();
 }
@@ -103,30 +102,19 @@ void ThresholdStripModel::SetExcluded(const std::vector<int>& positions)
         return;
     }
     m_Excluded = positions;
-    m_ExcludedBits.assign(Words(m_Columns), 0);
-    for (int p : m_Excluded)
-        if (p >= 0 && p < m_Columns)
-            SetBit(m_ExcludedBits, p);
+    FillBits(m_ExcludedBits, m_Excluded, m_Columns);
     m_ShownDirty = true;
     Changed();
 }
 
 QList<int> ThresholdStripModel::GetRemovedList() const
 {
-    QList<int> out;
-    out.reserve(int(m_Removed.size()));
-    for (int p : m_Removed)
-        out.append(p);
-    return out;
+    return ToList(m_Removed);
 }
 
 QList<int> ThresholdStripModel::GetExcluded() const
 {
-    QList<int> out;
-    out.reserve(int(m_Excluded.size()));
-    for (int p : m_Excluded)
-        out.append(p);
-    return out;
+    return ToList(m_Excluded);
 }
 
 void ThresholdStripModel::EnsureCentres()

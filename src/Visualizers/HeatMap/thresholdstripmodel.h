@@ -87,7 +87,9 @@ private:
     using Bits = std::vector<uint64_t>;
     static void SetBit(Bits& bits, int i) { bits[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
     static bool TestBit(const Bits& bits, int i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1u; }
-    static void FillBits(Bits& bits, const QList<int>& positions, int columns);
+    // Clears bits to the column count and sets the positions inside it.
+    template <typename Positions>
+    static void FillBits(Bits& bits, const Positions& positions, int columns);
 
     void EnsureCentres();
     void EnsureShown();
