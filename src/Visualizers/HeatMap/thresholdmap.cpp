@@ -13,11 +13,9 @@ void ThresholdMap::paintEvent(QPaintEvent*)
 {
     qDebug() << "ThresholdMap::paintEvent(QPaintEvent *)";
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    PaintBackground(painter);
     const int w = width();
     const int h = height();
-    if (w > ThresholdStripModel::kMargin)
-        painter.fillRect(QRect(ThresholdStripModel::kMargin, 0, w - ThresholdStripModel::kMargin, h), Qt::white);
     m_Selection.Paint(painter, false);
     const ThresholdStripModel::PixelSums& sums = m_Model.Aggregate(w, true);
     for (int p = 0; p < sums.width; ++p) {

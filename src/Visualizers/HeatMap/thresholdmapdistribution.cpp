@@ -28,11 +28,9 @@ void ThresholdMapDistribution::paintEvent(QPaintEvent*)
 {
     qDebug() << "ThresholdMapDistribution::paintEvent(QPaintEvent *)";
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    PaintBackground(painter);
     const int w = width();
     const int h = height();
-    if (w > ThresholdStripModel::kMargin)
-        painter.fillRect(QRect(ThresholdStripModel::kMargin, 0, w - ThresholdStripModel::kMargin, h), Qt::white);
     int maxCount = 1;
     const std::vector<int> bins = BinCounts(maxCount);
     for (size_t b = 0; b < bins.size(); ++b) {

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,14 @@ QColor ThresholdStripWidget::SchemeColor(float value, int scheme)
     float b = 0.0f;
     ColorMap::GetColor(value, &r, &g, &b, scheme);
     return QColor::fromRgbF(double(r), double(g), double(b));
+}
+
+void ThresholdStripWidget::PaintBackground(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (width() > ThresholdStripModel::kMargin)
+        painter.fillRect(QRect(ThresholdStripModel::kMargin, 0, width() - ThresholdStripModel::kMargin, height()),
+                         Qt::white);
 }
 
 void ThresholdStripWidget::SetColorMap(int scheme)

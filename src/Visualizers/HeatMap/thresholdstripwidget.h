@@ -11,6 +11,7 @@
 class DataSet;
 class PatternsDataObject;
 class QDialog;
+class QPainter;
 
 // What the two threshold strips (ThresholdMap, ThresholdMapDistribution)
 // share: the match-score matrix and the centre points they summarise, the
@@ -68,6 +69,8 @@ protected:
     void OpenLinePlots(int from, int to);
     // The pen colour of a score in the strip's scheme.
     static QColor SchemeColor(float value, int scheme);
+    // Antialiasing on and the strip right of the margin cleared to white.
+    void PaintBackground(QPainter& painter) const;
 
     ThresholdStripModel m_Model;
     MouseSelectionManager m_Selection;
