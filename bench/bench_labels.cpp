@@ -63,6 +63,28 @@ struct Scene
     }
 };
 
+// The results panel at a fixed size over the scene, shown.
+void ShowPanel(ResultWidget& panel, Scene& scene)
+{
+    panel.resize(700, 600);
+    panel.SetDataSet(scene.data.get());
+    panel.SetCutCollection(&scene.cuts);
+    panel.SetLabelCollection(&scene.labels);
+    panel.show();
+}
+
+// The label tabs over the scene with one group, "walk", shown; returns the group.
+BehaviorLabel* ShowTabs(LabeledDataTabWidget& tabs, Scene& scene)
+{
+    tabs.SetLabelCollection(&scene.labels);
+    tabs.SetCutCollection(&scene.cuts);
+    tabs.SetDataSet(scene.data.get());
+    BehaviorLabel* label = tabs.AddGroup(QStringLiteral("walk"));
+    tabs.resize(700, 600);
+    tabs.show();
+    return label;
+}
+
 // A search has just inserted n results; the panel is refreshed and shows
 // its first screen of rows.
 void BM_ResultsRefreshAfterSearch(benchmark::State& state)
@@ -70,11 +92,7 @@ void BM_ResultsRefreshAfterSearch(benchmark::State& state)
     const int results = int(state.range(0));
     Scene scene(results);
     ResultWidget panel;
-    panel.resize(700, 600);
-    panel.SetDataSet(scene.data.get());
-    panel.SetCutCollection(&scene.cuts);
-    panel.SetLabelCollection(&scene.labels);
-    panel.show();
+    ShowPanel(panel, scene);
     QApplication::processEvents();
     for (auto _ : state) {
         panel.ClearAndUpdateSegments();
@@ -93,11 +111,7 @@ void BM_ResultsScrollOneScreen(benchmark::State& state)
     const int results = int(state.range(0));
     Scene scene(results);
     ResultWidget panel;
-    panel.resize(700, 600);
-    panel.SetDataSet(scene.data.get());
-    panel.SetCutCollection(&scene.cuts);
-    panel.SetLabelCollection(&scene.labels);
-    panel.show();
+    ShowPanel(panel, scene);
     panel.ClearAndUpdateSegments();
     panel.grab();
     SegmentTableView* view = panel.GetTable()->GetView();
@@ -115,11 +129,7 @@ void BM_ResultsOverlayFirstPaint(benchmark::State& state)
     const int results = int(state.range(0));
     Scene scene(results);
     ResultWidget panel;
-    panel.resize(700, 600);
-    panel.SetDataSet(scene.data.get());
-    panel.SetCutCollection(&scene.cuts);
-    panel.SetLabelCollection(&scene.labels);
-    panel.show();
+    ShowPanel(panel, scene);
     panel.ClearAndUpdateSegments();
     for (auto _ : state) {
         panel.GetOverlay()->RepaintCache();
@@ -136,12 +146,7 @@ void BM_MoveAllIntoLabelTab(benchmark::State& state)
         state.PauseTiming();
         Scene scene(results);
         LabeledDataTabWidget tabs;
-        tabs.SetLabelCollection(&scene.labels);
-        tabs.SetCutCollection(&scene.cuts);
-        tabs.SetDataSet(scene.data.get());
-        tabs.AddGroup(QStringLiteral("walk"));
-        tabs.resize(700, 600);
-        tabs.show();
+        ShowTabs(tabs, scene);
         ResultWidget panel;
         panel.SetDataSet(scene.data.get());
         panel.SetCutCollection(&scene.cuts);
@@ -167,12 +172,7 @@ void BM_LabelTabOneByOne(benchmark::State& state)
         state.PauseTiming();
         Scene scene(segments);
         LabeledDataTabWidget tabs;
-        tabs.SetLabelCollection(&scene.labels);
-        tabs.SetCutCollection(&scene.cuts);
-        tabs.SetDataSet(scene.data.get());
-        BehaviorLabel* label = tabs.AddGroup(QStringLiteral("walk"));
-        tabs.resize(700, 600);
-        tabs.show();
+        BehaviorLabel* label = ShowTabs(tabs, scene);
         state.ResumeTiming();
         for (int i = 0; i < scene.cuts.GetSegmentCount(); ++i) {
             CutSegment* segment = scene.cuts.GetSegment(i);
@@ -200,11 +200,7 @@ void BM_ResultsRejectAllByBand(benchmark::State& state)
         state.PauseTiming();
         Scene scene(results);
         ResultWidget panel;
-        panel.resize(700, 600);
-        panel.SetDataSet(scene.data.get());
-        panel.SetCutCollection(&scene.cuts);
-        panel.SetLabelCollection(&scene.labels);
-        panel.show();
+        ShowPanel(panel, scene);
         panel.ClearAndUpdateSegments();
         MultipleLinePlotWidget* overlay = panel.GetOverlay();
         overlay->resize(600, 400);
