@@ -89,6 +89,25 @@ int PixelsForAMillion(int columns)
     return int(std::ceil(1e6 * double(kStripWidth - 40) / double(columns)));
 }
 
+// The strips at their page sizes: the map 30 pixels high, the distribution 60.
+void SizeStrips(ThresholdMap* map, ThresholdMapDistribution* distribution)
+{
+    map->resize(kStripWidth, 30);
+    distribution->resize(kStripWidth, 60);
+}
+
+void SetStripResults(ThresholdMap* map, ThresholdMapDistribution* distribution, float** cells, int columns)
+{
+    map->SetResults(cells, kCollections, columns);
+    distribution->SetResults(cells, kCollections, columns);
+}
+
+void PaintStrips(ThresholdMap* map, ThresholdMapDistribution* distribution)
+{
+    Paint(map);
+    Paint(distribution);
+}
+
 // A new matrix handed to both strips (every position a centre): positions,
 // bit arrays and per-pixel sums rebuilt, then painted.
 void BM_StripsChange(benchmark::State& state)
@@ -97,15 +116,12 @@ void BM_StripsChange(benchmark::State& state)
     Matrix& m = Shared(columns);
     ThresholdMap map(0.8f);
     ThresholdMapDistribution distribution(0.8f);
-    map.resize(kStripWidth, 30);
-    distribution.resize(kStripWidth, 60);
+    SizeStrips(&map, &distribution);
     map.show();
     distribution.show();
     for (auto _ : state) {
-        map.SetResults(m.cells, kCollections, columns);
-        distribution.SetResults(m.cells, kCollections, columns);
-        Paint(&map);
-        Paint(&distribution);
+        SetStripResults(&map, &distribution, m.cells, columns);
+        PaintStrips(&map, &distribution);
     }
     state.counters["rows/s"] = benchmark::Counter(double(columns), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -117,18 +133,14 @@ void BM_StripsRepaint(benchmark::State& state)
     Matrix& m = Shared(columns);
     ThresholdMap map(0.8f);
     ThresholdMapDistribution distribution(0.8f);
-    map.resize(kStripWidth, 30);
-    distribution.resize(kStripWidth, 60);
+    SizeStrips(&map, &distribution);
     map.show();
     distribution.show();
-    map.SetResults(m.cells, kCollections, columns);
-    distribution.SetResults(m.cells, kCollections, columns);
-    Paint(&map);
-    Paint(&distribution);
+    SetStripResults(&map, &distribution, m.cells, columns);
+    PaintStrips(&map, &distribution);
     for (auto _ : state) {
         map.update();
-        Paint(&map);
-        Paint(&distribution);
+        PaintStrips(&map, &distribution);
     }
 }
 
@@ -141,16 +153,13 @@ struct TwinStrips
     ThresholdMapDistribution distribution{0.8f};
     TwinStrips(Matrix& m, int columns)
     {
-        map.resize(kStripWidth, 30);
-        distribution.resize(kStripWidth, 60);
+        SizeStrips(&map, &distribution);
         map.show();
         distribution.show();
-        map.SetResults(m.cells, kCollections, columns);
-        distribution.SetResults(m.cells, kCollections, columns);
+        SetStripResults(&map, &distribution, m.cells, columns);
         QObject::connect(&map, &ThresholdStripWidget::ItemsRemoved,
                          [this] { distribution.SetExcludedItems(map.GetRemovedPositions()); });
-        Paint(&map);
-        Paint(&distribution);
+        PaintStrips(&map, &distribution);
     }
 };
 
@@ -167,8 +176,7 @@ void BM_StripDragMillion(benchmark::State& state)
         auto strips = std::make_unique<TwinStrips>(m, columns);
         state.ResumeTiming();
         Drag(&strips->map, 400, 400 + span);
-        Paint(&strips->map);
-        Paint(&strips->distribution);
+        PaintStrips(&strips->map, &strips->distribution);
         state.PauseTiming();
         removed += strips->map.GetRemovedItems().size();
         strips.reset();
@@ -189,8 +197,7 @@ void BM_StripDragMillionRepeated(benchmark::State& state)
     int x = 41;
     for (auto _ : state) {
         Drag(&strips.map, x, x + span);
-        Paint(&strips.map);
-        Paint(&strips.distribution);
+        PaintStrips(&strips.map, &strips.distribution);
         x += span;
     }
     state.counters["removed"] = strips.map.GetRemovedItems().size();
@@ -265,12 +272,9 @@ void BM_PageDragMillion(benchmark::State& state)
     page.SetResults(MakeMatrix(columns), kCollections, columns, pattern, 0.8f, {{"Acc_X", 0}});
     ThresholdMap* map = page.GetThresholdMap();
     ThresholdMapDistribution* distribution = page.GetDistribution();
-    map->resize(kStripWidth, 30);
-    distribution->resize(kStripWidth, 60);
-    map->SetResults(page.GetResults(), kCollections, columns);
-    distribution->SetResults(page.GetResults(), kCollections, columns);
-    Paint(map);
-    Paint(distribution);
+    SizeStrips(map, distribution);
+    SetStripResults(map, distribution, page.GetResults(), columns);
+    PaintStrips(map, distribution);
     const int span = PixelsForAMillion(columns);
     int x = 41;
     for (auto _ : state) {
@@ -279,8 +283,7 @@ void BM_PageDragMillion(benchmark::State& state)
             break;
         }
         Drag(map, x, x + span);
-        Paint(map);
-        Paint(distribution);
+        PaintStrips(map, distribution);
         x += span;
     }
     state.counters["hits"] = page.GetMatchCount();
