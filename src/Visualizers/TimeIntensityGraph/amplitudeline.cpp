@@ -81,10 +81,15 @@ void AmplitudeLine::Paint(QPainter& painter)
         PaintRawData(painter);
 }
 
+float AmplitudeLine::AxisY(const VerticalAxis& axis, double value)
+{
+    const float y = float(axis.GetStartPoint().y()) - axis.ValueToPixel(float(value));
+    return std::max(-kMaxCoordinate, std::min(kMaxCoordinate, y));
+}
+
 float AmplitudeLine::ValueY(double value) const
 {
-    const float y = float(m_VerticalAxis->GetStartPoint().y()) - m_VerticalAxis->ValueToPixel(float(value));
-    return std::max(-kMaxCoordinate, std::min(kMaxCoordinate, y));
+    return AxisY(*m_VerticalAxis, value);
 }
 
 void AmplitudeLine::PaintableColumns(QPainter& painter, double& xLo, double& xHi)
@@ -121,9 +126,6 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
         const float y = ValueY(value);
         return truncate ? float(TimeAxis::SafeTruncate(y)) : y;
     };
-    auto drawable = [](double value) {
-        return std::fabs(value) <= double(std::numeric_limits<float>::max());
-    };
 
     const bool monotonic = IsMonotonic(axis);
     int lo = first;
@@ -156,24 +158,14 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
     const long long rows = static_cast<long long>(hi) - lo;
 
     if (rows <= columns + 1.0 || rows < 2) {
-        QPolygonF piece;
-        for (int r = lo; r < hi; ++r) {
-            if (!drawable(values[r])) {
-                if (piece.size() > 1)
-                    geometry.polylines.append(piece);
-                piece.clear();
-                continue;
-            }
-            piece.append(QPointF(double(xOf(r)), double(yOf(values[r]))));
-        }
-        if (piece.size() > 1)
-            geometry.polylines.append(piece);
+        geometry.polylines =
+            DrawablePieces(values, lo, hi, [&](int r) { return QPointF(double(xOf(r)), double(yOf(values[r]))); });
         return geometry;
     }
 
     // Value where the line between rows a and b crosses x.
     auto crossing = [&](int a, int b, double x, float& value) {
-        if (a < first || b >= last || !drawable(values[a]) || !drawable(values[b]))
+        if (a < first || b >= last || !IsDrawableValue(values[a]) || !IsDrawableValue(values[b]))
             return false;
         const double xa = double(xOf(a));
         const double xb = double(xOf(b));

@@ -6,6 +6,8 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QVector>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 class DataSet;
@@ -25,6 +27,34 @@ struct LineGeometry
     QVector<QLineF> bars;
     int SegmentCount() const;
 };
+
+// Whether a value fits the float coordinates the rasteriser draws with.
+inline bool IsDrawableValue(double value)
+{
+    return std::fabs(value) <= double(std::numeric_limits<float>::max());
+}
+
+// The polyline through pointOf(r) for the rows r of [first, last), in
+// pieces broken at the rows whose values cannot be drawn; pieces of a
+// single point are dropped.
+template <typename PointOf>
+QVector<QPolygonF> DrawablePieces(const double* values, int first, int last, PointOf pointOf)
+{
+    QVector<QPolygonF> pieces;
+    QPolygonF piece;
+    for (int r = first; r < last; ++r) {
+        if (!IsDrawableValue(values[r])) {
+            if (piece.size() > 1)
+                pieces.append(piece);
+            piece.clear();
+            continue;
+        }
+        piece.append(pointOf(r));
+    }
+    if (piece.size() > 1)
+        pieces.append(piece);
+    return pieces;
+}
 
 // The polyline of one attribute of a data set, or of a plain array of
 // doubles, drawn on the axes of its panel.
@@ -73,6 +103,10 @@ public:
 
     // Rows above which a data-set line keeps a summary of its column.
     static constexpr int kPyramidThreshold = 1 << 18;
+
+    // The y of a value on a vertical axis, kept within what the rasteriser
+    // handles.
+    static float AxisY(const VerticalAxis& axis, double value);
 
 protected:
     // The pixel columns the painter can touch, in its own coordinates.

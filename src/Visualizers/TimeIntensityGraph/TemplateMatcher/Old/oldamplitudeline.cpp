@@ -10,16 +10,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
-namespace {
-const float kMaxCoordinate = 1.0e6f;
-
-bool Drawable(double value)
-{
-    return std::fabs(value) <= double(std::numeric_limits<float>::max());
-}
-} // namespace
 
 // Long ranges (more rows than the axis has pixel columns) are drawn as one
 // bar per pixel column over the extremes of its rows, with the plots' shared
@@ -106,8 +96,7 @@ float OldAmplitudeLine::X(int index) const
 
 float OldAmplitudeLine::Y(double value) const
 {
-    const float y = float(m_VerticalAxis->GetStartPoint().y()) - m_VerticalAxis->ValueToPixel(float(value));
-    return std::max(-kMaxCoordinate, std::min(kMaxCoordinate, y));
+    return AmplitudeLine::AxisY(*m_VerticalAxis, value);
 }
 
 void OldAmplitudeLine::Paint(QPainter& painter)
@@ -177,22 +166,13 @@ void OldAmplitudeLine::PaintDataSet(QPainter& painter)
     if (effective.isValid()) {
         painter.setPen(QPen(effective));
         // One polyline per run of drawable values: the same segments, one call.
-        QPolygonF piece;
-        for (int r = from; r < to; ++r) {
-            if (!Drawable(values[r])) {
-                if (piece.size() > 1)
-                    painter.drawPolyline(piece);
-                piece.clear();
-                continue;
-            }
-            piece.append(QPointF(double(X(r - from)), double(Y(values[r]))));
-        }
-        if (piece.size() > 1)
+        for (const QPolygonF& piece :
+             DrawablePieces(values, from, to, [&](int r) { return QPointF(double(X(r - from)), double(Y(values[r]))); }))
             painter.drawPolyline(piece);
         return;
     }
     for (int r = from; r < to - 1; ++r) {
-        if (!Drawable(values[r]) || !Drawable(values[r + 1]))
+        if (!IsDrawableValue(values[r]) || !IsDrawableValue(values[r + 1]))
             continue;
         painter.setPen(QPen(valueColor(r)));
         painter.drawLine(QPointF(double(X(r - from)), double(Y(values[r]))),
@@ -216,17 +196,8 @@ void OldAmplitudeLine::PaintRawData(QPainter& painter)
         Geometry::Draw(painter, geometry, painter.pen());
         return;
     }
-    QPolygonF piece;
-    for (int i = 0; i < m_RawSize; ++i) {
-        if (!Drawable(m_RawData[i])) {
-            if (piece.size() > 1)
-                painter.drawPolyline(piece);
-            piece.clear();
-            continue;
-        }
-        piece.append(QPointF(double(X(i)), double(Y(m_RawData[i]))));
-    }
-    if (piece.size() > 1)
+    for (const QPolygonF& piece :
+         DrawablePieces(m_RawData, 0, m_RawSize, [&](int i) { return QPointF(double(X(i)), double(Y(m_RawData[i]))); }))
         painter.drawPolyline(piece);
 }
 
