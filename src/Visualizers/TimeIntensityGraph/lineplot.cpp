@@ -2,6 +2,7 @@
 
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/slittedaxis.h"
+#include "Visualizers/Utilities/minmaxpyramid.h"
 #include "amplitudeline.h"
 #include "timeaxis.h"
 #include "verticalaxis.h"
@@ -59,15 +60,9 @@ void LinePlot::SetData(double* data, int size, QString name)
     m_To = size;
     if (data) {
         m_TimeAxis->SetNumberOfItems(size);
-        double mx = -HUGE_VAL;
-        double mn = HUGE_VAL;
-        for (int i = 0; i < size; ++i) {
-            if (!std::isfinite(data[i]))
-                continue;
-            mx = std::max(mx, data[i]);
-            mn = std::min(mn, data[i]);
-        }
-        if (mx >= mn) {
+        double mn = 0.0;
+        double mx = 0.0;
+        if (MinMaxPyramid::ScanFinite(data, size, mn, mx)) {
             m_VerticalAxis->SetMaximum(float(std::ceil(mx + std::fabs(mx * 0.1))));
             m_VerticalAxis->SetMinimum(float(std::floor(mn - std::fabs(mn * 0.1))));
         }

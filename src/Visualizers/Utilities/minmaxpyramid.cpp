@@ -84,6 +84,23 @@ bool MinMaxPyramid::ScanMinMax(const double* values, int from, int to, float& lo
     return true;
 }
 
+bool MinMaxPyramid::ScanFinite(const double* values, int count, double& lo, double& hi)
+{
+    double l = HUGE_VAL;
+    double h = -HUGE_VAL;
+    for (int i = 0; values && i < count; ++i) {
+        if (!std::isfinite(values[i]))
+            continue;
+        l = std::min(l, values[i]);
+        h = std::max(h, values[i]);
+    }
+    if (!(h >= l))
+        return false;
+    lo = l;
+    hi = h;
+    return true;
+}
+
 void MinMaxPyramid::ScanBlocks(const std::vector<Extremes>& blocks, long long a, long long b, float& lo, float& hi)
 {
     for (long long i = a; i < b; ++i) {

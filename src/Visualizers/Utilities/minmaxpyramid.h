@@ -32,6 +32,11 @@ public:
 
     // The same by a plain scan, for arrays without a pyramid.
     static bool ScanMinMax(const double* values, int from, int to, float& lo, float& hi);
+    // Extremes of the finite values of values[0 .. count) in double
+    // precision, as the axes of raw series take them (a value beyond the
+    // float range counts). Returns false, leaving lo and hi alone, when
+    // there is none (also for null values).
+    static bool ScanFinite(const double* values, int count, double& lo, double& hi);
 
 private:
     struct Extremes

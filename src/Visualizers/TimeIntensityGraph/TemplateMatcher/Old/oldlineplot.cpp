@@ -3,6 +3,7 @@
 #include "DataHandler/dataset.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "Visualizers/Utilities/minmaxpyramid.h"
 #include "oldamplitudeline.h"
 
 #include <QDebug>
@@ -47,15 +48,9 @@ void OldLinePlot::SetData(double* data, int size)
     if (!data || size < 1)
         return;
     m_TimeAxis->SetNumberOfItems(size);
-    double lo = HUGE_VAL;
-    double hi = -HUGE_VAL;
-    for (int i = 0; i < size; ++i) {
-        if (!std::isfinite(data[i]))
-            continue;
-        lo = std::min(lo, data[i]);
-        hi = std::max(hi, data[i]);
-    }
-    if (hi >= lo) {
+    double lo = 0.0;
+    double hi = 0.0;
+    if (MinMaxPyramid::ScanFinite(data, size, lo, hi)) {
         m_VerticalAxis->SetMaximum(float(hi));
         m_VerticalAxis->SetMinimum(float(lo));
     }

@@ -3,6 +3,7 @@
 #include "DataHandler/dataset.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "Visualizers/Utilities/minmaxpyramid.h"
 #include "oldamplitudeline.h"
 
 #include <QPainter>
@@ -81,15 +82,9 @@ OldAmplitudeLine* OldMultipleLinePlot::AddLine(double* data, int size, QColor co
     line->SetColor(colour);
     line->SetColorValue(colorValue);
     line->SetData(data, size);
-    double lo = HUGE_VAL;
-    double hi = -HUGE_VAL;
-    for (int i = 0; data && i < size; ++i) {
-        if (!std::isfinite(data[i]))
-            continue;
-        lo = std::min(lo, data[i]);
-        hi = std::max(hi, data[i]);
-    }
-    if (hi >= lo) {
+    double lo = 0.0;
+    double hi = 0.0;
+    if (MinMaxPyramid::ScanFinite(data, size, lo, hi)) {
         m_VerticalAxis->SetMaximum(float(hi));
         m_VerticalAxis->SetMinimum(float(lo));
     }
