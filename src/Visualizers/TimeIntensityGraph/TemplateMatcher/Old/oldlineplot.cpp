@@ -71,14 +71,35 @@ void OldLinePlot::SetSize(float height, float width)
     UpdateAxes();
 }
 
+void OldLinePlot::LayOutAxes(TimeAxis& time, VerticalAxis& vertical, int leftPadding, int rightPadding, float width,
+                             float height)
+{
+    const double left = leftPadding;
+    const double bottom = height;
+    vertical.SetEndPoint(QPointF(left, 0.0));
+    vertical.SetStartPoint(QPointF(left, bottom));
+    time.SetStartPoint(QPointF(left, bottom));
+    time.SetEndPoint(QPointF(double(width) - rightPadding, bottom));
+}
+
+void OldLinePlot::PaintGrid(QPainter& painter, const TimeAxis& time, const VerticalAxis& vertical)
+{
+    painter.setPen(QPen(Qt::black));
+    painter.setOpacity(0.2);
+    const int startX = TimeAxis::SafeTruncate(time.GetStartPoint().x());
+    const double endX = time.GetEndPoint().x();
+    const double top = vertical.GetEndPoint().y();
+    const double bottom = vertical.GetStartPoint().y();
+    for (int x = startX; x <= endX; x += 10)
+        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
+    for (int y = TimeAxis::SafeTruncate(top); y < bottom; y += 10)
+        painter.drawLine(QPointF(time.GetStartPoint().x(), y), QPointF(endX, y));
+    painter.setOpacity(1.0);
+}
+
 void OldLinePlot::UpdateAxes()
 {
-    const double left = m_LeftPadding;
-    const double bottom = m_Height;
-    m_VerticalAxis->SetEndPoint(QPointF(left, 0.0));
-    m_VerticalAxis->SetStartPoint(QPointF(left, bottom));
-    m_TimeAxis->SetStartPoint(QPointF(left, bottom));
-    m_TimeAxis->SetEndPoint(QPointF(double(m_Width) - m_RightPadding, bottom));
+    LayOutAxes(*m_TimeAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height);
     m_Line->SetTimeAxis(m_TimeAxis);
     m_Line->SetVerticalAxis(m_VerticalAxis);
 }
@@ -87,17 +108,7 @@ void OldLinePlot::Paint(QPainter& painter)
 {
     if (!m_DataSet && !m_RawData)
         return;
-    painter.setPen(QPen(Qt::black));
-    painter.setOpacity(0.2);
-    const int startX = TimeAxis::SafeTruncate(m_TimeAxis->GetStartPoint().x());
-    const double endX = m_TimeAxis->GetEndPoint().x();
-    const double top = m_VerticalAxis->GetEndPoint().y();
-    const double bottom = m_VerticalAxis->GetStartPoint().y();
-    for (int x = startX; x <= endX; x += 10)
-        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
-    for (int y = TimeAxis::SafeTruncate(top); y < bottom; y += 10)
-        painter.drawLine(QPointF(m_TimeAxis->GetStartPoint().x(), y), QPointF(endX, y));
-    painter.setOpacity(1.0);
+    PaintGrid(painter, *m_TimeAxis, *m_VerticalAxis);
     qDebug() << "t axis";
     m_TimeAxis->Paint(painter);
     qDebug() << "v axis";

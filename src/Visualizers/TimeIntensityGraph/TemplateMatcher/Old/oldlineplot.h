@@ -49,6 +49,14 @@ public:
     // Grid, time axis, value axis and line; nothing without data.
     void Paint(QPainter& painter);
 
+    // What the older plots share. The value axis up the left margin from
+    // the bottom to the top of a plot of the given size, the time axis
+    // along its bottom up to the right margin.
+    static void LayOutAxes(TimeAxis& time, VerticalAxis& vertical, int leftPadding, int rightPadding, float width,
+                           float height);
+    // A faint line every 10 pixels along the time axis and up the value axis.
+    static void PaintGrid(QPainter& painter, const TimeAxis& time, const VerticalAxis& vertical);
+
 protected:
     DataSet* m_DataSet = nullptr;
     double* m_RawData = nullptr;

@@ -5,6 +5,7 @@
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/minmaxpyramid.h"
 #include "oldamplitudeline.h"
+#include "oldlineplot.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -173,13 +174,8 @@ void OldMultipleLinePlot::PlaceAxes(OldAmplitudeLine* line)
 
 void OldMultipleLinePlot::UpdateAxes()
 {
-    const double left = m_LeftPadding;
-    const double bottom = m_Height;
-    m_VerticalAxis->SetEndPoint(QPointF(left, 0.0));
-    m_VerticalAxis->SetStartPoint(QPointF(left, bottom));
     // The default axis carries the layout every line's axis copies.
-    m_DefaultAxis->SetStartPoint(QPointF(left, bottom));
-    m_DefaultAxis->SetEndPoint(QPointF(double(m_Width) - m_RightPadding, bottom));
+    OldLinePlot::LayOutAxes(*m_DefaultAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height);
     for (OldAmplitudeLine* line : qAsConst(m_Lines))
         PlaceAxes(line);
 }
@@ -190,17 +186,7 @@ void OldMultipleLinePlot::Paint(QPainter& painter)
         return;
     painter.save();
     painter.translate(0, kTopOffset);
-    painter.setPen(QPen(Qt::black));
-    painter.setOpacity(0.2);
-    const int startX = TimeAxis::SafeTruncate(m_TimeAxis->GetStartPoint().x());
-    const double endX = m_TimeAxis->GetEndPoint().x();
-    const double top = m_VerticalAxis->GetEndPoint().y();
-    const double bottom = m_VerticalAxis->GetStartPoint().y();
-    for (int x = startX; x <= endX; x += 10)
-        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
-    for (int y = TimeAxis::SafeTruncate(top); y < bottom; y += 10)
-        painter.drawLine(QPointF(m_TimeAxis->GetStartPoint().x(), y), QPointF(endX, y));
-    painter.setOpacity(1.0);
+    OldLinePlot::PaintGrid(painter, *m_TimeAxis, *m_VerticalAxis);
     m_TimeAxis->Paint(painter);
     m_VerticalAxis->Paint(painter);
     for (int i = m_Lines.size() - 1; i >= 0; --i)
