@@ -108,20 +108,29 @@ void PaintStrips(ThresholdMap* map, ThresholdMapDistribution* distribution)
     Paint(distribution);
 }
 
+// A threshold map and its distribution on their own, sized and shown.
+struct ShownStrips
+{
+    ThresholdMap map{0.8f};
+    ThresholdMapDistribution distribution{0.8f};
+    ShownStrips()
+    {
+        SizeStrips(&map, &distribution);
+        map.show();
+        distribution.show();
+    }
+};
+
 // A new matrix handed to both strips (every position a centre): positions,
 // bit arrays and per-pixel sums rebuilt, then painted.
 void BM_StripsChange(benchmark::State& state)
 {
     const int columns = int(state.range(0));
     Matrix& m = Shared(columns);
-    ThresholdMap map(0.8f);
-    ThresholdMapDistribution distribution(0.8f);
-    SizeStrips(&map, &distribution);
-    map.show();
-    distribution.show();
+    ShownStrips strips;
     for (auto _ : state) {
-        SetStripResults(&map, &distribution, m.cells, columns);
-        PaintStrips(&map, &distribution);
+        SetStripResults(&strips.map, &strips.distribution, m.cells, columns);
+        PaintStrips(&strips.map, &strips.distribution);
     }
     state.counters["rows/s"] = benchmark::Counter(double(columns), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -131,31 +140,22 @@ void BM_StripsRepaint(benchmark::State& state)
 {
     const int columns = int(state.range(0));
     Matrix& m = Shared(columns);
-    ThresholdMap map(0.8f);
-    ThresholdMapDistribution distribution(0.8f);
-    SizeStrips(&map, &distribution);
-    map.show();
-    distribution.show();
-    SetStripResults(&map, &distribution, m.cells, columns);
-    PaintStrips(&map, &distribution);
+    ShownStrips strips;
+    SetStripResults(&strips.map, &strips.distribution, m.cells, columns);
+    PaintStrips(&strips.map, &strips.distribution);
     for (auto _ : state) {
-        map.update();
-        PaintStrips(&map, &distribution);
+        strips.map.update();
+        PaintStrips(&strips.map, &strips.distribution);
     }
 }
 
 // Two strips over one matrix, shown, that pass each other their removals
 // as the result filter page does (every position a centre, as in the
 // motif pages).
-struct TwinStrips
+struct TwinStrips : ShownStrips
 {
-    ThresholdMap map{0.8f};
-    ThresholdMapDistribution distribution{0.8f};
     TwinStrips(Matrix& m, int columns)
     {
-        SizeStrips(&map, &distribution);
-        map.show();
-        distribution.show();
         SetStripResults(&map, &distribution, m.cells, columns);
         QObject::connect(&map, &ThresholdStripWidget::ItemsRemoved,
                          [this] { distribution.SetExcludedItems(map.GetRemovedPositions()); });
