@@ -79,6 +79,32 @@ ResultFilterPage::~ResultFilterPage()
     ReleaseResults();
 }
 
+QComboBox* ResultFilterPage::NewAttributeCombo(const DataSet* data)
+{
+    auto* combo = new QComboBox();
+    combo->setMaximumWidth(200);
+    if (data)
+        for (int a = 0; a < data->GetAttributeCount(); ++a)
+            combo->addItem(data->GetAttributeName(a));
+    return combo;
+}
+
+QHBoxLayout* ResultFilterPage::NewThresholdRow(QSlider*& slider, QSpinBox*& spinBox)
+{
+    slider = new QSlider(Qt::Horizontal);
+    // The spin box's range: with the slider stopping at 99, a spin box value
+    // of 100 would be shown as 99 while 1.00 is applied.
+    slider->setRange(0, 100);
+    spinBox = new QSpinBox();
+    spinBox->setRange(0, 100);
+    connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue);
+    connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+    auto* row = new QHBoxLayout();
+    row->addWidget(slider);
+    row->addWidget(spinBox);
+    return row;
+}
+
 void ResultFilterPage::BuildLayout()
 {
     auto* page = new QHBoxLayout(this);
@@ -88,17 +114,9 @@ void ResultFilterPage::BuildLayout()
     parameters->setMaximumWidth(500);
     parameters->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* parameterForm = new QFormLayout(parameters);
-    m_Slider = new QSlider(Qt::Horizontal);
+    QHBoxLayout* thresholdRow = NewThresholdRow(m_Slider, m_SpinBox);
     m_Slider->setObjectName(QStringLiteral("thresholdSlider"));
-    // The spin box's range: with the slider stopping at 99, a spin box value
-    // of 100 would be shown as 99 while 1.00 is applied.
-    m_Slider->setRange(0, 100);
-    m_SpinBox = new QSpinBox();
     m_SpinBox->setObjectName(QStringLiteral("thresholdSpinBox"));
-    m_SpinBox->setRange(0, 100);
-    auto* thresholdRow = new QHBoxLayout();
-    thresholdRow->addWidget(m_Slider);
-    thresholdRow->addWidget(m_SpinBox);
     parameterForm->addRow(new QLabel(tr("Threshold Amount:")), thresholdRow);
     m_Statistics = new QLabel(tr("Statistics: "));
     m_Statistics->setObjectName(QStringLiteral("statisticsLabel"));
@@ -108,12 +126,8 @@ void ResultFilterPage::BuildLayout()
     auto* positions = new QGroupBox(tr("Match Positions"));
     positions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* positionForm = new QFormLayout(positions);
-    m_AttributeCombo = new QComboBox();
+    m_AttributeCombo = NewAttributeCombo(m_DataSet);
     m_AttributeCombo->setObjectName(QStringLiteral("attributeCombo"));
-    m_AttributeCombo->setMaximumWidth(200);
-    if (m_DataSet)
-        for (int a = 0; a < m_DataSet->GetAttributeCount(); ++a)
-            m_AttributeCombo->addItem(m_DataSet->GetAttributeName(a));
     positionForm->addRow(new QLabel(tr("Data Attribute: ")), m_AttributeCombo);
     m_PlotArea = new PlotAreaWidget();
     m_PlotArea->setMinimumHeight(150);
@@ -165,8 +179,6 @@ void ResultFilterPage::BuildLayout()
     m_HeatMap->SetDataSet(m_DataSet);
     m_HeatMap->SetColorMap(3);
 
-    connect(m_Slider, &QSlider::valueChanged, m_SpinBox, &QSpinBox::setValue);
-    connect(m_SpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_Slider, &QSlider::setValue);
     connect(m_SpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &ResultFilterPage::lowerThresholdChanged);
     connect(m_Slider, &QSlider::valueChanged, this, &ResultFilterPage::setNormThreshold);
     connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_PlotArea,

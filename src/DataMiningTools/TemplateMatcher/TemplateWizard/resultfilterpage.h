@@ -75,6 +75,12 @@ public:
     void initCenterPointMemory();
     // Takes every item off a layout, deleting what it held.
     static void ClearLayout(class QLayout* layout);
+    // A combo box, at most 200 pixels wide, of the set's attribute names
+    // (empty without a set).
+    static QComboBox* NewAttributeCombo(const DataSet* data);
+    // A slider and a spin box of 0 .. 100 that follow each other, side by
+    // side in the returned row.
+    static class QHBoxLayout* NewThresholdRow(QSlider*& slider, QSpinBox*& spinBox);
 
     float** GetResults() const { return m_Results; }
     int GetRows() const { return m_Rows; }

@@ -58,24 +58,14 @@ TemplateMatcherPage::TemplateMatcherPage(DataSet* data, CutCollection* cuts, Cut
         m_ColorMap->addItem(ColorMap::GetSchemeName(scheme));
     m_ColorMap->setCurrentIndex(2);
     resultForm->addRow(new QLabel(tr("Color Map:")), m_ColorMap);
-    m_AttributeCombo = new QComboBox();
-    m_AttributeCombo->setMaximumWidth(200);
-    if (m_DataSet)
-        for (int a = 0; a < m_DataSet->GetAttributeCount(); ++a)
-            m_AttributeCombo->addItem(m_DataSet->GetAttributeName(a));
+    m_AttributeCombo = ResultFilterPage::NewAttributeCombo(m_DataSet);
     resultForm->addRow(new QLabel(tr("Data Attribute: ")), m_AttributeCombo);
     m_PlotArea = new PlotAreaWidget();
     m_PlotArea->setMinimumHeight(150);
     resultForm->addRow(m_PlotArea);
-    m_Slider = new QSlider(Qt::Horizontal);
-    m_Slider->setRange(0, 100);
-    m_SpinBox = new QSpinBox();
-    m_SpinBox->setRange(0, 100);
+    QHBoxLayout* thresholdRow = ResultFilterPage::NewThresholdRow(m_Slider, m_SpinBox);
+    // The spin box follows.
     m_Slider->setValue(75);
-    m_SpinBox->setValue(75);
-    auto* thresholdRow = new QHBoxLayout();
-    thresholdRow->addWidget(m_Slider);
-    thresholdRow->addWidget(m_SpinBox);
     resultForm->addRow(new QLabel(tr("Threshold amount: ")), thresholdRow);
     m_HeatMap = new TwoDimensionalHeatMapViz();
     m_HeatMap->SetDataSet(m_DataSet);
@@ -90,8 +80,6 @@ TemplateMatcherPage::TemplateMatcherPage(DataSet* data, CutCollection* cuts, Cut
             &TemplateMatcherPage::colorMapChanged);
     connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_PlotArea,
             &PlotAreaWidget::ClearAndAddPlot);
-    connect(m_Slider, &QSlider::valueChanged, m_SpinBox, &QSpinBox::setValue);
-    connect(m_SpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_Slider, &QSlider::setValue);
     connect(m_Slider, &QSlider::valueChanged, this, &TemplateMatcherPage::setNormThreshold);
 }
 
