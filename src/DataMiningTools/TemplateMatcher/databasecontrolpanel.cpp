@@ -4,6 +4,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/addcollectionform.h"
+#include "DataMiningTools/TemplateMatcher/formparts.h"
 #include "DataMiningTools/TemplateMatcher/idlistwidgetitem.h"
 #include "DataMiningTools/TemplateMatcher/viewpatternform.h"
 
@@ -17,24 +18,11 @@
 
 namespace {
 
-QPushButton* NewButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* CentredLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignHCenter);
     return label;
-}
-
-int KeyOf(QListWidgetItem* item)
-{
-    return static_cast<IDListWidgetItem*>(item)->GetID();
 }
 
 } // namespace
@@ -44,10 +32,7 @@ DatabaseControlPanel::DatabaseControlPanel(QWidget* parent)
 {
     setWindowTitle(tr("Database Control Panel"));
     auto* layout = new QFormLayout(this);
-    auto* heading = new QLabel(QStringLiteral("<h2>Database Control Panel</h2>"), this);
-    heading->setTextFormat(Qt::RichText);
-    heading->setAlignment(Qt::AlignHCenter);
-    layout->addRow(heading);
+    AddFormHeading(layout, QStringLiteral("<h2>Database Control Panel</h2>"), this);
 
     auto* columns = new QHBoxLayout();
     auto* left = new QVBoxLayout();
@@ -56,9 +41,9 @@ DatabaseControlPanel::DatabaseControlPanel(QWidget* parent)
     m_CollectionsList->setObjectName(QStringLiteral("collectionsList"));
     left->addWidget(m_CollectionsList);
     auto* leftButtons = new QHBoxLayout();
-    QPushButton* add = NewButton(tr("Add"), QStringLiteral("addCollectionButton"), this);
-    QPushButton* edit = NewButton(tr("Edit"), QStringLiteral("editCollectionButton"), this);
-    QPushButton* deleteCollectionButton = NewButton(tr("Delete"), QStringLiteral("deleteCollectionButton"), this);
+    QPushButton* add = NewFormButton(tr("Add"), QStringLiteral("addCollectionButton"), this);
+    QPushButton* edit = NewFormButton(tr("Edit"), QStringLiteral("editCollectionButton"), this);
+    QPushButton* deleteCollectionButton = NewFormButton(tr("Delete"), QStringLiteral("deleteCollectionButton"), this);
     leftButtons->addWidget(add);
     leftButtons->addWidget(edit);
     leftButtons->addWidget(deleteCollectionButton);
@@ -70,8 +55,8 @@ DatabaseControlPanel::DatabaseControlPanel(QWidget* parent)
     m_PatternsList->setObjectName(QStringLiteral("patternsList"));
     right->addWidget(m_PatternsList);
     auto* rightButtons = new QHBoxLayout();
-    QPushButton* view = NewButton(tr("View"), QStringLiteral("viewPatternButton"), this);
-    QPushButton* deletePatternButton = NewButton(tr("Delete"), QStringLiteral("deletePatternButton"), this);
+    QPushButton* view = NewFormButton(tr("View"), QStringLiteral("viewPatternButton"), this);
+    QPushButton* deletePatternButton = NewFormButton(tr("Delete"), QStringLiteral("deletePatternButton"), this);
     rightButtons->addWidget(view);
     rightButtons->addWidget(deletePatternButton);
     right->addLayout(rightButtons);
@@ -107,7 +92,7 @@ void DatabaseControlPanel::populatePatternsList(QListWidgetItem* item)
 {
     if (!item)
         return;
-    std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(KeyOf(item), true));
+    std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(IDListWidgetItem::KeyOf(item), true));
     m_PatternsList->clear();
     if (!collection)
         return;
@@ -139,7 +124,7 @@ void DatabaseControlPanel::editCollection()
     QListWidgetItem* current = m_CollectionsList->currentItem();
     if (!current)
         return;
-    std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(KeyOf(current), false));
+    std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(IDListWidgetItem::KeyOf(current), false));
     if (!collection)
         return; // gone meanwhile: there is nothing to edit
     AddCollectionForm form(nullptr);
@@ -163,7 +148,7 @@ void DatabaseControlPanel::deleteCollection()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (CollectionsDataObject::DeleteCollection(KeyOf(current))) {
+    if (CollectionsDataObject::DeleteCollection(IDListWidgetItem::KeyOf(current))) {
         ModalSeam::Information(this, tr("Collection Deleted"), tr("Collection succesfully deleted"));
         populateListWidget();
     }
@@ -174,7 +159,7 @@ void DatabaseControlPanel::viewPattern()
     QListWidgetItem* current = m_PatternsList->currentItem();
     if (!current)
         return;
-    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(KeyOf(current), false));
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(IDListWidgetItem::KeyOf(current), false));
     ViewPatternForm form(nullptr);
     form.SetPattern(pattern.get());
     ModalSeam::Exec(&form);
@@ -186,7 +171,7 @@ void DatabaseControlPanel::deletePattern()
     QListWidgetItem* current = m_PatternsList->currentItem();
     if (!current)
         return;
-    if (PatternsDataObject::DeletePattern(KeyOf(current))) {
+    if (PatternsDataObject::DeletePattern(IDListWidgetItem::KeyOf(current))) {
         ModalSeam::Information(this, tr("Pattern Deleted"), tr("Pattern succesfully deleted"));
         RefillPatterns();
     }

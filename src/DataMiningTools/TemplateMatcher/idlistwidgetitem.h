@@ -12,6 +12,8 @@ public:
     IDListWidgetItem(const QString& text, int id, QListWidget* parent);
 
     int GetID() const { return m_ID; }
+    // The key of an entry of a list that holds only these entries.
+    static int KeyOf(QListWidgetItem* item) { return static_cast<IDListWidgetItem*>(item)->GetID(); }
 
 private:
     int m_ID;

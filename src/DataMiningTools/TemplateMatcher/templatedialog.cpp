@@ -4,6 +4,7 @@
 #include "Common/modalseam.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/formparts.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
@@ -37,10 +38,7 @@ TemplateDialog::TemplateDialog(DataSet* data, CutSegment* selection, QWidget* pa
     auto* form = new QWidget(this);
     form->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* formLayout = new QFormLayout(form);
-    auto* heading = new QLabel(QStringLiteral("<h2>Add Template</h2>"), form);
-    heading->setTextFormat(Qt::RichText);
-    heading->setAlignment(Qt::AlignHCenter);
-    formLayout->addRow(heading);
+    AddFormHeading(formLayout, QStringLiteral("<h2>Add Template</h2>"), form);
 
     m_NameEdit = new QLineEdit(form);
     m_NameEdit->setObjectName(QStringLiteral("nameEdit"));

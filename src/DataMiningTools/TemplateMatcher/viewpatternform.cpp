@@ -4,6 +4,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "DataMiningTools/TemplateMatcher/formparts.h"
 #include "DataMiningTools/TemplateMatcher/idlistwidgetitem.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 
@@ -16,32 +17,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-
-QPushButton* NewButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-int KeyOf(QListWidgetItem* item)
-{
-    return static_cast<IDListWidgetItem*>(item)->GetID();
-}
-
-} // namespace
-
 ViewPatternForm::ViewPatternForm(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(tr("Edit Pattern"));
     auto* layout = new QFormLayout(this);
-    auto* heading = new QLabel(QStringLiteral("<h2>Edit Pattern</h2>"), this);
-    heading->setTextFormat(Qt::RichText);
-    heading->setAlignment(Qt::AlignHCenter);
-    layout->addRow(heading);
+    AddFormHeading(layout, QStringLiteral("<h2>Edit Pattern</h2>"), this);
     m_NameEdit = new QLineEdit(this);
     m_NameEdit->setObjectName(QStringLiteral("nameEdit"));
     layout->addRow(tr("Name:"), m_NameEdit);
@@ -55,8 +36,8 @@ ViewPatternForm::ViewPatternForm(QWidget* parent)
     m_TemplateList->setObjectName(QStringLiteral("templateList"));
     left->addWidget(m_TemplateList);
     auto* leftButtons = new QHBoxLayout();
-    QPushButton* resample = NewButton(tr("Resample"), QStringLiteral("resampleButton"), this);
-    QPushButton* deleteTemplateButton = NewButton(tr("Delete"), QStringLiteral("deleteTemplateButton"), this);
+    QPushButton* resample = NewFormButton(tr("Resample"), QStringLiteral("resampleButton"), this);
+    QPushButton* deleteTemplateButton = NewFormButton(tr("Delete"), QStringLiteral("deleteTemplateButton"), this);
     leftButtons->addWidget(resample);
     leftButtons->addWidget(deleteTemplateButton);
     left->addLayout(leftButtons);
@@ -66,8 +47,8 @@ ViewPatternForm::ViewPatternForm(QWidget* parent)
     m_SignalList->setObjectName(QStringLiteral("signalList"));
     right->addWidget(m_SignalList);
     auto* rightButtons = new QHBoxLayout();
-    QPushButton* view = NewButton(tr("View Signal"), QStringLiteral("viewSignalButton"), this);
-    QPushButton* deleteSignalButton = NewButton(tr("Delete"), QStringLiteral("deleteSignalButton"), this);
+    QPushButton* view = NewFormButton(tr("View Signal"), QStringLiteral("viewSignalButton"), this);
+    QPushButton* deleteSignalButton = NewFormButton(tr("Delete"), QStringLiteral("deleteSignalButton"), this);
     rightButtons->addWidget(view);
     rightButtons->addWidget(deleteSignalButton);
     right->addLayout(rightButtons);
@@ -76,8 +57,8 @@ ViewPatternForm::ViewPatternForm(QWidget* parent)
     layout->addRow(columns);
 
     auto* bottom = new QHBoxLayout();
-    QPushButton* saveButton = NewButton(tr("Save"), QStringLiteral("saveButton"), this);
-    QPushButton* cancelButton = NewButton(tr("Cancel"), QStringLiteral("cancelButton"), this);
+    QPushButton* saveButton = NewFormButton(tr("Save"), QStringLiteral("saveButton"), this);
+    QPushButton* cancelButton = NewFormButton(tr("Cancel"), QStringLiteral("cancelButton"), this);
     bottom->addWidget(saveButton);
     bottom->addWidget(cancelButton);
     layout->addRow(bottom);
@@ -122,7 +103,7 @@ void ViewPatternForm::populateSignalList(QListWidgetItem* item)
     if (!item)
         return;
     std::unique_ptr<QList<SignalTemplateDataObject*>> templates(
-        SignalTemplateDataObject::GetSignalsByCollectionID(KeyOf(item)));
+        SignalTemplateDataObject::GetSignalsByCollectionID(IDListWidgetItem::KeyOf(item)));
     m_SignalList->clear();
     if (!templates)
         return;
@@ -138,7 +119,7 @@ void ViewPatternForm::deleteTemplate()
     QListWidgetItem* current = m_TemplateList->currentItem();
     if (!current)
         return;
-    if (SignalTemplateCollectionDataObject::DeleteSignalTemplate(KeyOf(current))) {
+    if (SignalTemplateCollectionDataObject::DeleteSignalTemplate(IDListWidgetItem::KeyOf(current))) {
         ModalSeam::Information(this, tr("Signal Collection Deleted"), tr("Signal Collection succesfully deleted"));
         populateTemplateList();
     }
@@ -154,7 +135,7 @@ void ViewPatternForm::viewSignal()
     QListWidgetItem* current = m_SignalList->currentItem();
     if (!current)
         return;
-    std::unique_ptr<SignalTemplateDataObject> signal(SignalTemplateDataObject::GetSignal(KeyOf(current)));
+    std::unique_ptr<SignalTemplateDataObject> signal(SignalTemplateDataObject::GetSignal(IDListWidgetItem::KeyOf(current)));
     if (!signal)
         return; // deleted meanwhile
     // The plot is its own modal window; it borrows the values, which live
@@ -171,7 +152,7 @@ void ViewPatternForm::deleteSignal()
     QListWidgetItem* current = m_SignalList->currentItem();
     if (!current)
         return;
-    if (SignalTemplateDataObject::DeleteSignal(KeyOf(current))) {
+    if (SignalTemplateDataObject::DeleteSignal(IDListWidgetItem::KeyOf(current))) {
         ModalSeam::Information(this, tr("Signal Template Deleted"), tr("Signal template succesfully deleted"));
         if (QListWidgetItem* collection = m_TemplateList->currentItem())
             populateSignalList(collection);

@@ -41,34 +41,34 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     setTitle(QStringLiteral("File Specification"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* specification = new QGroupBox(QStringLiteral("File Specification"), this);
-    auto* form = new QFormLayout(specification);
+    auto* fileBox = new QGroupBox(QStringLiteral("File Specification"), this);
+    auto* form = new QFormLayout(fileBox);
     auto* fileRow = new QHBoxLayout();
-    m_FilePath = new QLineEdit(specification);
+    m_FilePath = new QLineEdit(fileBox);
     m_FilePath->setObjectName(QStringLiteral("filePath"));
     m_FilePath->setReadOnly(true);
-    auto* locate = new QPushButton(QStringLiteral("..."), specification);
+    auto* locate = new QPushButton(QStringLiteral("..."), fileBox);
     locate->setObjectName(QStringLiteral("locateButton"));
     connect(locate, &QPushButton::clicked, this, &FileSpecificationPage::locateFile);
     fileRow->addWidget(m_FilePath);
     fileRow->addWidget(locate);
     form->addRow(QStringLiteral("File:"), fileRow);
 
-    m_StartRow = new QSpinBox(specification);
+    m_StartRow = new QSpinBox(fileBox);
     m_StartRow->setObjectName(QStringLiteral("startRow"));
     m_StartRow->setRange(0, 99);
     m_StartRow->setValue(0);
     m_StartRow->setMaximumWidth(100);
     form->addRow(QStringLiteral("Data Start Row"), m_StartRow);
 
-    m_Delimiter = new QComboBox(specification);
+    m_Delimiter = new QComboBox(fileBox);
     m_Delimiter->setObjectName(QStringLiteral("delimiter"));
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(0));
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(1));
     m_Delimiter->setMaximumWidth(100);
     form->addRow(QStringLiteral("File Deliminator:"), m_Delimiter);
 
-    m_SamplingRate = new QSpinBox(specification);
+    m_SamplingRate = new QSpinBox(fileBox);
     m_SamplingRate->setObjectName(QStringLiteral("samplingRate"));
     // A rate of 0 would make every window derived from it empty.
     m_SamplingRate->setRange(1, 99);
@@ -76,16 +76,16 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_SamplingRate->setMaximumWidth(100);
     form->addRow(QStringLiteral("Sampling Rate (Hz):"), m_SamplingRate);
 
-    m_StartColumn = new QSpinBox(specification);
+    m_StartColumn = new QSpinBox(fileBox);
     m_StartColumn->setValue(0);
     m_StartColumn->hide();
 
-    m_ImportButton = new QPushButton(QStringLiteral("Import"), specification);
+    m_ImportButton = new QPushButton(QStringLiteral("Import"), fileBox);
     m_ImportButton->setObjectName(QStringLiteral("importButton"));
     m_ImportButton->setMaximumWidth(100);
     connect(m_ImportButton, &QPushButton::clicked, this, &FileSpecificationPage::readFile);
     form->addRow(m_ImportButton);
-    layout->addWidget(specification);
+    layout->addWidget(fileBox);
 
     auto* import = new QGroupBox(QStringLiteral("File Import"), this);
     auto* importLayout = new QVBoxLayout(import);
