@@ -3,6 +3,7 @@
 // columns, refresh the value ranges), and the arithmetic alone.
 #include "loggergenerator.h"
 
+#include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 
@@ -69,54 +70,54 @@ void RunOperation(benchmark::State& state, const std::function<bool(DataProcesso
 
 void BM_MovingAverage_w32(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeMovingAverage("avg", kX, 32); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveMovingAverage("avg", kX, 32); });
 }
 
 void BM_MovingAverage_w99(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeMovingAverage("avg", kX, 99); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveMovingAverage("avg", kX, 99); });
 }
 
 void BM_Odba_w80(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeOdba("ODBA", kX, kY, kZ, 80); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveOdba("ODBA", kX, kY, kZ, 80); });
 }
 
 void BM_BasicFunction_Division(benchmark::State& state)
 {
     RunOperation(state, [](DataProcessor& p) {
-        return p.ComputeBasicFunction("ratio", kX, DataProcessor::Division, kZ);
+        return p.DeriveBasicFunction("ratio", kX, DataProcessor::Division, kZ);
     });
 }
 
 void BM_Derivative(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeDerivative("d", kX); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveDerivative("d", kX); });
 }
 
 void BM_Normalize(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeNormalize("n", kX); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveNormalize("n", kX); });
 }
 
 void BM_NormalizeVector(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeNormalizeVector(kX, kY, kZ); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveNormalizeVector(kX, kY, kZ); });
 }
 
 void BM_Vedba(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeVedba("VeDBA", kX, kY, kZ); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveVedba("VeDBA", kX, kY, kZ); });
 }
 
 void BM_PitchRoll(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputePitchRoll(kX, kY, kZ); });
+    RunOperation(state, [](DataProcessor& p) { return p.DerivePitchRoll(kX, kY, kZ); });
 }
 
 void BM_StaticDynamicAcc_w32(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) { return p.ComputeStaticDynamicAcc(kX, kY, kZ, 32); });
+    RunOperation(state, [](DataProcessor& p) { return p.DeriveStaticDynamicAcc(kX, kY, kZ, 32); });
 }
 
 // The arithmetic alone, into a ready buffer.
@@ -126,7 +127,7 @@ void BM_Core_MovingAverage_w32(benchmark::State& state)
     const size_t n = static_cast<size_t>(data->GetItemCount());
     std::vector<double> out(n);
     for (auto _ : state) {
-        DataProcessor::MovingAverage(data->GetColumnData(kX), n, 32, out.data());
+        ColumnMath::MovingAverage(data->GetColumnData(kX), n, 32, out.data());
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["rows/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
@@ -138,7 +139,7 @@ void BM_Core_PitchRoll(benchmark::State& state)
     const size_t n = static_cast<size_t>(data->GetItemCount());
     std::vector<double> pitch(n), roll(n);
     for (auto _ : state) {
-        DataProcessor::PitchRoll(data->GetColumnData(kX), data->GetColumnData(kY), data->GetColumnData(kZ), n,
+        ColumnMath::PitchRoll(data->GetColumnData(kX), data->GetColumnData(kY), data->GetColumnData(kZ), n,
                                  pitch.data(), roll.data());
         benchmark::DoNotOptimize(pitch.data());
     }

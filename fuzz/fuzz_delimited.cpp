@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int startRow = (options >> 1) & 3;
     const QString path = WriteScratchFile(data + 1, size - 1);
 
-    DelimitedFileReader reader(nullptr, path);
+    DelimitedFileReader reader(path);
     reader.SetDelimiter(delimiter);
     reader.SetStartRow(startRow);
     const bool ok = reader.Read();

@@ -9,15 +9,15 @@ namespace UrlOpener {
 
 namespace {
 
-struct State
+struct OpenerState
 {
     std::function<bool(const QUrl&)> handler;
     QList<QUrl> requested;
 };
 
-State& S()
+OpenerState& Opener()
 {
-    static State state;
+    static OpenerState state;
     return state;
 }
 
@@ -25,9 +25,9 @@ State& S()
 
 bool Open(const QUrl& url)
 {
-    S().requested.append(url);
-    if (S().handler)
-        return S().handler(url);
+    Opener().requested.append(url);
+    if (Opener().handler)
+        return Opener().handler(url);
     if (ModalSeam::IsTestMode()) {
         qWarning() << "test mode: address not opened:" << url.toString();
         return false;
@@ -37,22 +37,22 @@ bool Open(const QUrl& url)
 
 void SetHandler(std::function<bool(const QUrl&)> handler)
 {
-    S().handler = std::move(handler);
+    Opener().handler = std::move(handler);
 }
 
 void ClearHandler()
 {
-    S().handler = nullptr;
+    Opener().handler = nullptr;
 }
 
 QList<QUrl> Requested()
 {
-    return S().requested;
+    return Opener().requested;
 }
 
 void ClearRequested()
 {
-    S().requested.clear();
+    Opener().requested.clear();
 }
 
 } // namespace UrlOpener

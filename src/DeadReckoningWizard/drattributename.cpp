@@ -1,7 +1,5 @@
 #include "drattributename.h"
 
-#include <QComboBox>
-
 namespace {
 
 // Stored files and name lookups depend on every character here.
@@ -58,15 +56,4 @@ QString DRAttributeName(int id)
     if (id < 0 || id >= DR_ATTRIBUTE_COUNT)
         return QStringLiteral("Error");
     return QString::fromLatin1(kNames[id]);
-}
-
-bool DRSelectAttribute(QComboBox* box, int id)
-{
-    if (!box || id < 0 || id >= DR_ATTRIBUTE_COUNT)
-        return false;
-    const int index = box->findText(DRAttributeName(id), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0)
-        return false;
-    box->setCurrentIndex(index);
-    return true;
 }

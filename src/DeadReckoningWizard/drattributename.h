@@ -62,6 +62,7 @@ QString DRAttributeName(int id);
 // Makes the entry whose text equals DRAttributeName(id) (exact,
 // case-sensitive) the current one of a combo box that lists attribute names;
 // with no such entry the box keeps its current entry. True when one matched.
+// (UI code: drattributenameui.cpp.)
 bool DRSelectAttribute(QComboBox* box, int id);
 
 #endif // DRATTRIBUTENAME_H

@@ -1,15 +1,13 @@
 #include "delimitedfilereader.h"
 
 #include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "textnumber.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QProgressDialog>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QtDebug>
@@ -27,7 +25,7 @@ const int kMaxMismatches = 10;
 const qint64 kEventInterval = 50; // ms between two rounds of event processing
 const size_t kChunk = size_t(4) << 20;
 
-inline bool IsAsciiSpace(unsigned char c)
+inline bool IsLineSpace(unsigned char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -38,7 +36,7 @@ bool IsBlank(const char* begin, const char* end)
 {
     for (const char* p = begin; p != end; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (IsAsciiSpace(c))
+        if (IsLineSpace(c))
             continue;
         if (c >= 0x80)
             return TextNumber::Decode(begin, end).trimmed().isEmpty();
@@ -69,25 +67,6 @@ QString FieldText(const char* begin, const char* end)
     text.remove(QLatin1Char('\r'));
     return text;
 }
-
-// While a read runs, its progress dialog must stay: closing it (Escape, the
-// window's close button) would hand the wizard back to the user in the
-// middle of the read.
-class ProgressGuard : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -273,17 +252,19 @@ struct DelimitedFileReader::ParseState
     }
 };
 
-DelimitedFileReader::DelimitedFileReader(QWidget* parent, const QString& fileName)
+DelimitedFileReader::DelimitedFileReader(const QString& fileName)
     : m_FileName(fileName)
     , m_Delimiter(QStringLiteral("\t"))
-    , m_Parent(parent)
 {
 }
 
-DelimitedFileReader::~DelimitedFileReader()
+// A dialog the reader made itself goes with it (the reporter closes it).
+DelimitedFileReader::~DelimitedFileReader() = default;
+
+void DelimitedFileReader::SetProgressReporter(ProgressReporter* progress)
 {
-    EndProgress();
-    DropDataSet();
+    m_OwnProgress.reset();
+    m_Progress = progress;
 }
 
 void DelimitedFileReader::SetDelimiter(const QString& delimiter)
@@ -303,16 +284,12 @@ void DelimitedFileReader::SetStartColumn(int column)
 
 DataSet* DelimitedFileReader::GetDataSet()
 {
-    m_OwnsDataSet = false;
-    return m_DataSet;
+    return m_DataSet.release();
 }
 
-void DelimitedFileReader::DropDataSet()
+std::unique_ptr<DataSet> DelimitedFileReader::TakeDataSet()
 {
-    if (m_OwnsDataSet)
-        delete m_DataSet;
-    m_DataSet = nullptr;
-    m_OwnsDataSet = false;
+    return std::move(m_DataSet);
 }
 
 QString DelimitedFileReader::GetDelimiterName(int id)
@@ -342,55 +319,29 @@ bool DelimitedFileReader::OpenSource(LineSource* source)
     return true;
 }
 
-void DelimitedFileReader::StartProgress(qint64 lineCount)
+void DelimitedFileReader::StartProgress(const QString& label, qint64 maximum)
 {
-    // Only a widget application has somewhere to show a dialog; tests and
-    // tools that read files without one simply get no dialog.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    auto* dialog = new QProgressDialog(m_Parent);
-    dialog->setCancelButton(nullptr);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    // Window-modal over the page's window: while events are processed during
-    // the read, nothing on the wizard can start a second read or finish on a
-    // half-built set.
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setRange(0, static_cast<int>(qMin<qint64>(lineCount, INT_MAX)));
-    dialog->setWindowTitle(QStringLiteral("Loading file"));
-    dialog->setValue(0);
-    dialog->setLabelText(QStringLiteral("Initalizing File Reader"));
-    m_ProgressGuard = new ProgressGuard(dialog);
-    dialog->installEventFilter(m_ProgressGuard);
-    m_Progress = dialog;
-    dialog->show();
-    QCoreApplication::processEvents();
+    if (m_Progress)
+        m_Progress->Start(label, maximum);
 }
 
-void DelimitedFileReader::UpdateProgress(qint64 lineNumber)
+void DelimitedFileReader::UpdateProgress(qint64 value)
 {
-    if (!m_Progress)
-        return;
-    m_Progress->setValue(static_cast<int>(qMin<qint64>(lineNumber, m_Progress->maximum())));
-    QCoreApplication::processEvents();
+    if (m_Progress)
+        m_Progress->Update(value);
 }
 
 void DelimitedFileReader::EndProgress()
 {
-    if (!m_Progress)
-        return;
-    if (m_ProgressGuard)
-        m_Progress->removeEventFilter(m_ProgressGuard);
-    m_Progress->hide();
-    delete m_Progress.data();
-    m_ProgressGuard = nullptr;
+    if (m_Progress)
+        m_Progress->Finish();
 }
 
 bool DelimitedFileReader::Read()
 {
     m_ErrorText.clear();
     m_Warnings.clear();
-    DropDataSet();
+    m_DataSet.reset();
 
     if (!QFileInfo::exists(m_FileName)) {
         m_ErrorText = QStringLiteral("File does not exist or is no longer present");
@@ -410,7 +361,7 @@ bool DelimitedFileReader::Read()
 
     // Count every line, blank or not: the progress range, and an upper bound
     // on the rows so that the columns never have to grow by copying.
-    StartProgress(0);
+    StartProgress(QStringLiteral("Initalizing File Reader"), 0);
     const char* begin = nullptr;
     const char* end = nullptr;
     while (source.Next(&begin, &end)) {
@@ -424,10 +375,7 @@ bool DelimitedFileReader::Read()
         EndProgress();
         return false;
     }
-    if (m_Progress) {
-        m_Progress->setRange(0, static_cast<int>(qMin<qint64>(state.lineCount, INT_MAX)));
-        m_Progress->setLabelText(QStringLiteral("Reading file"));
-    }
+    StartProgress(QStringLiteral("Reading file"), state.lineCount);
 
     for (int i = 0; i < m_StartRow; ++i) {
         if (!source.Next(&begin, &end))
@@ -472,11 +420,10 @@ bool DelimitedFileReader::Read()
         return false;
     }
 
-    auto* data = new DataSet();
+    auto data = std::make_unique<DataSet>();
     data->AdoptColumns(std::move(state.columns));
     data->SetAttributeCount(state.fieldCount);
-    m_DataSet = data;
-    m_OwnsDataSet = true;
+    m_DataSet = std::move(data);
     EndProgress();
     return true;
 }

@@ -1,16 +1,16 @@
 #ifndef DELIMITEDFILEREADER_H
 #define DELIMITEDFILEREADER_H
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class DataSet;
-class QProgressDialog;
+class ProgressReporter;
 class QWidget;
 
 // Reads a delimited text file of numeric columns into a new DataSet, one row
-// per non-blank line, under a progress dialog.
+// per non-blank line, telling a ProgressReporter how far it got.
 //
 // The file: no header (the first start-row lines are skipped whatever they
 // hold); lines end with "\n" or "\r\n"; a line that is blank after trimming is
@@ -27,6 +27,11 @@ class QWidget;
 class DelimitedFileReader
 {
 public:
+    // Reads without showing progress (tools, tests, fuzzing), or with the
+    // reporter given to SetProgressReporter.
+    explicit DelimitedFileReader(const QString& fileName);
+    // Reads under a window-modal "Loading file" progress dialog over the
+    // parent (defined in the UI library: delimitedfilereaderdialog.cpp).
     DelimitedFileReader(QWidget* parent, const QString& fileName);
     ~DelimitedFileReader();
 
@@ -36,11 +41,14 @@ public:
     void SetDelimiter(const QString& delimiter);
     void SetStartRow(int row);
     void SetStartColumn(int column);
+    // Borrowed; null shows nothing. Replaces a dialog the constructor made.
+    void SetProgressReporter(ProgressReporter* progress);
 
     // True when the whole file was read. A failed read hands over no data set.
     bool Read();
     // The set of the last successful Read, or null. The caller takes it over.
     DataSet* GetDataSet();
+    std::unique_ptr<DataSet> TakeDataSet();
     QString GetErrorText() const { return m_ErrorText; }
     QStringList GetWarnings() const { return m_Warnings; }
 
@@ -58,10 +66,9 @@ private:
 
     bool OpenSource(LineSource* source);
     void ParseLine(ParseState& state, const char* begin, const char* end);
-    void StartProgress(qint64 lineCount);
-    void UpdateProgress(qint64 lineNumber);
+    void StartProgress(const QString& label, qint64 maximum);
+    void UpdateProgress(qint64 value);
     void EndProgress();
-    void DropDataSet();
 
     QString m_ErrorText;
     QStringList m_Warnings;
@@ -69,11 +76,9 @@ private:
     QString m_Delimiter;
     int m_StartRow = 0;
     int m_StartColumn = 0;
-    DataSet* m_DataSet = nullptr;
-    bool m_OwnsDataSet = false;
-    QPointer<QWidget> m_Parent;
-    QPointer<QProgressDialog> m_Progress;
-    QObject* m_ProgressGuard = nullptr;
+    std::unique_ptr<DataSet> m_DataSet;
+    std::unique_ptr<ProgressReporter> m_OwnProgress;
+    ProgressReporter* m_Progress = nullptr;
 };
 
 #endif // DELIMITEDFILEREADER_H

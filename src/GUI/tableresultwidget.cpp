@@ -31,10 +31,10 @@ const int kSparklineWidth = 300;
 const int kCacheKilobytes = 40 * 1024;
 
 const char* const kSearchTemplate = "Search Template";
-const char* const kSaveTemplate = "Save Template";
+const char* const kRowSaveTemplate = "Save Template";
 const char* const kShowInTimeSeries = "Show In Time-Series";
 const char* const kResizeSegment = "Resize Segment";
-const char* const kOpenCrystalBall = "Open Crystal Ball";
+const char* const kRowOpenCrystalBall = "Open Crystal Ball";
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -319,8 +319,8 @@ void TableResultWidget::tableResized()
 
 const QStringList& TableResultWidget::ContextEntries()
 {
-    static const QStringList entries = {tr(kSearchTemplate), tr(kSaveTemplate), tr(kShowInTimeSeries),
-                                        tr(kResizeSegment), tr(kOpenCrystalBall)};
+    static const QStringList entries = {tr(kSearchTemplate), tr(kRowSaveTemplate), tr(kShowInTimeSeries),
+                                        tr(kResizeSegment), tr(kRowOpenCrystalBall)};
     return entries;
 }
 
@@ -369,7 +369,7 @@ void TableResultWidget::ContextAction(const QString& entry, int row)
         emit ShowSelected(segment->GetStart(), segment->GetEnd());
     } else if (entry == tr(kSearchTemplate)) {
         SearchTemplate(segment);
-    } else if (entry == tr(kSaveTemplate)) {
+    } else if (entry == tr(kRowSaveTemplate)) {
         TemplateDialog dialog(m_DataSet, segment, this);
         ModalSeam::Exec(&dialog);
     } else if (ContextEntries().contains(entry))

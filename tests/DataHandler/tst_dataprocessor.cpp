@@ -1,4 +1,5 @@
 #include "Common/modalseam.h"
+#include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "testsupport.h"
@@ -172,14 +173,14 @@ void TestDataProcessor::movingAverage()
     QFETCH(Values, expected);
 
     Values out(values.size(), -1.0);
-    QVERIFY(DataProcessor::MovingAverage(values.data(), values.size(), window, out.data()));
+    QVERIFY(ColumnMath::MovingAverage(values.data(), values.size(), window, out.data()));
     CompareValues(out, expected, 1e-15);
 
     // The same through the data set: one new column, one value per row.
     auto data = MakeColumns({"v"}, {values});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeMovingAverage("avg", 0, window));
+    QVERIFY(processor.DeriveMovingAverage("avg", 0, window));
     QCOMPARE(data->GetAttributeCount(), 2);
     QCOMPARE(data->GetAttributeName(1), QString("avg"));
     QCOMPARE(data->GetAttributeTypes()->at(1), Other);
@@ -194,15 +195,15 @@ void TestDataProcessor::movingAverageRefusesWindowBelowOne()
 {
     const Values values = {1, 2, 3};
     Values out = {7, 7, 7};
-    QVERIFY(!DataProcessor::MovingAverage(values.data(), 3, 0, out.data()));
+    QVERIFY(!ColumnMath::MovingAverage(values.data(), 3, 0, out.data()));
     QCOMPARE(out, (Values{7, 7, 7}));
 
     auto data = MakeColumns({"v"}, {values});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(!processor.ComputeMovingAverage("avg", 0, 0));
-    QVERIFY(!processor.ComputeStaticDynamicAcc(0, 0, 0, 0));
-    QVERIFY(!processor.ComputeOdba("odba", 0, 0, 0, -3));
+    QVERIFY(!processor.DeriveMovingAverage("avg", 0, 0));
+    QVERIFY(!processor.DeriveStaticDynamicAcc(0, 0, 0, 0));
+    QVERIFY(!processor.DeriveOdba("odba", 0, 0, 0, -3));
     QCOMPARE(data->GetAttributeCount(), 1);
     QVERIFY(processor.GetNewAttributes().isEmpty());
     QVERIFY(!processor.GetErrorText().isEmpty());
@@ -218,7 +219,7 @@ void TestDataProcessor::movingAverageRunningSumStaysExact()
         values[i] = 1.0e6 + std::sin(0.37 * double(i)) * 1000.0 + (i % 7) * 0.001;
     const int window = 33;
     Values out(n);
-    QVERIFY(DataProcessor::MovingAverage(values.data(), n, window, out.data()));
+    QVERIFY(ColumnMath::MovingAverage(values.data(), n, window, out.data()));
     const size_t h = window / 2;
     double worst = 0.0;
     for (size_t i = h; i + h < n; ++i) {
@@ -236,7 +237,7 @@ void TestDataProcessor::movingAverageConfinesNonFiniteSamples()
     values[5] = std::numeric_limits<double>::infinity();
     values[12] = std::numeric_limits<double>::quiet_NaN();
     Values out(values.size());
-    QVERIFY(DataProcessor::MovingAverage(values.data(), values.size(), 3, out.data()));
+    QVERIFY(ColumnMath::MovingAverage(values.data(), values.size(), 3, out.data()));
     for (size_t i = 0; i < values.size(); ++i) {
         const bool touched = (i >= 4 && i <= 6) || (i >= 11 && i <= 13);
         if (touched)
@@ -266,15 +267,15 @@ void TestDataProcessor::basicFunction()
     const Values a = {6, -3, 0, 5};
     const Values b = {2, 4, 0, 0};
     Values out(4, -1.0);
-    DataProcessor::BasicFunction(a.data(), b.data(), 4, function, out.data());
+    ColumnMath::BasicFunction(a.data(), b.data(), 4, function, out.data());
     CompareValues(out, expected, 0.0);
     for (size_t i = 0; i < 4; ++i)
-        QCOMPARE(DataProcessor::PerformFunction(a[i], b[i], function), expected[i]);
+        QCOMPARE(ColumnMath::PerformFunction(a[i], b[i], function), expected[i]);
 
     auto data = MakeColumns({"a", "b"}, {a, b});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QCOMPARE(processor.ComputeBasicFunction("f", 0, function, 1), function <= 3);
+    QCOMPARE(processor.DeriveBasicFunction("f", 0, function, 1), function <= 3);
     if (function <= 3) {
         QVERIFY(Rectangular(*data));
         CompareValues(Column(*data, 2), expected, 0.0);
@@ -288,7 +289,7 @@ void TestDataProcessor::divisionByZeroKeepsRangesFinite()
     auto data = MakeColumns({"a", "b"}, {{1, 2, 3}, {0, 0.5, 0}});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeBasicFunction("q", 0, DataProcessor::Division, 1));
+    QVERIFY(processor.DeriveBasicFunction("q", 0, DataProcessor::Division, 1));
     CompareValues(Column(*data, 2), {0, 4, 0}, 0.0);
     QCOMPARE(data->GetMinValue(2), 0.0f);
     QCOMPARE(data->GetMaxValue(2), 4.0f);
@@ -299,7 +300,7 @@ void TestDataProcessor::derivative()
     auto data = MakeColumns({"x", "y"}, {{1, 4, 9, 16}, {0, 0, 0, 0}});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeDerivative("dx", 0));
+    QVERIFY(processor.DeriveDerivative("dx", 0));
     QVERIFY(Rectangular(*data));
     CompareValues(Column(*data, 2), {0, 3, 5, 7}, 0.0);
     QCOMPARE(data->GetMinValue(2), 0.0f);
@@ -308,7 +309,7 @@ void TestDataProcessor::derivative()
     // A single row has no step.
     const Values one = {5};
     Values out = {-1};
-    DataProcessor::Derivative(one.data(), 1, out.data());
+    ColumnMath::Derivative(one.data(), 1, out.data());
     QCOMPARE(out[0], 0.0);
 }
 
@@ -333,7 +334,7 @@ void TestDataProcessor::normalize()
     auto data = MakeColumns({"v"}, {values});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeNormalize("n", 0));
+    QVERIFY(processor.DeriveNormalize("n", 0));
     QVERIFY(Rectangular(*data));
     CompareValues(Column(*data, 1), expected, 1e-9);
 }
@@ -343,7 +344,7 @@ void TestDataProcessor::normalizeVector()
     auto data = MakeColumns({"ax", "ay", "az"}, {{3, 0, 1e-3}, {0, 0, 2e-3}, {4, 0, 2e-3}});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeNormalizeVector(0, 1, 2));
+    QVERIFY(processor.DeriveNormalizeVector(0, 1, 2));
     QCOMPARE(data->GetAttributeCount(), 6);
     QCOMPARE(data->GetAttributeName(3), QString("ax_norm"));
     QCOMPARE(data->GetAttributeName(4), QString("ay_norm"));
@@ -372,7 +373,7 @@ void TestDataProcessor::vedba()
     auto data = MakeColumns({"dx", "dy", "dz"}, {{3, 0.1, 0}, {4, 0, 0}, {12, 0, 0}});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeVedba("VeDBA", 0, 1, 2));
+    QVERIFY(processor.DeriveVedba("VeDBA", 0, 1, 2));
     QVERIFY(Rectangular(*data));
     QCOMPARE(data->GetAttributeName(3), QString("VeDBA"));
     QCOMPARE(data->GetValue(0, 3), 13.0);
@@ -391,7 +392,7 @@ void TestDataProcessor::odba()
     auto data = MakeColumns({"x", "y", "z"}, {{0, 0, 3, 0, 0}, {0, 0, 0, 6, 0}, {1, 2, 3, 4, 5}});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeOdba("ODBA", 0, 1, 2, 3));
+    QVERIFY(processor.DeriveOdba("ODBA", 0, 1, 2, 3));
     QVERIFY(Rectangular(*data));
     QCOMPARE(data->GetAttributeName(3), QString("ODBA"));
     CompareValues(Column(*data, 3), {0, 1, 4, 5, 0});
@@ -410,8 +411,8 @@ void TestDataProcessor::odbaIsSumOfAbsoluteDynamicParts()
     auto data = MakeColumns({"x", "y", "z"}, {x, y, z});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeStaticDynamicAcc(0, 1, 2, 20));
-    QVERIFY(processor.ComputeOdba("ODBA", 0, 1, 2, 20));
+    QVERIFY(processor.DeriveStaticDynamicAcc(0, 1, 2, 20));
+    QVERIFY(processor.DeriveOdba("ODBA", 0, 1, 2, 20));
     QCOMPARE(data->GetAttributeCount(), 10);
     for (int i = 0; i < data->GetItemCount(); ++i) {
         const double expected = std::fabs(data->GetValue(i, 6)) + std::fabs(data->GetValue(i, 7))
@@ -433,7 +434,7 @@ void TestDataProcessor::pitchRollAgainstGeometry()
     auto data = MakeColumns({"x", "y", "z"}, {x, y, z});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputePitchRoll(0, 1, 2));
+    QVERIFY(processor.DerivePitchRoll(0, 1, 2));
     QCOMPARE(data->GetAttributeName(3), QString("Pitch"));
     QCOMPARE(data->GetAttributeName(4), QString("Roll"));
     QCOMPARE(processor.GetNewAttributes().size(), 2);
@@ -449,7 +450,7 @@ void TestDataProcessor::staticDynamicAcc()
                             {{1, 2, 3, 4, 5, 6, 7}, {1, 4, 9, 16, 25, 36, 49}, {0, 0, 10, 0, 0, 0, 0}});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.ComputeStaticDynamicAcc(0, 1, 2, 4));
+    QVERIFY(processor.DeriveStaticDynamicAcc(0, 1, 2, 4));
     const QStringList names = {"Static X Acc", "Static Y Acc", "Static Z Acc",
                                "Dynamic X Acc", "Dynamic Y Acc", "Dynamic Z Acc"};
     const QList<DerivedAttribute> added = processor.GetNewAttributes();
@@ -498,15 +499,15 @@ void TestDataProcessor::refusals()
     const int before = data->GetAttributeCount();
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(!processor.ComputeMovingAverage("m", attribute, 3));
-    QVERIFY(!processor.ComputeOdba("o", attribute, 0, 0, 3));
-    QVERIFY(!processor.ComputeBasicFunction("b", 0, 0, attribute));
-    QVERIFY(!processor.ComputeDerivative("d", attribute));
-    QVERIFY(!processor.ComputeNormalize("n", attribute));
-    QVERIFY(!processor.ComputeNormalizeVector(0, attribute, 0));
-    QVERIFY(!processor.ComputeVedba("v", 0, 0, attribute));
-    QVERIFY(!processor.ComputePitchRoll(attribute, 0, 0));
-    QVERIFY(!processor.ComputeStaticDynamicAcc(0, attribute, 0, 3));
+    QVERIFY(!processor.DeriveMovingAverage("m", attribute, 3));
+    QVERIFY(!processor.DeriveOdba("o", attribute, 0, 0, 3));
+    QVERIFY(!processor.DeriveBasicFunction("b", 0, 0, attribute));
+    QVERIFY(!processor.DeriveDerivative("d", attribute));
+    QVERIFY(!processor.DeriveNormalize("n", attribute));
+    QVERIFY(!processor.DeriveNormalizeVector(0, attribute, 0));
+    QVERIFY(!processor.DeriveVedba("v", 0, 0, attribute));
+    QVERIFY(!processor.DerivePitchRoll(attribute, 0, 0));
+    QVERIFY(!processor.DeriveStaticDynamicAcc(0, attribute, 0, 3));
     QCOMPARE(processor.computeDifference("x", attribute, 0), -1);
     QCOMPARE(data->GetAttributeCount(), before);
     QVERIFY(processor.GetNewAttributes().isEmpty());
@@ -528,8 +529,8 @@ void TestDataProcessor::incompleteColumnsAreRefused()
     data->AddAttribute("no values yet", Other);
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(!processor.ComputeDerivative("d", 0));
-    QVERIFY(!processor.ComputeStaticDynamicAcc(0, 0, 0, 3));
+    QVERIFY(!processor.DeriveDerivative("d", 0));
+    QVERIFY(!processor.DeriveStaticDynamicAcc(0, 0, 0, 3));
     QCOMPARE(data->GetAttributeCount(), 2);
     QCOMPARE(data->GetColumnLength(1), 0);
     QVERIFY(processor.GetNewAttributes().isEmpty());

@@ -1,5 +1,6 @@
 #include "basicfunctiondialog.h"
 
+#include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/dataprocessor.h"
 
 #include <QComboBox>
@@ -44,5 +45,5 @@ QString BasicFunctionDialog::GetFunctionName(int function)
 
 double BasicFunctionDialog::PerformFunction(double a, double b, int function)
 {
-    return DataProcessor::PerformFunction(a, b, function);
+    return ColumnMath::PerformFunction(a, b, function);
 }

@@ -1,16 +1,7 @@
 #include "dataprocessor.h"
 
-#include "Common/modalseam.h"
-#include "DataHandler/Processor/basicfunctiondialog.h"
-#include "DataHandler/Processor/derivativedialog.h"
-#include "DataHandler/Processor/movingaveragedialog.h"
-#include "DataHandler/Processor/normalizedialog.h"
-#include "DataHandler/Processor/normalizevectordialog.h"
-#include "DataHandler/Processor/odbadialog.h"
-#include "DataHandler/Processor/pitchrolldialog.h"
-#include "DataHandler/Processor/staticdynamicaccdialog.h"
-#include "DataHandler/Processor/vedbadialog.h"
 #include "Common/hugepages.h"
+#include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/dataset.h"
 
 #include <QtDebug>
@@ -20,52 +11,6 @@
 
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-// Rows between two exact re-summations of a running window sum, so that the
-// rounding of the add-and-subtract updates cannot drift over millions of rows.
-const size_t kResumEvery = 4096;
-
-double WindowSum(const double* v, size_t from, size_t to)
-{
-    double sum = 0.0;
-    for (size_t k = from; k <= to; ++k)
-        sum += v[k];
-    return sum;
-}
-
-// Calls f(i, mean) for every row i whose centred window v[i - h .. i + h]
-// lies inside the data, with the mean of those 2h + 1 values, using one
-// running sum.
-template <typename F>
-void ForEachCentredMean(const double* v, size_t n, int window, F f)
-{
-    const size_t h = static_cast<size_t>(window / 2);
-    const size_t span = 2 * h + 1;
-    if (h == 0) {
-        // The mean of one value is the value, bit for bit.
-        for (size_t i = 0; i < n; ++i)
-            f(i, v[i]);
-        return;
-    }
-    if (n < span)
-        return;
-    const double count = static_cast<double>(span);
-    double sum = WindowSum(v, 0, span - 1);
-    for (size_t i = h; i + h < n; ++i) {
-        f(i, sum / count);
-        if (i + h + 1 >= n)
-            break;
-        sum += v[i + h + 1];
-        sum -= v[i - h];
-        // A non-finite sample poisons a running sum for good (inf - inf is
-        // NaN); summing the next window afresh confines it to the rows whose
-        // window holds it.
-        if ((i - h) % kResumEvery == kResumEvery - 1 || !std::isfinite(sum))
-            sum = WindowSum(v, i + 1 - h, i + 1 + h);
-    }
-}
 
 std::vector<double> NewColumn(size_t n)
 {
@@ -99,112 +44,6 @@ QString DataProcessor::GetOperationName(int id)
     case 8: return QStringLiteral("Static && Dynamic Acceleration");
     default: return QString();
     }
-}
-
-// ---------------------------------------------------------------------------
-// Dialog side
-
-bool DataProcessor::Process(int id)
-{
-    m_NewAttributes.clear();
-    m_ErrorText.clear();
-    if (!m_DataSet) {
-        qDebug() << "No data file specified. Returning.";
-        return false;
-    }
-    if (id < 0 || id >= kOperationCount)
-        return false;
-    // Every operation needs at least one row and one attribute; the dialogs
-    // of an empty set would offer nothing to choose.
-    if (!CheckDataSet())
-        return false;
-    switch (id) {
-    case MovingAverageOp: return movingAverage();
-    case OdbaOp: return odba();
-    case BasicFunctionOp: return basicFunction();
-    case DerivativeOp: return derivative();
-    case NormalizeOp: return normalize();
-    case NormalizeVectorOp: return normalizeVector();
-    case VedbaOp: return vedba();
-    case PitchRollOp: return pitchRoll();
-    case StaticDynamicAccOp: return staticDynAcc();
-    default: return false;
-    }
-}
-
-bool DataProcessor::movingAverage()
-{
-    MovingAverageDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeMovingAverage(dialog.GetAttributeName(), dialog.GetAttributeIndex(), dialog.GetWindowSize());
-}
-
-bool DataProcessor::odba()
-{
-    OdbaDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeOdba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex(),
-                       dialog.GetWindowSize());
-}
-
-bool DataProcessor::basicFunction()
-{
-    BasicFunctionDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeBasicFunction(dialog.GetAttributeName(), dialog.GetFirstAttributeIndex(), dialog.GetFunction(),
-                                dialog.GetSecondAttributeIndex());
-}
-
-bool DataProcessor::derivative()
-{
-    DerivativeDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeDerivative(dialog.GetAttributeName(), dialog.GetAttributeIndex());
-}
-
-bool DataProcessor::normalize()
-{
-    NormalizeDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeNormalize(dialog.GetAttributeName(), dialog.GetAttributeIndex());
-}
-
-bool DataProcessor::normalizeVector()
-{
-    NormalizeVectorDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeNormalizeVector(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
-}
-
-bool DataProcessor::vedba()
-{
-    VedbaDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeVedba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
-}
-
-bool DataProcessor::pitchRoll()
-{
-    PitchRollDialog dialog(m_DataSet, false, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputePitchRoll(dialog.GetXAccIndex(), dialog.GetYAccIndex(), dialog.GetZAccIndex());
-}
-
-bool DataProcessor::staticDynAcc()
-{
-    StaticDynamicAccDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    return ComputeStaticDynamicAcc(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex(),
-                                   dialog.GetWindowSize());
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +106,7 @@ int DataProcessor::computeMovingAverage(const QString& name, int attribute, int 
         return -1;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
-    MovingAverage(m_DataSet->GetColumnData(attribute), n, window, out.data());
+    ColumnMath::MovingAverage(m_DataSet->GetColumnData(attribute), n, window, out.data());
     return AddColumn(name, std::move(out));
 }
 
@@ -277,11 +116,11 @@ int DataProcessor::computeDifference(const QString& name, int attributeA, int at
         return -1;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
-    Difference(m_DataSet->GetColumnData(attributeA), m_DataSet->GetColumnData(attributeB), n, out.data());
+    ColumnMath::Difference(m_DataSet->GetColumnData(attributeA), m_DataSet->GetColumnData(attributeB), n, out.data());
     return AddColumn(name, std::move(out));
 }
 
-bool DataProcessor::ComputeMovingAverage(const QString& name, int attribute, int window)
+bool DataProcessor::DeriveMovingAverage(const QString& name, int attribute, int window)
 {
     if (computeMovingAverage(name, attribute, window) < 0)
         return false;
@@ -289,13 +128,13 @@ bool DataProcessor::ComputeMovingAverage(const QString& name, int attribute, int
     return true;
 }
 
-bool DataProcessor::ComputeOdba(const QString& name, int x, int y, int z, int window)
+bool DataProcessor::DeriveOdba(const QString& name, int x, int y, int z, int window)
 {
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z) || !CheckWindow(window))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
-    Odba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, window,
+    ColumnMath::Odba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, window,
          out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
@@ -303,7 +142,7 @@ bool DataProcessor::ComputeOdba(const QString& name, int x, int y, int z, int wi
     return true;
 }
 
-bool DataProcessor::ComputeBasicFunction(const QString& name, int attributeA, int function, int attributeB)
+bool DataProcessor::DeriveBasicFunction(const QString& name, int attributeA, int function, int attributeB)
 {
     if (!CheckDataSet() || !CheckAttribute(attributeA) || !CheckAttribute(attributeB))
         return false;
@@ -313,7 +152,7 @@ bool DataProcessor::ComputeBasicFunction(const QString& name, int attributeA, in
     }
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
-    BasicFunction(m_DataSet->GetColumnData(attributeA), m_DataSet->GetColumnData(attributeB), n, function,
+    ColumnMath::BasicFunction(m_DataSet->GetColumnData(attributeA), m_DataSet->GetColumnData(attributeB), n, function,
                   out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
@@ -321,33 +160,33 @@ bool DataProcessor::ComputeBasicFunction(const QString& name, int attributeA, in
     return true;
 }
 
-bool DataProcessor::ComputeDerivative(const QString& name, int attribute)
+bool DataProcessor::DeriveDerivative(const QString& name, int attribute)
 {
     if (!CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
-    Derivative(m_DataSet->GetColumnData(attribute), n, out.data());
+    ColumnMath::Derivative(m_DataSet->GetColumnData(attribute), n, out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
     return true;
 }
 
-bool DataProcessor::ComputeNormalize(const QString& name, int attribute)
+bool DataProcessor::DeriveNormalize(const QString& name, int attribute)
 {
     if (!CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
-    Normalize(m_DataSet->GetColumnData(attribute), n, out.data());
+    ColumnMath::Normalize(m_DataSet->GetColumnData(attribute), n, out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
     return true;
 }
 
-bool DataProcessor::ComputeNormalizeVector(int x, int y, int z)
+bool DataProcessor::DeriveNormalizeVector(int x, int y, int z)
 {
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
@@ -357,7 +196,7 @@ bool DataProcessor::ComputeNormalizeVector(int x, int y, int z)
     const QString nameY = m_DataSet->GetAttributeName(y) + suffix;
     const QString nameZ = m_DataSet->GetAttributeName(z) + suffix;
     std::vector<double> outX = NewColumn(n), outY = NewColumn(n), outZ = NewColumn(n);
-    NormalizeVector(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
+    ColumnMath::NormalizeVector(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
                     outX.data(), outY.data(), outZ.data());
     if (AddColumn(nameX, std::move(outX)) < 0 || AddColumn(nameY, std::move(outY)) < 0
         || AddColumn(nameZ, std::move(outZ)) < 0)
@@ -366,26 +205,26 @@ bool DataProcessor::ComputeNormalizeVector(int x, int y, int z)
     return true;
 }
 
-bool DataProcessor::ComputeVedba(const QString& name, int x, int y, int z)
+bool DataProcessor::DeriveVedba(const QString& name, int x, int y, int z)
 {
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
-    Vedba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, out.data());
+    ColumnMath::Vedba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, out.data());
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
     return true;
 }
 
-bool DataProcessor::ComputePitchRoll(int x, int y, int z)
+bool DataProcessor::DerivePitchRoll(int x, int y, int z)
 {
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> pitch = NewColumn(n), roll = NewColumn(n);
-    PitchRoll(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
+    ColumnMath::PitchRoll(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
               pitch.data(), roll.data());
     if (AddColumn(QStringLiteral("Pitch"), std::move(pitch)) < 0
         || AddColumn(QStringLiteral("Roll"), std::move(roll)) < 0)
@@ -394,7 +233,7 @@ bool DataProcessor::ComputePitchRoll(int x, int y, int z)
     return true;
 }
 
-bool DataProcessor::ComputeStaticDynamicAcc(int x, int y, int z, int window)
+bool DataProcessor::DeriveStaticDynamicAcc(int x, int y, int z, int window)
 {
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z) || !CheckWindow(window))
         return false;
@@ -439,17 +278,17 @@ void DataProcessor::UnwrapAngles(const double* values, size_t count, double* out
 {
     if (count == 0)
         return;
-    const double twoPi = 2.0 * kPi;
+    const double twoPi = 2.0 * ColumnMath::kPi;
     // The correction is a running sum of whole turns; in double it stays
     // exact to far below a microradian even after millions of turns.
     double correction = 0.0;
     out[0] = values[0];
     for (size_t i = 1; i < count; ++i) {
         const double d = values[i] - values[i - 1];
-        if (std::fabs(d) >= kPi) {
-            double wrapped = (d + kPi) - twoPi * std::floor((d + kPi) / twoPi) - kPi;
-            if (wrapped == -kPi && d > 0)
-                wrapped = kPi;
+        if (std::fabs(d) >= ColumnMath::kPi) {
+            double wrapped = (d + ColumnMath::kPi) - twoPi * std::floor((d + ColumnMath::kPi) / twoPi) - ColumnMath::kPi;
+            if (wrapped == -ColumnMath::kPi && d > 0)
+                wrapped = ColumnMath::kPi;
             correction += wrapped - d;
         }
         out[i] = values[i] + correction;
@@ -458,7 +297,7 @@ void DataProcessor::UnwrapAngles(const double* values, size_t count, double* out
 
 double DataProcessor::HaversineDistance(const QPointF& a, const QPointF& b)
 {
-    const double toRad = kPi / 180.0;
+    const double toRad = ColumnMath::kPi / 180.0;
     const double phi1 = a.x() * toRad;
     const double phi2 = b.x() * toRad;
     const double dPhi = phi2 - phi1;
@@ -516,151 +355,4 @@ double DataProcessor::Correlation(const double* a, const double* b, size_t lengt
         return 0.0;
     const double r = cov / denominator;
     return std::isfinite(r) ? r : 0.0;
-}
-
-// ---------------------------------------------------------------------------
-// Arithmetic
-
-bool DataProcessor::MovingAverage(const double* v, size_t n, int window, double* out)
-{
-    if (window < 1)
-        return false;
-    // Rows whose window does not fit keep their own value; every row is
-    // written exactly once.
-    std::copy(v, v + n, out);
-    ForEachCentredMean(v, n, window, [out](size_t i, double mean) { out[i] = mean; });
-    return true;
-}
-
-void DataProcessor::Difference(const double* a, const double* b, size_t n, double* out)
-{
-    for (size_t i = 0; i < n; ++i)
-        out[i] = a[i] - b[i];
-}
-
-double DataProcessor::PerformFunction(double a, double b, int function)
-{
-    switch (function) {
-    case Subtract: return a - b;
-    case Add: return a + b;
-    case Multiply: return a * b;
-    case Division: return b == 0.0 ? 0.0 : a / b;
-    default: return 0.0;
-    }
-}
-
-void DataProcessor::BasicFunction(const double* a, const double* b, size_t n, int function, double* out)
-{
-    switch (function) {
-    case Subtract:
-        for (size_t i = 0; i < n; ++i)
-            out[i] = a[i] - b[i];
-        break;
-    case Add:
-        for (size_t i = 0; i < n; ++i)
-            out[i] = a[i] + b[i];
-        break;
-    case Multiply:
-        for (size_t i = 0; i < n; ++i)
-            out[i] = a[i] * b[i];
-        break;
-    case Division:
-        for (size_t i = 0; i < n; ++i)
-            out[i] = b[i] == 0.0 ? 0.0 : a[i] / b[i];
-        break;
-    default:
-        std::fill(out, out + n, 0.0);
-        break;
-    }
-}
-
-void DataProcessor::Derivative(const double* v, size_t n, double* out)
-{
-    if (n == 0)
-        return;
-    // Backwards, so that out may be v itself.
-    for (size_t i = n - 1; i > 0; --i)
-        out[i] = v[i] - v[i - 1];
-    out[0] = 0.0;
-}
-
-void DataProcessor::Normalize(const double* v, size_t n, double* out)
-{
-    if (n == 0)
-        return;
-    // One pass over the values, summing deviations from the first value so
-    // that a large offset does not swamp the spread; the sum of squares is
-    // clamped so that rounding cannot make the variance negative.
-    const double shift = v[0];
-    double sum = 0.0;
-    double sumSquares = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const double d = v[i] - shift;
-        sum += d;
-        sumSquares += d * d;
-    }
-    const double count = static_cast<double>(n);
-    const double mean = shift + sum / count;
-    const double variance = std::max(0.0, (sumSquares - sum * sum / count) / count);
-    const double deviation = std::sqrt(variance);
-    if (deviation == 0.0 || !std::isfinite(deviation)) {
-        std::fill(out, out + n, 0.0);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i)
-        out[i] = (v[i] - mean) / deviation;
-}
-
-void DataProcessor::NormalizeVector(const double* x, const double* y, const double* z, size_t n, double* outX,
-                                    double* outY, double* outZ)
-{
-    for (size_t i = 0; i < n; ++i) {
-        const float fx = static_cast<float>(x[i]);
-        const float fy = static_cast<float>(y[i]);
-        const float fz = static_cast<float>(z[i]);
-        const float squares = fx * fx + fy * fy + fz * fz;
-        const float length = static_cast<float>(std::sqrt(static_cast<double>(squares)));
-        if (length == 0.0f) {
-            outX[i] = outY[i] = outZ[i] = 0.0;
-            continue;
-        }
-        outX[i] = static_cast<double>(fx / length);
-        outY[i] = static_cast<double>(fy / length);
-        outZ[i] = static_cast<double>(fz / length);
-    }
-}
-
-void DataProcessor::Vedba(const double* x, const double* y, const double* z, size_t n, double* out)
-{
-    for (size_t i = 0; i < n; ++i) {
-        const double fx = static_cast<float>(x[i]);
-        const double fy = static_cast<float>(y[i]);
-        const double fz = static_cast<float>(z[i]);
-        out[i] = std::sqrt(fx * fx + fy * fy + fz * fz);
-    }
-}
-
-bool DataProcessor::Odba(const double* x, const double* y, const double* z, size_t n, int window, double* out)
-{
-    if (window < 1)
-        return false;
-    // Near both ends the static acceleration is the sample itself (as in the
-    // moving average), so the dynamic part there is 0.
-    std::fill(out, out + n, 0.0);
-    for (const double* axis : {x, y, z})
-        ForEachCentredMean(axis, n, window,
-                           [out, axis](size_t i, double mean) { out[i] += std::fabs(axis[i] - mean); });
-    return true;
-}
-
-void DataProcessor::PitchRoll(const double* x, const double* y, const double* z, size_t n, double* pitch,
-                              double* roll)
-{
-    for (size_t i = 0; i < n; ++i) {
-        const double ax = x[i];
-        const double ay = y[i];
-        const double az = z[i];
-        pitch[i] = std::atan2(ay, std::sqrt(ax * ax + az * az)) * 180.0 / kPi;
-        roll[i] = std::atan2(ax, std::sqrt(ay * ay + az * az)) * 180.0 / kPi;
-    }
 }

@@ -1,0 +1,49 @@
+#ifndef PROGRESSDIALOGREPORTER_H
+#define PROGRESSDIALOGREPORTER_H
+
+#include "Common/progressreporter.h"
+
+#include <QPointer>
+
+class QObject;
+class QProgressDialog;
+class QWidget;
+
+// A ProgressReporter shown as a window-modal QProgressDialog over the
+// parent's window. Each Update lets the event loop run, so the window stays
+// alive while the engine works on the GUI thread; window-modality keeps the
+// user from starting a second run or finishing on a half-built result.
+//
+// Without a widget application (tests without a screen, command-line
+// tools) nothing is shown and nothing else happens.
+class ProgressDialogReporter : public ProgressReporter
+{
+public:
+    struct Options
+    {
+        QString title;
+        // Without a cancel button Escape and the close button are ignored
+        // too: the dialog stays until the work is done.
+        QString cancelText;
+    };
+
+    ProgressDialogReporter(QWidget* parent, const Options& options);
+    ~ProgressDialogReporter() override;
+
+    ProgressDialogReporter(const ProgressDialogReporter&) = delete;
+    ProgressDialogReporter& operator=(const ProgressDialogReporter&) = delete;
+
+    void Start(const QString& label, qint64 maximum) override;
+    void Update(qint64 value) override;
+    void Finish() override;
+    bool Cancelled() const override;
+
+private:
+    QPointer<QWidget> m_Parent;
+    Options m_Options;
+    QPointer<QProgressDialog> m_Dialog;
+    QObject* m_Guard = nullptr;
+    bool m_Cancelled = false;
+};
+
+#endif // PROGRESSDIALOGREPORTER_H

@@ -1,0 +1,120 @@
+// The dialog side of DataProcessor: each operation asks for its parameters
+// in its dialog (through ModalSeam) and then derives its columns. Kept apart
+// from dataprocessor.cpp so the processor itself needs no widgets.
+#include "dataprocessor.h"
+
+#include "Common/modalseam.h"
+#include "DataHandler/Processor/basicfunctiondialog.h"
+#include "DataHandler/Processor/derivativedialog.h"
+#include "DataHandler/Processor/movingaveragedialog.h"
+#include "DataHandler/Processor/normalizedialog.h"
+#include "DataHandler/Processor/normalizevectordialog.h"
+#include "DataHandler/Processor/odbadialog.h"
+#include "DataHandler/Processor/pitchrolldialog.h"
+#include "DataHandler/Processor/staticdynamicaccdialog.h"
+#include "DataHandler/Processor/vedbadialog.h"
+
+#include <QtDebug>
+
+bool DataProcessor::Process(int id)
+{
+    m_NewAttributes.clear();
+    m_ErrorText.clear();
+    if (!m_DataSet) {
+        qDebug() << "No data file specified. Returning.";
+        return false;
+    }
+    if (id < 0 || id >= kOperationCount)
+        return false;
+    // Every operation needs at least one row and one attribute; the dialogs
+    // of an empty set would offer nothing to choose.
+    if (!CheckDataSet())
+        return false;
+    switch (id) {
+    case MovingAverageOp: return movingAverage();
+    case OdbaOp: return odba();
+    case BasicFunctionOp: return basicFunction();
+    case DerivativeOp: return derivative();
+    case NormalizeOp: return normalize();
+    case NormalizeVectorOp: return normalizeVector();
+    case VedbaOp: return vedba();
+    case PitchRollOp: return pitchRoll();
+    case StaticDynamicAccOp: return staticDynAcc();
+    default: return false;
+    }
+}
+
+bool DataProcessor::movingAverage()
+{
+    MovingAverageDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveMovingAverage(dialog.GetAttributeName(), dialog.GetAttributeIndex(), dialog.GetWindowSize());
+}
+
+bool DataProcessor::odba()
+{
+    OdbaDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveOdba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex(),
+                       dialog.GetWindowSize());
+}
+
+bool DataProcessor::basicFunction()
+{
+    BasicFunctionDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveBasicFunction(dialog.GetAttributeName(), dialog.GetFirstAttributeIndex(), dialog.GetFunction(),
+                                dialog.GetSecondAttributeIndex());
+}
+
+bool DataProcessor::derivative()
+{
+    DerivativeDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveDerivative(dialog.GetAttributeName(), dialog.GetAttributeIndex());
+}
+
+bool DataProcessor::normalize()
+{
+    NormalizeDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveNormalize(dialog.GetAttributeName(), dialog.GetAttributeIndex());
+}
+
+bool DataProcessor::normalizeVector()
+{
+    NormalizeVectorDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveNormalizeVector(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
+}
+
+bool DataProcessor::vedba()
+{
+    VedbaDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveVedba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
+}
+
+bool DataProcessor::pitchRoll()
+{
+    PitchRollDialog dialog(m_DataSet, false, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DerivePitchRoll(dialog.GetXAccIndex(), dialog.GetYAccIndex(), dialog.GetZAccIndex());
+}
+
+bool DataProcessor::staticDynAcc()
+{
+    StaticDynamicAccDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveStaticDynamicAcc(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex(),
+                                   dialog.GetWindowSize());
+}

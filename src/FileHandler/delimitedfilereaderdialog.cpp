@@ -1,0 +1,16 @@
+// The reader as the import page runs it: under a "Loading file" dialog that
+// stays up until the read is over. Kept apart from delimitedfilereader.cpp so
+// the reader itself needs no widgets.
+#include "delimitedfilereader.h"
+
+#include "Common/progressdialogreporter.h"
+#include "DataHandler/dataset.h"
+
+DelimitedFileReader::DelimitedFileReader(QWidget* parent, const QString& fileName)
+    : DelimitedFileReader(fileName)
+{
+    ProgressDialogReporter::Options options;
+    options.title = QStringLiteral("Loading file");
+    m_OwnProgress = std::make_unique<ProgressDialogReporter>(parent, options);
+    m_Progress = m_OwnProgress.get();
+}
