@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -38,5 +39,5 @@ void TestDebugLog::linesCarryFileLineAndSignature()
     QVERIFY2(found, qPrintable(lines.join('\n')));
 }
 
-QTEST_GUILESS_MAIN(TestDebugLog)
+KELVORA_TEST_MAIN(TestDebugLog)
 #include "tst_debuglog.moc"

@@ -4,6 +4,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -597,5 +598,5 @@ void TestCutCollection::manySegmentsStayConsistent()
     QLoggingCategory::setFilterRules(QString());
 }
 
-QTEST_GUILESS_MAIN(TestCutCollection)
+KELVORA_TEST_MAIN(TestCutCollection)
 #include "tst_cutcollection.moc"

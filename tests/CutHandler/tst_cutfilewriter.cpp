@@ -2,6 +2,7 @@
 #include "CutHandler/cutfilewriter.h"
 #include "DataHandler/dataset.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -87,5 +88,5 @@ void TestCutFileWriter::invalidInput()
     QVERIFY(!QFile::exists(dir.filePath("list.txt")));
 }
 
-QTEST_GUILESS_MAIN(TestCutFileWriter)
+KELVORA_TEST_MAIN(TestCutFileWriter)
 #include "tst_cutfilewriter.moc"

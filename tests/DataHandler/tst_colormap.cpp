@@ -1,6 +1,7 @@
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QSet>
 #include <QtTest>
@@ -146,5 +147,5 @@ void TestColorMap::labelPalette()
     QCOMPARE(colors[13], QColor(Qt::lightGray));
 }
 
-QTEST_MAIN(TestColorMap)
+KELVORA_TEST_MAIN(TestColorMap)
 #include "tst_colormap.moc"

@@ -3,6 +3,7 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -779,5 +780,5 @@ void TestDataProcessor::processNormalizeVectorNames()
     QCOMPARE(data->GetValue(1, 4), double(3.0f / 5.0f));
 }
 
-QTEST_MAIN(TestDataProcessor)
+KELVORA_TEST_MAIN(TestDataProcessor)
 #include "tst_dataprocessor.moc"

@@ -1,5 +1,6 @@
 #include "DataHandler/dataset.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
@@ -293,5 +294,5 @@ void TestDataSet::typeNames()
     QCOMPARE(DataItem::GetAttributeType("Time"), Time);
 }
 
-QTEST_GUILESS_MAIN(TestDataSet)
+KELVORA_TEST_MAIN(TestDataSet)
 #include "tst_dataset.moc"

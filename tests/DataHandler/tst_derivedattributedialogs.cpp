@@ -10,6 +10,7 @@
 #include "DataHandler/Processor/vedbadialog.h"
 #include "DataHandler/dataset.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -337,5 +338,5 @@ void TestDerivedAttributeDialogs::nameFieldRefusesSeparators()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(TestDerivedAttributeDialogs)
+KELVORA_TEST_MAIN(TestDerivedAttributeDialogs)
 #include "tst_derivedattributedialogs.moc"

@@ -1,4 +1,5 @@
 #include "DataHandler/Processor/savitzkygolay.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
@@ -193,5 +194,5 @@ void TestSavitzkyGolay::refusesImpossibleFits()
     QVERIFY(!ComputeSavitzkyGolayCoefficients(c.data(), 0, 0, 0, 0, 0));
 }
 
-QTEST_GUILESS_MAIN(TestSavitzkyGolay)
+KELVORA_TEST_MAIN(TestSavitzkyGolay)
 #include "tst_savitzkygolay.moc"

@@ -3,6 +3,7 @@
 #include "DataMiningTools/TemplateMatcher/datatransformer.h"
 #include "DataMiningTools/TemplateMatcher/dtw.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
@@ -326,5 +327,5 @@ void TestDataTransformer::dynamicTimeWarping()
     QVERIFY(!dtw.ComputeDTW(0, results.data(), 0, 7));
 }
 
-QTEST_GUILESS_MAIN(TestDataTransformer)
+KELVORA_TEST_MAIN(TestDataTransformer)
 #include "tst_datatransformer.moc"

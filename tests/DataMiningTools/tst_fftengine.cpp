@@ -1,6 +1,7 @@
 #include "DataMiningTools/TemplateMatcher/fftcorrelator.h"
 #include "DataMiningTools/TemplateMatcher/fftengine.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,5 +174,5 @@ void TestFftEngine::resultsDoNotDependOnThreads()
     QVERIFY(std::memcmp(one.data(), many.data(), sizeof(double) * one.size()) == 0);
 }
 
-QTEST_GUILESS_MAIN(TestFftEngine)
+KELVORA_TEST_MAIN(TestFftEngine)
 #include "tst_fftengine.moc"

@@ -4,6 +4,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "patterndatabase.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QCryptographicHash>
 #include <QSettings>
@@ -410,5 +411,5 @@ void TestPatternDatabase::shortBlobReadsZeros()
     QCOMPARE(signal.GetData()[3], 0.0);
 }
 
-QTEST_GUILESS_MAIN(TestPatternDatabase)
+KELVORA_TEST_MAIN(TestPatternDatabase)
 #include "tst_patterndatabase.moc"

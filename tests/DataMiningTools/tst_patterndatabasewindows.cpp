@@ -11,6 +11,7 @@
 #include "DataMiningTools/TemplateMatcher/viewpatternform.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 #include "patterndatabase.h"
+#include "testmain.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -453,5 +454,5 @@ void TestPatternDatabaseWindows::viewSignalPlotsTheValues()
     QVERIFY(plotted);
 }
 
-QTEST_MAIN(TestPatternDatabaseWindows)
+KELVORA_TEST_MAIN(TestPatternDatabaseWindows)
 #include "tst_patterndatabasewindows.moc"

@@ -1,6 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
@@ -364,5 +365,5 @@ void TestSignalTemplatePreparation::singlePrecisionStatistics()
     QCOMPARE(fine.GetSinglePrecisionMean(), 8388608.0f);
 }
 
-QTEST_GUILESS_MAIN(TestSignalTemplatePreparation)
+KELVORA_TEST_MAIN(TestSignalTemplatePreparation)
 #include "tst_signaltemplatepreparation.moc"

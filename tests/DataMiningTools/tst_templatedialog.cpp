@@ -12,6 +12,7 @@
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
 #include "patterndatabase.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -506,5 +507,5 @@ void TestTemplateDialog::resamplingFormListsPairs()
     QCOMPARE(rejected.count(), 1);
 }
 
-QTEST_MAIN(TestTemplateDialog)
+KELVORA_TEST_MAIN(TestTemplateDialog)
 #include "tst_templatedialog.moc"

@@ -4,6 +4,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <cfloat>
@@ -856,5 +857,5 @@ void TestTemplateMatcher::positionByPositionForms()
     QVERIFY(!matcher.correlation(data.get(), signal.get(), 1, scores.data(), 0, 8));
 }
 
-QTEST_GUILESS_MAIN(TestTemplateMatcher)
+KELVORA_TEST_MAIN(TestTemplateMatcher)
 #include "tst_templatematcher.moc"

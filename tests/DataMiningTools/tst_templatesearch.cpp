@@ -5,6 +5,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QProgressDialog>
 #include <QtTest>
@@ -156,5 +157,5 @@ void TestTemplateSearch::failedSearchMakesNoMatrix()
     QCOMPARE(badAlgorithm.GetError(), QStringLiteral("Unknown matching algorithm 5."));
 }
 
-QTEST_MAIN(TestTemplateSearch)
+KELVORA_TEST_MAIN(TestTemplateSearch)
 #include "tst_templatesearch.moc"

@@ -22,6 +22,7 @@
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/selectionmultiplelineplotwidget.h"
 #include "patterndatabase.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -660,5 +661,5 @@ void TestTemplateWizard::combinedSearchPageHandsOn()
     QCOMPARE(ResultCentres(*m_Cutp), QList<int>(kCentresA.begin(), kCentresA.end()));
 }
 
-QTEST_MAIN(TestTemplateWizard)
+KELVORA_TEST_MAIN(TestTemplateWizard)
 #include "tst_templatewizard.moc"

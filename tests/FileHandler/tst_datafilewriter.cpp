@@ -1,6 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "FileHandler/datafilewriter.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
@@ -147,5 +148,5 @@ void TestDataFileWriter::setWithoutAttributes()
     QCOMPARE(TestSupport::ReadFile("empty.csv"), QByteArray("\n"));
 }
 
-QTEST_GUILESS_MAIN(TestDataFileWriter)
+KELVORA_TEST_MAIN(TestDataFileWriter)
 #include "tst_datafilewriter.moc"

@@ -1,6 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -367,5 +368,5 @@ void TestDelimitedFileReader::longFileCrossesBufferBoundaries()
 
 // Without a widget application the reader shows no progress dialog; the
 // dialog is tested with the import page.
-QTEST_GUILESS_MAIN(TestDelimitedFileReader)
+KELVORA_TEST_MAIN(TestDelimitedFileReader)
 #include "tst_delimitedfilereader.moc"

@@ -7,6 +7,7 @@
 #include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/FileImporter/headernamedialog.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -492,5 +493,5 @@ void TestFileImportWizard::exampleFileOpensWithPreset1()
     QCOMPARE(data->GetItem(2999)->GetTime(), QString("3000"));
 }
 
-QTEST_MAIN(TestFileImportWizard)
+KELVORA_TEST_MAIN(TestFileImportWizard)
 #include "tst_fileimportwizard.moc"

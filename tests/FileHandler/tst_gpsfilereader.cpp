@@ -1,5 +1,6 @@
 #include "FileHandler/gpsfilereader.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <memory>
@@ -168,5 +169,5 @@ void TestGPSFileReader::corpusReadsWithoutHarm()
     QCOMPARE(got, (Points{{51.5, -3.9}, {51.6, -3.8}}));
 }
 
-QTEST_GUILESS_MAIN(TestGPSFileReader)
+KELVORA_TEST_MAIN(TestGPSFileReader)
 #include "tst_gpsfilereader.moc"

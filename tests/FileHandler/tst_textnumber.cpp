@@ -1,6 +1,7 @@
 // The byte-level number conversion must give exactly what QString::toDouble
 // gives on the same text: same value, same sign of zero, same infinities.
 #include "FileHandler/textnumber.h"
+#include "testmain.h"
 
 #include <QTextCodec>
 #include <QtTest>
@@ -202,5 +203,5 @@ void TestTextNumber::plainParserStopsAtOtherBytes()
     QVERIFY(!TextNumber::ParsePlain(bad, bad + 4, &v));
 }
 
-QTEST_APPLESS_MAIN(TestTextNumber)
+KELVORA_TEST_MAIN(TestTextNumber)
 #include "tst_textnumber.moc"

@@ -5,6 +5,7 @@
 #include "GUI/idpushbutton.h"
 #include "GUI/scrollablemessage.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -299,5 +300,5 @@ void TestAuxWindows::idPushButton()
     QCOMPARE(spy.at(1).at(0).toInt(), 9);
 }
 
-QTEST_MAIN(TestAuxWindows)
+KELVORA_TEST_MAIN(TestAuxWindows)
 #include "tst_auxwindows.moc"

@@ -17,6 +17,7 @@
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -689,5 +690,5 @@ void TestClassWidget::sideBySideExport()
     QVERIFY(ErrorReporter::Last().second.startsWith("Error writing file: "));
 }
 
-QTEST_MAIN(TestClassWidget)
+KELVORA_TEST_MAIN(TestClassWidget)
 #include "tst_classwidget.moc"

@@ -8,6 +8,7 @@
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -451,5 +452,5 @@ void TestCuttableLinePlotWidget::noPanelNoAction()
     (void)strip.grab(); // paints without a time axis
 }
 
-QTEST_MAIN(TestCuttableLinePlotWidget)
+KELVORA_TEST_MAIN(TestCuttableLinePlotWidget)
 #include "tst_cuttablelineplotwidget.moc"

@@ -3,6 +3,7 @@
 #include "GUI/mainwindow.h"
 #include "GUI/vizattributeaction.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -176,5 +177,5 @@ void TestMainWindow::windowsNotBuiltSaySo()
              qPrintable(w.statusBar()->currentMessage()));
 }
 
-QTEST_MAIN(TestMainWindow)
+KELVORA_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

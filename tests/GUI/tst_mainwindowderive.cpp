@@ -10,6 +10,7 @@
 #include "GUI/vizattributeaction.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -260,5 +261,5 @@ void TestMainWindowDerive::onlineHelpFailureWarns()
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
 }
 
-QTEST_MAIN(TestMainWindowDerive)
+KELVORA_TEST_MAIN(TestMainWindowDerive)
 #include "tst_mainwindowderive.moc"

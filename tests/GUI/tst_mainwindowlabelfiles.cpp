@@ -16,6 +16,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -499,5 +500,5 @@ void TestMainWindowLabelFiles::newDataClosesTheComparison()
     QVERIFY(!window);
 }
 
-QTEST_MAIN(TestMainWindowLabelFiles)
+KELVORA_TEST_MAIN(TestMainWindowLabelFiles)
 #include "tst_mainwindowlabelfiles.moc"

@@ -17,6 +17,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -245,5 +246,5 @@ void TestMainWindowLabels::searchToolsSayTheyAreNotAvailable()
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
 }
 
-QTEST_MAIN(TestMainWindowLabels)
+KELVORA_TEST_MAIN(TestMainWindowLabels)
 #include "tst_mainwindowlabels.moc"

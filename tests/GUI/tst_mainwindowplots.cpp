@@ -12,6 +12,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -248,5 +249,5 @@ void TestMainWindowPlots::stripRequestsReachTheWindow()
     QVERIFY(!ErrorReporter::Shown().isEmpty() || !w.statusBar()->currentMessage().isEmpty());
 }
 
-QTEST_MAIN(TestMainWindowPlots)
+KELVORA_TEST_MAIN(TestMainWindowPlots)
 #include "tst_mainwindowplots.moc"

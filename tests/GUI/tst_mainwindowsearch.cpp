@@ -20,6 +20,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "patterndatabase.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -336,5 +337,5 @@ void TestMainWindowSearch::resultsPanelTemplateSearch()
     QCOMPARE(stripUpdates.count(), 2);
 }
 
-QTEST_MAIN(TestMainWindowSearch)
+KELVORA_TEST_MAIN(TestMainWindowSearch)
 #include "tst_mainwindowsearch.moc"

@@ -17,6 +17,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -620,5 +621,5 @@ void TestMainWindowSegments::zoomOnRegionBringsTheRegionIntoView()
     QCOMPARE(overview->GetSelectionEnd(), int(float(bar->value() + bar->width()) * k));
 }
 
-QTEST_MAIN(TestMainWindowSegments)
+KELVORA_TEST_MAIN(TestMainWindowSegments)
 #include "tst_mainwindowsegments.moc"

@@ -13,6 +13,7 @@
 #include "GUI/mainwindow.h"
 #include "patterndatabase.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QDataStream>
@@ -264,5 +265,5 @@ void TestMainWindowTemplates::templateDatabaseWindow()
     QCOMPARE(Count("signal_template"), 0);
 }
 
-QTEST_MAIN(TestMainWindowTemplates)
+KELVORA_TEST_MAIN(TestMainWindowTemplates)
 #include "tst_mainwindowtemplates.moc"

@@ -5,6 +5,7 @@
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/mainwindow.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -151,5 +152,5 @@ void TestOpenSaveDataFile::saveCancelledWritesNothing()
     QVERIFY(ErrorReporter::Shown().isEmpty());
 }
 
-QTEST_MAIN(TestOpenSaveDataFile)
+KELVORA_TEST_MAIN(TestOpenSaveDataFile)
 #include "tst_opensavedatafile.moc"

@@ -7,6 +7,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -196,5 +197,5 @@ void TestOverviewTimeline::writerPreparesTheFolder()
     QDir::setCurrent(previous);
 }
 
-QTEST_MAIN(TestOverviewTimeline)
+KELVORA_TEST_MAIN(TestOverviewTimeline)
 #include "tst_overviewtimeline.moc"

@@ -13,6 +13,7 @@
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -514,5 +515,5 @@ void TestResultWidget::searchRoad()
     ModalSeam::ClearAnswers();
 }
 
-QTEST_MAIN(TestResultWidget)
+KELVORA_TEST_MAIN(TestResultWidget)
 #include "tst_resultwidget.moc"

@@ -1,6 +1,7 @@
 // Starts the real program the way a user does and checks what start-up does
 // with the pattern database.
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -106,5 +107,5 @@ void TestStartup::partialSchemaEndsWithExitCodeOne()
     QCOMPARE(TestSupport::ReadFile(file), before);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+KELVORA_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

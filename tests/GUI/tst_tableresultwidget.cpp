@@ -5,6 +5,7 @@
 #include "GUI/segmenttablemodel.h"
 #include "GUI/tableresultwidget.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -289,5 +290,5 @@ void TestTableResultWidget::sparklinesOnlyForRowsShown()
     QVERIFY(table.GetDelegate()->GetRenderCount() <= 2 * drawn);
 }
 
-QTEST_MAIN(TestTableResultWidget)
+KELVORA_TEST_MAIN(TestTableResultWidget)
 #include "tst_tableresultwidget.moc"

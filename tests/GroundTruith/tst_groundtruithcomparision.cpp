@@ -12,6 +12,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -281,5 +282,5 @@ void TestGroundTruithComparision::withoutDataOrBehaviours()
     QCOMPARE(QColor(noColumns.GetTile(0)->toImage().pixel(203, 50)), QColor(Qt::white));
 }
 
-QTEST_MAIN(TestGroundTruithComparision)
+KELVORA_TEST_MAIN(TestGroundTruithComparision)
 #include "tst_groundtruithcomparision.moc"

@@ -2,6 +2,7 @@
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithreader.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -180,5 +181,5 @@ void TestGroundTruithReader::collectionOwnsIntervals()
     QCOMPARE(collection.GetBehaviors("b")->at(1)->GetEnd(), 10);
 }
 
-QTEST_GUILESS_MAIN(TestGroundTruithReader)
+KELVORA_TEST_MAIN(TestGroundTruithReader)
 #include "tst_groundtruithreader.moc"

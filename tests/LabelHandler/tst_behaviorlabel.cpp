@@ -2,6 +2,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
+#include "testmain.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -240,5 +241,5 @@ void TestBehaviorLabel::collectionRemoveLabel()
     QCOMPARE(first->GetLabelCount(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestBehaviorLabel)
+KELVORA_TEST_MAIN(TestBehaviorLabel)
 #include "tst_behaviorlabel.moc"

@@ -7,6 +7,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -399,5 +400,5 @@ void TestLabelFileWriter::unopenableFileKeepsOldOne()
     QCOMPARE(TestSupport::ReadFile(old), QByteArray("rest,1,2\n"));
 }
 
-QTEST_GUILESS_MAIN(TestLabelFileWriter)
+KELVORA_TEST_MAIN(TestLabelFileWriter)
 #include "tst_labelfilewriter.moc"

@@ -7,6 +7,7 @@
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/minmaxpyramid.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -682,5 +683,5 @@ void TestLinePlot::pyramidAgreesWithScan()
     QCOMPARE(hi, float(values[776]));
 }
 
-QTEST_MAIN(TestLinePlot)
+KELVORA_TEST_MAIN(TestLinePlot)
 #include "tst_lineplot.moc"

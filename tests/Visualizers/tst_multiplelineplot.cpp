@@ -10,6 +10,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -376,5 +377,5 @@ void TestMultipleLinePlot::collectionLineDrawsChosenStateWithinTheData()
     bare.Paint(painter);
 }
 
-QTEST_MAIN(TestMultipleLinePlot)
+KELVORA_TEST_MAIN(TestMultipleLinePlot)
 #include "tst_multiplelineplot.moc"

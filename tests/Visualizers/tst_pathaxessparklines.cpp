@@ -8,6 +8,7 @@
 #include "Visualizers/Utilities/pathhorizontalaxis.h"
 #include "Visualizers/Utilities/pathverticalaxis.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -240,5 +241,5 @@ void TestPathAxesSparklines::sparklineOutsideTheData()
     QCOMPARE(past.size(), QSize(50, 20));
 }
 
-QTEST_MAIN(TestPathAxesSparklines)
+KELVORA_TEST_MAIN(TestPathAxesSparklines)
 #include "tst_pathaxessparklines.moc"

@@ -8,6 +8,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -347,5 +348,5 @@ void TestPlotAreaWidget::linePlotWidget()
     QVERIFY(IsDark(image, 200, 141)); // time axis
 }
 
-QTEST_MAIN(TestPlotAreaWidget)
+KELVORA_TEST_MAIN(TestPlotAreaWidget)
 #include "tst_plotareawidget.moc"

@@ -18,6 +18,7 @@
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -797,5 +798,5 @@ void TestSearchViews::overlayRubberBand()
     QCOMPARE(plot.GetRubberBand().width(), 0.0);
 }
 
-QTEST_MAIN(TestSearchViews)
+KELVORA_TEST_MAIN(TestSearchViews)
 #include "tst_searchviews.moc"

@@ -1,6 +1,7 @@
 // Dragged selection band and the zoom row.
 #include "Visualizers/Utilities/plotselection.h"
 #include "Visualizers/Utilities/zoomwidget.h"
+#include "testmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -125,5 +126,5 @@ void TestSelectionZoom::zoomOutAtMinimumEmitsNothing()
     QCOMPARE(spy.count(), 0);
 }
 
-QTEST_MAIN(TestSelectionZoom)
+KELVORA_TEST_MAIN(TestSelectionZoom)
 #include "tst_selectionzoom.moc"
