@@ -137,6 +137,13 @@ private:
     void ShowSelectionMessage();
     // Strip and overview after the segments or labels changed.
     void RefreshSegmentViews();
+    // The guards of the segment actions: false, with the message shown,
+    // without data or without a cursor row on the strip.
+    bool CheckSegmentData();
+    bool CursorRow(int& row);
+    // A segment that left the strip, or moves to a label, leaves its label
+    // or the results panel.
+    void ReleaseSegment(CutSegment* segment);
     // Joins a search result into its neighbours and takes it off the results
     // panel; false (and nothing changed) when the collection refuses.
     bool RemoveResultSegment(CutSegment* segment);

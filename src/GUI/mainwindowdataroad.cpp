@@ -342,15 +342,7 @@ void MainWindow::importLabels()
             continue;
         // One batch per label: a project of thousands of segments fills its
         // tab in one go rather than one row at a time.
-        QList<LabelInstance*> instances;
-        for (CutSegment* segment : segments.at(i)) {
-            segment->SetState(CutSegment::LABELED);
-            segment->SetColor(label->GetColor());
-            auto* instance = new LabelInstance();
-            instance->SetCutSegment(segment);
-            instances.append(instance);
-        }
-        label->AddLabels(instances);
+        label->LabelSegments(segments.at(i));
     }
     RefreshSegmentViews();
 }
