@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -24,6 +25,7 @@ class OverviewTimelineWidget;
 class PatternsDataObject;
 class ResultWidget;
 class SurveyResultWriter;
+class ToolWindowRegistry;
 class VideoSequenceCollection;
 class VideoVisualiserWidget;
 class VizAttributeAction;
@@ -57,6 +59,8 @@ public:
     LabeledDataTabWidget* GetLabeledDataTab() const { return m_LabeledDataTab; }
     // Every action of the window, by its text.
     QAction* FindAction(const QString& text) const;
+    // How the tool windows are made, by the text of their menu entry.
+    ToolWindowRegistry* GetToolWindowRegistry() const { return m_ToolWindowRegistry.get(); }
 
     // Hands a new data set to the window (the import wizard's result), with
     // fresh segments, labels and videos; the old data and every window that
@@ -123,6 +127,9 @@ private:
     QAction* MakeAction(const QString& text, const QString& icon, QObject* parent);
     // Status-bar note for a window that this build does not have yet.
     void NotAvailableYet(const QString& what);
+    // Opens the tool window registered for a menu entry, or says that it is
+    // not available yet.
+    void OpenToolWindow(const QString& entry);
     // Keeps a window that borrows the current data, so that it is closed
     // before that data goes away.
     void RegisterToolWindow(QWidget* window);
@@ -205,6 +212,7 @@ private:
     QList<QAction*> m_ExtraDataActions;
 
     QList<QPointer<QWidget>> m_ToolWindows;
+    std::unique_ptr<ToolWindowRegistry> m_ToolWindowRegistry;
 };
 
 #endif // MAINWINDOW_H
