@@ -209,12 +209,7 @@ void ClassWidget::acceptSegment(CutSegment* seg)
 {
     if (!seg || !m_LabelCollection || m_LabelCollection->GetBehaviorLabelCount() == 0)
         return;
-    BehaviorSelectionDialog dialog(this);
-    dialog.setWindowTitle(tr("Move Labels"));
-    dialog.SetLabelCollection(m_LabelCollection);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
-    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Move Labels"), m_LabelCollection);
     if (!target)
         return;
     // The table drops its row itself once the move is done.

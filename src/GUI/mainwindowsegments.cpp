@@ -190,12 +190,7 @@ void MainWindow::moveSegment()
         ErrorReporter::Show(this, QString(), tr("Error: No behavior collections present."));
         return;
     }
-    BehaviorSelectionDialog dialog(this);
-    dialog.setWindowTitle(tr("Select Behavior"));
-    dialog.SetLabelCollection(m_LabelCollection);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
-    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Select Behavior"), m_LabelCollection);
     if (!target)
         return;
     ReleaseSegment(segment);

@@ -297,12 +297,7 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
         segments = results;
     }
 
-    BehaviorSelectionDialog dialog(this);
-    dialog.setWindowTitle(tr("Move Labels"));
-    dialog.SetLabelCollection(m_LabelCollection);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
-    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Move Labels"), m_LabelCollection);
     if (!target)
         return;
 
