@@ -63,14 +63,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     // The window owns the current data: the windows that borrow it go first.
-    CloseToolWindows();
-    DetachViews();
-    delete m_LabelCollection;
-    m_LabelCollection = nullptr;
-    delete m_CutCollection;
-    m_CutCollection = nullptr;
-    delete m_DataSet;
-    m_DataSet = nullptr;
+    ReleaseData();
     delete m_SurveyWriter;
     m_SurveyWriter = nullptr;
 }

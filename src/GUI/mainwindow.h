@@ -134,6 +134,9 @@ private:
     // before that data goes away.
     void RegisterToolWindow(QWidget* window);
     void CloseToolWindows();
+    // Closes the tool windows, detaches the views and frees the data, its
+    // segments and labels.
+    void ReleaseData();
     void DetachViews();
     void AttachViews();
     void ShowWholeStrip();

@@ -32,14 +32,7 @@ void MainWindow::SetDataSet(DataSet* data)
 {
     if (!data)
         return;
-    CloseToolWindows();
-    DetachViews();
-    // Labels point at segments, segments at rows: released in that order.
-    delete m_LabelCollection;
-    m_LabelCollection = nullptr;
-    delete m_CutCollection;
-    m_CutCollection = nullptr;
-    delete m_DataSet;
+    ReleaseData();
     m_DataSet = data;
     m_DataSet->ComputeMinMax();
     // One unlabelled segment over all rows.
@@ -49,6 +42,19 @@ void MainWindow::SetDataSet(DataSet* data)
     AttachViews();
     UpdateAttributeMenu();
     UpdateActions();
+}
+
+void MainWindow::ReleaseData()
+{
+    CloseToolWindows();
+    DetachViews();
+    // Labels point at segments, segments at rows: released in that order.
+    delete m_LabelCollection;
+    m_LabelCollection = nullptr;
+    delete m_CutCollection;
+    m_CutCollection = nullptr;
+    delete m_DataSet;
+    m_DataSet = nullptr;
 }
 
 void MainWindow::DetachViews()
