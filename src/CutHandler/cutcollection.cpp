@@ -275,6 +275,34 @@ bool CutCollection::MergeCuts(int from, int to)
     return true;
 }
 
+bool CutCollection::MergeCuts(int from, int to, SegmentChanges* changes)
+{
+    if (!changes)
+        return MergeCuts(from, to);
+    // Only segments that reach into the range can change.
+    struct Touched
+    {
+        CutSegment* segment;
+        int start;
+        int end;
+    };
+    std::vector<Touched> touched;
+    const int count = m_List.Size();
+    for (int i = 0; i < count; ++i) {
+        CutSegment* segment = m_List.At(i);
+        if (segment->GetStart() < to && segment->GetEnd() > from)
+            touched.push_back({segment, segment->GetStart(), segment->GetEnd()});
+    }
+    const bool merged = MergeCuts(from, to);
+    for (const Touched& t : touched) {
+        if (IndexOf(t.segment) < 0)
+            changes->removed.append(t.segment);
+        else if (t.segment->GetStart() != t.start || t.segment->GetEnd() != t.end)
+            changes->resized.append(t.segment);
+    }
+    return merged;
+}
+
 bool CutCollection::RemoveSegment(CutSegment* segment)
 {
     const int i = m_List.IndexOf(segment);

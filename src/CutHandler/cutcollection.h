@@ -11,6 +11,14 @@
 class DataSet;
 class PatternsDataObject;
 
+// What an edit of the list did to segments that labels and the results
+// panel may list, so that they can follow it.
+struct SegmentChanges
+{
+    QList<CutSegment*> removed; // no longer in the list
+    QList<CutSegment*> resized; // still listed, over other rows than before
+};
+
 // The ordered list of segments that tiles the rows of the open data set:
 // each segment's end is the next one's start, the first starts at row 0 and
 // the last ends at the row count. Cutting splits the containing segment,
@@ -57,6 +65,10 @@ public:
                     QList<QPair<int, int>> excluded);
     void MergeLabels(int distance);
     bool MergeCuts(int from, int to);
+    // The same, reporting the segments reaching into (from, to) that left
+    // the list or now cover other rows, in their former list order. Costs
+    // one extra pass over the list.
+    bool MergeCuts(int from, int to, SegmentChanges* changes);
     bool RemoveSegment(CutSegment* segment);
     void RemoveSegments(CutSegment::SEGMENT_STATE state);
     // Moves the segment to [start, end] and its neighbours' touching

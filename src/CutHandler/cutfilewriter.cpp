@@ -1,7 +1,7 @@
 #include "cutfilewriter.h"
 
 #include "DataHandler/dataset.h"
-#include "LabelHandler/exportsink.h"
+#include "FileHandler/exportsink.h"
 #include "cutcollection.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "Common/modalseam.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/exportsink.h"
 #include "LabelHandler/behaviorlabel.h"
-#include "LabelHandler/exportsink.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

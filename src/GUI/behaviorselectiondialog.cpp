@@ -1,5 +1,6 @@
 #include "behaviorselectiondialog.h"
 
+#include "Common/modalseam.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 
@@ -41,4 +42,14 @@ BehaviorLabel* BehaviorSelectionDialog::GetSelectedBehaviorLabel() const
     if (!m_Labels || index < 0 || index >= m_Labels->GetBehaviorLabelCount())
         return nullptr;
     return m_Labels->GetBehaviorLabel(index);
+}
+
+BehaviorLabel* BehaviorSelectionDialog::Choose(QWidget* parent, const QString& title, LabelCollection* labels)
+{
+    BehaviorSelectionDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.SetLabelCollection(labels);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return nullptr;
+    return dialog.GetSelectedBehaviorLabel();
 }

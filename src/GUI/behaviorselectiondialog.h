@@ -14,6 +14,9 @@ class BehaviorSelectionDialog : public QDialog
     Q_OBJECT
 public:
     explicit BehaviorSelectionDialog(QWidget* parent = nullptr);
+    // Runs the chooser (through ModalSeam) with the given title over the
+    // collection; the chosen label, or null when cancelled or none is chosen.
+    static BehaviorLabel* Choose(QWidget* parent, const QString& title, LabelCollection* labels);
 
     // Appends every label name in collection order.
     void SetLabelCollection(LabelCollection* labels);

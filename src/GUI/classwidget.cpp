@@ -88,11 +88,11 @@ ClassWidget::ClassWidget(QWidget* parent)
 
     m_Table->SetAcceptText(tr("Move"));
     connect(m_Table, &TableResultWidget::ShowSelected, this, &ClassWidget::ShowSelected);
-    connect(m_Table, &TableResultWidget::SegmentRejected, this, &ClassWidget::rejectSegment);
+    connect(m_Table, &TableResultWidget::SegmentRejected, this, &ClassWidget::RejectFromView);
     connect(m_Table, &TableResultWidget::SegmentAccepted, this, &ClassWidget::acceptSegment);
     connect(m_Table, &TableResultWidget::RemoveAndAddAll, this, &ClassWidget::removeAndAddAll);
     connect(m_Table, &TableResultWidget::NewResultsFound, this, &ClassWidget::NewResultsFound);
-    connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ClassWidget::rejectSegment);
+    connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ClassWidget::RejectFromView);
 }
 
 void ClassWidget::SetBehaviorLabel(BehaviorLabel* label)
@@ -102,7 +102,7 @@ void ClassWidget::SetBehaviorLabel(BehaviorLabel* label)
     m_Label = label;
     if (!label)
         return;
-    connect(label, &BehaviorLabel::CutRemoved, this, &ClassWidget::rejectSegment);
+    connect(label, &BehaviorLabel::CutRemoved, this, &ClassWidget::DropViews);
     connect(label, &BehaviorLabel::CutAdded, this, &ClassWidget::addSegment);
     connect(label, &BehaviorLabel::CutsAdded, this, &ClassWidget::addSegments);
 }
@@ -179,27 +179,29 @@ void ClassWidget::removeAndAddAll()
 
 void ClassWidget::rejectSegment(CutSegment* seg)
 {
-    QObject* from = sender();
-    if (!from) {
-        qDebug() << "Fatal error";
-        return;
-    }
+    Q_UNUSED(seg)
+    // Only the tab's views and its label say which segment goes.
+    qDebug() << "Fatal error";
+}
+
+void ClassWidget::RejectFromView(CutSegment* seg)
+{
     if (!seg)
         return;
-    seg->SetState(CutSegment::UNLABELED);
-    if (from == m_Table) {
-        m_Overlay->RemoveCutSegment(seg);
-        if (m_Label)
-            m_Label->RemoveLabelSilent(seg);
-    } else if (from == m_Overlay) {
-        m_Table->RemoveSegment(seg);
-        if (m_Label)
-            m_Label->RemoveLabelSilent(seg);
-    } else {
-        // The label drops the segment itself.
-        m_Table->RemoveSegment(seg);
-        m_Overlay->RemoveCutSegment(seg);
-    }
+    if (m_Label)
+        m_Label->UnlabelSegment(seg);
+    else
+        seg->SetState(CutSegment::UNLABELED);
+    DropViews(seg);
+}
+
+void ClassWidget::DropViews(CutSegment* seg)
+{
+    if (!seg)
+        return;
+    // A view that no longer lists the segment ignores the call.
+    m_Table->RemoveSegment(seg);
+    m_Overlay->RemoveCutSegment(seg);
     emit SegmentsUpdated();
 }
 
@@ -207,22 +209,14 @@ void ClassWidget::acceptSegment(CutSegment* seg)
 {
     if (!seg || !m_LabelCollection || m_LabelCollection->GetBehaviorLabelCount() == 0)
         return;
-    BehaviorSelectionDialog dialog(this);
-    dialog.setWindowTitle(tr("Move Labels"));
-    dialog.SetLabelCollection(m_LabelCollection);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
-    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Move Labels"), m_LabelCollection);
     if (!target)
         return;
+    // The table drops its row itself once the move is done.
     m_Overlay->RemoveCutSegment(seg);
     if (m_Label)
         m_Label->RemoveLabelSilent(seg);
-    auto* instance = new LabelInstance();
-    instance->SetCutSegment(seg);
-    seg->SetState(CutSegment::LABELED);
-    seg->SetColor(target->GetColor());
-    target->AddLabel(instance);
+    target->LabelSegment(seg);
     emit SegmentsUpdated();
 }
 
@@ -287,18 +281,14 @@ bool ClassWidget::DropSegment(const QMimeData* data, QObject* source)
                                 QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
-        m_LabelCollection->RemoveLabel(segment);
     }
-    const bool wasResult = segment->GetState() == CutSegment::RESULT;
-    segment->SetState(CutSegment::LABELED);
-    segment->SetColor(m_Label->GetColor());
-    auto* instance = new LabelInstance();
-    instance->SetCutSegment(segment);
-    m_Label->AddLabelSilent(instance);
+    const LabelCollection::Holder holder = m_LabelCollection->ReleaseSegment(segment);
+    // The label's other listeners need not hear of it; this tab shows it.
+    m_Label->LabelSegmentSilent(segment);
     AddViews(segment);
     m_Overlay->RepaintCache();
     // Its row in the results panel would otherwise act on a labelled segment.
-    if (wasResult)
+    if (holder == LabelCollection::Holder::Results)
         emit ResultTaken(segment);
     emit SegmentsUpdated();
     return true;

@@ -61,6 +61,9 @@ public slots:
     void removeAndAddAll();
     void addSegment(CutSegment* seg);
     void addSegments(QList<CutSegment*> segs);
+    // A rejection counts only when it comes from the tab's table or overlay
+    // or from its label; called from elsewhere it changes nothing and is
+    // logged.
     void rejectSegment(CutSegment* seg);
     void acceptSegment(CutSegment* seg);
     void changeAttribute(int id);
@@ -74,6 +77,11 @@ protected:
 private:
     void AddViews(CutSegment* seg);
     int CurrentAttribute() const;
+    // The table or the overlay rejected a segment: it leaves the label
+    // (unlabelled) and both views.
+    void RejectFromView(CutSegment* seg);
+    // The label dropped a segment: it leaves both views.
+    void DropViews(CutSegment* seg);
 
     QComboBox* m_AttributeCombo;
     QStackedWidget* m_Stack;

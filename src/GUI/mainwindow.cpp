@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
 #include "Common/resourcepaths.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
@@ -11,6 +13,7 @@
 #include "GUI/overviewtimelinewidget.h"
 #include "GUI/resultwidget.h"
 #include "GUI/surveyresultwriter.h"
+#include "GUI/toolwindowregistry.h"
 #include "GUI/vizattributeaction.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -19,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDebug>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +44,9 @@ const char* const kCutMethodNames[] = {"Piecewise Linear Approximation", "Percep
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
+    , m_ToolWindowRegistry(std::make_unique<ToolWindowRegistry>())
 {
+    RegisterToolWindows(*m_ToolWindowRegistry);
     resize(1100, 800);
     setWindowTitle(QStringLiteral("Kelvora v2.5"));
     CreateLayout();
@@ -56,14 +63,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     // The window owns the current data: the windows that borrow it go first.
-    CloseToolWindows();
-    DetachViews();
-    delete m_LabelCollection;
-    m_LabelCollection = nullptr;
-    delete m_CutCollection;
-    m_CutCollection = nullptr;
-    delete m_DataSet;
-    m_DataSet = nullptr;
+    ReleaseData();
     delete m_SurveyWriter;
     m_SurveyWriter = nullptr;
 }
@@ -452,6 +452,32 @@ void MainWindow::ShowWholeStrip()
 void MainWindow::NotAvailableYet(const QString& what)
 {
     statusBar()->showMessage(tr("%1 is not available yet").arg(what), 8000);
+}
+
+void MainWindow::OpenToolWindow(const QString& entry)
+{
+    if (!m_ToolWindowRegistry->Contains(entry)) {
+        NotAvailableYet(entry);
+        return;
+    }
+    ToolWindow made =
+        m_ToolWindowRegistry->Create(entry, {this, m_DataSet, m_CutCollection, m_LabelCollection});
+    if (!made.window) {
+        if (!made.errorText.isEmpty()) {
+            qDebug() << made.errorText;
+            ErrorReporter::Show(this, made.errorTitle, made.errorText);
+        }
+        return;
+    }
+    if (made.modal) {
+        // Nothing can replace the data while it runs; it goes right after.
+        if (auto* dialog = qobject_cast<QDialog*>(made.window.get()))
+            ModalSeam::Exec(dialog);
+        return;
+    }
+    QWidget* window = made.window.release();
+    RegisterToolWindow(window);
+    window->show();
 }
 
 void MainWindow::RegisterToolWindow(QWidget* window)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -24,6 +25,7 @@ class OverviewTimelineWidget;
 class PatternsDataObject;
 class ResultWidget;
 class SurveyResultWriter;
+class ToolWindowRegistry;
 class VideoSequenceCollection;
 class VideoVisualiserWidget;
 class VizAttributeAction;
@@ -57,6 +59,8 @@ public:
     LabeledDataTabWidget* GetLabeledDataTab() const { return m_LabeledDataTab; }
     // Every action of the window, by its text.
     QAction* FindAction(const QString& text) const;
+    // How the tool windows are made, by the text of their menu entry.
+    ToolWindowRegistry* GetToolWindowRegistry() const { return m_ToolWindowRegistry.get(); }
 
     // Hands a new data set to the window (the import wizard's result), with
     // fresh segments, labels and videos; the old data and every window that
@@ -123,10 +127,16 @@ private:
     QAction* MakeAction(const QString& text, const QString& icon, QObject* parent);
     // Status-bar note for a window that this build does not have yet.
     void NotAvailableYet(const QString& what);
+    // Opens the tool window registered for a menu entry, or says that it is
+    // not available yet.
+    void OpenToolWindow(const QString& entry);
     // Keeps a window that borrows the current data, so that it is closed
     // before that data goes away.
     void RegisterToolWindow(QWidget* window);
     void CloseToolWindows();
+    // Closes the tool windows, detaches the views and frees the data, its
+    // segments and labels.
+    void ReleaseData();
     void DetachViews();
     void AttachViews();
     void ShowWholeStrip();
@@ -137,6 +147,13 @@ private:
     void ShowSelectionMessage();
     // Strip and overview after the segments or labels changed.
     void RefreshSegmentViews();
+    // The guards of the segment actions: false, with the message shown,
+    // without data or without a cursor row on the strip.
+    bool CheckSegmentData();
+    bool CursorRow(int& row);
+    // A segment that left the strip, or moves to a label, leaves its label
+    // or the results panel.
+    void ReleaseSegment(CutSegment* segment);
     // Joins a search result into its neighbours and takes it off the results
     // panel; false (and nothing changed) when the collection refuses.
     bool RemoveResultSegment(CutSegment* segment);
@@ -198,6 +215,7 @@ private:
     QList<QAction*> m_ExtraDataActions;
 
     QList<QPointer<QWidget>> m_ToolWindows;
+    std::unique_ptr<ToolWindowRegistry> m_ToolWindowRegistry;
 };
 
 #endif // MAINWINDOW_H

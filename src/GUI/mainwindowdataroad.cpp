@@ -1,5 +1,6 @@
 // The slots of the main window that bring data in and out and open the tool
-// windows.
+// windows (made by the factories that the subsystems register, see
+// toolwindowregistry.h).
 #include "mainwindow.h"
 
 #include "Common/errorreporter.h"
@@ -9,18 +10,15 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/TemplateMatcher/databasecontrolpanel.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/datafilewriter.h"
 #include "GUI/aboutdialog.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
-#include "GUI/datatabledialog.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "GUI/resultwidget.h"
 #include "GUI/surveyresultwriter.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
-#include "GroundTruith/groundtruithcomparisionwidget.h"
 #include "GroundTruith/groundtruithreader.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
@@ -34,14 +32,7 @@ void MainWindow::SetDataSet(DataSet* data)
 {
     if (!data)
         return;
-    CloseToolWindows();
-    DetachViews();
-    // Labels point at segments, segments at rows: released in that order.
-    delete m_LabelCollection;
-    m_LabelCollection = nullptr;
-    delete m_CutCollection;
-    m_CutCollection = nullptr;
-    delete m_DataSet;
+    ReleaseData();
     m_DataSet = data;
     m_DataSet->ComputeMinMax();
     // One unlabelled segment over all rows.
@@ -51,6 +42,19 @@ void MainWindow::SetDataSet(DataSet* data)
     AttachViews();
     UpdateAttributeMenu();
     UpdateActions();
+}
+
+void MainWindow::ReleaseData()
+{
+    CloseToolWindows();
+    DetachViews();
+    // Labels point at segments, segments at rows: released in that order.
+    delete m_LabelCollection;
+    m_LabelCollection = nullptr;
+    delete m_CutCollection;
+    m_CutCollection = nullptr;
+    delete m_DataSet;
+    m_DataSet = nullptr;
 }
 
 void MainWindow::DetachViews()
@@ -130,29 +134,26 @@ void MainWindow::saveDataFile()
     }
 }
 
-void MainWindow::showCrystalBall() { NotAvailableYet(tr("Crystal Ball")); }
-void MainWindow::showChartleaf() { NotAvailableYet(tr("Chartleaf")); }
-void MainWindow::showPathView() { NotAvailableYet(tr("Path View (Map)")); }
-void MainWindow::showPCoords() { NotAvailableYet(tr("Parallel Coordinates")); }
-void MainWindow::showDeadReckoningSlippyMap() { NotAvailableYet(tr("Behavior Geo-Map")); }
-void MainWindow::showDeadReckoningSpaceTime() { NotAvailableYet(tr("Dead Reckoning (Space Time Cube)")); }
-void MainWindow::showRotationVis() { NotAvailableYet(tr("Rotation Vis (Pitch / Roll)")); }
-void MainWindow::showDeadReckoning() { NotAvailableYet(tr("Dead Reckoning 3-D")); }
-void MainWindow::showMotifs() { NotAvailableYet(tr("Motif Finder")); }
-void MainWindow::showMotifCorrelationInduction() { NotAvailableYet(tr("Motif Finder (Correlation Induction)")); }
-void MainWindow::showMotifGrammarInduction() { NotAvailableYet(tr("Motif Finder (Grammar Induction)")); }
-void MainWindow::showTempLens() { NotAvailableYet(tr("Temporal Data Inspector")); }
-void MainWindow::showTempLensStudy() { NotAvailableYet(tr("Temporal Lens Study")); }
-void MainWindow::mergeLabels() { NotAvailableYet(tr("Merge Labels")); }
-void MainWindow::deadReckWizard() { NotAvailableYet(tr("Dead Reckoning Wizard")); }
-void MainWindow::axesSettings() { NotAvailableYet(tr("Axes Settings")); }
-void MainWindow::showTemplateDBSettings()
+void MainWindow::showCrystalBall() { OpenToolWindow(QStringLiteral("Crystal Ball")); }
+void MainWindow::showChartleaf() { OpenToolWindow(QStringLiteral("Chartleaf")); }
+void MainWindow::showPathView() { OpenToolWindow(QStringLiteral("Path View (Map)")); }
+void MainWindow::showPCoords() { OpenToolWindow(QStringLiteral("Parallel Coordinates")); }
+void MainWindow::showDeadReckoningSlippyMap() { OpenToolWindow(QStringLiteral("Behavior Geo-Map")); }
+void MainWindow::showDeadReckoningSpaceTime() { OpenToolWindow(QStringLiteral("Dead Reckoning (Space Time Cube)")); }
+void MainWindow::showRotationVis() { OpenToolWindow(QStringLiteral("Rotation Vis (Pitch / Roll)")); }
+void MainWindow::showDeadReckoning() { OpenToolWindow(QStringLiteral("Dead Reckoning 3-D")); }
+void MainWindow::showMotifs() { OpenToolWindow(QStringLiteral("Motif Finder")); }
+void MainWindow::showMotifCorrelationInduction()
 {
-    if (!m_DataSet)
-        return;
-    DatabaseControlPanel panel(this);
-    ModalSeam::Exec(&panel);
+    OpenToolWindow(QStringLiteral("Motif Finder (Correlation Induction)"));
 }
+void MainWindow::showMotifGrammarInduction() { OpenToolWindow(QStringLiteral("Motif Finder (Grammar Induction)")); }
+void MainWindow::showTempLens() { OpenToolWindow(QStringLiteral("Temporal Data Inspector")); }
+void MainWindow::showTempLensStudy() { OpenToolWindow(QStringLiteral("Temporal Lens Study")); }
+void MainWindow::mergeLabels() { OpenToolWindow(QStringLiteral("Merge Labels")); }
+void MainWindow::deadReckWizard() { OpenToolWindow(QStringLiteral("Dead Reckoning Wizard")); }
+void MainWindow::axesSettings() { OpenToolWindow(QStringLiteral("Axes Settings")); }
+void MainWindow::showTemplateDBSettings() { OpenToolWindow(QStringLiteral("Template Database")); }
 void MainWindow::importVideo() { NotAvailableYet(tr("Import Video")); }
 
 void MainWindow::processAttribute(int id)
@@ -175,13 +176,7 @@ void MainWindow::processAttribute(int id)
     }
 }
 
-void MainWindow::showDataTable()
-{
-    if (!m_DataSet)
-        return;
-    DataTableDialog dialog(m_DataSet, this);
-    ModalSeam::Exec(&dialog);
-}
+void MainWindow::showDataTable() { OpenToolWindow(QStringLiteral("Data Table")); }
 
 void MainWindow::aboutDialog()
 {
@@ -268,32 +263,7 @@ void MainWindow::exportSummaryLabels()
         ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
 }
 
-void MainWindow::showGroundTruith()
-{
-    if (!m_DataSet)
-        return;
-    const QString path =
-        ModalSeam::GetOpenFileName(this, tr("Open Ground Truith Data"), QString(), tr("Text (*.txt)"));
-    if (path.isEmpty())
-        return;
-    GroundTruithReader reader(path);
-    reader.SetDataSet(m_DataSet);
-    if (!reader.ReadFile()) {
-        ShowReadError(reader.GetError());
-        return;
-    }
-    // The window borrows the intervals; they go with it.
-    GroundTruithBehaviorCollection* behaviors = reader.GetBehaviorCollection();
-    auto* window = new GroundTruithComparisionWidget();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &QObject::destroyed, [behaviors] { delete behaviors; });
-    window->SetLabelCollection(m_LabelCollection);
-    window->SetBehaviorCollection(behaviors);
-    window->SetCutCollection(m_CutCollection);
-    window->SetDataSet(m_DataSet);
-    RegisterToolWindow(window);
-    window->show();
-}
+void MainWindow::showGroundTruith() { OpenToolWindow(QStringLiteral("Ground Truith Comparision")); }
 
 void MainWindow::importLabels()
 {
@@ -342,15 +312,7 @@ void MainWindow::importLabels()
             continue;
         // One batch per label: a project of thousands of segments fills its
         // tab in one go rather than one row at a time.
-        QList<LabelInstance*> instances;
-        for (CutSegment* segment : segments.at(i)) {
-            segment->SetState(CutSegment::LABELED);
-            segment->SetColor(label->GetColor());
-            auto* instance = new LabelInstance();
-            instance->SetCutSegment(segment);
-            instances.append(instance);
-        }
-        label->AddLabels(instances);
+        label->LabelSegments(segments.at(i));
     }
     RefreshSegmentViews();
 }

@@ -26,7 +26,6 @@
 #include <QSlider>
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 void MainWindow::ShowNoDataMessage()
 {
@@ -46,12 +45,32 @@ void MainWindow::RefreshSegmentViews()
     m_OverviewWidget->UpdateLabels();
 }
 
+bool MainWindow::CheckSegmentData()
+{
+    if (m_DataSet && m_CutCollection)
+        return true;
+    ShowNoDataMessage();
+    return false;
+}
+
+bool MainWindow::CursorRow(int& row)
+{
+    if (m_LinePlotWidget->GetCursorIndex(row))
+        return true;
+    ShowSelectionMessage();
+    return false;
+}
+
+void MainWindow::ReleaseSegment(CutSegment* segment)
+{
+    if (m_LabelCollection->ReleaseSegment(segment) == LabelCollection::Holder::Results)
+        m_ResultWidget->RemoveSegment(segment);
+}
+
 void MainWindow::cutGraph()
 {
-    if (!m_DataSet || !m_CutCollection) {
-        ShowNoDataMessage();
+    if (!CheckSegmentData())
         return;
-    }
     int from = 0;
     int to = 0;
     int row = 0;
@@ -60,10 +79,9 @@ void MainWindow::cutGraph()
         // across a boundary) changes nothing and is not reported.
         m_CutCollection->InsertCut(from, to, CutSegment::UNLABELED);
         qDebug() << "from index: " << from << "to index: " << to;
-    } else if (m_LinePlotWidget->GetCursorIndex(row)) {
+    } else if (CursorRow(row)) {
         m_CutCollection->InsertCut(row, CutSegment::UNLABELED);
     } else {
-        ShowSelectionMessage();
         return;
     }
     RefreshSegmentViews();
@@ -73,47 +91,25 @@ void MainWindow::cutGraph()
 
 void MainWindow::mergeCuts()
 {
-    if (!m_DataSet || !m_CutCollection) {
-        ShowNoDataMessage();
+    if (!CheckSegmentData())
         return;
-    }
     int from = 0;
     int to = 0;
     if (!m_LinePlotWidget->GetSelectionRange(from, to)) {
         ShowSelectionMessage();
         return;
     }
-    // The merge unlinks segments and widens the ones that survive. A label
-    // or the results panel must not keep listing a segment that left the
-    // collection, nor show a survivor at its old rows. Only segments that
-    // reach into the range can change.
-    struct Touched
-    {
-        CutSegment* segment;
-        int start;
-        int end;
-    };
-    std::vector<Touched> touched;
-    const int count = m_CutCollection->GetSegmentCount();
-    for (int i = 0; i < count; ++i) {
-        CutSegment* segment = m_CutCollection->GetSegment(i);
-        if (segment->GetStart() < to && segment->GetEnd() > from)
-            touched.push_back({segment, segment->GetStart(), segment->GetEnd()});
-    }
-    m_CutCollection->MergeCuts(from, to);
+    // A label or the results panel must not keep listing a segment that
+    // left the collection, nor show a survivor at its old rows.
+    SegmentChanges changes;
+    m_CutCollection->MergeCuts(from, to, &changes);
+    for (CutSegment* segment : qAsConst(changes.removed))
+        ReleaseSegment(segment);
     bool labelsMoved = false;
     bool resultsMoved = false;
-    for (const Touched& t : touched) {
-        CutSegment* segment = t.segment;
-        if (m_CutCollection->IndexOf(segment) < 0) {
-            if (segment->GetState() == CutSegment::LABELED)
-                m_LabelCollection->RemoveLabel(segment);
-            else if (segment->GetState() == CutSegment::RESULT)
-                m_ResultWidget->RemoveSegment(segment);
-        } else if (segment->GetStart() != t.start || segment->GetEnd() != t.end) {
-            labelsMoved |= segment->GetState() == CutSegment::LABELED;
-            resultsMoved |= segment->GetState() == CutSegment::RESULT;
-        }
+    for (const CutSegment* segment : qAsConst(changes.resized)) {
+        labelsMoved |= segment->GetState() == CutSegment::LABELED;
+        resultsMoved |= segment->GetState() == CutSegment::RESULT;
     }
     if (labelsMoved)
         m_LabeledDataTab->RefreshGroups();
@@ -124,15 +120,9 @@ void MainWindow::mergeCuts()
 
 void MainWindow::showSegment()
 {
-    if (!m_DataSet || !m_CutCollection) {
-        ShowNoDataMessage();
-        return;
-    }
     int row = 0;
-    if (!m_LinePlotWidget->GetCursorIndex(row)) {
-        ShowSelectionMessage();
+    if (!CheckSegmentData() || !CursorRow(row))
         return;
-    }
     // Showing the segment in its label tab is not settled; the request only
     // checks that there is one.
     int index = 0;
@@ -152,56 +142,45 @@ bool MainWindow::RemoveResultSegment(CutSegment* segment)
 
 void MainWindow::deleteSegment()
 {
-    if (!m_DataSet || !m_CutCollection) {
-        ShowNoDataMessage();
+    if (!CheckSegmentData())
         return;
-    }
     int from = 0;
     int to = 0;
     int row = 0;
+    QList<CutSegment*> segments;
     if (m_LinePlotWidget->GetSelectionRange(from, to)) {
-        const QList<CutSegment*> segments = m_CutCollection->GetSegmentsInRange(from, to);
+        segments = m_CutCollection->GetSegmentsInRange(from, to);
         if (segments.isEmpty())
             return;
-        for (CutSegment* segment : segments) {
-            if (segment->GetState() == CutSegment::LABELED)
-                m_LabelCollection->RemoveLabel(segment);
-        }
-        for (CutSegment* segment : segments) {
-            if (segment->GetState() == CutSegment::RESULT)
-                RemoveResultSegment(segment);
-        }
-        RefreshSegmentViews();
-    } else if (m_LinePlotWidget->GetCursorIndex(row)) {
+    } else if (CursorRow(row)) {
         int index = 0;
         CutSegment* segment = m_CutCollection->GetSegmentAt(row, &index);
         if (!segment) {
             qDebug() << "No cut found";
             return;
         }
-        if (segment->GetState() == CutSegment::LABELED) {
-            m_LabelCollection->RemoveLabel(segment);
-        } else if (segment->GetState() == CutSegment::RESULT) {
-            qDebug() << "Removing currently labeling";
-            RemoveResultSegment(segment);
-        }
-        RefreshSegmentViews();
+        segments.append(segment);
     } else {
-        ShowSelectionMessage();
+        return;
     }
+    // Deleting a labelled segment unlabels it; a result is joined into its
+    // neighbours. Labels go first, so a result joins neighbours already
+    // unlabelled.
+    QList<CutSegment*> results;
+    for (CutSegment* segment : qAsConst(segments)) {
+        if (m_LabelCollection->ReleaseSegment(segment) == LabelCollection::Holder::Results)
+            results.append(segment);
+    }
+    for (CutSegment* segment : qAsConst(results))
+        RemoveResultSegment(segment);
+    RefreshSegmentViews();
 }
 
 void MainWindow::moveSegment()
 {
-    if (!m_DataSet || !m_CutCollection) {
-        ShowNoDataMessage();
-        return;
-    }
     int row = 0;
-    if (!m_LinePlotWidget->GetCursorIndex(row)) {
-        ShowSelectionMessage();
+    if (!CheckSegmentData() || !CursorRow(row))
         return;
-    }
     int index = 0;
     CutSegment* segment = m_CutCollection->GetSegmentAt(row, &index);
     if (!segment)
@@ -211,25 +190,14 @@ void MainWindow::moveSegment()
         ErrorReporter::Show(this, QString(), tr("Error: No behavior collections present."));
         return;
     }
-    BehaviorSelectionDialog dialog(this);
-    dialog.setWindowTitle(tr("Select Behavior"));
-    dialog.SetLabelCollection(m_LabelCollection);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
-    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Select Behavior"), m_LabelCollection);
     if (!target)
         return;
-    if (segment->GetState() == CutSegment::LABELED)
-        m_LabelCollection->RemoveLabel(segment);
-    else if (segment->GetState() == CutSegment::RESULT)
-        m_ResultWidget->RemoveSegment(segment);
-    auto* instance = new LabelInstance();
-    instance->SetCutSegment(segment);
-    segment->SetState(CutSegment::LABELED);
-    segment->SetColor(target->GetColor());
-    target->AddLabel(instance);
+    ReleaseSegment(segment);
+    target->LabelSegment(segment);
     RefreshSegmentViews();
 }
+
 void MainWindow::searchSegment()
 {
     std::unique_ptr<PatternsDataObject> pattern(saveSegment());
@@ -286,20 +254,14 @@ void MainWindow::cutAutomationAttribute(int id) { Q_UNUSED(id) NotAvailableYet(t
 
 PatternsDataObject* MainWindow::saveSegment()
 {
-    if (!m_DataSet || !m_CutCollection) {
-        ErrorReporter::Show(this, tr("Error - No Data Set"),
-                            tr("Invalid Data Set. Please load a valid data set into the application."));
+    if (!CheckSegmentData())
         return nullptr;
-    }
     int from = 0;
     int to = 0;
     int cursor = 0;
     if (!m_LinePlotWidget->GetSelectionRange(from, to)) {
-        if (!m_LinePlotWidget->GetCursorIndex(cursor)) {
-            ErrorReporter::Show(this, tr("Error - Invalid Selection"),
-                                tr("Invalid Selection. Please make a valid selection on the graph."));
+        if (!CursorRow(cursor))
             return nullptr;
-        }
         CutSegment* segment = m_CutCollection->GetSegmentAt(cursor, nullptr);
         if (!segment)
             return nullptr;

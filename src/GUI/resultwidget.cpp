@@ -132,14 +132,14 @@ ResultWidget::ResultWidget(QWidget* parent)
     m_Stack->addWidget(m_Overlay);
     groupLayout->addWidget(m_Stack);
     m_Table->SetAcceptText(tr("Accept"));
-    connect(m_Table, &TableResultWidget::SegmentRejected, this, &ResultWidget::rejectSegment);
+    connect(m_Table, &TableResultWidget::SegmentRejected, this, &ResultWidget::RejectFromView);
     connect(m_Table, &TableResultWidget::SegmentAccepted, this, &ResultWidget::acceptSegment);
     // A template search from a row's menu leaves new results to show.
     connect(m_Table, &TableResultWidget::NewResultsFound, this, [this] {
         ClearAndUpdateSegments();
         emit SegmentsUpdated();
     });
-    connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ResultWidget::rejectSegment);
+    connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ResultWidget::RejectFromView);
 
     auto* buttons = new QDialogButtonBox();
     buttons->addButton(m_MoveSelected, QDialogButtonBox::ActionRole);
@@ -297,12 +297,7 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
         segments = results;
     }
 
-    BehaviorSelectionDialog dialog(this);
-    dialog.setWindowTitle(tr("Move Labels"));
-    dialog.SetLabelCollection(m_LabelCollection);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
-    BehaviorLabel* target = dialog.GetSelectedBehaviorLabel();
+    BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Move Labels"), m_LabelCollection);
     if (!target)
         return;
 
@@ -313,17 +308,8 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
         for (CutSegment* segment : qAsConst(segments))
             m_Overlay->RemoveCutSegment(segment);
     }
-    QList<LabelInstance*> instances;
-    instances.reserve(segments.size());
-    for (CutSegment* segment : qAsConst(segments)) {
-        auto* instance = new LabelInstance();
-        instance->SetCutSegment(segment);
-        segment->SetState(CutSegment::LABELED);
-        segment->SetColor(target->GetColor());
-        instances.append(instance);
-    }
     const QString name = target->GetName();
-    target->AddLabels(instances);
+    target->LabelSegments(segments);
     emit SegmentsUpdated();
     if (kind == MoveKind::All)
         emit MoveResults(name);
@@ -331,19 +317,17 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
 
 void ResultWidget::rejectSegment(CutSegment* seg)
 {
-    QObject* from = sender();
-    if (!from) {
-        qDebug() << "Fatal error";
-        return;
-    }
-    if (from == m_Table) {
-        m_Overlay->RemoveCutSegment(seg);
-    } else if (from == m_Overlay) {
-        m_Table->RemoveSegment(seg);
-    } else {
-        m_Overlay->RemoveCutSegment(seg);
-        m_Table->RemoveSegment(seg);
-    }
+    Q_UNUSED(seg)
+    // Only the panel's own views say which result the user rejected.
+    qDebug() << "Fatal error";
+}
+
+void ResultWidget::RejectFromView(CutSegment* seg)
+{
+    // The view that rejected it has dropped it already; the other one
+    // drops it here (a view that does not list it ignores the call).
+    m_Overlay->RemoveCutSegment(seg);
+    m_Table->RemoveSegment(seg);
     // Only a segment that is still a result is joined back into its
     // neighbours; a stale row's segment now belongs elsewhere.
     if (!m_CutCollection || !seg || seg->GetState() != CutSegment::RESULT || m_CutCollection->IndexOf(seg) < 0)

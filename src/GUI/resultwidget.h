@@ -86,6 +86,8 @@ public slots:
     void removeAllResults();
     void moveSelectedResults();
     void moveAllResults();
+    // A rejection counts only when it comes from the panel's table or
+    // overlay; called from elsewhere it changes nothing and is logged.
     void rejectSegment(CutSegment* seg);
     void acceptSegment(CutSegment* seg);
     void openTemplateSearch();
@@ -99,6 +101,9 @@ private:
     bool Ready() const;
     void OpenSearch(SearchTool tool);
     void Move(MoveKind kind, CutSegment* one);
+    // A result rejected in the table or the overlay leaves both and is
+    // joined back into its neighbours.
+    void RejectFromView(CutSegment* seg);
     int CurrentAttribute() const;
 
     DataSet* m_DataSet = nullptr;

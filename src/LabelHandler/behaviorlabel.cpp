@@ -1,5 +1,7 @@
 #include "behaviorlabel.h"
 
+#include "CutHandler/cutsegment.h"
+
 #include <QDebug>
 
 BehaviorLabel::BehaviorLabel() : m_Instances(std::make_unique<QList<LabelInstance*>>()) {}
@@ -43,6 +45,51 @@ int BehaviorLabel::FindSegment(CutSegment* cut) const
     return -1;
 }
 
+namespace {
+
+LabelInstance* MakeInstance(CutSegment* segment, const QColor& colour)
+{
+    segment->SetState(CutSegment::LABELED);
+    segment->SetColor(colour);
+    auto* instance = new LabelInstance();
+    instance->SetCutSegment(segment);
+    return instance;
+}
+
+} // namespace
+
+void BehaviorLabel::LabelSegment(CutSegment* segment)
+{
+    if (!segment)
+        return;
+    AddLabel(MakeInstance(segment, m_Color));
+}
+
+void BehaviorLabel::LabelSegmentSilent(CutSegment* segment)
+{
+    if (!segment)
+        return;
+    AddLabelSilent(MakeInstance(segment, m_Color));
+}
+
+void BehaviorLabel::LabelSegments(const QList<CutSegment*>& segments)
+{
+    QList<LabelInstance*> instances;
+    instances.reserve(segments.size());
+    for (CutSegment* segment : segments)
+        if (segment)
+            instances.append(MakeInstance(segment, m_Color));
+    AddLabels(instances);
+}
+
+bool BehaviorLabel::UnlabelSegment(CutSegment* segment)
+{
+    if (!segment)
+        return false;
+    segment->SetState(CutSegment::UNLABELED);
+    return RemoveLabelSilent(segment);
+}
+
 void BehaviorLabel::AddLabel(LabelInstance* instance)
 {
     Append(instance);
@@ -83,6 +130,7 @@ bool BehaviorLabel::RemoveLabel(CutSegment* cut)
     if (i < 0)
         return false;
     qDebug() << "Emit cut removed";
+    cut->SetState(CutSegment::UNLABELED);
     // Listeners see the label still holding the segment.
     emit CutRemoved(cut);
     // A listener may have changed the list meanwhile; unlink the instance

@@ -17,6 +17,11 @@ class CutSegment;
 // the segments labelled with it, in the order they were added. Views of the
 // label keep themselves current through its three signals.
 //
+// The rules of labelling live here, not in the widgets that trigger them:
+// LabelSegment(s) gives a segment the LABELED state and the label's colour
+// and lists it; RemoveLabel (the label drops a segment) and UnlabelSegment
+// (a view of the label rejected it) leave it UNLABELED.
+//
 // The label owns the instances handed to it: an instance that is removed is
 // only unlinked (a view may still hold it) and is freed with the label,
 // unless another label listed it since, which then owns it.
@@ -36,10 +41,25 @@ public:
     int GetLabelCount() const { return m_Instances->size(); }
     LabelInstance* GetLabel(int i) const { return m_Instances->at(i); }
 
+    // "Put this segment into this label": LABELED, in the label's colour,
+    // listed as a new instance that the label owns. Views hear CutAdded;
+    // LabelSegments lists several and says so once, with CutsAdded (also
+    // for an empty list); LabelSegmentSilent emits nothing. Null segments
+    // are skipped.
+    void LabelSegment(CutSegment* segment);
+    void LabelSegmentSilent(CutSegment* segment);
+    void LabelSegments(const QList<CutSegment*>& segments);
+    // A segment rejected in one of the label's own views: UNLABELED and
+    // unlinked without a signal (the view that rejected it already dropped
+    // it). False when the label did not list it; the state changes anyway.
+    bool UnlabelSegment(CutSegment* segment);
+
     void AddLabel(LabelInstance* instance);
     void AddLabelSilent(LabelInstance* instance);
     void AddLabels(QList<LabelInstance*> instances);
     bool Contains(CutSegment* cut) const;
+    // Takes the first instance of the segment off the label: the segment is
+    // UNLABELED, and CutRemoved is emitted while the label still lists it.
     bool RemoveLabel(CutSegment* cut);
     bool RemoveLabelSilent(CutSegment* cut);
     bool RemoveLabelInstance(LabelInstance* instance);

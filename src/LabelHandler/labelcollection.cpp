@@ -1,5 +1,6 @@
 #include "labelcollection.h"
 
+#include "CutHandler/cutsegment.h"
 #include "behaviorlabel.h"
 
 #include <QSet>
@@ -41,4 +42,20 @@ void LabelCollection::RemoveLabel(CutSegment* cut)
             label->RemoveLabel(cut);
             return;
         }
+}
+
+LabelCollection::Holder LabelCollection::ReleaseSegment(CutSegment* segment)
+{
+    if (!segment)
+        return Holder::None;
+    switch (segment->GetState()) {
+    case CutSegment::LABELED:
+        RemoveLabel(segment);
+        return Holder::Label;
+    case CutSegment::RESULT:
+        return Holder::Results;
+    case CutSegment::UNLABELED:
+        break;
+    }
+    return Holder::None;
 }

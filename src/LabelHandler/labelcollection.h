@@ -33,6 +33,16 @@ public:
     // The first label holding the segment drops it, with its CutRemoved signal.
     void RemoveLabel(CutSegment* cut);
 
+    // What held a segment that ReleaseSegment let go.
+    enum class Holder { None, Label, Results };
+    // "This segment leaves where it is listed" (it left the cut collection,
+    // or it moves to another label): a LABELED segment leaves its label
+    // (RemoveLabel: UNLABELED, and that label's views hear CutRemoved) and
+    // gives Label; a RESULT is left as it is and gives Results, since the
+    // results panel that lists it is a view which the caller tells to drop
+    // it; anything else gives None.
+    Holder ReleaseSegment(CutSegment* segment);
+
 private:
     std::unique_ptr<QList<BehaviorLabel*>> m_Labels;
 };

@@ -2,8 +2,8 @@
 
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/exportsink.h"
 #include "behaviorlabel.h"
-#include "exportsink.h"
 #include "labelcollection.h"
 
 #include <QDir>

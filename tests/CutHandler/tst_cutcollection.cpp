@@ -88,6 +88,8 @@ private slots:
     void removeSegments();
     void mergeCuts_data();
     void mergeCuts();
+    void mergeCutsReportsChanges_data();
+    void mergeCutsReportsChanges();
     void mergeLabels();
     void resizeSegment_data();
     void resizeSegment();
@@ -395,6 +397,53 @@ void TestCutCollection::mergeCuts()
     Build(cuts, before);
     QCOMPARE(cuts.MergeCuts(from, to), result);
     QCOMPARE(Describe(cuts), after);
+}
+
+void TestCutCollection::mergeCutsReportsChanges_data()
+{
+    // removed and resized name segments by their position in "before".
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("resized");
+
+    QTest::newRow("a survivor swallows both neighbours")
+        << "0-10U 10-20L 20-30U 30-40U" << 5 << 35 << "0-30L 30-40U" << "0 2" << "1";
+    QTest::newRow("one boundary") << "0-10U 10-20L 20-30R" << 5 << 15 << "0-20L 20-30R" << "0" << "1";
+    QTest::newRow("up to the last") << "0-10R 10-20L 20-30U" << 15 << 100 << "0-10R 10-30U" << "1" << "2";
+    QTest::newRow("boundaries on the range ends stay") << "0-10U 10-20L 20-30U" << 10 << 20
+                                                       << "0-10U 10-20L 20-30U" << "" << "";
+    QTest::newRow("one segment") << "0-30L" << 0 << 30 << "0-30L" << "" << "";
+}
+
+void TestCutCollection::mergeCutsReportsChanges()
+{
+    QFETCH(QString, before);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, after);
+    QFETCH(QString, removed);
+    QFETCH(QString, resized);
+    CutCollection cuts;
+    Build(cuts, before);
+    QList<CutSegment*> original;
+    for (int i = 0; i < cuts.GetSegmentCount(); ++i)
+        original << cuts.GetSegment(i);
+    const auto positions = [&original](const QList<CutSegment*>& segments) {
+        QStringList text;
+        for (CutSegment* segment : segments)
+            text << QString::number(original.indexOf(segment));
+        return text.join(' ');
+    };
+    SegmentChanges changes;
+    cuts.MergeCuts(from, to, &changes);
+    QCOMPARE(Describe(cuts), after);
+    QCOMPARE(positions(changes.removed), removed);
+    QCOMPARE(positions(changes.resized), resized);
+    for (CutSegment* segment : qAsConst(changes.removed))
+        QCOMPARE(cuts.IndexOf(segment), -1);
 }
 
 void TestCutCollection::mergeLabels()

@@ -1,11 +1,19 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/intmappedaction.h"
 #include "GUI/mainwindow.h"
+#include "GUI/toolwindowregistry.h"
 #include "GUI/vizattributeaction.h"
+#include "LabelHandler/labelcollection.h"
 #include "testsupport.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -54,6 +62,12 @@ private slots:
     void attributesMenu();
     void intMappedActionEmitsItsId();
     void windowsNotBuiltSaySo();
+    void windowsNotBuiltSaySo_data();
+    void builtWindowsAreRegistered();
+    void registeredWindowOpensFromItsMenu_data();
+    void registeredWindowOpensFromItsMenu();
+    void registeredDialogRunsAndGoes();
+    void failedWindowSaysWhy();
 };
 
 void TestMainWindow::frame()
@@ -168,13 +182,125 @@ void TestMainWindow::intMappedActionEmitsItsId()
     QCOMPARE(action.GetId(), 5);
 }
 
+void TestMainWindow::windowsNotBuiltSaySo_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const char* entry :
+         {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
+          "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
+          "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
+          "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
+          "Import Video", "Axes Settings"})
+        QTest::newRow(entry) << QString(entry);
+}
+
 void TestMainWindow::windowsNotBuiltSaySo()
 {
+    QFETCH(QString, entry);
     MainWindow w;
     w.SetDataSet(SevenColumns());
-    w.FindAction("Temporal Lens Study")->trigger();
+    const int windows = QApplication::topLevelWidgets().size();
+    w.FindAction(entry)->trigger();
     QVERIFY2(w.statusBar()->currentMessage().contains("not available yet"),
              qPrintable(w.statusBar()->currentMessage()));
+    QCOMPARE(w.statusBar()->currentMessage(), entry + " is not available yet");
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+}
+
+void TestMainWindow::builtWindowsAreRegistered()
+{
+    MainWindow w;
+    QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
+             QStringList({"Data Table", "Ground Truith Comparision", "Template Database"}));
+    QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
+}
+
+void TestMainWindow::registeredWindowOpensFromItsMenu_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a window not built before") << "Crystal Ball";
+    QTest::newRow("an extra entry") << "Motif Finder (Grammar Induction)";
+    QTest::newRow("a built window made another way") << "Data Table";
+}
+
+void TestMainWindow::registeredWindowOpensFromItsMenu()
+{
+    QFETCH(QString, entry);
+    ModalSeam::ClearAsked();
+    MainWindow w;
+    ToolWindowContext given;
+    QPointer<QWidget> made;
+    int calls = 0;
+    w.GetToolWindowRegistry()->Register(entry, [&](const ToolWindowContext& context) {
+        ++calls;
+        given = context;
+        made = new QWidget();
+        made->setWindowTitle(entry);
+        return ToolWindow::Modeless(made);
+    });
+    // Without data the entry is disabled; the window needs a data set.
+    QVERIFY(!w.FindAction(entry)->isEnabled());
+    w.SetDataSet(SevenColumns());
+    QVERIFY(w.FindAction(entry)->isEnabled());
+    w.FindAction(entry)->trigger();
+    QCOMPARE(calls, 1);
+    QVERIFY(made);
+    QVERIFY(made->isVisible());
+    QCOMPARE(made->windowTitle(), entry);
+    QCOMPARE(given.parent, &w);
+    QCOMPARE(given.data, w.GetDataSet());
+    QCOMPARE(given.cuts, w.GetCutCollection());
+    QCOMPARE(given.labels, w.GetLabelCollection());
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    // It borrows the data that a new data set replaces.
+    w.SetDataSet(SevenColumns());
+    QVERIFY(!made);
+}
+
+void TestMainWindow::registeredDialogRunsAndGoes()
+{
+    ModalSeam::ClearAsked();
+    MainWindow w;
+    QPointer<QDialog> made;
+    w.GetToolWindowRegistry()->Register("Crystal Ball", [&made](const ToolWindowContext& context) {
+        made = new QDialog(context.parent);
+        made->setWindowTitle("Crystal Ball");
+        return ToolWindow::Modal(made);
+    });
+    w.SetDataSet(SevenColumns());
+    QDialog* ran = nullptr;
+    ModalSeam::PushDialogHandler([&ran](QDialog* dialog) {
+        ran = dialog;
+        return int(QDialog::Accepted);
+    });
+    w.FindAction("Crystal Ball")->trigger();
+    QVERIFY(ran);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Crystal Ball"));
+    QVERIFY(!made); // freed once it has run
+}
+
+void TestMainWindow::failedWindowSaysWhy()
+{
+    ErrorReporter::Clear();
+    MainWindow w;
+    w.GetToolWindowRegistry()->Register("Chartleaf", [](const ToolWindowContext&) {
+        return ToolWindow::Failed("Error reading file", "Error reading file: Unable to open data file.");
+    });
+    w.SetDataSet(SevenColumns());
+    const int windows = QApplication::topLevelWidgets().size();
+    w.FindAction("Chartleaf")->trigger();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error reading file"));
+    QCOMPARE(ErrorReporter::Last().second, QString("Error reading file: Unable to open data file."));
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    // Unregistered again: not available.
+    w.GetToolWindowRegistry()->Register("Chartleaf", ToolWindowFactory());
+    w.FindAction("Chartleaf")->trigger();
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Chartleaf is not available yet"));
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
 }
 
 KELVORA_TEST_MAIN(TestMainWindow)
