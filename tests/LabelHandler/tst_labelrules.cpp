@@ -4,6 +4,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
+#include "testmain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -224,5 +225,5 @@ void TestLabelRules::unlabelSegment()
     QVERIFY(!f.walk->UnlabelSegment(nullptr));
 }
 
-QTEST_GUILESS_MAIN(TestLabelRules)
+KELVORA_TEST_MAIN(TestLabelRules)
 #include "tst_labelrules.moc"
