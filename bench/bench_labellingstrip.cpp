@@ -6,9 +6,9 @@
 #include "loggergenerator.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/minmaxpyramid.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
-#include "Visualizers/Utilities/minmaxpyramid.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
 #include <QApplication>
@@ -85,6 +85,7 @@ void BM_FirstPaintAfterOpening(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
     Columns(rows);
+    quint64 summaries = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<MainWindow> window = NewWindow();
@@ -95,10 +96,13 @@ void BM_FirstPaintAfterOpening(benchmark::State& state)
         Settle();
         PaintVisible(*window);
         state.PauseTiming();
+        summaries = data->GetColumnSummaryBuilds();
         window.reset();
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
+    // Column summaries the views asked the data set to build (shared by all lines of a column).
+    state.counters["summaries"] = double(summaries);
 }
 
 // One zoom step from zoom z to z + 1, the view kept in the middle of the strip.

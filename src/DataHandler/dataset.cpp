@@ -1,15 +1,35 @@
 #include "dataset.h"
 
 #include "Common/hugepages.h"
+#include "minmaxpyramid.h"
 
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <new>
+
+// The summaries of one revision, by attribute. Each remembers the array it
+// was built on as well, so that a change that forgot to count as a revision
+// still cannot hand out a summary of other values.
+struct DataSet::ColumnSummaries
+{
+    struct Entry
+    {
+        std::shared_ptr<const MinMaxPyramid> summary;
+        const double* column = nullptr;
+        int length = 0;
+    };
+    std::mutex mutex;
+    quint64 revision = 0;
+    std::vector<Entry> entries;
+    quint64 builds = 0;
+};
 
 DataSet::DataSet()
     : m_Names(new QStringList())
+    , m_Summaries(std::make_unique<ColumnSummaries>())
 {
 }
 
@@ -17,6 +37,7 @@ DataSet::DataSet(int attributeCount, QStringList* names, QList<AttributeType>* t
     : m_AttributeCount(attributeCount)
     , m_Names(names ? names : new QStringList())
     , m_Types(types)
+    , m_Summaries(std::make_unique<ColumnSummaries>())
 {
 }
 
@@ -215,6 +236,9 @@ void DataSet::RemoveAttribute(int attribute)
         m_MinValues.erase(m_MinValues.begin() + attribute);
     }
     ++m_Revision;
+    // A removed column's summary goes with it now, not at the next request.
+    std::lock_guard<std::mutex> lock(m_Summaries->mutex);
+    m_Summaries->entries.clear();
 }
 
 void DataSet::RemoveAttribute(const QString& name)
@@ -323,6 +347,38 @@ int DataSet::GetColumnLength(int attribute) const
     if (attribute < 0 || static_cast<size_t>(attribute) >= m_Columns.size())
         return 0;
     return static_cast<int>(m_Columns[static_cast<size_t>(attribute)].size());
+}
+
+std::shared_ptr<const MinMaxPyramid> DataSet::GetColumnSummary(int attribute) const
+{
+    const double* column = GetColumnData(attribute);
+    const int length = GetColumnLength(attribute);
+    if (!column)
+        return nullptr;
+    ColumnSummaries& cache = *m_Summaries;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.revision != m_Revision) {
+        cache.entries.clear();
+        cache.revision = m_Revision;
+    }
+    if (cache.entries.size() <= static_cast<size_t>(attribute))
+        cache.entries.resize(static_cast<size_t>(attribute) + 1);
+    ColumnSummaries::Entry& entry = cache.entries[static_cast<size_t>(attribute)];
+    if (!entry.summary || entry.column != column || entry.length != length) {
+        auto summary = std::make_shared<MinMaxPyramid>();
+        summary->Build(column, length);
+        entry.summary = std::move(summary);
+        entry.column = column;
+        entry.length = length;
+        ++cache.builds;
+    }
+    return entry.summary;
+}
+
+quint64 DataSet::GetColumnSummaryBuilds() const
+{
+    std::lock_guard<std::mutex> lock(m_Summaries->mutex);
+    return m_Summaries->builds;
 }
 
 void DataSet::Reserve(int rows)

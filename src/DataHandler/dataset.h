@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class MinMaxPyramid;
+
 // The loaded multi-channel time series: attributes (columns) with a name, a
 // type and cached single-precision minimum and maximum, and the rows.
 //
@@ -18,6 +20,10 @@
 // a whole attribute at once (GetColumnData). Each row still has its stable
 // DataItem object, reachable in constant time both ways (GetItem,
 // GetItemIndex).
+//
+// The set also owns the min/max summaries of its columns (GetColumnSummary):
+// one per attribute and revision, built on the first request and handed to
+// every view that draws the column, instead of one per drawn line.
 class DataSet
 {
 public:
@@ -97,6 +103,18 @@ public:
     quint64 GetRevision() const { return m_Revision; }
     void Touch() { ++m_Revision; }
 
+    // The min/max summary of an attribute's column (GetColumnData over
+    // GetColumnLength rows), shared by every caller until the revision
+    // changes: the first request after a change builds a new one (a pass over
+    // the column, about 2/3 byte per row) and the set lets go of all older
+    // ones. A caller that keeps the pointer keeps its summary alive across
+    // changes, but must ask again before reading values of a newer revision.
+    // Null for an attribute without values. Safe to call from several
+    // threads; the set must not change meanwhile, as for GetColumnData.
+    std::shared_ptr<const MinMaxPyramid> GetColumnSummary(int attribute) const;
+    // Summaries built so far (for tests and benchmarks).
+    quint64 GetColumnSummaryBuilds() const;
+
 private:
     friend class DataItem;
 
@@ -135,6 +153,9 @@ private:
     std::vector<DataItem*> m_Adopted;     // rows handed over with AddItem/InsertItem
     QHash<const DataItem*, QString> m_OtherTimes; // time texts that are not row numbers
     quint64 m_Revision = 0;
+
+    struct ColumnSummaries;
+    std::unique_ptr<ColumnSummaries> m_Summaries;
 };
 
 inline double DataItem::GetValue(int attribute) const

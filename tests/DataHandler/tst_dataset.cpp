@@ -1,10 +1,12 @@
 #include "DataHandler/dataset.h"
+#include "DataHandler/minmaxpyramid.h"
 #include "testsupport.h"
 #include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 class TestDataSet : public QObject
 {
@@ -25,6 +27,7 @@ private slots:
     void findItem();
     void insertRowsAtFront();
     void typeNames();
+    void columnSummaryPerAttributeAndRevision();
 };
 
 void TestDataSet::newSetDefaults()
@@ -292,6 +295,54 @@ void TestDataSet::typeNames()
     QCOMPARE(DataItem::GetAttributeType("Com Z"), Other);
     QCOMPARE(DataItem::GetAttributeType("acc x"), Other);
     QCOMPARE(DataItem::GetAttributeType("Time"), Time);
+}
+
+void TestDataSet::columnSummaryPerAttributeAndRevision()
+{
+    // A ramp, its negative, and a constant with one NaN.
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back({double(i), -double(i), i == 40 ? std::numeric_limits<double>::quiet_NaN() : 7.0});
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"a", "b", "c"}, rows));
+    auto extremes = [&](const std::shared_ptr<const MinMaxPyramid>& summary, int attribute) {
+        float lo = -1.0f;
+        float hi = -1.0f;
+        if (summary)
+            summary->MinMax(data->GetColumnData(attribute), 0, data->GetColumnLength(attribute), lo, hi);
+        return qMakePair(lo, hi);
+    };
+    QVERIFY(!data->GetColumnSummary(-1));
+    QVERIFY(!data->GetColumnSummary(3));
+    QVERIFY(!DataSet().GetColumnSummary(0));
+    QCOMPARE(data->GetColumnSummaryBuilds(), quint64(0));
+
+    const std::shared_ptr<const MinMaxPyramid> first = data->GetColumnSummary(0);
+    QVERIFY(first);
+    QCOMPARE(first->GetCount(), 100);
+    QCOMPARE(data->GetColumnSummary(0), first); // the same object while nothing changes
+    const std::weak_ptr<const MinMaxPyramid> second = data->GetColumnSummary(1);
+    QCOMPARE(data->GetColumnSummaryBuilds(), quint64(2));
+    QCOMPARE(extremes(first, 0), qMakePair(0.0f, 99.0f));
+    QCOMPARE(extremes(data->GetColumnSummary(2), 2), qMakePair(7.0f, 7.0f));
+    QCOMPARE(data->GetColumnSummaryBuilds(), quint64(3));
+
+    // After a change the next request summarises the new values, and the
+    // set lets go of every summary of the older revision.
+    data->GetItem(10)->SetValue(0, 500.0);
+    const std::shared_ptr<const MinMaxPyramid> changed = data->GetColumnSummary(0);
+    QVERIFY(changed != first);
+    QCOMPARE(data->GetColumnSummaryBuilds(), quint64(4));
+    QCOMPARE(extremes(changed, 0), qMakePair(0.0f, 500.0f));
+    QVERIFY(second.expired());
+    QCOMPARE(first->GetCount(), 100); // a holder keeps its own
+
+    // A removed attribute's summary goes at once; index 1 is then the
+    // former third column.
+    const std::weak_ptr<const MinMaxPyramid> removed = data->GetColumnSummary(1);
+    QVERIFY(!removed.expired());
+    data->RemoveAttribute(1);
+    QVERIFY(removed.expired());
+    QCOMPARE(extremes(data->GetColumnSummary(1), 1), qMakePair(7.0f, 7.0f));
 }
 
 KELVORA_TEST_MAIN(TestDataSet)

@@ -1,11 +1,11 @@
 // Plot panel: axes, line and panel layout, drawn into images.
 #include "DataHandler/dataset.h"
+#include "DataHandler/minmaxpyramid.h"
 #include "TemporalLens/Visualizers/slittedaxis.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
-#include "Visualizers/Utilities/minmaxpyramid.h"
 #include "testsupport.h"
 #include "testmain.h"
 
@@ -55,6 +55,15 @@ QPair<int, int> ColumnExtent(const QImage& image, int x)
     return {top, bottom};
 }
 
+// Rows drawn right to left: a mapping that decreases, as that of a lens
+// showing rows out of order can.
+class ReversedAxis : public TimeAxis
+{
+public:
+    float IndexToPixel(int index) override { return TimeAxis::IndexToPixel(m_LastIndex - index); }
+    bool IsMonotonic() const override { return false; }
+};
+
 } // namespace
 
 class TestLinePlot : public QObject
@@ -85,6 +94,8 @@ private slots:
     void decimationBoundsSegments();
     void decimatedPictureMatchesPolyline();
     void pyramidAgreesWithScan();
+    void foldingAxisIsWalkedRowByRow();
+    void viewsOfOneColumnShareItsSummary();
 };
 
 void TestLinePlot::timeAxisMapping_data()
@@ -681,6 +692,128 @@ void TestLinePlot::pyramidAgreesWithScan()
     QVERIFY(pyramid.MinMax(values.data(), 776, 779, lo, hi));
     QCOMPARE(lo, float(values[776]));
     QCOMPARE(hi, float(values[776]));
+}
+
+void TestLinePlot::foldingAxisIsWalkedRowByRow()
+{
+    QVERIFY(TimeAxis().IsMonotonic());
+    QVERIFY(SlittedAxis().IsMonotonic());
+    // 20000 rows on 400 pixels along an axis that says it can decrease: the
+    // line finds each column's rows by walking them, not by bisection (which
+    // would find almost none on this axis).
+    const int rows = 20000;
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    std::vector<double> values(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i)
+        values[size_t(i)] = std::sin(i * 0.0007) * 3.0 + noise(random);
+    auto data = MakeColumn(values);
+    LinePlot plot(0);
+    plot.SetDataSet(data.get());
+    plot.SetRightPadding(0);
+    plot.SetSize(218.0f, 400.0f);
+    plot.SetTimeAxis(new ReversedAxis());
+    TimeAxis* axis = plot.GetTimeAxis();
+    const LineGeometry g =
+        plot.GetAmplitudeLine()->ComputeGeometry(data->GetColumnData(0), 0, rows, 0, -1.0, 461.0, nullptr);
+    QVERIFY(g.polylines.isEmpty());
+    QVERIFY(g.bars.size() <= 402);
+    QMap<int, QLineF> barAt;
+    for (const QLineF& bar : g.bars)
+        barAt.insert(int(std::floor(bar.x1())), bar);
+    QMap<int, QPair<float, float>> rowExtent;
+    for (int r = 0; r < rows; ++r) {
+        const int column = int(std::floor(40.0f + axis->IndexToPixel(r)));
+        const float v = float(values[size_t(r)]);
+        auto it = rowExtent.find(column);
+        if (it == rowExtent.end())
+            rowExtent.insert(column, {v, v});
+        else
+            *it = {std::min(it->first, v), std::max(it->second, v)};
+    }
+    QVERIFY(rowExtent.size() > 390);
+    QCOMPARE(barAt.size(), rowExtent.size());
+    for (auto it = rowExtent.constBegin(); it != rowExtent.constEnd(); ++it) {
+        QVERIFY2(barAt.contains(it.key()), qPrintable(QString("no bar in column %1").arg(it.key())));
+        const QLineF bar = barAt.value(it.key());
+        const double top = double(AmplitudeLine::AxisY(*plot.GetVerticalAxis(), double(it->second)));
+        const double bottom = double(AmplitudeLine::AxisY(*plot.GetVerticalAxis(), double(it->first)));
+        QVERIFY2(std::min(bar.y1(), bar.y2()) <= top + 0.01 && std::max(bar.y1(), bar.y2()) >= bottom - 0.01,
+                 qPrintable(QString("column %1").arg(it.key())));
+    }
+}
+
+void TestLinePlot::viewsOfOneColumnShareItsSummary()
+{
+    // Long enough that every line draws from a column summary.
+    const int rows = AmplitudeLine::kPyramidThreshold + 4000;
+    std::vector<std::vector<double>> columns(2, std::vector<double>(static_cast<size_t>(rows)));
+    for (int i = 0; i < rows; ++i) {
+        columns[0][size_t(i)] = std::sin(i * 0.0003);
+        columns[1][size_t(i)] = std::cos(i * 0.0005);
+    }
+    DataSet data;
+    data.SetAttributeNames(new QStringList({"acc", "mag"}));
+    data.SetAttributeTypes(new QList<AttributeType>({AccX, MagX}));
+    data.SetAttributeCount(2);
+    data.AdoptColumns(std::move(columns));
+    data.ComputeMinMax();
+    // Two views of column 0 (a wide strip, a narrow overview) and one of column 1.
+    LinePlot strip(0);
+    LinePlot overview(0);
+    LinePlot other(1);
+    strip.SetDataSet(&data);
+    overview.SetDataSet(&data);
+    other.SetDataSet(&data);
+    strip.SetSize(218.0f, 600.0f);
+    overview.SetSize(118.0f, 300.0f);
+    other.SetSize(218.0f, 600.0f);
+    auto paint = [](LinePlot& plot) {
+        QImage image = WhiteImage(700, 220);
+        QPainter painter(&image);
+        plot.Paint(painter, false);
+        painter.end();
+        return image;
+    };
+    const QImage stripBefore = paint(strip);
+    paint(overview);
+    paint(other);
+    const MinMaxPyramid* shared = strip.GetAmplitudeLine()->GetKeptSummary();
+    QVERIFY(shared);
+    QCOMPARE(overview.GetAmplitudeLine()->GetKeptSummary(), shared);
+    QCOMPARE(data.GetColumnSummary(0).get(), shared);
+    QVERIFY(other.GetAmplitudeLine()->GetKeptSummary() != shared);
+    QCOMPARE(data.GetColumnSummaryBuilds(), quint64(2)); // one per column, not per line
+    QCOMPARE(paint(strip), stripBefore);
+    paint(overview);
+    QCOMPARE(data.GetColumnSummaryBuilds(), quint64(2));
+
+    // One value changed where the sine is near its top: both views of the
+    // column draw it from one new summary, and the old one is freed.
+    std::weak_ptr<const MinMaxPyramid> old = data.GetColumnSummary(0);
+    const int row = 26180; // sin(row * 0.0003) is about 1
+    data.GetItem(row)->SetValue(0, -1.0);
+    const QImage stripAfter = paint(strip);
+    paint(overview);
+    QCOMPARE(data.GetColumnSummaryBuilds(), quint64(3));
+    QVERIFY(old.expired());
+    const MinMaxPyramid* rebuilt = strip.GetAmplitudeLine()->GetKeptSummary();
+    QCOMPARE(overview.GetAmplitudeLine()->GetKeptSummary(), rebuilt);
+    float lo = 0.0f;
+    float hi = 0.0f;
+    QVERIFY(rebuilt->MinMax(data.GetColumnData(0), row - 100, row + 100, lo, hi));
+    QCOMPARE(lo, -1.0f);
+    QVERIFY(stripAfter != stripBefore);
+    // The column of the changed row now reaches down across the panel.
+    const int x = int(std::floor(strip.GetTimeAxis()->GetStartPoint().x() + strip.GetTimeAxis()->IndexToPixel(row)));
+    auto inked = [x](const QImage& image) {
+        int count = 0;
+        for (int y = 20; y < 200; ++y)
+            count += qGray(image.pixel(x, y)) < 250 ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(inked(stripBefore), 0);
+    QCOMPARE(inked(stripAfter), 180);
 }
 
 KELVORA_TEST_MAIN(TestLinePlot)

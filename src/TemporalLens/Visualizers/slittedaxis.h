@@ -12,6 +12,8 @@ public:
     SlittedAxis();
 
     float IndexToPixel(int index) override;
+    // Both curves rise with the index, so lines bisect this axis as well.
+    bool IsMonotonic() const override { return true; }
 
     // The slitted curve of a section of the given pixel width and last
     // index (also used for the lens section of the lens axes).

@@ -1,8 +1,7 @@
 #include "amplitudeline.h"
 
 #include "DataHandler/dataset.h"
-#include "TemporalLens/Visualizers/slittedaxis.h"
-#include "Visualizers/Utilities/minmaxpyramid.h"
+#include "DataHandler/minmaxpyramid.h"
 #include "timeaxis.h"
 #include "verticalaxis.h"
 
@@ -11,20 +10,10 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace {
 // Far beyond any panel, yet well inside what the rasteriser handles.
 const float kMaxCoordinate = 1.0e6f;
-
-inline bool IsMonotonic(const TimeAxis* axis)
-{
-    // The plain and slitted mappings never decrease, so the rows under a
-    // pixel column can be found by bisection. Other axes (lenses) are walked
-    // row by row.
-    const std::type_info& type = typeid(*axis);
-    return type == typeid(TimeAxis) || type == typeid(SlittedAxis);
-}
 } // namespace
 
 int LineGeometry::SegmentCount() const
@@ -127,7 +116,7 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
         return truncate ? float(TimeAxis::SafeTruncate(y)) : y;
     };
 
-    const bool monotonic = IsMonotonic(axis);
+    const bool monotonic = axis->IsMonotonic();
     int lo = first;
     int hi = last;
     if (monotonic) {
@@ -281,22 +270,8 @@ const MinMaxPyramid* AmplitudeLine::ColumnSummary(int rowCount)
 {
     if (!m_DataSet || !m_KeepsColumnSummary || rowCount <= kPyramidThreshold)
         return nullptr;
-    const double* column = m_DataSet->GetColumnData(m_AttributeID);
-    const int length = m_DataSet->GetColumnLength(m_AttributeID);
-    if (!column)
-        return nullptr;
-    if (!m_Pyramid || m_PyramidSet != m_DataSet || m_PyramidColumn != column || m_PyramidAttribute != m_AttributeID
-        || m_PyramidLength != length || m_PyramidRevision != m_DataSet->GetRevision()) {
-        if (!m_Pyramid)
-            m_Pyramid = std::make_unique<MinMaxPyramid>();
-        m_Pyramid->Build(column, length);
-        m_PyramidSet = m_DataSet;
-        m_PyramidColumn = column;
-        m_PyramidAttribute = m_AttributeID;
-        m_PyramidLength = length;
-        m_PyramidRevision = m_DataSet->GetRevision();
-    }
-    return m_Pyramid.get();
+    m_Summary = m_DataSet->GetColumnSummary(m_AttributeID);
+    return m_Summary.get();
 }
 
 void AmplitudeLine::PaintDataSet(QPainter& painter)

@@ -85,6 +85,9 @@ public:
     // to 0.
     void GetRange(int& from, int& to) const;
 
+    // The column summary the last long paint drew from (null before one).
+    const MinMaxPyramid* GetKeptSummary() const { return m_Summary.get(); }
+
     int GetAttributeID() const { return m_AttributeID; }
     DataSet* GetDataSet() const { return m_DataSet; }
     int GetFrom() const { return m_From; }
@@ -112,8 +115,10 @@ protected:
     // The pixel columns the painter can touch, in its own coordinates.
     static void PaintableColumns(QPainter& painter, double& xLo, double& xHi);
     static void DrawGeometry(QPainter& painter, const LineGeometry& geometry, const QPen& pen);
-    // The column summary of the data set's attribute, rebuilt when the data
-    // changed; null when a plain scan of rowCount rows is as cheap.
+    // The data set's shared summary of the attribute's column (see
+    // DataSet::GetColumnSummary), kept until the next call so that it stays
+    // valid while the line paints; null when a plain scan of rowCount rows is
+    // as cheap.
     const MinMaxPyramid* ColumnSummary(int rowCount);
     float ValueY(double value) const;
 
@@ -132,12 +137,7 @@ protected:
     bool m_KeepsColumnSummary = true;
 
 private:
-    std::unique_ptr<MinMaxPyramid> m_Pyramid;
-    const DataSet* m_PyramidSet = nullptr;
-    const double* m_PyramidColumn = nullptr;
-    int m_PyramidAttribute = -1;
-    int m_PyramidLength = 0;
-    unsigned long long m_PyramidRevision = 0;
+    std::shared_ptr<const MinMaxPyramid> m_Summary;
 };
 
 #endif // AMPLITUDELINE_H

@@ -1,8 +1,8 @@
 #include "lineplot.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/minmaxpyramid.h"
 #include "TemporalLens/Visualizers/slittedaxis.h"
-#include "Visualizers/Utilities/minmaxpyramid.h"
 #include "amplitudeline.h"
 #include "timeaxis.h"
 #include "verticalaxis.h"

@@ -25,6 +25,11 @@ float TimeAxis::IndexToPixel(int index)
     return width * float(index) / Divisor();
 }
 
+bool TimeAxis::IsMonotonic() const
+{
+    return true;
+}
+
 int TimeAxis::PixelToIndex(float x)
 {
     const float width = float(m_EndPoint.x() - m_StartPoint.x());

@@ -8,7 +8,8 @@
 class QPainter;
 
 // Horizontal index axis of a plot panel: maps row indices to pixels and
-// back. Lens axes derive from it and replace the two mappings only.
+// back. Lens axes derive from it and replace the two mappings, and say
+// through IsMonotonic whether theirs can decrease.
 class TimeAxis
 {
 public:
@@ -19,6 +20,11 @@ public:
     virtual float IndexToPixel(int index);
     // Index under an absolute panel x (start x is subtracted here).
     virtual int PixelToIndex(float x);
+    // Whether IndexToPixel never decreases as the index grows, so that lines
+    // may find the rows under a pixel column by bisection. An axis whose
+    // mapping can fold back (a lens showing rows out of order) returns false
+    // and is walked row by row: the same picture at a cost per row.
+    virtual bool IsMonotonic() const;
     virtual void Paint(QPainter& painter);
 
     void SetStartPoint(const QPointF& point) { m_StartPoint = point; }

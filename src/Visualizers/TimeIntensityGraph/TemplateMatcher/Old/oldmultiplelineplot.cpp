@@ -1,9 +1,9 @@
 #include "oldmultiplelineplot.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/minmaxpyramid.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
-#include "Visualizers/Utilities/minmaxpyramid.h"
 #include "oldamplitudeline.h"
 #include "oldlineplot.h"
 

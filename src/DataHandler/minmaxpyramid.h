@@ -7,7 +7,9 @@
 // over level (16 rows, then 4 times as many per level), so that the extremes
 // of any row range come from a few dozen entries instead of every row.
 // Plots use it to draw one pixel column of a very long series at a cost
-// that does not grow with the rows under it.
+// that does not grow with the rows under it. The data set builds one per
+// column and revision and hands it, const, to every view that draws the
+// column (DataSet::GetColumnSummary).
 //
 // Values are taken in single precision, as the plots draw them; non-finite
 // values (also doubles beyond the float range) are ignored.
