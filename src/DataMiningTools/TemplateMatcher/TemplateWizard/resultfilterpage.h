@@ -111,10 +111,10 @@ private:
     QVector<int>* m_PatternIds;
     QWidget* m_Wizard;
 
-    // Destroyed before the page's child widgets: its last ResultChanged
-    // reaches the panel while every view still exists.
+    MatchResultPanel* m_Panel = nullptr;
+    // The last member, so the first to go: its last ResultChanged reaches
+    // the panel while every view (a child widget) still exists.
     MatchResultState m_State;
-    MatchResultPanel* m_Panel;
 };
 
 #endif // RESULTFILTERPAGE_H

@@ -72,8 +72,6 @@ private:
     QVector<int>* m_PatternIds;
     ResultFilterPage* m_ResultPage;
 
-    // Destroyed before the page's child widgets, which it clears first.
-    MatchResultState m_State;
 
     QLineEdit* m_Name;
     QLineEdit* m_Description;
@@ -84,6 +82,10 @@ private:
     QSpinBox* m_SpinBox;
     TwoDimensionalHeatMapViz* m_HeatMap;
     ThresholdMap* m_ThresholdMap;
+
+    // The last member, so the first to go: its last ResultChanged reaches
+    // this page while every member and child view still exists.
+    MatchResultState m_State;
 };
 
 #endif // TEMPLATEMATCHERPAGE_H
