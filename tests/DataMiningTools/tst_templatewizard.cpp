@@ -13,6 +13,7 @@
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/selectpatternspage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatematcherpage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
+#include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
 #include "Visualizers/HeatMap/thresholdmap.h"
 #include "Visualizers/HeatMap/thresholdmapdistribution.h"
@@ -166,6 +167,18 @@ void Drag(QWidget* widget, Qt::MouseButton button, int x0, int x1)
     QApplication::sendEvent(widget, &release);
 }
 
+// Every view of the page resized and painted: reads whatever it holds.
+void PaintViews(ResultFilterPage* page)
+{
+    for (QWidget* view : std::initializer_list<QWidget*>{page->GetHeatMap(), page->GetThresholdMap(),
+                                                        page->GetDistribution()}) {
+        view->resize(view->width() + 7, std::max(view->height(), 30));
+        view->repaint();
+    }
+    for (SelectionMultipleLinePlotWidget* plot : page->GetOverlayPlots())
+        plot->repaint();
+}
+
 } // namespace
 
 class TestTemplateWizard : public QObject
@@ -192,6 +205,8 @@ private slots:
     void viewsLetGoBeforeTheMatrixIsFreed();
     void missingPatternReportsTheMatcherError();
     void combinedSearchPageHandsOn();
+    void replacingTheResultWhileViewsShowIt();
+    void resultOutlivesThePageAndItsViews();
 
 private:
     TestSupport::PatternDatabaseSandbox m_Database;
@@ -659,6 +674,75 @@ void TestTemplateWizard::combinedSearchPageHandsOn()
     wizard.accept();
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
     QCOMPARE(ResultCentres(*m_Cutp), QList<int>(kCentresA.begin(), kCentresA.end()));
+}
+
+// A result replaced while the views show it: the views move to the new one
+// before the old is freed, and a matrix handed over again is kept.
+void TestTemplateWizard::replacingTheResultWhileViewsShowIt()
+{
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(m_A, true));
+    TemplateWizard wizard(m_Data.get(), m_Cutp.get(), CutSegment::UNLABELED, pattern.get());
+    AnswerSearch();
+    wizard.show(); // enters the result page, which searches
+    ResultFilterPage* page = wizard.GetResultFilterPage();
+    QVERIFY(page->GetResults());
+    PaintViews(page);
+
+    std::unique_ptr<PatternsDataObject> b(PatternsDataObject::GetPattern(m_B, true));
+    TemplateMatcher matcher(m_Data.get(), b.get(), 0, 1);
+    QVERIFY(matcher.Convolve({{"y", 1}}));
+    float** cells = matcher.GetResults();
+    page->SetResult(std::make_unique<MatchResult>(cells, matcher.GetResultRows(), matcher.GetResultColumns(),
+                                                  std::move(b), QHash<QString, int>{{"y", 1}}),
+                    0.8f);
+    QCOMPARE(page->GetResults(), cells);
+    QCOMPARE(page->GetHeatMap()->GetResults(), cells);
+    QCOMPARE(page->GetThresholdMap()->GetModel().GetResults(), cells);
+    QCOMPARE(page->GetDistribution()->GetModel().GetCentres(), page->GetCentres());
+    QCOMPARE(page->GetThresholdMap()->GetPattern(), page->GetPattern());
+    QCOMPARE(CentreColumns(page, 0), QList<int>(kCentresB.begin(), kCentresB.end()));
+    QCOMPARE(page->GetStatisticsLabel()->text(), QString("Statistics: 2 matches found"));
+    PaintViews(page);
+
+    // The same matrix and pattern handed over again stay the page's.
+    page->SetResults(cells, page->GetRows(), page->GetColumns(), page->GetPattern(), 0.8f, {{"y", 1}});
+    QCOMPARE(page->GetResults(), cells);
+    QCOMPARE(page->GetHeatMap()->GetResults(), cells);
+    QCOMPARE(CentreColumns(page, 0), QList<int>(kCentresB.begin(), kCentresB.end()));
+    PaintViews(page);
+    wizard.accept();
+    QCOMPARE(ResultCentres(*m_Cutp), QList<int>(kCentresB.begin(), kCentresB.end()));
+}
+
+// A result taken off the page stays whole after the page and its views are
+// gone; a page torn down while it shows a result clears its views first.
+void TestTemplateWizard::resultOutlivesThePageAndItsViews()
+{
+    std::unique_ptr<MatchResult> kept;
+    for (bool takeOut : {true, false}) {
+        std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(m_A, true));
+        auto wizard = std::make_unique<TemplateWizard>(m_Data.get(), m_Cutp.get(), CutSegment::UNLABELED,
+                                                       pattern.get());
+        AnswerSearch();
+        wizard->show();
+        ResultFilterPage* page = wizard->GetResultFilterPage();
+        PaintViews(page);
+        if (takeOut) {
+            kept = page->GetState()->TakeResult();
+            QVERIFY(page->GetHeatMap()->GetResults() == nullptr);
+            QVERIFY(page->GetThresholdMap()->GetModel().GetCentres() == nullptr);
+            QCOMPARE(page->GetOverlayPlots().size(), 0);
+            PaintViews(page);
+        }
+        wizard.reset();
+    }
+    QVERIFY(kept);
+    QCOMPARE(kept->GetPattern()->GetName(), QString("A"));
+    QCOMPARE(kept->GetCentreColumns(0), std::vector<int>(kCentresA.begin(), kCentresA.end()));
+    for (int c : kCentresA) {
+        QVERIFY(kept->GetCentres()[0][c]);
+        QVERIFY(kept->GetScores()[0][c] >= 0.8f);
+    }
 }
 
 KELVORA_TEST_MAIN(TestTemplateWizard)

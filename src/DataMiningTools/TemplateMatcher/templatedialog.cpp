@@ -123,16 +123,11 @@ TemplateDialog::TemplateDialog(DataSet* data, CutSegment* selection, QWidget* pa
     resize(800, 640);
 }
 
-TemplateDialog::~TemplateDialog()
-{
-    if (!m_PatternHandedOver)
-        delete m_Pattern;
-}
+TemplateDialog::~TemplateDialog() = default;
 
 PatternsDataObject* TemplateDialog::GetPattern()
 {
-    m_PatternHandedOver = true;
-    return m_Pattern;
+    return m_Pattern.release();
 }
 
 void TemplateDialog::addTemplate()
@@ -205,9 +200,6 @@ void TemplateDialog::addTemplate()
     }
     ModalSeam::Information(this, tr("Pattern Added"), tr("Pattern succesfully uploaded to database"), QMessageBox::Ok);
 
-    if (!m_PatternHandedOver)
-        delete m_Pattern;
-    m_Pattern = pattern.release();
-    m_PatternHandedOver = false;
+    m_Pattern = std::move(pattern);
     accept();
 }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class CutSegment;
 class DataSet;
@@ -23,9 +24,9 @@ public:
     ~TemplateDialog() override;
 
     // The pattern Save stored, with its template collections and templates
-    // and their keys; null until a store succeeded. The first call hands the
-    // pattern over to the caller; a pattern nobody asked for is freed with
-    // the dialog.
+    // and their keys; null until a store succeeded. The call hands the
+    // pattern over to the caller (a second call gives null); a pattern
+    // nobody asked for is freed with the dialog.
     PatternsDataObject* GetPattern();
 
     QList<QCheckBox*> GetAttributeBoxes() const { return m_AttributeBoxes; }
@@ -36,8 +37,7 @@ public slots:
 private:
     DataSet* m_DataSet;
     CutSegment* m_Segment;
-    PatternsDataObject* m_Pattern = nullptr;
-    bool m_PatternHandedOver = false;
+    std::unique_ptr<PatternsDataObject> m_Pattern;
 
     QLineEdit* m_NameEdit = nullptr;
     QLineEdit* m_DescriptionEdit = nullptr;

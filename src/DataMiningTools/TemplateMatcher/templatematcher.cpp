@@ -1,6 +1,7 @@
 #include "templatematcher.h"
 
 #include "Common/hugepages.h"
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
@@ -380,6 +381,47 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
     m_Results = results;
     m_ResultRows = collections;
     m_ResultColumns = n;
+    return true;
+}
+
+bool TemplateMatcher::Search(const QHash<QString, int>& attributeMap, CutCollection* cuts,
+                             CutSegment::SEGMENT_STATE searchState, const SearchProgress& progress)
+{
+    if (!m_Data || !m_Pattern) {
+        m_Results = nullptr;
+        m_ResultRows = 0;
+        m_ResultColumns = 0;
+        return Fail(m_Data ? QStringLiteral("There is no pattern to search for.")
+                           : QStringLiteral("There is no data set to search."));
+    }
+    const int segments = cuts ? cuts->GetSegmentCount() : 0;
+    if (progress.segments)
+        progress.segments(0, segments);
+
+    QElapsedTimer timer;
+    timer.start();
+    auto previous = m_Progress;
+    m_Progress = [&](int done, int total) {
+        if (previous)
+            previous(done, total);
+        if (progress.templates)
+            progress.templates(done, total);
+    };
+    const bool ok = Convolve(0, m_Data->GetItemCount(), QHash<QString, int>(attributeMap));
+    m_Progress = previous;
+    if (!ok)
+        return false;
+    qDebug() << "Time taken: " << timer.elapsed();
+
+    // One report per segment, made about every hundredth of them.
+    const int stride = std::max(1, segments / 100);
+    for (int i = 0; i < segments; ++i) {
+        CutSegment* segment = cuts->GetSegment(i);
+        if (progress.segments && ((i + 1) % stride == 0 || i + 1 == segments))
+            progress.segments(i + 1, segments);
+        if (segment && segment->GetState() != searchState)
+            MaskColumns(m_Results, m_ResultRows, m_ResultColumns, segment->GetStart(), segment->GetEnd());
+    }
     return true;
 }
 

@@ -40,12 +40,29 @@ public:
 
     TemplateMatcher(DataSet* data, PatternsDataObject* pattern, int option, int algorithm);
 
-    // The search the result page runs: the engine over all rows, then every
-    // column of a segment whose state is not searchState is masked. The
-    // progress dialog (may be null) gets one step per segment added to its
-    // range and keeps the window painted during the search.
+    // What a masked search reports while it runs: templates(done, total)
+    // after each template (besides the progress callback), segments(0, total)
+    // once before the engine runs and segments(done, total) about every
+    // hundredth segment masked after it. Either may be empty.
+    struct SearchProgress
+    {
+        std::function<void(int, int)> templates;
+        std::function<void(int, int)> segments;
+    };
+
+    // The search the result pages run: the engine over all rows, then every
+    // column of a segment whose state is not searchState is masked (cuts may
+    // be null). Fails as the engine does, and without a data set or pattern.
+    bool Search(const QHash<QString, int>& attributeMap, CutCollection* cuts, CutSegment::SEGMENT_STATE searchState,
+                const SearchProgress& progress = SearchProgress());
+    // The same search reported to a progress dialog (may be null): one step
+    // per segment added to its range, and the window kept painted during the
+    // engine. DialogProgress is that adapter, for callers that run the search
+    // through SearchRunner. Both live in templatematchersearch.cpp, the only
+    // widget-facing part of the matcher.
     bool Convolve(QProgressDialog* progress, const QHash<QString, int>& attributeMap, CutCollection* cuts,
                   CutSegment::SEGMENT_STATE searchState);
+    static SearchProgress DialogProgress(QProgressDialog* progress);
 
     // The engine over the whole data set, without mask.
     bool Convolve(const QHash<QString, int>& attributeMap);
@@ -63,7 +80,8 @@ public:
     bool Convolve(int from, int to, const QHash<QString, int>& attributeMap);
 
     // The matrix of the last successful engine run (null before, and after a
-    // failed run). It belongs to the caller, who frees it with FreeResults.
+    // failed run). It belongs to the caller, who frees it with FreeResults or
+    // hands it to a MatchResult (SearchRunner does).
     float** GetResults() const { return m_Results; }
     int GetResultRows() const { return m_ResultRows; }
     int GetResultColumns() const { return m_ResultColumns; }

@@ -2,22 +2,25 @@
 #define RESULTFILTERPAGE_H
 
 #include "CutHandler/cutsegment.h"
+#include "DataMiningTools/TemplateMatcher/matchresultstate.h"
+#include "matchresultpanel.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
 #include <QWizardPage>
-#include <vector>
+#include <memory>
 
 class CutCollection;
 class DataSet;
 class LinearColorMapWidget;
+class MatchResult;
 class PatternsDataObject;
 class PlotAreaWidget;
 class QComboBox;
 class QDoubleSpinBox;
-class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QSlider;
 class QSpinBox;
@@ -32,16 +35,17 @@ class TwoDimensionalHeatMapViz;
 // attribute, lets the user set the detection threshold and strike out hits,
 // and on Finish inserts the remaining hits as RESULT segments.
 //
-// The page owns the pattern, the match-score matrix and the centre points of
-// the current search. Every view that borrows them is cleared before they
-// are freed.
+// The page is glue: SearchRunDialog runs the search, the MatchResultState
+// member owns the result (matrix, pattern, centre points) and the
+// MatchResultPanel's views borrow it. Whenever the result is replaced or
+// cleared the views re-read it before the old one is freed.
 class ResultFilterPage : public QWizardPage
 {
     Q_OBJECT
 public:
     // Hits drawn in one overlay plot at most (the best-scoring ones); the
     // statistics still count every hit.
-    static constexpr int kMaxOverlayMatches = 1000;
+    static constexpr int kMaxOverlayMatches = MatchResultPanel::kMaxOverlayMatches;
 
     ResultFilterPage(DataSet* data, CutCollection* cuts, CutSegment::SEGMENT_STATE searchState,
                      QVector<int>* patternIds, QWidget* wizard);
@@ -50,62 +54,50 @@ public:
     void initializePage() override;
     bool validatePage() override;
 
-    // What one search yields; the matrix (made with new[]) and the pattern
-    // belong to whoever receives them.
-    struct SearchOutcome
-    {
-        float** results = nullptr;
-        int rows = 0;
-        int columns = 0;
-        PatternsDataObject* pattern = nullptr;
-        QHash<QString, int> attributeMap;
-    };
-    // Asks for the algorithm and the attribute map and searches the stored
-    // pattern of that id. False when the user cancelled or the search failed
-    // (the error shown); then nothing is handed out.
-    static bool SearchPattern(QWidget* parent, DataSet* data, CutCollection* cuts,
-                              CutSegment::SEGMENT_STATE searchState, int id, SearchOutcome* out);
-    // Searches the pattern of the last id of the list (taken off it).
+    // Searches the pattern of the last id of the list (taken off it). The
+    // earlier result goes first, so two matrices are never held at once.
     void RunTemplateSearch();
-    // Takes over a matrix (resultSizeX rows of resultSizeY cells, made with
-    // new[]) and the pattern, builds the overlay plots, computes and shows
-    // the hits.
+    // Takes the result over (null clears) and shows it at the threshold.
+    void SetResult(std::unique_ptr<MatchResult> result, float threshold);
+    // The same for a matrix as the matcher hands it out (resultSizeX rows of
+    // resultSizeY cells, made with new[]) and a pattern; a matrix or pattern
+    // the page holds already is kept, not freed.
     void SetResults(float** results, int resultSizeX, int resultSizeY, PatternsDataObject* dataObj, float threshold,
                     QHash<QString, int> templateMatchPair);
+    // Clears the centre points (the strips let go of them first).
     void initCenterPointMemory();
     // Takes every item off a layout, deleting what it held.
     static void ClearLayout(class QLayout* layout);
-    // A combo box, at most 200 pixels wide, of the set's attribute names
-    // (empty without a set).
-    static QComboBox* NewAttributeCombo(const DataSet* data);
-    // A slider and a spin box of 0 .. 100 that follow each other, side by
-    // side in the returned row.
-    static class QHBoxLayout* NewThresholdRow(QSlider*& slider, QSpinBox*& spinBox);
 
-    float** GetResults() const { return m_Results; }
-    int GetRows() const { return m_Rows; }
-    int GetColumns() const { return m_Columns; }
-    bool** GetCentres() const { return m_Centres; }
-    bool** GetPreviousCentres() const { return m_PreviousCentres; }
-    PatternsDataObject* GetPattern() const { return m_Pattern; }
-    float GetLowerThreshold() const { return m_LowerThreshold; }
-    QHash<QString, int> GetAttributeMap() const { return m_AttributeMap; }
+    MatchResultState* GetState() { return &m_State; }
+    MatchResultPanel* GetPanel() const { return m_Panel; }
+    MatchResult* GetResult() const { return m_State.GetResult(); }
+    float** GetResults() const;
+    int GetRows() const;
+    int GetColumns() const;
+    bool** GetCentres() const;
+    bool** GetPreviousCentres() const;
+    PatternsDataObject* GetPattern() const;
+    float GetLowerThreshold() const { return m_State.GetThreshold(); }
+    QHash<QString, int> GetAttributeMap() const;
     CutSegment::SEGMENT_STATE GetSearchState() const { return m_SearchState; }
-    const QList<SelectionMultipleLinePlotWidget*>& GetOverlayPlots() const { return m_OverlayPlots; }
-    TwoDimensionalHeatMapViz* GetHeatMap() const { return m_HeatMap; }
-    ThresholdMap* GetThresholdMap() const { return m_ThresholdMap; }
-    ThresholdMapDistribution* GetDistribution() const { return m_Distribution; }
-    QSlider* GetSlider() const { return m_Slider; }
-    QSpinBox* GetSpinBox() const { return m_SpinBox; }
-    QLabel* GetStatisticsLabel() const { return m_Statistics; }
-    QDoubleSpinBox* GetAlphaSpinBox() const { return m_AlphaSpin; }
-    QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
-    PlotAreaWidget* GetPlotArea() const { return m_PlotArea; }
-    LinearColorMapWidget* GetColorLegend() const { return m_Legend; }
+    const QList<SelectionMultipleLinePlotWidget*>& GetOverlayPlots() const { return m_Panel->GetOverlayPlots(); }
+    TwoDimensionalHeatMapViz* GetHeatMap() const { return m_Panel->GetHeatMap(); }
+    ThresholdMap* GetThresholdMap() const { return m_Panel->GetThresholdMap(); }
+    ThresholdMapDistribution* GetDistribution() const { return m_Panel->GetDistribution(); }
+    QSlider* GetSlider() const { return m_Panel->GetSlider(); }
+    QSpinBox* GetSpinBox() const { return m_Panel->GetSpinBox(); }
+    QLabel* GetStatisticsLabel() const { return m_Panel->GetStatisticsLabel(); }
+    QDoubleSpinBox* GetAlphaSpinBox() const { return m_Panel->GetAlphaSpinBox(); }
+    QComboBox* GetAttributeCombo() const { return m_Panel->GetAttributeCombo(); }
+    PlotAreaWidget* GetPlotArea() const { return m_Panel->GetPlotArea(); }
+    LinearColorMapWidget* GetColorLegend() const { return m_Panel->GetColorLegend(); }
     // Hits still to be stored (centre points not struck out).
-    int GetMatchCount() const { return m_MatchCount; }
+    int GetMatchCount() const { return m_Panel->GetMatchCount(); }
 
 public slots:
+    // Scans the centre points again at the current threshold (the views are
+    // redrawn by vizResults).
     void computeCenterPoints();
     void vizResults();
     void lowerThresholdChanged(int val);
@@ -113,46 +105,16 @@ public slots:
     void setGraphAlphaValues();
 
 private:
-    void BuildLayout();
-    // Clears every view that borrows the matrix, the centre points or the
-    // pattern, then frees them.
-    void ReleaseResults();
-    void DeleteOverlayPlots();
-    void FreeCentres();
-    void UpdateStatistics();
-    int AttributeFor(int templateIndex) const;
-
     DataSet* m_DataSet;
     CutCollection* m_CutCollection;
     CutSegment::SEGMENT_STATE m_SearchState;
     QVector<int>* m_PatternIds;
     QWidget* m_Wizard;
 
-    PatternsDataObject* m_Pattern = nullptr;
-    float** m_Results = nullptr;
-    int m_Rows = 0;
-    int m_Columns = 0;
-    bool** m_Centres = nullptr;
-    bool** m_PreviousCentres = nullptr;
-    int m_CentreRows = 0;
-    // The centre columns of each row, ascending.
-    std::vector<std::vector<int>> m_CentreLists;
-    float m_LowerThreshold = 0.8f;
-    QHash<QString, int> m_AttributeMap;
-    QList<SelectionMultipleLinePlotWidget*> m_OverlayPlots;
-    int m_MatchCount = 0;
-
-    QSlider* m_Slider;
-    QSpinBox* m_SpinBox;
-    QLabel* m_Statistics;
-    QComboBox* m_AttributeCombo;
-    PlotAreaWidget* m_PlotArea;
-    LinearColorMapWidget* m_Legend;
-    TwoDimensionalHeatMapViz* m_HeatMap;
-    ThresholdMap* m_ThresholdMap;
-    ThresholdMapDistribution* m_Distribution;
-    QDoubleSpinBox* m_AlphaSpin;
-    QFormLayout* m_OverlayForm;
+    MatchResultPanel* m_Panel = nullptr;
+    // The last member, so the first to go: its last ResultChanged reaches
+    // the panel while every view (a child widget) still exists.
+    MatchResultState m_State;
 };
 
 #endif // RESULTFILTERPAGE_H

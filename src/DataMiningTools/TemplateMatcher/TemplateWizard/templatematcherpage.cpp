@@ -6,12 +6,14 @@
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
-#include "DataMiningTools/TemplateMatcher/templatematcher.h"
+#include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "Visualizers/HeatMap/thresholdmap.h"
 #include "Visualizers/HeatMap/twodimensionalheatmapviz.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "matchresultpanel.h"
 #include "resultfilterpage.h"
+#include "searchrundialog.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -58,12 +60,12 @@ TemplateMatcherPage::TemplateMatcherPage(DataSet* data, CutCollection* cuts, Cut
         m_ColorMap->addItem(ColorMap::GetSchemeName(scheme));
     m_ColorMap->setCurrentIndex(2);
     resultForm->addRow(new QLabel(tr("Color Map:")), m_ColorMap);
-    m_AttributeCombo = ResultFilterPage::NewAttributeCombo(m_DataSet);
+    m_AttributeCombo = MatchResultPanel::NewAttributeCombo(m_DataSet);
     resultForm->addRow(new QLabel(tr("Data Attribute: ")), m_AttributeCombo);
     m_PlotArea = new PlotAreaWidget();
     m_PlotArea->setMinimumHeight(150);
     resultForm->addRow(m_PlotArea);
-    QHBoxLayout* thresholdRow = ResultFilterPage::NewThresholdRow(m_Slider, m_SpinBox);
+    QHBoxLayout* thresholdRow = MatchResultPanel::NewThresholdRow(m_Slider, m_SpinBox);
     // The spin box follows.
     m_Slider->setValue(75);
     resultForm->addRow(new QLabel(tr("Threshold amount: ")), thresholdRow);
@@ -81,59 +83,60 @@ TemplateMatcherPage::TemplateMatcherPage(DataSet* data, CutCollection* cuts, Cut
     connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_PlotArea,
             &PlotAreaWidget::ClearAndAddPlot);
     connect(m_Slider, &QSlider::valueChanged, this, &TemplateMatcherPage::setNormThreshold);
+    connect(&m_State, &MatchResultState::ResultChanged, this, &TemplateMatcherPage::resultChanged);
 }
 
-TemplateMatcherPage::~TemplateMatcherPage()
+TemplateMatcherPage::~TemplateMatcherPage() = default;
+
+float** TemplateMatcherPage::GetResults() const
 {
-    Release();
+    return m_State.GetResult() ? m_State.GetResult()->GetScores() : nullptr;
 }
 
-void TemplateMatcherPage::Release()
+PatternsDataObject* TemplateMatcherPage::GetPattern() const
 {
-    // The views let go first.
-    m_HeatMap->SetResults(nullptr, 0, 0);
-    m_HeatMap->SetPattern(nullptr);
-    m_ThresholdMap->SetResults(nullptr, 0, 0);
-    m_ThresholdMap->SetPattern(nullptr);
-    TemplateMatcher::FreeResults(m_Results, m_Rows);
-    m_Results = nullptr;
-    m_Rows = 0;
-    m_Columns = 0;
-    delete m_Pattern;
-    m_Pattern = nullptr;
+    return m_State.GetResult() ? m_State.GetResult()->GetPattern() : nullptr;
+}
+
+void TemplateMatcherPage::resultChanged()
+{
+    const MatchResult* result = m_State.GetResult();
+    float** scores = result ? result->GetScores() : nullptr;
+    const int rows = result ? result->GetRows() : 0;
+    const int columns = result ? result->GetColumns() : 0;
+    PatternsDataObject* pattern = result ? result->GetPattern() : nullptr;
+    m_HeatMap->SetResults(scores, rows, columns);
+    m_HeatMap->SetPattern(pattern);
+    m_ThresholdMap->SetResults(scores, rows, columns);
+    m_ThresholdMap->SetPattern(pattern);
 }
 
 void TemplateMatcherPage::initializePage()
 {
-    Release();
+    m_State.Clear();
     if (!m_PatternIds || m_PatternIds->isEmpty())
         return;
     const int id = m_PatternIds->takeLast();
-    ResultFilterPage::SearchOutcome outcome;
-    if (!ResultFilterPage::SearchPattern(this, m_DataSet, m_CutCollection, m_SearchState, id, &outcome))
+    std::unique_ptr<MatchResult> result =
+        SearchRunDialog::AskAndRun(this, m_DataSet, m_CutCollection, m_SearchState, id);
+    if (!result)
         return;
-    m_Results = outcome.results;
-    m_Rows = outcome.rows;
-    m_Columns = outcome.columns;
-    m_Pattern = outcome.pattern;
-    m_AttributeMap = outcome.attributeMap;
+    m_State.SetResult(std::move(result), float(m_Slider->value()) / 100.0f);
     populateGUI();
 }
 
 void TemplateMatcherPage::populateGUI()
 {
-    if (!m_Pattern)
+    PatternsDataObject* pattern = GetPattern();
+    if (!pattern)
         return;
-    qDebug() << "Populating GUI" << m_Pattern->GetName() << m_Pattern->GetDescription()
-             << m_Pattern->GetSignalCollectionCount();
+    qDebug() << "Populating GUI" << pattern->GetName() << pattern->GetDescription()
+             << pattern->GetSignalCollectionCount();
     // Names from the database are shown as typed, never as markup.
-    m_Name->setText(m_Pattern->GetName());
-    m_Description->setText(m_Pattern->GetDescription());
-    m_HeatMap->SetResults(m_Results, m_Rows, m_Columns);
-    m_HeatMap->SetPattern(m_Pattern);
+    m_Name->setText(pattern->GetName());
+    m_Description->setText(pattern->GetDescription());
+    // The state's views show its result already.
     m_HeatMap->UpdatePixmap();
-    m_ThresholdMap->SetResults(m_Results, m_Rows, m_Columns);
-    m_ThresholdMap->SetPattern(m_Pattern);
     if (m_DataSet) {
         m_PlotArea->SetDataSet(m_DataSet);
         if (m_DataSet->GetAttributeCount() > 0)
@@ -144,10 +147,11 @@ void TemplateMatcherPage::populateGUI()
 
 void TemplateMatcherPage::viewSignal()
 {
-    if (!m_Pattern)
+    PatternsDataObject* pattern = GetPattern();
+    if (!pattern)
         return;
-    for (int c = 0; c < m_Pattern->GetSignalCollectionCount(); ++c) {
-        SignalTemplateCollectionDataObject* collection = m_Pattern->GetSignalCollection(c);
+    for (int c = 0; c < pattern->GetSignalCollectionCount(); ++c) {
+        SignalTemplateCollectionDataObject* collection = pattern->GetSignalCollection(c);
         if (!collection || collection->GetSignalCount() < 1 || !collection->GetSignalAt(0))
             continue;
         SignalTemplateDataObject* signal = collection->GetSignalAt(0);
@@ -173,24 +177,9 @@ void TemplateMatcherPage::setNormThreshold(int val)
 bool TemplateMatcherPage::validatePage()
 {
     qDebug() << "bool TemplateMatcherPage::validatePage()";
-    if (m_ResultPage && m_Results) {
-        float** results = m_Results;
-        PatternsDataObject* pattern = m_Pattern;
-        const int rows = m_Rows;
-        const int columns = m_Columns;
-        // Handed over: the result filter page frees them from now on, so
-        // this page's views let go and it forgets them.
-        m_HeatMap->SetResults(nullptr, 0, 0);
-        m_HeatMap->SetPattern(nullptr);
-        m_ThresholdMap->SetResults(nullptr, 0, 0);
-        m_ThresholdMap->SetPattern(nullptr);
-        m_Results = nullptr;
-        m_Rows = 0;
-        m_Columns = 0;
-        m_Pattern = nullptr;
-        m_ResultPage->SetResults(results, rows, columns, pattern, float(m_Slider->value()) / 100.0f,
-                                 m_AttributeMap);
-    }
+    // Handed on: this page's views let go of the result as it leaves.
+    if (m_ResultPage && GetResults())
+        m_ResultPage->SetResult(m_State.TakeResult(), float(m_Slider->value()) / 100.0f);
     qDebug() << "Finish bool TemplateMatcherPage::validatePage()";
     return true;
 }
@@ -199,5 +188,5 @@ void TemplateMatcherPage::cleanupPage()
 {
     if (m_PatternIds)
         m_PatternIds->clear();
-    Release();
+    m_State.Clear();
 }

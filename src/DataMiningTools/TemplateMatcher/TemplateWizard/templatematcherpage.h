@@ -2,6 +2,7 @@
 #define TEMPLATEMATCHERPAGE_H
 
 #include "CutHandler/cutsegment.h"
+#include "DataMiningTools/TemplateMatcher/matchresultstate.h"
 
 #include <QHash>
 #include <QString>
@@ -26,8 +27,9 @@ class TwoDimensionalHeatMapViz;
 // hands the result on to the result filter page. No wizard of the program
 // shows it.
 //
-// The page owns the matrix and the pattern until it hands them on; its
-// views are cleared before either goes.
+// The page's MatchResultState owns the result until Next hands it on; the
+// heat map and the threshold map borrow it and re-read it whenever the
+// state's result changes, so neither holds it once it is gone.
 class TemplateMatcherPage : public QWizardPage
 {
     Q_OBJECT
@@ -42,8 +44,9 @@ public:
 
     void populateGUI();
 
-    float** GetResults() const { return m_Results; }
-    PatternsDataObject* GetPattern() const { return m_Pattern; }
+    float** GetResults() const;
+    PatternsDataObject* GetPattern() const;
+    MatchResultState* GetState() { return &m_State; }
     QLineEdit* GetNameEdit() const { return m_Name; }
     QLineEdit* GetDescriptionEdit() const { return m_Description; }
     QComboBox* GetColorMapCombo() const { return m_ColorMap; }
@@ -58,8 +61,10 @@ public slots:
     void colorMapChanged(int scheme);
     void setNormThreshold(int val);
 
+private slots:
+    void resultChanged();
+
 private:
-    void Release();
 
     DataSet* m_DataSet;
     CutCollection* m_CutCollection;
@@ -67,11 +72,6 @@ private:
     QVector<int>* m_PatternIds;
     ResultFilterPage* m_ResultPage;
 
-    float** m_Results = nullptr;
-    int m_Rows = 0;
-    int m_Columns = 0;
-    PatternsDataObject* m_Pattern = nullptr;
-    QHash<QString, int> m_AttributeMap;
 
     QLineEdit* m_Name;
     QLineEdit* m_Description;
@@ -82,6 +82,10 @@ private:
     QSpinBox* m_SpinBox;
     TwoDimensionalHeatMapViz* m_HeatMap;
     ThresholdMap* m_ThresholdMap;
+
+    // The last member, so the first to go: its last ResultChanged reaches
+    // this page while every member and child view still exists.
+    MatchResultState m_State;
 };
 
 #endif // TEMPLATEMATCHERPAGE_H

@@ -1,0 +1,31 @@
+#ifndef SEARCHRUNDIALOG_H
+#define SEARCHRUNDIALOG_H
+
+#include "CutHandler/cutsegment.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+class CutCollection;
+class DataSet;
+class MatchResult;
+class QWidget;
+
+// The widget side of a template search: loads the stored pattern of an id,
+// asks "Matching Algorithm" and "Match Attributes" (through ModalSeam), and
+// runs SearchRunner under the "Template Matcher" progress dialog. Any page
+// that shows a search result starts its search here and hands the result
+// to its MatchResultState.
+class SearchRunDialog
+{
+    Q_DECLARE_TR_FUNCTIONS(SearchRunDialog)
+
+public:
+    // The result, owning the pattern; null when the user cancelled either
+    // question, or when the search failed (then reported as "Error:" and the
+    // matcher's reason).
+    static std::unique_ptr<MatchResult> AskAndRun(QWidget* parent, DataSet* data, CutCollection* cuts,
+                                                  CutSegment::SEGMENT_STATE searchState, int id);
+};
+
+#endif // SEARCHRUNDIALOG_H
