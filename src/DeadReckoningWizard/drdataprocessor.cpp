@@ -86,6 +86,13 @@ inline void LevelVector(float p, float r, bool aboutXFirst, float& x, float& y, 
     }
 }
 
+// atan2(y, x) in degrees for x >= 0; atan of the quotient costs half of
+// atan2 and differs from it only in rounding.
+inline double Inclination(double y, double x)
+{
+    return (x > 0.0 ? std::atan(y / x) : std::atan2(y, x)) * 180.0 / kPi;
+}
+
 inline float Radians(double degrees)
 {
     return float(degrees * kPi / 180.0);
@@ -250,8 +257,8 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
             const double mA = sa[k] / double(w);
             const double mB = sb[k] / double(w);
             const double mC = sc[k] / double(w);
-            pitchOut[s + half] = std::atan2(mB, std::sqrt(mA * mA + mC * mC)) * 180.0 / kPi;
-            rollOut[s + half] = std::atan2(mA, std::sqrt(mB * mB + mC * mC)) * 180.0 / kPi;
+            pitchOut[s + half] = Inclination(mB, std::sqrt(mA * mA + mC * mC));
+            rollOut[s + half] = Inclination(mA, std::sqrt(mB * mB + mC * mC));
         }
     }
 }
