@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev libqt5opengl5-dev
-  libfftw3-dev libbenchmark-dev
+  libfftw3-dev libbenchmark-dev libeigen3-dev
   clang libclang-rt-14-dev lld
   xvfb xauth libgl1-mesa-dri libglu1-mesa-dev fonts-dejavu-core
 )

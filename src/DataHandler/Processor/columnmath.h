@@ -1,6 +1,8 @@
 #ifndef COLUMNMATH_H
 #define COLUMNMATH_H
 
+#include "Common/mathconstants.h"
+
 #include <cstddef>
 
 // The arithmetic behind DataProcessor's operations on plain arrays of n
@@ -8,7 +10,7 @@
 // out has room for n values and may not alias an input unless noted.
 namespace ColumnMath {
 
-constexpr double kPi = 3.14159265358979323846;
+using MathConstants::kPi;
 
 enum Function { Subtract = 0, Add = 1, Multiply = 2, Division = 3 };
 

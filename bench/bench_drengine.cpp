@@ -1,0 +1,245 @@
+// The dead-reckoning engine on 1 M and 24 M rows (a week at 40 Hz), meant to
+// run on one core (OMP_NUM_THREADS=1, taskset -c N): pitch and roll (window
+// 80), heading, VeDBA (window 80), the dead-reckoned track (the Cartesian
+// track of the path page, and the great-circle construction) and the compass
+// ellipsoid fit.
+//
+// "extra MB" is the peak resident size during one operation above the size
+// before it, the data set excluded: the columns the operation returns and
+// the track are part of it, its own working memory is what exceeds them
+// ("extra - result MB"). Operations that return a new column or track pay
+// for the first touch of its pages, which on some virtual machines costs
+// more than the arithmetic.
+#include "benchutil.h"
+#include "loggergenerator.h"
+
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
+#include "DeadReckoningWizard/headyawcollection.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Columns 0-2 of the generated data are the acceleration axes, 3-5 the
+// magnetometer; a heading and a speed column are added.
+const int kGenerated = 8;
+const int kAccX = 0, kCompX = 3, kHeading = kGenerated, kSpeed = kGenerated + 1;
+const int kWindow = 80;
+
+DataSet* Get(std::int64_t rows)
+{
+    static std::int64_t builtRows = -1;
+    static std::unique_ptr<DataSet> data;
+    if (builtRows != rows) {
+        data.reset();
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kGenerated);
+        std::vector<double> heading(static_cast<size_t>(rows)), speed(static_cast<size_t>(rows));
+        for (std::int64_t i = 0; i < rows; ++i) {
+            heading[size_t(i)] = std::atan2(columns[kCompX + 1][size_t(i)], columns[kCompX][size_t(i)]) * 57.29577951308232;
+            speed[size_t(i)] = 0.05 + 0.01 * std::fabs(columns[kAccX][size_t(i)]);
+        }
+        columns.push_back(std::move(heading));
+        columns.push_back(std::move(speed));
+        auto* set = new DataSet();
+        auto* names = new QStringList();
+        auto* types = new QList<AttributeType>();
+        for (int c = 0; c < int(columns.size()); ++c) {
+            names->append(QStringLiteral("Col_%1").arg(c));
+            types->append(Other);
+        }
+        set->SetAttributeNames(names);
+        set->SetAttributeTypes(types);
+        set->SetAttributeCount(names->size());
+        set->AdoptColumns(std::move(columns));
+        set->SetRowNumberTimes();
+        data.reset(set);
+        builtRows = rows;
+    }
+    return data.get();
+}
+
+// Runs one operation per iteration; `release` (untimed) frees what it made.
+// resultBytes is what the operation hands back (columns, track), reported
+// beside the peak.
+void Run(benchmark::State& state, const std::function<bool()>& operation, const std::function<void()>& release,
+         double resultBytes)
+{
+    const double rows = double(state.range(0));
+    double extra = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t before = BenchUtil::CurrentRss();
+        BenchUtil::ResetPeakRss();
+        state.ResumeTiming();
+        if (!operation()) {
+            state.SkipWithError("operation refused");
+            break;
+        }
+        state.PauseTiming();
+        extra = std::max(extra, double(BenchUtil::PeakRss()) - double(before));
+        release();
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(rows * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["extra MB"] = extra / 1048576.0;
+    state.counters["extra - result MB"] = (extra - resultBytes) / 1048576.0;
+}
+
+// The pitch/roll page passes its own arrays: allocated once and touched, so
+// the figure is the computation, not the first touch of fresh pages.
+void BM_PitchRoll_w80(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    std::vector<double> pitch(static_cast<size_t>(n)), roll(static_cast<size_t>(n));
+    Run(
+        state,
+        [&]() {
+            DRDataProcessor processor;
+            return processor.PitchRoll(pitch.data(), roll.data(), data, kAccX, kAccX + 1, kAccX + 2, kWindow);
+        },
+        []() {}, 0.0);
+}
+
+void BM_Heading(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    // Pitch and roll come from the pitch/roll page; not timed.
+    std::vector<double> pitch(static_cast<size_t>(n)), roll(static_cast<size_t>(n));
+    DRDataProcessor::ComputePitchRoll(data->GetColumnData(kAccX), data->GetColumnData(kAccX + 1),
+                                      data->GetColumnData(kAccX + 2), n, kWindow, pitch.data(), roll.data());
+    std::unique_ptr<double[]> heading;
+    Run(
+        state,
+        [&]() {
+            HeadYawCollection collection;
+            collection.SetCompassAttributes(kCompX, kCompX + 1, kCompX + 2);
+            collection.GetCalibration()->SetFlatRange(0, 4000);
+            collection.GetCalibration()->SetSideRange(4000, 8000);
+            DRDataProcessor processor;
+            heading.reset(processor.Heading(pitch.data(), roll.data(), data, &collection, false));
+            return bool(heading);
+        },
+        [&]() { heading.reset(); }, 8.0 * n);
+}
+
+void BM_VeDBA_w80(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    std::unique_ptr<double[]> vedba;
+    Run(
+        state,
+        [&]() {
+            DRDataProcessor processor;
+            vedba.reset(processor.VeDBA(data, kAccX, kAccX + 1, kAccX + 2, kWindow));
+            return bool(vedba);
+        },
+        [&]() { vedba.reset(); }, 8.0 * n);
+}
+
+// Bytes of a track of `points` positions: the list's pointers and one small
+// heap block per point.
+double TrackBytes(int points)
+{
+    return double(points) * (sizeof(void*) + 32.0);
+}
+
+void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    std::unique_ptr<TrackPath> track;
+    Run(
+        state,
+        [&]() {
+            DRDataProcessor processor;
+            track.reset(processor.DeadReckoningTrack(data, kHeading, kSpeed, 0, 1.0, 0, 51.5, -3.25, false, 0.0));
+            return bool(track);
+        },
+        [&]() { track.reset(); }, TrackBytes(n + 2));
+}
+
+void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    std::unique_ptr<TrackPath> track;
+    Run(
+        state,
+        [&]() {
+            auto points = std::make_unique<QList<LatLongPoint*>>();
+            auto* start = new LatLongPoint{51.5, -3.25};
+            DRPathBuilder builder(data, kHeading, kSpeed);
+            if (!builder.ComputePath(*points, DRPathBuilder::NativeLatLong, start, 0, 1.0, 0, n, false, 0.0)) {
+                delete start;
+                return false;
+            }
+            track = std::make_unique<TrackPath>();
+            track->SetPoints(points.release());
+            return true;
+        },
+        [&]() { track.reset(); }, TrackBytes(n + 1));
+}
+
+// Freeing a week-long track (what replacing a track on the path pages costs).
+void BM_TrackPathFree(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    std::unique_ptr<TrackPath> track;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DRDataProcessor processor;
+        track.reset(processor.DeadReckoningTrack(data, kHeading, kSpeed, 0, 1.0, 0, 51.5, -3.25, false, 0.0));
+        state.ResumeTiming();
+        track.reset();
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_EllipsoidFit(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    double matrix[9], offset[3];
+    Run(
+        state,
+        [&]() {
+            DRDataProcessor processor;
+            return processor.EllipsoidFit(matrix, offset, data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1),
+                                          data->GetColumnData(kCompX + 2), n);
+        },
+        []() {}, 0.0);
+}
+
+} // namespace
+
+// All operations on one size, then on the next: the data set is built once per size.
+BENCHMARK(BM_PitchRoll_w80)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Heading)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VeDBA_w80)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_Cartesian)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackPathFree)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EllipsoidFit)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PitchRoll_w80)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Heading)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VeDBA_w80)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_Cartesian)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackPathFree)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EllipsoidFit)->Arg(24000000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

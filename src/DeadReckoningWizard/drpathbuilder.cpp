@@ -1,0 +1,226 @@
+#include "drpathbuilder.h"
+
+#include "Common/mathconstants.h"
+#include "DataHandler/dataset.h"
+
+#include <cmath>
+
+namespace {
+
+using MathConstants::kPi;
+const double kEarthRadius = 6.371e6;
+const double kPiR = kPi * kEarthRadius;
+
+struct Inputs
+{
+    const double* heading = nullptr;   // the heading column from startIndex on
+    const double* offsets = nullptr;   // per-row heading offsets, or null
+    double offset = 0.0;               // the offset when there is no array
+    int count = 0;
+
+    double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
+};
+
+inline double Threshold(double step, bool thresholdOn, double threshold)
+{
+    return thresholdOn && threshold >= step ? 0.0 : step;
+}
+
+template <typename Step>
+void CartesianPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step,
+                   bool thresholdOn, double threshold)
+{
+    list.reserve(in.count + 2);
+    list.append(start);
+    const double startLat = start->latitude;
+    const double startLong = start->longitude;
+    const double longScale = kPiR * std::cos(startLat * kPi / 180.0);
+    double x = 0.0;
+    double y = 0.0;
+    // Every planar point, (0, 0) included, is converted with the start's
+    // latitude; no planar list is kept.
+    auto append = [&]() {
+        auto* point = new LatLongPoint;
+        point->latitude = startLat + x * 180.0 / kPiR;
+        point->longitude = startLong + y * 180.0 / longScale;
+        list.append(point);
+    };
+    append();
+    for (int k = 0; k < in.count; ++k) {
+        const double h = in.Heading(k) * kPi / 180.0;
+        const double s = Threshold(step(k), thresholdOn, threshold);
+        x = x - std::cos(h) * s;
+        y = y + std::sin(h) * s;
+        append();
+    }
+}
+
+template <typename Step>
+void LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step,
+                 bool thresholdOn, double threshold)
+{
+    list.reserve(in.count + 1);
+    list.append(start);
+    double lastLat = start->latitude;
+    double lastLong = start->longitude;
+    for (int k = 0; k < in.count; ++k) {
+        const double lat1 = lastLat * kPi / 180.0;
+        const double long1 = lastLong * kPi / 180.0;
+        const double h = in.Heading(k) * kPi / 180.0;
+        const double delta = Threshold(step(k), thresholdOn, threshold) / kEarthRadius;
+        const double sinLat1 = std::sin(lat1);
+        const double cosLat1 = std::cos(lat1);
+        const double sinH = std::sin(h);
+        const double cosH = std::cos(h);
+        const double sinDelta = std::sin(delta);
+        const double cosDelta = std::cos(delta);
+        const double lat2 = std::asin(cosLat1 * -sinDelta * cosH + cosDelta * sinLat1);
+        const double long2 = long1 + std::atan2(sinDelta * sinH * cosLat1, cosDelta - sinLat1 * std::sin(lat2));
+        auto* point = new LatLongPoint;
+        point->latitude = lat2 * 180.0 / kPi;
+        point->longitude = long2 * 180.0 / kPi;
+        list.append(point);
+        lastLat = point->latitude;
+        lastLong = point->longitude;
+    }
+}
+
+} // namespace
+
+DRPathBuilder::DRPathBuilder(DataSet* dataSet, int headingAttr, int speedAttr)
+    : m_DataSet(dataSet)
+    , m_HeadingAttr(headingAttr)
+    , m_SpeedAttr(speedAttr)
+{
+}
+
+QString DRPathBuilder::GetConstructionName(int type)
+{
+    switch (type) {
+    case Cartesian:
+        return QStringLiteral("Cartesian");
+    case NativeLatLong:
+        return QStringLiteral("Native Lat/Long");
+    default:
+        return QStringLiteral("N/A");
+    }
+}
+
+bool DRPathBuilder::CheckAttribute(int attribute, const char* what)
+{
+    if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount()
+        || m_DataSet->GetColumnLength(attribute) < m_DataSet->GetItemCount()) {
+        m_ErrorText = QStringLiteral("The %1 attribute %2 is not a column of the data set.")
+                          .arg(QLatin1String(what))
+                          .arg(attribute);
+        return false;
+    }
+    return true;
+}
+
+bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoint* start, int startIndex,
+                          int endIndex)
+{
+    list.clear();
+    m_ErrorText.clear();
+    if (type != Cartesian && type != NativeLatLong) {
+        m_ErrorText = QStringLiteral("Unknown path construction %1.").arg(type);
+        return false;
+    }
+    if (!start) {
+        m_ErrorText = QStringLiteral("No start position.");
+        return false;
+    }
+    if (!m_DataSet) {
+        m_ErrorText = QStringLiteral("No data set.");
+        return false;
+    }
+    if (!CheckAttribute(m_HeadingAttr, "heading"))
+        return false;
+    const int rows = m_DataSet->GetItemCount();
+    if (startIndex < 0 || startIndex > rows || endIndex > rows) {
+        m_ErrorText = QStringLiteral("The rows %1 to %2 are outside the data set (0 to %3).")
+                          .arg(startIndex)
+                          .arg(endIndex)
+                          .arg(rows);
+        return false;
+    }
+    return true;
+}
+
+template <typename Step>
+bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
+                          const double* headingOffsets, double headingOffset, Step step, int startIndex,
+                          int endIndex, bool thresholdOn, double threshold)
+{
+    Inputs in;
+    in.count = endIndex > startIndex ? endIndex - startIndex : 0;
+    in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
+    in.offsets = headingOffsets;
+    in.offset = headingOffset;
+    if (type == Cartesian)
+        CartesianPath(list, start, in, step, thresholdOn, threshold);
+    else
+        LatLongPath(list, start, in, step, thresholdOn, threshold);
+    return true;
+}
+
+bool DRPathBuilder::ComputePath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
+                                double speedCoef, int startIndex, int endIndex, bool thresholdOn,
+                                double threshold)
+{
+    if (!Check(list, type, start, startIndex, endIndex) || !CheckAttribute(m_SpeedAttr, "speed"))
+        return false;
+    const double* speed = m_DataSet->GetColumnData(m_SpeedAttr);
+    auto step = [speed, startIndex, speedCoef](int k) { return speed[startIndex + k] * speedCoef; };
+    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn,
+                 threshold);
+}
+
+bool DRPathBuilder::ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
+                                              int headingOffset, const double* speeds, int startIndex,
+                                              int endIndex, bool thresholdOn, double threshold)
+{
+    if (!Check(list, type, start, startIndex, endIndex))
+        return false;
+    if (!speeds && endIndex > startIndex) {
+        m_ErrorText = QStringLiteral("No speed values.");
+        return false;
+    }
+    auto step = [speeds](int k) { return speeds[k]; };
+    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn,
+                 threshold);
+}
+
+bool DRPathBuilder::ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
+                                         const double* headingOffsets, const double* steps, int startIndex,
+                                         int endIndex, bool thresholdOn, double threshold)
+{
+    if (!Check(list, type, start, startIndex, endIndex))
+        return false;
+    if ((!headingOffsets || !steps) && endIndex > startIndex) {
+        m_ErrorText = QStringLiteral("No heading offsets or steps.");
+        return false;
+    }
+    auto step = [steps](int k) { return steps[k]; };
+    return Build(list, type, start, headingOffsets, 0.0, step, startIndex, endIndex, thresholdOn, threshold);
+}
+
+bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
+                                               int headingOffset, int sparseSpeedAttr, int startIndex,
+                                               int endIndex, bool thresholdOn, double threshold)
+{
+    if (!Check(list, type, start, startIndex, endIndex) || !CheckAttribute(sparseSpeedAttr, "sparse speed"))
+        return false;
+    const double* sparse = m_DataSet->GetColumnData(sparseSpeedAttr);
+    double held = 1.0;
+    // Rows are visited once, in order, so the held value can live in the step.
+    auto step = [sparse, startIndex, &held](int k) {
+        const double value = sparse[startIndex + k];
+        if (value != -10000.0)
+            held = std::trunc(value);
+        return held;
+    };
+    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn,
+                 threshold);
+}

@@ -1,0 +1,83 @@
+#ifndef DRPATHBUILDER_H
+#define DRPATHBUILDER_H
+
+#include "Visualizers/LocationPathVis/latlongpoint.h"
+
+#include <QList>
+#include <QString>
+
+class DataSet;
+
+// Dead reckoning of a heading column (degrees) and a speed source into a
+// track of latitude/longitude positions: from a start position, each row
+// startIndex .. endIndex - 1 moves the position by that row's step (metres)
+// along the bearing 180 - heading (a heading of 0 moves south, 90 east, 180
+// north, 270 west).
+//
+// Two constructions: Cartesian (type 0) integrates on a flat plane and
+// converts every planar point to degrees with the cosine of the start
+// latitude (pi * R = 20015086.79602057 m); its result is the start, a copy
+// of the start, then one position per row (endIndex - startIndex + 2
+// entries). Native Lat/Long (type 1) moves along great circles of a sphere
+// of radius 6.371e6 m (the longitude is not wrapped); its result is the
+// start, then one position per row (endIndex - startIndex + 1 entries).
+// Callers that copy a result into per-row columns rely on these lengths.
+//
+// The four entry operations differ only in where the heading offset and the
+// step come from. Each replaces the content of the result list (earlier
+// entries are dropped from it, not freed). The first entry is the start
+// point handed in, the same pointer: the caller owns the list and every
+// point in it, the start included. With thresholdOn, a step not above the
+// threshold becomes 0 (a step equal to it counts as standing still).
+//
+// A refusal (unknown construction type, null start, a heading or speed
+// column outside the data set, rows outside 0 .. row count, a missing
+// array) returns false with an error text and an empty list; the start
+// then stays with the caller. startIndex >= endIndex integrates nothing.
+// The builder borrows the data set. One pass over the rows, one
+// allocation per position.
+class DRPathBuilder
+{
+public:
+    enum ConstructionType { Cartesian = 0, NativeLatLong = 1 };
+
+    DRPathBuilder(DataSet* dataSet, int headingAttr, int speedAttr);
+
+    // "Cartesian", "Native Lat/Long", "N/A" for any other type.
+    static QString GetConstructionName(int type);
+
+    // Heading: column + headingOffset; step: speed column * speedCoef.
+    bool ComputePath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
+                     double speedCoef, int startIndex, int endIndex, bool thresholdOn, double threshold);
+    // Heading: column + headingOffset; step: speeds[row - startIndex].
+    bool ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
+                                   int headingOffset, const double* speeds, int startIndex, int endIndex,
+                                   bool thresholdOn, double threshold);
+    // Heading: column + headingOffsets[k]; step: steps[k]; k = row - startIndex.
+    bool ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
+                              const double* headingOffsets, const double* steps, int startIndex,
+                              int endIndex, bool thresholdOn, double threshold);
+    // Heading: column + headingOffset; step: the last value of the sparse
+    // speed column that is not -10000.0, truncated toward zero (1 before
+    // the first such value).
+    bool ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
+                                    int headingOffset, int sparseSpeedAttr, int startIndex, int endIndex,
+                                    bool thresholdOn, double threshold);
+
+    QString GetErrorText() const { return m_ErrorText; }
+
+private:
+    template <typename Step>
+    bool Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
+               double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn,
+               double threshold);
+    bool Check(QList<LatLongPoint*>& list, int type, const LatLongPoint* start, int startIndex, int endIndex);
+    bool CheckAttribute(int attribute, const char* what);
+
+    DataSet* m_DataSet = nullptr;
+    int m_HeadingAttr = -1;
+    int m_SpeedAttr = -1;
+    QString m_ErrorText;
+};
+
+#endif // DRPATHBUILDER_H

@@ -1,0 +1,108 @@
+#include "kmltrackwriter.h"
+
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <QSaveFile>
+
+namespace {
+
+const char* const kOpening =
+    "<kml>\n"
+    "<Document>\n"
+    "<name>tt_GPS.kml</name>\n"
+    "<Placemark id='plot'>\n"
+    "<name>ge_plot</name>\n"
+    "<visibility>1</visibility>\n"
+    "<LineString id='poly_plot'>\n"
+    "<extrude>0</extrude>\n"
+    "<tessellate>1</tessellate>\n"
+    "<altitudeMode>clampToGround</altitudeMode>\n"
+    "<coordinates>\n";
+
+const char* const kClosing =
+    "</coordinates>\n"
+    "</LineString>\n"
+    "</Placemark>\n"
+    "</Document>\n"
+    "</kml>\n";
+
+const int kKmlFlushAt = 1 << 20;
+
+// Writes the document with the points point(0), point(step), ...; point(i)
+// sets latitude and longitude.
+template <typename Point>
+bool WriteDocument(const QString& fileName, int count, int step, Point point, QString& errorText)
+{
+    if (step < 1) {
+        errorText = QStringLiteral("The point step must be at least 1 (%1 given).").arg(step);
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        errorText = QStringLiteral("Unable to open file %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    QByteArray buffer(kOpening);
+    bool ok = true;
+    for (qint64 i = 0; i < count && ok; i += step) {
+        double latitude = 0.0, longitude = 0.0;
+        point(int(i), latitude, longitude);
+        buffer += QString::number(longitude, 'f', 14).toLatin1();
+        buffer += ',';
+        buffer += QString::number(latitude, 'f', 14).toLatin1();
+        buffer += ",1.000000 \n";
+        if (buffer.size() >= kKmlFlushAt) {
+            ok = file.write(buffer) == buffer.size();
+            buffer.clear();
+        }
+    }
+    buffer += kClosing;
+    if (ok)
+        ok = file.write(buffer) == buffer.size();
+    if (!ok || !file.commit()) {
+        errorText = QStringLiteral("Unable to write file %1: %2").arg(fileName, file.errorString());
+        if (file.isOpen())
+            file.cancelWriting();
+        return false;
+    }
+    errorText.clear();
+    return true;
+}
+
+} // namespace
+
+bool KmlTrackWriter::Write(const QString& fileName, const QVector<double>& latitudes,
+                           const QVector<double>& longitudes, int step, QString& errorText)
+{
+    if (latitudes.size() != longitudes.size()) {
+        errorText = QStringLiteral("The track has %1 latitudes but %2 longitudes.")
+                        .arg(latitudes.size())
+                        .arg(longitudes.size());
+        return false;
+    }
+    auto point = [&](int i, double& latitude, double& longitude) {
+        latitude = latitudes[i];
+        longitude = longitudes[i];
+    };
+    return WriteDocument(fileName, latitudes.size(), step, point, errorText);
+}
+
+bool KmlTrackWriter::Write(const QString& fileName, const TrackPath& track, int step, QString& errorText)
+{
+    const QList<LatLongPoint*>* points = track.GetPoints();
+    if (!points) {
+        errorText = QStringLiteral("The track has no points.");
+        return false;
+    }
+    for (const LatLongPoint* p : *points) {
+        if (!p) {
+            errorText = QStringLiteral("The track has an empty point.");
+            return false;
+        }
+    }
+    auto point = [points](int i, double& latitude, double& longitude) {
+        latitude = points->at(i)->latitude;
+        longitude = points->at(i)->longitude;
+    };
+    return WriteDocument(fileName, points->size(), step, point, errorText);
+}

@@ -1,0 +1,66 @@
+#ifndef TRACKPATH_H
+#define TRACKPATH_H
+
+#include "latlongpoint.h"
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+// A computed or recorded animal track as it passes from the code that makes
+// it (dead reckoning, path correction, GPS files) to the views and exporters
+// that read it: the points in track order, optionally one speed coefficient,
+// one heading offset (degrees) and one time label per point, a colour and a
+// width.
+//
+// The track owns everything handed to its setters: the point list and every
+// point in it, both arrays and the label list, and frees them when it is
+// destroyed. A setter given a new object frees the one it held before. The
+// arrays carry no length: a producer that sets one gives it an entry for
+// every point. The getters hand out the stored pointers, which stay valid
+// while the track lives; views only borrow the track.
+class TrackPath
+{
+public:
+    TrackPath();
+    ~TrackPath();
+
+    TrackPath(const TrackPath&) = delete;
+    TrackPath& operator=(const TrackPath&) = delete;
+
+    QColor GetColor() const { return m_Color; }
+    void SetColor(const QColor& color) { m_Color = color; }
+    // A line width in pixels for the map view; the path correction stores
+    // here the number of data rows between two consecutive points.
+    int GetWidth() const { return m_Width; }
+    void SetWidth(int width) { m_Width = width; }
+
+    // Null until set.
+    QList<LatLongPoint*>* GetPoints() const { return m_Points.get(); }
+    void SetPoints(QList<LatLongPoint*>* points);
+    double* GetSpeedCoefficients() const { return m_SpeedCoefficients.get(); }
+    void SetSpeedCoefficients(double* coefficients);
+    double* GetHeadingOffsets() const { return m_HeadingOffsets.get(); }
+    void SetHeadingOffsets(double* offsets);
+    QStringList* GetTimeLabels() const { return m_TimeLabels.get(); }
+    void SetTimeLabels(QStringList* labels);
+
+    // Number of points; 0 while no list is set.
+    int GetPointCount() const { return m_Points ? m_Points->size() : 0; }
+
+private:
+    struct PointListDeleter
+    {
+        void operator()(QList<LatLongPoint*>* points) const;
+    };
+
+    std::unique_ptr<double[]> m_SpeedCoefficients;
+    std::unique_ptr<double[]> m_HeadingOffsets;
+    QColor m_Color = Qt::black;
+    int m_Width = 1;
+    std::unique_ptr<QStringList> m_TimeLabels;
+    std::unique_ptr<QList<LatLongPoint*>, PointListDeleter> m_Points;
+};
+
+#endif // TRACKPATH_H

@@ -1,0 +1,289 @@
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
+#include "Visualizers/LocationPathVis/latlongpoint.h"
+#include "testmain.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kEarthRadius = 6.371e6;
+// One metre of latitude in degrees on the sphere.
+const double kMetre = 1.0 / kEarthRadius * 180.0 / kPi;
+
+std::unique_ptr<DataSet> MakeColumns(const QStringList& names, std::vector<std::vector<double>> columns)
+{
+    auto data = std::make_unique<DataSet>();
+    auto* types = new QList<AttributeType>();
+    for (int i = 0; i < names.size(); ++i)
+        types->append(Other);
+    data->SetAttributeNames(new QStringList(names));
+    data->SetAttributeTypes(types);
+    data->SetAttributeCount(names.size());
+    data->AdoptColumns(std::move(columns));
+    return data;
+}
+
+// A result list that frees its points (the start among them).
+struct Track
+{
+    QList<LatLongPoint*> points;
+    LatLongPoint* start = new LatLongPoint;
+
+    Track(double lat = 0.0, double lon = 0.0)
+    {
+        start->latitude = lat;
+        start->longitude = lon;
+    }
+    ~Track()
+    {
+        if (!points.contains(start))
+            delete start;
+        qDeleteAll(points);
+    }
+    double Lat(int i) const { return points.at(i)->latitude; }
+    double Lon(int i) const { return points.at(i)->longitude; }
+};
+
+} // namespace
+
+class TestDRPathBuilder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constructionNames();
+    void oneRowSouth_data();
+    void oneRowSouth();
+    void headingNinetyMovesEast_data();
+    void headingNinetyMovesEast();
+    void bearingIsOneEightyMinusHeading_data();
+    void bearingIsOneEightyMinusHeading();
+    void constructionsAgreeOverShortTrack();
+    void thresholdStopsSmallSteps_data();
+    void thresholdStopsSmallSteps();
+    void sparseSpeedHoldsWholeNumbers();
+    void speedArrayAndCorrectedVariants();
+    void emptyRangeAndRefusals();
+};
+
+void TestDRPathBuilder::constructionNames()
+{
+    QCOMPARE(DRPathBuilder::GetConstructionName(0), QStringLiteral("Cartesian"));
+    QCOMPARE(DRPathBuilder::GetConstructionName(1), QStringLiteral("Native Lat/Long"));
+    QCOMPARE(DRPathBuilder::GetConstructionName(2), QStringLiteral("N/A"));
+    QCOMPARE(DRPathBuilder::GetConstructionName(-1), QStringLiteral("N/A"));
+}
+
+void TestDRPathBuilder::oneRowSouth_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("Cartesian") << 0;
+    QTest::newRow("Native Lat/Long") << 1;
+}
+
+// Heading 0, speed 1 from (0, 0): one metre south. The Cartesian result
+// holds the start twice.
+void TestDRPathBuilder::oneRowSouth()
+{
+    QFETCH(int, type);
+    auto data = MakeColumns({"heading", "speed"}, {{0.0}, {1.0}});
+    DRPathBuilder builder(data.get(), 0, 1);
+    Track track;
+    QVERIFY(builder.ComputePath(track.points, type, track.start, 0, 1.0, 0, 1, false, 0.0));
+    QCOMPARE(track.points.first(), track.start);
+    const int moved = type == 0 ? 2 : 1;
+    QCOMPARE(track.points.size(), moved + 1);
+    if (type == 0) {
+        QCOMPARE(track.Lat(1), 0.0);
+        QCOMPARE(track.Lon(1), 0.0);
+    }
+    QVERIFY(std::fabs(track.Lat(moved) + kMetre) < 1e-18);
+    QVERIFY(std::fabs(track.Lon(moved)) < 1e-18);
+}
+
+void TestDRPathBuilder::headingNinetyMovesEast_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("Cartesian") << 0;
+    QTest::newRow("Native Lat/Long") << 1;
+}
+
+void TestDRPathBuilder::headingNinetyMovesEast()
+{
+    QFETCH(int, type);
+    auto data = MakeColumns({"heading", "speed"}, {std::vector<double>(100, 90.0), std::vector<double>(100, 50.0)});
+    DRPathBuilder builder(data.get(), 0, 1);
+    Track track(45.0, 10.0);
+    QVERIFY(builder.ComputePath(track.points, type, track.start, 0, 1.0, 0, 100, false, 0.0));
+    const int last = track.points.size() - 1;
+    // 5 km east at 45 degrees north.
+    const double expectedLon = 10.0 + 5000.0 / (kPi * kEarthRadius * std::cos(45.0 * kPi / 180.0)) * 180.0;
+    QVERIFY(std::fabs(track.Lon(last) - expectedLon) < 1e-6);
+    if (type == 0) {
+        QCOMPARE(track.Lat(last), 45.0);
+    } else {
+        // The great circle drifts towards the equator.
+        QVERIFY(track.Lat(last) < 45.0);
+        QVERIFY(track.Lat(last) > 45.0 - 1e-3);
+        for (int i = 1; i <= last; ++i)
+            QVERIFY(track.Lat(i) < track.Lat(i - 1));
+    }
+}
+
+void TestDRPathBuilder::bearingIsOneEightyMinusHeading_data()
+{
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<double>("north");
+    QTest::addColumn<double>("east");
+    QTest::newRow("0 is south") << 0.0 << 0 << -1.0 << 0.0;
+    QTest::newRow("90 is east") << 90.0 << 0 << 0.0 << 1.0;
+    QTest::newRow("180 is north") << 180.0 << 0 << 1.0 << 0.0;
+    QTest::newRow("270 is west") << 270.0 << 0 << 0.0 << -1.0;
+    QTest::newRow("-90 is west") << -90.0 << 0 << 0.0 << -1.0;
+    QTest::newRow("offset added") << 100.0 << 80 << 1.0 << 0.0;
+    QTest::newRow("135 is north-east") << 135.0 << 0 << std::sqrt(0.5) << std::sqrt(0.5);
+}
+
+void TestDRPathBuilder::bearingIsOneEightyMinusHeading()
+{
+    QFETCH(double, heading);
+    QFETCH(int, offset);
+    QFETCH(double, north);
+    QFETCH(double, east);
+    auto data = MakeColumns({"heading", "speed"}, {{heading}, {100.0}});
+    DRPathBuilder builder(data.get(), 0, 1);
+    for (int type : {0, 1}) {
+        Track track;
+        QVERIFY(builder.ComputePath(track.points, type, track.start, offset, 1.0, 0, 1, false, 0.0));
+        const int last = track.points.size() - 1;
+        QVERIFY(std::fabs(track.Lat(last) - north * 100.0 * kMetre) < 1e-12);
+        QVERIFY(std::fabs(track.Lon(last) - east * 100.0 * kMetre) < 1e-12);
+    }
+}
+
+// Over a kilometre the flat and the great-circle tracks are centimetres
+// apart, and the Cartesian one lags by one entry.
+void TestDRPathBuilder::constructionsAgreeOverShortTrack()
+{
+    const int n = 1000;
+    std::vector<double> heading(n), speed(n);
+    for (int i = 0; i < n; ++i) {
+        heading[size_t(i)] = 40.0 * std::sin(i / 90.0) + 120.0;
+        speed[size_t(i)] = 1.0 + 0.5 * std::cos(i / 30.0);
+    }
+    auto data = MakeColumns({"heading", "speed"}, {heading, speed});
+    DRPathBuilder builder(data.get(), 0, 1);
+    Track flat(-33.9, 151.2), sphere(-33.9, 151.2);
+    QVERIFY(builder.ComputePath(flat.points, 0, flat.start, 0, 1.0, 0, n, false, 0.0));
+    QVERIFY(builder.ComputePath(sphere.points, 1, sphere.start, 0, 1.0, 0, n, false, 0.0));
+    QCOMPARE(flat.points.size(), n + 2);
+    QCOMPARE(sphere.points.size(), n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double dLat = (flat.Lat(i + 1) - sphere.Lat(i)) / kMetre;
+        const double dLon = (flat.Lon(i + 1) - sphere.Lon(i)) / kMetre * std::cos(-33.9 * kPi / 180.0);
+        QVERIFY2(std::hypot(dLat, dLon) < 0.05, qPrintable(QStringLiteral("%1: %2 m").arg(i).arg(std::hypot(dLat, dLon))));
+    }
+}
+
+void TestDRPathBuilder::thresholdStopsSmallSteps_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("Cartesian") << 0;
+    QTest::newRow("Native Lat/Long") << 1;
+}
+
+void TestDRPathBuilder::thresholdStopsSmallSteps()
+{
+    QFETCH(int, type);
+    // Steps after the coefficient: 1, 2, 3, 4; threshold 2 stops the first two.
+    auto data = MakeColumns({"heading", "speed"}, {{180, 180, 180, 180}, {0.5, 1.0, 1.5, 2.0}});
+    DRPathBuilder builder(data.get(), 0, 1);
+    Track track;
+    QVERIFY(builder.ComputePath(track.points, type, track.start, 0, 2.0, 0, 4, true, 2.0));
+    const int first = type == 0 ? 1 : 0;
+    QCOMPARE(track.Lat(first + 1), track.Lat(first));
+    QCOMPARE(track.Lat(first + 2), track.Lat(first + 1));  // equal to the threshold: standing still
+    QVERIFY(std::fabs(track.Lat(first + 3) - 3.0 * kMetre) < 1e-15);
+    QVERIFY(std::fabs(track.Lat(first + 4) - 7.0 * kMetre) < 1e-15);
+    Track free;
+    QVERIFY(builder.ComputePath(free.points, type, free.start, 0, 2.0, 0, 4, false, 2.0));
+    QVERIFY(std::fabs(free.Lat(first + 4) - 10.0 * kMetre) < 1e-15);
+}
+
+void TestDRPathBuilder::sparseSpeedHoldsWholeNumbers()
+{
+    // Steps 1, 1, 3, 3, then -2 (toward zero), held.
+    auto data = MakeColumns({"heading", "speed", "sparse"},
+                            {{180, 180, 180, 180, 180, 180}, {9, 9, 9, 9, 9, 9},
+                             {-10000.0, -10000.0, 3.7, -10000.0, -2.9, -10000.0}});
+    DRPathBuilder builder(data.get(), 0, 1);
+    Track track;
+    QVERIFY(builder.ComputePathFromSparseSpeed(track.points, 1, track.start, 0, 2, 0, 6, false, 0.0));
+    const double expected[] = {0, 1, 2, 5, 8, 6, 4};
+    for (int i = 0; i < 7; ++i)
+        QVERIFY2(std::fabs(track.Lat(i) - expected[i] * kMetre) < 1e-15, qPrintable(QString::number(i)));
+    Track bad;
+    QVERIFY(!builder.ComputePathFromSparseSpeed(bad.points, 1, bad.start, 0, 3, 0, 6, false, 0.0));
+}
+
+void TestDRPathBuilder::speedArrayAndCorrectedVariants()
+{
+    auto data = MakeColumns({"heading", "speed"}, {{0, 180, 180, 90}, {100, 100, 100, 100}});
+    DRPathBuilder builder(data.get(), 0, -1);  // no speed column: only ComputePath needs one
+    const double speeds[] = {2.0, 3.0};
+    Track a;
+    QVERIFY(builder.ComputePathFromSpeedArray(a.points, 1, a.start, 0, speeds, 1, 3, false, 0.0));
+    QCOMPARE(a.points.size(), 3);
+    QVERIFY(std::fabs(a.Lat(2) - 5.0 * kMetre) < 1e-15);
+
+    // Per-row offsets turn rows 1 and 2 (north) to east and south.
+    const double offsets[] = {-90.0, -180.0};
+    const double steps[] = {4.0, 1.0};
+    Track b;
+    QVERIFY(builder.ComputeCorrectedPath(b.points, 0, b.start, offsets, steps, 1, 3, false, 0.0));
+    QCOMPARE(b.points.size(), 4);
+    QVERIFY(std::fabs(b.Lon(2) - 4.0 * kMetre) < 1e-15);
+    QVERIFY(std::fabs(b.Lat(3) + 1.0 * kMetre) < 1e-15);
+
+    Track c;
+    QVERIFY(!builder.ComputePath(c.points, 0, c.start, 0, 1.0, 0, 4, false, 0.0));
+    QVERIFY(builder.GetErrorText().contains("speed"));
+    QVERIFY(c.points.isEmpty());
+    Track d;
+    QVERIFY(!builder.ComputeCorrectedPath(d.points, 0, d.start, nullptr, steps, 1, 3, false, 0.0));
+}
+
+void TestDRPathBuilder::emptyRangeAndRefusals()
+{
+    auto data = MakeColumns({"heading", "speed"}, {{0, 0, 0}, {1, 1, 1}});
+    DRPathBuilder builder(data.get(), 0, 1);
+    Track cartesian, sphere;
+    QVERIFY(builder.ComputePath(cartesian.points, 0, cartesian.start, 0, 1.0, 2, 2, false, 0.0));
+    QCOMPARE(cartesian.points.size(), 2);
+    QVERIFY(builder.ComputePath(sphere.points, 1, sphere.start, 0, 1.0, 3, 1, false, 0.0));
+    QCOMPARE(sphere.points.size(), 1);
+
+    // A refused call leaves an empty list and the start with the caller.
+    Track other;
+    QVERIFY(!builder.ComputePath(other.points, 2, other.start, 0, 1.0, 0, 3, false, 0.0));
+    QVERIFY(other.points.isEmpty());
+    QVERIFY(!builder.GetErrorText().isEmpty());
+    QVERIFY(!builder.ComputePath(other.points, 1, other.start, 0, 1.0, 0, 4, false, 0.0));
+    QVERIFY(!builder.ComputePath(other.points, 1, other.start, 0, 1.0, -1, 2, false, 0.0));
+    QVERIFY(!builder.ComputePath(other.points, 1, nullptr, 0, 1.0, 0, 2, false, 0.0));
+    DRPathBuilder badHeading(data.get(), 5, 1);
+    QVERIFY(!badHeading.ComputePath(other.points, 1, other.start, 0, 1.0, 0, 2, false, 0.0));
+    DRPathBuilder noData(nullptr, 0, 1);
+    QVERIFY(!noData.ComputePath(other.points, 1, other.start, 0, 1.0, 0, 2, false, 0.0));
+    QVERIFY(other.points.isEmpty());
+}
+
+KELVORA_TEST_MAIN(TestDRPathBuilder)
+#include "tst_drpathbuilder.moc"
