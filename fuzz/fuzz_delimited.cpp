@@ -39,6 +39,8 @@ Result Literal(const QString& path, const QString& delimiter, int startRow)
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = line.split(delimiter, Qt::KeepEmptyParts);
+        if (accepted == 0 && fields.size() > DelimitedFileReader::kMaxColumns)
+            return result;
         if (accepted >= 1 && accepted != fields.size()) {
             result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
             if (result.warnings.size() > 10) {

@@ -11,20 +11,29 @@ namespace {
 // A dialog without a cancel button must stay: closing it (Escape, the
 // window's close button) would hand the window back to the user in the
 // middle of the work.
+// With a cancel button, Escape is left to the dialog (it cancels).
 class StayOpenGuard : public QObject
 {
 public:
-    using QObject::QObject;
+    StayOpenGuard(QObject* parent, bool escapeCancels)
+        : QObject(parent)
+        , m_EscapeCancels(escapeCancels)
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Close) {
             event->ignore();
             return true;
         }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (!m_EscapeCancels && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             return true;
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_EscapeCancels;
 };
 
 int ClampToInt(qint64 value)
@@ -52,13 +61,13 @@ void ProgressDialogReporter::Start(const QString& label, qint64 maximum)
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
         auto* dialog = new QProgressDialog(m_Parent);
-        if (m_Options.cancelText.isEmpty()) {
-            dialog->setCancelButton(nullptr);
-            m_Guard = new StayOpenGuard(dialog);
-            dialog->installEventFilter(m_Guard);
-        } else {
+        const bool cancellable = !m_Options.cancelText.isEmpty();
+        if (cancellable)
             dialog->setCancelButtonText(m_Options.cancelText);
-        }
+        else
+            dialog->setCancelButton(nullptr);
+        m_Guard = new StayOpenGuard(dialog, cancellable);
+        dialog->installEventFilter(m_Guard);
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);
         dialog->setWindowModality(Qt::WindowModal);

@@ -23,7 +23,10 @@ public:
     {
         QString title;
         // Without a cancel button Escape and the close button are ignored
-        // too: the dialog stays until the work is done.
+        // too: the dialog stays until the work is done. With one, the
+        // button (or Escape) is the one way to stop; the window's close
+        // button is still ignored, so that the work never goes on with its
+        // dialog gone.
         QString cancelText;
     };
 

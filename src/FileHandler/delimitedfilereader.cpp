@@ -233,6 +233,7 @@ struct DelimitedFileReader::ParseState
     bool singleByte = false; // one-byte delimiter that no number contains
     bool aborted = false;
     bool tooManyRows = false;
+    bool tooManyColumns = false;
     QElapsedTimer clock;
 
     const char* FindDelimiter(const char* p, const char* end) const
@@ -292,6 +293,18 @@ std::unique_ptr<DataSet> DelimitedFileReader::TakeDataSet()
     return std::move(m_DataSet);
 }
 
+QString DelimitedFileReader::TooManyColumnsText()
+{
+    return QStringLiteral("The first data line holds more than %1 columns, more than can be loaded. Check the "
+                          "delimiter, and that every line of the file ends with a line break.")
+        .arg(kMaxColumns);
+}
+
+QString DelimitedFileReader::CancelledText()
+{
+    return QStringLiteral("Reading the file was cancelled.");
+}
+
 QString DelimitedFileReader::GetDelimiterName(int id)
 {
     switch (id) {
@@ -319,16 +332,20 @@ bool DelimitedFileReader::OpenSource(LineSource* source)
     return true;
 }
 
-void DelimitedFileReader::StartProgress(const QString& label, qint64 maximum)
+bool DelimitedFileReader::StartProgress(const QString& label, qint64 maximum)
 {
-    if (m_Progress)
-        m_Progress->Start(label, maximum);
+    if (!m_Progress)
+        return true;
+    m_Progress->Start(label, maximum);
+    return !m_Progress->Cancelled();
 }
 
-void DelimitedFileReader::UpdateProgress(qint64 value)
+bool DelimitedFileReader::UpdateProgress(qint64 value)
 {
-    if (m_Progress)
-        m_Progress->Update(value);
+    if (!m_Progress)
+        return true;
+    m_Progress->Update(value);
+    return !m_Progress->Cancelled();
 }
 
 void DelimitedFileReader::EndProgress()
@@ -337,8 +354,18 @@ void DelimitedFileReader::EndProgress()
         m_Progress->Finish();
 }
 
+bool DelimitedFileReader::Cancel()
+{
+    m_ErrorText = CancelledText();
+    m_Cancelled = true;
+    m_Warnings.clear();
+    EndProgress();
+    return false;
+}
+
 bool DelimitedFileReader::Read()
 {
+    m_Cancelled = false;
     m_ErrorText.clear();
     m_Warnings.clear();
     m_DataSet.reset();
@@ -361,21 +388,24 @@ bool DelimitedFileReader::Read()
 
     // Count every line, blank or not: the progress range, and an upper bound
     // on the rows so that the columns never have to grow by copying.
-    StartProgress(QStringLiteral("Initalizing File Reader"), 0);
     const char* begin = nullptr;
     const char* end = nullptr;
-    while (source.Next(&begin, &end)) {
+    bool going = StartProgress(QStringLiteral("Initalizing File Reader"), 0);
+    while (going && source.Next(&begin, &end)) {
         if ((++state.lineCount & 1023) == 0 && state.clock.elapsed() >= kEventInterval) {
-            UpdateProgress(0);
+            going = UpdateProgress(0);
             state.clock.restart();
         }
     }
+    if (!going)
+        return Cancel();
     if (source.Failed() || !OpenSource(&source)) {
         m_ErrorText = QStringLiteral("Can't open file");
         EndProgress();
         return false;
     }
-    StartProgress(QStringLiteral("Reading file"), state.lineCount);
+    if (!StartProgress(QStringLiteral("Reading file"), state.lineCount))
+        return Cancel();
 
     for (int i = 0; i < m_StartRow; ++i) {
         if (!source.Next(&begin, &end))
@@ -393,7 +423,8 @@ bool DelimitedFileReader::Read()
 
     while (source.Next(&begin, &end)) {
         if ((state.lineNumber & 1023) == 0 && state.clock.elapsed() >= kEventInterval) {
-            UpdateProgress(state.lineNumber);
+            if (!UpdateProgress(state.lineNumber))
+                return Cancel();
             state.clock.restart();
         }
         ++state.lineNumber;
@@ -404,6 +435,11 @@ bool DelimitedFileReader::Read()
 
     if (!state.aborted && source.Failed()) {
         m_ErrorText = QStringLiteral("Can't read file");
+        EndProgress();
+        return false;
+    }
+    if (state.tooManyColumns) {
+        m_ErrorText = TooManyColumnsText();
         EndProgress();
         return false;
     }
@@ -462,6 +498,16 @@ void DelimitedFileReader::ParseLine(ParseState& state, const char* begin, const 
             state.row.push_back(value);
         ++count;
         if (fieldEnd == end || delimiterLength == 0)
+            break;
+        // The first line may not hold more columns than can be loaded, and
+        // a later one is a mismatch as soon as it has more than the first:
+        // neither is split further.
+        if (state.fieldCount == 0 && count == static_cast<size_t>(kMaxColumns)) {
+            state.tooManyColumns = true;
+            state.aborted = true;
+            return;
+        }
+        if (state.fieldCount > 0 && count > static_cast<size_t>(state.fieldCount))
             break;
         p = fieldEnd + delimiterLength;
     }

@@ -19,6 +19,13 @@ class QWidget;
 // each field converts as QString::toDouble would (0 when it does not). The
 // first accepted line fixes the number of fields, a later line with another
 // count is dropped with a warning, and the eleventh such line ends the read.
+// A first accepted line of more than kMaxColumns fields is refused before
+// any column is made (a file of one enormous line would otherwise become
+// millions of one-row columns), and a later line stops being split once it
+// has more fields than the first.
+//
+// The reporter's Cancelled() is asked at every progress step; a cancelled
+// read returns false with CancelledText() and hands over nothing.
 //
 // The file is parsed as bytes (UTF-8; a file with a UTF-16 or UTF-32 byte
 // order mark is decoded first), straight into the set's columns, so that a
@@ -31,7 +38,8 @@ public:
     // reporter given to SetProgressReporter.
     explicit DelimitedFileReader(const QString& fileName);
     // Reads under a window-modal "Loading file" progress dialog over the
-    // parent (defined in the UI library: delimitedfilereaderdialog.cpp).
+    // parent, with a Cancel button (defined in the UI library:
+    // delimitedfilereaderdialog.cpp).
     DelimitedFileReader(QWidget* parent, const QString& fileName);
     ~DelimitedFileReader();
 
@@ -51,11 +59,19 @@ public:
     std::unique_ptr<DataSet> TakeDataSet();
     QString GetErrorText() const { return m_ErrorText; }
     QStringList GetWarnings() const { return m_Warnings; }
+    // True when the last Read stopped because the reporter was cancelled.
+    bool WasCancelled() const { return m_Cancelled; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
     // owned by the caller; empty when the file cannot be read.
     QStringList* ReadColumn(int column);
+
+    // The most fields a data line may hold.
+    static constexpr int kMaxColumns = 10000;
+    // The error texts of a first line past kMaxColumns and of a cancelled read.
+    static QString TooManyColumnsText();
+    static QString CancelledText();
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
@@ -66,9 +82,12 @@ private:
 
     bool OpenSource(LineSource* source);
     void ParseLine(ParseState& state, const char* begin, const char* end);
-    void StartProgress(const QString& label, qint64 maximum);
-    void UpdateProgress(qint64 value);
+    // False once the reader was asked to stop.
+    bool StartProgress(const QString& label, qint64 maximum);
+    bool UpdateProgress(qint64 value);
     void EndProgress();
+    // Ends a cancelled read: its error text, nothing handed over.
+    bool Cancel();
 
     QString m_ErrorText;
     QStringList m_Warnings;
@@ -76,6 +95,7 @@ private:
     QString m_Delimiter;
     int m_StartRow = 0;
     int m_StartColumn = 0;
+    bool m_Cancelled = false;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

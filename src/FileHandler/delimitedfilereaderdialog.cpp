@@ -1,5 +1,5 @@
 // The reader as the import page runs it: under a "Loading file" dialog that
-// stays up until the read is over. Kept apart from delimitedfilereader.cpp so
+// stays up until the read is over or its Cancel button stops it. Kept apart from delimitedfilereader.cpp so
 // the reader itself needs no widgets.
 #include "delimitedfilereader.h"
 
@@ -11,6 +11,7 @@ DelimitedFileReader::DelimitedFileReader(QWidget* parent, const QString& fileNam
 {
     ProgressDialogReporter::Options options;
     options.title = QStringLiteral("Loading file");
+    options.cancelText = QStringLiteral("Cancel");
     m_OwnProgress = std::make_unique<ProgressDialogReporter>(parent, options);
     m_Progress = m_OwnProgress.get();
 }

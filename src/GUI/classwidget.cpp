@@ -405,6 +405,7 @@ void LabeledDataTabWidget::addNewGroup()
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
         return;
     MakeGroup(dialog.GetName());
+    emit LabelsEdited();
 }
 
 void LabeledDataTabWidget::editGroup()
@@ -421,6 +422,7 @@ void LabeledDataTabWidget::editGroup()
     m_Tabs->setTabText(m_Tabs->indexOf(tab), TabText(name));
     if (label)
         label->SetName(name);
+    emit LabelsEdited();
 }
 
 void LabeledDataTabWidget::deleteGroup()

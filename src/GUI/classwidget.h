@@ -133,6 +133,8 @@ signals:
     void ShowSelected(int from, int to);
     void NewResultsFound();
     void ResultTaken(CutSegment* seg);
+    // A label was added or renamed (its segments did not change).
+    void LabelsEdited();
 
 public slots:
     void addNewGroup();

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QDebug>
 #include <QDialog>
@@ -137,6 +138,8 @@ void MainWindow::CreateLayout()
     connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_LinePlotWidget, &CuttableLinePlotWidget::UpdateCutViz);
     connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_OverviewWidget, &OverviewTimelineWidget::UpdateLabels);
     connect(m_ResultWidget, &ResultWidget::SearchUnavailable, this, &MainWindow::NotAvailableYet);
+    // Every change the panels make to segments or labels is work to keep.
+    connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, this, [this] { MarkSegmentsChanged(); });
 
     m_LabeledDataTab = new LabeledDataTabWidget();
     m_LabeledDataTab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -152,6 +155,9 @@ void MainWindow::CreateLayout()
     connect(m_LabeledDataTab, &LabeledDataTabWidget::NewResultsFound, this, [this] { RefreshSegmentViews(); });
     // A result dropped on a label tab leaves the results panel.
     connect(m_LabeledDataTab, &LabeledDataTabWidget::ResultTaken, m_ResultWidget, &ResultWidget::RemoveSegment);
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::SegmentsUpdated, this, [this] { MarkSegmentsChanged(); });
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::NewResultsFound, this, [this] { MarkSegmentsChanged(); });
+    connect(m_LabeledDataTab, &LabeledDataTabWidget::LabelsEdited, this, [this] { MarkSegmentsChanged(); });
 
     m_Splitter->setStretchFactor(0, 0);
     m_Splitter->setStretchFactor(1, 2);
@@ -198,7 +204,11 @@ void MainWindow::CreateFileMenu()
     m_FileMenu->addAction(m_ExportLabelSummaryAction);
 
     m_ExitAction = MakeAction(tr("Exit"), QString(), this);
-    connect(m_ExitAction, &QAction::triggered, qApp, &QApplication::quit);
+    // Through close(), so that unsaved work is asked about first.
+    connect(m_ExitAction, &QAction::triggered, this, [this] {
+        if (close())
+            QApplication::quit();
+    });
     m_FileMenu->addAction(m_ExitAction);
 }
 
@@ -396,6 +406,34 @@ VizAttributeAction* MainWindow::AddAttributeEntry(const QString& name, int index
             &CuttableLinePlotWidget::TogglePlot);
     m_AttributesMenu->addAction(action);
     return action;
+}
+
+QString MainWindow::DiscardTitle()
+{
+    return tr("Unsaved Work");
+}
+
+QString MainWindow::DiscardText()
+{
+    return tr("Some work has not been written to a file: segments or labels not exported with \"Export "
+              "Project\", or derived attributes not saved with \"Save Data File\". It will be lost. Continue?");
+}
+
+bool MainWindow::ConfirmDiscard()
+{
+    if (!m_DataSet || (!m_UnsavedSegments && !m_UnsavedColumns))
+        return true;
+    return ModalSeam::Question(this, DiscardTitle(), DiscardText(), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (ConfirmDiscard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -67,6 +67,17 @@ public:
     // borrowed it go first.
     void SetDataSet(DataSet* data);
 
+    // Work that no file holds yet: segments or labels changed since the last
+    // "Export Project", "Import Project" into clean work, or open; columns
+    // derived since the last "Save Data File" or open.
+    bool HasUnsavedSegments() const { return m_UnsavedSegments; }
+    bool HasUnsavedColumns() const { return m_UnsavedColumns; }
+    // With unsaved work, asks whether to drop it (default No); true when
+    // there is nothing to lose or the user said Yes.
+    bool ConfirmDiscard();
+    static QString DiscardTitle();
+    static QString DiscardText();
+
 public slots:
     void openFile();
     void saveDataFile();
@@ -115,6 +126,8 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Closing the window (File > "Exit" too) asks first when work would be lost.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateLayout();
@@ -213,6 +226,12 @@ private:
     QAction* m_TemplateDatabaseAction = nullptr;
     // Entries that reach the windows no other menu entry opens.
     QList<QAction*> m_ExtraDataActions;
+
+    // Set by whatever changes segments, labels or columns; cleared by the
+    // saves, exports and open that put them into a file.
+    void MarkSegmentsChanged() { m_UnsavedSegments = true; }
+    bool m_UnsavedSegments = false;
+    bool m_UnsavedColumns = false;
 
     QList<QPointer<QWidget>> m_ToolWindows;
     std::unique_ptr<ToolWindowRegistry> m_ToolWindowRegistry;

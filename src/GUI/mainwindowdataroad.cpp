@@ -11,6 +11,7 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
+#include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/datafilewriter.h"
 #include "GUI/aboutdialog.h"
 #include "GUI/classwidget.h"
@@ -33,6 +34,8 @@ void MainWindow::SetDataSet(DataSet* data)
     if (!data)
         return;
     ReleaseData();
+    m_UnsavedSegments = false;
+    m_UnsavedColumns = false;
     m_DataSet = data;
     m_DataSet->ComputeMinMax();
     // One unlabelled segment over all rows.
@@ -110,10 +113,15 @@ void MainWindow::openFile()
 {
     // The wizard runs first: the current data, its segments and labels go
     // only when a new data set has actually been read. Cancel keeps them.
+    // A set without rows or columns never replaces the current work, and
+    // work no file holds goes only when the user says so.
     FileImportWizard wizard(this);
     if (ModalSeam::Exec(&wizard) == QDialog::Accepted) {
-        if (DataSet* data = wizard.GetDataSet())
-            SetDataSet(data);
+        std::unique_ptr<DataSet> data(wizard.GetDataSet());
+        if (data && (data->GetItemCount() == 0 || data->GetAttributeCount() == 0))
+            ShowReadError(FileSpecificationPage::NoDataRowsText());
+        else if (data && ConfirmDiscard())
+            SetDataSet(data.release());
     }
     UpdateActions();
 }
@@ -128,6 +136,7 @@ void MainWindow::saveDataFile()
     DataFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (writer.Write()) {
+        m_UnsavedColumns = false;
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     } else {
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
@@ -169,6 +178,8 @@ void MainWindow::processAttribute(int id)
         return;
     }
     const QList<DerivedAttribute> added = processor.GetNewAttributes();
+    if (!added.isEmpty())
+        m_UnsavedColumns = true;
     for (const DerivedAttribute& attribute : added) {
         AddAttributeEntry(attribute.name, attribute.attributeIndex);
         m_ResultWidget->AddAttribute(attribute.name, attribute.attributeIndex);
@@ -207,8 +218,11 @@ void MainWindow::exportProject()
         return;
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
-    if (!writer.WriteProject(m_LabelCollection))
+    if (!writer.WriteProject(m_LabelCollection)) {
         ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        return;
+    }
+    m_UnsavedSegments = false;
 }
 
 void MainWindow::exportSummaryLabels()
@@ -279,6 +293,9 @@ void MainWindow::importLabels()
         ShowReadError(reader.GetError());
         return;
     }
+    // What comes from the project file is held by it; earlier changes that
+    // no file holds stay unsaved.
+    const bool unsaved = m_UnsavedSegments;
     const std::unique_ptr<GroundTruithBehaviorCollection> behaviors(reader.GetBehaviorCollection());
     const QStringList names = behaviors->GetBehaviorNames();
 
@@ -314,5 +331,6 @@ void MainWindow::importLabels()
         // tab in one go rather than one row at a time.
         label->LabelSegments(segments.at(i));
     }
+    m_UnsavedSegments = unsaved;
     RefreshSegmentViews();
 }

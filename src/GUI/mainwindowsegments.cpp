@@ -77,10 +77,12 @@ void MainWindow::cutGraph()
     if (m_LinePlotWidget->GetSelectionRange(from, to)) {
         // The strip hands the rows over in order; a refused cut (a range
         // across a boundary) changes nothing and is not reported.
-        m_CutCollection->InsertCut(from, to, CutSegment::UNLABELED);
+        if (m_CutCollection->InsertCut(from, to, CutSegment::UNLABELED))
+            MarkSegmentsChanged();
         qDebug() << "from index: " << from << "to index: " << to;
     } else if (CursorRow(row)) {
-        m_CutCollection->InsertCut(row, CutSegment::UNLABELED);
+        if (m_CutCollection->InsertCut(row, CutSegment::UNLABELED))
+            MarkSegmentsChanged();
     } else {
         return;
     }
@@ -103,6 +105,8 @@ void MainWindow::mergeCuts()
     // left the collection, nor show a survivor at its old rows.
     SegmentChanges changes;
     m_CutCollection->MergeCuts(from, to, &changes);
+    if (!changes.removed.isEmpty() || !changes.resized.isEmpty())
+        MarkSegmentsChanged();
     for (CutSegment* segment : qAsConst(changes.removed))
         ReleaseSegment(segment);
     bool labelsMoved = false;
@@ -168,6 +172,8 @@ void MainWindow::deleteSegment()
     // unlabelled.
     QList<CutSegment*> results;
     for (CutSegment* segment : qAsConst(segments)) {
+        if (segment->GetState() != CutSegment::UNLABELED)
+            MarkSegmentsChanged();
         if (m_LabelCollection->ReleaseSegment(segment) == LabelCollection::Holder::Results)
             results.append(segment);
     }
@@ -195,6 +201,7 @@ void MainWindow::moveSegment()
         return;
     ReleaseSegment(segment);
     target->LabelSegment(segment);
+    MarkSegmentsChanged();
     RefreshSegmentViews();
 }
 
@@ -206,6 +213,7 @@ void MainWindow::searchSegment()
     TemplateWizard wizard(m_DataSet, m_CutCollection, CutSegment::UNLABELED, pattern.get());
     if (ModalSeam::Exec(&wizard) != QDialog::Accepted)
         return;
+    MarkSegmentsChanged();
     m_ResultWidget->ClearAndUpdateSegments();
     RefreshSegmentViews();
 }

@@ -127,6 +127,10 @@ private slots:
     void processOdbaThroughDialog();
     void processCancelAddsNothing();
     void processRefusesNameThatBreaksCsv();
+    void deriveRefusesEmptyName_data();
+    void deriveRefusesEmptyName();
+    void processAsksAgainForEmptyName_data();
+    void processAsksAgainForEmptyName();
     void processNormalizeVectorNames();
 };
 
@@ -737,6 +741,96 @@ void TestDataProcessor::processCancelAddsNothing()
     QCOMPARE(ModalSeam::AskedQuestions().size(), DataProcessor::kOperationCount);
     DataProcessor idle;
     QVERIFY(!idle.Process(0));
+}
+
+void TestDataProcessor::deriveRefusesEmptyName_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("name");
+    for (const QString& name : {QString(), QString("   ")}) {
+        const char* what = name.isEmpty() ? "empty" : "blank";
+        for (int op : {int(DataProcessor::MovingAverageOp), int(DataProcessor::OdbaOp),
+                       int(DataProcessor::BasicFunctionOp), int(DataProcessor::DerivativeOp),
+                       int(DataProcessor::NormalizeOp), int(DataProcessor::VedbaOp)})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(DataProcessor::GetOperationName(op), what))) << op << name;
+    }
+}
+
+void TestDataProcessor::deriveRefusesEmptyName()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, name);
+    auto data = MakeColumns({"x", "y", "z"}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    bool ok = true;
+    switch (operation) {
+    case DataProcessor::MovingAverageOp: ok = processor.DeriveMovingAverage(name, 0, 1); break;
+    case DataProcessor::OdbaOp: ok = processor.DeriveOdba(name, 0, 1, 2, 1); break;
+    case DataProcessor::BasicFunctionOp: ok = processor.DeriveBasicFunction(name, 0, 0, 1); break;
+    case DataProcessor::DerivativeOp: ok = processor.DeriveDerivative(name, 0); break;
+    case DataProcessor::NormalizeOp: ok = processor.DeriveNormalize(name, 0); break;
+    case DataProcessor::VedbaOp: ok = processor.DeriveVedba(name, 0, 1, 2); break;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(processor.GetErrorText(), "Derive Attributes: " + DataProcessor::EmptyNameText());
+    QCOMPARE(data->GetAttributeCount(), 3);
+    QVERIFY(processor.GetNewAttributes().isEmpty());
+}
+
+void TestDataProcessor::processAsksAgainForEmptyName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("giveUp");
+    QTest::newRow("empty, then named") << QString() << false;
+    QTest::newRow("blank, then named") << QString("  ") << false;
+    QTest::newRow("empty, then cancelled") << QString() << true;
+}
+
+// An empty name is refused like one holding a comma: the warning, and the
+// dialog again as the user left it.
+void TestDataProcessor::processAsksAgainForEmptyName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, giveUp);
+    auto data = MakeColumns({"a", "b"}, {{1, 2, 4}, {0, 0, 0}});
+    ModalSeam::PushDialogHandler([name](QDialog* dialog) {
+        dialog->findChild<QComboBox*>()->setCurrentIndex(1);
+        NameField(dialog)->setText(name);
+        Button(dialog, "Compute")->click();
+        return dialog->result();
+    });
+    ModalSeam::PushAnswer(int(QMessageBox::Ok)); // the warning
+    QString kept;
+    int keptAttribute = -1;
+    ModalSeam::PushDialogHandler([&, giveUp](QDialog* dialog) {
+        kept = NameField(dialog)->text();
+        keptAttribute = dialog->findChild<QComboBox*>()->currentIndex();
+        if (giveUp)
+            return int(QDialog::Rejected);
+        dialog->findChild<QComboBox*>()->setCurrentIndex(0);
+        NameField(dialog)->setText("da");
+        Button(dialog, "Compute")->click();
+        return dialog->result();
+    });
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QCOMPARE(processor.Process(DataProcessor::DerivativeOp), !giveUp);
+    QCOMPARE(kept, name);
+    QCOMPARE(keptAttribute, 1);
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked[1].kind, ModalSeam::Kind::Warning);
+    QCOMPARE(asked[1].title, QString("Invalid Attribute Name"));
+    QCOMPARE(asked[1].text, DataProcessor::EmptyNameText());
+    QVERIFY(processor.GetErrorText().isEmpty());
+    if (giveUp) {
+        QCOMPARE(data->GetAttributeCount(), 2);
+        return;
+    }
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"a", "b", "da"}));
+    CompareValues(Column(*data, 2), {0, 1, 2});
 }
 
 void TestDataProcessor::processRefusesNameThatBreaksCsv()

@@ -1,4 +1,5 @@
 #include "DataHandler/dataset.h"
+#include "Common/progressreporter.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "testsupport.h"
 #include "testmain.h"
@@ -79,6 +80,10 @@ Result Reference(const QString& path, const QString& delimiter, int startRow)
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = line.split(delimiter, Qt::KeepEmptyParts);
+        if (accepted == 0 && fields.size() > DelimitedFileReader::kMaxColumns) {
+            result.error = DelimitedFileReader::TooManyColumnsText();
+            return result;
+        }
         if (accepted >= 1 && accepted != fields.size()) {
             result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
             if (result.warnings.size() > 10) {
@@ -128,6 +133,47 @@ bool SameResult(const Result& a, const Result& b, QString* why)
     return true;
 }
 
+// Says "cancelled" from the given step on (0: the first Start), counting
+// every Start and Update the reader makes.
+class CancellingReporter : public ProgressReporter
+{
+public:
+    explicit CancellingReporter(int cancelAt)
+        : m_CancelAt(cancelAt)
+    {
+    }
+    void Start(const QString& label, qint64) override
+    {
+        labels.append(label);
+        ++m_Steps;
+    }
+    void Update(qint64) override { ++m_Steps; }
+    void Finish() override { ++finished; }
+    bool Cancelled() const override { return m_Steps > m_CancelAt; }
+
+    QStringList labels;
+    int finished = 0;
+
+private:
+    int m_CancelAt;
+    int m_Steps = 0;
+};
+
+// One line of the given number of tab-separated fields.
+QByteArray Fields(int count, bool lineEnd)
+{
+    QByteArray line;
+    line.reserve(count * 7 + 1);
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            line += '\t';
+        line += "1.2345";
+    }
+    if (lineEnd)
+        line += '\n';
+    return line;
+}
+
 } // namespace
 
 class TestDelimitedFileReader : public QObject
@@ -149,6 +195,10 @@ private slots:
     void agreesWithLiteralReading();
     void randomFilesAgreeWithLiteralReading();
     void longFileCrossesBufferBoundaries();
+    void columnBound_data();
+    void columnBound();
+    void cancelHandsNothingOver_data();
+    void cancelHandsNothingOver();
 };
 
 void TestDelimitedFileReader::reads_data()
@@ -364,6 +414,75 @@ void TestDelimitedFileReader::longFileCrossesBufferBoundaries()
         QCOMPARE(data->GetValue(i, 2), -0.725);
     }
     QCOMPARE(data->GetValue(rows - 1, 0), double(rows - 1));
+}
+
+void TestDelimitedFileReader::columnBound_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("attributes"); // -1: refused
+
+    const int bound = DelimitedFileReader::kMaxColumns;
+    QTest::newRow("at the bound") << Fields(bound, true) + Fields(bound, true) << bound;
+    QTest::newRow("one past the bound") << Fields(bound + 1, true) << -1;
+    // What a logger writes when its line ends are lost: a few MB of fields
+    // and no line end at all.
+    QTest::newRow("one enormous line") << Fields(500000, false) << -1;
+    QTest::newRow("past the bound after blank and skipped lines") << "\n  \n" + Fields(bound + 1, true) << -1;
+    // Only the first accepted line is bound; a later wide line is a mismatch.
+    QTest::newRow("wide later line") << "1\t2\n" + Fields(bound * 3, true) + "3\t4\n" << 2;
+}
+
+void TestDelimitedFileReader::columnBound()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, attributes);
+    const QString path = TestSupport::WriteFile("wide.txt", content);
+    DelimitedFileReader reader(path);
+    const bool ok = reader.Read();
+    std::unique_ptr<DataSet> data(reader.GetDataSet());
+    if (attributes < 0) {
+        QVERIFY(!ok);
+        QVERIFY(!data);
+        QCOMPARE(reader.GetErrorText(), DelimitedFileReader::TooManyColumnsText());
+        QVERIFY(reader.GetErrorText().contains("10000"));
+        QVERIFY(reader.GetWarnings().isEmpty());
+        return;
+    }
+    QVERIFY(ok);
+    QVERIFY(data);
+    QCOMPARE(data->GetAttributeCount(), attributes);
+    QCOMPARE(data->GetValue(data->GetItemCount() - 1, attributes - 1), attributes == 2 ? 4.0 : 1.2345);
+}
+
+void TestDelimitedFileReader::cancelHandsNothingOver_data()
+{
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("while counting the lines") << 0;
+    QTest::newRow("when reading starts") << 1;
+}
+
+void TestDelimitedFileReader::cancelHandsNothingOver()
+{
+    QFETCH(int, cancelAt);
+    const QString path = TestSupport::WriteFile("cancel.txt", "1\t2\n3\t4\n5\n");
+    DelimitedFileReader reader(path);
+    CancellingReporter progress(cancelAt);
+    reader.SetProgressReporter(&progress);
+    QVERIFY(!reader.Read());
+    QVERIFY(reader.WasCancelled());
+    QCOMPARE(reader.GetErrorText(), DelimitedFileReader::CancelledText());
+    QVERIFY(reader.GetWarnings().isEmpty());
+    QVERIFY(!reader.TakeDataSet());
+    QCOMPARE(progress.labels.size(), cancelAt + 1);
+    QCOMPARE(progress.finished, 1);
+
+    // The same reader reads in full once nobody stops it.
+    reader.SetProgressReporter(nullptr);
+    QVERIFY(reader.Read());
+    QVERIFY(!reader.WasCancelled());
+    std::unique_ptr<DataSet> data = reader.TakeDataSet();
+    QVERIFY(data);
+    QCOMPARE(data->GetItemCount(), 2);
 }
 
 // Without a widget application the reader shows no progress dialog; the

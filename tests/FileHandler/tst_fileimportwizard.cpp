@@ -6,11 +6,13 @@
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/FileImporter/headernamedialog.h"
+#include "FileHandler/delimitedfilereader.h"
 #include "testsupport.h"
 #include "testmain.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -77,6 +79,17 @@ struct Wizard
     }
 };
 
+// One line of tab-separated numbers and no line end, as a logger writes
+// when its line ends are lost.
+QByteArray EnormousLine(int fields)
+{
+    QByteArray line;
+    line.reserve(fields * 7);
+    for (int i = 0; i < fields; ++i)
+        line += "1.2345\t";
+    return line;
+}
+
 } // namespace
 
 class TestFileImportWizard : public QObject
@@ -105,6 +118,12 @@ private slots:
     void readRunsUnderWindowModalProgress();
     void cancelledWizardFreesItsSet();
     void exampleFileOpensWithPreset1();
+    void enormousLineIsRefused();
+    void fileWithoutRowsIsRefused_data();
+    void fileWithoutRowsIsRefused();
+    void previewShowsAtMostItsColumns();
+    void cancelledReadKeepsFinishRefused();
+    void finishRefusedWithoutNumericColumn();
 };
 
 void TestFileImportWizard::init()
@@ -491,6 +510,142 @@ void TestFileImportWizard::exampleFileOpensWithPreset1()
     QCOMPARE(data->GetAttributeNames()->last(), QString("Col_11"));
     QCOMPARE(data->GetValue(0, 2), 1.011);
     QCOMPARE(data->GetItem(2999)->GetTime(), QString("3000"));
+}
+
+void TestFileImportWizard::enormousLineIsRefused()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("good.txt", "1\t2\t3\n"));
+    // A few MB past the bound show it as well as the 50 MB a user met.
+    w.Open(TestSupport::WriteFile("enormous.txt", EnormousLine(500000)));
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error reading file"),
+                                              "Error reading file: " + DelimitedFileReader::TooManyColumnsText()));
+    QCOMPARE(w.preview->columnCount(), 0);
+    QVERIFY(w.page->GetAttributeNames().isEmpty());
+    QVERIFY(!w.Finish());
+    QVERIFY(!w.wizard.GetDataSet());
+}
+
+void TestFileImportWizard::fileWithoutRowsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("startRow");
+    QTest::newRow("empty file") << QByteArray() << 0;
+    QTest::newRow("only blank lines") << QByteArray("\n  \n\t\n") << 0;
+    QTest::newRow("header skipped, no data") << QByteArray("Date\tTime\tAcc_X\n") << 1;
+}
+
+void TestFileImportWizard::fileWithoutRowsIsRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, startRow);
+    Wizard w;
+    w.Open(TestSupport::WriteFile("good.txt", "1\t2\n"));
+    w.startRow->setValue(startRow);
+    w.Open(TestSupport::WriteFile("norows.txt", content));
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error reading file"),
+                                              "Error reading file: " + FileSpecificationPage::NoDataRowsText()));
+    QCOMPARE(w.preview->columnCount(), 0);
+    QVERIFY(!w.Finish());
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));
+    QVERIFY(!w.wizard.GetDataSet());
+}
+
+void TestFileImportWizard::previewShowsAtMostItsColumns()
+{
+    const int limit = FileSpecificationPage::kPreviewColumns;
+    QByteArray text;
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < limit + 150; ++c)
+            text += (c ? "\t" : "") + QByteArray::number(r * 1000 + c);
+        text += '\n';
+    }
+    Wizard w;
+    auto* note = w.page->findChild<QLabel*>("previewNote");
+    QVERIFY(note);
+    w.Open(TestSupport::WriteFile("wide.txt", text));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.preview->columnCount(), limit);
+    QCOMPARE(Headers(w.preview), w.page->GetAttributeNames().mid(0, limit));
+    QCOMPARE(w.preview->item(1, limit - 1)->text(), QString::number(1000 + limit - 1));
+    QVERIFY(!note->isHidden());
+    QCOMPARE(note->text(), QString("The preview shows the first %1 of %2 columns.").arg(limit).arg(limit + 150));
+    // Every column is still imported and named.
+    QCOMPARE(w.page->GetAttributeNames().size(), limit + 150);
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetAttributeCount(), limit + 148); // Preset 1 drops its Date and Time
+    QCOMPARE(data->GetValue(1, limit + 147), 1000.0 + limit + 149);
+
+    // A narrow file shows every column and no note.
+    Wizard narrow;
+    auto* narrowNote = narrow.page->findChild<QLabel*>("previewNote");
+    narrow.Open(TestSupport::WriteFile("narrow.txt", "1\t2\n"));
+    QCOMPARE(narrow.preview->columnCount(), 2);
+    QVERIFY(narrowNote->isHidden());
+}
+
+void TestFileImportWizard::cancelledReadKeepsFinishRefused()
+{
+    Wizard w;
+    w.wizard.show();
+    w.Open(TestSupport::WriteFile("good.txt", "1\t2\t3\n"));
+    QCOMPARE(w.preview->columnCount(), 3);
+    w.Choose(TestSupport::WriteFile("cancelled.txt", "1\t2\n3\t4\n"));
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        for (QProgressDialog* dialog : w.wizard.findChildren<QProgressDialog*>()) {
+            auto* button = dialog->findChild<QPushButton*>();
+            if (!dialog->isVisible() || !button)
+                continue;
+            QCOMPARE(button->text(), QString("Cancel"));
+            button->click();
+            cancelled = true;
+        }
+    });
+    w.Import();
+    QVERIFY(cancelled);
+    QVERIFY(!w.page->IsReading());
+    // The user asked for it: no error box, and nothing of either file is kept.
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.preview->columnCount(), 0);
+    QVERIFY(!w.Finish());
+    QVERIFY(!w.wizard.GetDataSet());
+    // The next Import reads the file in full.
+    w.Import();
+    QCOMPARE(w.preview->columnCount(), 2);
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetItemCount(), 2);
+}
+
+void TestFileImportWizard::finishRefusedWithoutNumericColumn()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("datetime.txt", "01/03/2026\t12:00:00\n01/03/2026\t12:00:01\n"));
+    auto retype = [](AttributeType type) {
+        ModalSeam::PushDialogHandler([type](QDialog* dialog) {
+            auto* header = qobject_cast<HeaderNameDialog*>(dialog);
+            if (!header)
+                return int(QDialog::Rejected);
+            header->SetType(type);
+            return int(QDialog::Accepted);
+        });
+    };
+    retype(Date);
+    w.preview->horizontalHeader()->sectionClicked(0);
+    retype(Time);
+    w.preview->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(w.page->GetAttributeTypes(), (QList<AttributeType>{Date, Time}));
+    QVERIFY(!w.Finish());
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), FileSpecificationPage::NoDataColumnText()));
+    // Nothing was taken off the set: one column back to Other and Finish goes.
+    retype(Other);
+    w.preview->horizontalHeader()->sectionClicked(1);
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetAttributeCount(), 1);
+    QCOMPARE(data->GetItemCount(), 2);
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)

@@ -20,6 +20,7 @@
 #include "testmain.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -139,6 +140,9 @@ void TestMainWindowLabels::derivedAttributeReachesBoth()
         const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
         for (int k = 0; k < combos.size(); ++k)
             combos[k]->setCurrentIndex(k % 3);
+        // A derived column needs a name.
+        if (auto* name = dialog->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+            name->setText("VeDBA");
         return int(QDialog::Accepted);
     });
     for (QAction* action : w.GetDeriveMenu()->actions()) {

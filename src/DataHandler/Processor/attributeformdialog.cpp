@@ -1,6 +1,7 @@
 #include "attributeformdialog.h"
 
 #include "Common/modalseam.h"
+#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -30,10 +31,26 @@ bool AttributeFormDialog::IsValidAttributeName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+QString AttributeFormDialog::InvalidNameTitle()
+{
+    return tr("Invalid Attribute Name");
+}
+
+bool AttributeFormDialog::ExecForName()
+{
+    for (;;) {
+        if (ModalSeam::Exec(this) != QDialog::Accepted)
+            return false;
+        if (!m_NameEdit || !DataProcessor::IsBlankName(m_NameEdit->text()))
+            return true;
+        ModalSeam::Warning(parentWidget(), InvalidNameTitle(), DataProcessor::EmptyNameText());
+    }
+}
+
 void AttributeFormDialog::accept()
 {
     if (m_NameEdit && !IsValidAttributeName(m_NameEdit->text())) {
-        ModalSeam::Warning(this, tr("Invalid Attribute Name"),
+        ModalSeam::Warning(this, InvalidNameTitle(),
                            tr("An attribute name cannot hold a comma, a double quote or a line break."));
         return;
     }

@@ -21,6 +21,13 @@ public:
     // Attribute names end up in comma-separated exports and project files,
     // where a comma, a double quote or a line break would break the columns.
     static bool IsValidAttributeName(const QString& name);
+    static QString InvalidNameTitle();
+
+    // Runs the dialog through ModalSeam until it is cancelled or accepted
+    // with a name that is not empty: an empty one is refused like one that
+    // holds a comma, and the dialog comes back as the user left it. A
+    // dialog without a name field runs once.
+    bool ExecForName();
 
 public slots:
     // Refuses an invalid "Attribute Name" with a warning and keeps the dialog open.

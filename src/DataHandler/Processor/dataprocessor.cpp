@@ -73,6 +73,20 @@ bool DataProcessor::CheckAttribute(int attribute)
     return true;
 }
 
+QString DataProcessor::EmptyNameText()
+{
+    return QStringLiteral("An attribute name cannot be empty.");
+}
+
+bool DataProcessor::CheckName(const QString& name)
+{
+    if (IsBlankName(name)) {
+        m_ErrorText = Refused(EmptyNameText());
+        return false;
+    }
+    return true;
+}
+
 bool DataProcessor::CheckWindow(int window)
 {
     if (window < 1) {
@@ -122,7 +136,7 @@ int DataProcessor::computeDifference(const QString& name, int attributeA, int at
 
 bool DataProcessor::DeriveMovingAverage(const QString& name, int attribute, int window)
 {
-    if (computeMovingAverage(name, attribute, window) < 0)
+    if (!CheckName(name) || computeMovingAverage(name, attribute, window) < 0)
         return false;
     Finish();
     return true;
@@ -130,7 +144,7 @@ bool DataProcessor::DeriveMovingAverage(const QString& name, int attribute, int 
 
 bool DataProcessor::DeriveOdba(const QString& name, int x, int y, int z, int window)
 {
-    if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z) || !CheckWindow(window))
+    if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z) || !CheckWindow(window))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
@@ -144,7 +158,7 @@ bool DataProcessor::DeriveOdba(const QString& name, int x, int y, int z, int win
 
 bool DataProcessor::DeriveBasicFunction(const QString& name, int attributeA, int function, int attributeB)
 {
-    if (!CheckDataSet() || !CheckAttribute(attributeA) || !CheckAttribute(attributeB))
+    if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(attributeA) || !CheckAttribute(attributeB))
         return false;
     if (function < Subtract || function > Division) {
         m_ErrorText = Refused(QStringLiteral("unknown function %1.").arg(function));
@@ -162,7 +176,7 @@ bool DataProcessor::DeriveBasicFunction(const QString& name, int attributeA, int
 
 bool DataProcessor::DeriveDerivative(const QString& name, int attribute)
 {
-    if (!CheckDataSet() || !CheckAttribute(attribute))
+    if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
@@ -175,7 +189,7 @@ bool DataProcessor::DeriveDerivative(const QString& name, int attribute)
 
 bool DataProcessor::DeriveNormalize(const QString& name, int attribute)
 {
-    if (!CheckDataSet() || !CheckAttribute(attribute))
+    if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);
@@ -207,7 +221,7 @@ bool DataProcessor::DeriveNormalizeVector(int x, int y, int z)
 
 bool DataProcessor::DeriveVedba(const QString& name, int x, int y, int z)
 {
-    if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
+    if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
     std::vector<double> out = NewColumn(n);

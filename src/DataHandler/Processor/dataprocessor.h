@@ -60,6 +60,10 @@ public:
     // says why; it stays empty for a cancel).
     bool Process(int id);
     QList<DerivedAttribute> GetNewAttributes() const { return m_NewAttributes; }
+    // A derived column needs a name to be told apart by: an empty (or
+    // all-blank) name is refused with this text.
+    static bool IsBlankName(const QString& name) { return name.trimmed().isEmpty(); }
+    static QString EmptyNameText();
     QString GetErrorText() const { return m_ErrorText; }
 
     // Menu text of an operation id; "" for any other id.
@@ -105,6 +109,7 @@ private:
     bool CheckDataSet();
     bool CheckAttribute(int attribute);
     bool CheckWindow(int window);
+    bool CheckName(const QString& name);
     // Appends one finished column and records it.
     int AddColumn(const QString& name, std::vector<double>&& values);
     void Finish();

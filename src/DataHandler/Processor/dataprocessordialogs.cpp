@@ -47,7 +47,7 @@ bool DataProcessor::Process(int id)
 bool DataProcessor::movingAverage()
 {
     MovingAverageDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (!dialog.ExecForName())
         return false;
     return DeriveMovingAverage(dialog.GetAttributeName(), dialog.GetAttributeIndex(), dialog.GetWindowSize());
 }
@@ -55,7 +55,7 @@ bool DataProcessor::movingAverage()
 bool DataProcessor::odba()
 {
     OdbaDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (!dialog.ExecForName())
         return false;
     return DeriveOdba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex(),
                        dialog.GetWindowSize());
@@ -64,7 +64,7 @@ bool DataProcessor::odba()
 bool DataProcessor::basicFunction()
 {
     BasicFunctionDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (!dialog.ExecForName())
         return false;
     return DeriveBasicFunction(dialog.GetAttributeName(), dialog.GetFirstAttributeIndex(), dialog.GetFunction(),
                                 dialog.GetSecondAttributeIndex());
@@ -73,7 +73,7 @@ bool DataProcessor::basicFunction()
 bool DataProcessor::derivative()
 {
     DerivativeDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (!dialog.ExecForName())
         return false;
     return DeriveDerivative(dialog.GetAttributeName(), dialog.GetAttributeIndex());
 }
@@ -81,7 +81,7 @@ bool DataProcessor::derivative()
 bool DataProcessor::normalize()
 {
     NormalizeDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (!dialog.ExecForName())
         return false;
     return DeriveNormalize(dialog.GetAttributeName(), dialog.GetAttributeIndex());
 }
@@ -97,7 +97,7 @@ bool DataProcessor::normalizeVector()
 bool DataProcessor::vedba()
 {
     VedbaDialog dialog(m_DataSet, nullptr);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (!dialog.ExecForName())
         return false;
     return DeriveVedba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
 }

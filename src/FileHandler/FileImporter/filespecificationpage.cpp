@@ -13,12 +13,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <memory>
 
 namespace {
 
@@ -103,7 +105,21 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_Preview->setObjectName(QStringLiteral("preview"));
     connect(m_Preview->horizontalHeader(), &QHeaderView::sectionClicked, this, &FileSpecificationPage::headerClicked);
     importLayout->addWidget(m_Preview);
+    m_PreviewNote = new QLabel(import);
+    m_PreviewNote->setObjectName(QStringLiteral("previewNote"));
+    m_PreviewNote->hide();
+    importLayout->addWidget(m_PreviewNote);
     layout->addWidget(import);
+}
+
+QString FileSpecificationPage::NoDataRowsText()
+{
+    return QStringLiteral("The file holds no data rows.");
+}
+
+QString FileSpecificationPage::NoDataColumnText()
+{
+    return QStringLiteral("Error - No numeric column would be left: every column is a Time or Date column.");
 }
 
 void FileSpecificationPage::PresetNames(int id, int count, QStringList* names, QList<AttributeType>* types)
@@ -175,7 +191,7 @@ void FileSpecificationPage::setPresetNames(int id)
 
 void FileSpecificationPage::UpdateHeaders()
 {
-    m_Preview->setHorizontalHeaderLabels(m_Names);
+    m_Preview->setHorizontalHeaderLabels(m_Names.mid(0, kPreviewColumns));
 }
 
 void FileSpecificationPage::ClearPreview()
@@ -183,6 +199,7 @@ void FileSpecificationPage::ClearPreview()
     m_Preview->clear();
     m_Preview->setRowCount(0);
     m_Preview->setColumnCount(0);
+    m_PreviewNote->hide();
     m_Names.clear();
     m_Types.clear();
 }
@@ -229,14 +246,19 @@ void FileSpecificationPage::readFile()
     const bool ok = reader.Read();
     m_ImportButton->setEnabled(true);
     m_Reading = false;
-    if (!ok) {
-        ErrorReporter::Show(this, QStringLiteral("Error reading file"),
-                            QStringLiteral("Error reading file: ") + reader.GetErrorText());
+    std::unique_ptr<DataSet> read = ok ? reader.TakeDataSet() : nullptr;
+    QString error = reader.GetErrorText();
+    if (read && (read->GetItemCount() == 0 || read->GetAttributeCount() == 0)) {
+        read.reset();
+        error = NoDataRowsText();
     }
+    // The user asked for the stop; nothing more to say.
+    if (!read && !reader.WasCancelled())
+        ErrorReporter::Show(this, QStringLiteral("Error reading file"), QStringLiteral("Error reading file: ") + error);
 
-    // A failed read hands over no set, so Finish stays refused.
+    // A failed or cancelled read hands over no set, so Finish stays refused.
     delete *m_Target;
-    *m_Target = ok ? reader.GetDataSet() : nullptr;
+    *m_Target = read.release();
     DataSet* data = *m_Target;
     if (!data) {
         ClearPreview();
@@ -245,8 +267,15 @@ void FileSpecificationPage::readFile()
 
     data->ComputeMinMax();
     m_Preview->clear();
-    m_Preview->setColumnCount(data->GetAttributeCount());
+    // Ten rows of every column of a very wide file would be more cells than
+    // anyone reads and a long wait for the table.
+    const int columns = qMin(data->GetAttributeCount(), kPreviewColumns);
+    m_Preview->setColumnCount(columns);
     m_Preview->setRowCount(kPreviewRows);
+    m_PreviewNote->setVisible(columns < data->GetAttributeCount());
+    m_PreviewNote->setText(QStringLiteral("The preview shows the first %1 of %2 columns.")
+                               .arg(columns)
+                               .arg(data->GetAttributeCount()));
     // The combo shows the preset in force after every import.
     {
         const QSignalBlocker blocker(m_Preset);
@@ -255,7 +284,7 @@ void FileSpecificationPage::readFile()
     setPresetNames(0);
     const int rows = qMin(data->GetItemCount(), kPreviewRows);
     for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < data->GetAttributeCount(); ++j) {
+        for (int j = 0; j < columns; ++j) {
             auto* cell = new QTableWidgetItem(QString::number(data->GetValue(i, j), 'g', 6));
             cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
             m_Preview->setItem(i, j, cell);
@@ -280,6 +309,14 @@ bool FileSpecificationPage::validatePage()
     DataSet* data = *m_Target;
     if (!data) {
         ErrorReporter::Show(this, QStringLiteral("Error"), QStringLiteral("Error - No data file has been imported."));
+        return false;
+    }
+
+    // Finish drops the first Time and the first Date column; something must
+    // be left to show.
+    const int kept = m_Names.size() - (m_Types.contains(Time) ? 1 : 0) - (m_Types.contains(Date) ? 1 : 0);
+    if (kept <= 0) {
+        ErrorReporter::Show(this, QStringLiteral("Error"), NoDataColumnText());
         return false;
     }
 

@@ -9,6 +9,7 @@
 
 class DataSet;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -18,6 +19,11 @@ class QTableWidget;
 // skip, the delimiter and the sampling rate, read it, look at its first ten
 // rows and name and type the columns. Finish drops the Time and Date columns,
 // numbers the rows and hands names, types and rate to the data set.
+//
+// A read that fails, is cancelled or finds no data row keeps no set, so
+// Finish stays refused; so is Finish when no column would be left after the
+// Time and Date columns go. The preview shows at most kPreviewColumns
+// columns, whatever the file holds.
 class FileSpecificationPage : public QWizardPage
 {
     Q_OBJECT
@@ -25,6 +31,12 @@ public:
     FileSpecificationPage(DataSet** target, QWidget* parent = nullptr);
 
     bool validatePage() override;
+
+    static constexpr int kPreviewColumns = 100;
+    // The refusals of a file without data rows and of columns that are all
+    // Time or Date.
+    static QString NoDataRowsText();
+    static QString NoDataColumnText();
 
     // True while a file is being read (events are processed meanwhile).
     bool IsReading() const { return m_Reading; }
@@ -47,6 +59,7 @@ private:
     void ClearPreview();
 
     QTableWidget* m_Preview = nullptr;
+    QLabel* m_PreviewNote = nullptr;
     QSpinBox* m_SamplingRate = nullptr;
     QSpinBox* m_StartRow = nullptr;
     QSpinBox* m_StartColumn = nullptr;
