@@ -307,7 +307,7 @@ void TestCutCollection::removeSegment_data()
                                                            << "0-100R 100-100R 100-1000U";
     QTest::newRow("zero-length left neighbour is the adjacent one")
         << "0-100L 100-100U 100-200R 200-300L" << 2 << true << "0-100L 100-200U 200-300L";
-    QTest::newRow("spec example: result back into one") << "0-100U 100-200R 200-1000U" << 1 << true << "0-1000U";
+    QTest::newRow("result back into one") << "0-100U 100-200R 200-1000U" << 1 << true << "0-1000U";
 }
 
 void TestCutCollection::removeSegment()
