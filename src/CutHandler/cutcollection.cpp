@@ -187,11 +187,12 @@ CutSegment* CutCollection::InsertCut(int row, CutSegment::SEGMENT_STATE state)
     return right;
 }
 
-void CutCollection::InsertCuts(bool** matches, int rows, int columns, PatternsDataObject* pattern,
-                               QList<QPair<int, int>> excluded)
+CutCollection::InsertedHits CutCollection::InsertCuts(bool** matches, int rows, int columns,
+                                                     PatternsDataObject* pattern, QList<QPair<int, int>> excluded)
 {
+    InsertedHits hits;
     if (!matches || !pattern)
-        return;
+        return hits;
     QSet<int> skip;
     for (const auto& pair : excluded)
         skip.insert(pair.second);
@@ -212,9 +213,13 @@ void CutCollection::InsertCuts(bool** matches, int rows, int columns, PatternsDa
                 continue;
             const int start = std::max(0, c - width / 2);
             const int end = std::min(columns, c + width / 2);
-            InsertCut(start, end, CutSegment::RESULT);
+            if (InsertCut(start, end, CutSegment::RESULT))
+                ++hits.inserted;
+            else
+                ++hits.leftOut;
         }
     }
+    return hits;
 }
 
 void CutCollection::MergeLabels(int distance)

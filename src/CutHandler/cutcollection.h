@@ -60,9 +60,17 @@ public:
     CutSegment* InsertCut(int start, int end, CutSegment::SEGMENT_STATE state);
     // Two-way split at a row; returns the new right segment, or null.
     CutSegment* InsertCut(int row, CutSegment::SEGMENT_STATE state);
+    // What InsertCuts made of the marked positions: the hits that became
+    // RESULT segments, and those left out because their rows did not lie
+    // inside one segment (they overlapped an earlier hit or a boundary).
+    struct InsertedHits
+    {
+        int inserted = 0;
+        int leftOut = 0;
+    };
     // One RESULT cut per marked match position of a template search.
-    void InsertCuts(bool** matches, int rows, int columns, PatternsDataObject* pattern,
-                    QList<QPair<int, int>> excluded);
+    InsertedHits InsertCuts(bool** matches, int rows, int columns, PatternsDataObject* pattern,
+                            QList<QPair<int, int>> excluded);
     void MergeLabels(int distance);
     bool MergeCuts(int from, int to);
     // The same, reporting the segments reaching into (from, to) that left

@@ -543,12 +543,15 @@ void TestCutCollection::insertCuts()
     CutCollection cuts;
     cuts.InsertCut(0, columns, CutSegment::UNLABELED);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Insert error - Fix me"));
-    cuts.InsertCuts(matches, 3, columns, &pattern, {{7, 500}, {500, 7}});
+    const CutCollection::InsertedHits hits = cuts.InsertCuts(matches, 3, columns, &pattern, {{7, 500}, {500, 7}});
     QCOMPARE(Describe(cuts), "0-0U 0-42R 42-296U 296-304R 304-963U 963-1000R 1000-1000U");
     QCOMPARE(cuts.GetStateCount(CutSegment::RESULT), 3);
+    // The overlapping hit is counted as left out, the excluded one not at all.
+    QCOMPARE(hits.inserted, 3);
+    QCOMPARE(hits.leftOut, 1);
 
-    cuts.InsertCuts(nullptr, 3, columns, &pattern, {});
-    cuts.InsertCuts(matches, 3, columns, nullptr, {});
+    QCOMPARE(cuts.InsertCuts(nullptr, 3, columns, &pattern, {}).inserted, 0);
+    QCOMPARE(cuts.InsertCuts(matches, 3, columns, nullptr, {}).leftOut, 0);
     QCOMPARE(cuts.GetSegmentCount(), 7);
 }
 

@@ -207,6 +207,8 @@ private slots:
     void combinedSearchPageHandsOn();
     void replacingTheResultWhileViewsShowIt();
     void resultOutlivesThePageAndItsViews();
+    void hitsLeftOutAreReported_data();
+    void hitsLeftOutAreReported();
 
 private:
     TestSupport::PatternDatabaseSandbox m_Database;
@@ -742,6 +744,43 @@ void TestTemplateWizard::resultOutlivesThePageAndItsViews()
     for (int c : kCentresA) {
         QVERIFY(kept->GetCentres()[0][c]);
         QVERIFY(kept->GetScores()[0][c] >= 0.8f);
+    }
+}
+
+// A hit whose rows cross a segment boundary cannot become a segment: Finish
+// says how many hits became segments and how many were left out, and says
+// nothing when every hit became one.
+void TestTemplateWizard::hitsLeftOutAreReported_data()
+{
+    QTest::addColumn<bool>("boundaryInsideFirstHit");
+    QTest::newRow("every hit becomes a segment") << false;
+    QTest::newRow("first hit crosses a boundary") << true;
+}
+
+void TestTemplateWizard::hitsLeftOutAreReported()
+{
+    QFETCH(bool, boundaryInsideFirstHit);
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(m_A, true));
+    TemplateWizard wizard(m_Data.get(), m_Cutp.get(), CutSegment::UNLABELED, pattern.get());
+    AnswerSearch();
+    wizard.show();
+    ResultFilterPage* page = wizard.GetResultFilterPage();
+    QVERIFY(page->GetResults());
+    const QList<int> centres = CentreColumns(page, 0);
+    QVERIFY(centres.size() >= 2);
+    if (boundaryInsideFirstHit)
+        m_Cutp->InsertCut(centres.first(), CutSegment::UNLABELED);
+    const int asked = ModalSeam::AskedQuestions().size();
+    wizard.accept();
+    const QList<ModalSeam::Asked> questions = ModalSeam::AskedQuestions();
+    const int left = boundaryInsideFirstHit ? 1 : 0;
+    QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT).size(), centres.size() - left);
+    QCOMPARE(questions.size(), asked + left);
+    if (boundaryInsideFirstHit) {
+        QCOMPARE(questions.last().title, QString("Search Results"));
+        QCOMPARE(questions.last().text, ResultFilterPage::HitsLeftOutText(centres.size() - 1, 1));
+        QVERIFY(questions.last().text.startsWith(
+            QString("%1 of %2 hits became result segments, 1 left out").arg(centres.size() - 1).arg(centres.size())));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "resultfilterpage.h"
 
+#include "Common/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
@@ -141,6 +142,20 @@ void ResultFilterPage::setGraphAlphaValues()
     m_Panel->setGraphAlphaValues();
 }
 
+QString ResultFilterPage::HitsLeftOutTitle()
+{
+    return tr("Search Results");
+}
+
+QString ResultFilterPage::HitsLeftOutText(int inserted, int leftOut)
+{
+    return tr("%1 of %2 hits became result segments, %3 left out because they overlapped an earlier hit "
+              "or a segment boundary.")
+        .arg(inserted)
+        .arg(inserted + leftOut)
+        .arg(leftOut);
+}
+
 bool ResultFilterPage::validatePage()
 {
     const QList<QPair<int, int>> excluded = m_Panel->GetExcludedPairs();
@@ -150,8 +165,12 @@ bool ResultFilterPage::validatePage()
     if (result && result->GetScores() && m_CutCollection) {
         if (m_SearchState == CutSegment::RESULT)
             m_CutCollection->RemoveSegments(CutSegment::RESULT);
-        m_CutCollection->InsertCuts(result->GetCentres(), result->GetCentreRowCount(), result->GetColumns(),
-                                    result->GetPattern(), excluded);
+        const CutCollection::InsertedHits hits = m_CutCollection->InsertCuts(
+            result->GetCentres(), result->GetCentreRowCount(), result->GetColumns(), result->GetPattern(), excluded);
+        // The page counted every hit; say when some of them did not become
+        // segments, so the count on the page and the segments agree.
+        if (hits.leftOut > 0)
+            ModalSeam::Information(this, HitsLeftOutTitle(), HitsLeftOutText(hits.inserted, hits.leftOut));
     }
     m_State.Clear();
     return !m_PatternIds || m_PatternIds->isEmpty();

@@ -43,6 +43,9 @@ class ResultFilterPage : public QWizardPage
 {
     Q_OBJECT
 public:
+    // Shown after Finish when some hits could not become segments.
+    static QString HitsLeftOutTitle();
+    static QString HitsLeftOutText(int inserted, int leftOut);
     // Hits drawn in one overlay plot at most (the best-scoring ones); the
     // statistics still count every hit.
     static constexpr int kMaxOverlayMatches = MatchResultPanel::kMaxOverlayMatches;
