@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <climits>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -421,8 +422,45 @@ void CuttableLinePlotWidget::PaintSegments(QPainter& painter, const QRect& expos
             painter.fillRect(area, state == CutSegment::LABELED ? segment->GetColor() : QColor(Qt::gray));
         }
     }
+    // Each drawn segment is outlined: its two ends as vertical lines, its
+    // top and bottom as horizontal ones. Thousands of segments can share a
+    // pixel column (a dense search on a long recording), so a column gets
+    // at most one vertical line, and touching top and bottom edges are
+    // drawn as one line: the same picture where segments are wide, and no
+    // solid black block where they are not.
     painter.setPen(QPen(Qt::black));
     painter.setBrush(Qt::NoBrush);
+    // Where boundaries crowd closer than a few pixels, full-height lines
+    // would still fill the strip; there they are short ticks at the top and
+    // bottom, which show where the cuts are without hiding the data.
+    const double kTick = 6.0;
+    const long long kCrowded = 3;
+    m_BoundariesDrawn = 0;
+    long long lastColumn = LLONG_MIN / 2;
+    auto boundary = [&](double x) {
+        const long long column = static_cast<long long>(std::floor(x));
+        if (column == lastColumn)
+            return;
+        const bool crowded = column - lastColumn < kCrowded;
+        lastColumn = column;
+        if (crowded) {
+            painter.drawLine(QPointF(x, 0.0), QPointF(x, kTick));
+            painter.drawLine(QPointF(x, double(h) - kTick), QPointF(x, double(h)));
+        } else {
+            painter.drawLine(QPointF(x, 0.0), QPointF(x, double(h)));
+        }
+        ++m_BoundariesDrawn;
+    };
+    bool spanOpen = false;
+    double spanLeft = 0.0;
+    double spanRight = 0.0;
+    auto closeSpan = [&] {
+        if (!spanOpen)
+            return;
+        painter.drawLine(QPointF(spanLeft, 0.0), QPointF(spanRight, 0.0));
+        painter.drawLine(QPointF(spanLeft, double(h)), QPointF(spanRight, double(h)));
+        spanOpen = false;
+    };
     int offset = 0;
     for (int i = 0; i < count; ++i) {
         const CutSegment* segment = m_CutCollection->GetSegment(i);
@@ -434,8 +472,17 @@ void CuttableLinePlotWidget::PaintSegments(QPainter& painter, const QRect& expos
         const double x2 = startX + double(axis->IndexToPixel(offset + segment->GetEnd()));
         if (outside(x1, x2))
             continue;
-        painter.drawRect(QRectF(x1, 0.0, x2 - x1, double(h)));
+        if (spanOpen && x1 != spanRight)
+            closeSpan();
+        if (!spanOpen) {
+            spanOpen = true;
+            spanLeft = x1;
+        }
+        spanRight = x2;
+        boundary(x1);
+        boundary(x2);
     }
+    closeSpan();
 }
 
 void CuttableLinePlotWidget::paintEvent(QPaintEvent* event)

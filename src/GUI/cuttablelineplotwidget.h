@@ -39,6 +39,9 @@ public:
 
     const PlotSelection& GetSelection() const { return m_Selection; }
     bool GetShowLabeledData() const { return m_ShowLabeledData; }
+    // Segment boundaries the last paint drew: at most one per pixel column,
+    // however many segments share a column.
+    int GetBoundariesDrawn() const { return m_BoundariesDrawn; }
     int GetMouseX() const { return m_MouseX; }
 
     // The context menu for a widget point, holding only the entries that
@@ -98,6 +101,7 @@ private:
     PlotSelection m_Selection;
     bool m_ShowLabeledData = true;
     bool m_AxisOverlay = true;
+    int m_BoundariesDrawn = 0;
     QList<QPointer<QWidget>> m_OpenedWindows;
 };
 

@@ -105,6 +105,7 @@ private slots:
     void resizeClearsSelection();
     void collapsedLayout_data();
     void collapsedLayout();
+    void denseBoundariesOncePerColumn();
     void noPanelNoAction();
 };
 
@@ -450,6 +451,32 @@ void TestCuttableLinePlotWidget::noPanelNoAction()
     int to = 0;
     QVERIFY(!strip.GetSelectionRange(from, to));
     (void)strip.grab(); // paints without a time axis
+}
+
+// A search with thousands of hits on a long recording: at most one boundary
+// per pixel column, and the crowded ones leave the data visible.
+void TestCuttableLinePlotWidget::denseBoundariesOncePerColumn()
+{
+    const int rows = 40000;
+    Fixture f(rows, 1240, 300);
+    for (int k = 0; k < 10000; ++k)
+        QVERIFY(f.cuts.InsertCut(4 * k + 1, 4 * k + 3, CutSegment::RESULT));
+    QCOMPARE(f.cuts.GetSegmentCount(), 20001);
+    const QImage image = f.strip.grab().toImage();
+    QVERIFY(f.strip.GetBoundariesDrawn() > 0);
+    QVERIFY(f.strip.GetBoundariesDrawn() <= f.strip.width());
+    // Half way down, away from the ticks, most of the strip is not black.
+    const int y = image.height() / 2;
+    int black = 0;
+    for (int x = 0; x < image.width(); ++x)
+        black += qGray(image.pixel(x, y)) < 64;
+    QVERIFY2(black < image.width() / 4, qPrintable(QString::number(black)));
+
+    // Sparse boundaries: each end of each segment, one line each.
+    Fixture sparse(rows, 1240, 300);
+    QVERIFY(sparse.cuts.InsertCut(10000, 20000, CutSegment::RESULT));
+    sparse.strip.grab();
+    QCOMPARE(sparse.strip.GetBoundariesDrawn(), 4);
 }
 
 KELVORA_TEST_MAIN(TestCuttableLinePlotWidget)
