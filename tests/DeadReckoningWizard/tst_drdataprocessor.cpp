@@ -8,6 +8,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -98,17 +99,7 @@ double ExpectedHeading(double yaw, double declination)
 
 std::unique_ptr<DataSet> MakeColumns(const QStringList& names, std::vector<std::vector<double>> columns)
 {
-    auto data = std::make_unique<DataSet>();
-    auto* types = new QList<AttributeType>();
-    for (int i = 0; i < names.size(); ++i)
-        types->append(Other);
-    data->SetAttributeNames(new QStringList(names));
-    data->SetAttributeTypes(types);
-    data->SetAttributeCount(names.size());
-    data->AdoptColumns(std::move(columns));
-    data->SetRowNumberTimes();
-    data->ComputeMinMax();
-    return data;
+    return TestSupport::MakeColumnDataSet(names, std::move(columns));
 }
 
 const QStringList kSensorNames = {"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Speed"};

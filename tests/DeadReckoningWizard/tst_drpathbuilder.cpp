@@ -2,6 +2,7 @@
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/LocationPathVis/latlongpoint.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
@@ -18,15 +19,7 @@ const double kMetre = 1.0 / kEarthRadius * 180.0 / kPi;
 
 std::unique_ptr<DataSet> MakeColumns(const QStringList& names, std::vector<std::vector<double>> columns)
 {
-    auto data = std::make_unique<DataSet>();
-    auto* types = new QList<AttributeType>();
-    for (int i = 0; i < names.size(); ++i)
-        types->append(Other);
-    data->SetAttributeNames(new QStringList(names));
-    data->SetAttributeTypes(types);
-    data->SetAttributeCount(names.size());
-    data->AdoptColumns(std::move(columns));
-    return data;
+    return TestSupport::MakeColumnDataSet(names, std::move(columns));
 }
 
 // A result list that frees its points (the start among them).

@@ -19,6 +19,21 @@ QString Fixture(const QString& name)
     return QDir(QStringLiteral(KELVORA_FIXTURES_DIR)).filePath(name);
 }
 
+std::unique_ptr<DataSet> MakeColumnDataSet(const QStringList& names, std::vector<std::vector<double>> columns)
+{
+    auto data = std::make_unique<DataSet>();
+    auto* types = new QList<AttributeType>();
+    for (int i = 0; i < names.size(); ++i)
+        types->append(Other);
+    data->SetAttributeNames(new QStringList(names));
+    data->SetAttributeTypes(types);
+    data->SetAttributeCount(names.size());
+    data->AdoptColumns(std::move(columns));
+    data->SetRowNumberTimes();
+    data->ComputeMinMax();
+    return data;
+}
+
 DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<double>>& rows)
 {
     auto* data = new DataSet();

@@ -16,6 +16,8 @@ QString Fixture(const QString& name);
 // A data set with the given attribute names and rows (row-major values),
 // time texts "1", "2", ... and value ranges computed.
 DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<double>>& rows);
+// The same from whole columns (one vector per attribute, all of one length).
+std::unique_ptr<DataSet> MakeColumnDataSet(const QStringList& names, std::vector<std::vector<double>> columns);
 // Writes text to a file in the working folder and returns its path.
 QString WriteFile(const QString& name, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
