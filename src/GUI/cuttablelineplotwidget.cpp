@@ -18,9 +18,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <climits>
 #include <QStatusBar>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -344,19 +344,13 @@ void CuttableLinePlotWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void CuttableLinePlotWidget::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Left:
-        m_CursorIndex = std::max(m_CursorIndex - 5, 0);
-        break;
+    case Qt::Key_Left: m_CursorIndex = std::max(m_CursorIndex - 5, 0); break;
     case Qt::Key_Right:
         if (m_DataSet)
             m_CursorIndex = std::min(m_CursorIndex + 5, m_DataSet->GetItemCount());
         break;
-    case Qt::Key_C:
-        emit CutRequested();
-        break;
-    default:
-        PlotAreaWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_C: emit CutRequested(); break;
+    default: PlotAreaWidget::keyPressEvent(event); return;
     }
     update();
 }
@@ -394,7 +388,10 @@ void CuttableLinePlotWidget::PaintTimeScale(QPainter& painter, const QRect& expo
             continue;
         const QString text = m_DataSet->GetItem(row)->GetTime();
         const int xi = TimeAxis::SafeTruncate(x);
-        painter.drawText(xi - metrics.horizontalAdvance(text) / 2, h - 5, text);
+        // Centred under its tick, but never past either end of the strip.
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int textLeft = std::max(0, std::min(xi - textWidth / 2, width() - textWidth - 1));
+        painter.drawText(textLeft, h - 5, text);
         painter.drawLine(xi, h - 20, xi, h - 15);
     }
 }

@@ -3,11 +3,11 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/resourcepaths.h"
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/intmappedaction.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
-#include "CutHandler/cutcollection.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/overviewtimelinewidget.h"
@@ -21,8 +21,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -39,8 +39,8 @@
 
 namespace {
 // Names of the automatic cut methods, by method number.
-const char* const kCutMethodNames[] = {"Piecewise Linear Approximation", "Perceptually Important Points",
-                                       "Periodic", "Sharp Transitions", "Local Minima and Maxima"};
+const char* const kCutMethodNames[] = {"Piecewise Linear Approximation", "Perceptually Important Points", "Periodic",
+                                       "Sharp Transitions", "Local Minima and Maxima"};
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -159,8 +159,44 @@ void MainWindow::CreateLayout()
     connect(m_LabeledDataTab, &LabeledDataTabWidget::NewResultsFound, this, [this] { MarkSegmentsChanged(); });
     connect(m_LabeledDataTab, &LabeledDataTabWidget::LabelsEdited, this, [this] { MarkSegmentsChanged(); });
 
-    m_Splitter->setStretchFactor(0, 0);
+    // The plots are what the window is for: they get three fifths of the
+    // height at the start and of any height the window gains.
+    m_Splitter->setStretchFactor(0, 3);
     m_Splitter->setStretchFactor(1, 2);
+    m_Splitter->setSizes({3000, 2000});
+    // However the scroll area's size changes (splitter, window, panes), the
+    // strip follows it.
+    m_ScrollArea->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ScrollArea && event->type() == QEvent::Resize)
+        resizeLinePlotWidget();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::GiveStripRoom()
+{
+    const int panels = m_LinePlotWidget->GetPlotCount();
+    if (panels == 0) {
+        resizeLinePlotWidget();
+        return;
+    }
+    // What the upper pane needs for the panels at their least height, and
+    // what the lower pane cannot do without.
+    const int strip = m_LinePlotWidget->MinimumHeightForPanels(panels) + 20;
+    const int needed = strip + (m_UpperPane->height() - m_ScrollArea->height());
+    const QList<int> sizes = m_Splitter->sizes();
+    if (sizes.size() == 2 && sizes[0] < needed) {
+        const int total = sizes[0] + sizes[1];
+        const int upper = std::min(needed, total - m_LowerPane->minimumSizeHint().height());
+        if (upper > sizes[0])
+            m_Splitter->setSizes({upper, total - upper});
+    }
+    // When the pane cannot grow enough, the strip grows past the scroll
+    // area and scrolls; with fewer panels it fits the view again.
+    resizeLinePlotWidget();
 }
 
 void MainWindow::CreateMenus()
@@ -216,8 +252,8 @@ void MainWindow::CreateVisualizationMenu()
 {
     m_VisualizationMenu = menuBar()->addMenu(tr("Visualization"));
 
-    m_AttributesMenu = m_VisualizationMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Stats2.png")),
-                                                    tr("Attributes"));
+    m_AttributesMenu =
+        m_VisualizationMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Stats2.png")), tr("Attributes"));
 
     m_CrystalBallAction = MakeAction(tr("Crystal Ball"), QStringLiteral("icons/Light.png"), this);
     connect(m_CrystalBallAction, &QAction::triggered, this, &MainWindow::showCrystalBall);
@@ -268,8 +304,8 @@ void MainWindow::CreateToolsMenu()
 {
     m_ToolsMenu = menuBar()->addMenu(tr("Tools"));
 
-    m_DeriveMenu = m_ToolsMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Tool2.png")),
-                                        tr("Derive Attributes"));
+    m_DeriveMenu =
+        m_ToolsMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Tool2.png")), tr("Derive Attributes"));
     for (int id = 0; id < DataProcessor::kOperationCount; ++id) {
         auto* action = new IntMappedAction(DataProcessor::GetOperationName(id), id, this);
         action->setObjectName(DataProcessor::GetOperationName(id));
@@ -373,11 +409,10 @@ void MainWindow::UpdateActions()
 {
     const bool withData = m_DataSet != nullptr;
     const QList<QAction*> dataActions = {
-        m_SaveAction,        m_ImportProjectAction, m_ExportProjectAction, m_CrystalBallAction,
-        m_PCoordsAction,     m_ChartleafAction,     m_GeoMapAction,        m_SpaceTimeAction,
-        m_PathViewAction,    m_RotationAction,      m_GroundTruithAction,  m_AddTemplateAction,
-        m_MergeLabelsAction, m_DeadReckWizardAction, m_DataTableAction,    m_AxesSettingsAction,
-        m_TemplateDatabaseAction};
+        m_SaveAction,         m_ImportProjectAction,   m_ExportProjectAction, m_CrystalBallAction,    m_PCoordsAction,
+        m_ChartleafAction,    m_GeoMapAction,          m_SpaceTimeAction,     m_PathViewAction,       m_RotationAction,
+        m_GroundTruithAction, m_AddTemplateAction,     m_MergeLabelsAction,   m_DeadReckWizardAction, m_DataTableAction,
+        m_AxesSettingsAction, m_TemplateDatabaseAction};
     for (QAction* action : dataActions)
         action->setEnabled(withData);
     for (QAction* action : m_ExtraDataActions)
@@ -404,6 +439,7 @@ VizAttributeAction* MainWindow::AddAttributeEntry(const QString& name, int index
     action->setChecked(false);
     connect(action, qOverload<int>(&VizAttributeAction::triggered), m_LinePlotWidget,
             &CuttableLinePlotWidget::TogglePlot);
+    connect(action, qOverload<int>(&VizAttributeAction::triggered), this, [this] { GiveStripRoom(); });
     m_AttributesMenu->addAction(action);
     return action;
 }
@@ -423,9 +459,8 @@ bool MainWindow::ConfirmDiscard()
 {
     if (!m_DataSet || (!m_UnsavedSegments && !m_UnsavedColumns))
         return true;
-    return ModalSeam::Question(this, DiscardTitle(), DiscardText(), QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No)
-        == QMessageBox::Yes;
+    return ModalSeam::Question(this, DiscardTitle(), DiscardText(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -444,11 +479,28 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::resizeLinePlotWidget()
 {
-    const float w = float(m_ScrollArea->width());
-    const float h = float(m_ScrollArea->height());
+    if (!m_ZoomWidget)
+        return; // still being built
     const float zoom = float(m_ZoomWidget->GetValue());
-    m_LinePlotWidget->SetSize(int(zoom * (w - 5.0f)), int(h - 20.0f));
+    m_LinePlotWidget->SetSize(int(zoom * (float(StripViewWidth()) - 5.0f)), StripHeight());
     updateSelection();
+}
+
+int MainWindow::StripHeight() const
+{
+    // Panels never get lower than their axes can be read at; the strip then
+    // scrolls up and down.
+    const int fits = int(float(m_ScrollArea->height()) - 20.0f);
+    return std::max(fits, m_LinePlotWidget->MinimumHeightForPanels(m_LinePlotWidget->GetPlotCount()));
+}
+
+int MainWindow::StripViewWidth() const
+{
+    // A strip that scrolls up and down leaves the vertical scroll bar's width.
+    int width = m_ScrollArea->width();
+    if (StripHeight() > int(float(m_ScrollArea->height()) - 20.0f))
+        width -= m_ScrollArea->verticalScrollBar()->sizeHint().width();
+    return width;
 }
 
 void MainWindow::updateSelection()
@@ -498,8 +550,7 @@ void MainWindow::OpenToolWindow(const QString& entry)
         NotAvailableYet(entry);
         return;
     }
-    ToolWindow made =
-        m_ToolWindowRegistry->Create(entry, {this, m_DataSet, m_CutCollection, m_LabelCollection});
+    ToolWindow made = m_ToolWindowRegistry->Create(entry, {this, m_DataSet, m_CutCollection, m_LabelCollection});
     if (!made.window) {
         if (!made.errorText.isEmpty()) {
             qDebug() << made.errorText;

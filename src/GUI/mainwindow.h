@@ -126,11 +126,19 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the window (File > "Exit" too) asks first when work would be lost.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateLayout();
+    // The strip's height: the scroll area's, or more when the panels need it.
+    int StripHeight() const;
+    // The scroll area's width less a vertical scroll bar the strip needs.
+    int StripViewWidth() const;
+    // Moves the splitter so the shown panels get at least their least
+    // height, as far as the lower pane can give it.
+    void GiveStripRoom();
     void CreateMenus();
     void CreateFileMenu();
     void CreateVisualizationMenu();

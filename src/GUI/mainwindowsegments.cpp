@@ -233,7 +233,7 @@ void MainWindow::ZoomOnRegion(int fromTime, int toTime)
     // No wider than the zoom control can show, so the width stays an int.
     const double widest = double(w) * m_ZoomWidget->GetSlider()->maximum();
     const int width = int(std::min(double(m_DataSet->GetItemCount()) * r, widest));
-    m_LinePlotWidget->SetSize(width, int(float(m_ScrollArea->height()) - 20.0f));
+    m_LinePlotWidget->SetSize(width, StripHeight());
     m_ZoomWidget->GetSlider()->setValue(width / w);
     updateSelection();
     QScrollBar* bar = m_ScrollArea->horizontalScrollBar();
@@ -250,15 +250,18 @@ void MainWindow::showRange(int fromTime, int toTime)
     if (!axis)
         return;
     const float middle = (axis->IndexToPixel(fromTime) + axis->IndexToPixel(toTime)) * 0.5f;
-    m_ScrollArea->horizontalScrollBar()->setValue(
-        TimeAxis::SafeTruncate(double(middle) - axis->GetStartPoint().x()));
+    m_ScrollArea->horizontalScrollBar()->setValue(TimeAxis::SafeTruncate(double(middle) - axis->GetStartPoint().x()));
 }
 
 void MainWindow::hideShowLabeledData(bool show)
 {
     m_LinePlotWidget->ShowLabeledData(show);
 }
-void MainWindow::cutAutomationAttribute(int id) { Q_UNUSED(id) NotAvailableYet(tr("Automatic Cuts")); }
+void MainWindow::cutAutomationAttribute(int id)
+{
+    Q_UNUSED(id)
+    NotAvailableYet(tr("Automatic Cuts"));
+}
 
 PatternsDataObject* MainWindow::saveSegment()
 {

@@ -7,8 +7,8 @@
 #include "Visualizers/TimeIntensityGraph/cuttablelineplot.h"
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -77,8 +77,13 @@ struct Fixture
         strip.SetSize(width, height);
         strip.AddPlot(0);
     }
+    // Where the axis starts: the room its numbers and name take.
+    int Left() const { return strip.GetAxisPadding(); }
+    // Makes the strip this much wider than its axis padding, so the axis
+    // has a known length (the width less the right padding and 5).
+    void WidenPastAxisStart(int width) { strip.SetSize(Left() + width, strip.height()); }
     // First whole pixel at or right of a row on the strip's axis.
-    int X(int row) { return int(std::ceil(40.0f + strip.GetTimeAxis()->IndexToPixel(row))); }
+    int X(int row) { return int(std::ceil(float(Left()) + strip.GetTimeAxis()->IndexToPixel(row))); }
 };
 
 } // namespace
@@ -129,8 +134,9 @@ void TestCuttableLinePlotWidget::construction()
 void TestCuttableLinePlotWidget::pressLeftOfAxisStartsAtAxis()
 {
     Fixture f(1000);
-    QTest::mousePress(&f.strip, Qt::LeftButton, Qt::NoModifier, QPoint(30, 100));
-    QCOMPARE(f.strip.GetSelection().GetStart(), 40.0);
+    QVERIFY(f.Left() > 10);
+    QTest::mousePress(&f.strip, Qt::LeftButton, Qt::NoModifier, QPoint(f.Left() - 10, 100));
+    QCOMPARE(f.strip.GetSelection().GetStart(), double(f.Left()));
     QVERIFY(f.strip.GetSelection().IsActive());
     QVERIFY(!f.strip.GetSelection().IsValid());
     int from = 0;
@@ -140,24 +146,28 @@ void TestCuttableLinePlotWidget::pressLeftOfAxisStartsAtAxis()
 
 void TestCuttableLinePlotWidget::dragSelectsRows_data()
 {
-    QTest::addColumn<int>("pressX");
-    QTest::addColumn<int>("releaseX");
+    // Mouse positions right of the axis start.
+    QTest::addColumn<int>("pressOffset");
+    QTest::addColumn<int>("releaseOffset");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    // 1001 rows on an axis from 40 to 1040 (right padding 235): one row per pixel.
-    QTest::newRow("rightward") << 500 << 700 << 460 << 660;
-    QTest::newRow("leftward is ordered") << 700 << 500 << 460 << 660;
-    QTest::newRow("past the last row") << 900 << 1230 << 860 << 1001;
+    // 1001 rows on an axis 1000 px long (right padding 235): one row per pixel.
+    QTest::newRow("rightward") << 460 << 660 << 460 << 660;
+    QTest::newRow("leftward is ordered") << 660 << 460 << 460 << 660;
+    QTest::newRow("past the last row") << 860 << 1130 << 860 << 1001;
 }
 
 void TestCuttableLinePlotWidget::dragSelectsRows()
 {
-    QFETCH(int, pressX);
-    QFETCH(int, releaseX);
+    QFETCH(int, pressOffset);
+    QFETCH(int, releaseOffset);
     QFETCH(int, from);
     QFETCH(int, to);
     Fixture f(1001, 1240, 300, 235);
-    QCOMPARE(f.strip.GetTimeAxis()->GetEndPoint().x(), 1040.0);
+    f.WidenPastAxisStart(1240);
+    QCOMPARE(f.strip.GetTimeAxis()->GetEndPoint().x(), f.Left() + 1000.0);
+    const int pressX = f.Left() + pressOffset;
+    const int releaseX = f.Left() + releaseOffset;
     // Shown: grabbing a hidden widget sends it a resize, which clears selections.
     f.strip.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.strip));
@@ -174,10 +184,13 @@ void TestCuttableLinePlotWidget::dragSelectsRows()
     // The band is drawn, yellow over the plot.
     const QImage image = f.strip.grab().toImage();
     QVERIFY(f.strip.GetSelection().IsValid());
-    const QColor inside(image.pixel((pressX + releaseX) / 2 + 3, 32)); // off the grid lines
+    // Off the grid lines, which lie every 10 px.
+    auto offGrid = [](int x) { return x - x % 10 + 3; };
+    const QColor inside(image.pixel(offGrid((pressX + releaseX) / 2), 32));
     QVERIFY2(inside.blue() < inside.red() - 60, qPrintable(inside.name()));
-    if (std::max(pressX, releaseX) + 43 < image.width())
-        QCOMPARE(QColor(image.pixel(std::max(pressX, releaseX) + 43, 32)).blue(), 255);
+    const int beyond = offGrid(std::max(pressX, releaseX) + 40);
+    if (beyond < image.width())
+        QCOMPARE(QColor(image.pixel(beyond, 32)).blue(), 255);
 }
 
 void TestCuttableLinePlotWidget::contextMenuEntries_data()
@@ -228,7 +241,8 @@ void TestCuttableLinePlotWidget::contextMenuOutsideSegments()
     f.strip.showContextMenu(QPoint(10, 100)); // left of the axis: before row 0
     QCOMPARE(f.strip.shownEntries, QStringList{"untouched"});
     QVERIFY(f.strip.CreateContextMenu(QPoint(10, 100)) == nullptr);
-    QVERIFY(f.strip.CreateContextMenu(QPoint(1300, 100)) == nullptr); // past the last row
+    // Past the last row.
+    QVERIFY(f.strip.CreateContextMenu(QPoint(int(f.strip.GetTimeAxis()->GetEndPoint().x()) + 60, 100)) == nullptr);
 }
 
 void TestCuttableLinePlotWidget::menuEntriesEmitRequests_data()
@@ -249,15 +263,16 @@ void TestCuttableLinePlotWidget::menuEntriesEmitRequests()
     QFETCH(bool, select);
     QFETCH(QByteArray, signal);
     Fixture f(1001, 1240, 300, 235);
+    f.WidenPastAxisStart(1240); // one row per pixel
     if (select) {
         // Dragged leftwards: the rows still come out in order.
-        QTest::mousePress(&f.strip, Qt::LeftButton, Qt::NoModifier, QPoint(700, 100));
-        QMouseEvent move(QEvent::MouseMove, QPointF(500, 100), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QTest::mousePress(&f.strip, Qt::LeftButton, Qt::NoModifier, QPoint(f.Left() + 660, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(f.Left() + 460, 100), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&f.strip, &move);
     }
     QSignalSpy spy(&f.strip, signal.constData());
     f.strip.answer = entry;
-    f.strip.showContextMenu(QPoint(600, 100));
+    f.strip.showContextMenu(QPoint(f.Left() + 560, 100));
     QCOMPARE(spy.count(), 1);
     if (entry == "Zoom On Region") {
         QCOMPARE(spy.at(0).at(0).toInt(), 460);
@@ -338,17 +353,19 @@ void TestCuttableLinePlotWidget::dragPayload()
 
 void TestCuttableLinePlotWidget::timeScaleEvery200Pixels()
 {
-    // 10001 rows, 4005 px, right padding 0: the axis runs from 40 to 4040.
+    // 10001 rows, 4005 px, right padding 0: the axis runs 4000 px from its start.
     Fixture f(10001, 4005, 200);
-    QCOMPARE(f.strip.GetTimeAxis()->GetEndPoint().x(), 4040.0);
+    f.WidenPastAxisStart(4005);
+    const int left = f.Left();
+    QCOMPARE(f.strip.GetTimeAxis()->GetEndPoint().x(), left + 4000.0);
     const QImage image = f.strip.grab().toImage();
     auto tick = [&](int x) { return qGray(image.pixel(x, 200 - 18)) < 100; };
-    for (int x = 40; x <= 3840; x += 200)
+    for (int x = left; x <= left + 3800; x += 200)
         QVERIFY2(tick(x), qPrintable(QString("tick at %1").arg(x)));
-    QVERIFY(!tick(140));
-    QVERIFY(!tick(3940));
-    QCOMPARE(f.strip.GetTimeAxis()->PixelToIndex(240.0f), 500);
-    QCOMPARE(f.strip.GetTimeAxis()->PixelToIndex(3840.0f), 9500);
+    QVERIFY(!tick(left + 100));
+    QVERIFY(!tick(left + 3900));
+    QCOMPARE(f.strip.GetTimeAxis()->PixelToIndex(left + 200.0f), 500);
+    QCOMPARE(f.strip.GetTimeAxis()->PixelToIndex(left + 3800.0f), 9500);
     QCOMPARE(f.data->GetItem(9500)->GetTime(), QString("9501"));
 }
 
@@ -366,7 +383,7 @@ void TestCuttableLinePlotWidget::segmentsDrawnOverTheTiles()
     QVERIFY(grey.red() < 240 && std::abs(grey.red() - grey.blue()) < 4);
     QCOMPARE(QColor(image.pixel(f.X(400), 3)), QColor(Qt::white)); // unlabelled: not filled
     // Outlines at the boundaries, also of unlabelled segments.
-    const int boundary = int(40.0f + f.strip.GetTimeAxis()->IndexToPixel(700));
+    const int boundary = int(float(f.Left()) + f.strip.GetTimeAxis()->IndexToPixel(700));
     QVERIFY(qGray(image.pixel(boundary, 3)) < qGray(image.pixel(f.X(650), 3)));
     // Hiding labelled data outlines only the others, in the collapsed layout.
     f.strip.ShowLabeledData(false);

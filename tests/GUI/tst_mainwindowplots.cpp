@@ -11,14 +11,15 @@
 #include "Visualizers/TimeIntensityGraph/pixmapcache.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -49,6 +50,7 @@ private slots:
     void frameHoldsTheViews();
     void openedDataReachesTheViews();
     void attributesToggleStripPanels();
+    void startSizeGivesThePanelsRoom();
     void zoomWidensTheStrip();
     void zoomOnRegion();
     void zoomOnRegionGuards();
@@ -117,6 +119,60 @@ void TestMainWindowPlots::attributesToggleStripPanels()
     entries[1]->trigger();
     QCOMPARE(strip->GetPlotCount(), 1);
     QCOMPARE(strip->GetPlot(0)->GetAttributeID(), 2);
+}
+
+void TestMainWindowPlots::startSizeGivesThePanelsRoom()
+{
+    std::vector<std::vector<double>> values;
+    for (int i = 0; i < 400; ++i)
+        values.push_back({std::sin(i * 0.1), 1013.0 + std::sin(i * 0.01) * 0.3, double(i), 1.0, 0.5, -double(i), 2.0,
+                          3.0, 4.0, 5.0});
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeDataSet({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, values));
+    w.resize(1100, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Settle();
+    auto* splitter = qobject_cast<QSplitter*>(w.centralWidget());
+    QVERIFY(splitter);
+    // The plots get the larger share from the start.
+    QVERIFY2(splitter->sizes()[0] >= splitter->sizes()[1],
+             qPrintable(QString("%1 / %2").arg(splitter->sizes()[0]).arg(splitter->sizes()[1])));
+    CuttableLinePlotWidget* strip = w.GetLinePlotWidget();
+    QScrollArea* area = w.GetScrollArea();
+    const QList<QAction*> entries = w.GetAttributesMenu()->actions();
+    for (int a = 0; a < 4; ++a) {
+        entries[a]->trigger();
+        Settle();
+    }
+    // Four panels: none lower than its axis can be read at.
+    QVERIFY2(strip->GetPlotHeight() >= strip->MinimumPanelHeight(),
+             qPrintable(QString("%1 < %2").arg(strip->GetPlotHeight()).arg(strip->MinimumPanelHeight())));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    // Ten panels do not fit: the strip keeps them at their least height and
+    // scrolls up and down, still without a horizontal scroll bar at zoom 1.
+    for (int a = 4; a < 10; ++a) {
+        entries[a]->trigger();
+        Settle();
+    }
+    QCOMPARE(strip->height(), strip->MinimumHeightForPanels(10));
+    QCOMPARE(int(strip->GetPlotHeight()), strip->MinimumPanelHeight());
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(strip->width() <= area->viewport()->width());
+    // Fewer panels again: the strip fills the view without scrolling.
+    for (int a = 2; a < 10; ++a) {
+        entries[a]->trigger();
+        Settle();
+    }
+    QCOMPARE(strip->GetPlotCount(), 2);
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    // A larger window gives the plots most of what it gains.
+    const int before = splitter->sizes()[0];
+    const int lowerBefore = splitter->sizes()[1];
+    w.resize(1100, 1000);
+    Settle();
+    QVERIFY(splitter->sizes()[0] - before > splitter->sizes()[1] - lowerBefore);
 }
 
 void TestMainWindowPlots::zoomWidensTheStrip()

@@ -16,16 +16,16 @@
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
@@ -65,7 +65,8 @@ struct Window
     explicit Window(int rows = 1000)
     {
         w.SetDataSet(Rows(rows));
-        w.resize(1000, 700);
+        // Wide enough that the axis has a pixel for every row.
+        w.resize(1300, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.GetAttributesMenu()->actions().at(0)->trigger();
@@ -153,12 +154,12 @@ void ChooseBehavior(int index, QString* title = nullptr)
     });
 }
 
-const QPair<QString, QString> kNoData = qMakePair(QString("Error - No Data Set"),
-                                                  QString("Invalid Data Set. Please load a valid data set into the "
-                                                          "application."));
-const QPair<QString, QString> kSelection = qMakePair(QString("Error - Invalid Selection"),
-                                                     QString("Invalid Selection. Please make a valid selection on "
-                                                             "the graph."));
+const QPair<QString, QString> kNoData =
+    qMakePair(QString("Error - No Data Set"), QString("Invalid Data Set. Please load a valid data set into the "
+                                                      "application."));
+const QPair<QString, QString> kSelection =
+    qMakePair(QString("Error - Invalid Selection"), QString("Invalid Selection. Please make a valid selection on "
+                                                            "the graph."));
 
 } // namespace
 
@@ -254,8 +255,7 @@ void TestMainWindowSegments::cutSelectionMakesThreeSegments()
     // A leftward drag over the same rows cuts the same way.
     f.Select(300, 400);
     f.w.cutGraph();
-    QCOMPARE(Segments(f.Cuts()),
-             (Ranges{{0, 100}, {100, 200}, {200, 300}, {300, 400}, {400, 1000}}));
+    QCOMPARE(Segments(f.Cuts()), (Ranges{{0, 100}, {100, 200}, {200, 300}, {300, 400}, {400, 1000}}));
 }
 
 void TestMainWindowSegments::cutAtCursorSplitsInTwo()

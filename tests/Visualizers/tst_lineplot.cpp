@@ -6,8 +6,8 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -79,6 +79,9 @@ private slots:
     void tickTexts_data();
     void tickTexts();
     void ticksDrawnWhereTheyMap();
+    void shownNumbers_data();
+    void shownNumbers();
+    void axisRoomHoldsNumbersAndName();
     void hiddenAxisAndLabelOffset();
     void layoutRule();
     void rightPaddingNeedsRelayout();
@@ -186,15 +189,16 @@ void TestLinePlot::tickValues_data()
     QTest::newRow("reversed") << 10.0f << 0.0f << QVector<float>{};
     // A step below half an ulp: repeated addition would never arrive.
     QTest::newRow("tiny step") << 99999.99f << 100000.0f
-                               << QVector<float>{99999.99f, float(double(99999.99f) + 0.2 * (100000.0 - double(99999.99f))),
+                               << QVector<float>{99999.99f,
+                                                 float(double(99999.99f) + 0.2 * (100000.0 - double(99999.99f))),
                                                  float(double(99999.99f) + 0.4 * (100000.0 - double(99999.99f))),
                                                  float(double(99999.99f) + 0.6 * (100000.0 - double(99999.99f))),
                                                  float(double(99999.99f) + 0.8 * (100000.0 - double(99999.99f))),
                                                  100000.0f};
     const float inf = std::numeric_limits<float>::infinity();
     QTest::newRow("infinite span") << 0.0f << inf << QVector<float>{0.0f};
-    QTest::newRow("unset (fresh data set)") << std::numeric_limits<float>::max()
-                                            << -std::numeric_limits<float>::max() << QVector<float>{};
+    QTest::newRow("unset (fresh data set)")
+        << std::numeric_limits<float>::max() << -std::numeric_limits<float>::max() << QVector<float>{};
 }
 
 void TestLinePlot::tickValues()
@@ -261,6 +265,74 @@ void TestLinePlot::ticksDrawnWhereTheyMap()
     QVERIFY(IsDark(shifted, 237, 49));
     QVERIFY(IsDark(shifted, 240, 60));
     QVERIFY(!IsDark(shifted, 40, 60));
+}
+
+void TestLinePlot::shownNumbers_data()
+{
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<QVector<int>>("shown");
+    // Six ticks evenly spaced, numbers 13 px high.
+    QTest::newRow("room for all") << 20.0 << QVector<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("exactly one number apart") << 13.0 << QVector<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("every other, top pushes out its neighbour") << 8.0 << QVector<int>{0, 2, 5};
+    QTest::newRow("top pushes out the middle") << 5.0 << QVector<int>{0, 5};
+    QTest::newRow("only the maximum") << 2.0 << QVector<int>{5};
+}
+
+void TestLinePlot::shownNumbers()
+{
+    QFETCH(double, spacing);
+    QFETCH(QVector<int>, shown);
+    QVector<double> heights;
+    for (int k = 0; k < 6; ++k)
+        heights.append(k * spacing);
+    QCOMPARE(VerticalAxis::ShownNumbers(heights, 13), shown);
+    // A lone tick (zero span) is always drawn.
+    QCOMPARE(VerticalAxis::ShownNumbers({0.0}, 13), QVector<int>{0});
+}
+
+void TestLinePlot::axisRoomHoldsNumbersAndName()
+{
+    // Air pressure: numbers four digits before the point, which the old
+    // fixed 40 px cut to "013.3".
+    VerticalAxis axis(0);
+    axis.SetMinimum(1012.7f);
+    axis.SetMaximum(1013.3f);
+    axis.SetLabel("VL_Presure");
+    QImage image = WhiteImage(300, 140);
+    QPainter painter(&image);
+    const QFontMetrics metrics(painter.font());
+    const int numbers = axis.TickTextWidth(metrics);
+    QCOMPARE(numbers, metrics.horizontalAdvance("1012.94"));
+    const int room = axis.RequiredPadding(metrics);
+    QVERIFY(room > 8 + numbers + metrics.height());
+    axis.SetStartPoint(QPointF(room, 129));
+    axis.SetEndPoint(QPointF(room, 9));
+    axis.Paint(painter);
+    painter.end();
+    auto columnDark = [&](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (IsDark(image, x, y))
+                return true;
+        return false;
+    };
+    // Nothing reaches the left edge: no number or name is cut off.
+    QVERIFY(!columnDark(0));
+    // The numbers end 8 px left of the axis and start where the widest
+    // begins; the name lies left of them, a gap between.
+    const int numbersLeft = room - 8 - numbers;
+    int numberColumns = 0;
+    for (int x = numbersLeft; x < room - 8; ++x)
+        numberColumns += columnDark(x) ? 1 : 0;
+    QVERIFY(numberColumns > numbers / 2);
+    QVERIFY(!columnDark(numbersLeft - 2));
+    int nameColumns = 0;
+    for (int x = 0; x < numbersLeft - 3; ++x)
+        nameColumns += columnDark(x) ? 1 : 0;
+    QVERIFY(nameColumns >= metrics.capHeight() / 2);
+    // The axis is not visible: it needs no room.
+    axis.SetVisible(false);
+    QCOMPARE(axis.RequiredPadding(metrics), 0);
 }
 
 void TestLinePlot::hiddenAxisAndLabelOffset()
@@ -523,7 +595,7 @@ void TestLinePlot::decimationBoundsSegments()
     MinMaxPyramid pyramid;
     pyramid.Build(data->GetColumnData(0), rows);
     const LineGeometry g = plot.GetAmplitudeLine()->ComputeGeometry(data->GetColumnData(0), 0, rows, 0, xLo, xHi,
-                                                                   rows > 100000 ? &pyramid : nullptr);
+                                                                    rows > 100000 ? &pyramid : nullptr);
     QVERIFY2(g.SegmentCount() <= width + 2, qPrintable(QString::number(g.SegmentCount())));
     if (rows <= width) {
         QCOMPARE(g.SegmentCount(), rows - 1);
@@ -635,8 +707,12 @@ void TestLinePlot::decimatedPictureMatchesPolyline()
         if (it->second - it->first < 1.0)
             continue; // flat: drawn one pixel tall
         QVERIFY2(std::fabs(top - it->first) < 0.01 && std::fabs(bottom - it->second) < 0.01,
-                 qPrintable(QString("column %1: bar %2..%3, line %4..%5").arg(it.key()).arg(top).arg(bottom)
-                                .arg(it->first).arg(it->second)));
+                 qPrintable(QString("column %1: bar %2..%3, line %4..%5")
+                                .arg(it.key())
+                                .arg(top)
+                                .arg(bottom)
+                                .arg(it->first)
+                                .arg(it->second)));
         ++checked;
     }
     QVERIFY(checked > 390);

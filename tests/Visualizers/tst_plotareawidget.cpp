@@ -7,8 +7,8 @@
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -40,6 +40,7 @@ private slots:
     void tileCountAndFirstTile_data();
     void tileCountAndFirstTile();
     void panelHeights();
+    void axisRoomFollowsTheNumbers();
     void panelsStackInTiles();
     void lazyWindowPaintsNearTheVisibleRange();
     void lazyWithoutVisibleRangePaintsTileZero();
@@ -94,9 +95,52 @@ void TestPlotAreaWidget::panelHeights()
         LinePlot* plot = widget.GetPlot(k);
         QCOMPARE(plot->GetHeight(), 93.0f);
         QCOMPARE(plot->GetWidth(), 1000.0f);
-        QCOMPARE(plot->GetVerticalAxis()->GetStartPoint(), QPointF(40, 84));
+        // The axes start where the widest axis's numbers and name end.
+        QCOMPARE(plot->GetVerticalAxis()->GetStartPoint(), QPointF(widget.GetAxisPadding(), 84));
     }
     QCOMPARE(widget.GetPlot(0)->GetVerticalAxis()->GetLabel(), QString("ramp"));
+}
+
+void TestPlotAreaWidget::axisRoomFollowsTheNumbers()
+{
+    // Pressure in hPa beside a small acceleration: the panels share the
+    // room the widest numbers need, and the last row stays on the widget.
+    std::vector<std::vector<double>> values;
+    for (int i = 0; i < 500; ++i)
+        values.push_back({0.01 * (i % 3), 1012.7 + 0.6 * i / 499.0, 0.5});
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"acc", "pressure", "flat"}, values));
+    PlotAreaWidget widget;
+    widget.SetDataSet(data.get());
+    widget.SetSize(1000, 300);
+    widget.AddPlot(0);
+    const QFontMetrics metrics = widget.fontMetrics();
+    const int small = widget.GetPlot(0)->GetVerticalAxis()->RequiredPadding(metrics);
+    QCOMPARE(widget.GetAxisPadding(), std::max(40, small));
+    widget.AddPlot(1);
+    const int wide = widget.GetPlot(1)->GetVerticalAxis()->RequiredPadding(metrics);
+    QVERIFY(wide > small);
+    QCOMPARE(widget.GetAxisPadding(), wide);
+    for (int k = 0; k < 2; ++k) {
+        LinePlot* plot = widget.GetPlot(k);
+        QCOMPARE(plot->GetVerticalAxis()->GetStartPoint().x(), double(wide));
+        QCOMPARE(plot->GetTimeAxis()->GetStartPoint().x(), double(wide));
+        QCOMPARE(plot->GetTimeAxis()->GetEndPoint().x(), 995.0);
+    }
+    // The set padding is the least room; the pressure panel's removal gives
+    // its room back.
+    widget.SetLeftPadding(150);
+    QCOMPARE(widget.GetAxisPadding(), 150);
+    QCOMPARE(widget.GetPlot(1)->GetTimeAxis()->GetEndPoint().x(), 995.0);
+    widget.SetLeftPadding(40);
+    widget.RemovePlot(1);
+    QCOMPARE(widget.GetAxisPadding(), std::max(40, small));
+    // The least panel height leaves room for four numbers.
+    QVERIFY(widget.MinimumPanelHeight() >= 18 + 4 * metrics.capHeight());
+    QCOMPARE(widget.MinimumHeightForPanels(0), 0);
+    widget.SetSize(1000, widget.MinimumHeightForPanels(3));
+    widget.AddPlot(1);
+    widget.AddPlot(2);
+    QCOMPARE(widget.GetPlotHeight(), float(widget.MinimumPanelHeight()));
 }
 
 void TestPlotAreaWidget::panelsStackInTiles()
@@ -172,16 +216,21 @@ void TestPlotAreaWidget::lazyTilesShowRowsUnderThem()
     widget.SetSize(2400, 218);
     widget.AddPlot(0);
     LinePlot* plot = widget.GetPlot(0);
-    // Rows under tile 0 on the full-data axis (40 .. 2435, last index 2399):
-    // PixelToIndex(0) = trunc(-40.07) and PixelToIndex(1200) = trunc(1161.96).
-    QCOMPARE(plot->GetAmplitudeLine()->GetFrom(), -40);
-    QCOMPARE(plot->GetAmplitudeLine()->GetTo(), 1161);
-    QCOMPARE(plot->GetTimeAxis()->GetLastIndex(), 1161 + 40 - 1);
+    // Rows under tile 0 on the full-data axis, which runs from the axis
+    // padding to 5 px short of the right edge (last index 2399): the rows at
+    // pixels 0 and 1200, computed as the axis does, in single precision.
+    const int left = widget.GetAxisPadding();
+    const float length = float(2395 - left);
+    const int first = int(2399.0f * float(0 - left) / length);
+    const int last = int(2399.0f * float(1200 - left) / length);
+    QVERIFY(first < 0);
+    QCOMPARE(plot->GetAmplitudeLine()->GetFrom(), first);
+    QCOMPARE(plot->GetAmplitudeLine()->GetTo(), last);
     int from = 0;
     int to = 0;
     plot->GetAmplitudeLine()->GetRange(from, to);
     QCOMPARE(from, 0);
-    QCOMPARE(to, 1161);
+    QCOMPARE(to, last);
 }
 
 void TestPlotAreaWidget::eagerModePaintsEveryTile()
@@ -195,10 +244,12 @@ void TestPlotAreaWidget::eagerModePaintsEveryTile()
     for (int i = 0; i < 3; ++i)
         QVERIFY(widget.GetTile(i) && widget.GetTile(i)->IsPainted());
     // The ramp rises across the tiles: high on the right of tile 2.
+    // The line is where the tile is darker than its grid background.
     const QImage last = widget.GetTile(2)->toImage();
+    const QImage grid = widget.GetBackground().toImage();
     int top = -1;
     for (int y = 0; y < 218 && top < 0; ++y)
-        if (IsDark(last, 500, y))
+        if (qGray(last.pixel(500, y)) < qGray(grid.pixel(500, y)) - 30)
             top = y;
     QVERIFY2(top >= 0 && top < 40, qPrintable(QString::number(top)));
 }
@@ -276,7 +327,7 @@ void TestPlotAreaWidget::zeroPanelsAndZeroSize()
     widget.RepaintCache();
     widget.SetSize(0, 0);
     QCOMPARE(widget.GetTileCount(), 0);
-    widget.AddPlot(1); // a panel in a widget of no size
+    widget.AddPlot(1);      // a panel in a widget of no size
     widget.SetSize(50, 10); // too small for a panel: heights clamp at 0
     QCOMPARE(widget.GetPlotHeight(), 0.0f);
     widget.RepaintCache();
@@ -294,8 +345,8 @@ void TestPlotAreaWidget::rawPanel()
     widget.AddPlot(values, 4, "raw");
     QCOMPARE(widget.GetPlotCount(), 1);
     QCOMPARE(widget.GetPlot(0)->GetAttributeID(), -1);
-    QCOMPARE(widget.GetPlot(0)->GetRightPadding(), 30);
-    QCOMPARE(widget.GetPlot(0)->GetTimeAxis()->GetEndPoint().x(), 805.0);
+    // The axis ends the right padding and 5 px short of the right edge.
+    QCOMPARE(widget.GetPlot(0)->GetTimeAxis()->GetEndPoint().x(), 765.0);
     QVERIFY(widget.GetTile(0)->IsPainted());
 }
 

@@ -4,8 +4,10 @@
 #include "lineplot.h"
 #include "pixmapcache.h"
 #include "timeaxis.h"
+#include "verticalaxis.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -27,6 +29,48 @@ PlotAreaWidget::~PlotAreaWidget()
 {
     ClearPlot();
     DeleteTiles();
+}
+
+int PlotAreaWidget::MinimumPanelHeight() const
+{
+    // Two padding bands around the axis, and on it room for four numbers
+    // one above another: the minimum, the maximum and one or two between.
+    const int padding = 9;
+    return 2 * padding + 4 * VerticalAxis::NumberHeight(fontMetrics());
+}
+
+int PlotAreaWidget::MinimumHeightForPanels(int count) const
+{
+    if (count <= 0)
+        return 0;
+    // The inverse of PanelHeight.
+    return count * MinimumPanelHeight() + 5 * count + 5;
+}
+
+bool PlotAreaWidget::FitAxisPadding()
+{
+    const QFontMetrics metrics = fontMetrics();
+    int padding = m_LeftPadding;
+    for (const LinePlot* panel : qAsConst(m_Plots)) {
+        if (panel->GetShowVerticalAxis())
+            padding = std::max(padding, panel->GetVerticalAxis()->RequiredPadding(metrics));
+    }
+    bool changed = padding != m_AxisPadding;
+    m_AxisPadding = padding;
+    // A panel's time axis ends its right padding (and 5) short of its left
+    // padding plus its width; the panels are as wide as the widget, so the
+    // right padding also takes the left one, and the last row stays on the
+    // widget instead of lying past its right edge.
+    const int right = m_RightPadding + padding;
+    for (LinePlot* panel : qAsConst(m_Plots)) {
+        if (panel->GetLeftPadding() != padding || panel->GetRightPadding() != right) {
+            panel->SetLeftPadding(padding);
+            panel->SetRightPadding(right);
+            panel->UpdateAxes();
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 int PlotAreaWidget::PanelHeight(int count) const
@@ -169,8 +213,8 @@ void PlotAreaWidget::SetDataSet(DataSet* data)
 void PlotAreaWidget::SetRightPadding(int padding)
 {
     m_RightPadding = padding;
-    for (LinePlot* panel : qAsConst(m_Plots))
-        panel->SetRightPadding(padding);
+    // The tiles hold the old layout.
+    SetSize(width(), height());
     PaintCache(m_Tiles);
     update();
 }
@@ -178,8 +222,8 @@ void PlotAreaWidget::SetRightPadding(int padding)
 void PlotAreaWidget::SetLeftPadding(int padding)
 {
     m_LeftPadding = padding;
-    for (LinePlot* panel : qAsConst(m_Plots))
-        panel->SetLeftPadding(padding);
+    // The tiles hold the old layout.
+    SetSize(width(), height());
     PaintCache(m_Tiles);
     update();
 }
@@ -222,6 +266,14 @@ void PlotAreaWidget::DeleteTiles()
 void PlotAreaWidget::SetSize(int width, int height)
 {
     resize(width, height);
+    // The panels take the new size now, also while the widget is hidden
+    // (a hidden widget hears of its resize only when shown).
+    const int ph = PanelHeight(m_Plots.size());
+    for (LinePlot* panel : qAsConst(m_Plots)) {
+        panel->SetSize(float(this->height()), float(this->width()));
+        panel->SetHeight(float(ph));
+    }
+    FitAxisPadding();
     DeleteTiles();
     const QRect contents = contentsRect();
     if (contents.width() <= 0 || contents.height() <= 0) {
@@ -253,7 +305,7 @@ void PlotAreaWidget::SetSize(int width, int height)
     {
         // The grid does not show left of the axes.
         QPainter painter(first);
-        painter.fillRect(0, 0, m_LeftPadding, contents.height(), Qt::white);
+        painter.fillRect(0, 0, m_AxisPadding, contents.height(), Qt::white);
     }
     m_Tiles[0] = first;
 }
@@ -290,10 +342,11 @@ void PlotAreaWidget::PaintCache(QList<PixmapCache*>& tiles)
         PixmapCache* tile = tiles[i];
         if (tile->IsPainted())
             continue;
-        if (m_PaintVisibleOnly
-            && !(x0 + kTileWidth > m_VisibleStart - kTileWidth && x0 < m_VisibleEnd + kTileWidth))
+        if (m_PaintVisibleOnly && !(x0 + kTileWidth > m_VisibleStart - kTileWidth && x0 < m_VisibleEnd + kTileWidth))
             continue;
         QPainter painter(tile);
+        // The widget's font, which the axis room was measured in.
+        painter.setFont(font());
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setClipRect(0, 0, kTileWidth, height());
         painter.translate(-x0, 0);
@@ -354,7 +407,11 @@ void PlotAreaWidget::resizeEvent(QResizeEvent* event)
         panel->SetHeight(float(ph));
     }
     SetSize(width(), height());
-    PaintCache(m_Tiles);
+    // A strip that paints only what is in view learns the new view from its
+    // owner right after a resize; painting the old pixel range now would be
+    // work thrown away.
+    if (!m_PaintVisibleOnly)
+        PaintCache(m_Tiles);
     update();
 }
 

@@ -31,7 +31,16 @@ public:
     void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
     CutCollection* GetCutCollection() const { return m_CutCollection; }
     void SetRightPadding(int padding);
+    // The least room left of the plots; the panels take more when their
+    // axis numbers and names need it, so that no number is cut off.
     void SetLeftPadding(int padding);
+    // The room the panels have left of their plots now.
+    int GetAxisPadding() const { return m_AxisPadding; }
+    // The lowest panel at which the axis numbers of the minimum, the middle
+    // and the maximum fit one above another, and the height a strip needs
+    // for its panels at that height.
+    int MinimumPanelHeight() const;
+    int MinimumHeightForPanels(int count) const;
     void SetPaintVisibleOnly(bool on) { m_PaintVisibleOnly = on; }
     bool GetPaintVisibleOnly() const { return m_PaintVisibleOnly; }
     void SetVisibleRange(int fromPixel, int toPixel);
@@ -77,6 +86,9 @@ protected:
     // The tiles [first, last) that painting considers.
     void TileWindow(int tileCount, int& first, int& last) const;
     void DeleteTiles();
+    // Gives every panel the left padding its axis needs (at least the set
+    // padding); true when it changed.
+    bool FitAxisPadding();
     // A new panel of the widget's plot type.
     LinePlot* CreatePlot(int attributeID);
 
@@ -87,6 +99,7 @@ protected:
     int m_From = -1;
     int m_To = -1;
     int m_LeftPadding = 40;
+    int m_AxisPadding = 40;
     int m_RightPadding = 0;
     int m_VisibleStart = -1;
     int m_VisibleEnd = -1;

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 VerticalAxis::VerticalAxis(int attributeID)
@@ -57,20 +58,74 @@ QString VerticalAxis::TickText(float value)
     return QString::number(std::floor(double(value) * 100.0 + 0.5) / 100.0, 'g', 6);
 }
 
+namespace {
+// Tick mark length plus the gap before its number.
+const int kAxisTickRoom = 8;
+// Gap between the widest number and the rotated name.
+const int kAxisNameGap = 4;
+} // namespace
+
+int VerticalAxis::NumberHeight(const QFontMetrics& metrics)
+{
+    // Numbers have no descenders: their glyphs are as high as capitals.
+    return metrics.capHeight() + 4;
+}
+
+int VerticalAxis::TickTextWidth(const QFontMetrics& metrics) const
+{
+    int widest = 0;
+    for (float value : TickValues())
+        widest = std::max(widest, metrics.horizontalAdvance(TickText(value)));
+    return widest;
+}
+
+int VerticalAxis::RequiredPadding(const QFontMetrics& metrics) const
+{
+    if (!m_Visible)
+        return 0;
+    return kAxisTickRoom + TickTextWidth(metrics) + kAxisNameGap + metrics.height() + 1;
+}
+
 void VerticalAxis::Paint(QPainter& painter)
 {
     if (!m_Visible)
         return;
     PaintTicks(painter, 0);
+    if (m_Label.isEmpty())
+        return;
     const QFontMetrics metrics(painter.font());
-    const int x = TimeAxis::SafeTruncate(m_StartPoint.x() - 30.0);
-    const int y = TimeAxis::SafeTruncate(metrics.horizontalAdvance(m_Label) / 2.0
-                                         + (m_StartPoint.y() + m_EndPoint.y()) / 2.0);
+    // Rotated a quarter turn anticlockwise, the text's ascent lies to the
+    // left of its base line and its descent to the right: the descent ends
+    // a gap short of the widest number.
+    const double numbersLeft = m_StartPoint.x() - kAxisTickRoom - TickTextWidth(metrics);
+    const int x = TimeAxis::SafeTruncate(numbersLeft - kAxisNameGap - metrics.descent());
+    const int length = std::max(0, TimeAxis::SafeTruncate(m_StartPoint.y() - m_EndPoint.y()));
+    const QString name = metrics.elidedText(m_Label, Qt::ElideRight, length);
+    const int y =
+        TimeAxis::SafeTruncate(metrics.horizontalAdvance(name) / 2.0 + (m_StartPoint.y() + m_EndPoint.y()) / 2.0);
     painter.save();
     painter.translate(x, y);
     painter.rotate(270);
-    painter.drawText(0, 0, m_Label);
+    painter.drawText(0, 0, name);
     painter.restore();
+}
+
+QVector<int> VerticalAxis::ShownNumbers(const QVector<double>& heights, int numberHeight)
+{
+    // Bottom to top: a number is kept when it clears the last kept one; the
+    // top one always is, and pushes out the kept ones it would overlap.
+    QVector<int> shown;
+    for (int k = 0; k < heights.size(); ++k) {
+        const bool top = k == heights.size() - 1;
+        if (top) {
+            while (!shown.isEmpty() && heights[k] - heights[shown.last()] < numberHeight)
+                shown.removeLast();
+        } else if (!shown.isEmpty() && heights[k] - heights[shown.last()] < numberHeight) {
+            continue;
+        }
+        shown.append(k);
+    }
+    return shown;
 }
 
 void VerticalAxis::PaintTicks(QPainter& painter, int xOffset)
@@ -80,14 +135,21 @@ void VerticalAxis::PaintTicks(QPainter& painter, int xOffset)
     painter.drawLine(QPointF(x, m_StartPoint.y()), QPointF(xOffset + m_EndPoint.x(), m_EndPoint.y()));
     const QFontMetrics metrics(painter.font());
     const QVector<float> ticks = TickValues();
+    QVector<float> values;
+    QVector<double> heights;
     for (float value : ticks) {
         const float y = float(m_StartPoint.y()) - ValueToPixel(value);
         if (!std::isfinite(y))
             continue;
         painter.drawLine(QPointF(x - 5.0, double(y)), QPointF(x, double(y)));
-        const QString text = TickText(value);
-        const int textX = TimeAxis::SafeTruncate(x - metrics.horizontalAdvance(text) - 8.0);
-        const int textY = TimeAxis::SafeTruncate(double(y) + 3.0) + m_LabelOffset;
+        values.append(value);
+        heights.append(m_StartPoint.y() - double(y));
+    }
+    for (int k : ShownNumbers(heights, NumberHeight(metrics))) {
+        const QString text = TickText(values[k]);
+        const double y = m_StartPoint.y() - heights[k];
+        const int textX = TimeAxis::SafeTruncate(x - metrics.horizontalAdvance(text) - kAxisTickRoom);
+        const int textY = TimeAxis::SafeTruncate(y + 3.0) + m_LabelOffset;
         painter.drawText(textX, textY, text);
     }
 }

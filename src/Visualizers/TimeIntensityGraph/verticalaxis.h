@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+class QFontMetrics;
 class QPainter;
 
 // Value axis of a plot panel: maps values to pixels and back, and draws
@@ -48,7 +49,24 @@ public:
     // The text printed at a tick: the value rounded to two decimals.
     static QString TickText(float value);
 
+    // Which of the tick numbers at these heights above the axis start (bottom
+    // to top) are drawn: each kept one clears the one below it by the
+    // number height; the top one is always kept.
+    static QVector<int> ShownNumbers(const QVector<double>& heights, int numberHeight);
+    // The height one tick number takes with the gap to the next.
+    static int NumberHeight(const QFontMetrics& metrics);
+    // Width of the widest tick number in this font.
+    int TickTextWidth(const QFontMetrics& metrics) const;
+    // Room the axis needs left of its line for the tick marks, the numbers
+    // and the rotated name beside them; 0 when the axis is not visible.
+    int RequiredPadding(const QFontMetrics& metrics) const;
+
+    // The axis with its ticks and the name, rotated, left of the numbers and
+    // shortened with an ellipsis to the height of the axis.
     void Paint(QPainter& painter);
+    // The line, the tick marks and the numbers. A number that would overlap
+    // the one below it is left out (the maximum's number never is), so a
+    // low panel shows fewer numbers instead of a smear.
     void PaintTicks(QPainter& painter, int xOffset);
 
 private:
