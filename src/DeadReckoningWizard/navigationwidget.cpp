@@ -79,7 +79,8 @@ void NavigationWidget::Rebuild()
             auto* marker = new QLabel(this);
             marker->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
             auto* title = new QLabel(QStringLiteral("<i>%1</i>").arg(BreltWizard::GetPageTitle(pageId)), this);
-            title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            // Wide, but only as high as its text: rows stay together at the top.
+            title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             row->addWidget(marker);
             row->addWidget(title);

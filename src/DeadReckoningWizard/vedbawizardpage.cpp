@@ -157,6 +157,18 @@ void VedbaWizardPage::resizeLinePlot()
     m_Plot->resize(int(zoom * (w - 5.0f)), int(h - 20.0f));
 }
 
+void VedbaWizardPage::resizeEvent(QResizeEvent* event)
+{
+    BreltWizardPage::resizeEvent(event);
+    resizeLinePlot();
+}
+
+void VedbaWizardPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
+}
+
 void VedbaWizardPage::computeVeDBA()
 {
     DataSet* data = GetDataSet();

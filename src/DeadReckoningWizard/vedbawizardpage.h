@@ -57,6 +57,11 @@ public slots:
     void resizeLinePlot();
     void computeVeDBA();
 
+protected:
+    // The plot follows the scroll area once the page is laid out.
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     // One check box per label of the collection, keeping the ticks of
     // labels that were listed before.
