@@ -85,6 +85,9 @@ public slots:
     void exportProject();
     void exportSummaryLabels();
     void processAttribute(int id);
+    // A tool window changed the data set's columns in place (appended,
+    // replaced or moved them): the "Attributes" entries follow the names.
+    void dataColumnsChanged();
     void showCrystalBall();
     void showChartleaf();
     void showPathView();

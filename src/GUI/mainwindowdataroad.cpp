@@ -187,6 +187,26 @@ void MainWindow::processAttribute(int id)
     }
 }
 
+void MainWindow::dataColumnsChanged()
+{
+    if (!m_DataSet)
+        return;
+    m_UnsavedColumns = true;
+    // Entries keep their check marks; a column that moved shows its new name.
+    const QList<QAction*> entries = m_AttributesMenu->actions();
+    const int count = m_DataSet->GetAttributeCount();
+    for (int i = 0; i < entries.size() && i < count; ++i)
+        entries[i]->setText(m_DataSet->GetAttributeName(i));
+    for (int i = entries.size(); i < count; ++i) {
+        const QString name = m_DataSet->GetAttributeName(i);
+        AddAttributeEntry(name, i);
+        m_ResultWidget->AddAttribute(name, i);
+        m_LabeledDataTab->AddAttribute(name, i);
+    }
+    m_LinePlotWidget->RepaintCache();
+    m_LinePlotWidget->update();
+}
+
 void MainWindow::showDataTable() { OpenToolWindow(QStringLiteral("Data Table")); }
 
 void MainWindow::aboutDialog()

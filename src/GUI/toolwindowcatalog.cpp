@@ -2,6 +2,7 @@
 #include "toolwindowregistry.h"
 
 #include "DataMiningTools/TemplateMatcher/templatematcherwindows.h"
+#include "DeadReckoningWizard/deadreckoningwindows.h"
 #include "GUI/datawindows.h"
 #include "GroundTruith/groundtruithwindows.h"
 
@@ -10,4 +11,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterDataWindows(registry);
     RegisterTemplateMatcherWindows(registry);
     RegisterGroundTruithWindows(registry);
+    RegisterDeadReckoningWindows(registry);
 }

@@ -1,0 +1,83 @@
+#ifndef BRELTWIZARD_H
+#define BRELTWIZARD_H
+
+#include <QList>
+#include <QVector>
+#include <QWizard>
+
+class DataSet;
+struct DeadReckoningParams;
+class HeadAngleCollection;
+class HeadYawCollection;
+class LabelCollection;
+class NavigationWidget;
+
+// The dead-reckoning wizard ("DR Wizard"), modeless. Its first page turns
+// the ticked analysis steps into a step queue of page ids; every later page
+// takes its successor from that queue (see BreltWizardPage). The pages
+// write their results as new columns of the borrowed data set.
+//
+// The wizard holds the state its pages share and hands each page the
+// address of a field, so a page that makes or replaces one of these objects
+// (the second logger data set, the GPS data set, the head pitch or yaw
+// samples) stores it in the field and every other page sees it. The wizard
+// owns those objects and frees them when it is destroyed; the main data set
+// and the labels are borrowed.
+//
+// The pages are made in drwizardpages.cpp, one line per page.
+class BreltWizard : public QWizard
+{
+    Q_OBJECT
+public:
+    static constexpr int kAnalysisStepsPageId = 2;
+    static constexpr int kExportPageId = 14;
+
+    BreltWizard(DataSet* data, LabelCollection* labels, QWidget* parent = nullptr);
+    ~BreltWizard() override;
+
+    // The navigation title of a page id ("N/A" for an unknown one) and the
+    // heading of a step group (empty for an unknown one).
+    static QString GetPageTitle(int pageId);
+    static QString GetGroupName(int group);
+
+    // The shared state, for the page factories.
+    LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
+    DataSet** GetDataSetField() { return &m_DataSet; }
+    DataSet** GetLoggerDataSetField() { return &m_LoggerDataSet; }
+    DataSet** GetGpsDataSetField() { return &m_GpsDataSet; }
+    DeadReckoningParams** GetParamsField() { return &m_Params; }
+    HeadAngleCollection** GetHeadAngleCollectionField() { return &m_HeadAngleCollection; }
+    HeadYawCollection** GetHeadYawCollectionField() { return &m_HeadYawCollection; }
+    QVector<int>* GetVisitedPageStack() const { return m_VisitedPageStack; }
+    QList<int>* GetStepQueue() const { return m_StepQueue; }
+    NavigationWidget* GetNavigation() const { return m_Navigation; }
+
+signals:
+    // The columns of the main data set changed (a page wrote its results);
+    // the main window refreshes its attribute entries.
+    void DataColumnsChanged();
+
+private slots:
+    void checkColumns();
+
+private:
+    void CreatePages();
+
+    LabelCollection* m_LabelCollection;
+    DataSet* m_DataSet;
+    DataSet* m_LoggerDataSet = nullptr;
+    DataSet* m_GpsDataSet = nullptr;
+    DeadReckoningParams* m_Params = nullptr;
+    HeadAngleCollection* m_HeadAngleCollection = nullptr;
+    HeadYawCollection* m_HeadYawCollection = nullptr;
+    NavigationWidget* m_Navigation = nullptr;
+    QVector<int>* m_VisitedPageStack = nullptr;
+    QList<int>* m_StepQueue = nullptr;
+    quint64 m_SeenRevision = 0;
+};
+
+// Makes every page of the wizard and registers it under its id
+// (drwizardpages.cpp).
+void CreateDRWizardPages(BreltWizard& wizard);
+
+#endif // BRELTWIZARD_H

@@ -1,0 +1,44 @@
+#include "drcolumnwriter.h"
+
+#include "DataHandler/dataset.h"
+
+#include <QObject>
+
+namespace DRColumnWriter {
+
+bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error)
+{
+    auto refuse = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!data)
+        return refuse(QObject::tr("Error - No data set is loaded."));
+    if (names.size() != int(columns.size()))
+        return refuse(QObject::tr("Error - Every new column needs a name."));
+    const size_t rows = size_t(data->GetItemCount());
+    for (const std::vector<double>& column : columns) {
+        if (column.size() != rows)
+            return refuse(QObject::tr("Error - The data changed while the columns were computed."));
+    }
+    // Every check is done before anything is removed, so a refusal leaves
+    // the data set as it was.
+    for (const QString& name : names)
+        data->RemoveAttribute(name);
+    for (int i = 0; i < names.size(); ++i) {
+        if (!data->AddAttributeColumn(names[i], Other, std::move(columns[size_t(i)])))
+            return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(names[i]));
+    }
+    data->ComputeMinMax();
+    return true;
+}
+
+bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error)
+{
+    std::vector<std::vector<double>> columns;
+    columns.push_back(std::move(values));
+    return Replace(data, QStringList{name}, std::move(columns), error);
+}
+
+} // namespace DRColumnWriter

@@ -1,0 +1,24 @@
+#ifndef DRCOLUMNWRITER_H
+#define DRCOLUMNWRITER_H
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class DataSet;
+
+// How the dead-reckoning pages write their result columns: a column of the
+// same name (the first one, exact name) goes first, the new one is appended
+// at the end (type Other) and the value ranges are recomputed. Running a
+// step again therefore replaces its columns, which move to the end.
+namespace DRColumnWriter {
+
+// Writes the columns in order; each holds one value per row. False, with
+// the data set unchanged and *error set, when there is no data set or a
+// column's length is not the row count.
+bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error);
+bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error);
+
+} // namespace DRColumnWriter
+
+#endif // DRCOLUMNWRITER_H

@@ -1,0 +1,24 @@
+// Every page of the dead-reckoning wizard, in page-id order: one include
+// and one line per page. The analysis-steps page offers a step only when
+// all its pages are registered here.
+#include "DeadReckoningWizard/breltwizard.h"
+
+#include "DeadReckoningWizard/alignmentcorrectionpage.h"
+#include "DeadReckoningWizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/constantspeedpage.h"
+#include "DeadReckoningWizard/exportwizardpage.h"
+#include "DeadReckoningWizard/vedbawizardpage.h"
+
+void CreateDRWizardPages(BreltWizard& w)
+{
+    QVector<int>* stack = w.GetVisitedPageStack();
+    QList<int>* queue = w.GetStepQueue();
+    NavigationWidget* nav = w.GetNavigation();
+    DataSet** data = w.GetDataSetField();
+
+    w.setPage(2, new AnalysisStepsWizardPage(stack, queue, nav, data, &w));
+    w.setPage(14, new ExportWizardPage(stack, queue, nav, data, &w));
+    w.setPage(15, new VedbaWizardPage(stack, queue, nav, w.GetLabelCollection(), data, &w));
+    w.setPage(16, new ConstantSpeed(stack, queue, nav, data, &w));
+    w.setPage(17, new AlignmentCorrectionPage(stack, queue, nav, data, &w));
+}

@@ -1,0 +1,105 @@
+#include "sensoraxisalignment.h"
+
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drattributename.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+
+#include <QMatrix4x4>
+#include <QObject>
+#include <QVector4D>
+
+namespace {
+
+QMatrix4x4 SensorAxisMatrix(int face, int orientation)
+{
+    QMatrix4x4 m;
+    if (orientation > 0)
+        m.rotate(90.0f * float(orientation), 0.0f, 0.0f, 1.0f);
+    if (face == SensorAxisAlignment::FaceDown)
+        m.rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    return m;
+}
+
+void SensorAxisMap(const QMatrix4x4& m, float& x, float& y, float& z)
+{
+    // A row vector times M.
+    QVector4D v = QVector4D(x, y, z, 1.0f) * m;
+    if (v.w() != 1.0f && v.w() != 0.0f)
+        v /= v.w();
+    x = v.x();
+    y = v.y();
+    z = v.z();
+}
+
+} // namespace
+
+QStringList SensorAxisAlignment::ResultNames()
+{
+    QStringList names;
+    for (int id = DR_ACC_X_COR; id <= DR_COMP_Z_COR; ++id)
+        names << DRAttributeName(id);
+    return names;
+}
+
+void SensorAxisAlignment::MapVector(int face, int orientation, float& x, float& y, float& z)
+{
+    SensorAxisMap(SensorAxisMatrix(face, orientation), x, y, z);
+}
+
+bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
+                                  std::vector<std::vector<double>>& out)
+{
+    m_ErrorText.clear();
+    if (!data) {
+        m_ErrorText = QObject::tr("Error - No data set is loaded.");
+        return false;
+    }
+    for (int column : columns) {
+        if (column < 0 || column >= data->GetAttributeCount()
+            || data->GetColumnLength(column) != data->GetItemCount()) {
+            m_ErrorText = QObject::tr("Error - Choose an existing column for every accelerometer and compass "
+                                      "axis.");
+            return false;
+        }
+    }
+    if ((face != FaceUp && face != FaceDown) || orientation < 0 || orientation > 3) {
+        m_ErrorText = QObject::tr("Error - Unknown logger orientation.");
+        return false;
+    }
+    const QMatrix4x4 m = SensorAxisMatrix(face, orientation);
+    const int n = data->GetItemCount();
+    out.assign(6, std::vector<double>(size_t(n)));
+    const double* in[6];
+    for (int k = 0; k < 6; ++k)
+        in[k] = data->GetColumnData(columns[size_t(k)]);
+    for (int i = 0; i < n; ++i) {
+        float ax = float(in[0][i]), ay = float(in[1][i]), az = float(in[2][i]);
+        float cx = float(in[3][i]), cy = float(in[4][i]), cz = float(in[5][i]);
+        if (adjust) {
+            ay = -ay;
+            az = -az;
+            const float compY = cz;
+            const float compZ = -float(in[4][i]);
+            cx = -cx;
+            cy = compY;
+            cz = compZ;
+        }
+        SensorAxisMap(m, ax, ay, az);
+        SensorAxisMap(m, cx, cy, cz);
+        out[0][size_t(i)] = double(ax);
+        out[1][size_t(i)] = double(ay);
+        out[2][size_t(i)] = double(az);
+        out[3][size_t(i)] = double(cx);
+        out[4][size_t(i)] = double(cy);
+        out[5][size_t(i)] = double(cz);
+    }
+    return true;
+}
+
+bool SensorAxisAlignment::Apply(DataSet* data, const Columns& columns, bool adjust, int face, int orientation)
+{
+    std::vector<std::vector<double>> out;
+    if (!Compute(data, columns, adjust, face, orientation, out))
+        return false;
+    return DRColumnWriter::Replace(data, ResultNames(), std::move(out), &m_ErrorText);
+}

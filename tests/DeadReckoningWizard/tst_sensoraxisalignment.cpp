@@ -1,0 +1,201 @@
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/sensoraxisalignment.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Acc_X..Comp_Z with distinct values per axis and row, plus a seventh column.
+std::unique_ptr<DataSet> AlignmentData()
+{
+    return TestSupport::MakeColumnDataSet(
+        {"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Other"},
+        {{1, 0.1, -2}, {2, 0.2, 5}, {3, 0.3, 7}, {4, 0.4, -1}, {5, 0.5, 9}, {6, 0.6, 11}, {0, 0, 0}});
+}
+
+double Column(const DataSet& data, const QString& name, int row)
+{
+    const int index = data.GetAttributeIndex(name);
+    return index < 0 ? -999.0 : data.GetValue(row, index);
+}
+
+const SensorAxisAlignment::Columns kAxisColumns = {0, 1, 2, 3, 4, 5};
+
+} // namespace
+
+class TestSensorAxisAlignment : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mountingTable_data();
+    void mountingTable();
+    void adjustmentRearrangesEachSensor_data();
+    void adjustmentRearrangesEachSensor();
+    void valuesAreSinglePrecision();
+    void runningAgainLeavesOneSetAtTheEnd();
+    void earlierResultAsInputReadsItsOldValues();
+    void badChoicesAreRefusedAndChangeNothing_data();
+    void badChoicesAreRefusedAndChangeNothing();
+    void columnWriterRefusesWrongLength();
+};
+
+void TestSensorAxisAlignment::mountingTable_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("ex");
+    QTest::addColumn<double>("ey");
+    QTest::addColumn<double>("ez");
+    // The vector (1, 2, 3) in each mounting.
+    QTest::newRow("up 0") << 0 << 0 << 1.0 << 2.0 << 3.0;
+    QTest::newRow("up 90") << 0 << 1 << 2.0 << -1.0 << 3.0;
+    QTest::newRow("up 180") << 0 << 2 << -1.0 << -2.0 << 3.0;
+    QTest::newRow("up 270") << 0 << 3 << -2.0 << 1.0 << 3.0;
+    QTest::newRow("down 0") << 1 << 0 << -1.0 << 2.0 << -3.0;
+    QTest::newRow("down 90") << 1 << 1 << -2.0 << -1.0 << -3.0;
+    QTest::newRow("down 180") << 1 << 2 << 1.0 << -2.0 << -3.0;
+    QTest::newRow("down 270") << 1 << 3 << 2.0 << 1.0 << -3.0;
+}
+
+void TestSensorAxisAlignment::mountingTable()
+{
+    QFETCH(int, face);
+    QFETCH(int, orientation);
+    QFETCH(double, ex);
+    QFETCH(double, ey);
+    QFETCH(double, ez);
+    float x = 1.0f, y = 2.0f, z = 3.0f;
+    SensorAxisAlignment::MapVector(face, orientation, x, y, z);
+    QCOMPARE(double(x), ex);
+    QCOMPARE(double(y), ey);
+    QCOMPARE(double(z), ez);
+
+    // Both sensors of the data set turn the same way.
+    auto data = AlignmentData();
+    SensorAxisAlignment alignment;
+    QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, face, orientation));
+    float ax = -2.0f, ay = 5.0f, az = 7.0f; // row 2 of Acc
+    SensorAxisAlignment::MapVector(face, orientation, ax, ay, az);
+    QCOMPARE(Column(*data, "Acc_X_Cor", 0), ex);
+    QCOMPARE(Column(*data, "Acc_Y_Cor", 0), ey);
+    QCOMPARE(Column(*data, "Acc_Z_Cor", 0), ez);
+    QCOMPARE(Column(*data, "Acc_X_Cor", 2), double(ax));
+    float cx = 4.0f, cy = 5.0f, cz = 6.0f;
+    SensorAxisAlignment::MapVector(face, orientation, cx, cy, cz);
+    QCOMPARE(Column(*data, "Comp_X_Cor", 0), double(cx));
+    QCOMPARE(Column(*data, "Comp_Y_Cor", 0), double(cy));
+    QCOMPARE(Column(*data, "Comp_Z_Cor", 0), double(cz));
+}
+
+void TestSensorAxisAlignment::adjustmentRearrangesEachSensor_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QVector<double>>("expected"); // acc x, y, z, comp x, y, z of row 0
+    // Row 0: acc (1, 2, 3) -> (1, -2, -3); comp (4, 5, 6) -> (-4, 6, -5).
+    QTest::newRow("up 0") << 0 << 0 << QVector<double>{1, -2, -3, -4, 6, -5};
+    // Face down, 180: (x, y, z) -> (x, -y, -z): the accelerometer is flipped
+    // back, the compass becomes (-x, -z, y).
+    QTest::newRow("down 180") << 1 << 2 << QVector<double>{1, 2, 3, -4, -6, 5};
+}
+
+void TestSensorAxisAlignment::adjustmentRearrangesEachSensor()
+{
+    QFETCH(int, face);
+    QFETCH(int, orientation);
+    QFETCH(QVector<double>, expected);
+    auto data = AlignmentData();
+    SensorAxisAlignment alignment;
+    QVERIFY(alignment.Apply(data.get(), kAxisColumns, true, face, orientation));
+    const QStringList names = SensorAxisAlignment::ResultNames();
+    for (int k = 0; k < 6; ++k)
+        QCOMPARE(Column(*data, names[k], 0), expected[k]);
+}
+
+void TestSensorAxisAlignment::valuesAreSinglePrecision()
+{
+    auto data = AlignmentData();
+    SensorAxisAlignment alignment;
+    QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 0));
+    // 0.1 comes back as the nearest float, not as the double 0.1.
+    QCOMPARE(Column(*data, "Acc_X_Cor", 1), double(0.1f));
+    QVERIFY(Column(*data, "Acc_X_Cor", 1) != 0.1);
+}
+
+void TestSensorAxisAlignment::runningAgainLeavesOneSetAtTheEnd()
+{
+    auto data = AlignmentData();
+    SensorAxisAlignment alignment;
+    QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 0));
+    data->AddAttributeColumn("VeDBA", Other, std::vector<double>(3, 0.5));
+    QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 1));
+    const QStringList expected = QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Other", "VeDBA"}
+                                 + SensorAxisAlignment::ResultNames();
+    QCOMPARE(*data->GetAttributeNames(), expected);
+    QCOMPARE(data->GetAttributeCount(), expected.size());
+    QCOMPARE(Column(*data, "VeDBA", 2), 0.5);
+    QCOMPARE(Column(*data, "Acc_X_Cor", 0), 2.0);
+    QCOMPARE(data->GetMaxValue(data->GetAttributeIndex("Acc_X_Cor")), 5.0f);
+}
+
+void TestSensorAxisAlignment::earlierResultAsInputReadsItsOldValues()
+{
+    auto data = AlignmentData();
+    SensorAxisAlignment alignment;
+    QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 1)); // Acc_X_Cor = Acc_Y
+    const int accXCor = data->GetAttributeIndex("Acc_X_Cor");
+    // Turning the turned columns again by 90: x' = old y' = -Acc_X.
+    SensorAxisAlignment::Columns again = {accXCor, accXCor + 1, accXCor + 2, accXCor + 3, accXCor + 4, accXCor + 5};
+    QVERIFY(alignment.Apply(data.get(), again, false, 0, 1));
+    QCOMPARE(Column(*data, "Acc_X_Cor", 0), -1.0);
+    QCOMPARE(Column(*data, "Acc_Y_Cor", 0), -2.0);
+    QCOMPARE(data->GetAttributeCount(), 13);
+}
+
+void TestSensorAxisAlignment::badChoicesAreRefusedAndChangeNothing_data()
+{
+    QTest::addColumn<int>("badColumn");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("no column chosen") << -1 << 0 << 0;
+    QTest::newRow("past the last column") << 7 << 0 << 0;
+    QTest::newRow("unknown face") << 0 << 2 << 0;
+    QTest::newRow("unknown orientation") << 0 << 0 << 4;
+}
+
+void TestSensorAxisAlignment::badChoicesAreRefusedAndChangeNothing()
+{
+    QFETCH(int, badColumn);
+    QFETCH(int, face);
+    QFETCH(int, orientation);
+    auto data = AlignmentData();
+    SensorAxisAlignment::Columns columns = kAxisColumns;
+    columns[4] = badColumn;
+    SensorAxisAlignment alignment;
+    QVERIFY(!alignment.Apply(data.get(), columns, false, face, orientation));
+    QVERIFY(alignment.GetErrorText().startsWith("Error - "));
+    QCOMPARE(data->GetAttributeCount(), 7);
+    QVERIFY(!alignment.Apply(nullptr, kAxisColumns, false, 0, 0));
+}
+
+void TestSensorAxisAlignment::columnWriterRefusesWrongLength()
+{
+    auto data = AlignmentData();
+    QString error;
+    QVERIFY(!DRColumnWriter::Replace(data.get(), "Other", std::vector<double>(2, 1.0), &error));
+    QVERIFY(!error.isEmpty());
+    // The refusal came before the old column was removed.
+    QCOMPARE(data->GetAttributeIndex("Other"), 6);
+    QVERIFY(DRColumnWriter::Replace(data.get(), "Other", std::vector<double>(3, 1.0), &error));
+    QCOMPARE(data->GetAttributeCount(), 7);
+    QCOMPARE(data->GetValue(1, 6), 1.0);
+}
+
+KELVORA_TEST_MAIN(TestSensorAxisAlignment)
+#include "tst_sensoraxisalignment.moc"
