@@ -511,7 +511,9 @@ void MainWindow::updateSelection()
         return;
     }
     const int value = bar->value();
-    const int length = bar->width();
+    // What is in sight is the viewport's width; a scroll bar that has just
+    // appeared is not laid out yet and would say 100.
+    const int length = m_ScrollArea->viewport()->width();
     const int stripWidth = m_LinePlotWidget->width();
     if (stripWidth > 0) {
         const float k = float(m_OverviewWidget->width()) / float(stripWidth);

@@ -190,6 +190,10 @@ void TestMainWindowPlots::zoomWidensTheStrip()
     w.GetZoomWidget()->GetSlider()->setValue(3);
     Settle();
     QCOMPARE(strip->width(), 3 * (area->width() - 5));
+    // The scroll bar appeared with this step: the strip still knows the
+    // whole view is in sight, so its time labels are drawn across it.
+    QVERIFY2(strip->GetVisibleEnd() >= area->viewport()->width(),
+             qPrintable(QString("%1 < %2").arg(strip->GetVisibleEnd()).arg(area->viewport()->width())));
     // Paint-visible-only: tiles near the visible part are painted, far ones not.
     QVERIFY(strip->GetTile(0) && strip->GetTile(0)->IsPainted());
     w.GetZoomWidget()->GetSlider()->setValue(20);
