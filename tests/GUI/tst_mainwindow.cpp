@@ -186,8 +186,7 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
 {
     QTest::addColumn<QString>("entry");
     for (const char* entry :
-         {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
-          "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
+         {"Crystal Ball", "Chartleaf", "Parallel Coordinates", "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
           "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
           "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
           "Import Video", "Axes Settings"})
@@ -211,7 +210,8 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Data Table", "Ground Truith Comparision", "Template Database"}));
+             QStringList({"Behavior Geo-Map", "Data Table", "Ground Truith Comparision", "Path View (Map)",
+                          "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 
