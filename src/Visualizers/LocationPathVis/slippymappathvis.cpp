@@ -11,6 +11,39 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// Strokes a long polyline in short pieces: one fill of a self-crossing
+// path of thousands of segments costs far more than many small ones, and
+// for an opaque pen the picture is the same.
+void SlippyMapStrokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    const int kPiece = 64;
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    QPolygonF piece;
+    piece.reserve(kPiece + 1);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (piece.size() > 1)
+                painter.drawPolyline(piece);
+            piece.clear();
+        }
+        piece.append(QPointF(e.x, e.y));
+        if (piece.size() > kPiece) {
+            painter.drawPolyline(piece);
+            const QPointF last = piece.last();
+            piece.clear();
+            piece.append(last);
+        }
+    }
+    if (piece.size() > 1)
+        painter.drawPolyline(piece);
+}
+
+} // namespace
+
 SlippyMapPathVis::SlippyMapPathVis(QWidget* parent)
     : QWidget(parent)
     , m_Map(new SlippyMap(this))
@@ -99,7 +132,7 @@ void SlippyMapPathVis::paintEvent(QPaintEvent* event)
         const QPainterPath line = TrackProjection::TrackPolyline(*m_Map, points, area, &visited);
         m_DrawnPoints += visited;
         painter.setOpacity(1.0);
-        painter.strokePath(line, QPen(track->GetColor(), 3));
+        SlippyMapStrokeInPieces(painter, line, QPen(track->GetColor(), 3));
 
         // Label marks, decimated like the track so that a long labelled
         // stretch costs no more than the track itself.
@@ -118,7 +151,7 @@ void SlippyMapPathVis::paintEvent(QPaintEvent* event)
                     TrackProjection::MarkPolyline(*m_Map, points, segment->GetStart(), segment->GetEnd(), step, area);
                 if (mark.isEmpty())
                     continue;
-                painter.strokePath(mark, pen);
+                SlippyMapStrokeInPieces(painter, mark, pen);
                 ++m_DrawnMarks;
             }
         }

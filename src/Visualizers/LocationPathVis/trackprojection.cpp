@@ -76,6 +76,11 @@ QPainterPath TrackProjection::TrackPolyline(const SlippyMap& map, const QList<La
             continue;
         const QPointF p = map.pixelFromLatLong(point->latitude, point->longitude);
         const bool outside = p.x() < 0 || p.y() < 0 || p.x() > area.width() || p.y() > area.height();
+        // A point within a pixel of where the line already stands adds
+        // nothing to the picture: the line goes on from there.
+        if (!outside && joined && previous == last && std::fabs(p.x() - last.x()) < kMinStep
+            && std::fabs(p.y() - last.y()) < kMinStep)
+            continue;
         if (!outside && havePrevious) {
             QPointF ca;
             QPointF cb;
@@ -117,6 +122,9 @@ QPainterPath TrackProjection::MarkPolyline(const SlippyMap& map, const QList<Lat
         const LatLongPoint* point = points.at(int(k));
         if (IsPosition(point)) {
             const QPointF p = map.pixelFromLatLong(point->latitude, point->longitude);
+            if (k != lastRow && joined && previous == last && std::fabs(p.x() - last.x()) < kMinStep
+                && std::fabs(p.y() - last.y()) < kMinStep)
+                continue;
             QPointF ca;
             QPointF cb;
             if (havePrevious && ClipSegment(previous, p, clip, &ca, &cb))

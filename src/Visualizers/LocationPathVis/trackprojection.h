@@ -19,6 +19,9 @@ namespace TrackProjection {
 
 constexpr int kMaxDrawnPoints = 30000;
 constexpr double kMargin = 16.0;
+// A track point closer than this (pixels, in x and in y) to the end of the
+// line drawn so far is passed over.
+constexpr double kMinStep = 1.0;
 
 // Every step-th point is drawn: n / 30000 + 1.
 int DecimationStep(int pointCount);
@@ -26,7 +29,8 @@ bool IsPosition(const LatLongPoint* point);
 
 // The track through points 0, step, 2 * step, ...: a segment is drawn only
 // when it ends at a point inside the area (a point outside starts a new
-// piece). *visited counts the points looked at.
+// piece); a point within kMinStep of the line's end is passed over. *visited
+// counts the points looked at.
 QPainterPath TrackPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points, const QSizeF& area,
                            int* visited = nullptr);
 
