@@ -5,6 +5,7 @@
 #include "DeadReckoningWizard/deadreckoningwindows.h"
 #include "GUI/datawindows.h"
 #include "GroundTruith/groundtruithwindows.h"
+#include "Visualizers/LocationPathVis/locationpathwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -12,4 +13,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterTemplateMatcherWindows(registry);
     RegisterGroundTruithWindows(registry);
     RegisterDeadReckoningWindows(registry);
+    RegisterLocationPathWindows(registry);
 }

@@ -188,7 +188,7 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
     for (const char* entry :
          {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
-          "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels",
+          "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
           "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
           "Import Video", "Axes Settings"})
         QTest::newRow(entry) << QString(entry);
@@ -198,6 +198,8 @@ void TestMainWindow::windowsNotBuiltSaySo()
 {
     QFETCH(QString, entry);
     MainWindow w;
+    if (w.GetToolWindowRegistry()->Contains(entry))
+        QSKIP("this window is built");
     w.SetDataSet(SevenColumns());
     const int windows = QApplication::topLevelWidgets().size();
     w.FindAction(entry)->trigger();
@@ -211,7 +213,8 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Data Table", "Dead Reckoning Wizard", "Ground Truith Comparision", "Template Database"}));
+             QStringList({"Behavior Geo-Map", "Data Table", "Dead Reckoning Wizard", "Ground Truith Comparision",
+                          "Path View (Map)", "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 

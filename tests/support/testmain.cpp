@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "Visualizers/LocationPathVis/tileserverconfig.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QtTest>
@@ -38,6 +40,12 @@ int main(int argc, char* argv[])
     // What QTEST_MAIN does for a widget test; engine tests run the same way.
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // No map of a test fetches from a real tile server or writes the user's
+    // tile cache; map tests point their maps at a server on 127.0.0.1.
+    TileServerConfig offline = TileServerConfig::Defaults();
+    offline.baseUrl.clear();
+    offline.diskCache = false;
+    TileServerConfig::SetProcessOverride(offline);
 
     const char* only = nullptr;
     std::vector<char*> args;

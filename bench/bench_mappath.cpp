@@ -1,0 +1,139 @@
+// The map path view over a long GPS-like track (1 M and 24 M points, a
+// random walk around Oslo) at 1000 by 700 pixels on the offscreen
+// platform: adding the track and painting it the first time, then one pan
+// step (an arrow key: the map moves by 20 pixels and the view is painted
+// again), with and without half of the rows labelled. No tile server: the
+// tiles are the grey empty ones, so the time is the track's and the
+// marks'. Goal: under 100 ms per pan step after the first paint.
+#include "benchutil.h"
+
+#include "CutHandler/cutsegment.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "Visualizers/LocationPathVis/slippymap.h"
+#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/tileserverconfig.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<TrackPath>& Track(std::int64_t points)
+{
+    static std::int64_t built = -1;
+    static std::unique_ptr<TrackPath> track;
+    if (built != points) {
+        track.reset();
+        auto* list = new QList<LatLongPoint*>();
+        list->reserve(int(points));
+        std::mt19937 random(7);
+        std::normal_distribution<double> step(0.0, 2e-6);
+        double latitude = 59.9138204;
+        double longitude = 10.7387413;
+        for (std::int64_t i = 0; i < points; ++i) {
+            latitude += step(random);
+            longitude += step(random);
+            list->append(new LatLongPoint{latitude, longitude});
+        }
+        track = std::make_unique<TrackPath>();
+        track->SetPoints(list);
+        track->SetColor(Qt::red);
+        built = points;
+    }
+    return track;
+}
+
+// Every other stretch of 1000 rows labelled (half of the rows).
+struct HalfLabelled
+{
+    std::vector<std::unique_ptr<CutSegment>> segments;
+    BehaviorLabel label;
+    explicit HalfLabelled(std::int64_t rows)
+    {
+        label.SetColor(Qt::blue);
+        for (std::int64_t start = 0; start + 1000 <= rows; start += 2000) {
+            segments.push_back(std::make_unique<CutSegment>(int(start), int(start + 1000)));
+            label.LabelSegmentSilent(segments.back().get());
+        }
+    }
+};
+
+void Paint(SlippyMapPathVis& view, QImage& image)
+{
+    view.render(&image);
+}
+
+void BM_AddAndFirstPaint(benchmark::State& state)
+{
+    TrackPath* track = Track(state.range(0)).get();
+    QImage image(1000, 700, QImage::Format_RGB32);
+    for (auto _ : state) {
+        SlippyMapPathVis view;
+        view.resize(1000, 700);
+        view.AddPath(0, track);
+        Paint(view, image);
+        benchmark::DoNotOptimize(view.GetDrawnPointCount());
+    }
+}
+
+void BM_PanStep(benchmark::State& state)
+{
+    TrackPath* track = Track(state.range(0)).get();
+    std::unique_ptr<HalfLabelled> labels;
+    if (state.range(1))
+        labels = std::make_unique<HalfLabelled>(state.range(0));
+    SlippyMapPathVis view;
+    view.resize(1000, 700);
+    view.AddPath(0, track);
+    if (labels)
+        view.SetLabels({&labels->label});
+    QImage image(1000, 700, QImage::Format_RGB32);
+    Paint(view, image);
+    int key = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, (key++ % 2) ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(&view, &press);
+        Paint(view, image);
+    }
+    state.counters["drawn_points"] = view.GetDrawnPointCount();
+    state.counters["marks"] = view.GetDrawnMarkCount();
+    state.counters["peak_rss_mb"] = double(BenchUtil::PeakRss()) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication app(argc, argv);
+    TileServerConfig offline = TileServerConfig::Defaults();
+    offline.baseUrl.clear();
+    offline.diskCache = false;
+    TileServerConfig::SetProcessOverride(offline);
+    for (std::int64_t points : {std::int64_t(1000000), std::int64_t(24000000)}) {
+        benchmark::RegisterBenchmark("AddTrackAndFirstPaint", BM_AddAndFirstPaint)
+            ->Arg(points)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
+        for (int labelled : {0, 1})
+            benchmark::RegisterBenchmark("PanStep", BM_PanStep)
+                ->Args({points, labelled})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(20);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

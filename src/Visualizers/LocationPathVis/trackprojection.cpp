@@ -1,0 +1,144 @@
+#include "trackprojection.h"
+
+#include "slippymap.h"
+
+#include <cmath>
+
+namespace {
+
+// Adds segment a-b (already known visible, clipped) to the path, joining it
+// to the piece before when that ended at ca.
+void TrackProjectionAppend(QPainterPath& path, bool& joined, QPointF& last, const QPointF& ca, const QPointF& cb)
+{
+    if (!joined || last != ca)
+        path.moveTo(ca);
+    path.lineTo(cb);
+    joined = true;
+    last = cb;
+}
+
+} // namespace
+
+int TrackProjection::DecimationStep(int pointCount)
+{
+    return qMax(0, pointCount) / kMaxDrawnPoints + 1;
+}
+
+bool TrackProjection::IsPosition(const LatLongPoint* point)
+{
+    return point && std::isfinite(point->latitude) && std::isfinite(point->longitude)
+           && std::fabs(point->latitude) <= 90.0 && std::fabs(point->longitude) <= 180.0;
+}
+
+bool TrackProjection::ClipSegment(const QPointF& a, const QPointF& b, const QRectF& rect, QPointF* ca, QPointF* cb)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = qMax(t0, r);
+        else
+            t1 = qMin(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    *ca = QPointF(a.x() + t0 * dx, a.y() + t0 * dy);
+    *cb = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+    return true;
+}
+
+QPainterPath TrackProjection::TrackPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points,
+                                            const QSizeF& area, int* visited)
+{
+    QPainterPath path;
+    const int n = points.size();
+    const int step = DecimationStep(n);
+    const QRectF clip = QRectF(QPointF(0, 0), area).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    bool havePrevious = false;
+    QPointF previous;
+    bool joined = false;
+    QPointF last;
+    int count = 0;
+    for (qint64 i = 0; i < n; i += step) {
+        ++count;
+        const LatLongPoint* point = points.at(int(i));
+        if (!IsPosition(point))
+            continue;
+        const QPointF p = map.pixelFromLatLong(point->latitude, point->longitude);
+        const bool outside = p.x() < 0 || p.y() < 0 || p.x() > area.width() || p.y() > area.height();
+        // A point within a pixel of where the line already stands adds
+        // nothing to the picture: the line goes on from there.
+        if (!outside && joined && previous == last && std::fabs(p.x() - last.x()) < kMinStep
+            && std::fabs(p.y() - last.y()) < kMinStep)
+            continue;
+        if (!outside && havePrevious) {
+            QPointF ca;
+            QPointF cb;
+            if (ClipSegment(previous, p, clip, &ca, &cb))
+                TrackProjectionAppend(path, joined, last, ca, cb);
+        } else if (!outside && !havePrevious) {
+            path.moveTo(p);
+            joined = true;
+            last = p;
+        } else {
+            joined = false;
+        }
+        previous = p;
+        havePrevious = true;
+    }
+    if (visited)
+        *visited = count;
+    return path;
+}
+
+QPainterPath TrackProjection::MarkPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points, int start, int end,
+                                           int step, const QSizeF& area)
+{
+    QPainterPath path;
+    const int n = points.size();
+    const int first = qMax(0, start);
+    const int lastRow = qMin(end - 1, n - 1); // line k -> k + 1 for k up to end - 2
+    if (first >= lastRow)
+        return path;
+    step = qMax(1, step);
+    const QRectF clip = QRectF(QPointF(0, 0), area).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    bool havePrevious = false;
+    QPointF previous;
+    bool joined = false;
+    QPointF last;
+    for (qint64 k = first;; k += step) {
+        if (k > lastRow)
+            k = lastRow;
+        const LatLongPoint* point = points.at(int(k));
+        if (IsPosition(point)) {
+            const QPointF p = map.pixelFromLatLong(point->latitude, point->longitude);
+            if (k != lastRow && joined && previous == last && std::fabs(p.x() - last.x()) < kMinStep
+                && std::fabs(p.y() - last.y()) < kMinStep)
+                continue;
+            QPointF ca;
+            QPointF cb;
+            if (havePrevious && ClipSegment(previous, p, clip, &ca, &cb))
+                TrackProjectionAppend(path, joined, last, ca, cb);
+            else
+                joined = false;
+            previous = p;
+            havePrevious = true;
+        } else {
+            havePrevious = false;
+            joined = false;
+        }
+        if (k == lastRow)
+            break;
+    }
+    return path;
+}

@@ -1,0 +1,48 @@
+#ifndef TRACKPROJECTION_H
+#define TRACKPROJECTION_H
+
+#include "latlongpoint.h"
+
+#include <QList>
+#include <QPainterPath>
+#include <QRectF>
+#include <QSizeF>
+
+class SlippyMap;
+
+// How a track is laid over the tiles of a SlippyMap in an area of a given
+// size: the polylines the map view strokes. Points that are not positions
+// (non-finite, latitude beyond +-90 or longitude beyond +-180) are skipped;
+// every segment is clipped to the area grown by kMargin pixels, so far-off
+// points never reach the painter as huge coordinates.
+namespace TrackProjection {
+
+constexpr int kMaxDrawnPoints = 30000;
+constexpr double kMargin = 16.0;
+// A track point closer than this (pixels, in x and in y) to the end of the
+// line drawn so far is passed over.
+constexpr double kMinStep = 1.0;
+
+// Every step-th point is drawn: n / 30000 + 1.
+int DecimationStep(int pointCount);
+bool IsPosition(const LatLongPoint* point);
+
+// The track through points 0, step, 2 * step, ...: a segment is drawn only
+// when it ends at a point inside the area (a point outside starts a new
+// piece); a point within kMinStep of the line's end is passed over. *visited
+// counts the points looked at.
+QPainterPath TrackPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points, const QSizeF& area,
+                           int* visited = nullptr);
+
+// The stretch of rows start .. end - 1 of a track that has one point per
+// row (the marks of a labelled segment): through start, start + step, ...
+// and the last row, limited to the track's last point.
+QPainterPath MarkPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points, int start, int end, int step,
+                          const QSizeF& area);
+
+// The part of segment a-b inside rect (Liang-Barsky); false when none is.
+bool ClipSegment(const QPointF& a, const QPointF& b, const QRectF& rect, QPointF* ca, QPointF* cb);
+
+} // namespace TrackProjection
+
+#endif // TRACKPROJECTION_H

@@ -1,0 +1,356 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/latlongparamsdialog.h"
+#include "GUI/mainwindow.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/LocationPathVis/slippymap.h"
+#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/slippymappathvisualisationwidget.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+#include "Visualizers/LocationPathVis/trackpathviswidget.h"
+#include "Visualizers/LocationPathVis/trackpositiontext.h"
+#include "Visualizers/Pathferret/deadreckoningparamsdialog.h"
+#include "Visualizers/Utilities/zoomwidget.h"
+#include "localtileserver.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Heading 180 (north) and speed 1 for every row, plus a GPS-like track.
+std::unique_ptr<DataSet> Walk(int rows)
+{
+    std::vector<double> heading(rows, 180.0);
+    std::vector<double> speed(rows, 1.0);
+    std::vector<double> latitude(rows);
+    std::vector<double> longitude(rows);
+    for (int i = 0; i < rows; ++i) {
+        latitude[i] = 59.9138204 + i * 1e-5;
+        longitude[i] = 10.7387413 + i * 1e-5;
+    }
+    return TestSupport::MakeColumnDataSet({"Heading", "Speed", "Lat", "Long"}, {heading, speed, latitude, longitude});
+}
+
+TileServerConfig Offline()
+{
+    TileServerConfig config = TileServerConfig::Defaults();
+    config.baseUrl.clear();
+    config.diskCache = false;
+    return config;
+}
+
+} // namespace
+
+class TestPathWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void deadReckonedTrackWithTimeLabels_data();
+    void deadReckonedTrackWithTimeLabels();
+    void typedPositionIsChecked_data();
+    void typedPositionIsChecked();
+    void zoomReachesTheMap();
+    void recordedTrackAndLabelBoxes();
+    void noLabelsStillShowsTheTrack();
+    void menuEntriesOpenTheWindows();
+    void windowShowsTilesAndTrack();
+};
+
+void TestPathWindows::cleanup()
+{
+    TileServerConfig::SetProcessOverride(Offline());
+    ModalSeam::ClearAnswers();
+}
+
+void TestPathWindows::deadReckonedTrackWithTimeLabels_data()
+{
+    QTest::addColumn<int>("startIndex");
+    QTest::addColumn<int>("labels");
+    QTest::newRow("from row 0") << 0 << 2500;
+    QTest::newRow("from row 100") << 100 << 2400;
+    QTest::newRow("at the row count") << 2500 << 0;
+}
+
+void TestPathWindows::deadReckonedTrackWithTimeLabels()
+{
+    QFETCH(int, startIndex);
+    QFETCH(int, labels);
+    auto data = Walk(2500);
+    SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
+    QCOMPARE(window.windowTitle(), QString("Path Visualisation"));
+    QCOMPARE(window.GetTrack(), nullptr);
+    window.GetStartIndexField()->setValue(startIndex);
+    window.GetSpeedCoefficientField()->setValue(1.0);
+    window.GetStartLatitudeField()->setText("10");
+    window.GetStartLongitudeField()->setText(" 20.5 ");
+    QTest::mouseClick(window.GetComputeButton(), Qt::LeftButton);
+
+    TrackPath* track = window.GetTrack();
+    QVERIFY(track);
+    QCOMPARE(track->GetColor(), QColor(Qt::red));
+    QCOMPARE(track->GetWidth(), 1);
+    // Cartesian: the start twice, then one position per row.
+    QCOMPARE(track->GetPointCount(), 2500 - startIndex + 2);
+    QCOMPARE(track->GetPoints()->first()->latitude, 10.0);
+    QCOMPARE(track->GetPoints()->first()->longitude, 20.5);
+    if (labels > 0)
+        QVERIFY(track->GetPoints()->last()->latitude > 10.0); // heading 180 moves north
+    QCOMPARE(window.GetMapView()->GetPath(0), track);
+    QCOMPARE(window.GetMapView()->GetMap()->GetLatitude(), 10.0);
+    if (labels == 0) {
+        QCOMPARE(track->GetTimeLabels(), nullptr);
+    } else {
+        QCOMPARE(track->GetTimeLabels()->size(), labels);
+        QCOMPARE(track->GetTimeLabels()->first(), QString("0 (mins)"));
+        QCOMPARE(track->GetTimeLabels()->at(2399 - startIndex), QString("0 (mins)"));
+        if (2400 - startIndex < labels)
+            QCOMPARE(track->GetTimeLabels()->at(2400 - startIndex), QString("1 (mins)"));
+    }
+
+    // A second run replaces the track.
+    window.GetHeadingOffsetField()->setValue(90);
+    window.computePath();
+    QVERIFY(window.GetTrack());
+    QCOMPARE(window.GetMapView()->GetPath(0), window.GetTrack());
+}
+
+void TestPathWindows::typedPositionIsChecked_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("plain") << "-45.5"
+                           << "170" << true;
+    QTest::newRow("limits") << "90"
+                            << "-180" << true;
+    QTest::newRow("empty latitude") << ""
+                                    << "10" << false;
+    QTest::newRow("comma decimal") << "10,5"
+                                   << "10" << false;
+    QTest::newRow("words") << "north"
+                           << "10" << false;
+    QTest::newRow("beyond the pole") << "90.0001"
+                                     << "10" << false;
+    QTest::newRow("longitude 181") << "10"
+                                   << "181" << false;
+    QTest::newRow("infinite") << "10"
+                              << "inf" << false;
+    QTest::newRow("not a number") << "nan"
+                                  << "10" << false;
+}
+
+void TestPathWindows::typedPositionIsChecked()
+{
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(bool, accepted);
+    double lat = 0;
+    double lon = 0;
+    QString error;
+    QCOMPARE(TrackPositionText::Read(latitude, longitude, &lat, &lon, &error), accepted);
+
+    auto data = Walk(50);
+    SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
+    window.GetStartLatitudeField()->setText("1");
+    window.GetStartLongitudeField()->setText("2");
+    window.computePath();
+    TrackPath* before = window.GetTrack();
+    QVERIFY(before);
+    const int shown = ErrorReporter::Shown().size();
+    window.GetStartLatitudeField()->setText(latitude);
+    window.GetStartLongitudeField()->setText(longitude);
+    window.computePath();
+    if (accepted) {
+        QCOMPARE(ErrorReporter::Shown().size(), shown);
+        QCOMPARE(window.GetTrack()->GetPoints()->first()->latitude, latitude.toDouble());
+    } else {
+        QCOMPARE(ErrorReporter::Shown().size(), shown + 1);
+        QCOMPARE(ErrorReporter::Last().first, QString("Error - Invalid Position"));
+        QCOMPARE(ErrorReporter::Last().second, error);
+        QCOMPARE(window.GetTrack(), before); // the shown track stays
+    }
+}
+
+void TestPathWindows::zoomReachesTheMap()
+{
+    auto data = Walk(10);
+    SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
+    QCOMPARE(window.GetZoomWidget()->GetSlider()->value(), 15);
+    QCOMPARE(window.GetZoomWidget()->GetSlider()->minimum(), 5);
+    QCOMPARE(window.GetZoomWidget()->GetSlider()->maximum(), 30);
+    window.GetZoomWidget()->GetSlider()->setValue(9);
+    QTRY_COMPARE(window.GetMapView()->GetZoom(), 9);
+
+    TrackPathVisWidget other(nullptr, data.get(), 2, 3);
+    QCOMPARE(other.GetZoomWidget()->GetSlider()->value(), 15);
+    other.GetZoomWidget()->incrementZoom();
+    QTRY_COMPARE(other.GetMapView()->GetZoom(), 16);
+}
+
+void TestPathWindows::recordedTrackAndLabelBoxes()
+{
+    auto data = Walk(100);
+    CutSegment first(0, 10);
+    CutSegment second(50, 60);
+    LabelCollection labels;
+    auto* feeding = new BehaviorLabel();
+    feeding->SetName("Feeding");
+    feeding->SetColor(Qt::green);
+    feeding->LabelSegmentSilent(&first);
+    auto* diving = new BehaviorLabel();
+    diving->SetName("Diving");
+    diving->SetColor(Qt::blue);
+    diving->LabelSegmentSilent(&second);
+    labels.AddBehaviorLabel("Feeding", feeding);
+    labels.AddBehaviorLabel("Diving", diving);
+
+    TrackPathVisWidget window(&labels, data.get(), 2, 3);
+    TrackPath* track = window.GetTrack();
+    QVERIFY(track);
+    QCOMPARE(track->GetColor(), QColor(Qt::black));
+    QCOMPARE(track->GetPointCount(), 100);
+    QCOMPARE(track->GetPoints()->at(42)->latitude, data->GetValue(42, 2));
+    QCOMPARE(track->GetPoints()->at(42)->longitude, data->GetValue(42, 3));
+    QCOMPARE(track->GetTimeLabels(), nullptr);
+    QCOMPARE(window.GetMapView()->GetPath(0), track);
+
+    const QList<QCheckBox*> boxes = window.GetCheckBoxes();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0]->text(), QString("Feeding"));
+    QCOMPARE(boxes[1]->text(), QString("Diving"));
+    QVERIFY(boxes[0]->isChecked() && boxes[1]->isChecked());
+    QCOMPARE(window.GetMapView()->GetLabels(), QList<BehaviorLabel*>({feeding, diving}));
+
+    QTest::mouseClick(boxes[0], Qt::LeftButton);
+    QCOMPARE(window.GetMapView()->GetLabels(), QList<BehaviorLabel*>({diving}));
+    QTest::mouseClick(boxes[0], Qt::LeftButton);
+    QCOMPARE(window.GetMapView()->GetLabels(), QList<BehaviorLabel*>({feeding, diving}));
+}
+
+void TestPathWindows::noLabelsStillShowsTheTrack()
+{
+    auto data = Walk(30);
+    LabelCollection labels;
+    TrackPathVisWidget window(&labels, data.get(), 2, 3);
+    QVERIFY(window.GetCheckBoxes().isEmpty());
+    QCOMPARE(window.GetTrack()->GetPointCount(), 30);
+    QCOMPARE(window.GetMapView()->GetMap()->GetLatitude(), 59.9138204);
+
+    // A column of values that are no positions is shown as nothing, not a crash.
+    TrackPathVisWidget wrong(&labels, data.get(), 0, 1); // heading 180 is no latitude
+    wrong.resize(400, 500);
+    QImage image(wrong.size(), QImage::Format_RGB32);
+    wrong.render(&image);
+    QCOMPARE(wrong.GetTrack()->GetPointCount(), 30);
+}
+
+void TestPathWindows::menuEntriesOpenTheWindows()
+{
+    ModalSeam::SetTestMode(true);
+    MainWindow w;
+    w.SetDataSet(Walk(200).release());
+    const int before = QApplication::topLevelWidgets().size();
+
+    // "Path View (Map)": latitude and longitude columns.
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* params = qobject_cast<LatLongParamsDialog*>(dialog);
+        if (!params)
+            return int(QDialog::Rejected);
+        params->GetLatitudeCombo()->setCurrentIndex(2);
+        params->GetLongitudeCombo()->setCurrentIndex(3);
+        return int(QDialog::Accepted);
+    });
+    w.FindAction("Path View (Map)")->trigger();
+    TrackPathVisWidget* path = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<TrackPathVisWidget*>(top))
+            path = candidate;
+    QVERIFY(path);
+    QVERIFY(path->isVisible());
+    QCOMPARE(path->GetTrack()->GetPointCount(), 200);
+
+    // "Behavior Geo-Map": heading and speed columns.
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* params = qobject_cast<DeadReckoningParamsDialog*>(dialog);
+        if (!params)
+            return int(QDialog::Rejected);
+        if (params->windowTitle() != QString("Dead Reckoning Parameters"))
+            return int(QDialog::Rejected);
+        params->GetHeadingCombo()->setCurrentIndex(0);
+        params->GetSpeedCombo()->setCurrentIndex(1);
+        return int(QDialog::Accepted);
+    });
+    w.FindAction("Behavior Geo-Map")->trigger();
+    SlippyMapPathVisualisationWidget* geo = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<SlippyMapPathVisualisationWidget*>(top))
+            geo = candidate;
+    QVERIFY(geo);
+    QVERIFY(geo->isVisible());
+    QCOMPARE(QApplication::topLevelWidgets().size(), before + 2);
+    QVERIFY(!w.statusBar()->currentMessage().contains("not available yet"));
+
+    // Cancelling the column dialog opens nothing.
+    ModalSeam::PushCancel();
+    w.FindAction("Behavior Geo-Map")->trigger();
+    QCOMPARE(QApplication::topLevelWidgets().size(), before + 2);
+
+    // A new data set closes both windows before the old one goes.
+    QPointer<QWidget> a = path;
+    QPointer<QWidget> b = geo;
+    w.SetDataSet(Walk(5).release());
+    QTRY_VERIFY(a.isNull() && b.isNull());
+}
+
+void TestPathWindows::windowShowsTilesAndTrack()
+{
+    LocalTileServer server;
+    QVERIFY(server.Start());
+    TileServerConfig config = Offline();
+    config.baseUrl = server.BaseUrl();
+    TileServerConfig::SetProcessOverride(config);
+
+    auto data = Walk(400);
+    LabelCollection labels;
+    TrackPathVisWidget window(&labels, data.get(), 2, 3);
+    window.resize(600, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SlippyMapPathVis* view = window.GetMapView();
+    SlippyMap* map = view->GetMap();
+    QTRY_VERIFY_WITH_TIMEOUT(!map->IsFetching() && map->GetCachedTileCount() > 4, 10000);
+    QVERIFY(!server.paths.isEmpty());
+
+    const QImage image = view->grab().toImage();
+    if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+        window.grab().save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/path-window.png");
+    // A tile from the server where no track runs, the black track from the
+    // centre (the first point) to the north-east.
+    const QPoint corner(5, 5);
+    const QRgb tile = image.pixel(corner);
+    QVERIFY2(tile != QColor(Qt::lightGray).rgb(), "the tiles arrived");
+    bool dark = false;
+    const QPointF start = map->pixelFromLatLong(data->GetValue(0, 2), data->GetValue(0, 3));
+    const QPointF end = map->pixelFromLatLong(data->GetValue(60, 2), data->GetValue(60, 3));
+    const QPoint middle = ((start + end) / 2).toPoint();
+    for (int dy = -1; dy <= 1; ++dy)
+        dark = dark || qGray(image.pixel(middle + QPoint(0, dy))) < 60;
+    QVERIFY2(dark, "the track is drawn");
+}
+
+KELVORA_TEST_MAIN(TestPathWindows)
+#include "tst_pathwindows.moc"
