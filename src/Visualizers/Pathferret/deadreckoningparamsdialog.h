@@ -1,30 +1,20 @@
 #ifndef DEADRECKONINGPARAMSDIALOG_H
 #define DEADRECKONINGPARAMSDIALOG_H
 
-#include <QDialog>
-
-class DataSet;
-class QComboBox;
+#include "Visualizers/LocationPathVis/columnpairdialog.h"
 
 // "Dead Reckoning Parameters": chooses the heading (degrees) and the speed
-// column of a dead-reckoned track. Each combo lists the attribute names in column
-// order; a getter gives the chosen column index (-1 for an empty combo).
-class DeadReckoningParamsDialog : public QDialog
+// column of a dead-reckoned track.
+class DeadReckoningParamsDialog : public ColumnPairDialog
 {
     Q_OBJECT
 public:
     DeadReckoningParamsDialog(DataSet* dataSet, QWidget* parent = nullptr);
 
-    int GetHeadingAttribute() const;
-    int GetSpeedAttribute() const;
-
-    QComboBox* GetHeadingCombo() const { return m_Heading; }
-    QComboBox* GetSpeedCombo() const { return m_Speed; }
-
-private:
-    DataSet* m_DataSet = nullptr;
-    QComboBox* m_Heading = nullptr;
-    QComboBox* m_Speed = nullptr;
+    int GetHeadingAttribute() const { return GetFirstAttribute(); }
+    int GetSpeedAttribute() const { return GetSecondAttribute(); }
+    QComboBox* GetHeadingCombo() const { return GetFirstCombo(); }
+    QComboBox* GetSpeedCombo() const { return GetSecondCombo(); }
 };
 
 #endif // DEADRECKONINGPARAMSDIALOG_H

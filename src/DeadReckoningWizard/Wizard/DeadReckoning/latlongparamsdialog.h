@@ -1,30 +1,20 @@
 #ifndef LATLONGPARAMSDIALOG_H
 #define LATLONGPARAMSDIALOG_H
 
-#include <QDialog>
-
-class DataSet;
-class QComboBox;
+#include "Visualizers/LocationPathVis/columnpairdialog.h"
 
 // "Dead Reckoning Parameters": chooses the latitude and the longitude column
-// of a recorded track. Each combo lists the attribute names in column
-// order; a getter gives the chosen column index (-1 for an empty combo).
-class LatLongParamsDialog : public QDialog
+// of a recorded track.
+class LatLongParamsDialog : public ColumnPairDialog
 {
     Q_OBJECT
 public:
     LatLongParamsDialog(DataSet* dataSet, QWidget* parent = nullptr);
 
-    int GetLatitudeAttribute() const;
-    int GetLongitudeAttribute() const;
-
-    QComboBox* GetLatitudeCombo() const { return m_Latitude; }
-    QComboBox* GetLongitudeCombo() const { return m_Longitude; }
-
-private:
-    DataSet* m_DataSet = nullptr;
-    QComboBox* m_Latitude = nullptr;
-    QComboBox* m_Longitude = nullptr;
+    int GetLatitudeAttribute() const { return GetFirstAttribute(); }
+    int GetLongitudeAttribute() const { return GetSecondAttribute(); }
+    QComboBox* GetLatitudeCombo() const { return GetFirstCombo(); }
+    QComboBox* GetLongitudeCombo() const { return GetSecondCombo(); }
 };
 
 #endif // LATLONGPARAMSDIALOG_H
