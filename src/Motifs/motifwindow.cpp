@@ -11,6 +11,7 @@
 #include "Motifs/Utilities/MotifScene/motifinstance.h"
 #include "Motifs/Utilities/MotifScene/motifscene.h"
 #include "Motifs/Utilities/MotifScene/motifsorter.h"
+#include "Motifs/Utilities/MotifWizard/similiarmotifwizard.h"
 #include "Motifs/Utilities/motifinstancelineplotwidget.h"
 #include "Motifs/motifcollection.h"
 #include "Motifs/motifinstancepushbutton.h"
@@ -56,6 +57,13 @@ MotifWindow::MotifWindow(QWidget* parent)
 {
     setWindowTitle(tr("Motif Finder"));
     CreateForm();
+    // "Search on Accept:" and a tile's "More" both run the similar-motif wizard.
+    m_SimilarSearch = [](MotifWindow* window, MotifInstance* motif) {
+        SimiliarMotifWizard::Run(window->m_Scene, window->m_CutCollection, window->m_DataSet, motif, window);
+    };
+    m_Scene->SetMotifSearch([this](MotifScene* scene, MotifInstance* motif) {
+        SimiliarMotifWizard::Run(scene, m_CutCollection, m_DataSet, motif, nullptr);
+    });
 }
 
 MotifWindow::~MotifWindow()
@@ -157,6 +165,7 @@ void MotifWindow::CreateForm()
     tools->addWidget(new QLabel(QStringLiteral("   ")));
     auto* concatenate = new QPushButton(tr("Concatinate Motifs"));
     concatenate->setObjectName(QStringLiteral("concatinateButton"));
+    connect(concatenate, &QPushButton::clicked, m_Scene, &MotifScene::ConcatinateMotifs);
     tools->addWidget(concatenate);
     splitter->addWidget(right);
 }

@@ -9,8 +9,10 @@
 #include <QRectF>
 #include <memory>
 
+class ArrowGraphicsItem;
 class DataSet;
 class MotifScene;
+class ResizeHandle;
 class OldAmplitudeLine;
 class OldMultipleLinePlot;
 class QGraphicsProxyWidget;
@@ -49,6 +51,23 @@ public:
     const QPixmap* GetPicture() const { return m_Picture.get(); }
     int GetRenderCount() const { return m_RenderCount; }
 
+    // Called by the arrows while dragged: pixels > 0 when the arrow moved
+    // left. Every occurrence's start (end) moves by 3 rows per pixel; starts
+    // and ends stay inside the data and a start never passes its end.
+    void MoveStarts(int pixels);
+    void MoveEnds(int pixels);
+    // Called by the resize handle: the tile takes the rectangle, the plot,
+    // arrows and buttons follow, and the picture is re-drawn.
+    void SetRect(const QRectF& rect);
+    // The occurrences whose line passes through the drag rectangle, each
+    // once, in plot order.
+    QList<MotifInstance::Range> GetRangesInRegion() const;
+    QRectF GetDragRect() const { return m_DragRect; }
+    void SetDragRect(const QRectF& rect) { m_DragRect = rect; }
+
+    ResizeHandle* GetResizeHandle() const { return m_Handle; }
+    ArrowGraphicsItem* GetArrow(int side) const { return side == 0 ? m_LeftArrow : m_RightArrow; }
+
     QRectF GetPlotRect() const { return m_PlotRect; }
     OldMultipleLinePlot* GetPlot() const { return m_Plot.get(); }
     QList<QPushButton*> GetButtons() const { return m_Buttons; }
@@ -71,6 +90,19 @@ public slots:
     void splitCurrentMotifTime();
 
 protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+    void MergeDropped();
+    void SplitSelectedLines();
+    void SplitTime(double width);
+    // The range a line was drawn for (linear scan of the table).
+    MotifInstance::Range RangeOf(const OldAmplitudeLine* line) const;
+    // Keeps every range inside the data with start <= end; the moved end
+    // gives way.
+    void ClampRanges(bool startsMoved);
     void DrawTile(QPainter& painter);
     void CreateButtons();
     void PlaceButtons();
@@ -85,9 +117,13 @@ protected:
     QRectF m_Rect{0, 0, 350, 250};
     QRectF m_PlotRect{0, 15, 350, 205};
     QRectF m_DragRect{0, 0, 0, 0};
+    bool m_Gesture = false; // a right-button split gesture is under way
     int m_SplitMode = 0;
     std::unique_ptr<QPixmap> m_Picture;
     int m_RenderCount = 0;
+    ResizeHandle* m_Handle = nullptr;
+    ArrowGraphicsItem* m_LeftArrow = nullptr;
+    ArrowGraphicsItem* m_RightArrow = nullptr;
     QList<QPushButton*> m_Buttons;
     QList<QGraphicsProxyWidget*> m_Proxies;
 };
