@@ -142,9 +142,9 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
     return true;
 }
 
-MotifInstance* SlidingMotifSearch::Scan(int centre, double threshold, const float* score) const
+void SlidingMotifSearch::Scan(int centre, double threshold, const float* score, Ranges& found) const
 {
-    auto* motif = new MotifInstance();
+    found.clear();
     const int h = m_H;
     int p = m_W;
     while (p < m_N - m_W) {
@@ -161,13 +161,12 @@ MotifInstance* SlidingMotifSearch::Scan(int centre, double threshold, const floa
                     bestValue = score[q];
                 }
             }
-            motif->AddInstance(best - h, best + h);
+            found.emplace_back(best - h, best + h);
             p += h + 1;
         } else {
             ++p;
         }
     }
-    return motif;
 }
 
 namespace {
@@ -203,7 +202,12 @@ MotifInstance* SlidingMotifSearch::FindOccurrences(int centre, double threshold)
         return new MotifInstance();
     }
     ComputeDots(centre, work, nullptr);
-    return Scan(centre, threshold, work.score.data());
+    Ranges found;
+    Scan(centre, threshold, work.score.data(), found);
+    auto* motif = new MotifInstance();
+    for (const auto& range : found)
+        motif->AddInstance(range.first, range.second);
+    return motif;
 }
 
 std::vector<float> SlidingMotifSearch::Scores(int centre) const
@@ -276,7 +280,9 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
     // Seeds go in chunks: progress and cancel between chunks, the seeds of a
     // chunk side by side.
     const int chunk = threads * 4;
-    std::vector<MotifInstance*> found(static_cast<std::size_t>(chunk), nullptr);
+    // Worker threads only fill plain range lists; the motifs (QObjects) are
+    // made here, on the caller's thread.
+    std::vector<Ranges> found(static_cast<std::size_t>(chunk));
     for (int first = 0; first < seeds; first += chunk) {
         const int last = std::min(seeds, first + chunk);
         if (searchable) {
@@ -285,20 +291,21 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
                 Workspace& mine = work[static_cast<std::size_t>(omp_get_thread_num())];
                 const int centre = h + k * step;
                 ComputeDots(centre, mine, nullptr);
-                found[static_cast<std::size_t>(k - first)] = Scan(centre, threshold, mine.score.data());
+                Scan(centre, threshold, mine.score.data(), found[static_cast<std::size_t>(k - first)]);
             }
         }
         for (int k = first; k < last; ++k) {
-            MotifInstance*& motif = found[static_cast<std::size_t>(k - first)];
-            if (motif && motif->GetInstanceCount() > 0) {
+            Ranges& ranges = found[static_cast<std::size_t>(k - first)];
+            if (searchable && !ranges.empty()) {
                 const int centre = h + k * step;
+                auto* motif = new MotifInstance();
+                for (const auto& range : ranges)
+                    motif->AddInstance(range.first, range.second);
                 motif->AddInstance(centre - h, centre - h + 2 * h);
                 motif->SetLength(m_W);
                 candidates.push_back(motif);
-            } else {
-                delete motif;
             }
-            motif = nullptr;
+            ranges.clear();
         }
         if (progress) {
             const int centre = h + (last - 1) * step;

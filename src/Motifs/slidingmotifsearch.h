@@ -2,6 +2,7 @@
 #define SLIDINGMOTIFSEARCH_H
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 class DataSet;
@@ -78,7 +79,8 @@ private:
     int FirstPosition() const { return m_W; }
     int EndPosition() const;
     bool ComputeDots(int centre, Workspace& work, std::vector<double>* dots) const;
-    MotifInstance* Scan(int centre, double threshold, const float* score) const;
+    using Ranges = std::vector<std::pair<int, int>>;
+    void Scan(int centre, double threshold, const float* score, Ranges& found) const;
 
     std::vector<double> m_Values;
     std::vector<double> m_Centred;

@@ -174,6 +174,11 @@ void TestMotifWindow::computeShowsOneRowPerCandidate()
     QVERIFY(f.window.GetRowCaption(seed).startsWith(QStringLiteral("Found 3 matches  - number: ")));
     QVERIFY(f.window.GetRowCaption(seed).endsWith(QStringLiteral(" length: 40")));
     QCOMPARE(f.window.GetPlot(seed)->GetNumberOfLines(), 3);
+    // Made on the window's thread (not by a search worker) and kept by it.
+    for (MotifInstance* motif : f.window.GetCandidates()->GetMotifs()) {
+        QCOMPARE(motif->thread(), f.window.thread());
+        QVERIFY(motif->parent());
+    }
 }
 
 void TestMotifWindow::computeWithoutDataSaysSo()
