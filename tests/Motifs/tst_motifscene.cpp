@@ -106,6 +106,7 @@ private slots:
     void concatenation();
     void concatenationNeedsTwoTiles();
     void deleteKeyRemovesSelectedTiles();
+    void moreSearchesAndRedrawsTheTile();
 };
 
 void TestMotifScene::tileLayoutAndCache()
@@ -415,6 +416,33 @@ void TestMotifScene::deleteKeyRemovesSelectedTiles()
     // A tile's own Delete button.
     b->GetButton(QStringLiteral("Delete"))->click();
     QVERIFY(f.scene.GetMotifs().isEmpty());
+}
+
+void TestMotifScene::moreSearchesAndRedrawsTheTile()
+{
+    SceneFixture f;
+    MotifGraphicsItem* tile = f.Tile({{100, 150}});
+    MotifInstance* searched = nullptr;
+    f.scene.SetMotifSearch([&searched](MotifScene*, MotifInstance* motif) {
+        searched = motif;
+        motif->AddInstance(600, 650);
+    });
+    tile->Render();
+    const int renders = tile->GetRenderCount();
+    tile->GetButton(QStringLiteral("More"))->click();
+    QCOMPARE(searched, tile->GetMotif());
+    QCOMPARE(tile->GetPlot()->GetNumberOfLines(), 2);
+    QCOMPARE(tile->GetRenderCount(), renders + 1);
+
+    // A scene given no search only redraws the tile.
+    MotifScene plain(nullptr, f.data.get());
+    auto* other = new MotifGraphicsItem(&plain, f.data.get());
+    MotifInstance motif;
+    motif.AddInstance(10, 60);
+    other->SetMotif(&motif);
+    plain.AddMotif(other);
+    other->GetButton(QStringLiteral("More"))->click();
+    QCOMPARE(motif.GetInstanceCount(), 1);
 }
 
 KELVORA_TEST_MAIN(TestMotifScene)
