@@ -6,6 +6,7 @@
 #include "GUI/datawindows.h"
 #include "GroundTruith/groundtruithwindows.h"
 #include "Visualizers/LocationPathVis/locationpathwindows.h"
+#include "Motifs/motiffinderwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -14,4 +15,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterGroundTruithWindows(registry);
     RegisterDeadReckoningWindows(registry);
     RegisterLocationPathWindows(registry);
+    RegisterMotifFinderWindows(registry);
 }

@@ -189,7 +189,7 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
          {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
           "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
-          "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
+          "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
           "Import Video", "Axes Settings"})
         QTest::newRow(entry) << QString(entry);
 }
@@ -214,7 +214,7 @@ void TestMainWindow::builtWindowsAreRegistered()
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
              QStringList({"Behavior Geo-Map", "Data Table", "Dead Reckoning Wizard", "Ground Truith Comparision",
-                          "Path View (Map)", "Template Database"}));
+                          "Motif Finder", "Path View (Map)", "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 

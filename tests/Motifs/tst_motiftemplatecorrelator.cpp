@@ -1,0 +1,185 @@
+#include "DataHandler/dataset.h"
+#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/Utilities/MotifWizard/motiftemplatecorrelator.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QtTest>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Values = std::vector<double>;
+using Ranges = QList<QPair<int, int>>;
+
+// A wave of period 50 around an offset of 900, with a little noise.
+Values Periodic(int n)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 0.05);
+    Values x(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        x[i] = 900.0 + 3.0 * std::sin(2.0 * 3.141592653589793 * i / 50.0) + noise(random);
+    return x;
+}
+
+// The correlation written out position by position, with the same single
+// precision steps; y is 0 outside the data.
+std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
+{
+    const int n = int(x.size());
+    const int h = w / 2;
+    const int lead = (w - 1) / 2;
+    Values y(x.size());
+    Values s(x.size(), 0.0);
+    for (int r = 0; r < n; ++r) {
+        double mean = 0.0;
+        if (r >= lead && r - lead + w <= n) {
+            for (int i = r - lead; i < r - lead + w; ++i)
+                mean += x[i];
+            mean /= w;
+        }
+        y[r] = x[r] - mean;
+    }
+    for (int r = lead; r - lead + w <= n; ++r) {
+        double sum = 0.0;
+        for (int i = r - lead; i < r - lead + w; ++i)
+            sum += y[i] * y[i];
+        s[r] = std::sqrt(sum / w);
+    }
+    const int length = e0 - s0;
+    float sum = 0.0f;
+    for (int r = s0; r < e0; ++r)
+        sum = float(double(sum) + x[r]);
+    const float mu = sum / float(length);
+    float squares = 0.0f;
+    std::vector<float> t(static_cast<std::size_t>(length));
+    for (int j = 0; j < length; ++j) {
+        const double c = x[s0 + j] - mu;
+        t[j] = float(c);
+        squares = float(double(squares) + c * c);
+    }
+    const float sigma = std::sqrt(squares / float(length));
+    std::vector<float> row(x.size(), 0.0f);
+    for (int p = w - 1 - h; p <= n - 1 - h; ++p) {
+        double dot = 0.0;
+        for (int i = 0; i < length; ++i) {
+            const int r = p + h - w + 1 + i;
+            if (r >= 0 && r < n)
+                dot += y[r] * double(t[i]);
+        }
+        float d = float(double(sigma) * s[p]);
+        if (d == 0.0f)
+            d = 1.0f;
+        row[p] = (float(dot) / d) / float(length);
+    }
+    return row;
+}
+
+} // namespace
+
+class TestMotifTemplateCorrelator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowsMatchDirectForm_data();
+    void rowsMatchDirectForm();
+    void periodicDataPeaksAtEveryPeriod();
+    void motifsWithoutRangesOrLength();
+};
+
+void TestMotifTemplateCorrelator::rowsMatchDirectForm_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<Ranges>("ranges");
+    QTest::newRow("ranges of the motif's length") << 50 << Ranges{{100, 150}, {425, 475}, {930, 980}};
+    QTest::newRow("odd length") << 33 << Ranges{{10, 43}, {500, 533}};
+    // Longer than the window: must not wrap round to the start of the series.
+    QTest::newRow("range longer than the window") << 20 << Ranges{{300, 380}, {960, 999}};
+    QTest::newRow("length from the ranges") << 0 << Ranges{{200, 240}, {600, 660}};
+}
+
+void TestMotifTemplateCorrelator::rowsMatchDirectForm()
+{
+    QFETCH(int, length);
+    QFETCH(Ranges, ranges);
+    const Values x = Periodic(1000);
+    auto data = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {x});
+    MotifInstance motif;
+    motif.SetLength(length);
+    motif.SetInstances(ranges);
+    MotifTemplateCorrelator correlator(data.get());
+    QVERIFY(correlator.Compute(data.get(), &motif));
+    QCOMPARE(correlator.GetRowCount(), ranges.size());
+    QCOMPARE(correlator.GetColumnCount(), 1000);
+    const int w = length > 0 ? length : 50; // mean of 40 and 60
+    QCOMPARE(correlator.GetWindow(), w);
+    float** rows = correlator.GetResults();
+    for (int k = 0; k < ranges.size(); ++k) {
+        const std::vector<float> expected = DirectRow(x, w, ranges.at(k).first, ranges.at(k).second);
+        for (int p = 0; p < 1000; ++p)
+            QVERIFY2(
+                std::abs(rows[k][p] - expected[p]) <= 1e-5f,
+                qPrintable(
+                    QStringLiteral("row %1 position %2: %3 vs %4").arg(k).arg(p).arg(rows[k][p]).arg(expected[p])));
+    }
+}
+
+void TestMotifTemplateCorrelator::periodicDataPeaksAtEveryPeriod()
+{
+    const Values x = Periodic(1000);
+    auto data = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {x});
+    MotifInstance motif;
+    motif.SetLength(50);
+    motif.AddInstance(100, 150);
+    MotifTemplateCorrelator correlator(data.get());
+    QVERIFY(correlator.Compute(data.get(), &motif));
+    const float* row = correlator.GetResults()[0];
+    // The template read from p - 24 on matches the series every 50 rows:
+    // near 1 there, near -1 half a period away.
+    for (int p = 124; p < 960; p += 50) {
+        QVERIFY2(row[p] > 0.95f, qPrintable(QString::number(row[p])));
+        QVERIFY(row[p + 25] < -0.95f);
+    }
+}
+
+void TestMotifTemplateCorrelator::motifsWithoutRangesOrLength()
+{
+    auto data = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {Periodic(300)});
+    MotifTemplateCorrelator correlator(data.get());
+    MotifInstance empty;
+    empty.SetLength(40);
+    QVERIFY(correlator.Compute(data.get(), &empty));
+    QCOMPARE(correlator.GetRowCount(), 0);
+    QVERIFY(!correlator.GetResults());
+
+    MotifInstance flat;
+    flat.AddInstance(10, 10);
+    QVERIFY(!correlator.Compute(data.get(), &flat));
+    QVERIFY(!correlator.GetError().isEmpty());
+
+    // An empty range keeps a zero row beside a good one; a range outside the data too.
+    MotifInstance mixed;
+    mixed.SetLength(20);
+    mixed.SetInstances({{50, 50}, {60, 80}, {290, 320}});
+    QVERIFY(correlator.Compute(data.get(), &mixed));
+    QCOMPARE(correlator.GetRowCount(), 3);
+    float** rows = correlator.GetResults();
+    float first = 0.0f;
+    float second = 0.0f;
+    float third = 0.0f;
+    for (int p = 0; p < 300; ++p) {
+        first = std::max(first, std::abs(rows[0][p]));
+        second = std::max(second, std::abs(rows[1][p]));
+        third = std::max(third, std::abs(rows[2][p]));
+    }
+    QCOMPARE(first, 0.0f);
+    QVERIFY(second > 0.9f);
+    QCOMPARE(third, 0.0f);
+}
+
+KELVORA_TEST_MAIN(TestMotifTemplateCorrelator)
+#include "tst_motiftemplatecorrelator.moc"

@@ -1,0 +1,491 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "GUI/classwidget.h"
+#include "GUI/mainwindow.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelinstance.h"
+#include "Motifs/Utilities/MotifScene/motifgraphicsitem.h"
+#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/Utilities/MotifScene/motifscene.h"
+#include "Motifs/Utilities/motifinstancelineplotwidget.h"
+#include "Motifs/motifcollection.h"
+#include "Motifs/motifinstancepushbutton.h"
+#include "Motifs/motifwindow.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGraphicsView>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace {
+
+using Ranges = QList<QPair<int, int>>;
+
+// Noise with a two-period wave of 40 rows planted at 200, 700 and 1300.
+std::unique_ptr<DataSet> PlantedData()
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    std::vector<double> x(2000);
+    for (double& v : x)
+        v = noise(random);
+    for (int start : {200, 700, 1300})
+        for (int k = 0; k < 40; ++k)
+            x[start + k] += 5.0 * std::sin(2.0 * 3.141592653589793 * k / 20.0);
+    std::vector<double> rows(x.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = double(i + 1);
+    return TestSupport::MakeColumnDataSet({QStringLiteral("Acc X"), QStringLiteral("Row")}, {x, rows});
+}
+
+struct MotifFixture
+{
+    std::unique_ptr<DataSet> data = PlantedData();
+    CutCollection cuts;
+    LabelCollection labels;
+    LabeledDataTabWidget tabs;
+    MotifWindow window;
+
+    MotifFixture()
+    {
+        ModalSeam::SetTestMode(true);
+        ModalSeam::ClearAnswers();
+        ModalSeam::ClearAsked();
+        cuts.InsertCut(0, data->GetItemCount() - 1, CutSegment::UNLABELED);
+        tabs.SetLabelCollection(&labels);
+        tabs.SetCutCollection(&cuts);
+        tabs.SetDataSet(data.get());
+        window.SetDataSet(data.get());
+        window.SetLabelCollection(&labels);
+        window.SetCutCollection(&cuts);
+        window.SetLabeledDataTabWidget(&tabs);
+        window.GetWindowSizeBox()->setValue(40);
+        window.GetOverlapSizeBox()->setValue(20);
+        window.GetThresholdBox()->setValue(0.9);
+    }
+    ~MotifFixture() { tabs.Clear(); }
+
+    // Computes and returns the candidate whose own seed is (200, 240).
+    MotifInstance* Compute()
+    {
+        window.ComputeMotifs();
+        for (MotifInstance* motif : window.GetCandidates()->GetMotifs())
+            if (motif->GetInstance(motif->GetInstanceCount() - 1) == qMakePair(200, 240))
+                return motif;
+        return nullptr;
+    }
+    void Click(MotifInstance* motif, const QString& text)
+    {
+        MotifInstancePushButton* button = window.GetRowButton(motif, text);
+        QVERIFY(button);
+        button->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Drags over the row's plot from x1 to x2 (widget pixels).
+    void Drag(MotifInstance* motif, int x1, int x2)
+    {
+        MotifInstanceLinePlotWidget* plot = window.GetPlot(motif);
+        QVERIFY(plot);
+        QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(x1, 40));
+        QMouseEvent move(QEvent::MouseMove, QPointF(x2, 40), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &move);
+        QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(x2, 40));
+    }
+    QList<Ranges> Candidates() const
+    {
+        QList<Ranges> out;
+        for (MotifInstance* motif : window.GetCandidates()->GetMotifs())
+            out.append(motif->GetInstances());
+        return out;
+    }
+    Ranges LabelRanges(int label) const
+    {
+        Ranges out;
+        BehaviorLabel* behavior = labels.GetBehaviorLabel(label);
+        for (int i = 0; i < behavior->GetLabelCount(); ++i) {
+            CutSegment* segment = behavior->GetLabel(i)->GetCutSegment();
+            out.append({segment->GetStart(), segment->GetEnd()});
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+class TestMotifWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formDefaults();
+    void computeShowsOneRowPerCandidate();
+    void computeWithoutDataSaysSo();
+    void rejectDropsTheRow();
+    void acceptMakesATileAndDropsOverlaps();
+    void cancelledAcceptChangesNothing();
+    void expandWidensWithinTheData();
+    void resizeAndSplitUseTheDraggedBand();
+    void splitAtTheFirstRowKeepsNoEmptyPiece();
+    void minimisationRebuildsRows();
+    void ordersSortRows();
+    void scaleStartsFromTheIdentity();
+    void candidatesBecomeLabels();
+    void labelsNeverCutIntoLabelledSegments();
+    void acceptedMotifsExportAsLabels();
+    void mainWindowOpensTheFinder();
+};
+
+void TestMotifWindow::formDefaults()
+{
+    MotifWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Motif Finder"));
+    QCOMPARE(window.GetWindowSizeBox()->value(), 300);
+    QCOMPARE(window.GetOverlapSizeBox()->value(), 300);
+    QCOMPARE(window.GetWindowSizeBox()->minimum(), 1);
+    QCOMPARE(window.GetOverlapSizeBox()->minimum(), 1);
+    QCOMPARE(window.GetThresholdBox()->value(), 0.8);
+    QVERIFY(!window.GetSearchOnAcceptBox()->isChecked());
+    QCOMPARE(window.GetOrderBox()->count(), 4);
+    QCOMPARE(window.GetOrderBox()->itemText(3), QStringLiteral("Overlaps"));
+    QCOMPARE(window.GetScaleBox()->currentText(), QStringLiteral("Fit all"));
+    QCOMPARE(window.GetCandidates()->GetMotifCount(), 0);
+}
+
+void TestMotifWindow::computeShowsOneRowPerCandidate()
+{
+    MotifFixture f;
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    QCOMPARE(seed->GetInstances(), (Ranges{{699, 739}, {1299, 1339}, {200, 240}}));
+    const int candidates = f.window.GetCandidates()->GetMotifCount();
+    QCOMPARE(f.window.GetShownPlots().size(), candidates);
+    QVERIFY(f.window.GetRowCaption(seed).startsWith(QStringLiteral("Found 3 matches  - number: ")));
+    QVERIFY(f.window.GetRowCaption(seed).endsWith(QStringLiteral(" length: 40")));
+    QCOMPARE(f.window.GetPlot(seed)->GetNumberOfLines(), 3);
+    // Made on the window's thread (not by a search worker) and kept by it.
+    for (MotifInstance* motif : f.window.GetCandidates()->GetMotifs()) {
+        QCOMPARE(motif->thread(), f.window.thread());
+        QVERIFY(motif->parent());
+    }
+}
+
+void TestMotifWindow::computeWithoutDataSaysSo()
+{
+    MotifWindow window;
+    window.ComputeMotifs();
+    QCOMPARE(ErrorReporter::Last().first, QStringLiteral("Error - No Data Set"));
+    QCOMPARE(window.GetCandidates()->GetMotifCount(), 0);
+}
+
+void TestMotifWindow::rejectDropsTheRow()
+{
+    MotifFixture f;
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    const int before = f.window.GetShownPlots().size();
+    f.Click(seed, "Reject");
+    QVERIFY(!f.window.GetCandidates()->GetMotifs().contains(seed));
+    QVERIFY(!f.window.GetPlot(seed));
+    QCOMPARE(f.window.GetShownPlots().size(), before - 1);
+    // The motif itself lives on (the window's pool keeps it).
+    QCOMPARE(seed->GetInstanceCount(), 3);
+}
+
+void TestMotifWindow::acceptMakesATileAndDropsOverlaps()
+{
+    MotifFixture f;
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    ModalSeam::PushAnswer(QStringLiteral("Remove Overlapping Motifs"));
+    f.Click(seed, "Accept");
+    QCOMPARE(f.window.GetScene()->GetMotifs().size(), 1);
+    QCOMPARE(f.window.GetScene()->GetMotifs().first()->GetMotif(), seed);
+    QVERIFY(!f.window.GetCandidates()->GetMotifs().contains(seed));
+    QVERIFY(!f.window.GetPlot(seed));
+    // No remaining candidate overlaps the accepted occurrences, and each
+    // still has at least two occurrences and a row.
+    for (MotifInstance* motif : f.window.GetCandidates()->GetMotifs()) {
+        QVERIFY(motif->GetInstanceCount() >= 2);
+        QVERIFY(f.window.GetPlot(motif));
+        for (const auto& a : seed->GetInstances())
+            for (const auto& b : motif->GetInstances())
+                QVERIFY(!MotifCollection::Overlaps(a.first, a.second, b.first, b.second));
+    }
+    QCOMPARE(f.window.GetShownPlots().size(), f.window.GetCandidates()->GetMotifCount());
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, QStringLiteral("Motif Options"));
+    QCOMPARE(asked.first().text, QStringLiteral("Would you like to split or remove overlapping motifs?: "));
+}
+
+void TestMotifWindow::cancelledAcceptChangesNothing()
+{
+    MotifFixture f;
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    const QList<Ranges> before = f.Candidates();
+    ModalSeam::PushCancel();
+    f.Click(seed, "Accept");
+    QCOMPARE(f.Candidates(), before);
+    QVERIFY(f.window.GetPlot(seed));
+    QCOMPARE(f.window.GetScene()->GetMotifs().size(), 0);
+}
+
+void TestMotifWindow::expandWidensWithinTheData()
+{
+    MotifFixture f;
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    seed->SetInstances({{3, 43}, {699, 739}, {1970, 1999}});
+    f.Click(seed, "Expand");
+    // 20 % of the length 40 is 8 rows on each side, clamped to 0 .. 1999.
+    QCOMPARE(seed->GetInstances(), (Ranges{{0, 51}, {691, 747}, {1962, 1999}}));
+    QCOMPARE(seed->GetLength(), 40);
+    QCOMPARE(f.window.GetPlot(seed)->GetNumberOfLines(), 3);
+    // Below length 5 nothing changes.
+    seed->SetLength(4);
+    f.Click(seed, "Expand");
+    QCOMPARE(seed->GetInstances(), (Ranges{{0, 51}, {691, 747}, {1962, 1999}}));
+}
+
+void TestMotifWindow::resizeAndSplitUseTheDraggedBand()
+{
+    MotifFixture f;
+    f.window.resize(1000, 800);
+    f.window.show();
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    MotifInstanceLinePlotWidget* plot = f.window.GetPlot(seed);
+    QVERIFY(plot->width() > 100);
+    // Resize with nothing selected changes nothing.
+    f.Click(seed, "Resize");
+    QCOMPARE(seed->GetInstanceCount(), 3);
+
+    // A band from about row 12 to row 26 of the 40: both pieces outside it
+    // are longer than a fifth of the length.
+    TimeAxis* axis = plot->GetTimeAxis();
+    const int x1 = int(axis->GetStartPoint().x() + axis->IndexToPixel(12)) + 1;
+    const int x2 = int(axis->GetStartPoint().x() + axis->IndexToPixel(26)) + 1;
+    QSignalSpy made(plot, &MotifInstanceLinePlotWidget::selectionMade);
+    // Dragged leftwards: the band is the same as a rightward drag.
+    f.Drag(seed, x2, x1);
+    QCOMPARE(made.count(), 1);
+    int a = 0;
+    int b = 0;
+    QVERIFY(plot->GetSelection(&a, &b));
+    QVERIFY(a > b);
+    const Ranges selected = plot->GetSelectedRanges();
+    QCOMPARE(selected.size(), 3);
+    const int offsetA = axis->PixelToIndex(float(x1));
+    const int offsetB = axis->PixelToIndex(float(x2));
+    QVERIFY(offsetA - 1 > 8 && 40 - offsetB - 1 > 8);
+    QCOMPARE(selected.at(0), qMakePair(699 + offsetA, 699 + offsetB));
+
+    const int candidatesBefore = f.window.GetCandidates()->GetMotifCount();
+    f.Click(seed, "Split");
+    QCOMPARE(seed->GetInstances(), selected);
+    QCOMPARE(seed->GetLength(), offsetB - offsetA);
+    // The pieces before and after are longer than a fifth of 40: both kept.
+    QCOMPARE(f.window.GetCandidates()->GetMotifCount(), candidatesBefore + 2);
+    const QList<MotifInstance*> list = f.window.GetCandidates()->GetMotifs();
+    const MotifInstance* before = list.at(list.size() - 2);
+    const MotifInstance* after = list.last();
+    QCOMPARE(before->GetInstance(0), qMakePair(699, 699 + offsetA - 1));
+    QCOMPARE(after->GetInstance(2), qMakePair(200 + offsetB + 1, 240));
+    QCOMPARE(f.window.GetShownPlots().size(), f.window.GetCandidates()->GetMotifCount());
+
+    // Resize on the new row: the occurrences become the band.
+    MotifInstanceLinePlotWidget* newPlot = f.window.GetPlot(seed);
+    QVERIFY(newPlot);
+    f.Drag(seed, 1, newPlot->width() - 1);
+    const Ranges resized = newPlot->GetSelectedRanges();
+    f.Click(seed, "Resize");
+    QCOMPARE(seed->GetInstances(), resized);
+    for (const auto& range : seed->GetInstances())
+        QVERIFY(range.first >= 0 && range.first <= range.second && range.second <= 1999);
+    QVERIFY(!newPlot->GetPlotSelection().IsValid());
+}
+
+void TestMotifWindow::splitAtTheFirstRowKeepsNoEmptyPiece()
+{
+    MotifFixture f;
+    f.window.resize(1000, 800);
+    f.window.show();
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    MotifInstanceLinePlotWidget* plot = f.window.GetPlot(seed);
+    // A press left of the axis starts at the axis: the band starts at each
+    // line's first row, so there is no piece before it.
+    f.Drag(seed, 0, plot->width() / 2);
+    const int candidatesBefore = f.window.GetCandidates()->GetMotifCount();
+    f.Click(seed, "Split");
+    QCOMPARE(seed->GetInstance(0).first, 699);
+    QCOMPARE(f.window.GetCandidates()->GetMotifCount(), candidatesBefore + 1);
+    for (MotifInstance* motif : f.window.GetCandidates()->GetMotifs())
+        for (const auto& range : motif->GetInstances())
+            QVERIFY(range.first <= range.second);
+}
+
+void TestMotifWindow::minimisationRebuildsRows()
+{
+    MotifFixture f;
+    f.window.GetThresholdBox()->setValue(0.5);
+    f.window.ComputeMotifs();
+    QVERIFY(f.window.GetCandidates()->GetMotifCount() > 1);
+    ModalSeam::PushCancel();
+    f.window.minimiseClassifications();
+    const int before = f.window.GetCandidates()->GetMotifCount();
+    ModalSeam::PushAnswer(QStringLiteral("Assign Overlapping Instance to One of Classes"));
+    f.window.minimiseClassifications();
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QStringLiteral("Minimisation Algorithm"));
+    const QList<MotifInstance*> list = f.window.GetCandidates()->GetMotifs();
+    QVERIFY(list.size() <= before);
+    for (int i = 0; i < list.size(); ++i) {
+        QVERIFY(list.at(i)->GetInstanceCount() > 0);
+        for (int j = i + 1; j < list.size(); ++j)
+            for (const auto& a : list.at(i)->GetInstances())
+                for (const auto& b : list.at(j)->GetInstances())
+                    QVERIFY(!MotifCollection::Overlaps(a.first, a.second, b.first, b.second));
+    }
+    QCOMPARE(f.window.GetShownPlots().size(), list.size());
+}
+
+void TestMotifWindow::ordersSortRows()
+{
+    MotifFixture f;
+    auto add = [&](const Ranges& ranges) {
+        auto* motif = new MotifInstance(&f.window);
+        motif->SetInstances(ranges);
+        f.window.GetCandidates()->AddMotif(motif);
+        return motif;
+    };
+    MotifInstance* twoLong = add({{0, 100}, {300, 400}});
+    MotifInstance* threeShort = add({{500, 510}, {600, 610}, {700, 710}});
+    MotifInstance* oneMiddle = add({{800, 850}});
+    f.window.orderingChanged(0);
+    QCOMPARE(f.window.GetShownPlots(),
+             (QList<MotifInstanceLinePlotWidget*>{f.window.GetPlot(threeShort), f.window.GetPlot(twoLong),
+                                                  f.window.GetPlot(oneMiddle)}));
+    QVERIFY(f.window.GetRowCaption(threeShort).startsWith(QStringLiteral("Found 3 matches  - number: 1 ")));
+    f.window.orderingChanged(1);
+    QCOMPARE(f.window.GetShownPlots(),
+             (QList<MotifInstanceLinePlotWidget*>{f.window.GetPlot(twoLong), f.window.GetPlot(oneMiddle),
+                                                  f.window.GetPlot(threeShort)}));
+    f.window.orderingChanged(3);
+    QCOMPARE(f.window.GetShownPlots(),
+             (QList<MotifInstanceLinePlotWidget*>{f.window.GetPlot(twoLong), f.window.GetPlot(threeShort),
+                                                  f.window.GetPlot(oneMiddle)}));
+    // The caption's length is the truncated average: (10 + 15) / 2.
+    MotifInstance* mixed = add({{10, 20}, {30, 45}});
+    f.window.visClassifications();
+    QVERIFY(f.window.GetRowCaption(mixed).endsWith(QStringLiteral(" length: 12")));
+}
+
+void TestMotifWindow::scaleStartsFromTheIdentity()
+{
+    MotifWindow window;
+    window.sceneScaleChanged(QStringLiteral("200%"));
+    QCOMPARE(window.GetView()->transform().m11(), 2.0);
+    window.sceneScaleChanged(QStringLiteral("50%"));
+    QCOMPARE(window.GetView()->transform().m11(), 0.5);
+    QCOMPARE(window.GetView()->transform().m22(), 0.5);
+    window.sceneScaleChanged(QStringLiteral("Fit all"));
+    QCOMPARE(window.GetView()->transform().m11(), 0.5);
+}
+
+void TestMotifWindow::candidatesBecomeLabels()
+{
+    MotifFixture f;
+    auto* first = new MotifInstance(&f.window);
+    first->SetInstances({{100, 140}, {500, 540}});
+    auto* empty = new MotifInstance(&f.window);
+    auto* third = new MotifInstance(&f.window);
+    third->SetInstances({{900, 950}});
+    for (MotifInstance* motif : {first, empty, third})
+        f.window.GetCandidates()->AddMotif(motif);
+    QSignalSpy updated(&f.window, &MotifWindow::ClassificationsUpdated);
+    f.window.generateClassifications();
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(f.labels.GetBehaviorLabelCount(), 2);
+    QCOMPARE(f.labels.GetBehaviorLabel(0)->GetName(), QStringLiteral("Motif1"));
+    QCOMPARE(f.labels.GetBehaviorLabel(1)->GetName(), QStringLiteral("Motif3"));
+    QCOMPARE(f.LabelRanges(0), (Ranges{{100, 140}, {500, 540}}));
+    QCOMPARE(f.LabelRanges(1), (Ranges{{900, 950}}));
+    CutSegment* segment = f.labels.GetBehaviorLabel(0)->GetLabel(0)->GetCutSegment();
+    QCOMPARE(segment->GetState(), CutSegment::LABELED);
+    QCOMPARE(segment->GetColor(), f.labels.GetBehaviorLabel(0)->GetColor());
+    // The segments tile the data: 0-100, 100-140, 140-500, ...
+    QCOMPARE(f.cuts.GetSegmentCount(), 7);
+}
+
+void TestMotifWindow::labelsNeverCutIntoLabelledSegments()
+{
+    MotifFixture f;
+    auto* motif = new MotifInstance(&f.window);
+    motif->SetInstances({{100, 140}, {500, 540}});
+    f.window.GetCandidates()->AddMotif(motif);
+    f.window.generateClassifications();
+    const int segments = f.cuts.GetSegmentCount();
+    // A second run makes the groups again but leaves the first labels whole.
+    f.window.generateClassifications();
+    QCOMPARE(f.labels.GetBehaviorLabelCount(), 2);
+    QCOMPARE(f.LabelRanges(0), (Ranges{{100, 140}, {500, 540}}));
+    QCOMPARE(f.labels.GetBehaviorLabel(1)->GetLabelCount(), 0);
+    QCOMPARE(f.window.GetLeftOutOccurrences(), 2);
+    QCOMPARE(f.cuts.GetSegmentCount(), segments);
+}
+
+void TestMotifWindow::acceptedMotifsExportAsLabels()
+{
+    MotifFixture f;
+    QSignalSpy updated(&f.window, &MotifWindow::ClassificationsUpdated);
+    f.window.exportClassifications();
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(f.labels.GetBehaviorLabelCount(), 0);
+
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    ModalSeam::PushAnswer(QStringLiteral("Split Overlapping Motifs"));
+    f.Click(seed, "Accept");
+    QCOMPARE(f.window.GetScene()->GetMotifs().size(), 1);
+    f.window.exportClassifications();
+    QCOMPARE(f.labels.GetBehaviorLabelCount(), 1);
+    QCOMPARE(f.labels.GetBehaviorLabel(0)->GetName(), QStringLiteral("Motif 1"));
+    QCOMPARE(f.LabelRanges(0), seed->GetInstances());
+}
+
+void TestMotifWindow::mainWindowOpensTheFinder()
+{
+    MainWindow main;
+    main.SetDataSet(PlantedData().release());
+    main.FindAction(QStringLiteral("Motif Finder"))->trigger();
+    const QList<MotifWindow*> windows = main.findChildren<MotifWindow*>();
+    QCOMPARE(windows.size(), 1);
+    MotifWindow* window = windows.first();
+    QVERIFY(window->isWindow());
+    auto* motif = new MotifInstance(window);
+    motif->SetInstances({{100, 140}});
+    window->GetCandidates()->AddMotif(motif);
+    window->generateClassifications();
+    QCOMPARE(main.GetLabelCollection()->GetBehaviorLabelCount(), 1);
+    QVERIFY(main.HasUnsavedSegments());
+    // A new data set closes the finder that borrowed the old one.
+    QPointer<MotifWindow> guard(window);
+    main.SetDataSet(PlantedData().release());
+    QVERIFY(!guard);
+}
+
+KELVORA_TEST_MAIN(TestMotifWindow)
+#include "tst_motifwindow.moc"

@@ -1,0 +1,306 @@
+#include "Common/progressreporter.h"
+#include "DataHandler/dataset.h"
+#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/slidingmotifsearch.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QtTest>
+#include <cmath>
+#include <memory>
+#include <omp.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Values = std::vector<double>;
+using Ranges = QList<QPair<int, int>>;
+
+// Noise with a two-period wave of 40 rows (amplitude 5) planted at the given rows.
+Values PlantedSeries(int n, const QList<int>& planted, unsigned seed = 7)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    Values x(static_cast<std::size_t>(n));
+    for (double& v : x)
+        v = noise(random);
+    for (int start : planted)
+        for (int k = 0; k < 40; ++k)
+            x[static_cast<std::size_t>(start + k)] += 5.0 * std::sin(2.0 * 3.141592653589793 * k / 20.0);
+    return x;
+}
+
+std::unique_ptr<DataSet> Series(const Values& x)
+{
+    return TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
+}
+
+// The direct form of the search's numbers: running mean and root mean square
+// summed afresh per window, dot products summed per position.
+struct MotifReference
+{
+    Values centred;
+    Values spread;
+    int n, w, h, m;
+
+    MotifReference(const Values& x, int window)
+        : n(int(x.size()))
+        , w(window)
+        , h(window / 2)
+        , m(2 * (window / 2))
+    {
+        const int lead = (w - 1) / 2;
+        Values mean(x.size(), 0.0);
+        for (int k = lead; k + w - lead <= n; ++k) {
+            double sum = 0.0;
+            for (int r = k - lead; r < k - lead + w; ++r)
+                sum += x[r];
+            mean[k] = sum / w;
+        }
+        centred.resize(x.size());
+        for (int i = 0; i < n; ++i)
+            centred[i] = x[i] - mean[i];
+        spread.assign(x.size(), 0.0);
+        for (int k = lead; k + w - lead <= n; ++k) {
+            double sum = 0.0;
+            for (int r = k - lead; r < k - lead + w; ++r)
+                sum += centred[r] * centred[r];
+            spread[k] = std::sqrt(sum / w);
+        }
+        raw = x;
+    }
+
+    Values raw;
+
+    Values Dots(int c, double* sigma) const
+    {
+        Values t(static_cast<std::size_t>(m));
+        double mu = 0.0;
+        for (int k = 0; k < m; ++k)
+            mu += raw[c - h + k];
+        mu /= m;
+        double squares = 0.0;
+        for (int k = 0; k < m; ++k) {
+            t[k] = raw[c - h + k] - mu;
+            squares += t[k] * t[k];
+        }
+        *sigma = std::sqrt(squares / m);
+        Values dots(raw.size(), 0.0);
+        for (int p = w; p < n - w + h - 1; ++p) {
+            double sum = 0.0;
+            for (int j = 0; j < m; ++j)
+                sum += centred[p + h - w + 1 + j] * t[j];
+            dots[p] = sum;
+        }
+        return dots;
+    }
+
+    Ranges Occurrences(int c, double threshold) const
+    {
+        double sigma = 0.0;
+        const Values dots = Dots(c, &sigma);
+        std::vector<float> score(raw.size(), 0.0f);
+        for (int p = w; p < n - w + h - 1; ++p) {
+            float d = float(sigma * spread[p]);
+            if (d == 0.0f)
+                d = 1.0f;
+            score[p] = float(dots[p]) / d / float(m);
+        }
+        Ranges found;
+        int p = w;
+        while (p < n - w) {
+            if (c - h < p && p < c + h) {
+                ++p;
+                continue;
+            }
+            if (double(score[p]) >= threshold) {
+                int best = p;
+                for (int q = p; q < p + h; ++q)
+                    if (score[q] >= score[best])
+                        best = q;
+                found.append({best - h, best + h});
+                p += h + 1;
+            } else {
+                ++p;
+            }
+        }
+        return found;
+    }
+};
+
+class CancelAfter : public ProgressReporter
+{
+public:
+    explicit CancelAfter(int updates)
+        : m_Left(updates)
+    {
+    }
+    void Start(const QString& label, qint64) override { labels.append(label); }
+    void Update(qint64) override { --m_Left; }
+    void Finish() override { finished = true; }
+    bool Cancelled() const override { return m_Left <= 0; }
+    QStringList labels;
+    bool finished = false;
+
+private:
+    int m_Left;
+};
+
+} // namespace
+
+class TestSlidingMotifSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void plantedRepeatsBecomeOneCandidate();
+    void numbersMatchDirectForm_data();
+    void numbersMatchDirectForm();
+    void resultDoesNotDependOnThreads();
+    void shortSeriesAndTinyWindowFindNothing();
+    void refusesUnusableParameters();
+    void cancelStopsAndHandsNothingOver();
+};
+
+void TestSlidingMotifSearch::plantedRepeatsBecomeOneCandidate()
+{
+    const Values x = PlantedSeries(2000, {200, 700, 1300});
+    auto data = Series(x);
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), 40));
+    std::vector<MotifInstance*> candidates;
+    QVERIFY(search.Run(20, 0.9, nullptr, candidates));
+    QVERIFY(!candidates.empty());
+
+    // The seed over the whole copy at 200 (centre 220) finds the other two;
+    // for an even window the recorded occurrence starts one row before the copy.
+    const MotifInstance* seed = nullptr;
+    for (const MotifInstance* motif : candidates) {
+        QVERIFY(motif->GetInstanceCount() >= 2);
+        QCOMPARE(motif->GetLength(), 40);
+        const auto own = motif->GetInstance(motif->GetInstanceCount() - 1);
+        QCOMPARE(own.second - own.first, 40);
+        for (const auto& range : motif->GetInstances()) {
+            // Nothing is found in the noise: every occurrence touches a copy.
+            bool nearCopy = false;
+            for (int start : {200, 700, 1300})
+                nearCopy = nearCopy || (range.second > start && range.first < start + 40);
+            QVERIFY2(nearCopy, qPrintable(QStringLiteral("%1-%2").arg(range.first).arg(range.second)));
+        }
+        if (own == qMakePair(200, 240))
+            seed = motif;
+    }
+    QVERIFY(seed);
+    QCOMPARE(seed->GetInstances(), (Ranges{{699, 739}, {1299, 1339}, {200, 240}}));
+    qDeleteAll(candidates);
+}
+
+void TestSlidingMotifSearch::numbersMatchDirectForm_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("threshold");
+    QTest::newRow("even window") << 40 << 1500 << 0.6;
+    QTest::newRow("odd window") << 41 << 1500 << 0.6;
+    QTest::newRow("small window, low threshold") << 6 << 400 << 0.3;
+    QTest::newRow("window longer than a block") << 300 << 9000 << 0.5;
+}
+
+void TestSlidingMotifSearch::numbersMatchDirectForm()
+{
+    QFETCH(int, window);
+    QFETCH(int, rows);
+    QFETCH(double, threshold);
+    // A random walk with an offset: the centring and the spread matter.
+    std::mt19937 random(11);
+    std::normal_distribution<double> step(0.0, 1.0);
+    Values x(static_cast<std::size_t>(rows));
+    double v = 1000.0;
+    for (double& value : x)
+        value = (v += step(random));
+    auto data = Series(x);
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), window));
+    const MotifReference reference(x, window);
+    const int h = window / 2;
+    for (int c : {h, h + 3 * window, rows / 2, rows - h - 1}) {
+        double sigma = 0.0;
+        const Values expected = reference.Dots(c, &sigma);
+        const Values dots = search.DotProducts(c);
+        for (int p = window; p < rows - window + h - 1; ++p)
+            QVERIFY2(std::abs(dots[p] - expected[p]) <= 1e-9 * std::max(1.0, std::abs(expected[p])),
+                     qPrintable(QStringLiteral("seed %1 position %2: %3 vs %4")
+                                    .arg(c)
+                                    .arg(p)
+                                    .arg(dots[p], 0, 'g', 17)
+                                    .arg(expected[p], 0, 'g', 17)));
+        std::unique_ptr<MotifInstance> found(search.FindOccurrences(c, threshold));
+        QCOMPARE(found->GetLength(), 0);
+        QCOMPARE(found->GetInstances(), reference.Occurrences(c, threshold));
+    }
+}
+
+void TestSlidingMotifSearch::resultDoesNotDependOnThreads()
+{
+    const Values x = PlantedSeries(3000, {100, 900, 1500, 2400}, 3);
+    auto data = Series(x);
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), 30));
+    const int before = omp_get_max_threads();
+    QList<Ranges> runs[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        omp_set_num_threads(pass == 0 ? 1 : 4);
+        std::vector<MotifInstance*> candidates;
+        QVERIFY(search.Run(7, 0.5, nullptr, candidates));
+        for (MotifInstance* motif : candidates)
+            runs[pass].append(motif->GetInstances());
+        qDeleteAll(candidates);
+    }
+    omp_set_num_threads(before);
+    QVERIFY(!runs[0].isEmpty());
+    QCOMPARE(runs[1], runs[0]);
+}
+
+void TestSlidingMotifSearch::shortSeriesAndTinyWindowFindNothing()
+{
+    // n <= 2w leaves no position to scan; window 1 has an empty template.
+    const Values x = PlantedSeries(400, {10, 120});
+    for (const auto& [rows, window] : {std::pair<int, int>{80, 40}, {400, 1}, {400, 500}}) {
+        auto data = Series(Values(x.begin(), x.begin() + rows));
+        SlidingMotifSearch search;
+        QVERIFY(search.Prepare(data.get(), window));
+        std::vector<MotifInstance*> candidates;
+        QVERIFY(search.Run(1, 0.0, nullptr, candidates));
+        QVERIFY(candidates.empty());
+    }
+}
+
+void TestSlidingMotifSearch::refusesUnusableParameters()
+{
+    SlidingMotifSearch search;
+    QVERIFY(!search.Prepare(nullptr, 40));
+    auto data = Series(PlantedSeries(300, {}));
+    QVERIFY(!search.Prepare(data.get(), 0));
+    QVERIFY(search.Prepare(data.get(), 20));
+    std::vector<MotifInstance*> candidates;
+    QVERIFY(!search.Run(0, 0.5, nullptr, candidates));
+    QVERIFY(!search.GetError().isEmpty());
+}
+
+void TestSlidingMotifSearch::cancelStopsAndHandsNothingOver()
+{
+    auto data = Series(PlantedSeries(6000, {100, 900, 1500, 2400}));
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), 30));
+    CancelAfter progress(1);
+    std::vector<MotifInstance*> candidates;
+    bool cancelled = false;
+    QVERIFY(!search.Run(1, 0.5, &progress, candidates, &cancelled));
+    QVERIFY(cancelled);
+    QVERIFY(candidates.empty());
+    QVERIFY(progress.finished);
+    QVERIFY(progress.labels.first().startsWith(QStringLiteral("Processing 15 of 5985")));
+}
+
+KELVORA_TEST_MAIN(TestSlidingMotifSearch)
+#include "tst_slidingmotifsearch.moc"
