@@ -7,6 +7,8 @@
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
 #include "DataMiningTools/TemplateMatcher/templatedialog.h"
 #include "GUI/segmenttablemodel.h"
+#include "Visualizers/CrystalBall/crystalballwidget.h"
+#include "Visualizers/CrystalBall/crystalballwindows.h"
 #include "Visualizers/TimeIntensityGraph/sparkline.h"
 
 #include <QApplication>
@@ -72,15 +74,13 @@ QPixmap SegmentTableDelegate::SparklinePicture(int row, const QSize& size) const
     if (QPixmap* cached = m_Cache.object(key))
         return *cached;
     ++m_Renders;
-    QPixmap picture =
-        Sparkline::Render(r.data, r.attribute, r.start, r.end, r.colour, size.width(), size.height());
+    QPixmap picture = Sparkline::Render(r.data, r.attribute, r.start, r.end, r.colour, size.width(), size.height());
     const int cost = std::max(1, size.width() * size.height() * 4 / 1024);
     m_Cache.insert(key, new QPixmap(picture), cost);
     return picture;
 }
 
-void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (!index.isValid() || index.row() >= m_Model->rowCount())
         return;
@@ -103,8 +103,8 @@ void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         button.rect = ButtonRect(option.rect, which);
         button.text = which == 0 ? m_AcceptText : tr("Reject");
         button.state = QStyle::State_Enabled;
-        button.state |= (m_PressedRow == index.row() && m_PressedButton == which) ? QStyle::State_Sunken
-                                                                                   : QStyle::State_Raised;
+        button.state |=
+            (m_PressedRow == index.row() && m_PressedButton == which) ? QStyle::State_Sunken : QStyle::State_Raised;
         button.palette = option.palette;
         button.fontMetrics = option.fontMetrics;
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
@@ -208,8 +208,23 @@ TableResultWidget::TableResultWidget(QWidget* parent)
     connect(m_View, &SegmentTableView::ButtonClicked, this, &TableResultWidget::buttonClicked);
 }
 
+void TableResultWidget::SetDataSet(DataSet* data)
+{
+    if (data != m_DataSet)
+        CloseOpenedWindows();
+    m_DataSet = data;
+}
+
+void TableResultWidget::CloseOpenedWindows()
+{
+    for (const QPointer<QWidget>& window : qAsConst(m_OpenedWindows))
+        delete window.data();
+    m_OpenedWindows.clear();
+}
+
 TableResultWidget::~TableResultWidget()
 {
+    CloseOpenedWindows();
     // The view's headers report their last resizes while the base class
     // takes the children down; this object must be gone from them first.
     delete m_View;
@@ -227,8 +242,7 @@ QString TableResultWidget::GetAcceptText() const
     return m_Delegate->GetAcceptText();
 }
 
-void TableResultWidget::AddSegment(DataSet* data, CutSegment* segment, int attribute, int start, int end,
-                                   QColor colour)
+void TableResultWidget::AddSegment(DataSet* data, CutSegment* segment, int attribute, int start, int end, QColor colour)
 {
     SegmentTableModel::Row row;
     row.segment = segment;
@@ -372,6 +386,14 @@ void TableResultWidget::ContextAction(const QString& entry, int row)
     } else if (entry == tr(kRowSaveTemplate)) {
         TemplateDialog dialog(m_DataSet, segment, this);
         ModalSeam::Exec(&dialog);
+    } else if (entry == tr(kRowOpenCrystalBall)) {
+        QWidget* ball =
+            CrystalBallWindows::Create(m_DataSet, m_CutCollection, this, segment->GetStart(), segment->GetEnd());
+        if (ball) {
+            ball->show();
+            m_OpenedWindows.removeAll(QPointer<QWidget>());
+            m_OpenedWindows.append(QPointer<QWidget>(ball));
+        }
     } else if (ContextEntries().contains(entry))
         NotAvailableYet(entry);
 }
