@@ -7,15 +7,15 @@
 #include "GUI/toolwindowregistry.h"
 #include "GUI/vizattributeaction.h"
 #include "LabelHandler/labelcollection.h"
-#include "testmain.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -92,21 +92,23 @@ void TestMainWindow::menus()
 {
     MainWindow w;
     QCOMPARE(Texts(w.menuBar()->actions()), QStringList({"File", "Visualization", "Tools", "Settings", "Help"}));
-    QCOMPARE(Texts(Menu(w, "File")->actions()), QStringList({"Open Data File", "Save Data File", "Import Project",
-                                                             "Export Project", "Export Label Summary", "Exit"}));
+    QCOMPARE(Texts(Menu(w, "File")->actions()),
+             QStringList({"Open Data File", "Save Data File", "Import Project", "Export Project",
+                          "Export Label Summary", "Exit"}));
     QCOMPARE(Texts(Menu(w, "Visualization")->actions()),
              QStringList({"Attributes", "Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates",
                           "Behavior Geo-Map", "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)",
                           "Dead Reckoning 3-D", "Temporal Data Inspector", "Temporal Lens Study"}));
     QCOMPARE(Texts(Menu(w, "Tools")->actions()),
-             QStringList({"Derive Attributes", "Add Template", "Merge Labels", "Dead Reckoning Wizard", "Data Table",
-                          "Ground Truith Comparision", "Motif Finder", "Motif Finder (Grammar Induction)",
-                          "Motif Finder (Correlation Induction)", "Automatic Cuts", "Import Video"}));
+             QStringList({"Derive Attributes", "Add Template", "Merge Labels", "Dead Reckoning Wizard",
+                          "Data Table", "Ground Truith Comparision", "Motif Finder",
+                          "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
+                          "Automatic Cuts", "Import Video"}));
     QCOMPARE(Texts(Menu(w, "Settings")->actions()), QStringList({"Axes Settings", "Template Database"}));
     QCOMPARE(Texts(Menu(w, "Help")->actions()), QStringList({"About", "Online Help"}));
     QCOMPARE(Texts(w.GetDeriveMenu()->actions()),
-             QStringList({"Moving Average", "ODBA", "Basic Function", "Derivative", "Normalize", "Normalize Vector",
-                          "VeDBA", "Pitch and Roll", "Static && Dynamic Acceleration"}));
+             QStringList({"Moving Average", "ODBA", "Basic Function", "Derivative", "Normalize",
+                          "Normalize Vector", "VeDBA", "Pitch and Roll", "Static && Dynamic Acceleration"}));
     QVERIFY(w.GetAttributesMenu()->actions().isEmpty());
 }
 
@@ -116,32 +118,13 @@ void TestMainWindow::enablingRule_data()
     QTest::addColumn<bool>("alwaysOn");
     for (const char* text : {"Open Data File", "Export Label Summary", "Exit", "About", "Online Help", "Attributes"})
         QTest::newRow(text) << QString(text) << true;
-    for (const char* text : {"Save Data File",
-                             "Import Project",
-                             "Export Project",
-                             "Crystal Ball",
-                             "Parallel Coordinates",
-                             "Chartleaf",
-                             "Behavior Geo-Map",
-                             "Dead Reckoning (Space Time Cube)",
-                             "Path View (Map)",
-                             "Rotation Vis (Pitch / Roll)",
-                             "Ground Truith Comparision",
-                             "Add Template",
-                             "Merge Labels",
-                             "Dead Reckoning Wizard",
-                             "Data Table",
-                             "Axes Settings",
-                             "Template Database",
-                             "Derive Attributes",
-                             "Dead Reckoning 3-D",
-                             "Temporal Data Inspector",
-                             "Temporal Lens Study",
-                             "Motif Finder",
-                             "Motif Finder (Grammar Induction)",
-                             "Motif Finder (Correlation Induction)",
-                             "Automatic Cuts",
-                             "Import Video"})
+    for (const char* text :
+         {"Save Data File", "Import Project", "Export Project", "Crystal Ball", "Parallel Coordinates", "Chartleaf",
+          "Behavior Geo-Map", "Dead Reckoning (Space Time Cube)", "Path View (Map)", "Rotation Vis (Pitch / Roll)",
+          "Ground Truith Comparision", "Add Template", "Merge Labels", "Dead Reckoning Wizard", "Data Table",
+          "Axes Settings", "Template Database", "Derive Attributes", "Dead Reckoning 3-D", "Temporal Data Inspector",
+          "Temporal Lens Study", "Motif Finder", "Motif Finder (Grammar Induction)",
+          "Motif Finder (Correlation Induction)", "Automatic Cuts", "Import Video"})
         QTest::newRow(text) << QString(text) << false;
 }
 
@@ -168,7 +151,8 @@ void TestMainWindow::attributesMenu()
     MainWindow w;
     w.SetDataSet(SevenColumns());
     const QList<QAction*> entries = w.GetAttributesMenu()->actions();
-    QCOMPARE(Texts(entries), QStringList({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}));
+    QCOMPARE(Texts(entries),
+             QStringList({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}));
     for (int i = 0; i < entries.size(); ++i) {
         auto* entry = qobject_cast<VizAttributeAction*>(entries.at(i));
         QVERIFY(entry);
@@ -204,8 +188,9 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
     for (const char* entry :
          {"Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
-          "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard", "Motif Finder",
-          "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)", "Import Video", "Axes Settings"})
+          "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
+          "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
+          "Import Video", "Axes Settings"})
         QTest::newRow(entry) << QString(entry);
 }
 

@@ -13,16 +13,16 @@
 #include "GUI/resultwidget.h"
 #include "GUI/segmenttablemodel.h"
 #include "GUI/tableresultwidget.h"
+#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
-#include "testmain.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -36,16 +36,9 @@ namespace {
 
 DataSet* Acceleration()
 {
-    return TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, {{0, 0, 1},
-                                                                  {0.5, 0.1, 0.9},
-                                                                  {1, -0.2, 0.8},
-                                                                  {0.2, 0.3, 1.1},
-                                                                  {0, 0, 1},
-                                                                  {0, 0, 1},
-                                                                  {0.5, 0.1, 0.9},
-                                                                  {1, -0.2, 0.8},
-                                                                  {0.2, 0.3, 1.1},
-                                                                  {0, 0, 1}});
+    return TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
+                                    {{0, 0, 1}, {0.5, 0.1, 0.9}, {1, -0.2, 0.8}, {0.2, 0.3, 1.1}, {0, 0, 1},
+                                     {0, 0, 1}, {0.5, 0.1, 0.9}, {1, -0.2, 0.8}, {0.2, 0.3, 1.1}, {0, 0, 1}});
 }
 
 // The segments as (start, end, state) in list order.
@@ -252,9 +245,9 @@ void TestMainWindowLabels::searchToolsSayTheyAreNotAvailable()
         action->trigger();
         messages << w.statusBar()->currentMessage();
     }
-    QCOMPARE(messages,
-             QStringList({"Template Search is not available yet", "Threshold is not available yet",
-                          "Rule Association is not available yet", "Orientation Search is not available yet"}));
+    QCOMPARE(messages, QStringList({"Template Search is not available yet", "Threshold is not available yet",
+                                    "Rule Association is not available yet",
+                                    "Orientation Search is not available yet"}));
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
 }
 
