@@ -20,9 +20,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <climits>
 #include <QStatusBar>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -354,13 +354,19 @@ void CuttableLinePlotWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void CuttableLinePlotWidget::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Left: m_CursorIndex = std::max(m_CursorIndex - 5, 0); break;
+    case Qt::Key_Left:
+        m_CursorIndex = std::max(m_CursorIndex - 5, 0);
+        break;
     case Qt::Key_Right:
         if (m_DataSet)
             m_CursorIndex = std::min(m_CursorIndex + 5, m_DataSet->GetItemCount());
         break;
-    case Qt::Key_C: emit CutRequested(); break;
-    default: PlotAreaWidget::keyPressEvent(event); return;
+    case Qt::Key_C:
+        emit CutRequested();
+        break;
+    default:
+        PlotAreaWidget::keyPressEvent(event);
+        return;
     }
     update();
 }

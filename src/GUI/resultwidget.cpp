@@ -37,7 +37,8 @@ std::array<ResultWidget::SearchWizardFactory, 4> DefaultFactories()
     std::array<ResultWidget::SearchWizardFactory, 4> factories;
     factories[static_cast<size_t>(ResultWidget::SearchTool::Template)] =
         [](const ResultWidget::SearchRequest& request) -> QDialog* {
-        return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state), request.parent);
+        return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state),
+                                  request.parent);
     };
     factories[static_cast<size_t>(ResultWidget::SearchTool::Orientation)] =
         [](const ResultWidget::SearchRequest& request) -> QDialog* {
@@ -67,10 +68,14 @@ bool ResultWidget::HasSearchWizard(SearchTool tool)
 QString ResultWidget::SearchToolName(SearchTool tool)
 {
     switch (tool) {
-    case SearchTool::Template: return tr("Template Search");
-    case SearchTool::Threshold: return tr("Threshold");
-    case SearchTool::RuleAssociation: return tr("Rule Association");
-    case SearchTool::Orientation: return tr("Orientation Search");
+    case SearchTool::Template:
+        return tr("Template Search");
+    case SearchTool::Threshold:
+        return tr("Threshold");
+    case SearchTool::RuleAssociation:
+        return tr("Rule Association");
+    case SearchTool::Orientation:
+        return tr("Orientation Search");
     }
     return QString();
 }
@@ -105,6 +110,7 @@ ResultWidget::ResultWidget(QWidget* parent)
         m_ToolBar->addAction(ResourcePaths::Icon(QStringLiteral("icons/rule.png")), tr("Rule Association"));
     connect(rules, &QAction::triggered, this, &ResultWidget::openRuleAssociationSearch);
     m_ToolBar->addWidget(new QLabel());
+    // The crystal-ball search has no other way in.
     QAction* orientation = m_ToolBar->addAction(ResourcePaths::Icon(QStringLiteral("icons/Light.png")),
                                                 SearchToolName(SearchTool::Orientation));
     connect(orientation, &QAction::triggered, this, &ResultWidget::openOrientationSearch);
@@ -128,7 +134,8 @@ ResultWidget::ResultWidget(QWidget* parent)
     groupLayout->addLayout(form);
     connect(m_TableButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
     connect(m_OverlayButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
-    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &ResultWidget::changeAttribute);
+    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ResultWidget::changeAttribute);
 
     m_Stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_Stack->addWidget(m_Table);
@@ -370,7 +377,8 @@ void ResultWidget::OpenSearch(SearchTool tool)
     if (ModalSeam::Exec(&option) != QDialog::Accepted)
         return;
     const int state = option.GetSearchState();
-    if (state == CutSegment::RESULT && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
+    if (state == CutSegment::RESULT
+        && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
         ErrorReporter::Show(this, QString(), tr("Error: No results currently labeled.  Nothing to refine results."));
         return;
     }

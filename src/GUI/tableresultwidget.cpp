@@ -74,13 +74,15 @@ QPixmap SegmentTableDelegate::SparklinePicture(int row, const QSize& size) const
     if (QPixmap* cached = m_Cache.object(key))
         return *cached;
     ++m_Renders;
-    QPixmap picture = Sparkline::Render(r.data, r.attribute, r.start, r.end, r.colour, size.width(), size.height());
+    QPixmap picture =
+        Sparkline::Render(r.data, r.attribute, r.start, r.end, r.colour, size.width(), size.height());
     const int cost = std::max(1, size.width() * size.height() * 4 / 1024);
     m_Cache.insert(key, new QPixmap(picture), cost);
     return picture;
 }
 
-void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const
 {
     if (!index.isValid() || index.row() >= m_Model->rowCount())
         return;
@@ -103,8 +105,8 @@ void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         button.rect = ButtonRect(option.rect, which);
         button.text = which == 0 ? m_AcceptText : tr("Reject");
         button.state = QStyle::State_Enabled;
-        button.state |=
-            (m_PressedRow == index.row() && m_PressedButton == which) ? QStyle::State_Sunken : QStyle::State_Raised;
+        button.state |= (m_PressedRow == index.row() && m_PressedButton == which) ? QStyle::State_Sunken
+                                                                                   : QStyle::State_Raised;
         button.palette = option.palette;
         button.fontMetrics = option.fontMetrics;
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
@@ -242,7 +244,8 @@ QString TableResultWidget::GetAcceptText() const
     return m_Delegate->GetAcceptText();
 }
 
-void TableResultWidget::AddSegment(DataSet* data, CutSegment* segment, int attribute, int start, int end, QColor colour)
+void TableResultWidget::AddSegment(DataSet* data, CutSegment* segment, int attribute, int start, int end,
+                                   QColor colour)
 {
     SegmentTableModel::Row row;
     row.segment = segment;
