@@ -5,6 +5,7 @@
 #include "GUI/datawindows.h"
 #include "GroundTruith/groundtruithwindows.h"
 #include "Visualizers/CrystalBall/crystalballwindows.h"
+#include "Visualizers/ParallelCoords/parallelcoordswindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -12,4 +13,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterTemplateMatcherWindows(registry);
     RegisterGroundTruithWindows(registry);
     RegisterCrystalBallWindows(registry);
+    RegisterParallelCoordsWindows(registry);
 }
