@@ -186,7 +186,7 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
 {
     QTest::addColumn<QString>("entry");
     for (const char* entry :
-         {"Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
+         {"Chartleaf", "Path View (Map)", "Behavior Geo-Map",
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
           "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
           "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
@@ -211,7 +211,8 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Crystal Ball", "Data Table", "Ground Truith Comparision", "Template Database"}));
+             QStringList({"Crystal Ball", "Data Table", "Ground Truith Comparision", "Parallel Coordinates",
+                          "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 

@@ -118,7 +118,7 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) 
         axes.push_back(axis);
         columns.push_back(m_DataSet->GetColumnData(attribute));
     }
-    if (set->rows <= kExactRowLimit) {
+    if (set->rows <= m_ExactRowLimit) {
         set->lines.reserve(size_t(set->rows));
         for (const auto& range : ranges) {
             for (int row = range.first; row < range.second; ++row) {

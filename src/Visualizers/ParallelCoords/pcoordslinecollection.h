@@ -55,6 +55,8 @@ public:
     // Rebuilds every polyline; every line gets the opacity 0.1.
     void Generate();
     void SetLineAlpha(double alpha);
+    // Rows above this many are bundled (kExactRowLimit unless changed).
+    void SetExactRowLimit(qint64 rows) { m_ExactRowLimit = rows; }
     double GetLineAlpha() const { return m_Alpha; }
     void Clear();
 
@@ -81,6 +83,7 @@ private:
     AxisCollection* m_Axes = nullptr;
     DataSet* m_DataSet = nullptr;
     double m_Alpha = 0.1;
+    qint64 m_ExactRowLimit = kExactRowLimit;
 };
 
 #endif // PCOORDSLINECOLLECTION_H
