@@ -190,7 +190,7 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
           "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
           "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
-          "Import Video", "Axes Settings"})
+          "Axes Settings"})
         QTest::newRow(entry) << QString(entry);
 }
 
