@@ -2,6 +2,8 @@
 
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "Visualizers/CrystalBall/crystalballwidget.h"
+#include "Visualizers/CrystalBall/crystalballwindows.h"
 #include "Visualizers/TimeIntensityGraph/cuttableamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/cuttablelineplot.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
@@ -217,9 +219,7 @@ void CuttableLinePlotWidget::showContextMenu(QPoint point)
     } else if (name == QLatin1String(kOpenPlot)) {
         OpenPlot(start, end);
     } else if (name == QLatin1String(kOpenCrystalBall)) {
-        qDebug() << "Crystal ball view is not part of this build";
-        if (auto* main = qobject_cast<QMainWindow*>(window()))
-            main->statusBar()->showMessage(tr("%1 is not available yet").arg(tr(kOpenCrystalBall)), 8000);
+        OpenCrystalBall(start, end);
     }
 }
 
@@ -246,6 +246,16 @@ void CuttableLinePlotWidget::OpenPlot(int from, int to)
     plot->show();
     m_OpenedWindows.removeAll(QPointer<QWidget>());
     m_OpenedWindows.append(QPointer<QWidget>(plot));
+}
+
+void CuttableLinePlotWidget::OpenCrystalBall(int from, int to)
+{
+    QWidget* ball = CrystalBallWindows::Create(m_DataSet, m_CutCollection, this, from, to);
+    if (!ball)
+        return;
+    ball->show();
+    m_OpenedWindows.removeAll(QPointer<QWidget>());
+    m_OpenedWindows.append(QPointer<QWidget>(ball));
 }
 
 void CuttableLinePlotWidget::CloseOpenedWindows()

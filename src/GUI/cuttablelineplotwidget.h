@@ -92,6 +92,9 @@ private:
     bool OrderedSelection(double& left, double& right) const;
     void ActOn(QAction* chosen, int segmentStart, int segmentEnd);
     void OpenPlot(int from, int to);
+    // The "Crystal Ball" window over the segment's rows, after the attribute
+    // dialog; closed with the other windows opened here.
+    void OpenCrystalBall(int from, int to);
     void PaintSegments(QPainter& painter, const QRect& exposed);
     void PaintTimeScale(QPainter& painter, const QRect& exposed);
 

@@ -48,6 +48,8 @@ public:
     DataSet* GetDataSet() const { return m_DataSet; }
     CutCollection* GetCutCollection() const { return m_CutCollection; }
     LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
+    VideoSequenceCollection* GetVideoCollection() const { return m_VideoCollection; }
+    VideoVisualiserWidget* GetVideoTimeLine() const { return m_VideoWidget; }
     QMenu* GetAttributesMenu() const { return m_AttributesMenu; }
     QMenu* GetDeriveMenu() const { return m_DeriveMenu; }
     CuttableLinePlotWidget* GetLinePlotWidget() const { return m_LinePlotWidget; }

@@ -24,6 +24,9 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
+#include "Visualizers/VideoVisualiser/videosequence.h"
+#include "Visualizers/VideoVisualiser/videosequencecollection.h"
+#include "Visualizers/VideoVisualiser/videovisualiserwidget.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -42,6 +45,11 @@ void MainWindow::SetDataSet(DataSet* data)
     m_CutCollection = new CutCollection();
     m_CutCollection->InsertCut(0, m_DataSet->GetItemCount(), CutSegment::UNLABELED);
     m_LabelCollection = new LabelCollection();
+    // Videos belong to the data they were attached to; the bars stay.
+    m_VideoCollection = new VideoSequenceCollection();
+    if (!m_VideoWidget)
+        m_VideoWidget = new VideoVisualiserWidget(this);
+    m_VideoWidget->SetVideoSequenceCollection(m_VideoCollection);
     AttachViews();
     UpdateAttributeMenu();
     UpdateActions();
@@ -56,6 +64,10 @@ void MainWindow::ReleaseData()
     m_LabelCollection = nullptr;
     delete m_CutCollection;
     m_CutCollection = nullptr;
+    if (m_VideoWidget)
+        m_VideoWidget->SetVideoSequenceCollection(nullptr);
+    delete m_VideoCollection;
+    m_VideoCollection = nullptr;
     delete m_DataSet;
     m_DataSet = nullptr;
 }
@@ -163,7 +175,18 @@ void MainWindow::mergeLabels() { OpenToolWindow(QStringLiteral("Merge Labels"));
 void MainWindow::deadReckWizard() { OpenToolWindow(QStringLiteral("Dead Reckoning Wizard")); }
 void MainWindow::axesSettings() { OpenToolWindow(QStringLiteral("Axes Settings")); }
 void MainWindow::showTemplateDBSettings() { OpenToolWindow(QStringLiteral("Template Database")); }
-void MainWindow::importVideo() { NotAvailableYet(tr("Import Video")); }
+void MainWindow::importVideo()
+{
+    if (!m_VideoCollection || !m_VideoWidget)
+        return;
+    // Only the path is kept: the file is never opened here.
+    const QString path = ModalSeam::GetOpenFileName(this, tr("Add video sequence"), QString(), tr("All Files (*)"));
+    if (path.isEmpty())
+        return;
+    auto* video = new VideoSequence(path);
+    m_VideoCollection->AddVideoSequence(video);
+    m_VideoWidget->AddVideoSequence(video);
+}
 
 void MainWindow::processAttribute(int id)
 {

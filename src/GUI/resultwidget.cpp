@@ -5,6 +5,7 @@
 #include "Common/resourcepaths.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/OrientationWizard/orientationwizard.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/resultsearchoptiondialog.h"
@@ -38,6 +39,10 @@ std::array<ResultWidget::SearchWizardFactory, 4> DefaultFactories()
         [](const ResultWidget::SearchRequest& request) -> QDialog* {
         return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state),
                                   request.parent);
+    };
+    factories[static_cast<size_t>(ResultWidget::SearchTool::Orientation)] =
+        [](const ResultWidget::SearchRequest& request) -> QDialog* {
+        return new OrientationWizard(request.data, request.cuts, request.state, request.parent);
     };
     return factories;
 }
@@ -104,6 +109,11 @@ ResultWidget::ResultWidget(QWidget* parent)
     QAction* rules =
         m_ToolBar->addAction(ResourcePaths::Icon(QStringLiteral("icons/rule.png")), tr("Rule Association"));
     connect(rules, &QAction::triggered, this, &ResultWidget::openRuleAssociationSearch);
+    m_ToolBar->addWidget(new QLabel());
+    // The crystal-ball search has no other way in.
+    QAction* orientation = m_ToolBar->addAction(ResourcePaths::Icon(QStringLiteral("icons/Light.png")),
+                                                SearchToolName(SearchTool::Orientation));
+    connect(orientation, &QAction::triggered, this, &ResultWidget::openOrientationSearch);
     m_ToolBar->addWidget(new QLabel());
     m_ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(m_ToolBar);

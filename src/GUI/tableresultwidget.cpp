@@ -7,6 +7,8 @@
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
 #include "DataMiningTools/TemplateMatcher/templatedialog.h"
 #include "GUI/segmenttablemodel.h"
+#include "Visualizers/CrystalBall/crystalballwidget.h"
+#include "Visualizers/CrystalBall/crystalballwindows.h"
 #include "Visualizers/TimeIntensityGraph/sparkline.h"
 
 #include <QApplication>
@@ -208,8 +210,23 @@ TableResultWidget::TableResultWidget(QWidget* parent)
     connect(m_View, &SegmentTableView::ButtonClicked, this, &TableResultWidget::buttonClicked);
 }
 
+void TableResultWidget::SetDataSet(DataSet* data)
+{
+    if (data != m_DataSet)
+        CloseOpenedWindows();
+    m_DataSet = data;
+}
+
+void TableResultWidget::CloseOpenedWindows()
+{
+    for (const QPointer<QWidget>& window : qAsConst(m_OpenedWindows))
+        delete window.data();
+    m_OpenedWindows.clear();
+}
+
 TableResultWidget::~TableResultWidget()
 {
+    CloseOpenedWindows();
     // The view's headers report their last resizes while the base class
     // takes the children down; this object must be gone from them first.
     delete m_View;
@@ -372,6 +389,14 @@ void TableResultWidget::ContextAction(const QString& entry, int row)
     } else if (entry == tr(kRowSaveTemplate)) {
         TemplateDialog dialog(m_DataSet, segment, this);
         ModalSeam::Exec(&dialog);
+    } else if (entry == tr(kRowOpenCrystalBall)) {
+        QWidget* ball =
+            CrystalBallWindows::Create(m_DataSet, m_CutCollection, this, segment->GetStart(), segment->GetEnd());
+        if (ball) {
+            ball->show();
+            m_OpenedWindows.removeAll(QPointer<QWidget>());
+            m_OpenedWindows.append(QPointer<QWidget>(ball));
+        }
     } else if (ContextEntries().contains(entry))
         NotAvailableYet(entry);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -89,7 +90,8 @@ public:
     explicit TableResultWidget(QWidget* parent = nullptr);
     ~TableResultWidget() override;
 
-    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    // A new data set closes the windows the rows opened over the old one.
+    void SetDataSet(DataSet* data);
     void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
     DataSet* GetDataSet() const { return m_DataSet; }
     CutCollection* GetCutCollection() const { return m_CutCollection; }
@@ -149,6 +151,7 @@ private slots:
 
 private:
     void NotAvailableYet(const QString& what);
+    void CloseOpenedWindows();
 
     bool m_Batch = false;
     DataSet* m_DataSet = nullptr;
@@ -156,6 +159,7 @@ private:
     SegmentTableModel* m_Model;
     SegmentTableDelegate* m_Delegate;
     SegmentTableView* m_View;
+    QList<QPointer<QWidget>> m_OpenedWindows;
 };
 
 #endif // TABLERESULTWIDGET_H

@@ -7,6 +7,8 @@
 #include "GroundTruith/groundtruithwindows.h"
 #include "Visualizers/LocationPathVis/locationpathwindows.h"
 #include "Motifs/motiffinderwindows.h"
+#include "Visualizers/CrystalBall/crystalballwindows.h"
+#include "Visualizers/ParallelCoords/parallelcoordswindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -16,4 +18,6 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterDeadReckoningWindows(registry);
     RegisterLocationPathWindows(registry);
     RegisterMotifFinderWindows(registry);
+    RegisterCrystalBallWindows(registry);
+    RegisterParallelCoordsWindows(registry);
 }

@@ -189,8 +189,8 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
          {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
           "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
-          "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
-          "Import Video", "Axes Settings"})
+          "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
+          "Axes Settings"})
         QTest::newRow(entry) << QString(entry);
 }
 
@@ -213,15 +213,16 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Behavior Geo-Map", "Data Table", "Dead Reckoning Wizard", "Ground Truith Comparision",
-                          "Motif Finder", "Path View (Map)", "Template Database"}));
+             QStringList({"Behavior Geo-Map", "Crystal Ball", "Data Table", "Dead Reckoning Wizard",
+                          "Ground Truith Comparision", "Motif Finder", "Parallel Coordinates", "Path View (Map)",
+                          "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 
 void TestMainWindow::registeredWindowOpensFromItsMenu_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::newRow("a window not built before") << "Crystal Ball";
+    QTest::newRow("a window not built before") << "Chartleaf";
     QTest::newRow("an extra entry") << "Motif Finder (Grammar Induction)";
     QTest::newRow("a built window made another way") << "Data Table";
 }

@@ -236,7 +236,7 @@ void TestMainWindowLabels::searchToolsSayTheyAreNotAvailable()
     MainWindow w;
     w.SetDataSet(Acceleration());
     for (auto tool : {ResultWidget::SearchTool::Template, ResultWidget::SearchTool::Threshold,
-                      ResultWidget::SearchTool::RuleAssociation})
+                      ResultWidget::SearchTool::RuleAssociation, ResultWidget::SearchTool::Orientation})
         ResultWidget::SetSearchWizardFactory(tool, nullptr);
     QStringList messages;
     for (QAction* action : w.GetResultWidget()->GetToolBar()->actions()) {
@@ -246,7 +246,8 @@ void TestMainWindowLabels::searchToolsSayTheyAreNotAvailable()
         messages << w.statusBar()->currentMessage();
     }
     QCOMPARE(messages, QStringList({"Template Search is not available yet", "Threshold is not available yet",
-                                    "Rule Association is not available yet"}));
+                                    "Rule Association is not available yet",
+                                    "Orientation Search is not available yet"}));
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
 }
 

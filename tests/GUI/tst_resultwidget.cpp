@@ -12,8 +12,8 @@
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -146,7 +146,7 @@ void TestResultWidget::layout()
     for (QAction* a : panel.GetToolBar()->actions())
         if (!a->text().isEmpty())
             tools << a->text();
-    QCOMPARE(tools, QStringList({"Template Search", "Threshold", "Rule Association"}));
+    QCOMPARE(tools, QStringList({"Template Search", "Threshold", "Rule Association", "Orientation Search"}));
     QCOMPARE(panel.GetToolBar()->windowTitle(), QString("Search Tools"));
     QCOMPARE(panel.GetTable()->GetAcceptText(), QString("Accept"));
     QCOMPARE(panel.GetMoveSelectedButton()->text(), QString("Move Selected"));

@@ -1,0 +1,55 @@
+#ifndef ORIENTATIONEXTRACTOR_H
+#define ORIENTATIONEXTRACTOR_H
+
+#include <QList>
+#include <QPair>
+#include <memory>
+#include <vector>
+
+class CutCollection;
+class DataSet;
+class PointPrimitive;
+class ProgressReporter;
+class TriangleTreePrimitive;
+struct SphericalPoints;
+
+// Finds runs of consecutive rows whose crystal-ball direction falls on a
+// picked leaf of the sphere. A point is selected when any of its closest
+// leaves (ties kept) is picked; a point without a direction never is.
+// Results are (first row, last row) pairs, both inclusive.
+class OrientationExtractor
+{
+public:
+    void SetSphere(TriangleTreePrimitive** faces) { m_Sphere = faces; }
+    void SetPoints(const SphericalPoints* points) { m_Points = points; }
+    void SetSelectedFaces(QList<TriangleTreePrimitive*>* faces) { m_Selected = faces; }
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+
+    // Walks the segments of the search state in list order, pairing their
+    // rows [start, end) with the points in order (the ball was computed for
+    // exactly those segments); keeps the runs whose last row minus first row
+    // is at least minimumLength. The progress goes to 'progress' (may be
+    // null). False (no results) without sphere, points or cut collection.
+    bool Extract(ProgressReporter* progress, CutCollection* cuts, int searchState, int minimumLength);
+    // Row r against point r over all rows, without segments.
+    bool ExtractAll(int minimumLength);
+    bool IsSelected(const PointPrimitive* point) const;
+    // The runs of the last extraction; the caller takes the list (null
+    // before an extraction or after it was taken).
+    QList<QPair<int, int>>* GetResults();
+    // Runs closed at a segment's end or at an unselected row, short runs
+    // removed; for engines that keep their own flags (one per point).
+    static QList<QPair<int, int>> Runs(const std::vector<char>& selected,
+                                       const std::vector<std::pair<int, int>>& ranges, int minimumLength);
+
+private:
+    bool MarkPoints(std::vector<char>* selected) const;
+
+    TriangleTreePrimitive** m_Sphere = nullptr;
+    const SphericalPoints* m_Points = nullptr;
+    QList<TriangleTreePrimitive*>* m_Selected = nullptr;
+    DataSet* m_DataSet = nullptr;
+    std::unique_ptr<QList<QPair<int, int>>> m_Results;
+};
+
+#endif // ORIENTATIONEXTRACTOR_H

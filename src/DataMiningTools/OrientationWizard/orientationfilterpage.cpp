@@ -1,0 +1,171 @@
+#include "orientationfilterpage.h"
+
+#include "Common/modalseam.h"
+#include "Common/progressdialogreporter.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "DataMiningTools/OrientationWizard/orientationextractor.h"
+#include "Visualizers/CrystalBall/glselectablecrystalball.h"
+#include "Visualizers/CrystalBall/glsphericalplot.h"
+#include "Visualizers/CrystalBall/sphereattributedialog.h"
+#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+OrientationFilterPage::OrientationFilterPage(DataSet* data, CutCollection* cuts, int searchState, QWidget* parent)
+    : QWizardPage(parent)
+    , m_DataSet(data)
+    , m_CutCollection(cuts)
+    , m_SearchState(searchState)
+    , m_Scatter(new QCheckBox(tr("Scatter Plot")))
+    , m_Lines(new QCheckBox(tr("Line Plot")))
+    , m_Histogram(new QCheckBox(tr("Histogram")))
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* search = new QGroupBox(tr("Data Search"));
+    search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* form = new QFormLayout(search);
+    layout->addWidget(search);
+    auto* layers = new QHBoxLayout();
+    for (QCheckBox* box : {m_Scatter, m_Lines, m_Histogram}) {
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layers->addWidget(box);
+    }
+    form->addRow(tr("Layers: "), layers);
+
+    if (!data)
+        return;
+    SphereAttributeDialog dialog(data, this);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return; // no ball, no extraction: the wizard can only be cancelled
+
+    m_Attributes.reset(dialog.GetAttributes());
+    m_Ball = new GLSelectableCrystalBall(m_Attributes.get());
+    m_Ball->setMinimumSize(300, 300);
+    m_Ball->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_Ball->SetDataSet(data);
+    m_Ball->SetCutCollection(cuts);
+    m_Ball->SetSegmentState(searchState);
+    m_Ball->ComputeVisualisation();
+    form->addRow(m_Ball);
+    connect(m_Lines, &QCheckBox::clicked, m_Ball->GetSphericalPlot(), &GLSphericalPlot::SetLines);
+    connect(m_Lines, &QCheckBox::clicked, m_Ball, QOverload<>::of(&QWidget::update));
+    connect(m_Scatter, &QCheckBox::clicked, m_Ball, &GLCrystalBall::ToggleScatterPlot);
+    connect(m_Histogram, &QCheckBox::clicked, m_Ball, &GLCrystalBall::ToggleHistogram);
+
+    const int rows = qMax(12, data->GetItemCount());
+    auto* lengthRow = new QHBoxLayout();
+    auto* lengthLabel = new QLabel(tr("Minimum Length"));
+    lengthLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_Slider = new QSlider(Qt::Horizontal);
+    m_Length = new QSpinBox();
+    m_Slider->setRange(12, rows);
+    m_Length->setRange(12, rows);
+    m_Slider->setValue(12);
+    m_Length->setValue(12);
+    connect(m_Slider, &QSlider::valueChanged, m_Length, &QSpinBox::setValue);
+    connect(m_Length, QOverload<int>::of(&QSpinBox::valueChanged), m_Slider, &QSlider::setValue);
+    lengthRow->addWidget(lengthLabel);
+    lengthRow->addWidget(m_Slider);
+    lengthRow->addWidget(m_Length);
+    form->addRow(lengthRow);
+
+    auto* extractRow = new QHBoxLayout();
+    m_Extract = new QPushButton(tr("Extract Results"));
+    m_Extract->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_Extract, &QPushButton::clicked, this, &OrientationFilterPage::extractResults);
+    auto* spacer = new QWidget();
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_ResultLabel = new QLabel(tr("No results extracted"));
+    extractRow->addWidget(m_Extract);
+    extractRow->addWidget(spacer);
+    extractRow->addWidget(m_ResultLabel);
+    form->addRow(extractRow);
+
+    auto* results = new QGroupBox(tr("Results"));
+    results->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* resultForm = new QFormLayout(results);
+    m_PlotAttribute = new QComboBox();
+    m_PlotAttribute->setMaximumWidth(200);
+    if (data->GetAttributeNames())
+        m_PlotAttribute->addItems(*data->GetAttributeNames());
+    resultForm->addRow(tr("Data Attribute: "), m_PlotAttribute);
+    m_Plot = new PlotAreaWidget();
+    m_Plot->SetDataSet(data);
+    m_Plot->SetRightPadding(0);
+    m_Plot->setMinimumHeight(150);
+    if (data->GetAttributeCount() > 0)
+        m_Plot->ClearAndAddPlot(0);
+    connect(m_PlotAttribute, QOverload<int>::of(&QComboBox::activated), m_Plot, &PlotAreaWidget::ClearAndAddPlot);
+    resultForm->addRow(m_Plot);
+    layout->addWidget(results);
+}
+
+OrientationFilterPage::~OrientationFilterPage()
+{
+    // The ball borrows the attribute array.
+    delete m_Ball;
+}
+
+void OrientationFilterPage::extractResults()
+{
+    if (!m_Ball)
+        return;
+    QProgressDialog dialog(this);
+    dialog.setWindowTitle(tr("Orientation Extraction"));
+    dialog.setCancelButton(nullptr);
+    dialog.setRange(0, 2);
+    dialog.setValue(0);
+    dialog.setLabelText(tr("Initalizing Orientation extractor"));
+    dialog.show();
+    QApplication::processEvents();
+
+    OrientationExtractor extractor;
+    extractor.SetSelectedFaces(m_Ball->GetSelectedFaces());
+    extractor.SetPoints(m_Ball->GetSphericalPlot()->GetPoints());
+    extractor.SetSphere(m_Ball->GetSphere());
+    extractor.SetDataSet(m_DataSet);
+    extractor.Extract(nullptr, m_CutCollection, m_SearchState, m_Length->value());
+    QList<QPair<int, int>>* results = extractor.GetResults();
+    m_Results.reset(results ? results : new QList<QPair<int, int>>());
+
+    dialog.setValue(1);
+    dialog.setLabelText(tr("Updating GUI"));
+    QApplication::processEvents();
+    m_ResultLabel->setText(tr("Number matches: %1").arg(m_Results->size()));
+    dialog.close();
+}
+
+bool OrientationFilterPage::validatePage()
+{
+    if (!m_Results || !m_CutCollection)
+        return false;
+    // Refining replaces the earlier results.
+    if (m_SearchState == CutSegment::RESULT)
+        m_CutCollection->RemoveSegments(CutSegment::RESULT);
+    m_Inserted = 0;
+    m_LeftOut = 0;
+    for (const QPair<int, int>& run : qAsConst(*m_Results)) {
+        // A run holds its last row: the segment ends one row after it.
+        if (m_CutCollection->InsertCut(run.first, run.second + 1, CutSegment::RESULT))
+            ++m_Inserted;
+        else
+            ++m_LeftOut;
+    }
+    if (m_LeftOut > 0)
+        qDebug() << m_LeftOut << "runs no longer lay inside one segment and were left out";
+    return true;
+}

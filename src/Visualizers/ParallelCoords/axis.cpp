@@ -1,0 +1,351 @@
+#include "axis.h"
+
+#include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
+
+#include <QFont>
+#include <QOpenGLFunctions_2_0>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Text positions of the painter modes are truncated to whole pixels.
+QPointF AxisTextAt(double x, double y)
+{
+    return QPointF(std::trunc(x), std::trunc(y));
+}
+
+} // namespace
+
+Axis::Axis(int attributeID)
+    : m_AttributeID(attributeID)
+{
+}
+
+Axis::~Axis()
+{
+    qDeleteAll(m_Ranges);
+}
+
+void Axis::SetRect(const QRectF& rect)
+{
+    m_Rect = rect;
+}
+
+QString Axis::TypeName(int type)
+{
+    switch (type) {
+    case Line: return QStringLiteral("Linear Axis");
+    case Polar: return QStringLiteral("Polar Axis");
+    case LineGraph: return QStringLiteral("Line Graph Axis");
+    default: return QString();
+    }
+}
+
+bool Axis::AddRange(QPointF* r)
+{
+    for (const QPointF* e : qAsConst(m_Ranges)) {
+        if ((r->x() < e->x() && r->y() > e->x()) || (e->x() < r->y() && r->y() < e->y())
+            || (e->x() < r->x() && r->x() < e->y()) || (e->x() < r->x() && r->y() < e->y()))
+            return false;
+    }
+    m_Ranges.append(r);
+    return true;
+}
+
+void Axis::ClearRanges()
+{
+    qDeleteAll(m_Ranges);
+    m_Ranges.clear();
+}
+
+QList<QPointF*> Axis::TakeRanges()
+{
+    QList<QPointF*> ranges = m_Ranges;
+    m_Ranges.clear();
+    return ranges;
+}
+
+float Axis::Span() const
+{
+    const float span = m_Maximum - m_Minimum;
+    return span == 0.0f ? 1.0f : span;
+}
+
+float Axis::ValueHeight(float value) const
+{
+    const float y = float(m_Rect.y());
+    const float h = float(m_Rect.height());
+    return (y + h) - (value - m_Minimum) * h / Span();
+}
+
+float Axis::AxisX() const
+{
+    const float x = float(m_Rect.x());
+    const float w = float(m_Rect.width());
+    switch (m_Alignment) {
+    case 0: return x;
+    case 2: return x + w;
+    default: return x + w / 2.0f;
+    }
+}
+
+QString Axis::Number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString Axis::Rounded(double value)
+{
+    return Number(std::floor(value * 100.0 + 0.5) / 100.0);
+}
+
+float Axis::LinearPixelToValue(const QPointF& p) const
+{
+    const float y = float(m_Rect.y());
+    const float h = float(m_Rect.height());
+    const float v = m_Minimum + (float(p.y()) - (y + h)) * Span() / (-h);
+    return qBound(m_Minimum, v, qMax(m_Minimum, m_Maximum));
+}
+
+// Line axis.
+
+QPointF LineAxis::GetEntryPoint(float value) const
+{
+    return QPointF(double(AxisX()), double(ValueHeight(value)));
+}
+
+QPointF LineAxis::GetExitPoint(float value) const
+{
+    return GetEntryPoint(value);
+}
+
+float LineAxis::PixelToValue(const QPointF& point) const
+{
+    return LinearPixelToValue(point);
+}
+
+void LineAxis::PaintGL(QOpenGLFunctions_2_0* gl) const
+{
+    const float w = float(m_Rect.width());
+    const float h = float(m_Rect.height());
+    if (w == 0.0f && h == 0.0f)
+        return;
+    const float x = AxisX();
+    const float y = float(m_Rect.y());
+    gl->glColor4f(0, 0, 0, 1);
+    gl->glLineWidth(2.0f);
+    gl->glBegin(GL_LINES);
+    gl->glVertex3f(x, y + h, 0);
+    gl->glVertex3f(x, y, 0);
+    gl->glEnd();
+    gl->glLineWidth(1.0f);
+}
+
+void LineAxis::PaintGLText(QPainter& painter) const
+{
+    const double w = m_Rect.width();
+    const double h = m_Rect.height();
+    if (w == 0.0 && h == 0.0)
+        return;
+    const double x = double(AxisX());
+    const double y = m_Rect.y();
+    const double k = std::trunc(0.05 * h);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(x - 7, y + h - k), m_Name);
+    painter.drawText(QPointF(x - 7, y + k), m_Name);
+    painter.drawText(QPointF(x + 0.2, y + h - 0.5), Rounded(double(m_Minimum)));
+    painter.drawText(QPointF(x + 0.2, y), Rounded(double(m_Maximum)));
+}
+
+void LineAxis::Paint(QPainter& painter)
+{
+    const double x = double(AxisX());
+    const double y = m_Rect.y();
+    const double h = m_Rect.height();
+    painter.drawLine(QPoint(int(x), int(y)), QPoint(int(x), int(y + h)));
+    painter.drawText(AxisTextAt(x - 7, y + h + 15), m_Name);
+    painter.drawText(AxisTextAt(x - 7, y - 12), m_Name);
+    painter.drawText(AxisTextAt(x + 0.2, y + h + 8), Rounded(double(m_Minimum)));
+    painter.drawText(AxisTextAt(x + 0.2, y + 3), Rounded(double(m_Maximum)));
+}
+
+void LineAxis::PaintRanges(QPainter& painter) const
+{
+    for (const QPointF* range : m_Ranges) {
+        painter.setOpacity(0.5);
+        const QPointF p1 = GetEntryPoint(float(range->x()));
+        const QPointF p2 = GetExitPoint(float(range->y()));
+        painter.fillRect(QRectF(p1.x() - 10, p1.y(), p2.x() - p1.x() + 20, p2.y() - p1.y()), Qt::lightGray);
+        painter.setPen(Qt::lightGray);
+        const double mid = (p1.x() + p2.x()) / 2;
+        painter.drawText(AxisTextAt(mid, p2.y()), Number(range->y()));
+        painter.drawText(AxisTextAt(mid, p1.y()), Number(range->x()));
+    }
+}
+
+// Polar axis.
+
+QPointF PolarAxis::Centre() const
+{
+    const float x = float(m_Rect.x());
+    const float w = float(m_Rect.width());
+    const float y = float(m_Rect.y());
+    const float h = float(m_Rect.height());
+    return QPointF(std::trunc(((x + w) + x) / 2.0f), std::trunc(y + h / 2.0f));
+}
+
+float PolarAxis::Radius() const
+{
+    return qMin(float(m_Rect.width()) / 2.0f, float(m_Rect.height()) / 2.0f);
+}
+
+QPointF PolarAxis::GetEntryPoint(float value) const
+{
+    const float degrees = (value - m_Minimum) * 365.0f / Span();
+    const float a = degrees * 0.017453277f;
+    const QPointF c = Centre();
+    const float r = Radius();
+    return QPointF(c.x() + double(r * std::cos(a)), c.y() + double(r * std::sin(a)));
+}
+
+QPointF PolarAxis::GetExitPoint(float value) const
+{
+    return GetEntryPoint(value);
+}
+
+void PolarAxis::PaintGL(QOpenGLFunctions_2_0* gl) const
+{
+    const QPointF c = Centre();
+    const float r = Radius();
+    gl->glBegin(GL_LINE_LOOP);
+    for (int degree = 0; degree <= 360; ++degree) {
+        const float a = float(degree) * 0.017453277f;
+        gl->glVertex3f(float(c.x()) + r * std::cos(a), float(c.y()) + r * std::sin(a), 0);
+    }
+    gl->glEnd();
+}
+
+void PolarAxis::PaintGLText(QPainter& painter) const
+{
+    const double k = std::trunc(0.05 * m_Rect.height());
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(m_Rect.x() + m_Rect.width() / 2, m_Rect.y() + m_Rect.height() + k), m_Name);
+    painter.drawText(QPointF(m_Rect.x() + m_Rect.width() / 2, m_Rect.y() - k), m_Name);
+}
+
+void PolarAxis::Paint(QPainter& painter)
+{
+    const int r = int(Radius());
+    painter.drawEllipse(Centre(), r, r);
+}
+
+// Line-graph axis.
+
+LineGraphAxis::LineGraphAxis(int attributeID)
+    : Axis(attributeID)
+    , m_Graph(new CollectionAmplitudeLine(attributeID))
+{
+}
+
+LineGraphAxis::~LineGraphAxis() = default;
+
+void LineGraphAxis::SetRect(const QRectF& rect)
+{
+    Axis::SetRect(rect);
+    m_Graph->SetWidth(int(rect.width()));
+    m_Graph->SetHeight(int(rect.height()));
+}
+
+QPointF LineGraphAxis::GetEntryPoint(float value) const
+{
+    return QPointF(m_Rect.x(), double(ValueHeight(value)));
+}
+
+QPointF LineGraphAxis::GetExitPoint(float value) const
+{
+    return QPointF(m_Rect.x() + m_Rect.width(), double(ValueHeight(value)));
+}
+
+float LineGraphAxis::PixelToValue(const QPointF& point) const
+{
+    return LinearPixelToValue(point);
+}
+
+void LineGraphAxis::PaintGL(QOpenGLFunctions_2_0* gl) const
+{
+    const float x = float(m_Rect.x());
+    const float y = float(m_Rect.y());
+    const float w = float(m_Rect.width());
+    const float h = float(m_Rect.height());
+    gl->glColor4f(0, 0, 0, 1);
+    gl->glLineWidth(2.0f);
+    gl->glBegin(GL_LINES);
+    const float edges[4][4] = {{x, y + h, x, y}, {x + w, y + h, x + w, y}, {x, y + h, x + w, y + h}, {x, y, x + w, y}};
+    for (const auto& e : edges) {
+        gl->glVertex3f(e[0], e[1], 0);
+        gl->glVertex3f(e[2], e[3], 0);
+    }
+    gl->glEnd();
+    gl->glLineWidth(1.0f);
+}
+
+void LineGraphAxis::PaintGLText(QPainter& painter) const
+{
+    const double x = m_Rect.x();
+    const double y = m_Rect.y();
+    const double w = m_Rect.width();
+    const double h = m_Rect.height();
+    const double k = std::trunc(0.05 * h);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(x + w / 2, y + h - k), m_Name);
+    painter.drawText(QPointF(x + w / 2, y + k), m_Name);
+    painter.drawText(QPointF(x + 0.2, y + h - 0.5), Number(double(m_Minimum)));
+    painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), Number(double(m_Minimum)));
+    painter.drawText(QPointF(x + 0.2, y), Number(double(m_Maximum)));
+    painter.drawText(QPointF(x + w + 0.2, y), Number(double(m_Maximum)));
+}
+
+void LineGraphAxis::Paint(QPainter& painter)
+{
+    const double x = m_Rect.x();
+    const double y = m_Rect.y();
+    const double w = m_Rect.width();
+    const double h = m_Rect.height();
+    painter.drawRect(m_Rect);
+    painter.drawText(AxisTextAt(x + w / 2, y + h), m_Name);
+    painter.drawText(AxisTextAt(x + w / 2, y), m_Name);
+    painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), Number(double(m_Minimum)));
+    painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), Number(double(m_Minimum)));
+    painter.drawText(AxisTextAt(x + 0.2, y), Number(double(m_Maximum)));
+    painter.drawText(AxisTextAt(x + w + 0.2, y), Number(double(m_Maximum)));
+    painter.save();
+    painter.translate(x, y + h);
+    m_Graph->Paint(painter);
+    painter.restore();
+}
+
+void LineGraphAxis::PaintRanges(QPainter& painter) const
+{
+    for (const QPointF* range : m_Ranges) {
+        painter.setOpacity(0.5);
+        const QPointF p1 = GetEntryPoint(float(range->x()));
+        const QPointF p2 = GetExitPoint(float(range->y()));
+        painter.fillRect(QRect(int(p1.x()), int(p1.y()), int(p2.x() - p1.x()), int(p2.y() - p1.y())), Qt::lightGray);
+    }
+}
+
+void LineGraphAxis::SetDataSet(DataSet* data)
+{
+    m_Graph->SetDataSet(data);
+}
+
+void LineGraphAxis::SetCutCollection(CutCollection* cuts)
+{
+    m_Graph->SetCutCollection(cuts);
+}
+
+void LineGraphAxis::SetSegmentState(int state)
+{
+    m_Graph->SetSegmentState(state);
+}

@@ -1,0 +1,161 @@
+#ifndef AXIS_H
+#define AXIS_H
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class CollectionAmplitudeLine;
+class CutCollection;
+class DataSet;
+class QOpenGLFunctions_2_0;
+class QPainter;
+
+// One axis of a parallel-coordinates view: maps an attribute value to where
+// a polyline meets it and a pixel back to a value, draws itself, and keeps
+// the value ranges brushed on it. Widget pixels, x right, y down; a rectangle
+// (x, y, w, h) has its bottom edge at y + h.
+class Axis
+{
+public:
+    enum Type { Line = 0, Polar = 1, LineGraph = 2 };
+
+    explicit Axis(int attributeID);
+    virtual ~Axis();
+    Axis(const Axis&) = delete;
+    Axis& operator=(const Axis&) = delete;
+
+    virtual void SetRect(const QRectF& rect);
+    virtual int GetType() const = 0;
+    virtual QString GetTypeName() const = 0;
+    virtual QPointF GetEntryPoint(float value) const = 0;
+    virtual QPointF GetExitPoint(float value) const = 0;
+    virtual float PixelToValue(const QPointF& point) const = 0;
+    virtual int GetPreferredWidth() const = 0;
+    // The lines and shapes of the axis in GL; its texts go over the GL
+    // picture through PaintGLText.
+    virtual void PaintGL(QOpenGLFunctions_2_0* gl) const = 0;
+    virtual void PaintGLText(QPainter& painter) const = 0;
+    virtual void Paint(QPainter& painter) = 0;
+    virtual void PaintRanges(QPainter& painter) const = 0;
+
+    // "Linear Axis", "Polar Axis", "Line Graph Axis"; empty for other ids.
+    static QString TypeName(int type);
+
+    // Refuses (false, nothing stored) a range that partly overlaps a stored
+    // one; otherwise takes it over.
+    bool AddRange(QPointF* range);
+    void ClearRanges();
+    QPointF* GetRange(int index) const { return m_Ranges.value(index); }
+    int GetRangeCount() const { return m_Ranges.size(); }
+    // Hands the ranges over (for a replacing axis); this axis keeps none.
+    QList<QPointF*> TakeRanges();
+    QRectF GetRect() const { return m_Rect; }
+    float GetCentreX() const { return float(m_Rect.x() + m_Rect.width() / 2); }
+    QColor GetColor() const { return m_Colour; }
+    bool IsEnabled() const { return m_Enabled; }
+    float GetMaximum() const { return m_Maximum; }
+    float GetMinimum() const { return m_Minimum; }
+    QString GetName() const { return m_Name; }
+    int GetAttributeID() const { return m_AttributeID; }
+    int GetAlignment() const { return m_Alignment; }
+    void SetAttributeID(int id) { m_AttributeID = id; }
+    void SetAlignment(int alignment) { m_Alignment = alignment; }
+    void SetColor(const QColor& colour) { m_Colour = colour; }
+    void SetEnabled(bool on) { m_Enabled = on; }
+    void SetMaximum(float maximum) { m_Maximum = maximum; }
+    void SetMinimum(float minimum) { m_Minimum = minimum; }
+    void SetName(const QString& name) { m_Name = name; }
+
+    // Shared maths: the span (1 when 0), the height of a value, the x of a
+    // line-shaped axis, a value with two decimals.
+    float Span() const;
+    float ValueHeight(float value) const;
+    float AxisX() const;
+    static QString Number(double value);
+    static QString Rounded(double value);
+
+protected:
+    float LinearPixelToValue(const QPointF& point) const;
+
+    QList<QPointF*> m_Ranges;
+    int m_Alignment = 1;
+    QRectF m_Rect;
+    bool m_Enabled = true;
+    int m_AttributeID;
+    float m_Minimum = 0.0f;
+    float m_Maximum = 0.0f;
+    QString m_Name;
+    QColor m_Colour = Qt::black;
+};
+
+class LineAxis : public Axis
+{
+public:
+    explicit LineAxis(int attributeID)
+        : Axis(attributeID)
+    {
+    }
+    int GetType() const override { return Line; }
+    QString GetTypeName() const override { return TypeName(Line); }
+    QPointF GetEntryPoint(float value) const override;
+    QPointF GetExitPoint(float value) const override;
+    float PixelToValue(const QPointF& point) const override;
+    int GetPreferredWidth() const override { return 50; }
+    void PaintGL(QOpenGLFunctions_2_0* gl) const override;
+    void PaintGLText(QPainter& painter) const override;
+    void Paint(QPainter& painter) override;
+    void PaintRanges(QPainter& painter) const override;
+};
+
+class PolarAxis : public Axis
+{
+public:
+    explicit PolarAxis(int attributeID)
+        : Axis(attributeID)
+    {
+    }
+    int GetType() const override { return Polar; }
+    QString GetTypeName() const override { return TypeName(Polar); }
+    QPointF GetEntryPoint(float value) const override;
+    QPointF GetExitPoint(float value) const override;
+    float PixelToValue(const QPointF&) const override { return 1.0f; }
+    int GetPreferredWidth() const override { return 200; }
+    void PaintGL(QOpenGLFunctions_2_0* gl) const override;
+    void PaintGLText(QPainter& painter) const override;
+    void Paint(QPainter& painter) override;
+    void PaintRanges(QPainter&) const override {}
+    // The circle: centre (whole pixels) and radius.
+    QPointF Centre() const;
+    float Radius() const;
+};
+
+class LineGraphAxis : public Axis
+{
+public:
+    explicit LineGraphAxis(int attributeID);
+    ~LineGraphAxis() override;
+    void SetRect(const QRectF& rect) override;
+    int GetType() const override { return LineGraph; }
+    QString GetTypeName() const override { return TypeName(LineGraph); }
+    QPointF GetEntryPoint(float value) const override;
+    QPointF GetExitPoint(float value) const override;
+    float PixelToValue(const QPointF& point) const override;
+    int GetPreferredWidth() const override { return 200; }
+    void PaintGL(QOpenGLFunctions_2_0* gl) const override;
+    void PaintGLText(QPainter& painter) const override;
+    void Paint(QPainter& painter) override;
+    void PaintRanges(QPainter& painter) const override;
+    void SetDataSet(DataSet* data);
+    void SetCutCollection(CutCollection* cuts);
+    void SetSegmentState(int state);
+    CollectionAmplitudeLine* GetLineGraph() const { return m_Graph.get(); }
+
+private:
+    std::unique_ptr<CollectionAmplitudeLine> m_Graph;
+};
+
+#endif // AXIS_H

@@ -1,0 +1,61 @@
+#ifndef AXISCOLLECTION_H
+#define AXISCOLLECTION_H
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <vector>
+
+class Axis;
+class CutCollection;
+class DataSet;
+class QOpenGLFunctions_2_0;
+class QPainter;
+
+// The axes of one parallel-coordinates view: one per attribute, in attribute
+// order in the list, shown in a display order the user changes, laid out side
+// by side by their preferred widths. Positions are display positions (0 =
+// leftmost); slots check them and ignore positions that name no axis.
+class AxisCollection : public QObject
+{
+    Q_OBJECT
+public:
+    AxisCollection();
+    ~AxisCollection() override;
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    // Stores the area (its y on the axes' bottom line and a negative
+    // height), then lays out.
+    void SetRect(const QRectF& area);
+    QRectF GetRect() const { return m_Area; }
+    void GenerateAxes();
+    Axis* GetAxisAtPosition(int position) const;
+    int GetAxisCount() const { return m_Axes.size(); }
+    // The axis whose rectangle spans the drag strictly (x < fromX and
+    // toX < x + w), at the first such display position.
+    Axis* AxisSpanning(float fromX, float toX, int* position) const;
+    Axis* AxisAt(float x, int* position) const;
+    int GetPosition(int axisIndex) const;
+    void Layout();
+    void PaintGL(QOpenGLFunctions_2_0* gl) const;
+    void PaintGLText(QPainter& painter) const;
+    void Paint(QPainter& painter) const;
+    void PaintRanges(QPainter& painter) const;
+
+public slots:
+    void ChangeAxisType(int axisType, int axisID);
+    void SwapAxes(int id1, int id2);
+    void MoveAxisLeft(int id);
+    void MoveAxisRight(int id);
+    void SetEnableAxis(int id, bool on);
+
+private:
+    QRectF m_Area;
+    std::vector<int> m_Order; // empty until GenerateAxes
+    QList<Axis*> m_Axes;
+    DataSet* m_DataSet = nullptr;
+    CutCollection* m_CutCollection = nullptr;
+};
+
+#endif // AXISCOLLECTION_H

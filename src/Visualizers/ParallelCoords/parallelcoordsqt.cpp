@@ -1,0 +1,194 @@
+#include "parallelcoordsqt.h"
+
+#include "DataHandler/dataset.h"
+#include "Visualizers/ParallelCoords/axis.h"
+#include "Visualizers/ParallelCoords/axiscollection.h"
+#include "Visualizers/ParallelCoords/pcoordslinecollection.h"
+#include "Visualizers/ParallelCoords/pcoordsmenu.h"
+#include "Visualizers/Utilities/mouseselectionmanager.h"
+
+#include <QDebug>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+ParallelCoordsQt::ParallelCoordsQt(QWidget* parent)
+    : QWidget(parent)
+    , m_Axes(new AxisCollection())
+    , m_Lines(new PCoordsLineCollection())
+    , m_Selection(new MouseSelectionManager())
+{
+    setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &ParallelCoordsQt::ShowContextMenu);
+}
+
+ParallelCoordsQt::~ParallelCoordsQt() = default;
+
+void ParallelCoordsQt::SetDataSet(DataSet* data)
+{
+    m_DataSet = data;
+    m_Axes->SetDataSet(data);
+}
+
+void ParallelCoordsQt::RepaintCache()
+{
+    m_Cache.reset(new QPixmap(qMax(1, width()), qMax(1, height())));
+    PaintCache(m_Cache.get());
+    update();
+}
+
+void ParallelCoordsQt::PaintCache(QPixmap* picture)
+{
+    QPainter painter(picture);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(0.7);
+    m_Axes->Paint(painter);
+    if (m_SegmentState == 3 || !m_CutCollection)
+        m_Lines->Paint(painter);
+    else
+        m_Lines->PaintSegments(painter, m_CutCollection, m_SegmentState);
+}
+
+void ParallelCoordsQt::MoveAxisLeft(int id)
+{
+    m_Axes->MoveAxisLeft(id);
+    m_Lines->Generate();
+    RepaintCache();
+}
+
+void ParallelCoordsQt::MoveAxisRight(int id)
+{
+    m_Axes->MoveAxisRight(id);
+    m_Lines->Generate();
+    RepaintCache();
+}
+
+void ParallelCoordsQt::SetEnableAxis(int id, bool on)
+{
+    m_Axes->SetEnableAxis(id, on);
+    m_Lines->Generate();
+    RepaintCache();
+}
+
+void ParallelCoordsQt::ChangeAxisType(int axisType, int axisID)
+{
+    m_Axes->ChangeAxisType(axisType, axisID);
+    m_Lines->Generate();
+    RepaintCache();
+}
+
+void ParallelCoordsQt::SetLineAlpha(double val)
+{
+    m_Lines->SetLineAlpha(val);
+    RepaintCache();
+}
+
+void ParallelCoordsQt::SetFocusRegion(int fromStep, int toStep)
+{
+    m_FocusFrom = fromStep;
+    m_FocusTo = toStep;
+    RepaintCache();
+}
+
+void ParallelCoordsQt::SetAxisPositions()
+{
+    if (!m_Axes)
+        return;
+    const float w = float(width());
+    const float h = float(height());
+    const float h10 = std::trunc(h * 0.1f);
+    m_Axes->SetRect(QRectF(20.0, double(h - h10), double(w - 40), double(2 * h10 - h)));
+    m_Lines->Generate();
+}
+
+void ParallelCoordsQt::GeneratePrimatives()
+{
+    m_Axes.reset(new AxisCollection());
+    m_Lines.reset(new PCoordsLineCollection());
+    m_Axes->SetDataSet(m_DataSet);
+    m_Axes->SetCutCollection(m_CutCollection);
+    const float w = float(width());
+    const float h = float(height());
+    const float h10 = std::trunc(h * 0.1f);
+    m_Axes->SetRect(QRectF(70.0, double(h - h10), double(w - 140), double(2 * h10 - h)));
+    m_Axes->GenerateAxes();
+    m_Lines->SetDataSet(m_DataSet);
+    m_Lines->SetAxisCollection(m_Axes.get());
+    m_Lines->Generate();
+    RepaintCache();
+}
+
+void ParallelCoordsQt::paintEvent(QPaintEvent*)
+{
+    if (!m_Cache)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, *m_Cache);
+    m_Selection->Paint(painter, true);
+    m_Axes->PaintRanges(painter);
+}
+
+void ParallelCoordsQt::resizeEvent(QResizeEvent*)
+{
+    SetAxisPositions();
+    RepaintCache();
+}
+
+void ParallelCoordsQt::mousePressEvent(QMouseEvent* event)
+{
+    m_Selection->SetStartPoint(event->pos());
+    update();
+}
+
+void ParallelCoordsQt::mouseMoveEvent(QMouseEvent* event)
+{
+    m_Selection->SetEndPoint(event->pos());
+    const QPoint start = m_Selection->GetStartPoint();
+    const QPoint end = m_Selection->GetEndPoint();
+    Axis* axis = m_Axes->AxisSpanning(float(start.x()), float(end.x()), nullptr);
+    if (!axis)
+        return;
+    m_Selection->SetStartYValue(double(axis->PixelToValue(start)));
+    m_Selection->SetEndYValue(double(axis->PixelToValue(end)));
+    update();
+}
+
+void ParallelCoordsQt::mouseReleaseEvent(QMouseEvent*)
+{
+    const QPoint start = m_Selection->GetStartPoint();
+    const QPoint end = m_Selection->GetEndPoint();
+    Axis* axis = m_Axes->AxisSpanning(float(start.x()), float(end.x()), nullptr);
+    if (!axis)
+        return;
+    const float a = axis->PixelToValue(start);
+    const float b = axis->PixelToValue(end);
+    const float lower = qMax(axis->GetMinimum(), qMin(a, b));
+    const float upper = qMin(axis->GetMaximum(), qMax(a, b));
+    auto* range = new QPointF(double(lower), double(upper));
+    if (axis->AddRange(range)) {
+        m_Selection->Reset();
+    } else {
+        qDebug() << "Declined" << lower << upper;
+        delete range;
+    }
+    update();
+}
+
+QAction* ParallelCoordsQt::ExecMenu(QMenu* menu, const QPoint& globalPosition)
+{
+    return menu->exec(globalPosition);
+}
+
+void ParallelCoordsQt::ShowContextMenu(QPoint pos)
+{
+    int position = -1;
+    std::unique_ptr<QMenu> menu(PCoordsMenu::Create(m_Axes.get(), float(pos.x()), &position));
+    if (!menu)
+        return;
+    if (PCoordsMenu::Act(ExecMenu(menu.get(), mapToGlobal(pos)), m_Axes.get(), m_Lines.get(), position))
+        RepaintCache();
+}

@@ -1,0 +1,280 @@
+#include "pcoordslinecollection.h"
+
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "Visualizers/ParallelCoords/axis.h"
+#include "Visualizers/ParallelCoords/axiscollection.h"
+
+#include <QOpenGLFunctions_2_0>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Where rows meet an axis, quantised to what the pixels can show: the pixel
+// row of a line-shaped axis, the half-degree of a polar one.
+struct PCoordsSlots
+{
+    const Axis* axis = nullptr;
+    bool polar = false;
+    float top = 0.0f;
+    int count = 1;
+
+    explicit PCoordsSlots(const Axis* a)
+        : axis(a)
+        , polar(a->GetType() == Axis::Polar)
+    {
+        if (polar) {
+            count = 720;
+        } else {
+            top = float(a->GetRect().y());
+            count = qMax(1, int(std::lround(a->GetRect().height())) + 1);
+        }
+    }
+    // -1 for a value that cannot be placed (not finite).
+    int Slot(float value) const
+    {
+        if (!std::isfinite(value))
+            return -1;
+        if (polar) {
+            const float degrees = (value - axis->GetMinimum()) * 365.0f / axis->Span();
+            if (!std::isfinite(degrees))
+                return -1;
+            float wrapped = std::fmod(degrees, 360.0f);
+            if (wrapped < 0.0f)
+                wrapped += 360.0f;
+            return int(std::lround(wrapped * 2.0f)) % count;
+        }
+        const float y = axis->ValueHeight(value);
+        if (!std::isfinite(y))
+            return -1;
+        return qBound(0, int(std::lround(y - top)), count - 1);
+    }
+    QPointF Point(int slot, bool exit) const
+    {
+        if (polar) {
+            const float a = float(slot) * 0.5f * 0.017453277f;
+            const QPointF c = static_cast<const PolarAxis*>(axis)->Centre();
+            const float r = static_cast<const PolarAxis*>(axis)->Radius();
+            return QPointF(c.x() + double(r * std::cos(a)), c.y() + double(r * std::sin(a)));
+        }
+        // The x of an entry or exit does not depend on the value.
+        const QPointF at = exit ? axis->GetExitPoint(axis->GetMinimum()) : axis->GetEntryPoint(axis->GetMinimum());
+        return QPointF(at.x(), double(top + float(slot)));
+    }
+};
+
+double PCoordsBundleAlpha(double alpha, quint32 count)
+{
+    return 1.0 - std::pow(1.0 - qBound(0.0, alpha, 1.0), double(count));
+}
+
+} // namespace
+
+PCoordsLineCollection::PCoordsLineCollection() = default;
+
+PCoordsLineCollection::~PCoordsLineCollection() = default;
+
+void PCoordsLineCollection::Clear()
+{
+    m_All.reset();
+    m_Subsets.clear();
+}
+
+void PCoordsLineCollection::Generate()
+{
+    Clear();
+    m_Alpha = 0.1;
+    if (!m_DataSet || !m_Axes)
+        return;
+    m_All = Build({{0, m_DataSet->GetItemCount()}});
+}
+
+std::unique_ptr<PCoordsLineCollection::LineSet>
+PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) const
+{
+    auto set = std::make_unique<LineSet>();
+    const int rows = m_DataSet->GetItemCount();
+    std::vector<std::pair<int, int>> ranges;
+    for (const auto& range : requested) {
+        const int from = qBound(0, range.first, rows);
+        const int to = qBound(0, range.second, rows);
+        if (from < to) {
+            ranges.emplace_back(from, to);
+            set->rows += to - from;
+        }
+    }
+    std::vector<const Axis*> axes;
+    std::vector<const double*> columns;
+    for (int p = 0; p < m_Axes->GetAxisCount(); ++p) {
+        const Axis* axis = m_Axes->GetAxisAtPosition(p);
+        if (!axis || !axis->IsEnabled())
+            continue;
+        const int attribute = axis->GetAttributeID();
+        if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount()
+            || m_DataSet->GetColumnLength(attribute) < rows)
+            continue;
+        axes.push_back(axis);
+        columns.push_back(m_DataSet->GetColumnData(attribute));
+    }
+    if (set->rows <= m_ExactRowLimit) {
+        set->lines.reserve(size_t(set->rows));
+        for (const auto& range : ranges) {
+            for (int row = range.first; row < range.second; ++row) {
+                PCoordsLine line;
+                for (size_t k = 0; k < axes.size(); ++k) {
+                    const float v = float(columns[k][row]);
+                    line.AddCrossing(axes[k]->GetEntryPoint(v), axes[k]->GetExitPoint(v));
+                }
+                set->lines.push_back(line);
+            }
+        }
+        return set;
+    }
+    set->bundled = true;
+    for (size_t k = 0; k + 1 < axes.size(); ++k) {
+        const PCoordsSlots left(axes[k]);
+        const PCoordsSlots right(axes[k + 1]);
+        const size_t cells = size_t(left.count) * size_t(right.count);
+        std::vector<quint32> counts(cells, 0);
+        const double* a = columns[k];
+        const double* b = columns[k + 1];
+        for (const auto& range : ranges) {
+#pragma omp parallel
+            {
+                std::vector<quint32> local(cells, 0);
+#pragma omp for schedule(static)
+                for (int row = range.first; row < range.second; ++row) {
+                    const int s1 = left.Slot(float(a[row]));
+                    const int s2 = right.Slot(float(b[row]));
+                    if (s1 >= 0 && s2 >= 0)
+                        ++local[size_t(s1) * size_t(right.count) + size_t(s2)];
+                }
+#pragma omp critical
+                for (size_t c = 0; c < cells; ++c)
+                    counts[c] += local[c];
+            }
+        }
+        for (size_t c = 0; c < cells; ++c) {
+            if (counts[c] == 0)
+                continue;
+            const int s1 = int(c / size_t(right.count));
+            const int s2 = int(c % size_t(right.count));
+            set->bundles.push_back({QLineF(left.Point(s1, true), right.Point(s2, false)), counts[c]});
+        }
+    }
+    return set;
+}
+
+void PCoordsLineCollection::SetLineAlpha(double alpha)
+{
+    m_Alpha = alpha;
+    auto apply = [alpha](LineSet* set) {
+        if (set)
+            for (PCoordsLine& line : set->lines)
+                line.SetAlpha(alpha);
+    };
+    apply(m_All.get());
+    for (auto& subset : m_Subsets)
+        apply(subset.second.get());
+}
+
+const PCoordsLineCollection::LineSet* PCoordsLineCollection::GetRows(const std::vector<std::pair<int, int>>& ranges)
+{
+    if (!m_All)
+        return nullptr;
+    auto found = m_Subsets.find(ranges);
+    if (found == m_Subsets.end()) {
+        auto set = Build(ranges);
+        for (PCoordsLine& line : set->lines)
+            line.SetAlpha(m_Alpha);
+        found = m_Subsets.emplace(ranges, std::move(set)).first;
+    }
+    return found->second.get();
+}
+
+PCoordsLine* PCoordsLineCollection::GetLine(int row)
+{
+    if (!m_All || row < 0 || size_t(row) >= m_All->lines.size())
+        return nullptr;
+    return &m_All->lines[size_t(row)];
+}
+
+int PCoordsLineCollection::GetLineCount() const
+{
+    return m_All ? int(m_All->lines.size()) : 0;
+}
+
+void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) const
+{
+    if (!set.bundled) {
+        for (const PCoordsLine& line : set.lines)
+            line.Paint(painter);
+        return;
+    }
+    // One opacity per count: lines of equal count go out together.
+    std::map<quint32, QVector<QLineF>> byCount;
+    for (const Bundle& bundle : set.bundles)
+        byCount[bundle.count].append(bundle.line);
+    painter.setPen(Qt::black);
+    for (const auto& group : byCount) {
+        painter.setOpacity(PCoordsBundleAlpha(m_Alpha, group.first));
+        painter.drawLines(group.second);
+    }
+}
+
+void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, const LineSet& set) const
+{
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glEnable(GL_BLEND);
+    if (!set.bundled) {
+        for (const PCoordsLine& line : set.lines)
+            line.PaintGL(gl);
+    } else {
+        gl->glBegin(GL_LINES);
+        for (const Bundle& bundle : set.bundles) {
+            gl->glColor4f(0, 0, 0, float(PCoordsBundleAlpha(m_Alpha, bundle.count)));
+            gl->glVertex3f(float(bundle.line.x1()), float(bundle.line.y1()), 0);
+            gl->glVertex3f(float(bundle.line.x2()), float(bundle.line.y2()), 0);
+        }
+        gl->glEnd();
+    }
+    gl->glDisable(GL_BLEND);
+    gl->glEnable(GL_DEPTH_TEST);
+}
+
+void PCoordsLineCollection::PaintGL(QOpenGLFunctions_2_0* gl)
+{
+    if (m_All)
+        PaintSetGL(gl, *m_All);
+}
+
+void PCoordsLineCollection::PaintGLFocus(QOpenGLFunctions_2_0* gl, int from, int to)
+{
+    if (!m_All || from == -1 || to == -1)
+        return;
+    if (const LineSet* set = GetRows({{qMax(from, 0), to}}))
+        PaintSetGL(gl, *set);
+}
+
+void PCoordsLineCollection::Paint(QPainter& painter)
+{
+    if (m_All)
+        PaintSet(painter, *m_All);
+}
+
+void PCoordsLineCollection::PaintSegments(QPainter& painter, CutCollection* cuts, int state)
+{
+    if (!m_All || !cuts)
+        return;
+    std::vector<std::pair<int, int>> ranges;
+    for (int i = 0; i < cuts->GetSegmentCount(); ++i) {
+        const CutSegment* segment = cuts->GetSegment(i);
+        if (int(segment->GetState()) == state)
+            ranges.emplace_back(segment->GetStart(), segment->GetEnd());
+    }
+    if (const LineSet* set = GetRows(ranges))
+        PaintSet(painter, *set);
+}

@@ -1,0 +1,89 @@
+#ifndef PCOORDSLINECOLLECTION_H
+#define PCOORDSLINECOLLECTION_H
+
+#include <QLineF>
+#include <QVector>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Visualizers/ParallelCoords/pcoordsline.h"
+
+class AxisCollection;
+class CutCollection;
+class DataSet;
+class QOpenGLFunctions_2_0;
+class QPainter;
+
+// The polylines of a parallel-coordinates view, one per row through every
+// enabled axis in display order, drawn at one opacity (0.1 after every
+// generation).
+//
+// While the rows drawn fit kExactRowLimit each is its own polyline. Beyond
+// that the rows outnumber what the pixels can show: between two neighbouring
+// axes every row is counted into the pixel where it leaves the left axis and
+// the pixel where it enters the right one (the half-degree on a polar axis),
+// and each such pair of pixels is drawn once at the opacity of as many
+// overlapping lines, 1 - (1 - alpha)^count. Every row counts, the picture is
+// that of all rows to the pixel, and the work is one pass over the rows per
+// pair of axes (on every core) plus one line per occupied pixel pair.
+class PCoordsLineCollection
+{
+public:
+    static constexpr int kExactRowLimit = 100000;
+
+    // The lines of a set of rows, exact or bundled.
+    struct Bundle
+    {
+        QLineF line;
+        quint32 count;
+    };
+    struct LineSet
+    {
+        qint64 rows = 0;
+        bool bundled = false;
+        std::vector<PCoordsLine> lines; // exact: one per row, in row order
+        std::vector<Bundle> bundles;    // bundled: one per occupied pixel pair
+    };
+
+    PCoordsLineCollection();
+    ~PCoordsLineCollection();
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    void SetAxisCollection(AxisCollection* axes) { m_Axes = axes; }
+    // Rebuilds every polyline; every line gets the opacity 0.1.
+    void Generate();
+    void SetLineAlpha(double alpha);
+    // Rows above this many are bundled (kExactRowLimit unless changed).
+    void SetExactRowLimit(qint64 rows) { m_ExactRowLimit = rows; }
+    double GetLineAlpha() const { return m_Alpha; }
+    void Clear();
+
+    void PaintGL(QOpenGLFunctions_2_0* gl);
+    // Rows [max(from, 0), min(to, rows)); nothing when from or to is -1.
+    void PaintGLFocus(QOpenGLFunctions_2_0* gl, int from, int to);
+    void Paint(QPainter& painter);
+    void PaintSegments(QPainter& painter, CutCollection* cuts, int state);
+
+    // Null before Generate or without data set or axes.
+    const LineSet* GetAll() const { return m_All.get(); }
+    // The lines of given row ranges (kept until the next Generate).
+    const LineSet* GetRows(const std::vector<std::pair<int, int>>& ranges);
+    PCoordsLine* GetLine(int row);
+    int GetLineCount() const;
+
+private:
+    std::unique_ptr<LineSet> Build(const std::vector<std::pair<int, int>>& ranges) const;
+    void PaintSet(QPainter& painter, const LineSet& set) const;
+    void PaintSetGL(QOpenGLFunctions_2_0* gl, const LineSet& set) const;
+
+    std::unique_ptr<LineSet> m_All;
+    std::map<std::vector<std::pair<int, int>>, std::unique_ptr<LineSet>> m_Subsets;
+    AxisCollection* m_Axes = nullptr;
+    DataSet* m_DataSet = nullptr;
+    double m_Alpha = 0.1;
+    qint64 m_ExactRowLimit = kExactRowLimit;
+};
+
+#endif // PCOORDSLINECOLLECTION_H

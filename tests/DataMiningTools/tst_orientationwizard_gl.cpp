@@ -1,0 +1,218 @@
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "DataMiningTools/OrientationWizard/orientationfilterpage.h"
+#include "DataMiningTools/OrientationWizard/orientationwizard.h"
+#include "GUI/resultsearchoptiondialog.h"
+#include "GUI/resultwidget.h"
+#include "Visualizers/CrystalBall/glselectablecrystalball.h"
+#include "Visualizers/CrystalBall/glsphericalplot.h"
+#include "Visualizers/CrystalBall/sphereattributedialog.h"
+#include "Visualizers/CrystalBall/sphericalhistogram.h"
+#include "Visualizers/GLVis/primitives.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// 400 rows pointing along +x ("ax") except rows 100..139 and 300..319,
+// which point along the direction a pointer at 40 % right and 30 % up of
+// the ball's radius shows at the start.
+std::unique_ptr<DataSet> WizardData(QVector3D* picked)
+{
+    const double x = 0.4;
+    const double y = 0.3;
+    *picked = QVector3D(float(x), float(y), float(std::sqrt(1.0 - x * x - y * y)));
+    std::vector<std::vector<double>> columns(3, std::vector<double>(400));
+    for (int r = 0; r < 400; ++r) {
+        QVector3D v(-1.0f, 0.1f, -0.2f);
+        if ((r >= 100 && r < 140) || (r >= 300 && r < 320))
+            v = *picked * 3.0f;
+        for (int i = 0; i < 3; ++i)
+            columns[size_t(i)][size_t(r)] = double(v[i]);
+    }
+    return TestSupport::MakeColumnDataSet({"ax", "ay", "az"}, std::move(columns));
+}
+
+void AnswerAttributes(bool accept)
+{
+    ModalSeam::PushDialogHandler([accept](QDialog* dialog) {
+        auto* attributes = qobject_cast<SphereAttributeDialog*>(dialog);
+        if (!attributes || !accept)
+            return int(QDialog::Rejected);
+        for (int axis = 0; axis < 3; ++axis)
+            attributes->GetCombo(axis)->setCurrentIndex(axis);
+        return int(QDialog::Accepted);
+    });
+}
+
+QList<QPair<int, int>> Segments(CutCollection& cuts, CutSegment::SEGMENT_STATE state)
+{
+    QList<QPair<int, int>> found;
+    for (int i = 0; i < cuts.GetSegmentCount(); ++i)
+        if (cuts.GetSegment(i)->GetState() == state)
+            found.append({cuts.GetSegment(i)->GetStart(), cuts.GetSegment(i)->GetEnd()});
+    return found;
+}
+
+} // namespace
+
+// The crystal-ball search under a real GL context.
+class TestOrientationWizardGL : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void pickExtractAndInsert();
+    void refiningReplacesEarlierResults();
+    void cancelledAttributesLeaveNoSearch();
+    void openedFromTheResultsPanel();
+};
+
+void TestOrientationWizardGL::init()
+{
+    ModalSeam::SetTestMode(true);
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+}
+
+void TestOrientationWizardGL::pickExtractAndInsert()
+{
+    QVector3D picked;
+    auto data = WizardData(&picked);
+    CutCollection cuts;
+    cuts.InsertCut(0, 400, CutSegment::UNLABELED);
+    AnswerAttributes(true);
+    OrientationWizard wizard(data.get(), &cuts, CutSegment::UNLABELED);
+    QCOMPARE(wizard.windowTitle(), QStringLiteral("Crystal Ball Wizard"));
+    OrientationFilterPage* page = wizard.GetFilterPage();
+    GLSelectableCrystalBall* ball = page->GetCrystalBall();
+    QVERIFY(ball);
+    QCOMPARE(ball->GetSphericalPlot()->GetPoints()->Count(), 400);
+    QCOMPARE(page->GetMinimumLength()->value(), 12);
+    QCOMPARE(page->GetMinimumLength()->maximum(), 400);
+    QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("No results extracted"));
+    // Next (here Finish) before any extraction is refused silently.
+    QVERIFY(!page->validatePage());
+
+    wizard.show();
+    wizard.next();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QTRY_VERIFY(ball->isVisible() && ball->width() > 0);
+    if (!ball->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    // The pointer at 40 % right, 30 % up of the radius from the centre (the
+    // widget is not square: the ortho box stretches with it).
+    const QPoint pointer(int(ball->width() / 2.0 + 0.4 * ball->GetTrackball().GetScale() * ball->width() / 10.0),
+                         int(ball->height() / 2.0 - 0.3 * ball->GetTrackball().GetScale() * ball->height() / 10.0));
+    QTest::mouseDClick(ball, Qt::LeftButton, Qt::NoModifier, pointer);
+    QCOMPARE(ball->GetSelectedFaces()->size(), 1);
+    PointPrimitive direction(picked.x(), picked.y(), picked.z());
+    QVERIFY(SphericalHistogram::FindClosestFaces(ball->GetSphere(), &direction)
+                .contains(ball->GetSelectedFaces()->first()));
+
+    page->GetMinimumLength()->setValue(30);
+    page->extractResults();
+    QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 1"));
+    QCOMPARE(*page->GetResults(), (QList<QPair<int, int>>{{100, 139}}));
+    page->GetMinimumLength()->setValue(12);
+    page->extractResults();
+    QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 2"));
+
+    // Finish inserts each run with its last row.
+    QVERIFY(page->validatePage());
+    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}, {300, 320}}));
+    QCOMPARE(page->GetInserted(), 2);
+    QCOMPARE(page->GetLeftOut(), 0);
+}
+
+void TestOrientationWizardGL::refiningReplacesEarlierResults()
+{
+    QVector3D picked;
+    auto data = WizardData(&picked);
+    CutCollection cuts;
+    cuts.InsertCut(0, 400, CutSegment::UNLABELED);
+    cuts.InsertCut(90, 200, CutSegment::RESULT);
+    cuts.InsertCut(250, 260, CutSegment::RESULT);
+    AnswerAttributes(true);
+    OrientationWizard wizard(data.get(), &cuts, CutSegment::RESULT);
+    OrientationFilterPage* page = wizard.GetFilterPage();
+    // The ball holds the rows of the results only.
+    QCOMPARE(page->GetCrystalBall()->GetSphericalPlot()->GetPoints()->Count(), 120);
+    wizard.show();
+    wizard.next();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    GLSelectableCrystalBall* ball = page->GetCrystalBall();
+    if (!ball->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    const QPoint pointer(int(ball->width() / 2.0 + 0.4 * ball->GetTrackball().GetScale() * ball->width() / 10.0),
+                         int(ball->height() / 2.0 - 0.3 * ball->GetTrackball().GetScale() * ball->height() / 10.0));
+    QVERIFY(ball->SelectAt(pointer));
+    page->extractResults();
+    QCOMPARE(*page->GetResults(), (QList<QPair<int, int>>{{100, 139}}));
+    QVERIFY(page->validatePage());
+    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}}));
+}
+
+void TestOrientationWizardGL::cancelledAttributesLeaveNoSearch()
+{
+    QVector3D picked;
+    auto data = WizardData(&picked);
+    CutCollection cuts;
+    cuts.InsertCut(0, 400, CutSegment::UNLABELED);
+    AnswerAttributes(false);
+    OrientationWizard wizard(data.get(), &cuts, CutSegment::UNLABELED);
+    OrientationFilterPage* page = wizard.GetFilterPage();
+    QVERIFY(!page->GetCrystalBall());
+    QVERIFY(!page->GetMinimumLength());
+    QVERIFY(page->findChildren<QPushButton*>().isEmpty());
+    page->extractResults();
+    QVERIFY(!page->validatePage());
+    QCOMPARE(cuts.GetSegmentCount(), 1);
+}
+
+void TestOrientationWizardGL::openedFromTheResultsPanel()
+{
+    QVERIFY(ResultWidget::HasSearchWizard(ResultWidget::SearchTool::Orientation));
+    QVector3D picked;
+    auto data = WizardData(&picked);
+    CutCollection cuts;
+    cuts.InsertCut(0, 400, CutSegment::UNLABELED);
+    ResultWidget panel;
+    panel.SetDataSet(data.get());
+    panel.SetCutCollection(&cuts);
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* option = qobject_cast<ResultSearchOptionDialog*>(dialog);
+        if (!option)
+            return int(QDialog::Rejected);
+        option->GetUnlabeledButton()->click();
+        return int(QDialog::Accepted);
+    });
+    AnswerAttributes(true);
+    QString title;
+    ModalSeam::PushDialogHandler([&title](QDialog* dialog) {
+        title = dialog->windowTitle();
+        auto* wizard = qobject_cast<OrientationWizard*>(dialog);
+        return int(wizard && wizard->GetFilterPage()->GetCrystalBall() ? QDialog::Rejected : QDialog::Accepted);
+    });
+    QAction* entry = nullptr;
+    for (QAction* action : panel.GetToolBar()->actions())
+        if (action->text() == QLatin1String("Orientation Search"))
+            entry = action;
+    QVERIFY(entry);
+    entry->trigger();
+    QCOMPARE(title, QStringLiteral("Crystal Ball Wizard"));
+    QCOMPARE(cuts.GetSegmentCount(), 1);
+}
+
+#include "tst_orientationwizard_gl.moc"
+KELVORA_TEST_MAIN(TestOrientationWizardGL)

@@ -1,0 +1,522 @@
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "Visualizers/ParallelCoords/axis.h"
+#include "Visualizers/ParallelCoords/axiscollection.h"
+#include "Visualizers/ParallelCoords/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoords/pcoordslinecollection.h"
+#include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
+#include "Visualizers/Utilities/mouseselectionmanager.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QMenu>
+#include <QtTest>
+#include <cmath>
+#include <omp.h>
+
+namespace {
+
+void ComparePointF(const QPointF& actual, double x, double y)
+{
+    QVERIFY2(std::fabs(actual.x() - x) < 1e-3 && std::fabs(actual.y() - y) < 1e-3,
+             qPrintable(QStringLiteral("(%1, %2) != (%3, %4)").arg(actual.x()).arg(actual.y()).arg(x).arg(y)));
+}
+
+// Three attributes: a 0..10, b 0..100, c -1..1.
+std::unique_ptr<DataSet> PCoordsData()
+{
+    return TestSupport::MakeColumnDataSet({"a", "b", "c"}, {{0, 5, 10}, {0, 50, 100}, {-1, 0, 1}});
+}
+
+// Axes over the area from x 20 to 580, y 50 (top) to 450 (bottom).
+struct PCoordsFixture
+{
+    std::unique_ptr<DataSet> data = PCoordsData();
+    AxisCollection axes;
+    PCoordsLineCollection lines;
+    PCoordsFixture()
+    {
+        axes.SetDataSet(data.get());
+        axes.SetRect(QRectF(20, 450, 560, -400));
+        axes.GenerateAxes();
+        lines.SetDataSet(data.get());
+        lines.SetAxisCollection(&axes);
+        lines.Generate();
+    }
+};
+
+class PCoordsView : public ParallelCoordsQt
+{
+public:
+    QString answer;
+    QStringList shown;
+
+protected:
+    QAction* ExecMenu(QMenu* menu, const QPoint&) override
+    {
+        QList<QAction*> all = menu->actions();
+        for (QAction* action : menu->actions())
+            if (action->menu())
+                all += action->menu()->actions();
+        QAction* chosen = nullptr;
+        for (QAction* action : all) {
+            shown << action->text();
+            if (action->text() == answer)
+                chosen = action;
+        }
+        return chosen;
+    }
+};
+
+} // namespace
+
+// The parallel-coordinates engine: axis maps, ranges, layout, hit tests and
+// polylines, and the painter view's brushing and menu.
+class TestParallelCoords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineAxisMaps();
+    void polarAxisMaps();
+    void lineGraphAxisMaps();
+    void typeNames();
+    void addRange_data();
+    void addRange();
+    void layoutTilesTheArea();
+    void layoutFollowsKindsAndEnabling();
+    void movingKeepsAxesAndRanges();
+    void hitTests();
+    void polylinesCrossTheAxes();
+    void bundlesCountEveryRowOnce();
+    void bundlesPaintLikeTheirLines();
+    void brushingAddsRanges();
+    void axisMenuActs();
+};
+
+void TestParallelCoords::lineAxisMaps()
+{
+    LineAxis axis(0);
+    axis.SetRect(QRectF(100, 50, 50, 200));
+    axis.SetMinimum(0);
+    axis.SetMaximum(10);
+    ComparePointF(axis.GetEntryPoint(0), 125, 250);
+    ComparePointF(axis.GetExitPoint(10), 125, 50);
+    ComparePointF(axis.GetEntryPoint(2.5f), 125, 200);
+    QCOMPARE(axis.PixelToValue(QPointF(125, 150)), 5.0f);
+    QCOMPARE(axis.PixelToValue(QPointF(125, 0)), 10.0f); // above the top
+    QCOMPARE(axis.PixelToValue(QPointF(125, 400)), 0.0f);
+    axis.SetAlignment(0);
+    ComparePointF(axis.GetEntryPoint(0), 100, 250);
+    axis.SetAlignment(2);
+    ComparePointF(axis.GetEntryPoint(0), 150, 250);
+    QCOMPARE(axis.GetCentreX(), 125.0f);
+    // A zero span is taken as 1: the minimum lies on the bottom edge.
+    axis.SetMinimum(3);
+    axis.SetMaximum(3);
+    ComparePointF(axis.GetEntryPoint(3), 150, 250);
+    ComparePointF(axis.GetEntryPoint(3.5f), 150, 150);
+    QCOMPARE(Axis::Rounded(1.006), QString("1.01"));
+    QCOMPARE(Axis::Rounded(-2.344), QString("-2.34"));
+}
+
+void TestParallelCoords::polarAxisMaps()
+{
+    PolarAxis axis(0);
+    axis.SetRect(QRectF(0, 0, 201, 100));
+    axis.SetMinimum(0);
+    axis.SetMaximum(10);
+    ComparePointF(axis.Centre(), 100, 50);
+    QCOMPARE(axis.Radius(), 50.0f);
+    ComparePointF(axis.GetEntryPoint(0), 150, 50);
+    // The maximum lies 5 degrees past the minimum, clockwise on screen.
+    const double a = 365.0 * 0.017453277;
+    ComparePointF(axis.GetExitPoint(10), 100 + 50 * std::cos(a), 50 + 50 * std::sin(a));
+    QVERIFY(axis.GetExitPoint(10).y() > 50.0);
+    const double quarter = 365.0 * 0.25 * 0.017453277;
+    ComparePointF(axis.GetEntryPoint(2.5f), 100 + 50 * std::cos(quarter), 50 + 50 * std::sin(quarter));
+    QCOMPARE(axis.PixelToValue(QPointF(3, 4)), 1.0f);
+    QCOMPARE(axis.GetPreferredWidth(), 200);
+}
+
+void TestParallelCoords::lineGraphAxisMaps()
+{
+    LineGraphAxis axis(1);
+    axis.SetRect(QRectF(10, 20, 200, 100));
+    axis.SetMinimum(-1);
+    axis.SetMaximum(1);
+    ComparePointF(axis.GetEntryPoint(-1), 10, 120);
+    ComparePointF(axis.GetExitPoint(1), 210, 20);
+    ComparePointF(axis.GetExitPoint(0), 210, 70);
+    QCOMPARE(axis.PixelToValue(QPointF(50, -30)), 1.0f);
+    QCOMPARE(axis.GetLineGraph()->GetAttribute(), 1);
+    // Painting without data draws the box and no graph.
+    QImage image(300, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    axis.Paint(painter);
+    painter.end();
+    QCOMPARE(image.pixel(10, 70), qRgb(0, 0, 0));
+}
+
+void TestParallelCoords::typeNames()
+{
+    QCOMPARE(Axis::TypeName(0), QString("Linear Axis"));
+    QCOMPARE(Axis::TypeName(1), QString("Polar Axis"));
+    QCOMPARE(Axis::TypeName(2), QString("Line Graph Axis"));
+    QVERIFY(Axis::TypeName(3).isEmpty());
+    QVERIFY(Axis::TypeName(-1).isEmpty());
+    LineAxis line(0);
+    LineGraphAxis graph(0);
+    QCOMPARE(line.GetTypeName(), QString("Linear Axis"));
+    QCOMPARE(graph.GetType(), 2);
+    QCOMPARE(line.GetPreferredWidth(), 50);
+    QCOMPARE(graph.GetPreferredWidth(), 200);
+}
+
+void TestParallelCoords::addRange_data()
+{
+    QTest::addColumn<QPointF>("range");
+    QTest::addColumn<bool>("accepted");
+    // Against a stored range (2, 5).
+    QTest::newRow("reaches in from below") << QPointF(1, 3) << false;
+    QTest::newRow("reaches out above") << QPointF(3, 6) << false;
+    QTest::newRow("inside") << QPointF(3, 4) << false;
+    QTest::newRow("contains it from below") << QPointF(1, 6) << false;
+    QTest::newRow("equal") << QPointF(2, 5) << true;
+    QTest::newRow("touches above") << QPointF(5, 7) << true;
+    QTest::newRow("touches below") << QPointF(0, 2) << true;
+    QTest::newRow("same start, ends above") << QPointF(2, 8) << true;
+    QTest::newRow("beside") << QPointF(6, 9) << true;
+}
+
+void TestParallelCoords::addRange()
+{
+    QFETCH(QPointF, range);
+    QFETCH(bool, accepted);
+    LineAxis axis(0);
+    QVERIFY(axis.AddRange(new QPointF(2, 5)));
+    auto* r = new QPointF(range);
+    QCOMPARE(axis.AddRange(r), accepted);
+    QCOMPARE(axis.GetRangeCount(), accepted ? 2 : 1);
+    if (accepted)
+        QCOMPARE(axis.GetRange(1), r);
+    else
+        delete r;
+    axis.ClearRanges();
+    QCOMPARE(axis.GetRangeCount(), 0);
+}
+
+void TestParallelCoords::layoutTilesTheArea()
+{
+    PCoordsFixture f;
+    QCOMPARE(f.axes.GetAxisCount(), 3);
+    const double w = 560.0 / 3.0;
+    for (int p = 0; p < 3; ++p) {
+        const Axis* axis = f.axes.GetAxisAtPosition(p);
+        QCOMPARE(axis->GetName(), QString("abc").mid(p, 1));
+        QVERIFY(std::fabs(axis->GetRect().x() - (20 + p * w)) < 1e-3);
+        QVERIFY(std::fabs(axis->GetRect().width() - w) < 1e-3);
+        QCOMPARE(axis->GetRect().y(), 50.0);
+        QCOMPARE(axis->GetRect().height(), 400.0);
+        QCOMPARE(axis->GetAlignment(), p);
+    }
+    QCOMPARE(f.axes.GetAxisAtPosition(2)->GetMinimum(), -1.0f);
+    QCOMPARE(f.axes.GetAxisAtPosition(1)->GetMaximum(), 100.0f);
+    QVERIFY(!f.axes.GetAxisAtPosition(3));
+    QVERIFY(!f.axes.GetAxisAtPosition(-1));
+    // The first axis stands on the left border, the last on the right.
+    ComparePointF(f.axes.GetAxisAtPosition(0)->GetEntryPoint(0), 20, 450);
+    ComparePointF(f.axes.GetAxisAtPosition(2)->GetEntryPoint(1), 580, 50);
+}
+
+void TestParallelCoords::layoutFollowsKindsAndEnabling()
+{
+    PCoordsFixture f;
+    Axis* first = f.axes.GetAxisAtPosition(0);
+    first->AddRange(new QPointF(1, 2));
+    f.axes.SetEnableAxis(0, false);
+    f.axes.ChangeAxisType(Axis::Polar, 0);
+    Axis* polar = f.axes.GetAxisAtPosition(0);
+    QCOMPARE(polar->GetType(), int(Axis::Polar));
+    QVERIFY(!polar->IsEnabled());
+    QCOMPARE(polar->GetRangeCount(), 1);
+    QCOMPARE(polar->GetName(), QString("a"));
+    QCOMPARE(polar->GetMaximum(), 10.0f);
+    QCOMPARE(polar->GetAlignment(), 0);
+    // Disabled: the other two share the width.
+    QVERIFY(std::fabs(f.axes.GetAxisAtPosition(1)->GetRect().x() - 20) < 1e-3);
+    QVERIFY(std::fabs(f.axes.GetAxisAtPosition(1)->GetRect().width() - 280) < 1e-3);
+    f.axes.SetEnableAxis(0, true);
+    // Enabled again: a polar axis takes four times a line axis's width.
+    QVERIFY(std::fabs(polar->GetRect().width() - 560.0 * 200 / 300) < 1e-3);
+    QVERIFY(std::fabs(f.axes.GetAxisAtPosition(2)->GetRect().width() - 560.0 * 50 / 300) < 1e-3);
+    f.axes.ChangeAxisType(Axis::LineGraph, 1);
+    QCOMPARE(f.axes.GetAxisAtPosition(1)->GetType(), int(Axis::LineGraph));
+    QCOMPARE(static_cast<LineGraphAxis*>(f.axes.GetAxisAtPosition(1))->GetLineGraph()->GetSegmentState(),
+             int(CutSegment::UNLABELED));
+    // An unknown kind or position changes nothing.
+    Axis* before = f.axes.GetAxisAtPosition(2);
+    f.axes.ChangeAxisType(7, 2);
+    f.axes.ChangeAxisType(0, 9);
+    QCOMPARE(f.axes.GetAxisAtPosition(2), before);
+    // With every axis disabled no rectangle changes.
+    f.axes.SetEnableAxis(0, false);
+    f.axes.SetEnableAxis(1, false);
+    const QRectF rect = before->GetRect();
+    QCOMPARE(rect, QRectF(20, 50, 560, 400));
+    f.axes.SetEnableAxis(2, false);
+    QCOMPARE(before->GetRect(), rect);
+}
+
+void TestParallelCoords::movingKeepsAxesAndRanges()
+{
+    PCoordsFixture f;
+    Axis* a = f.axes.GetAxisAtPosition(0);
+    Axis* c = f.axes.GetAxisAtPosition(2);
+    f.axes.MoveAxisLeft(0);
+    f.axes.MoveAxisRight(2);
+    QCOMPARE(f.axes.GetAxisAtPosition(0), a);
+    QCOMPARE(f.axes.GetAxisAtPosition(2), c);
+    f.axes.MoveAxisRight(0);
+    QCOMPARE(f.axes.GetAxisAtPosition(1), a);
+    QCOMPARE(f.axes.GetPosition(0), 1);
+    QCOMPARE(f.axes.GetPosition(1), 0);
+    QCOMPARE(f.axes.GetPosition(5), -1);
+    QCOMPARE(a->GetAlignment(), 1);
+    f.axes.MoveAxisLeft(2);
+    QCOMPARE(f.axes.GetAxisAtPosition(1), c);
+    f.axes.SwapAxes(0, 2);
+    QCOMPARE(f.axes.GetAxisAtPosition(1), a);
+    QCOMPARE(f.axes.GetAxisAtPosition(2), c);
+    // The polylines follow at the next generation.
+    f.lines.Generate();
+    const PCoordsLine* line = f.lines.GetLine(2);
+    QCOMPARE(line->GetCrossingCount(), 3);
+    ComparePointF(line->GetCrossing(1).p1(), a->GetEntryPoint(10).x(), 50);
+}
+
+void TestParallelCoords::hitTests()
+{
+    PCoordsFixture f;
+    const double w = 560.0 / 3.0;
+    int position = -1;
+    QCOMPARE(f.axes.AxisAt(float(20 + w + 5), &position), f.axes.GetAxisAtPosition(1));
+    QCOMPARE(position, 1);
+    position = -7;
+    QVERIFY(!f.axes.AxisAt(10, &position)); // side margin
+    QVERIFY(!f.axes.AxisAt(590, &position));
+    QCOMPARE(position, -7);
+    QCOMPARE(f.axes.AxisSpanning(30, 100, &position), f.axes.GetAxisAtPosition(0));
+    QCOMPARE(position, 0);
+    // A drag that reaches past the right edge of a rectangle finds none.
+    QVERIFY(!f.axes.AxisSpanning(30, float(20 + w + 1), &position));
+    QVERIFY(!f.axes.AxisSpanning(15, 100, &position));
+}
+
+void TestParallelCoords::polylinesCrossTheAxes()
+{
+    PCoordsFixture f;
+    QCOMPARE(f.lines.GetLineCount(), 3);
+    QVERIFY(!f.lines.GetAll()->bundled);
+    const PCoordsLine* middle = f.lines.GetLine(1);
+    QCOMPARE(middle->GetCrossingCount(), 3);
+    ComparePointF(middle->GetCrossing(0).p1(), 20, 250);
+    ComparePointF(middle->GetCrossing(1).p2(), 20 + 560.0 / 3.0 * 1.5, 250);
+    ComparePointF(middle->GetCrossing(2).p1(), 580, 250);
+    QCOMPARE(middle->Pieces().size(), 2);
+    QCOMPARE(middle->GetAlpha(), 0.1);
+    f.lines.SetLineAlpha(0.6);
+    QCOMPARE(f.lines.GetLine(0)->GetAlpha(), 0.6);
+    f.lines.Generate(); // a regeneration drops the opacity back to 0.1
+    QCOMPARE(f.lines.GetLine(0)->GetAlpha(), 0.1);
+    QCOMPARE(f.lines.GetLineAlpha(), 0.1);
+
+    // A disabled axis is skipped: the line runs straight past it.
+    f.axes.SetEnableAxis(1, false);
+    f.lines.Generate();
+    QCOMPARE(f.lines.GetLine(1)->GetCrossingCount(), 2);
+    f.axes.SetEnableAxis(0, false);
+    f.lines.Generate();
+    QCOMPARE(f.lines.GetLine(1)->GetCrossingCount(), 1);
+    QVERIFY(f.lines.GetLine(1)->Pieces().isEmpty());
+    QVERIFY(!f.lines.GetLine(3));
+
+    // Subsets of rows: clamped to the data, focus -1 draws nothing.
+    QCOMPARE(f.lines.GetRows({{1, 50}})->lines.size(), size_t(2));
+    QCOMPARE(f.lines.GetRows({{-5, 1}, {2, 3}})->rows, qint64(2));
+    PCoordsLineCollection empty;
+    empty.Generate();
+    QVERIFY(!empty.GetAll());
+}
+
+void TestParallelCoords::bundlesCountEveryRowOnce()
+{
+    const int rows = 150000;
+    std::vector<double> a(rows);
+    std::vector<double> b(rows);
+    for (int i = 0; i < rows; ++i) {
+        a[size_t(i)] = i % 3;
+        b[size_t(i)] = (i % 3) * 50.0;
+    }
+    a[7] = std::nan(""); // a row that cannot be placed counts nowhere
+    auto data = TestSupport::MakeColumnDataSet({"a", "b"}, {a, b});
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(0, 400, 500, -400));
+    axes.GenerateAxes();
+    PCoordsLineCollection lines;
+    lines.SetDataSet(data.get());
+    lines.SetAxisCollection(&axes);
+    lines.Generate();
+    const PCoordsLineCollection::LineSet* all = lines.GetAll();
+    QVERIFY(all->bundled);
+    QCOMPARE(all->rows, qint64(rows));
+    QCOMPARE(all->bundles.size(), size_t(3));
+    quint32 total = 0;
+    for (const auto& bundle : all->bundles) {
+        total += bundle.count;
+        // Each bundle runs where its rows' own lines run.
+        const double v = (400.0 - bundle.line.y1()) / 200.0;
+        ComparePointF(bundle.line.p1(), 0, 400 - v * 200);
+        ComparePointF(bundle.line.p2(), 500, 400 - v * 200);
+    }
+    QCOMPARE(total, quint32(rows - 1));
+    // A focus subset below the limit is drawn line by line again.
+    QVERIFY(!lines.GetRows({{0, 10}})->bundled);
+    // The bundles do not depend on the number of threads.
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    lines.Generate();
+    const auto single = lines.GetAll()->bundles;
+    omp_set_num_threads(threads);
+    lines.Generate();
+    QCOMPARE(single.size(), lines.GetAll()->bundles.size());
+    for (size_t i = 0; i < single.size(); ++i) {
+        QCOMPARE(single[i].count, lines.GetAll()->bundles[i].count);
+        QCOMPARE(single[i].line, lines.GetAll()->bundles[i].line);
+    }
+}
+
+void TestParallelCoords::bundlesPaintLikeTheirLines()
+{
+    // Five rows on one line: drawn one by one at 0.3, or as one bundle at
+    // 1 - 0.7^5, they darken the same pixel alike.
+    auto data = TestSupport::MakeColumnDataSet({"a", "b"}, {std::vector<double>(5, 0.0), std::vector<double>(5, 0.0)});
+    data->ComputeMinMax();
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(0, 90, 200, -80));
+    axes.GenerateAxes();
+    auto paint = [&](qint64 limit) {
+        PCoordsLineCollection lines;
+        lines.SetDataSet(data.get());
+        lines.SetAxisCollection(&axes);
+        lines.SetExactRowLimit(limit);
+        lines.Generate();
+        lines.SetLineAlpha(0.3);
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        lines.Paint(painter);
+        painter.end();
+        return qGray(image.pixel(100, 90));
+    };
+    const int exact = paint(100);
+    const int bundled = paint(0);
+    QVERIFY2(std::abs(exact - bundled) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(exact).arg(bundled)));
+    QVERIFY(exact < 255 * 0.7 * 0.7);
+}
+
+void TestParallelCoords::brushingAddsRanges()
+{
+    auto data = PCoordsData();
+    PCoordsView view;
+    view.resize(600, 500);
+    view.SetDataSet(data.get());
+    view.GeneratePrimatives();
+    QVERIFY(view.GetCache());
+    QCOMPARE(view.GetCache()->size(), QSize(600, 500));
+    // After a resize the axes run from x 20 to 580, y 50 to 450.
+    view.SetAxisPositions();
+    Axis* first = view.GetAxisCollection()->GetAxisAtPosition(0);
+    QCOMPARE(first->GetRect().y(), 50.0);
+    // Drag down the first axis from value 8 (y 130) to value 3 (y 330).
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(30, 130));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 330), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QCOMPARE(view.GetSelection()->GetStartYValue(), 8.0);
+    QCOMPARE(view.GetSelection()->GetEndYValue(), 3.0);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(40, 330));
+    QCOMPARE(first->GetRangeCount(), 1);
+    QCOMPARE(*first->GetRange(0), QPointF(3, 8));
+    QVERIFY(!view.GetSelection()->IsActive());
+    // An overlapping brush is refused and its rubber band stays.
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(30, 90));
+    QMouseEvent move2(QEvent::MouseMove, QPointF(40, 250), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move2);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(40, 250));
+    QCOMPARE(first->GetRangeCount(), 1);
+    QVERIFY(view.GetSelection()->IsActive());
+    // A drag beyond the values clamps to the axis's scale.
+    view.GetSelection()->Reset();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    QMouseEvent move3(QEvent::MouseMove, QPointF(35, 100), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move3);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(35, 100));
+    QCOMPARE(first->GetRangeCount(), 2);
+    QCOMPARE(*first->GetRange(1), QPointF(8.75, 10));
+    // A drag across two axes brushes nothing.
+    Axis* second = view.GetAxisCollection()->GetAxisAtPosition(1);
+    view.GetSelection()->Reset();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+    QMouseEvent move4(QEvent::MouseMove, QPointF(260, 200), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move4);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(260, 200));
+    QCOMPARE(first->GetRangeCount() + second->GetRangeCount(), 2);
+    // A range on the neighbour is joined to the first axis's by a yellow band.
+    second->AddRange(new QPointF(20, 80));
+    view.GetSelection()->Reset();
+    const QImage picture = view.grab().toImage();
+    const QRgb band = picture.pixel(120, 200);
+    QVERIFY2(qRed(band) > qBlue(band) + 40 && qGreen(band) > qBlue(band) + 40, "yellow band between the ranges");
+}
+
+void TestParallelCoords::axisMenuActs()
+{
+    auto data = PCoordsData();
+    PCoordsView view;
+    view.resize(600, 500);
+    view.SetDataSet(data.get());
+    view.GeneratePrimatives();
+    view.SetAxisPositions();
+    Axis* a = view.GetAxisCollection()->GetAxisAtPosition(0);
+    view.answer = "Move Right";
+    view.ShowContextMenu(QPoint(30, 200));
+    QCOMPARE(view.shown, (QStringList{"Move Left", "Move Right", "Clear Axis Selection", "Axis Type", "Linear Axis",
+                                      "Polar Axis", "Line Graph Axis"}));
+    QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(1), a);
+    // The lines pass the moved axis at its new place.
+    const PCoordsLine* line = view.GetLineCollection()->GetLine(0);
+    ComparePointF(line->GetCrossing(1).p1(), a->GetEntryPoint(0).x(), 450);
+    view.answer = "Polar Axis";
+    view.ShowContextMenu(QPoint(int(a->GetCentreX()), 200));
+    QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(1)->GetType(), int(Axis::Polar));
+    // A right click in a side margin opens no menu.
+    view.shown.clear();
+    view.ShowContextMenu(QPoint(5, 200));
+    QVERIFY(view.shown.isEmpty());
+    view.GetAxisCollection()->GetAxisAtPosition(0)->AddRange(new QPointF(10, 40));
+    view.answer = "Clear Axis Selection";
+    view.ShowContextMenu(QPoint(30, 200));
+    QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(0)->GetRangeCount(), 0);
+    // Closing the menu without a choice changes nothing.
+    view.answer.clear();
+    Axis* before = view.GetAxisCollection()->GetAxisAtPosition(1);
+    view.ShowContextMenu(QPoint(int(before->GetCentreX()), 200));
+    QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(1), before);
+}
+
+#include "tst_parallelcoords.moc"
+KELVORA_TEST_MAIN(TestParallelCoords)

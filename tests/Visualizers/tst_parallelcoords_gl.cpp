@@ -1,0 +1,232 @@
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "GUI/mainwindow.h"
+#include "Visualizers/ParallelCoords/axis.h"
+#include "Visualizers/ParallelCoords/axiscollection.h"
+#include "Visualizers/ParallelCoords/parallelcoords.h"
+#include "Visualizers/ParallelCoords/parallelcoordswidget.h"
+#include "Visualizers/ParallelCoords/pcoordsattributewidget.h"
+#include "Visualizers/ParallelCoords/pcoordslinecollection.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The example logger file's ten value columns (date and time left out).
+std::unique_ptr<DataSet> PCoordsExample()
+{
+    QFile file(QStringLiteral(KELVORA_SOURCE_DIR) + "/examples/logger-40hz-preset1.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    std::vector<std::vector<double>> columns(10);
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split('\t');
+        if (fields.size() < 12)
+            continue;
+        for (int c = 0; c < 10; ++c)
+            columns[size_t(c)].push_back(fields[c + 2].toDouble());
+    }
+    return TestSupport::MakeColumnDataSet(
+        {"Acc_X", "Acc_Y", "Acc_Z", "Mag_X", "Mag_Y", "Mag_Z", "Pressure", "Dyn_X", "Dyn_Y", "Dyn_Z"},
+        std::move(columns));
+}
+
+int PCoordsDarkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    return dark;
+}
+
+class PCoordsList : public PCoordsAttributeWidget
+{
+public:
+    QString answer;
+
+protected:
+    QAction* ExecMenu(QMenu* menu, const QPoint&) override
+    {
+        for (QAction* action : menu->actions())
+            if (action->text() == answer)
+                return action;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// The "Parallel Coordinates" window under a real GL context.
+class TestParallelCoordsGL : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowOpensWithTheExampleData();
+    void focusSubsetFromADroppedSegment();
+    void attributeListDrivesTheAxes();
+    void manyRowsAreBundledAndSaidSo();
+    void opensFromTheMainWindowMenu();
+};
+
+void TestParallelCoordsGL::windowOpensWithTheExampleData()
+{
+    auto data = PCoordsExample();
+    QVERIFY(data);
+    QCOMPARE(data->GetItemCount(), 3000);
+    ParallelCoordsWidget window;
+    QCOMPARE(window.windowTitle(), QString("Parallel Coordinates"));
+    QCOMPARE(window.size(), QSize(1200, 500));
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    QCOMPARE(window.GetOpacityBox()->value(), 0.4);
+    QCOMPARE(window.GetAttributeList()->GetList()->count(), 10);
+    QCOMPARE(window.GetAttributeList()->GetList()->item(0)->text(), QString("Acc_X - Linear Axis"));
+    QVERIFY(!window.GetAngularBox()->isChecked() && !window.GetLinesBox()->isChecked());
+    QVERIFY(window.GetNote()->text().isEmpty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ParallelCoords* view = window.GetView();
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    // The first resize regenerates the lines at opacity 0.1.
+    QCOMPARE(view->GetLineCollection()->GetLineAlpha(), 0.1);
+    QCOMPARE(view->GetAxisCollection()->GetAxisAtPosition(0)->GetRect().x(), 20.0);
+    const QImage thin = view->grabFramebuffer();
+    const int thinDark = PCoordsDarkPixels(thin);
+    QVERIFY(thinDark > 2000);
+    window.GetOpacityBox()->setValue(0.9);
+    QCOMPARE(view->GetLineCollection()->GetLineAlpha(), 0.9);
+    QVERIFY(PCoordsDarkPixels(view->grabFramebuffer()) > thinDark);
+    // Ticking the boxes that switch nothing changes nothing.
+    window.GetLinesBox()->click();
+    window.GetAngularBox()->click();
+    QCOMPARE(view->GetLineCollection()->GetLineAlpha(), 0.9);
+}
+
+void TestParallelCoordsGL::focusSubsetFromADroppedSegment()
+{
+    auto data = PCoordsExample();
+    CutCollection cuts;
+    cuts.InsertCut(0, 3000, CutSegment::UNLABELED);
+    cuts.InsertCut(100, 120, CutSegment::RESULT);
+    ParallelCoordsWidget window;
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ParallelCoords* view = window.GetView();
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    const int all = PCoordsDarkPixels(view->grabFramebuffer());
+    // Focus before any drop: the axes without polylines.
+    window.GetFocusBox()->click();
+    QVERIFY(view->IsFocused());
+    const int axesOnly = PCoordsDarkPixels(view->grabFramebuffer());
+    QVERIFY(axesOnly < all);
+    QVERIFY(!window.DropSegment("1")); // no cut collection yet
+    window.SetCutCollection(&cuts);
+    for (const QByteArray& bad : {QByteArray("3"), QByteArray("-1"), QByteArray("one")})
+        QVERIFY(!window.DropSegment(bad));
+    QVERIFY(window.DropSegment("1"));
+    QCOMPARE(view->GetFocusFrom(), 100);
+    QCOMPARE(view->GetFocusTo(), 120);
+    const int focused = PCoordsDarkPixels(view->grabFramebuffer());
+    QVERIFY(focused > axesOnly);
+    QVERIFY(focused < all);
+}
+
+void TestParallelCoordsGL::attributeListDrivesTheAxes()
+{
+    auto data = TestSupport::MakeColumnDataSet({"a", "b", "c"}, {{0, 1, 2}, {2, 1, 0}, {5, 5, 6}});
+    ParallelCoords view;
+    view.resize(600, 400);
+    view.SetDataSet(data.get());
+    view.GeneratePrimatives();
+    PCoordsList list;
+    QObject::connect(&list, &PCoordsAttributeWidget::MoveAttLeft, &view, &ParallelCoords::MoveAxisLeft);
+    QObject::connect(&list, &PCoordsAttributeWidget::MoveAttRight, &view, &ParallelCoords::MoveAxisRight);
+    QObject::connect(&list, &PCoordsAttributeWidget::EnableAtt, &view, &ParallelCoords::SetEnableAxis);
+    QObject::connect(&list, &PCoordsAttributeWidget::ChangeAxisType, &view, &ParallelCoords::ChangeAxisType);
+    list.SetAxisCollection(view.GetAxisCollection());
+    QListWidget* rows = list.GetList();
+    QCOMPARE(rows->count(), 3);
+    QCOMPARE(rows->item(2)->type(), 2);
+    QCOMPARE(rows->item(1)->checkState(), Qt::Checked);
+    // Clearing a mark hides the axis; the row stays without its mark.
+    rows->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY(!view.GetAxisCollection()->GetAxisAtPosition(1)->IsEnabled());
+    QCOMPARE(view.GetLineCollection()->GetLine(0)->GetCrossingCount(), 2);
+    QCOMPARE(rows->count(), 3);
+    // "Left" on the first row and "Right" on the last do nothing.
+    rows->setCurrentRow(0);
+    list.GetLeftButton()->click();
+    rows->setCurrentRow(2);
+    list.GetRightButton()->click();
+    QCOMPARE(rows->item(0)->text(), QString("a - Linear Axis"));
+    QCOMPARE(rows->item(2)->text(), QString("c - Linear Axis"));
+    // "Left" on the last row moves it and the selection follows.
+    list.GetLeftButton()->click();
+    QCOMPARE(rows->item(1)->text(), QString("c - Linear Axis"));
+    QCOMPARE(rows->currentRow(), 1);
+    QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(1)->GetName(), QString("c"));
+    // The kind menu of a row.
+    list.answer = "Line Graph Axis";
+    list.ShowKindMenu(rows->visualItemRect(rows->item(0)).center());
+    QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(0)->GetType(), int(Axis::LineGraph));
+    QCOMPARE(rows->item(0)->text(), QString("a - Line Graph Axis"));
+    list.Clear();
+    QCOMPARE(rows->count(), 0);
+}
+
+void TestParallelCoordsGL::manyRowsAreBundledAndSaidSo()
+{
+    const int rows = 300000;
+    std::vector<std::vector<double>> columns(4, std::vector<double>(rows));
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < 4; ++c)
+            columns[size_t(c)][size_t(i)] = std::sin(i * 0.001 * (c + 1));
+    auto data = TestSupport::MakeColumnDataSet({"w", "x", "y", "z"}, std::move(columns));
+    ParallelCoordsWidget window;
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    QVERIFY(window.GetView()->GetLineCollection()->GetAll()->bundled);
+    QVERIFY(window.GetNote()->text().startsWith("300000 rows"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!window.GetView()->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    QVERIFY(PCoordsDarkPixels(window.GetView()->grabFramebuffer()) > 2000);
+}
+
+void TestParallelCoordsGL::opensFromTheMainWindowMenu()
+{
+    MainWindow w;
+    w.SetDataSet(PCoordsExample().release());
+    w.FindAction("Parallel Coordinates")->trigger();
+    QPointer<ParallelCoordsWidget> window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ParallelCoordsWidget*>(top))
+            window = found;
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->GetAttributeList()->GetList()->count(), 10);
+    QVERIFY(window->DropSegment("0"));
+    w.SetDataSet(PCoordsExample().release());
+    QVERIFY(!window);
+}
+
+#include "tst_parallelcoords_gl.moc"
+KELVORA_TEST_MAIN(TestParallelCoordsGL)
