@@ -1,0 +1,150 @@
+#include "sequiturcorrelation.h"
+
+#include "DataHandler/Processor/dataprocessor.h"
+
+#include <algorithm>
+
+namespace {
+
+qint64 g_SequiturCorrelationCount = 0;
+
+// A word with rows to correlate: a terminal whose value carries a data set.
+bool SequiturHasData(const SymbolCorrelation* s)
+{
+    return !s->isGuard() && !s->isNonTerminal() && s->GetValue()->data;
+}
+
+double SequiturWindowCorrelation(const SymbolValueCorrelation* a, const SymbolValueCorrelation* b)
+{
+    ++g_SequiturCorrelationCount;
+    return DataProcessor::Correlation(a->data, a->attribute, a->from, a->to, b->from, b->to);
+}
+
+// An entry that still describes a digram of the grammar.
+bool SequiturIsLiveDigram(const SymbolCorrelation* s)
+{
+    return !s->isGuard() && s->IsLinked() && !s->GetNext()->isGuard();
+}
+
+} // namespace
+
+std::vector<SymbolCorrelation*>& DigramCorrelationTable::Get()
+{
+    static std::vector<SymbolCorrelation*> table;
+    return table;
+}
+
+qint64 DigramCorrelationTable::GetCorrelationCount()
+{
+    return g_SequiturCorrelationCount;
+}
+
+bool operator==(const DigramCorrelation& a, const DigramCorrelation& b)
+{
+    const SymbolCorrelation* a2 = a.s->GetNext();
+    const SymbolCorrelation* b2 = b.s->GetNext();
+    if (a.s->GetText() != b.s->GetText() || a2->GetText() != b2->GetText())
+        return false;
+    return SequiturCorrelationFamily::IsSimilarAbove(a.s, b.s, SequiturCorrelationFamily::kTableThreshold);
+}
+
+uint qHash(const DigramCorrelation& digram, uint seed)
+{
+    return (qHash(digram.s->GetNext()->GetText(), 0) * qHash(digram.s->GetText(), 0)) ^ seed;
+}
+
+double SequiturCorrelationFamily::SimilarThreshold()
+{
+    return static_cast<double>(0.6f);
+}
+
+bool SequiturCorrelationFamily::IsSimilarAbove(const SymbolCorrelation* a, const SymbolCorrelation* b, double threshold)
+{
+    const SymbolCorrelation* a2 = a->GetNext();
+    const SymbolCorrelation* b2 = b->GetNext();
+    if (SequiturHasData(a) && SequiturHasData(a2) && SequiturHasData(b) && SequiturHasData(b2)) {
+        // B contributes only its rows; a correlation that is no number is never above.
+        if (!(SequiturWindowCorrelation(a->GetValue(), b->GetValue()) > threshold))
+            return false;
+        return SequiturWindowCorrelation(a2->GetValue(), b2->GetValue()) > threshold;
+    }
+    return a->GetText() == b->GetText() && a2->GetText() == b2->GetText();
+}
+
+bool SequiturCorrelationFamily::IsSimilar(const SymbolCorrelation* a, const SymbolCorrelation* b)
+{
+    return IsSimilarAbove(a, b, SimilarThreshold());
+}
+
+SymbolCorrelation* SequiturCorrelationFamily::FindSimilar(SymbolCorrelation* s)
+{
+    if (s->isGuard() || !s->GetNext() || s->GetNext()->isGuard())
+        return nullptr;
+    std::vector<SymbolCorrelation*>& table = DigramCorrelationTable::Get();
+    // Entries that left the grammar never come back: drop them on the way.
+    size_t kept = 0;
+    SymbolCorrelation* found = nullptr;
+    size_t i = 0;
+    for (; i < table.size(); ++i) {
+        SymbolCorrelation* entry = table[i];
+        if (entry != s && !entry->IsLinked())
+            continue;
+        table[kept++] = entry;
+        if (entry == s || entry->GetNext()->isGuard())
+            continue;
+        if (IsSimilar(s, entry)) {
+            found = entry;
+            ++i;
+            break;
+        }
+    }
+    for (; i < table.size(); ++i)
+        table[kept++] = table[i];
+    table.resize(kept);
+    return found;
+}
+
+void SequiturCorrelationFamily::Register(SymbolCorrelation* s)
+{
+    if (s->isGuard() || !s->GetNext())
+        return;
+    std::vector<SymbolCorrelation*>& table = DigramCorrelationTable::Get();
+    const DigramCorrelation key(s);
+    for (SymbolCorrelation* entry : table) {
+        if (entry == s || (SequiturIsLiveDigram(entry) && DigramCorrelation(entry) == key))
+            return;
+    }
+    table.push_back(s);
+}
+
+void SequiturCorrelationFamily::Forget(SymbolCorrelation* s)
+{
+    std::vector<SymbolCorrelation*>& table = DigramCorrelationTable::Get();
+    // Only when the first similar registered digram is s's own.
+    SymbolCorrelation* first = nullptr;
+    for (SymbolCorrelation* entry : table) {
+        if (entry == s) {
+            first = entry;
+            break;
+        }
+        if (SequiturIsLiveDigram(entry) && IsSimilar(s, entry)) {
+            first = entry;
+            break;
+        }
+    }
+    if (first != s)
+        return;
+    const DigramCorrelation key(s);
+    table.erase(std::remove_if(table.begin(), table.end(),
+                               [s, &key](SymbolCorrelation* entry) {
+                                   return entry == s
+                                          || (SequiturIsLiveDigram(entry) && DigramCorrelation(entry) == key);
+                               }),
+                table.end());
+}
+
+void SequiturCorrelationFamily::Clear()
+{
+    DigramCorrelationTable::Get().clear();
+    g_SequiturCorrelationCount = 0;
+}
