@@ -4,10 +4,12 @@
 #include "DataMiningTools/TemplateMatcher/templatematcherwindows.h"
 #include "GUI/datawindows.h"
 #include "GroundTruith/groundtruithwindows.h"
+#include "Motifs/grammarinductionwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
     RegisterDataWindows(registry);
     RegisterTemplateMatcherWindows(registry);
     RegisterGroundTruithWindows(registry);
+    RegisterGrammarInductionWindows(registry);
 }

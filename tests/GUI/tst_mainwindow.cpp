@@ -189,8 +189,7 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
          {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
           "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
-          "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
-          "Import Video", "Axes Settings"})
+          "Motif Finder", "Import Video", "Axes Settings"})
         QTest::newRow(entry) << QString(entry);
 }
 
@@ -211,7 +210,8 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Data Table", "Ground Truith Comparision", "Template Database"}));
+             QStringList({"Data Table", "Ground Truith Comparision", "Motif Finder (Correlation Induction)",
+                          "Motif Finder (Grammar Induction)", "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 
@@ -251,6 +251,11 @@ void TestMainWindow::registeredWindowOpensFromItsMenu()
     QCOMPARE(given.data, w.GetDataSet());
     QCOMPARE(given.cuts, w.GetCutCollection());
     QCOMPARE(given.labels, w.GetLabelCollection());
+    QCOMPARE(given.labelTabs, w.GetLabeledDataTab());
+    QVERIFY(given.segmentsChanged);
+    QVERIFY(!w.HasUnsavedSegments());
+    given.segmentsChanged();
+    QVERIFY(w.HasUnsavedSegments());
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
     // It borrows the data that a new data set replaces.
