@@ -1,5 +1,7 @@
-// The grammar motif finders' engines on generated logger data (attribute 0,
-// the acceleration x axis), meant to run on one core:
+// The grammar motif finders' engines on generated logger data, meant to run
+// on one core. Attribute 0 is the pressure channel: its values lie above 100,
+// so no window counts as flat and every window makes a word (the worst case;
+// most windows of the acceleration channels are flat and skipped).
 // - SAX words of every window (window 40, step 40, 4 letters, frames of 4),
 //   at 1 M and 24 M rows (a week at 40 Hz), and at the window's defaults
 //   (300 rows, step 300, 6 letters, frames of 6);
@@ -32,9 +34,12 @@ DataSet* GrammarBenchData(std::int64_t rows)
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
-        std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, 1);
+        std::vector<std::vector<double>> generated = LoggerGenerator::Columns(options, 7);
+        std::vector<std::vector<double>> columns;
+        columns.push_back(std::move(generated[6]));
+        generated.clear();
         auto* set = new DataSet();
-        auto* names = new QStringList({QStringLiteral("Acc_X")});
+        auto* names = new QStringList({QStringLiteral("Pressure")});
         auto* types = new QList<AttributeType>({Other});
         set->SetAttributeNames(names);
         set->SetAttributeTypes(types);
@@ -128,9 +133,9 @@ void BM_CorrelationInduction(benchmark::State& state)
     const GrammarInduction::Parameters parameters = Parameters(state);
     qint64 correlations = 0;
     for (auto _ : state) {
+        const qint64 before = DigramCorrelationTable::GetCorrelationCount();
         const auto rules = GrammarInduction::InduceCorrelationRules(data, parameters);
-        // The run's table is cleared when it ends: count before the next one.
-        correlations = DigramCorrelationTable::GetCorrelationCount();
+        correlations = DigramCorrelationTable::GetCorrelationCount() - before;
         benchmark::DoNotOptimize(rules.size());
     }
     Report(state, GrammarInduction::BuildWords(data, parameters, false).Count(), BenchUtil::CurrentRss());

@@ -146,5 +146,4 @@ void SequiturCorrelationFamily::Forget(SymbolCorrelation* s)
 void SequiturCorrelationFamily::Clear()
 {
     DigramCorrelationTable::Get().clear();
-    g_SequiturCorrelationCount = 0;
 }

@@ -74,7 +74,7 @@ class DigramCorrelationTable
 {
 public:
     static std::vector<SymbolCorrelation*>& Get();
-    // Correlations computed since the last Clear (for benchmarks).
+    // Correlations computed since start-up (for benchmarks).
     static qint64 GetCorrelationCount();
 };
 
