@@ -1,8 +1,9 @@
 #include "sequiturcorrelation.h"
 
-#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/dataset.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,7 +18,33 @@ bool SequiturHasData(const SymbolCorrelation* s)
 double SequiturWindowCorrelation(const SymbolValueCorrelation* a, const SymbolValueCorrelation* b)
 {
     ++g_SequiturCorrelationCount;
-    return DataProcessor::Correlation(a->data, a->attribute, a->from, a->to, b->from, b->to);
+    return SequiturCorrelationFamily::WindowCorrelation(a, b);
+}
+
+// The window's statistics over one column, as DataProcessor::Correlation
+// computes them (sum in row order, mean, then the squared deviations).
+const SymbolValueCorrelation::WindowStatistics&
+SequiturStatistics(const SymbolValueCorrelation* value, const DataSet* data, int attribute, const double* column)
+{
+    SymbolValueCorrelation::WindowStatistics& statistics = value->statistics;
+    if (statistics.data == data && statistics.attribute == attribute)
+        return statistics;
+    const size_t length = static_cast<size_t>(value->to - value->from);
+    const double* v = column + value->from;
+    double sum = 0.0;
+    for (size_t k = 0; k < length; ++k)
+        sum += v[k];
+    const double mean = sum / static_cast<double>(length);
+    double squares = 0.0;
+    for (size_t k = 0; k < length; ++k) {
+        const double d = v[k] - mean;
+        squares += d * d;
+    }
+    statistics.data = data;
+    statistics.attribute = attribute;
+    statistics.mean = mean;
+    statistics.root = std::sqrt(squares);
+    return statistics;
 }
 
 // An entry that still describes a digram of the grammar.
@@ -69,6 +96,36 @@ bool SequiturCorrelationFamily::IsSimilarAbove(const SymbolCorrelation* a, const
         return SequiturWindowCorrelation(a2->GetValue(), b2->GetValue()) > threshold;
     }
     return a->GetText() == b->GetText() && a2->GetText() == b2->GetText();
+}
+
+double SequiturCorrelationFamily::WindowCorrelation(const SymbolValueCorrelation* a, const SymbolValueCorrelation* b)
+{
+    DataSet* data = a->data;
+    const int attribute = a->attribute;
+    if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
+        return 0.0;
+    const int rows = std::min(data->GetItemCount(), data->GetColumnLength(attribute));
+    if (a->to - a->from != b->to - b->from)
+        return 0.0;
+    if (a->from < 0 || b->from < 0 || a->from > a->to || a->to > rows || b->to > rows)
+        return 0.0;
+    const double* column = data->GetColumnData(attribute);
+    const size_t length = static_cast<size_t>(a->to - a->from);
+    if (!column || length == 0)
+        return 0.0;
+    // Both windows' statistics are of a's column: b gives only its rows.
+    const SymbolValueCorrelation::WindowStatistics& sa = SequiturStatistics(a, data, attribute, column);
+    const SymbolValueCorrelation::WindowStatistics& sb = SequiturStatistics(b, data, attribute, column);
+    const double* va = column + a->from;
+    const double* vb = column + b->from;
+    double cov = 0.0;
+    for (size_t k = 0; k < length; ++k)
+        cov += (va[k] - sa.mean) * (vb[k] - sb.mean);
+    const double denominator = sb.root * sa.root;
+    if (denominator == 0.0 || !std::isfinite(denominator))
+        return 0.0;
+    const double r = cov / denominator;
+    return std::isfinite(r) ? r : 0.0;
 }
 
 bool SequiturCorrelationFamily::IsSimilar(const SymbolCorrelation* a, const SymbolCorrelation* b)

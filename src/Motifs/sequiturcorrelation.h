@@ -46,6 +46,18 @@ struct SymbolValueCorrelation
     int attribute = 0;
     int from = 0;
     int to = 0;
+
+    // The window's mean and root of squared deviations over the rows
+    // [from, to) of an attribute, computed once on first use (the window is
+    // compared with many others); valid for the data set and attribute named.
+    struct WindowStatistics
+    {
+        const DataSet* data = nullptr;
+        int attribute = -1;
+        double mean = 0.0;
+        double root = 0.0;
+    };
+    mutable WindowStatistics statistics;
 };
 
 using SymbolCorrelation = SequiturSymbolT<SequiturCorrelationFamily>;
@@ -89,6 +101,10 @@ struct SequiturCorrelationFamily
     // Whether (a, a.next) and (b, b.next) are similar under a threshold; the
     // data set and attribute come from a's words, b gives only its rows.
     static bool IsSimilarAbove(const SymbolCorrelation* a, const SymbolCorrelation* b, double threshold);
+    // DataProcessor::Correlation(a.data, a.attribute, a.from, a.to, b.from,
+    // b.to), to the last bit: the same sums in the same order, with each
+    // window's mean and root of squares kept in its value.
+    static double WindowCorrelation(const SymbolValueCorrelation* a, const SymbolValueCorrelation* b);
 
     static SymbolCorrelation* FindSimilar(SymbolCorrelation* s);
     static bool IsSimilar(const SymbolCorrelation* a, const SymbolCorrelation* b);

@@ -94,17 +94,20 @@ private slots:
     void tableEquality_data();
     void tableEquality();
     void wordsWithoutDataCompareByText();
+    void windowCorrelationIsTheDataProcessors_data();
+    void windowCorrelationIsTheDataProcessors();
     void sameGrammarWhateverTheSeedAndRun();
 };
 
 void TestSequiturCorrelation::fixturesCorrelateAsStated()
 {
-    QCOMPARE(SequiturCorrelationFamily::SimilarThreshold(), 0.6000000238418579);
+    QVERIFY(SequiturCorrelationFamily::SimilarThreshold() == 0.6000000238418579);
     const auto correlation = [](const std::vector<double>& a, const std::vector<double>& b) {
         return DataProcessor::Correlation(a.data(), b.data(), a.size());
     };
-    QCOMPARE(correlation(kGrammarH0, kGrammarAt06f), 0.6000000238418579);
-    QCOMPARE(correlation(kGrammarH0, kGrammarAbove06), 0.6000001);
+    // Exactly (QCOMPARE on doubles is fuzzy).
+    QVERIFY(correlation(kGrammarH0, kGrammarAt06f) == 0.6000000238418579);
+    QVERIFY(correlation(kGrammarH0, kGrammarAbove06) == 0.6000001);
     QVERIFY(std::abs(correlation(kGrammarH0, kGrammarAt07) - 0.7) < 1e-15);
     QVERIFY(std::abs(correlation(kGrammarH0, kGrammar055a) - 0.55) < 1e-15);
     QVERIFY(std::abs(correlation(kGrammarH1, kGrammar055b) - 0.55) < 1e-15);
@@ -189,6 +192,50 @@ void TestSequiturCorrelation::wordsWithoutDataCompareByText()
     for (const RuleCorrelation* rule : run.CollectRules())
         texts << rule->toString();
     QCOMPARE(texts, (QStringList{"R0 -> R1 R2 R1   (1)", "R1 -> a R2 d   (2)", "R2 -> b c   (3)"}));
+}
+
+void TestSequiturCorrelation::windowCorrelationIsTheDataProcessors_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("length");
+    QTest::newRow("around zero") << 0.0 << 40;
+    QTest::newRow("pressure level") << 1012.9 << 300;
+    QTest::newRow("one row") << 5.0 << 1;
+}
+
+void TestSequiturCorrelation::windowCorrelationIsTheDataProcessors()
+{
+    QFETCH(double, offset);
+    QFETCH(int, length);
+    std::vector<double> column;
+    quint32 state = 11;
+    for (int i = 0; i < 20 * length + 10; ++i) {
+        state = state * 1664525u + 1013904223u;
+        column.push_back(offset + std::sin(i * 0.2) + (state >> 8) / double(1u << 24));
+    }
+    // A constant stretch: no correlation at all.
+    for (int i = 0; i < length; ++i)
+        column[size_t(i)] = offset;
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x"}, {column});
+    std::vector<std::unique_ptr<SymbolValueCorrelation>> windows;
+    for (int start = 0; start + length <= int(column.size()); start += length / 2 + 1)
+        windows.push_back(std::make_unique<SymbolValueCorrelation>("w", data.get(), 0, start, start + length));
+    for (const auto& a : windows) {
+        for (const auto& b : windows) {
+            const double expected = DataProcessor::Correlation(data.get(), 0, a->from, a->to, b->from, b->to);
+            const double fast = SequiturCorrelationFamily::WindowCorrelation(a.get(), b.get());
+            QVERIFY2(fast == expected, qPrintable(QStringLiteral("%1 %2: %3 %4")
+                                                      .arg(a->from)
+                                                      .arg(b->from)
+                                                      .arg(fast, 0, 'g', 17)
+                                                      .arg(expected, 0, 'g', 17)));
+        }
+    }
+    // Windows of other lengths, or past the rows, do not correlate.
+    SymbolValueCorrelation shorter("w", data.get(), 0, 0, length + 1);
+    QVERIFY(SequiturCorrelationFamily::WindowCorrelation(windows[1].get(), &shorter) == 0.0);
+    SymbolValueCorrelation beyond("w", data.get(), 0, int(column.size()) - length + 1, int(column.size()) + 1);
+    QVERIFY(SequiturCorrelationFamily::WindowCorrelation(windows[1].get(), &beyond) == 0.0);
 }
 
 void TestSequiturCorrelation::sameGrammarWhateverTheSeedAndRun()
