@@ -552,7 +552,17 @@ void MainWindow::OpenToolWindow(const QString& entry)
         NotAvailableYet(entry);
         return;
     }
-    ToolWindow made = m_ToolWindowRegistry->Create(entry, {this, m_DataSet, m_CutCollection, m_LabelCollection});
+    ToolWindowContext context;
+    context.parent = this;
+    context.data = m_DataSet;
+    context.cuts = m_CutCollection;
+    context.labels = m_LabelCollection;
+    context.labelTabs = m_LabeledDataTab;
+    context.segmentsChanged = [this] {
+        RefreshSegmentViews();
+        MarkSegmentsChanged();
+    };
+    ToolWindow made = m_ToolWindowRegistry->Create(entry, context);
     if (!made.window) {
         if (!made.errorText.isEmpty()) {
             qDebug() << made.errorText;

@@ -9,6 +9,7 @@
 #include "Motifs/motiffinderwindows.h"
 #include "Visualizers/CrystalBall/crystalballwindows.h"
 #include "Visualizers/ParallelCoords/parallelcoordswindows.h"
+#include "Motifs/grammarinductionwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -20,4 +21,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterMotifFinderWindows(registry);
     RegisterCrystalBallWindows(registry);
     RegisterParallelCoordsWindows(registry);
+    RegisterGrammarInductionWindows(registry);
 }

@@ -10,6 +10,7 @@
 class CutCollection;
 class DataSet;
 class LabelCollection;
+class LabeledDataTabWidget;
 class QDialog;
 class QWidget;
 
@@ -35,6 +36,10 @@ struct ToolWindowContext
     DataSet* data = nullptr;
     CutCollection* cuts = nullptr;
     LabelCollection* labels = nullptr;
+    LabeledDataTabWidget* labelTabs = nullptr; // the lower pane's label tabs
+    // Call after a window changed segments or labels: the strip and the
+    // overview are redrawn and the work counts as unsaved.
+    std::function<void()> segmentsChanged;
 };
 
 // What a factory made; owns the window until the main window takes it.

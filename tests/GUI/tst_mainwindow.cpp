@@ -214,7 +214,8 @@ void TestMainWindow::builtWindowsAreRegistered()
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
              QStringList({"Behavior Geo-Map", "Crystal Ball", "Data Table", "Dead Reckoning Wizard",
-                          "Ground Truith Comparision", "Motif Finder", "Parallel Coordinates", "Path View (Map)",
+                          "Ground Truith Comparision", "Motif Finder", "Motif Finder (Correlation Induction)",
+                          "Motif Finder (Grammar Induction)", "Parallel Coordinates", "Path View (Map)",
                           "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
@@ -255,6 +256,11 @@ void TestMainWindow::registeredWindowOpensFromItsMenu()
     QCOMPARE(given.data, w.GetDataSet());
     QCOMPARE(given.cuts, w.GetCutCollection());
     QCOMPARE(given.labels, w.GetLabelCollection());
+    QCOMPARE(given.labelTabs, w.GetLabeledDataTab());
+    QVERIFY(given.segmentsChanged);
+    QVERIFY(!w.HasUnsavedSegments());
+    given.segmentsChanged();
+    QVERIFY(w.HasUnsavedSegments());
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
     // It borrows the data that a new data set replaces.

@@ -1,0 +1,76 @@
+#ifndef GRAMMARINDUCTION_H
+#define GRAMMARINDUCTION_H
+
+#include "saxconverter.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+class DataSet;
+class ProgressReporter;
+
+// What the two grammar windows do with the first attribute of a data set,
+// without the windows: slide a window over the rows, turn each window into a
+// SAX word, induce a Sequitur grammar of the word sequence and list its
+// rules with the rows of their occurrences.
+//
+// Windows are [s, s + len) with len = 2 * (windowSize / 2) for s = 0, step,
+// 2 * step, ... while s + len < rows, so a window never reaches the last
+// row. The plain grammar skips flat windows (lowest to highest value below
+// 0.4 in single precision, the scan starting at 100 and -100) and sorts the
+// rules by their number of occurrences, most first (equal counts keep their
+// discovery order); the correlation grammar takes every window, always with
+// the Gaussian cut and local normalisation, and keeps the discovery order.
+// Rules whose text holds more than eight letters "c" are not listed.
+//
+// Cost: one pass over each window's rows and amortised constant hash work per
+// word for the plain grammar; the correlation grammar compares every new
+// digram with every registered one (quadratic in the number of words).
+// Progress goes to the reporter at most every 50 ms, not per word.
+class GrammarInduction
+{
+public:
+    struct Parameters
+    {
+        int windowSize = 300;
+        int step = 300;       // "Overlap Size:": the distance between window starts
+        int alphabetSize = 5; // the breakpoint count: 5 gives "a" to "f"
+        int paaSize = 6;
+        int cutType = SAXConverter::GaussianCut;
+        int normalisation = SAXConverter::LocalNormalisation;
+    };
+
+    // One listed rule: its text and one row pair [start, end) per occurrence.
+    struct ListedRule
+    {
+        QString text;
+        QVector<QPair<int, int>> rows;
+    };
+
+    // Empty when the parameters can run; otherwise what is wrong with them
+    // (a step or frame size below 1, a window below 2 rows, an alphabet size
+    // the cut type has no breakpoints for). The correlation grammar always
+    // uses the Gaussian cut.
+    static QString CheckParameters(const Parameters& parameters, bool correlation);
+
+    // The words of attribute 0 (flat windows left out when skipFlat).
+    static SAXStringCollection BuildWords(DataSet* data, const Parameters& parameters, bool skipFlat);
+    static bool IsFlat(const double* values, int count);
+
+    // Both return the listed rules; nothing without a data set or with
+    // parameters CheckParameters refuses.
+    static QList<ListedRule> InduceRules(DataSet* data, const Parameters& parameters,
+                                         ProgressReporter* progress = nullptr);
+    static QList<ListedRule> InduceCorrelationRules(DataSet* data, const Parameters& parameters,
+                                                    ProgressReporter* progress = nullptr);
+
+    // At most eight lower-case "c" letters.
+    static bool IsListed(const QString& ruleText);
+    // The row pair of an occurrence (w1, w2) of words: from the first row of
+    // word w1 to the end of word w2 - 1.
+    static QPair<int, int> OccurrenceRows(const SAXStringCollection& words, const QPair<int, int>& occurrence);
+};
+
+#endif // GRAMMARINDUCTION_H

@@ -1,0 +1,13 @@
+#include "grammarinductionwindow.h"
+
+GrammarInductionWindow::GrammarInductionWindow(QWidget* parent)
+    : MotifGrammarWindow(true, parent)
+{
+}
+
+QList<GrammarInduction::ListedRule> GrammarInductionWindow::Induce(DataSet* data,
+                                                                   const GrammarInduction::Parameters& parameters,
+                                                                   ProgressReporter* progress)
+{
+    return GrammarInduction::InduceRules(data, parameters, progress);
+}

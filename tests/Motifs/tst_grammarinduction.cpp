@@ -1,0 +1,249 @@
+#include "DataHandler/dataset.h"
+#include "Motifs/grammarinduction.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+using InductionPairs = QVector<QPair<int, int>>;
+
+// Windows of four rows: rising (word "ad" with frames of 2 and 3
+// breakpoints), falling ("da") and flat; one more row closes the data.
+std::unique_ptr<DataSet> InductionShapes(const QString& shapes)
+{
+    std::vector<double> column;
+    for (QChar shape : shapes) {
+        if (shape == QLatin1Char('A'))
+            column.insert(column.end(), {0, 0, 1, 1});
+        else if (shape == QLatin1Char('B'))
+            column.insert(column.end(), {1, 1, 0, 0});
+        else
+            column.insert(column.end(), {0.1, 0.1, 0.1, 0.1});
+    }
+    column.push_back(0.0);
+    return TestSupport::MakeColumnDataSet({"x"}, {column});
+}
+
+GrammarInduction::Parameters InductionSmallWindows()
+{
+    GrammarInduction::Parameters parameters;
+    parameters.windowSize = 4;
+    parameters.step = 4;
+    parameters.alphabetSize = 3;
+    parameters.paaSize = 2;
+    return parameters;
+}
+
+QStringList InductionTexts(const QList<GrammarInduction::ListedRule>& rules)
+{
+    QStringList texts;
+    for (const auto& rule : rules)
+        texts << rule.text;
+    return texts;
+}
+
+std::vector<double> InductionWave(int rows)
+{
+    std::vector<double> column;
+    for (int i = 0; i < rows; ++i)
+        column.push_back(std::sin(i * 0.05) * 2.0 + (i % 7) * 0.01);
+    return column;
+}
+
+} // namespace
+
+class TestGrammarInduction : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowsOfTheDefaults();
+    void flatness_data();
+    void flatness();
+    void rulesSortedWithRowsAcrossSkippedWindows();
+    void correlationRulesInDiscoveryOrder();
+    void filterOfLetterC_data();
+    void filterOfLetterC();
+    void tooShortForAWindow();
+    void parameterChecks_data();
+    void parameterChecks();
+    void twoRunsGiveTheSameRules();
+};
+
+void TestGrammarInduction::windowsOfTheDefaults()
+{
+    const std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x"}, {InductionWave(1000)});
+    GrammarInduction::Parameters parameters;
+    for (int windowSize : {300, 301}) {
+        parameters.windowSize = windowSize;
+        const SAXStringCollection words = GrammarInduction::BuildWords(data.get(), parameters, true);
+        QCOMPARE(words.Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(words.At(i)->GetStart(), 300 * i);
+            QCOMPARE(words.At(i)->GetEnd(), 300 * i + 300);
+            QCOMPARE(words.At(i)->GetString().size(), 50);
+            QVERIFY(!words.At(i)->GetString().contains(QRegularExpression("[^a-f]")));
+        }
+    }
+    // 901 rows still leave the start 600 a window; 900 do not.
+    const std::unique_ptr<DataSet> shorter = TestSupport::MakeColumnDataSet({"x"}, {InductionWave(901)});
+    QCOMPARE(GrammarInduction::BuildWords(shorter.get(), parameters, true).Count(), 3);
+    const std::unique_ptr<DataSet> exact = TestSupport::MakeColumnDataSet({"x"}, {InductionWave(900)});
+    QCOMPARE(GrammarInduction::BuildWords(exact.get(), parameters, true).Count(), 2);
+}
+
+void TestGrammarInduction::flatness_data()
+{
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::addColumn<bool>("flat");
+    QTest::newRow("range 0.3") << std::vector<double>{0.0, 0.3, 0.1} << true;
+    // The bound is 0.4 in single precision, a little above the double 0.4.
+    QTest::newRow("range 0.4") << std::vector<double>{0.0, 0.4} << true;
+    QTest::newRow("range single 0.4") << std::vector<double>{0.0, 0.4000000059604645} << false;
+    QTest::newRow("just below single 0.4") << std::vector<double>{0.0, 0.4000000059604644} << true;
+    QTest::newRow("all above 100") << std::vector<double>{150.0, 150.1} << false;
+    QTest::newRow("all below -100") << std::vector<double>{-150.0, -150.1} << false;
+    QTest::newRow("constant near 100") << std::vector<double>{100.1, 100.1} << true;
+}
+
+void TestGrammarInduction::flatness()
+{
+    QFETCH(std::vector<double>, values);
+    QFETCH(bool, flat);
+    QCOMPARE(GrammarInduction::IsFlat(values.data(), int(values.size())), flat);
+}
+
+void TestGrammarInduction::rulesSortedWithRowsAcrossSkippedWindows()
+{
+    // Words ad da ad da (flat window skipped) ad da ad da.
+    const std::unique_ptr<DataSet> data = InductionShapes(QStringLiteral("ABABFABAB"));
+    const QList<GrammarInduction::ListedRule> rules =
+        GrammarInduction::InduceRules(data.get(), InductionSmallWindows());
+    QCOMPARE(InductionTexts(rules), (QStringList{"R2 -> ad da   (4)", "R1 -> R2 R2   (2)", "R0 -> R1 R1   (1)"}));
+    QCOMPARE(rules.at(0).rows, (InductionPairs{{0, 8}, {8, 16}, {20, 28}, {28, 36}}));
+    QCOMPARE(rules.at(1).rows, (InductionPairs{{0, 16}, {20, 36}}));
+    QCOMPARE(rules.at(2).rows, (InductionPairs{{0, 36}}));
+}
+
+void TestGrammarInduction::correlationRulesInDiscoveryOrder()
+{
+    // Every window makes a word; the flat one ("aa", no correlation) splits the run.
+    const std::unique_ptr<DataSet> data = InductionShapes(QStringLiteral("ABABFABAB"));
+    const QList<GrammarInduction::ListedRule> rules =
+        GrammarInduction::InduceCorrelationRules(data.get(), InductionSmallWindows());
+    QCOMPARE(InductionTexts(rules), (QStringList{"R0 -> R1 aa R1   (1)", "R1 -> R2 R2   (2)", "R2 -> ad da   (4)"}));
+    QCOMPARE(rules.at(1).rows, (InductionPairs{{0, 16}, {20, 36}}));
+    QCOMPARE(rules.at(2).rows, (InductionPairs{{0, 8}, {8, 16}, {20, 28}, {28, 36}}));
+    // The cut and normalisation of the plain grammar do not apply.
+    GrammarInduction::Parameters linear = InductionSmallWindows();
+    linear.cutType = SAXConverter::LinearCut;
+    linear.normalisation = SAXConverter::NoNormalisation;
+    QCOMPARE(InductionTexts(GrammarInduction::InduceCorrelationRules(data.get(), linear)), InductionTexts(rules));
+}
+
+void TestGrammarInduction::filterOfLetterC_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("eight") << "R1 -> cccc cccc   (2)" << true;
+    QTest::newRow("nine") << "R1 -> cccc ccccc   (2)" << false;
+    QTest::newRow("upper case") << "R1 -> CCCCC CCCCC   (2)" << true;
+}
+
+void TestGrammarInduction::filterOfLetterC()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, listed);
+    QCOMPARE(GrammarInduction::IsListed(text), listed);
+}
+
+void TestGrammarInduction::tooShortForAWindow()
+{
+    const std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x"}, {InductionWave(300)});
+    const GrammarInduction::Parameters defaults;
+    const auto rules = GrammarInduction::InduceRules(data.get(), defaults);
+    QCOMPARE(InductionTexts(rules), QStringList{"R0 ->   (0)"});
+    QVERIFY(rules.first().rows.isEmpty());
+    QCOMPARE(InductionTexts(GrammarInduction::InduceCorrelationRules(data.get(), defaults)),
+             QStringList{"R0 ->   (0)"});
+    QVERIFY(GrammarInduction::InduceRules(nullptr, defaults).isEmpty());
+}
+
+void TestGrammarInduction::parameterChecks_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("alphabet");
+    QTest::addColumn<int>("paa");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<bool>("plainRuns");
+    QTest::addColumn<bool>("correlationRuns");
+
+    QTest::newRow("defaults") << 300 << 300 << 5 << 6 << 0 << true << true;
+    QTest::newRow("step 0") << 300 << 0 << 5 << 6 << 0 << false << false;
+    QTest::newRow("window 1") << 1 << 300 << 5 << 6 << 0 << false << false;
+    QTest::newRow("paa 0") << 300 << 300 << 5 << 0 << 0 << false << false;
+    QTest::newRow("gaussian 19") << 300 << 300 << 19 << 6 << 0 << true << true;
+    QTest::newRow("gaussian 20") << 300 << 300 << 20 << 6 << 0 << false << false;
+    QTest::newRow("linear 1") << 300 << 300 << 1 << 6 << 1 << false << true;
+    QTest::newRow("linear 25") << 300 << 300 << 25 << 6 << 1 << true << false;
+    QTest::newRow("linear 26") << 300 << 300 << 26 << 6 << 1 << false << false;
+    QTest::newRow("alphabet 0") << 300 << 300 << 0 << 6 << 1 << true << true;
+}
+
+void TestGrammarInduction::parameterChecks()
+{
+    QFETCH(int, window);
+    QFETCH(int, step);
+    QFETCH(int, alphabet);
+    QFETCH(int, paa);
+    QFETCH(int, cut);
+    QFETCH(bool, plainRuns);
+    QFETCH(bool, correlationRuns);
+    GrammarInduction::Parameters parameters;
+    parameters.windowSize = window;
+    parameters.step = step;
+    parameters.alphabetSize = alphabet;
+    parameters.paaSize = paa;
+    parameters.cutType = cut;
+    QCOMPARE(GrammarInduction::CheckParameters(parameters, false).isEmpty(), plainRuns);
+    QCOMPARE(GrammarInduction::CheckParameters(parameters, true).isEmpty(), correlationRuns);
+    // A refused run lists nothing and never loops.
+    const std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x"}, {InductionWave(700)});
+    if (!plainRuns)
+        QVERIFY(GrammarInduction::InduceRules(data.get(), parameters).isEmpty());
+    if (!correlationRuns)
+        QVERIFY(GrammarInduction::InduceCorrelationRules(data.get(), parameters).isEmpty());
+}
+
+void TestGrammarInduction::twoRunsGiveTheSameRules()
+{
+    std::vector<double> column;
+    for (int i = 0; i < 6000; ++i)
+        column.push_back(std::sin(i * 0.31) + ((i * 7919) % 13) * 0.05);
+    const std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x"}, {column});
+    GrammarInduction::Parameters parameters;
+    parameters.windowSize = 20;
+    parameters.step = 20;
+    parameters.alphabetSize = 3;
+    parameters.paaSize = 10;
+    const auto first = GrammarInduction::InduceRules(data.get(), parameters);
+    const auto second = GrammarInduction::InduceRules(data.get(), parameters);
+    QVERIFY(first.size() > 3);
+    QCOMPARE(InductionTexts(second), InductionTexts(first));
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(second.at(i).rows, first.at(i).rows);
+    for (int i = 1; i < first.size(); ++i) {
+        const auto count = [](const QString& text) { return text.section('(', -1).chopped(1).toInt(); };
+        QVERIFY(count(first.at(i - 1).text) >= count(first.at(i).text));
+    }
+    const auto correlationFirst = GrammarInduction::InduceCorrelationRules(data.get(), parameters);
+    const auto correlationSecond = GrammarInduction::InduceCorrelationRules(data.get(), parameters);
+    QVERIFY(correlationFirst.size() > 1);
+    QCOMPARE(InductionTexts(correlationSecond), InductionTexts(correlationFirst));
+}
+
+#include "tst_grammarinduction.moc"
+KELVORA_TEST_MAIN(TestGrammarInduction)

@@ -1,0 +1,290 @@
+#include "Common/errorreporter.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "GUI/classwidget.h"
+#include "GUI/mainwindow.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "Motifs/correlationinductionwindow.h"
+#include "Motifs/grammarinductionwindow.h"
+#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+using WindowPairs = QVector<QPair<int, int>>;
+
+// Windows of four rows: rising, falling, flat; one row closes the data.
+std::unique_ptr<DataSet> WindowShapes(const QString& shapes)
+{
+    std::vector<double> column;
+    for (QChar shape : shapes) {
+        if (shape == QLatin1Char('A'))
+            column.insert(column.end(), {0, 0, 1, 1});
+        else if (shape == QLatin1Char('B'))
+            column.insert(column.end(), {1, 1, 0, 0});
+        else
+            column.insert(column.end(), {0.1, 0.1, 0.1, 0.1});
+    }
+    column.push_back(0.0);
+    return TestSupport::MakeColumnDataSet({"x", "y"}, {column, column});
+}
+
+void SmallWindows(MotifGrammarWindow& window)
+{
+    window.GetWindowSizeBox()->setValue(4);
+    window.GetOverlapSizeBox()->setValue(4);
+    window.GetAlphabetSizeBox()->setValue(3);
+    window.GetPaaSizeBox()->setValue(2);
+}
+
+QStringList WindowListTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// A window on its own with segments (one unlabelled segment over all rows),
+// labels and label tabs, destroyed before them.
+struct GrammarWindowBench
+{
+    explicit GrammarWindowBench(MotifGrammarWindow* made, const QString& shapes = QStringLiteral("ABABFABAB"))
+        : data(WindowShapes(shapes))
+        , window(made)
+    {
+        cuts.InsertCut(0, data->GetItemCount(), CutSegment::UNLABELED);
+        tabs.SetLabelCollection(&labels);
+        tabs.SetCutCollection(&cuts);
+        tabs.SetDataSet(data.get());
+        window->SetDataSet(data.get());
+        window->SetCutCollection(&cuts);
+        window->SetLabelCollection(&labels);
+        window->SetLabeledDataTabWidget(&tabs);
+        SmallWindows(*window);
+    }
+    ~GrammarWindowBench() { window.reset(); }
+
+    std::unique_ptr<DataSet> data;
+    CutCollection cuts;
+    LabelCollection labels;
+    LabeledDataTabWidget tabs;
+    std::unique_ptr<MotifGrammarWindow> window;
+};
+
+template <class Window>
+Window* FindTopLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestGrammarInductionWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ErrorReporter::Clear(); }
+    void form();
+    void rulesListedAndShown();
+    void correlationRulesInDiscoveryOrder();
+    void extractMakesALabel();
+    void extractLeavesLabelledSegmentsAlone();
+    void extractWithoutItemOrCollections();
+    void refusedParametersChangeNothing();
+    void withoutDataNothingHappens();
+    void openedFromTheMainWindow();
+};
+
+void TestGrammarInductionWindow::form()
+{
+    GrammarInductionWindow grammar;
+    QCOMPARE(grammar.windowTitle(), QStringLiteral("Motif Finder"));
+    QCOMPARE(grammar.GetWindowSizeBox()->value(), 300);
+    QCOMPARE(grammar.GetOverlapSizeBox()->value(), 300);
+    QCOMPARE(grammar.GetAlphabetSizeBox()->value(), 5);
+    QCOMPARE(grammar.GetAlphabetSizeBox()->maximum(), 26);
+    QCOMPARE(grammar.GetPaaSizeBox()->value(), 6);
+    QCOMPARE(grammar.GetOverlapSizeBox()->minimum(), 1);
+    QCOMPARE(grammar.GetPaaSizeBox()->minimum(), 1);
+    QCOMPARE(grammar.GetWindowSizeBox()->minimum(), 2);
+    QComboBox* cut = grammar.GetCutOptionBox();
+    QVERIFY(cut);
+    QCOMPARE(cut->count(), 2);
+    QCOMPARE(cut->itemText(0), QStringLiteral("Guassian Cut"));
+    QCOMPARE(cut->itemText(1), QStringLiteral("Linear Cut"));
+    QCOMPARE(grammar.GetPreprocessingBox()->itemText(2), QStringLiteral("No Normalization"));
+    QCOMPARE(grammar.GetComputeButton()->text(), QStringLiteral("Compute Motifs"));
+    QCOMPARE(grammar.GetExtractButton()->text(), QStringLiteral("Extract Motif"));
+    QCOMPARE(grammar.GetExtractButton()->maximumWidth(), 120);
+    QVERIFY(grammar.GetPlot()->minimumWidth() >= 300);
+
+    CorrelationInductionWindow correlation;
+    QCOMPARE(correlation.windowTitle(), QStringLiteral("Motif Finder"));
+    QVERIFY(!correlation.GetCutOptionBox());
+    QVERIFY(!correlation.GetPreprocessingBox());
+}
+
+void TestGrammarInductionWindow::rulesListedAndShown()
+{
+    GrammarWindowBench bench(new GrammarInductionWindow());
+    QTest::mouseClick(bench.window->GetComputeButton(), Qt::LeftButton);
+    QListWidget* list = bench.window->GetResultList();
+    QCOMPARE(WindowListTexts(list), (QStringList{"R2 -> ad da   (4)", "R1 -> R2 R2   (2)", "R0 -> R1 R1   (1)"}));
+    auto* item = dynamic_cast<SAXStringListItem*>(list->item(0));
+    QVERIFY(item);
+    QCOMPARE(item->GetOccurrences(), (WindowPairs{{0, 8}, {8, 16}, {20, 28}, {28, 36}}));
+
+    bench.window->itemClicked(item);
+    QCOMPARE(bench.window->GetPlot()->GetNumberOfLines(), 4);
+    emit list->itemActivated(list->item(1));
+    QCOMPARE(bench.window->GetPlot()->GetNumberOfLines(), 2);
+
+    // A second run replaces the list and empties the plot, with the same rules.
+    bench.window->computeMotifs();
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("R2 -> ad da   (4)"));
+    QCOMPARE(bench.window->GetPlot()->GetNumberOfLines(), 0);
+    QVERIFY(bench.window->GetComputeButton()->isEnabled());
+}
+
+void TestGrammarInductionWindow::correlationRulesInDiscoveryOrder()
+{
+    GrammarWindowBench bench(new CorrelationInductionWindow());
+    bench.window->computeMotifs();
+    QCOMPARE(WindowListTexts(bench.window->GetResultList()),
+             (QStringList{"R0 -> R1 aa R1   (1)", "R1 -> R2 R2   (2)", "R2 -> ad da   (4)"}));
+}
+
+void TestGrammarInductionWindow::extractMakesALabel()
+{
+    GrammarWindowBench bench(new GrammarInductionWindow());
+    QSignalSpy updated(bench.window.get(), &MotifGrammarWindow::ClassificationsUpdated);
+    bench.window->computeMotifs();
+    bench.window->GetResultList()->setCurrentRow(0);
+    QTest::mouseClick(bench.window->GetExtractButton(), Qt::LeftButton);
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(bench.labels.GetBehaviorLabelCount(), 1);
+    BehaviorLabel* label = bench.labels.GetBehaviorLabel(0);
+    QCOMPARE(label, bench.window->GetLastExtractedLabel());
+    QCOMPARE(label->GetName(), QStringLiteral("MotifR2 -> ad da   (4)"));
+    QCOMPARE(bench.tabs.GetTabWidget()->count(), 1);
+    WindowPairs rows;
+    for (int i = 0; i < label->GetLabelCount(); ++i) {
+        CutSegment* segment = label->GetLabel(i)->GetCutSegment();
+        QCOMPARE(segment->GetState(), CutSegment::LABELED);
+        QCOMPARE(segment->GetColor(), label->GetColor());
+        QVERIFY(bench.cuts.IndexOf(segment) >= 0);
+        rows.append(qMakePair(segment->GetStart(), segment->GetEnd()));
+    }
+    QCOMPARE(rows, (WindowPairs{{0, 8}, {8, 16}, {20, 28}, {28, 36}}));
+}
+
+void TestGrammarInductionWindow::extractLeavesLabelledSegmentsAlone()
+{
+    GrammarWindowBench bench(new GrammarInductionWindow());
+    CutSegment* walk = bench.cuts.InsertCut(20, 30, CutSegment::LABELED);
+    QVERIFY(walk);
+    bench.window->computeMotifs();
+    bench.window->GetResultList()->setCurrentRow(0);
+    bench.window->extractCurrentMotif();
+    BehaviorLabel* label = bench.window->GetLastExtractedLabel();
+    QVERIFY(label);
+    // (20, 28) lies in the labelled segment, (28, 36) in no single segment.
+    QCOMPARE(label->GetLabelCount(), 2);
+    QCOMPARE(walk->GetStart(), 20);
+    QCOMPARE(walk->GetEnd(), 30);
+    QCOMPARE(walk->GetState(), CutSegment::LABELED);
+}
+
+void TestGrammarInductionWindow::extractWithoutItemOrCollections()
+{
+    GrammarWindowBench bench(new GrammarInductionWindow());
+    QSignalSpy updated(bench.window.get(), &MotifGrammarWindow::ClassificationsUpdated);
+    bench.window->extractCurrentMotif(); // nothing listed yet
+    bench.window->computeMotifs();
+    bench.window->GetResultList()->setCurrentRow(-1);
+    bench.window->extractCurrentMotif(); // no current item
+    bench.window->GetResultList()->setCurrentRow(0);
+    bench.window->SetCutCollection(nullptr);
+    bench.window->extractCurrentMotif(); // no segments
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(bench.labels.GetBehaviorLabelCount(), 0);
+}
+
+void TestGrammarInductionWindow::refusedParametersChangeNothing()
+{
+    GrammarWindowBench bench(new GrammarInductionWindow());
+    bench.window->computeMotifs();
+    const QStringList before = WindowListTexts(bench.window->GetResultList());
+    bench.window->GetAlphabetSizeBox()->setValue(20); // the Gaussian table ends at 19
+    bench.window->computeMotifs();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().second, QStringLiteral("The alphabet size must be 0 to 19 with the Guassian Cut."));
+    QCOMPARE(WindowListTexts(bench.window->GetResultList()), before);
+
+    bench.window->GetCutOptionBox()->setCurrentIndex(1); // linear: up to 25
+    bench.window->computeMotifs();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    bench.window->GetAlphabetSizeBox()->setValue(26);
+    bench.window->computeMotifs();
+    QCOMPARE(ErrorReporter::Shown().size(), 2);
+}
+
+void TestGrammarInductionWindow::withoutDataNothingHappens()
+{
+    GrammarInductionWindow window;
+    window.computeMotifs();
+    QCOMPARE(window.GetResultList()->count(), 0);
+    window.itemClicked(nullptr);
+    window.extractCurrentMotif();
+    QCOMPARE(window.GetPlot()->GetNumberOfLines(), 0);
+}
+
+void TestGrammarInductionWindow::openedFromTheMainWindow()
+{
+    MainWindow main;
+    main.SetDataSet(WindowShapes(QStringLiteral("ABABFABAB")).release());
+    QVERIFY(!main.HasUnsavedSegments());
+    main.showMotifGrammarInduction();
+    QPointer<GrammarInductionWindow> window = FindTopLevel<GrammarInductionWindow>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    SmallWindows(*window);
+    window->computeMotifs();
+    window->GetResultList()->setCurrentRow(0);
+    window->extractCurrentMotif();
+    QCOMPARE(main.GetLabelCollection()->GetBehaviorLabelCount(), 1);
+    QCOMPARE(main.GetLabeledDataTab()->GetTabWidget()->count(), 1);
+    QCOMPARE(main.GetCutCollection()->GetStateCount(CutSegment::LABELED), 4);
+    QVERIFY(main.HasUnsavedSegments());
+
+    main.showMotifCorrelationInduction();
+    QPointer<CorrelationInductionWindow> correlation = FindTopLevel<CorrelationInductionWindow>();
+    QVERIFY(correlation);
+
+    // A new data set closes both before the old one goes.
+    main.SetDataSet(WindowShapes(QStringLiteral("AB")).release());
+    QVERIFY(!window);
+    QVERIFY(!correlation);
+}
+
+#include "tst_grammarinductionwindow.moc"
+KELVORA_TEST_MAIN(TestGrammarInductionWindow)
