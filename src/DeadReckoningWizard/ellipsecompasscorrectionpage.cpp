@@ -8,6 +8,7 @@
 #include "DeadReckoningWizard/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "Visualizers/CalibrationPlots/scatterplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
@@ -31,7 +32,10 @@ EllipseCompassCorrectionPage::EllipseCompassCorrectionPage(QVector<int>* visited
     CreateLayout();
 }
 
-EllipseCompassCorrectionPage::~EllipseCompassCorrectionPage() = default;
+EllipseCompassCorrectionPage::~EllipseCompassCorrectionPage()
+{
+    delete m_ScatterWindow.data();
+}
 
 void EllipseCompassCorrectionPage::CreateLayout()
 {
@@ -70,7 +74,8 @@ void EllipseCompassCorrectionPage::CreateLayout()
     auto* view = new QPushButton(tr("View Matrix"), correction);
     auto* exportButton = new QPushButton(tr("Export Matrix"), correction);
     auto* importButton = new QPushButton(tr("Import Matrix"), correction);
-    for (QPushButton* button : {view, exportButton, importButton}) {
+    auto* view3D = new QPushButton(tr("View 3-D"), correction);
+    for (QPushButton* button : {view, exportButton, importButton, view3D}) {
         button->setMaximumWidth(140);
         buttons->addWidget(button);
     }
@@ -79,6 +84,7 @@ void EllipseCompassCorrectionPage::CreateLayout()
     connect(view, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::importCompassMatrix);
     connect(exportButton, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::exportMatrixFile);
     connect(importButton, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::importMatrixFile);
+    connect(view3D, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::showCorrectedCompass);
 }
 
 void EllipseCompassCorrectionPage::initializePage()
@@ -205,6 +211,30 @@ void EllipseCompassCorrectionPage::importMatrixFile()
     }
     m_Matrix = std::make_unique<CompassMatrix>(imported);
     m_FittedColumns = {{-1, -1, -1}};
+}
+
+void EllipseCompassCorrectionPage::showCorrectedCompass()
+{
+    if (!computeMatrix())
+        return;
+    std::array<int, 3> columns;
+    if (!ChosenColumns(columns))
+        return;
+    DataSet* data = GetDataSet();
+    const int n = data->GetItemCount();
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), z(static_cast<size_t>(n));
+    if (n > 0)
+        m_Matrix->Correct(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
+                          data->GetColumnData(columns[2]), n, x.data(), y.data(), z.data());
+    if (!m_ScatterWindow) {
+        m_ScatterWindow = new ScatterPlotWidget(nullptr);
+        m_ScatterWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_ScatterWindow->setWindowTitle(tr("Corrected Compass"));
+        m_ScatterWindow->resize(500, 500);
+    }
+    m_ScatterWindow->SetPoints(x.data(), y.data(), z.data(), n);
+    m_ScatterWindow->show();
+    m_ScatterWindow->raise();
 }
 
 bool EllipseCompassCorrectionPage::validatePage()

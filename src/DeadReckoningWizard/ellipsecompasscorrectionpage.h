@@ -3,11 +3,14 @@
 
 #include "DeadReckoningWizard/breltwizardpage.h"
 
+#include <QPointer>
+
 #include <array>
 #include <memory>
 
 class CompassMatrix;
 class PlotAreaWidget;
+#include "Visualizers/CalibrationPlots/scatterplotwidget.h"
 class QComboBox;
 class QPushButton;
 class QScrollArea;
@@ -38,6 +41,7 @@ public:
 
     QComboBox* GetCompassBox(int axis) const { return m_CompassBoxes[axis]; }
     PlotAreaWidget* GetPlot() const { return m_Plot; }
+    ScatterPlotWidget* GetScatterWindow() const { return m_ScatterWindow; }
     // Null until a matrix was fitted, typed or imported.
     const CompassMatrix* GetCompassMatrix() const { return m_Matrix.get(); }
 
@@ -50,6 +54,8 @@ public slots:
     bool computeMatrix();
     void exportMatrixFile();
     void importMatrixFile();
+    // The corrected compass vectors as 3-D points in a window of their own.
+    void showCorrectedCompass();
 
 private:
     // The three chosen columns, or false when one is not a column any more.
@@ -62,6 +68,7 @@ private:
     std::unique_ptr<CompassMatrix> m_Matrix;
     // The columns the matrix was fitted from; -1 for a matrix of the user's.
     std::array<int, 3> m_FittedColumns = {{-1, -1, -1}};
+    QPointer<ScatterPlotWidget> m_ScatterWindow;
 };
 
 #endif // ELLIPSECOMPASSCORRECTIONPAGE_H
