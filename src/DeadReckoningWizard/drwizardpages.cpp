@@ -5,6 +5,7 @@
 
 #include "DeadReckoningWizard/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/compasserrorinputpage.h"
 #include "DeadReckoningWizard/constantspeedpage.h"
 #include "DeadReckoningWizard/ellipsecompasscorrectionpage.h"
 #include "DeadReckoningWizard/ellipseheadingpage.h"
@@ -33,4 +34,5 @@ void CreateDRWizardPages(BreltWizard& w)
     w.setPage(15, new VedbaWizardPage(stack, queue, nav, w.GetLabelCollection(), data, &w));
     w.setPage(16, new ConstantSpeed(stack, queue, nav, data, &w));
     w.setPage(17, new AlignmentCorrectionPage(stack, queue, nav, data, &w));
+    w.setPage(25, new CompassErrorInputPage(stack, queue, nav, data));
 }

@@ -3,6 +3,7 @@
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/breltwizard.h"
+#include "DeadReckoningWizard/compasserrorinputpage.h"
 #include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/compassmatrixdialog.h"
 #include "DeadReckoningWizard/ellipsecompasscorrectionpage.h"
@@ -92,6 +93,7 @@ private slots:
     void headingFromLevelledCompass();
     void pitchRollRefusals();
     void headingPageChangesNoData();
+    void typedCorrectionGivesTheHeading();
 };
 
 void TestEllipsePages::init()
@@ -312,6 +314,49 @@ void TestEllipsePages::headingPageChangesNoData()
     QCOMPARE(data->GetRevision(), revision);
     QCOMPARE(data->GetValue(0, 0), 170.0);
     QVERIFY(page->validatePage());
+}
+
+void TestEllipsePages::typedCorrectionGivesTheHeading()
+{
+    const int n = 50;
+    auto data = TestSupport::MakeColumnDataSet(
+        {"Acc_X_Cor", "Acc_Y_Cor", "Acc_Z_Cor", "Comp_X_Cor", "Comp_Y_Cor", "Comp_Z_Cor"},
+        {std::vector<double>(n, 0.0), std::vector<double>(n, 0.0), std::vector<double>(n, 1.0),
+         std::vector<double>(n, 12.0), std::vector<double>(n, 25.0), std::vector<double>(n, -3.0)});
+    BreltWizard wizard(data.get(), nullptr);
+    // Reached from the advanced steps.
+    wizard.restart();
+    auto* steps = qobject_cast<AnalysisStepsWizardPage*>(wizard.currentPage());
+    steps->GetAdvancedBox()->setChecked(true);
+    steps->GetChoice("Alignment")->setChecked(false);
+    steps->GetChoice("Compass Error Input")->setChecked(true);
+    steps->GetChoice("Constant Speed")->setChecked(true);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 25);
+    auto* page = qobject_cast<CompassErrorInputPage*>(wizard.currentPage());
+    QCOMPARE(page->GetCompassBox(1)->currentText(), QString("Comp_Y_Cor"));
+    // Empty fields: a zero matrix, heading atan2(0, 0) = 0.
+    QVERIFY(page->validatePage());
+    const int column = data->GetAttributeIndex("Head_Yaw_Angle");
+    QCOMPARE(data->GetValue(25, column), 0.0);
+    // Bias (12, 0, -3) and the identity: (0, 25, 0) points at 90 degrees.
+    const QStringList values = {"12", "0", "-3", "1", "0", "0", "0", "1", "0", "0", "0", "1"};
+    for (int i = 0; i < 12; ++i)
+        page->GetField(i)->setText(values[i]);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 16);
+    QCOMPARE(data->GetAttributeNames()->count("Head_Yaw_Angle"), 1);
+    for (int i = 0; i < n; ++i)
+        QCOMPARE(data->GetValue(i, data->GetAttributeIndex("Head_Yaw_Angle")), 90.0);
+
+    // Without the aligned accelerometer the page refuses.
+    auto bare = TestSupport::MakeColumnDataSet({"Comp_X_Cor", "Comp_Y_Cor", "Comp_Z_Cor"}, {{1}, {2}, {3}});
+    BreltWizard other(bare.get(), nullptr);
+    auto* refusing = qobject_cast<CompassErrorInputPage*>(other.page(25));
+    refusing->initializePage();
+    QVERIFY(!refusing->validatePage());
+    QVERIFY(ErrorReporter::Last().second.contains("Acc_X_Cor"));
+    QCOMPARE(bare->GetAttributeCount(), 3);
 }
 
 KELVORA_TEST_MAIN(TestEllipsePages)
