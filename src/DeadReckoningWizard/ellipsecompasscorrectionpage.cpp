@@ -261,3 +261,9 @@ bool EllipseCompassCorrectionPage::validatePage()
     }
     return true;
 }
+
+void EllipseCompassCorrectionPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
+}

@@ -57,6 +57,10 @@ public slots:
     // The corrected compass vectors as 3-D points in a window of their own.
     void showCorrectedCompass();
 
+protected:
+    // The plot follows its scroll area once the page is laid out.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The three chosen columns, or false when one is not a column any more.
     bool ChosenColumns(std::array<int, 3>& columns) const;

@@ -129,3 +129,9 @@ bool EllipseHeadingPage::validatePage()
 {
     return true;
 }
+
+void EllipseHeadingPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
+}

@@ -37,6 +37,10 @@ public slots:
     void resizeLinePlot();
     void headingAttributeChanged();
 
+protected:
+    // The plot follows its scroll area once the page is laid out.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QComboBox* m_HeadingBox = nullptr;
     QSpinBox* m_DeclinationBox = nullptr;

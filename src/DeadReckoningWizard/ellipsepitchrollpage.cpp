@@ -153,3 +153,9 @@ bool EllipsePitchRollPage::validatePage()
     }
     return true;
 }
+
+void EllipsePitchRollPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
+}

@@ -40,6 +40,10 @@ public slots:
     void resizeLinePlot();
     void computePitchRoll();
 
+protected:
+    // The plot follows its scroll area once the page is laid out.
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::vector<double> m_Pitch;
     std::vector<double> m_Roll;

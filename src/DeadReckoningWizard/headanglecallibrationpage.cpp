@@ -91,8 +91,11 @@ void HeadAngleCallibrationPage::initializePage()
     m_AttributeBox->clear();
     if (data)
         m_AttributeBox->addItems(*data->GetAttributeNames());
-    if (!DRSelectAttribute(m_AttributeBox, DR_HEAD_PITCH_ANGLE))
-        m_AttributeBox->setCurrentIndex(m_AttributeBox->count() > 0 ? 0 : -1);
+    // The smoothing page's own column when no "Head_Pitch_Angle" is there.
+    if (!DRSelectAttribute(m_AttributeBox, DR_HEAD_PITCH_ANGLE)) {
+        const int smoothed = m_AttributeBox->findText(QStringLiteral("pitch_head_angle"));
+        m_AttributeBox->setCurrentIndex(smoothed >= 0 ? smoothed : (m_AttributeBox->count() > 0 ? 0 : -1));
+    }
     m_Plot->SetHeadAngleCollection(nullptr);
     m_Plot->SetDataSet(nullptr);
     if (data && m_AttributeBox->currentIndex() >= 0) {
@@ -201,4 +204,10 @@ bool HeadAngleCallibrationPage::validatePage()
         return false;
     }
     return true;
+}
+
+void HeadAngleCallibrationPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
 }

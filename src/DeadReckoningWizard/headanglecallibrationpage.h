@@ -45,6 +45,7 @@ public slots:
     void populateTable();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
@@ -82,6 +83,12 @@ void HeadAngleSmoothingPage::initializePage()
         box->clear();
         box->addItems(names);
     }
+    // The aligned accelerometer when there is one, else the logger's own.
+    for (int i = 0; i < 3; ++i) {
+        if (!DRSelectAttribute(m_AxisBoxes[i], DR_ACC_X_COR + i))
+            DRSelectAttribute(m_AxisBoxes[i], DR_ACC_X + i);
+    }
+    m_AttributeBox->setCurrentIndex(m_AxisBoxes[0]->currentIndex());
     m_WindowBox->setValue(2 * (data ? std::max(0, data->GetSamplingRate()) : 0));
     resizeLinePlot();
 }
@@ -144,4 +151,10 @@ bool HeadAngleSmoothingPage::validatePage()
         return false;
     }
     return true;
+}
+
+void HeadAngleSmoothingPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
 }

@@ -43,6 +43,7 @@ public slots:
     void resizeLinePlot();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -68,8 +68,11 @@ void HeadAngleVerificationPage::initializePage()
     m_AttributeBox->clear();
     if (data)
         m_AttributeBox->addItems(*data->GetAttributeNames());
-    if (!DRSelectAttribute(m_AttributeBox, DR_HEAD_PITCH_ANGLE))
-        m_AttributeBox->setCurrentIndex(m_AttributeBox->count() > 0 ? 0 : -1);
+    // The smoothing page's own column when no "Head_Pitch_Angle" is there.
+    if (!DRSelectAttribute(m_AttributeBox, DR_HEAD_PITCH_ANGLE)) {
+        const int smoothed = m_AttributeBox->findText(QStringLiteral("pitch_head_angle"));
+        m_AttributeBox->setCurrentIndex(smoothed >= 0 ? smoothed : (m_AttributeBox->count() > 0 ? 0 : -1));
+    }
 
     HeadAngleCollection* samples = m_HeadAngleField ? *m_HeadAngleField : nullptr;
     m_FitError.clear();

@@ -101,8 +101,10 @@ void TestHeadPitchPages::smoothingWritesTheHeadPitch()
     QCOMPARE(page->GetWindowBox()->value(), 10);
     QVERIFY(!page->validatePage());
     QCOMPARE(ErrorReporter::Last().second, QString("Error - Data must be smoothed before continuing."));
-    page->GetAxisBox(1)->setCurrentIndex(1);
-    page->GetAxisBox(2)->setCurrentIndex(2);
+    // The logger's own axes are preselected (no aligned ones here).
+    QCOMPARE(page->GetAxisBox(1)->currentIndex(), 1);
+    QCOMPARE(page->GetAxisBox(2)->currentIndex(), 2);
+    QCOMPARE(page->GetAttributeBox()->currentIndex(), 0);
     page->smoothData();
     QVERIFY(page->HasResult());
     QVERIFY(page->validatePage());
@@ -136,7 +138,8 @@ void TestHeadPitchPages::calibrationTakesSamplesUnderTheMouse()
     QCoreApplication::processEvents();
     HeadAngleCollection* samples = *wizard.GetHeadAngleCollectionField();
     QVERIFY(samples);
-    QCOMPARE(page->GetAttributeBox()->currentIndex(), 0); // no "Head_Pitch_Angle"
+    // No "Head_Pitch_Angle": the smoothing page's column is chosen.
+    QCOMPARE(page->GetAttributeBox()->currentText(), QString("pitch_head_angle"));
     QCOMPARE(page->GetWindowBox()->value(), 100);
     QCOMPARE(page->GetPlot()->GetWindowSize(), 100);
 
@@ -170,7 +173,11 @@ void TestHeadPitchPages::calibrationTakesSamplesUnderTheMouse()
     page->addHeadSample();
     QCOMPARE(samples->GetSampleCount(), 2);
     QCOMPARE(samples->GetSample(1)->GetTo(), kPitchRows);
-    QCOMPARE(samples->GetSample(1)->GetMeanAngle(), data->GetValue(kPitchRows - 1, 0));
+    double sum = 0.0;
+    for (int row = samples->GetSample(1)->GetFrom(); row < kPitchRows; ++row)
+        sum += data->GetValue(row, 3);
+    QCOMPARE(samples->GetSample(1)->GetMeanAngle(), sum / (kPitchRows - samples->GetSample(1)->GetFrom()));
+    QVERIFY(samples->GetSample(1)->GetFrom() > kPitchRows - 50);
     QVERIFY(page->validatePage());
 
     // A cancelled angle adds nothing.
