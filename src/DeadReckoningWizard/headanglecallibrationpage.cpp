@@ -99,8 +99,9 @@ void HeadAngleCallibrationPage::initializePage()
     m_Plot->SetHeadAngleCollection(nullptr);
     m_Plot->SetDataSet(nullptr);
     if (data && m_AttributeBox->currentIndex() >= 0) {
-        m_Plot->SetAttributeID(m_AttributeBox->currentIndex());
+        // The data set first: the line takes the column only from a plot with data.
         m_Plot->SetDataSet(data);
+        m_Plot->SetAttributeID(m_AttributeBox->currentIndex());
     }
     m_Plot->update();
     // Every entry starts the calibration afresh.
@@ -118,8 +119,8 @@ void HeadAngleCallibrationPage::SetHeadAngleAttribute(int id)
     DataSet* data = GetDataSet();
     if (!data || id < 0 || id >= data->GetAttributeCount())
         return;
-    m_Plot->SetAttributeID(id);
     m_Plot->SetDataSet(data);
+    m_Plot->SetAttributeID(id);
     m_Plot->update();
 }
 

@@ -9,6 +9,7 @@
 #include "DeadReckoningWizard/headangleverificationpage.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
+#include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -140,6 +141,8 @@ void TestHeadPitchPages::calibrationTakesSamplesUnderTheMouse()
     QVERIFY(samples);
     // No "Head_Pitch_Angle": the smoothing page's column is chosen.
     QCOMPARE(page->GetAttributeBox()->currentText(), QString("pitch_head_angle"));
+    // The plot draws that column.
+    QCOMPARE(page->GetPlot()->GetAmplitudeLine()->GetAttributeID(), 3);
     QCOMPARE(page->GetWindowBox()->value(), 100);
     QCOMPARE(page->GetPlot()->GetWindowSize(), 100);
 
