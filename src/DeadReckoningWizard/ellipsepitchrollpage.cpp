@@ -29,7 +29,7 @@ EllipsePitchRollPage::EllipsePitchRollPage(QVector<int>* visitedPageStack, QList
 void EllipsePitchRollPage::CreateLayout()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* box = new QGroupBox(tr("Pitch & Roll Params"), this);
+    auto* box = new QGroupBox(tr("Pitch && Roll Params"), this);
     auto* form = new QFormLayout(box);
     const QStringList labels = {tr("Acc X:"), tr("Acc Y:"), tr("Acc Z:")};
     for (int i = 0; i < 3; ++i) {

@@ -187,10 +187,15 @@ void SpotGraphWidget::paintEvent(QPaintEvent* /*event*/)
     }
     if (HasLine() && std::isfinite(m_Slope) && std::isfinite(m_Intercept)) {
         const double x0 = m_HorizontalAxis->GetMinimum(), x1 = m_HorizontalAxis->GetMaximum();
+        painter.save();
+        // A steep line would run out of the axes; it is cut at their box.
+        painter.setClipRect(QRectF(m_HorizontalAxis->GetStartPoint().x(), m_VerticalAxis->GetEndPoint().y(),
+                                   m_HorizontalAxis->GetEndPoint().x() - m_HorizontalAxis->GetStartPoint().x(),
+                                   m_VerticalAxis->GetStartPoint().y() - m_VerticalAxis->GetEndPoint().y()));
         painter.setOpacity(0.5);
         painter.setPen(QPen(Qt::blue, 3));
         painter.drawLine(Map(x0, m_Slope * x0 + m_Intercept), Map(x1, m_Slope * x1 + m_Intercept));
-        painter.setOpacity(1.0);
+        painter.restore();
     }
     // The grid: every 10 pixels inside the axes.
     painter.setOpacity(0.2);
