@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdio>
 
 void CompassMatrix::GetBias(double bias[3]) const
 {
@@ -134,6 +135,42 @@ bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
     // A matrix file is four short lines; anything far larger is not one.
     const QByteArray text = file.read(1 << 20);
     return Parse(text, matrix, error);
+}
+
+bool WriteValues(const QString& fileName, const double* x, const double* y, const double* z, int n, QString* error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // "%.6g" is QString::number(v, 'g', 6) without a QString per value.
+    QByteArray block;
+    block.reserve(1 << 16);
+    char line[96];
+    bool ok = true;
+    for (int i = 0; i < n && ok; ++i) {
+        const double values[3] = {x[i], y[i], z[i]};
+        for (int k = 0; k < 3; ++k) {
+            // printf may sign a NaN or a zero; the text form signs neither.
+            const double v = values[k] == 0.0 ? 0.0 : values[k];
+            const int length =
+                std::isnan(v) ? std::snprintf(line, sizeof line, "nan") : std::snprintf(line, sizeof line, "%.6g", v);
+            block.append(line, length);
+            block.append(k < 2 ? '\t' : '\n');
+        }
+        if (block.size() > (1 << 16) - 96 || i == n - 1) {
+            ok = file.write(block) == block.size();
+            block.clear();
+        }
+    }
+    if (!ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace CompassMatrixFile

@@ -43,6 +43,9 @@ bool Parse(const QByteArray& text, CompassMatrix& matrix, QString* error);
 // Through QSaveFile: a failed write leaves an existing file as it was.
 bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error);
 bool Read(const QString& fileName, CompassMatrix& matrix, QString* error);
+// Compass samples as text, one row per line: x, a tab, y, a tab, z, each as
+// QString::number(v, 'g', 6) writes it. Through QSaveFile.
+bool WriteValues(const QString& fileName, const double* x, const double* y, const double* z, int n, QString* error);
 
 } // namespace CompassMatrixFile
 

@@ -75,7 +75,9 @@ void EllipseCompassCorrectionPage::CreateLayout()
     auto* exportButton = new QPushButton(tr("Export Matrix"), correction);
     auto* importButton = new QPushButton(tr("Import Matrix"), correction);
     auto* view3D = new QPushButton(tr("View 3-D"), correction);
-    for (QPushButton* button : {view, exportButton, importButton, view3D}) {
+    auto* exportRaw = new QPushButton(tr("Export Compass"), correction);
+    auto* exportCorrected = new QPushButton(tr("Export Corrected"), correction);
+    for (QPushButton* button : {view, exportButton, importButton, view3D, exportRaw, exportCorrected}) {
         button->setMaximumWidth(140);
         buttons->addWidget(button);
     }
@@ -85,6 +87,8 @@ void EllipseCompassCorrectionPage::CreateLayout()
     connect(exportButton, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::exportMatrixFile);
     connect(importButton, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::importMatrixFile);
     connect(view3D, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::showCorrectedCompass);
+    connect(exportRaw, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::exportCompassValues);
+    connect(exportCorrected, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::exportCompassPostValues);
 }
 
 void EllipseCompassCorrectionPage::initializePage()
@@ -211,6 +215,46 @@ void EllipseCompassCorrectionPage::importMatrixFile()
     }
     m_Matrix = std::make_unique<CompassMatrix>(imported);
     m_FittedColumns = {{-1, -1, -1}};
+}
+
+void EllipseCompassCorrectionPage::exportCompassValues()
+{
+    std::array<int, 3> columns;
+    if (!ChosenColumns(columns)) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
+        return;
+    }
+    const QString file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
+    if (file.isEmpty())
+        return;
+    DataSet* data = GetDataSet();
+    QString error;
+    if (!CompassMatrixFile::WriteValues(file, data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
+                                        data->GetColumnData(columns[2]), data->GetItemCount(), &error))
+        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
+}
+
+void EllipseCompassCorrectionPage::exportCompassPostValues()
+{
+    if (!m_Matrix)
+        return;
+    std::array<int, 3> columns;
+    if (!ChosenColumns(columns)) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
+        return;
+    }
+    const QString file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
+    if (file.isEmpty())
+        return;
+    DataSet* data = GetDataSet();
+    const int n = data->GetItemCount();
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), z(static_cast<size_t>(n));
+    if (n > 0)
+        m_Matrix->Correct(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
+                          data->GetColumnData(columns[2]), n, x.data(), y.data(), z.data());
+    QString error;
+    if (!CompassMatrixFile::WriteValues(file, x.data(), y.data(), z.data(), n, &error))
+        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }
 
 void EllipseCompassCorrectionPage::showCorrectedCompass()

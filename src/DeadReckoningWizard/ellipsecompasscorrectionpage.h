@@ -54,6 +54,10 @@ public slots:
     bool computeMatrix();
     void exportMatrixFile();
     void importMatrixFile();
+    // The chosen compass columns, or the corrected unit vectors, as a text
+    // file of tab-separated rows.
+    void exportCompassValues();
+    void exportCompassPostValues();
     // The corrected compass vectors as 3-D points in a window of their own.
     void showCorrectedCompass();
 

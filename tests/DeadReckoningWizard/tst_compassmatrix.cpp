@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -21,6 +22,7 @@ private slots:
     void malformedFiles_data();
     void malformedFiles();
     void failedWriteKeepsTheOldFile();
+    void valueFileMatchesTheTextForm();
 };
 
 void TestCompassMatrix::recordLayout()
@@ -153,6 +155,25 @@ void TestCompassMatrix::failedWriteKeepsTheOldFile()
     QVERIFY(!CompassMatrixFile::Write(dir.filePath("no/such/folder/m.csv"), m, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!CompassMatrixFile::Read(dir.filePath("missing.csv"), m, &error));
+}
+
+void TestCompassMatrix::valueFileMatchesTheTextForm()
+{
+    const std::vector<double> x{1.23456789, -0.0, 1e-7, 123456789.0, std::nan("")};
+    const std::vector<double> y{2, 1e300, -3.5, 0.1, -std::nan("")};
+    const std::vector<double> z{-1, 0.000123456789, 42, 1e6, std::numeric_limits<double>::infinity()};
+    QTemporaryDir dir;
+    const QString file = dir.filePath("compass.txt");
+    QString error;
+    QVERIFY(CompassMatrixFile::WriteValues(file, x.data(), y.data(), z.data(), 5, &error));
+    QByteArray expected;
+    for (size_t i = 0; i < x.size(); ++i)
+        expected +=
+            QString("%1\t%2\t%3\n")
+                .arg(QString::number(x[i], 'g', 6), QString::number(y[i], 'g', 6), QString::number(z[i], 'g', 6))
+                .toUtf8();
+    QCOMPARE(TestSupport::ReadFile(file), expected);
+    QVERIFY(!CompassMatrixFile::WriteValues(dir.filePath("no/such/c.txt"), x.data(), y.data(), z.data(), 5, &error));
 }
 
 KELVORA_TEST_MAIN(TestCompassMatrix)

@@ -89,6 +89,7 @@ private slots:
     void typedMatrixIsKept();
     void matrixFileRoundTripAndErrors();
     void dialogReadsFields();
+    void compassValueExports();
     void headingFromLevelledCompass_data();
     void headingFromLevelledCompass();
     void pitchRollRefusals();
@@ -232,6 +233,39 @@ void TestEllipsePages::matrixFileRoundTripAndErrors()
     ModalSeam::PushAnswer(dir.filePath("no/folder/m.csv"));
     page->exportMatrixFile();
     QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("File Error"));
+}
+
+void TestEllipsePages::compassValueExports()
+{
+    auto data = CompassData();
+    BreltWizard wizard(data.get(), nullptr);
+    EllipseCompassCorrectionPage* page = CompassPage(wizard);
+    // Corrected values need a matrix first: nothing is asked without one.
+    page->exportCompassPostValues();
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    QTemporaryDir dir;
+    ModalSeam::PushAnswer(dir.filePath("raw.txt"));
+    page->exportCompassValues();
+    const QList<QByteArray> raw = TestSupport::ReadFile(dir.filePath("raw.txt")).split('\n');
+    QCOMPARE(raw.size(), kCompassRows + 1);
+    QCOMPARE(raw[0],
+             QString("%1\t%2\t%3")
+                 .arg(QString::number(data->GetValue(0, 0), 'g', 6), QString::number(data->GetValue(0, 1), 'g', 6),
+                      QString::number(data->GetValue(0, 2), 'g', 6))
+                 .toUtf8());
+    QVERIFY(page->computeMatrix());
+    ModalSeam::PushAnswer(dir.filePath("corrected.txt"));
+    page->exportCompassPostValues();
+    const QList<QByteArray> corrected = TestSupport::ReadFile(dir.filePath("corrected.txt")).split('\n');
+    QCOMPARE(corrected.size(), kCompassRows + 1);
+    const QList<QByteArray> first = corrected[0].split('\t');
+    double length = 0.0;
+    for (const QByteArray& part : first)
+        length += part.toDouble() * part.toDouble();
+    QVERIFY(std::fabs(std::sqrt(length) - 1.0) < 1e-5);
+    ModalSeam::PushAnswer(dir.filePath("no/folder/c.txt"));
+    page->exportCompassPostValues();
+    QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
 }
 
 void TestEllipsePages::dialogReadsFields()
