@@ -77,11 +77,18 @@ void EllipseCompassCorrectionPage::CreateLayout()
     auto* view3D = new QPushButton(tr("View 3-D"), correction);
     auto* exportRaw = new QPushButton(tr("Export Compass"), correction);
     auto* exportCorrected = new QPushButton(tr("Export Corrected"), correction);
-    for (QPushButton* button : {view, exportButton, importButton, view3D, exportRaw, exportCorrected}) {
+    for (QPushButton* button : {view, exportButton, importButton}) {
         button->setMaximumWidth(140);
         buttons->addWidget(button);
     }
     correctionLayout->addRow(buttons);
+    // The views and exports of the samples on a row of their own.
+    auto* sampleButtons = new QHBoxLayout();
+    for (QPushButton* button : {view3D, exportRaw, exportCorrected}) {
+        button->setMaximumWidth(140);
+        sampleButtons->addWidget(button);
+    }
+    correctionLayout->addRow(sampleButtons);
     layout->addWidget(correction);
     connect(view, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::importCompassMatrix);
     connect(exportButton, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::exportMatrixFile);
