@@ -57,9 +57,12 @@ void AnalysisStepsWizardPage::CreateLayout()
     m_VLImportBox = new QCheckBox(tr("VL Import"), m_AdvancedBox);
     m_HeadPitchBox = new QCheckBox(tr("Head Pitch (With Regression)"), m_AdvancedBox);
     m_HeadYawRegressionBox = new QCheckBox(tr("Head Yaw Regression"), m_AdvancedBox);
+    // A typed compass correction in place of the ellipse fit.
+    m_CompassErrorInputBox = new QCheckBox(tr("Compass Error Input"), m_AdvancedBox);
     advancedLayout->addRow(m_VLImportBox);
     advancedLayout->addRow(m_HeadPitchBox);
     advancedLayout->addRow(m_HeadYawRegressionBox);
+    advancedLayout->addRow(m_CompassErrorInputBox);
     layout->addRow(m_AdvancedBox);
     // The group box re-enables its children first; unavailable steps then
     // go back to disabled.
@@ -71,6 +74,7 @@ void AnalysisStepsWizardPage::CreateLayout()
         {m_AlignmentBox, {17}, 1, false},
         {m_HeadPitchBox, {3, 4, 5}, 2, true},
         {m_HeadYawEllipseBox, {6, 7, 8}, 3, false},
+        {m_CompassErrorInputBox, {25}, 3, true},
         {m_HeadYawRegressionBox, {12, 13}, 4, true},
         {m_VedbaButton, {15}, 5, false},
         {m_ConstantSpeedButton, {16}, 5, false},

@@ -62,6 +62,7 @@ private:
     QCheckBox* m_GpsImportBox = nullptr;
     QCheckBox* m_VLImportBox = nullptr;
     QCheckBox* m_HeadYawEllipseBox = nullptr;
+    QCheckBox* m_CompassErrorInputBox = nullptr;
     QGroupBox* m_AdvancedBox = nullptr;
     QVector<int>* m_VisitedPageStack;
     QList<int>* m_StepQueue;

@@ -86,6 +86,7 @@ QString BreltWizard::GetPageTitle(int pageId)
         QT_TR_NOOP("N/A"),
         QT_TR_NOOP("GPS Import"),
         QT_TR_NOOP("GPS Import Align"),
+        QT_TR_NOOP("Compass Error Input"),
     };
     const int count = int(sizeof(titles) / sizeof(titles[0]));
     if (pageId < 0 || pageId >= count)

@@ -5,8 +5,15 @@
 
 #include "DeadReckoningWizard/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/compasserrorinputpage.h"
 #include "DeadReckoningWizard/constantspeedpage.h"
+#include "DeadReckoningWizard/ellipsecompasscorrectionpage.h"
+#include "DeadReckoningWizard/ellipseheadingpage.h"
+#include "DeadReckoningWizard/ellipsepitchrollpage.h"
 #include "DeadReckoningWizard/exportwizardpage.h"
+#include "DeadReckoningWizard/headanglecallibrationpage.h"
+#include "DeadReckoningWizard/headanglesmoothingpage.h"
+#include "DeadReckoningWizard/headangleverificationpage.h"
 #include "DeadReckoningWizard/vedbawizardpage.h"
 
 void CreateDRWizardPages(BreltWizard& w)
@@ -17,8 +24,15 @@ void CreateDRWizardPages(BreltWizard& w)
     DataSet** data = w.GetDataSetField();
 
     w.setPage(2, new AnalysisStepsWizardPage(stack, queue, nav, data, &w));
+    w.setPage(3, new HeadAngleSmoothingPage(stack, queue, nav, data, w.GetHeadAngleCollectionField(), &w));
+    w.setPage(4, new HeadAngleCallibrationPage(stack, queue, nav, data, w.GetHeadAngleCollectionField(), &w));
+    w.setPage(5, new HeadAngleVerificationPage(stack, queue, nav, data, w.GetHeadAngleCollectionField(), &w));
+    w.setPage(6, new EllipseCompassCorrectionPage(stack, queue, nav, data, &w));
+    w.setPage(7, new EllipsePitchRollPage(stack, queue, nav, data, &w));
+    w.setPage(8, new EllipseHeadingPage(stack, queue, nav, data, &w));
     w.setPage(14, new ExportWizardPage(stack, queue, nav, data, &w));
     w.setPage(15, new VedbaWizardPage(stack, queue, nav, w.GetLabelCollection(), data, &w));
     w.setPage(16, new ConstantSpeed(stack, queue, nav, data, &w));
     w.setPage(17, new AlignmentCorrectionPage(stack, queue, nav, data, &w));
+    w.setPage(25, new CompassErrorInputPage(stack, queue, nav, data));
 }

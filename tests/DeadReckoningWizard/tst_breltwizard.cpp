@@ -46,6 +46,7 @@ const QList<QPair<QString, QList<int>>>& AllSteps()
         {"Alignment", {17}},
         {"Head Pitch (With Regression)", {3, 4, 5}},
         {"Head Yaw (Ellipse Fitting)", {6, 7, 8}},
+        {"Compass Error Input", {25}},
         {"Head Yaw Regression", {12, 13}},
         {"VeDBA", {15}},
         {"Constant Speed", {16}},
@@ -97,7 +98,8 @@ void TestBreltWizard::pageTitlesAndGroups_data()
     QTest::newRow("alignment") << 17 << "VL Alignment";
     QTest::newRow("gps align") << 24 << "GPS Import Align";
     QTest::newRow("22") << 22 << "N/A";
-    QTest::newRow("25") << 25 << "N/A";
+    QTest::newRow("typed compass correction") << 25 << "Compass Error Input";
+    QTest::newRow("26") << 26 << "N/A";
     QTest::newRow("negative") << -1 << "N/A";
 }
 

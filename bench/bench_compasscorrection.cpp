@@ -1,0 +1,129 @@
+// The compass correction page's work on 1 M and 24 M rows (a week at
+// 40 Hz), meant for one core (OMP_NUM_THREADS=1, taskset -c N): the
+// ellipsoid fit over the three compass columns, the corrected unit vectors
+// normalise(A (c - B)) as the page writes them, the whole Next of the page
+// (fit once, correct, replace the three columns), and the head pitch
+// smoothing (window 80).
+#include "benchutil.h"
+#include "loggergenerator.h"
+
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/compassmatrix.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/headpitchcalibration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kColumns = 8;
+const int kAccX = 0, kCompX = 3;
+
+DataSet* CompassBenchData(std::int64_t rows)
+{
+    static std::int64_t builtRows = -1;
+    static std::unique_ptr<DataSet> data;
+    if (builtRows != rows) {
+        data.reset();
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kColumns);
+        auto* set = new DataSet();
+        auto* names = new QStringList();
+        auto* types = new QList<AttributeType>();
+        for (int c = 0; c < kColumns; ++c) {
+            names->append(QStringLiteral("Col_%1").arg(c));
+            types->append(Other);
+        }
+        set->SetAttributeNames(names);
+        set->SetAttributeTypes(types);
+        set->SetAttributeCount(names->size());
+        set->AdoptColumns(std::move(columns));
+        set->SetRowNumberTimes();
+        data.reset(set);
+        builtRows = rows;
+    }
+    return data.get();
+}
+
+CompassMatrix Fitted(DataSet* data)
+{
+    double matrix[9], offset[3];
+    DRDataProcessor processor;
+    processor.EllipsoidFit(matrix, offset, data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1),
+                           data->GetColumnData(kCompX + 2), data->GetItemCount());
+    CompassMatrix result;
+    result.SetBias(offset);
+    result.SetMatrix(matrix);
+    return result;
+}
+
+void BM_CompassFit(benchmark::State& state)
+{
+    DataSet* data = CompassBenchData(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Fitted(data));
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_CompassCorrect(benchmark::State& state)
+{
+    DataSet* data = CompassBenchData(state.range(0));
+    const int n = data->GetItemCount();
+    const CompassMatrix matrix = Fitted(data);
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), z(static_cast<size_t>(n));
+    for (auto _ : state) {
+        matrix.Correct(data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1), data->GetColumnData(kCompX + 2), n,
+                       x.data(), y.data(), z.data());
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Fit, correct and replace the three result columns, as Next does.
+void BM_CompassPageNext(benchmark::State& state)
+{
+    DataSet* data = CompassBenchData(state.range(0));
+    const int n = data->GetItemCount();
+    const QStringList names = {QStringLiteral("Comp_X_ErrorCor"), QStringLiteral("Comp_Y_ErrorCor"),
+                               QStringLiteral("Comp_Z_ErrorCor")};
+    for (auto _ : state) {
+        const CompassMatrix matrix = Fitted(data);
+        std::vector<std::vector<double>> out(3, std::vector<double>(static_cast<size_t>(n)));
+        matrix.Correct(data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1), data->GetColumnData(kCompX + 2), n,
+                       out[0].data(), out[1].data(), out[2].data());
+        QString error;
+        if (!DRColumnWriter::Replace(data, names, std::move(out), &error)) {
+            state.SkipWithError("refused");
+            break;
+        }
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_HeadPitchSmoothing_w80(benchmark::State& state)
+{
+    DataSet* data = CompassBenchData(state.range(0));
+    std::vector<double> out;
+    for (auto _ : state) {
+        QString error;
+        HeadPitchCalibration::SmoothHeadPitch(data, kAccX, kAccX, kAccX + 1, kAccX + 2, 80, out, &error);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_CompassFit)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompassCorrect)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompassPageNext)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HeadPitchSmoothing_w80)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK_MAIN();

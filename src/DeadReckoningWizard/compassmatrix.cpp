@@ -1,0 +1,176 @@
+#include "compassmatrix.h"
+
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+
+void CompassMatrix::GetBias(double bias[3]) const
+{
+    for (int i = 0; i < 3; ++i)
+        bias[i] = m_Values[i];
+}
+
+void CompassMatrix::SetBias(const double bias[3])
+{
+    for (int i = 0; i < 3; ++i)
+        m_Values[i] = bias[i];
+}
+
+void CompassMatrix::GetMatrix(double matrix[9]) const
+{
+    for (int i = 0; i < 9; ++i)
+        matrix[i] = m_Values[3 + i];
+}
+
+void CompassMatrix::SetMatrix(const double matrix[9])
+{
+    for (int i = 0; i < 9; ++i)
+        m_Values[3 + i] = matrix[i];
+}
+
+void CompassMatrix::Apply(double x, double y, double z, double out[3]) const
+{
+    const double d[3] = {x - m_Values[0], y - m_Values[1], z - m_Values[2]};
+    for (int j = 0; j < 3; ++j) {
+        const double* row = m_Values + 3 + 3 * j;
+        out[j] = row[0] * d[0] + row[1] * d[1] + row[2] * d[2];
+    }
+}
+
+void CompassMatrix::Correct(const double* x, const double* y, const double* z, int n, double* outX, double* outY,
+                            double* outZ) const
+{
+    for (int i = 0; i < n; ++i) {
+        double u[3];
+        Apply(x[i], y[i], z[i], u);
+        const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        outX[i] = u[0] / length;
+        outY[i] = u[1] / length;
+        outZ[i] = u[2] / length;
+    }
+}
+
+namespace CompassMatrixFile {
+
+QByteArray Format(const CompassMatrix& matrix)
+{
+    const double* v = matrix.GetValues();
+    QByteArray text;
+    // The three rows of A, then B.
+    const int starts[4] = {3, 6, 9, 0};
+    for (int start : starts) {
+        text += QString::number(v[start], 'g', 6).toUtf8() + ", " + QString::number(v[start + 1], 'g', 6).toUtf8()
+                + ", " + QString::number(v[start + 2], 'g', 6).toUtf8() + "\n";
+    }
+    return text;
+}
+
+bool Parse(const QByteArray& text, CompassMatrix& matrix, QString* error)
+{
+    auto refuse = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QList<QByteArray> lines = text.split('\n');
+    // The line break after the last line is not one more line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    double values[12];
+    const int starts[4] = {3, 6, 9, 0};
+    for (int line = 0; line < 4 && line < lines.size(); ++line) {
+        QByteArray content = lines[line];
+        if (content.endsWith('\r'))
+            content.chop(1);
+        const QList<QByteArray> parts = content.split(',');
+        if (parts.size() < 3)
+            return refuse(QObject::tr("3 elements are required per row."));
+        for (int k = 0; k < 3; ++k) {
+            bool ok = false;
+            const double value = QString::fromUtf8(parts[k]).trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(value))
+                return refuse(QObject::tr("Error - Line %1 of the matrix file holds \"%2\", which is not a "
+                                          "number.")
+                                  .arg(line + 1)
+                                  .arg(QString::fromUtf8(parts[k]).trimmed().left(40)));
+            values[starts[line] + k] = value;
+        }
+    }
+    if (lines.size() < 4)
+        return refuse(QObject::tr("Two are matrices required spaning 4 lines."));
+    for (int i = 0; i < 12; ++i)
+        matrix.GetValues()[i] = values[i];
+    return true;
+}
+
+bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray text = Format(matrix);
+    if (file.write(text) != text.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // A matrix file is four short lines; anything far larger is not one.
+    const QByteArray text = file.read(1 << 20);
+    return Parse(text, matrix, error);
+}
+
+bool WriteValues(const QString& fileName, const double* x, const double* y, const double* z, int n, QString* error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // "%.6g" is QString::number(v, 'g', 6) without a QString per value.
+    QByteArray block;
+    block.reserve(1 << 16);
+    char line[96];
+    bool ok = true;
+    for (int i = 0; i < n && ok; ++i) {
+        const double values[3] = {x[i], y[i], z[i]};
+        for (int k = 0; k < 3; ++k) {
+            // printf may sign a NaN or a zero; the text form signs neither.
+            const double v = values[k] == 0.0 ? 0.0 : values[k];
+            const int length =
+                std::isnan(v) ? std::snprintf(line, sizeof line, "nan") : std::snprintf(line, sizeof line, "%.6g", v);
+            block.append(line, length);
+            block.append(k < 2 ? '\t' : '\n');
+        }
+        if (block.size() > (1 << 16) - 96 || i == n - 1) {
+            ok = file.write(block) == block.size();
+            block.clear();
+        }
+    }
+    if (!ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace CompassMatrixFile
