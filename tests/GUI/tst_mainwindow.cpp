@@ -108,7 +108,14 @@ void TestMainWindow::menus()
     QCOMPARE(Texts(Menu(w, "Help")->actions()), QStringList({"About", "Online Help"}));
     QCOMPARE(Texts(w.GetDeriveMenu()->actions()),
              QStringList({"Moving Average", "ODBA", "Basic Function", "Derivative", "Normalize",
-                          "Normalize Vector", "VeDBA", "Pitch and Roll", "Static && Dynamic Acceleration"}));
+                          "Normalize Vector", "VeDBA", "Pitch and Roll", "Static && Dynamic Acceleration",
+                          "More Operations"}));
+    QMenu* more = w.GetDeriveMenu()->actions().last()->menu();
+    QVERIFY(more);
+    QCOMPARE(Texts(more->actions()),
+             QStringList({"GPS Import", "KML Export", "Compass Correction 3D", "Compass Correction", "Compass Offset",
+                          "Compass Soft Iron", "Constant Value", "Speed Coefficients", "Dead Reckoning", "Energy",
+                          "Heading", "Rotate", "Threshold", "Path Correction"}));
     QVERIFY(w.GetAttributesMenu()->actions().isEmpty());
 }
 
