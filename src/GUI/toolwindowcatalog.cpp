@@ -2,6 +2,7 @@
 #include "toolwindowregistry.h"
 
 #include "DataMiningTools/TemplateMatcher/templatematcherwindows.h"
+#include "GUI/DataProcessor/pathcorrectionwindows.h"
 #include "GUI/datawindows.h"
 #include "GroundTruith/groundtruithwindows.h"
 #include "Visualizers/LocationPathVis/locationpathwindows.h"
@@ -12,4 +13,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterTemplateMatcherWindows(registry);
     RegisterGroundTruithWindows(registry);
     RegisterLocationPathWindows(registry);
+    RegisterPathCorrectionWindows(registry);
 }

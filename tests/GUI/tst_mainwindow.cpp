@@ -217,8 +217,8 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Behavior Geo-Map", "Data Table", "Ground Truith Comparision", "Path View (Map)",
-                          "Template Database"}));
+             QStringList({"Behavior Geo-Map", "Data Table", "Ground Truith Comparision", "Path Correction",
+                          "Path View (Map)", "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 
