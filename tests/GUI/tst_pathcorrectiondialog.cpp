@@ -43,7 +43,7 @@ QString DriftFixes(DataSet* data, std::vector<LatLongPoint>* truth)
     QByteArray file("time,lat,long\n");
     for (int i = 0; i < points.size(); i += 40) {
         file += QByteArray::number(i) + "," + QByteArray::number(points[i]->latitude, 'g', 17) + ","
-            + QByteArray::number(points[i]->longitude, 'g', 17) + "\n";
+                + QByteArray::number(points[i]->longitude, 'g', 17) + "\n";
         truth->push_back(*points[i]);
     }
     qDeleteAll(points);
@@ -53,7 +53,7 @@ QString DriftFixes(DataSet* data, std::vector<LatLongPoint>* truth)
 double Metres(const LatLongPoint& a, const LatLongPoint& b)
 {
     return 1000.0
-        * DataProcessor::HaversineDistance(QPointF(a.latitude, a.longitude), QPointF(b.latitude, b.longitude));
+           * DataProcessor::HaversineDistance(QPointF(a.latitude, a.longitude), QPointF(b.latitude, b.longitude));
 }
 
 void FillForm(PathCorrectionDialog& dialog, const QString& file)
@@ -130,8 +130,9 @@ void TestPathCorrectionDialog::correctsASyntheticDrift()
     QCOMPARE(cor->GetColor(), QColor(Qt::green));
     QCOMPARE(cor->GetPointCount(), kRows + 1);
     for (int m = 0; m < int(truth.size()); ++m)
-        QVERIFY2(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]) < 0.5,
-                 qPrintable(QString("fix %1: %2 m").arg(m).arg(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]))));
+        QVERIFY2(
+            Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]) < 0.5,
+            qPrintable(QString("fix %1: %2 m").arg(m).arg(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]))));
     QVERIFY(std::fabs(cor->GetSpeedCoefficients()[100] - 1.5) < 0.01);
     QVERIFY(std::fabs(std::fabs(cor->GetHeadingOffsets()[100]) - 10.0) < 0.1);
     // Every point has an entry in both arrays, none read past n.
