@@ -146,6 +146,11 @@ void TestPathCorrectionDialog::correctsASyntheticDrift()
     // The view holds the three tracks.
     QCOMPARE(dialog.GetView()->GetPath(2), cor);
     QVERIFY(dialog.GetView()->isVisible());
+    if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) { // to look at by hand
+        dialog.GetView()->SetPathVisible(0, true);
+        dialog.GetView()->grab().save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/path-correction-view.png");
+        dialog.grab().save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/path-correction-dialog.png");
+    }
 }
 
 void TestPathCorrectionDialog::guards()
