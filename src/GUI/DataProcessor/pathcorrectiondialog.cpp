@@ -2,6 +2,7 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "Common/progressdialogreporter.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
@@ -532,12 +533,17 @@ void PathCorrectionDialog::differencesPathLoop()
 {
     if (!Need(DRPath) || !Need(GPSPath))
         return;
+    // Twenty-two integrations of every row: shown, and the window stays alive.
+    ProgressDialogReporter progress(this, ProgressDialogReporter::Options{tr("Path Correction"), QString()});
+    progress.Start(tr("Initalizing Path Correction"), kLoopRounds + 1);
     generateHeadingDifferencesPath();
     generateDifferencesPath();
     for (int round = 0; round < kLoopRounds && m_Tracks[CorPath]; ++round) {
+        progress.Update(round + 1);
         repeatHeadingDifferencesPath();
         repeatDifferencesPath();
     }
+    progress.Finish();
 }
 
 void PathCorrectionDialog::exportDRPath()
