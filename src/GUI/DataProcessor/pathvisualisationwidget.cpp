@@ -12,6 +12,8 @@
 namespace {
 
 const int kPathVisMargin = 25;
+// Half the line's pen: a point this close to where the line stands is passed over.
+const double kPathVisMinStep = 1.5;
 
 // Strokes a polyline in short pieces (one long self-crossing path is far
 // slower to fill; for an opaque pen the picture is the same).
@@ -201,44 +203,36 @@ void PathVisualisationWidget::BuildPicture()
     QList<int> ids = m_Paths.keys();
     std::sort(ids.begin(), ids.end());
 
-    if (m_Layers[1]) {
-        for (int id : ids) {
-            TrackPath* track = m_Paths.value(id);
-            if (!track || !track->GetPoints() || !m_VisiblePaths.contains(id))
+    // One pass over each track's points gathers both its line (a point within
+    // kPathVisMinStep of where the line stands adds nothing the 3-pixel pen
+    // shows) and its dots (one per pixel); lines are drawn before dots.
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
+    QHash<int, QPolygonF> lines;
+    QHash<int, QPolygon> dots;
+    for (int id : ids) {
+        TrackPath* track = m_Paths.value(id);
+        if (!track || !track->GetPoints())
+            continue;
+        const bool wantLine = m_Layers[1] && m_VisiblePaths.contains(id);
+        const bool wantDots = m_Layers[0];
+        if (!wantLine && !wantDots)
+            continue;
+        QPolygonF line;
+        QPointF last;
+        QBitArray seen(wantDots ? w * h : 0);
+        QPolygon points;
+        for (const LatLongPoint* p : *track->GetPoints()) {
+            if (!std::isfinite(p->latitude) || !std::isfinite(p->longitude))
                 continue;
-            QPolygonF line;
-            QPointF last;
-            for (const LatLongPoint* p : *track->GetPoints()) {
-                if (!std::isfinite(p->latitude) || !std::isfinite(p->longitude))
-                    continue;
-                const QPointF q = Position(p->latitude, p->longitude);
-                // A point on the pixel the line already stands on adds nothing.
-                if (!line.isEmpty() && std::fabs(q.x() - last.x()) < 1.0 && std::fabs(q.y() - last.y()) < 1.0)
-                    continue;
+            const QPointF q = Position(p->latitude, p->longitude);
+            if (wantLine
+                && (line.isEmpty() || std::fabs(q.x() - last.x()) >= kPathVisMinStep
+                    || std::fabs(q.y() - last.y()) >= kPathVisMinStep)) {
                 line.append(q);
                 last = q;
             }
-            if (line.size() == 1)
-                line.append(line.first());
-            painter.setPen(QPen(track->GetColor(), 3));
-            PathVisStrokePieces(painter, line);
-            m_DrawnSegments += std::max(0, int(line.size()) - 1);
-        }
-    }
-
-    if (m_Layers[0]) {
-        const int w = std::max(1, width());
-        const int h = std::max(1, height());
-        for (int id : ids) {
-            TrackPath* track = m_Paths.value(id);
-            if (!track || !track->GetPoints())
-                continue;
-            QBitArray seen(w * h);
-            QPolygon dots;
-            for (const LatLongPoint* p : *track->GetPoints()) {
-                if (!std::isfinite(p->latitude) || !std::isfinite(p->longitude))
-                    continue;
-                const QPointF q = Position(p->latitude, p->longitude);
+            if (wantDots) {
                 const int x = int(q.x());
                 const int y = int(q.y());
                 if (x >= 0 && y >= 0 && x < w && y < h) {
@@ -246,12 +240,31 @@ void PathVisualisationWidget::BuildPicture()
                         continue;
                     seen.setBit(y * w + x);
                 }
-                dots.append(QPoint(x, y));
+                points.append(QPoint(x, y));
             }
-            painter.setPen(QPen(track->GetColor(), 6));
-            painter.drawPoints(dots);
-            m_DrawnDots += dots.size();
         }
+        if (wantLine) {
+            if (line.size() == 1)
+                line.append(line.first());
+            lines.insert(id, line);
+        }
+        if (wantDots)
+            dots.insert(id, points);
+    }
+    for (int id : ids) {
+        if (!lines.contains(id))
+            continue;
+        const QPolygonF& line = lines[id];
+        painter.setPen(QPen(m_Paths.value(id)->GetColor(), 3));
+        PathVisStrokePieces(painter, line);
+        m_DrawnSegments += std::max(0, int(line.size()) - 1);
+    }
+    for (int id : ids) {
+        if (!dots.contains(id))
+            continue;
+        painter.setPen(QPen(m_Paths.value(id)->GetColor(), 6));
+        painter.drawPoints(dots[id]);
+        m_DrawnDots += dots[id].size();
     }
 
     if (m_Layers[2]) {

@@ -19,11 +19,12 @@ class TrackPath;
 // stride: data rows between two of its points). Tracks are borrowed under
 // small ids.
 //
-// The picture is cached and drawn again only when what it shows changes;
-// it draws at most one segment and one dot per pixel a track passes
-// through (consecutive points on the same pixel are passed over), and at
-// most kMaxAlignmentLines alignment lines per pair, so a track of millions
-// of points costs its pixels, not its points, after the first paint.
+// The picture is cached and drawn again only when what it shows changes
+// (one pass over each track's points); a line passes over points within
+// 1.5 pixels (half its pen) of where it stands, dots are drawn once per
+// pixel, and at most kMaxAlignmentLines alignment lines are drawn per pair,
+// so a track of millions of points costs its pixels, not its points, once
+// the picture is built (bench/bench_pathvis).
 class PathVisualisationWidget : public QWidget
 {
     Q_OBJECT
