@@ -312,6 +312,15 @@ void MainWindow::CreateToolsMenu()
         connect(action, qOverload<int>(&IntMappedAction::triggered), this, &MainWindow::processAttribute);
         m_DeriveMenu->addAction(action);
     }
+    // The processor's further operations (GPS, compass, track, ...).
+    QMenu* more = m_DeriveMenu->addMenu(tr("More Operations"));
+    for (int id = DataProcessor::kOperationCount;
+         id < DataProcessor::kOperationCount + DataProcessor::kFurtherOperationCount; ++id) {
+        auto* action = new IntMappedAction(DataProcessor::GetOperationName(id), id, this);
+        action->setObjectName(DataProcessor::GetOperationName(id));
+        connect(action, qOverload<int>(&IntMappedAction::triggered), this, &MainWindow::processAttribute);
+        more->addAction(action);
+    }
 
     m_AddTemplateAction = MakeAction(tr("Add Template"), QStringLiteral("icons/add.png"), this);
     connect(m_AddTemplateAction, &QAction::triggered, this, &MainWindow::addTemplateForm);

@@ -192,6 +192,10 @@ void MainWindow::processAttribute(int id)
 {
     if (!m_DataSet)
         return;
+    if (id == DataProcessor::PathCorrectionOp) {
+        OpenToolWindow(QStringLiteral("Path Correction"));
+        return;
+    }
     DataProcessor processor;
     processor.SetDataSet(m_DataSet);
     if (!processor.Process(id)) {

@@ -3,6 +3,7 @@
 
 #include "DataMiningTools/TemplateMatcher/templatematcherwindows.h"
 #include "DeadReckoningWizard/deadreckoningwindows.h"
+#include "GUI/DataProcessor/pathcorrectionwindows.h"
 #include "GUI/datawindows.h"
 #include "GroundTruith/groundtruithwindows.h"
 #include "Visualizers/LocationPathVis/locationpathwindows.h"
@@ -22,4 +23,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterCrystalBallWindows(registry);
     RegisterParallelCoordsWindows(registry);
     RegisterGrammarInductionWindows(registry);
+    RegisterPathCorrectionWindows(registry);
 }

@@ -145,7 +145,9 @@ void TestDataProcessor::operationNames()
     QCOMPARE(DataProcessor::GetOperationName(0), QString("Moving Average"));
     QCOMPARE(DataProcessor::GetOperationName(1), QString("ODBA"));
     QCOMPARE(DataProcessor::GetOperationName(8), QString("Static && Dynamic Acceleration"));
-    QCOMPARE(DataProcessor::GetOperationName(9), QString());
+    QCOMPARE(DataProcessor::GetOperationName(9), QString("GPS Import"));
+    QCOMPARE(DataProcessor::GetOperationName(22), QString("Path Correction"));
+    QCOMPARE(DataProcessor::GetOperationName(23), QString());
     QCOMPARE(DataProcessor::GetOperationName(-1), QString());
 }
 
@@ -698,7 +700,7 @@ void TestDataProcessor::processThroughDialog()
     ModalSeam::PushCancel();
     QVERIFY(!processor.Process(DataProcessor::DerivativeOp));
     QVERIFY(processor.GetNewAttributes().isEmpty());
-    QVERIFY(!processor.Process(9));
+    QVERIFY(!processor.Process(DataProcessor::kOperationCount + DataProcessor::kFurtherOperationCount));
     QVERIFY(!processor.Process(-1));
 }
 

@@ -108,7 +108,14 @@ void TestMainWindow::menus()
     QCOMPARE(Texts(Menu(w, "Help")->actions()), QStringList({"About", "Online Help"}));
     QCOMPARE(Texts(w.GetDeriveMenu()->actions()),
              QStringList({"Moving Average", "ODBA", "Basic Function", "Derivative", "Normalize",
-                          "Normalize Vector", "VeDBA", "Pitch and Roll", "Static && Dynamic Acceleration"}));
+                          "Normalize Vector", "VeDBA", "Pitch and Roll", "Static && Dynamic Acceleration",
+                          "More Operations"}));
+    QMenu* more = w.GetDeriveMenu()->actions().last()->menu();
+    QVERIFY(more);
+    QCOMPARE(Texts(more->actions()),
+             QStringList({"GPS Import", "KML Export", "Compass Correction 3D", "Compass Correction", "Compass Offset",
+                          "Compass Soft Iron", "Constant Value", "Speed Coefficients", "Dead Reckoning", "Energy",
+                          "Heading", "Rotate", "Threshold", "Path Correction"}));
     QVERIFY(w.GetAttributesMenu()->actions().isEmpty());
 }
 
@@ -215,8 +222,8 @@ void TestMainWindow::builtWindowsAreRegistered()
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
              QStringList({"Behavior Geo-Map", "Crystal Ball", "Data Table", "Dead Reckoning Wizard",
                           "Ground Truith Comparision", "Motif Finder", "Motif Finder (Correlation Induction)",
-                          "Motif Finder (Grammar Induction)", "Parallel Coordinates", "Path View (Map)",
-                          "Template Database"}));
+                          "Motif Finder (Grammar Induction)", "Parallel Coordinates", "Path Correction",
+                          "Path View (Map)", "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 

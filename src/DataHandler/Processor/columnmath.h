@@ -43,6 +43,28 @@ bool Odba(const double* x, const double* y, const double* z, size_t n, int windo
 void PitchRoll(const double* x, const double* y, const double* z, size_t n, double* pitch,
                       double* roll);
 
+// Smallest and largest value of rows [from, to), both started from row
+// from's value (to > from).
+void Extremes(const double* v, int from, int to, double& minimum, double& maximum);
+// The same, going on from extremes found before.
+void ExtendExtremes(const double* v, int from, int to, double& minimum, double& maximum);
+// (minimum + maximum) / 2.
+inline double Midpoint(double minimum, double maximum) { return (minimum + maximum) * 0.5; }
+// v - offset row by row.
+void Offset(const double* v, size_t n, double offset, double* out);
+// Energy over a window w: row c gets the sum of v[j]^2 for j in
+// [c - w / 2, c + w / 2), clipped to the data (w = 1 gives 0). False for a
+// window below 1.
+bool Energy(const double* v, size_t n, int window, double* out);
+// 1 where v >= threshold, else -1 (a value that is not a number gives -1).
+void Threshold(const double* v, size_t n, double threshold, double* out);
+// Each vector (single precision) turned by pitch degrees about the x axis,
+// then by roll degrees about the y axis (right-handed).
+void RotateVectors(const double* x, const double* y, const double* z, const double* pitch, const double* roll,
+                   size_t n, double* outX, double* outY, double* outZ);
+// Heading atan2(y, -x) in degrees, rounded to single precision.
+void CompassHeading(const double* x, const double* y, size_t n, double* out);
+
 } // namespace ColumnMath
 
 #endif // COLUMNMATH_H

@@ -42,6 +42,20 @@ QString DataProcessor::GetOperationName(int id)
     case 6: return QStringLiteral("VeDBA");
     case 7: return QStringLiteral("Pitch and Roll");
     case 8: return QStringLiteral("Static && Dynamic Acceleration");
+    case GPSImportOp: return QStringLiteral("GPS Import");
+    case ExportKMLOp: return QStringLiteral("KML Export");
+    case CompassCorrection3DOp: return QStringLiteral("Compass Correction 3D");
+    case CompassCorrectionOp: return QStringLiteral("Compass Correction");
+    case CompassOffsetOp: return QStringLiteral("Compass Offset");
+    case CompassSoftIronOp: return QStringLiteral("Compass Soft Iron");
+    case ConstantValueOp: return QStringLiteral("Constant Value");
+    case CorrectSpeedOp: return QStringLiteral("Speed Coefficients");
+    case DeadReckoningOp: return QStringLiteral("Dead Reckoning");
+    case EnergyOp: return QStringLiteral("Energy");
+    case HeadingOp: return QStringLiteral("Heading");
+    case RotateOp: return QStringLiteral("Rotate");
+    case ThresholdOp: return QStringLiteral("Threshold");
+    case PathCorrectionOp: return QStringLiteral("Path Correction");
     default: return QString();
     }
 }

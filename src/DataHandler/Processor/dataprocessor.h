@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QString>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 class DataSet;
@@ -49,6 +50,27 @@ public:
 
     enum Function { Subtract = 0, Add = 1, Multiply = 2, Division = 3 };
 
+    // The further operations ("More Operations"), ids kOperationCount on.
+    static const int kFurtherOperationCount = 14;
+    enum FurtherOperation {
+        GPSImportOp = kOperationCount,
+        ExportKMLOp,
+        CompassCorrection3DOp,
+        CompassCorrectionOp,
+        CompassOffsetOp,
+        CompassSoftIronOp,
+        ConstantValueOp,
+        CorrectSpeedOp,
+        DeadReckoningOp,
+        EnergyOp,
+        HeadingOp,
+        RotateOp,
+        ThresholdOp,
+        PathCorrectionOp
+    };
+    // The missing-value marker of the GPS and speed-coefficient columns.
+    static constexpr double kNoValue = -10000.0;
+
     DataProcessor();
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
@@ -66,7 +88,7 @@ public:
     static QString EmptyNameText();
     QString GetErrorText() const { return m_ErrorText; }
 
-    // Menu text of an operation id; "" for any other id.
+    // Menu text of an operation id (either group); "" for any other id.
     static QString GetOperationName(int id);
 
     // Data-set operations with plain parameters. Each appends its columns
@@ -87,6 +109,54 @@ public:
     bool DeriveVedba(const QString& name, int x, int y, int z);
     bool DerivePitchRoll(int x, int y, int z);
     bool DeriveStaticDynamicAcc(int x, int y, int z, int window);
+
+    // The further operations with plain parameters (dataprocessorfurther.cpp).
+    // Row ranges are [start, end) with 0 <= start < end <= rows; steps,
+    // windows and sampling rates are at least 1; anything else is refused
+    // with an error text and adds nothing.
+    // "gps_lat", "gps_long": fix k of the file (read from its first row)
+    // goes to row start + k * samplingRate while that row exists; every
+    // other row holds kNoValue.
+    bool DeriveGPSImport(const QString& fileName, int startIndex, int samplingRate);
+    // Two columns as a KML track (every step-th row), through KmlTrackWriter.
+    bool ExportKML(const QString& fileName, int latitudeAttr, int longitudeAttr, int step);
+    // "CompX_Cor", "CompY_Cor", "CompZ_Cor": each axis less the midpoint of
+    // its extremes: x over the flat rows, z over the side rows, y over both.
+    bool DeriveCompassCorrection3D(int x, int y, int z, int flatStart, int flatEnd, int sideStart, int sideEnd);
+    // The same with every axis over one stretch.
+    bool DeriveCompassCorrection(int x, int y, int z, int start, int end);
+    // The same with typed offsets.
+    bool DeriveCompassOffset(int x, int y, int z, double offsetX, double offsetY, double offsetZ);
+    // "CompX_Cor_Soft_Iron", "CompY_Cor_Soft_Iron": over the rows, the
+    // direction t of the largest horizontal magnitude (the first row where
+    // it occurs) and ratio = smallest / largest magnitude, both started from
+    // the data; every row's (x, y) compressed along t by ratio
+    // (DRDataProcessor::ApplySoftIron). Refused when the largest is 0.
+    bool DeriveCompassSoftIron(int x, int y, int start, int end);
+    // One column holding value on every row.
+    bool DeriveConstantValue(const QString& name, double value);
+    // "gps_dist", "dr_dist", "speed_coef", "adjusted_speed" from the GPS
+    // fixes (rows whose GPS latitude is not kNoValue): distances in km
+    // between consecutive fixes, their ratio, and the speed times the
+    // running ratio (1 before the first fix). Refused without any fix.
+    bool DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int drLatitude, int drLongitude, int speed);
+    // name + "_lat", name + "_long": the DRPathBuilder track of rows [start,
+    // end) from the start position; with a corrected speed column
+    // (correctedSpeed >= 0) its sparse speeds, else speed * coefficient.
+    // Rows before start hold the start, rows after the track its last point.
+    bool DeriveDeadReckoning(int construction, int heading, int speed, int correctedSpeed, int headingOffset,
+                             double speedCoefficient, double latitude, double longitude, const QString& name,
+                             int start, int end);
+    // Sum of squares over the window (ColumnMath::Energy).
+    bool DeriveEnergy(const QString& name, int attribute, int window);
+    // atan2(y, -x) in degrees, or with orientationAdjusted the tilt-corrected
+    // heading of HeadingProcessor.
+    bool DeriveHeading(const QString& name, int pitch, int roll, int x, int y, int z, bool orientationAdjusted,
+                       int declination, int inclination);
+    // "<X>_Rotated", "<Y>_Rotated", "<Z>_Rotated" (ColumnMath::RotateVectors).
+    bool DeriveRotate(int x, int y, int z, int pitch, int roll);
+    // 1 where the value reaches the threshold, else -1.
+    bool DeriveThreshold(const QString& name, int attribute, double threshold);
 
     // Angles (radians) of one attribute unwrapped: every step between
     // neighbouring rows of magnitude pi or more is replaced by the equivalent
@@ -110,6 +180,8 @@ private:
     bool CheckAttribute(int attribute);
     bool CheckWindow(int window);
     bool CheckName(const QString& name);
+    bool CheckRange(int start, int end, const char* what);
+    bool CheckAttributes(std::initializer_list<int> attributes);
     // Appends one finished column and records it.
     int AddColumn(const QString& name, std::vector<double>&& values);
     void Finish();
@@ -125,6 +197,20 @@ private:
     bool vedba();
     bool pitchRoll();
     bool staticDynAcc();
+    bool ProcessFurther(int id);
+    bool gpsImport();
+    bool exportKML();
+    bool compassCorrection3D();
+    bool compassCorrection();
+    bool compassOffset();
+    bool compassSoftIron();
+    bool constantValue();
+    bool correctSpeed();
+    bool deadReckoning();
+    bool energy();
+    bool heading();
+    bool rotate();
+    bool threshold();
 
     QList<DerivedAttribute> m_NewAttributes;
     DataSet* m_DataSet = nullptr;

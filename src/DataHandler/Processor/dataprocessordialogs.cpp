@@ -6,6 +6,7 @@
 #include "Common/modalseam.h"
 #include "DataHandler/Processor/basicfunctiondialog.h"
 #include "DataHandler/Processor/derivativedialog.h"
+#include "DataHandler/Processor/furtheroperationdialogs.h"
 #include "DataHandler/Processor/movingaveragedialog.h"
 #include "DataHandler/Processor/normalizedialog.h"
 #include "DataHandler/Processor/normalizevectordialog.h"
@@ -24,12 +25,14 @@ bool DataProcessor::Process(int id)
         qDebug() << "No data file specified. Returning.";
         return false;
     }
-    if (id < 0 || id >= kOperationCount)
+    if (id < 0 || id >= kOperationCount + kFurtherOperationCount)
         return false;
     // Every operation needs at least one row and one attribute; the dialogs
     // of an empty set would offer nothing to choose.
     if (!CheckDataSet())
         return false;
+    if (id >= kOperationCount)
+        return ProcessFurther(id);
     switch (id) {
     case MovingAverageOp: return movingAverage();
     case OdbaOp: return odba();

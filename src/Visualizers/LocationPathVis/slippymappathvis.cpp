@@ -141,7 +141,9 @@ void SlippyMapPathVis::paintEvent(QPaintEvent* event)
         for (BehaviorLabel* label : qAsConst(m_Labels)) {
             if (!label)
                 continue;
-            const QPen pen(label->GetColor(), 4);
+            // Every mark line of the label in one call: thousands of short
+            // stretches cost one batch, not one call each.
+            QVector<QLineF> lines;
             for (int i = 0; i < label->GetLabelCount(); ++i) {
                 const LabelInstance* instance = label->GetLabel(i);
                 const CutSegment* segment = instance ? instance->GetCutSegment() : nullptr;
@@ -151,9 +153,17 @@ void SlippyMapPathVis::paintEvent(QPaintEvent* event)
                     TrackProjection::MarkPolyline(*m_Map, points, segment->GetStart(), segment->GetEnd(), step, area);
                 if (mark.isEmpty())
                     continue;
-                SlippyMapStrokeInPieces(painter, mark, pen);
+                for (int e = 1; e < mark.elementCount(); ++e) {
+                    const QPainterPath::Element to = mark.elementAt(e);
+                    if (to.isLineTo()) {
+                        const QPainterPath::Element from = mark.elementAt(e - 1);
+                        lines.append(QLineF(from.x, from.y, to.x, to.y));
+                    }
+                }
                 ++m_DrawnMarks;
             }
+            painter.setPen(QPen(label->GetColor(), 4));
+            painter.drawLines(lines);
         }
     }
 }

@@ -1,0 +1,99 @@
+// The path visualisation widget (plain latitude/longitude axes) over a long
+// track (1 M and 24 M points, a random walk) at 800 by 600 pixels on the
+// offscreen platform: the first paint after the track is added (the
+// picture is built: one pass over the points) and a repaint without a
+// change (drawn from the cached picture).
+#include "benchutil.h"
+
+#include "GUI/DataProcessor/pathvisualisationwidget.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+
+namespace {
+
+std::unique_ptr<TrackPath>& Track(std::int64_t points)
+{
+    static std::int64_t built = -1;
+    static std::unique_ptr<TrackPath> track;
+    if (built != points) {
+        track.reset();
+        auto* list = new QList<LatLongPoint*>();
+        list->reserve(int(points));
+        std::mt19937 random(11);
+        std::normal_distribution<double> step(0.0, 2e-6);
+        double latitude = 59.9, longitude = 10.7;
+        for (std::int64_t i = 0; i < points; ++i) {
+            latitude += step(random);
+            longitude += step(random);
+            list->append(new LatLongPoint{latitude, longitude});
+        }
+        track = std::make_unique<TrackPath>();
+        track->SetPoints(list);
+        track->SetColor(Qt::red);
+        built = points;
+    }
+    return track;
+}
+
+void BM_FirstPaint(benchmark::State& state)
+{
+    TrackPath* track = Track(state.range(0)).get();
+    QImage image(800, 600, QImage::Format_ARGB32);
+    for (auto _ : state) {
+        PathVisualisationWidget view;
+        view.resize(800, 600);
+        view.AddPath(0, track);
+        view.SetPathVisible(0, true);
+        view.render(&image);
+        benchmark::DoNotOptimize(view.GetDrawnSegments());
+        state.counters["segments"] = view.GetDrawnSegments();
+        state.counters["dots"] = view.GetDrawnDots();
+    }
+}
+
+void BM_CachedRepaint(benchmark::State& state)
+{
+    TrackPath* track = Track(state.range(0)).get();
+    PathVisualisationWidget view;
+    view.resize(800, 600);
+    view.AddPath(0, track);
+    view.SetPathVisible(0, true);
+    QImage image(800, 600, QImage::Format_ARGB32);
+    view.render(&image);
+    for (auto _ : state)
+        view.render(&image);
+    state.counters["builds"] = view.GetPictureBuilds();
+    state.counters["peak_rss_mb"] = double(BenchUtil::PeakRss()) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication app(argc, argv);
+    for (std::int64_t points : {std::int64_t(1000000), std::int64_t(24000000)}) {
+        benchmark::RegisterBenchmark("FirstPaint", BM_FirstPaint)
+            ->Arg(points)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("CachedRepaint", BM_CachedRepaint)
+            ->Arg(points)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(20);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,389 @@
+// The further operations of DataProcessor (the "More Operations" menu):
+// GPS import, KML export, compass corrections, constant, speed
+// coefficients, dead-reckoned track, energy, heading, rotation, threshold.
+// Each checks its parameters, leaves the arithmetic to ColumnMath or to the
+// engine that already holds it (GPSFileReader, KmlTrackWriter,
+// DRPathBuilder, DRDataProcessor, HeadingProcessor) and appends its columns.
+#include "dataprocessor.h"
+
+#include "DataHandler/Processor/columnmath.h"
+#include "DataHandler/Processor/headingprocessor.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
+#include "FileHandler/gpsfilereader.h"
+#include "FileHandler/kmltrackwriter.h"
+
+#include <QVector>
+#include <QtDebug>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString FurtherRefused(const QString& what)
+{
+    return QStringLiteral("%1").arg(what);
+}
+
+std::vector<double> FurtherColumn(size_t n, double value = 0.0)
+{
+    return std::vector<double>(n, value);
+}
+
+} // namespace
+
+bool DataProcessor::CheckRange(int start, int end, const char* what)
+{
+    const int rows = m_DataSet->GetItemCount();
+    if (start < 0 || start >= end || end > rows) {
+        m_ErrorText = FurtherRefused(QStringLiteral("Invalid %1: rows %2 to %3. Please give a start index from 0 "
+                                                    "and an end index above it, at most %4 (the row count).")
+                                         .arg(QLatin1String(what))
+                                         .arg(start)
+                                         .arg(end)
+                                         .arg(rows));
+        return false;
+    }
+    return true;
+}
+
+bool DataProcessor::CheckAttributes(std::initializer_list<int> attributes)
+{
+    for (int attribute : attributes) {
+        if (!CheckAttribute(attribute))
+            return false;
+    }
+    return true;
+}
+
+bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int samplingRate)
+{
+    if (!CheckDataSet())
+        return false;
+    const int rows = m_DataSet->GetItemCount();
+    if (fileName.isEmpty()) {
+        m_ErrorText = QStringLiteral("Please choose a GPS file.");
+        return false;
+    }
+    if (samplingRate < 1 || startIndex < 0 || startIndex >= rows) {
+        m_ErrorText = QStringLiteral("The start index must be a row of the data (0 to %1) and the sampling rate "
+                                     "at least 1.")
+                          .arg(rows - 1);
+        return false;
+    }
+    GPSFileReader reader(fileName);
+    if (!reader.Read(0, 1)) {
+        qDebug() << reader.GetErrorText();
+        m_ErrorText = QStringLiteral("Error reading file: ") + reader.GetErrorText();
+        return false;
+    }
+    std::unique_ptr<QList<QPointF*>> points(reader.GetPoints());
+    std::vector<double> latitude = FurtherColumn(size_t(rows), kNoValue);
+    std::vector<double> longitude = FurtherColumn(size_t(rows), kNoValue);
+    qint64 row = startIndex;
+    for (int k = 0; points && k < points->size() && row < rows; ++k, row += samplingRate) {
+        latitude[size_t(row)] = points->at(k)->x();
+        longitude[size_t(row)] = points->at(k)->y();
+    }
+    qDebug() << "pos " << qint64(points ? points->size() : 0) * samplingRate << row << rows;
+    if (points)
+        qDeleteAll(*points);
+    if (AddColumn(QStringLiteral("gps_lat"), std::move(latitude)) < 0
+        || AddColumn(QStringLiteral("gps_long"), std::move(longitude)) < 0)
+        return false;
+    Finish();
+    return true;
+}
+
+bool DataProcessor::ExportKML(const QString& fileName, int latitudeAttr, int longitudeAttr, int step)
+{
+    if (!CheckDataSet() || !CheckAttributes({latitudeAttr, longitudeAttr}))
+        return false;
+    if (fileName.isEmpty()) {
+        m_ErrorText = QStringLiteral("Please choose a file to export to.");
+        return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    const double* lat = m_DataSet->GetColumnData(latitudeAttr);
+    const double* lon = m_DataSet->GetColumnData(longitudeAttr);
+    QVector<double> latitudes(lat, lat + rows);
+    QVector<double> longitudes(lon, lon + rows);
+    QString error;
+    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, step, error)) {
+        m_ErrorText = QStringLiteral("Error writing file: ") + error;
+        return false;
+    }
+    return true;
+}
+
+bool DataProcessor::DeriveCompassCorrection3D(int x, int y, int z, int flatStart, int flatEnd, int sideStart,
+                                              int sideEnd)
+{
+    if (!CheckDataSet() || !CheckAttributes({x, y, z}) || !CheckRange(flatStart, flatEnd, "flat range")
+        || !CheckRange(sideStart, sideEnd, "side range"))
+        return false;
+    const double* vx = m_DataSet->GetColumnData(x);
+    const double* vy = m_DataSet->GetColumnData(y);
+    const double* vz = m_DataSet->GetColumnData(z);
+    double minX, maxX, minY, maxY, minZ, maxZ;
+    ColumnMath::Extremes(vx, flatStart, flatEnd, minX, maxX);
+    ColumnMath::Extremes(vy, flatStart, flatEnd, minY, maxY);
+    ColumnMath::ExtendExtremes(vy, sideStart, sideEnd, minY, maxY);
+    ColumnMath::Extremes(vz, sideStart, sideEnd, minZ, maxZ);
+    return DeriveCompassOffset(x, y, z, ColumnMath::Midpoint(minX, maxX), ColumnMath::Midpoint(minY, maxY),
+                               ColumnMath::Midpoint(minZ, maxZ));
+}
+
+bool DataProcessor::DeriveCompassCorrection(int x, int y, int z, int start, int end)
+{
+    if (!CheckDataSet() || !CheckAttributes({x, y, z}) || !CheckRange(start, end, "range"))
+        return false;
+    double offsets[3];
+    const int axes[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) {
+        double minimum, maximum;
+        ColumnMath::Extremes(m_DataSet->GetColumnData(axes[k]), start, end, minimum, maximum);
+        offsets[k] = ColumnMath::Midpoint(minimum, maximum);
+    }
+    return DeriveCompassOffset(x, y, z, offsets[0], offsets[1], offsets[2]);
+}
+
+bool DataProcessor::DeriveCompassOffset(int x, int y, int z, double offsetX, double offsetY, double offsetZ)
+{
+    if (!CheckDataSet() || !CheckAttributes({x, y, z}))
+        return false;
+    qDebug() << "Values " << offsetX << offsetY << offsetZ;
+    const size_t n = size_t(m_DataSet->GetItemCount());
+    const int axes[3] = {x, y, z};
+    const double offsets[3] = {offsetX, offsetY, offsetZ};
+    const QString names[3] = {QStringLiteral("CompX_Cor"), QStringLiteral("CompY_Cor"), QStringLiteral("CompZ_Cor")};
+    std::vector<double> columns[3];
+    for (int k = 0; k < 3; ++k) {
+        columns[k] = FurtherColumn(n);
+        ColumnMath::Offset(m_DataSet->GetColumnData(axes[k]), n, offsets[k], columns[k].data());
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (AddColumn(names[k], std::move(columns[k])) < 0)
+            return false;
+    }
+    Finish();
+    return true;
+}
+
+bool DataProcessor::DeriveCompassSoftIron(int x, int y, int start, int end)
+{
+    if (!CheckDataSet() || !CheckAttributes({x, y}) || !CheckRange(start, end, "range"))
+        return false;
+    const double* vx = m_DataSet->GetColumnData(x);
+    const double* vy = m_DataSet->GetColumnData(y);
+    double largest = std::hypot(vx[start], vy[start]);
+    double smallest = largest;
+    double x1 = vx[start];
+    double y1 = vy[start];
+    for (int i = start + 1; i < end; ++i) {
+        const double m = std::hypot(vx[i], vy[i]);
+        if (m > largest) {
+            largest = m;
+            x1 = vx[i];
+            y1 = vy[i];
+        }
+        smallest = std::min(smallest, m);
+    }
+    if (!(largest > 0.0) || !std::isfinite(largest)) {
+        m_ErrorText =
+            QStringLiteral("The compass values of rows %1 to %2 have no horizontal magnitude.").arg(start).arg(end);
+        return false;
+    }
+    const size_t n = size_t(m_DataSet->GetItemCount());
+    std::vector<double> outX(vx, vx + n);
+    std::vector<double> outY(vy, vy + n);
+    DRDataProcessor::ApplySoftIron(outX.data(), outY.data(), int(n), std::atan2(y1, x1), smallest / largest);
+    if (AddColumn(QStringLiteral("CompX_Cor_Soft_Iron"), std::move(outX)) < 0
+        || AddColumn(QStringLiteral("CompY_Cor_Soft_Iron"), std::move(outY)) < 0)
+        return false;
+    Finish();
+    return true;
+}
+
+bool DataProcessor::DeriveConstantValue(const QString& name, double value)
+{
+    if (!CheckDataSet() || !CheckName(name))
+        return false;
+    if (AddColumn(name, FurtherColumn(size_t(m_DataSet->GetItemCount()), value)) < 0)
+        return false;
+    Finish();
+    return true;
+}
+
+bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int drLatitude, int drLongitude, int speed)
+{
+    if (!CheckDataSet() || !CheckAttributes({gpsLatitude, gpsLongitude, drLatitude, drLongitude, speed}))
+        return false;
+    const int rows = m_DataSet->GetItemCount();
+    const double* gLat = m_DataSet->GetColumnData(gpsLatitude);
+    const double* gLon = m_DataSet->GetColumnData(gpsLongitude);
+    const double* dLat = m_DataSet->GetColumnData(drLatitude);
+    const double* dLon = m_DataSet->GetColumnData(drLongitude);
+    const double* v = m_DataSet->GetColumnData(speed);
+    std::vector<int> fixes;
+    for (int i = 0; i < rows; ++i) {
+        if (gLat[i] != kNoValue)
+            fixes.push_back(i);
+    }
+    if (fixes.empty()) {
+        m_ErrorText = QStringLiteral("The GPS latitude column holds no fix (every row is -10000).");
+        return false;
+    }
+    std::vector<double> gpsDist = FurtherColumn(size_t(rows), kNoValue);
+    std::vector<double> drDist = FurtherColumn(size_t(rows), kNoValue);
+    std::vector<double> coef = FurtherColumn(size_t(rows), kNoValue);
+    std::vector<double> adjusted = FurtherColumn(size_t(rows));
+    // The first fix pairs with itself until the next one overwrites it.
+    gpsDist[size_t(fixes[0])] = 0.0;
+    drDist[size_t(fixes[0])] = 0.0;
+    coef[size_t(fixes[0])] = 0.0;
+    for (size_t k = 0; k + 1 < fixes.size(); ++k) {
+        const int f = fixes[k];
+        const int g = fixes[k + 1];
+        const double gd = HaversineDistance(QPointF(gLat[f], gLon[f]), QPointF(gLat[g], gLon[g]));
+        const double dd = HaversineDistance(QPointF(dLat[f], dLon[f]), QPointF(dLat[g], dLon[g]));
+        gpsDist[size_t(f)] = gd;
+        drDist[size_t(f)] = dd;
+        coef[size_t(f)] = (gd != 0.0 && dd != 0.0) ? gd / dd : 0.0;
+    }
+    double running = 1.0;
+    for (int i = 0; i < rows; ++i) {
+        if (coef[size_t(i)] != kNoValue)
+            running = coef[size_t(i)];
+        adjusted[size_t(i)] = v[i] * running;
+    }
+    if (AddColumn(QStringLiteral("gps_dist"), std::move(gpsDist)) < 0
+        || AddColumn(QStringLiteral("dr_dist"), std::move(drDist)) < 0
+        || AddColumn(QStringLiteral("speed_coef"), std::move(coef)) < 0
+        || AddColumn(QStringLiteral("adjusted_speed"), std::move(adjusted)) < 0)
+        return false;
+    Finish();
+    return true;
+}
+
+bool DataProcessor::DeriveDeadReckoning(int construction, int heading, int speed, int correctedSpeed, int headingOffset,
+                                        double speedCoefficient, double latitude, double longitude, const QString& name,
+                                        int start, int end)
+{
+    qDebug() << "bool DataProcessor::deadReckoning()";
+    if (!CheckDataSet() || !CheckAttributes({heading, speed}) || !CheckName(name)
+        || !CheckRange(start, end, "row range"))
+        return false;
+    if (correctedSpeed != -1 && !CheckAttribute(correctedSpeed))
+        return false;
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90.0
+        || std::fabs(longitude) > 180.0) {
+        m_ErrorText = QStringLiteral("The start position must be a latitude from -90 to 90 and a longitude from "
+                                     "-180 to 180.");
+        return false;
+    }
+    DRPathBuilder builder(m_DataSet, heading, speed);
+    QList<LatLongPoint*> points;
+    auto* startPoint = new LatLongPoint{latitude, longitude};
+    const bool built = correctedSpeed != -1 ? builder.ComputePathFromSparseSpeed(
+                           points, construction, startPoint, headingOffset, correctedSpeed, start, end, false, 0.0)
+                                            : builder.ComputePath(points, construction, startPoint, headingOffset,
+                                                                  speedCoefficient, start, end, false, 0.0);
+    if (!built || points.isEmpty()) {
+        if (!points.contains(startPoint))
+            delete startPoint;
+        qDeleteAll(points);
+        m_ErrorText = QStringLiteral("Error: ") + builder.GetErrorText();
+        return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    std::vector<double> lat = FurtherColumn(size_t(rows));
+    std::vector<double> lon = FurtherColumn(size_t(rows));
+    const int count = points.size();
+    for (int row = 0; row < rows; ++row) {
+        const int k = row < start ? 0 : std::min(row - start, count - 1);
+        lat[size_t(row)] = points.at(k)->latitude;
+        lon[size_t(row)] = points.at(k)->longitude;
+    }
+    qDeleteAll(points);
+    if (AddColumn(name + QStringLiteral("_lat"), std::move(lat)) < 0
+        || AddColumn(name + QStringLiteral("_long"), std::move(lon)) < 0)
+        return false;
+    Finish();
+    qDebug() << "Finished bool DataProcessor::deadReckoning()";
+    return true;
+}
+
+bool DataProcessor::DeriveEnergy(const QString& name, int attribute, int window)
+{
+    if (!CheckDataSet() || !CheckAttribute(attribute) || !CheckName(name) || !CheckWindow(window))
+        return false;
+    const size_t n = size_t(m_DataSet->GetItemCount());
+    std::vector<double> out = FurtherColumn(n);
+    ColumnMath::Energy(m_DataSet->GetColumnData(attribute), n, window, out.data());
+    if (AddColumn(name, std::move(out)) < 0)
+        return false;
+    Finish();
+    return true;
+}
+
+bool DataProcessor::DeriveHeading(const QString& name, int pitch, int roll, int x, int y, int z,
+                                  bool orientationAdjusted, int declination, int inclination)
+{
+    if (!CheckDataSet() || !CheckAttributes({x, y, z}) || !CheckName(name))
+        return false;
+    const size_t n = size_t(m_DataSet->GetItemCount());
+    std::vector<double> out;
+    if (orientationAdjusted) {
+        if (!CheckAttributes({pitch, roll}))
+            return false;
+        int compass[3] = {x, y, z};
+        std::unique_ptr<double[]> headings(HeadingProcessor::GetHeadingsOrientationCorrected(
+            m_DataSet, compass, pitch, roll, declination, inclination));
+        if (!headings) {
+            m_ErrorText = QStringLiteral("The heading could not be computed from these columns.");
+            return false;
+        }
+        out.assign(headings.get(), headings.get() + n);
+    } else {
+        out = FurtherColumn(n);
+        ColumnMath::CompassHeading(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), n, out.data());
+    }
+    if (AddColumn(name, std::move(out)) < 0)
+        return false;
+    Finish();
+    return true;
+}
+
+bool DataProcessor::DeriveRotate(int x, int y, int z, int pitch, int roll)
+{
+    if (!CheckDataSet() || !CheckAttributes({x, y, z, pitch, roll}))
+        return false;
+    const size_t n = size_t(m_DataSet->GetItemCount());
+    std::vector<double> outX = FurtherColumn(n), outY = FurtherColumn(n), outZ = FurtherColumn(n);
+    ColumnMath::RotateVectors(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z),
+                              m_DataSet->GetColumnData(pitch), m_DataSet->GetColumnData(roll), n, outX.data(),
+                              outY.data(), outZ.data());
+    const QString suffix = QStringLiteral("_Rotated");
+    const QString nx = m_DataSet->GetAttributeName(x) + suffix;
+    const QString ny = m_DataSet->GetAttributeName(y) + suffix;
+    const QString nz = m_DataSet->GetAttributeName(z) + suffix;
+    if (AddColumn(nx, std::move(outX)) < 0 || AddColumn(ny, std::move(outY)) < 0 || AddColumn(nz, std::move(outZ)) < 0)
+        return false;
+    Finish();
+    return true;
+}
+
+bool DataProcessor::DeriveThreshold(const QString& name, int attribute, double threshold)
+{
+    if (!CheckDataSet() || !CheckAttribute(attribute) || !CheckName(name))
+        return false;
+    const size_t n = size_t(m_DataSet->GetItemCount());
+    std::vector<double> out = FurtherColumn(n);
+    ColumnMath::Threshold(m_DataSet->GetColumnData(attribute), n, threshold, out.data());
+    if (AddColumn(name, std::move(out)) < 0)
+        return false;
+    Finish();
+    return true;
+}

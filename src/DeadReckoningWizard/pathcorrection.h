@@ -1,0 +1,57 @@
+#ifndef PATHCORRECTION_H
+#define PATHCORRECTION_H
+
+#include "Visualizers/LocationPathVis/latlongpoint.h"
+
+#include <utility>
+#include <vector>
+
+class TrackPath;
+
+// The maths of correcting a dead-reckoned track against GPS fixes taken one
+// per `stride` data rows: per row a distance factor or a heading difference
+// from the segment the row falls in.
+//
+// The segment walk: data rows [m * w, (m + 1) * w) after the start (w the
+// stride) take the value of segment m + 1, which joins GPS fix m to fix
+// m + 1 and corrected point m * w to point (m + 1) * w. A row beyond the
+// last whole segment (too few fixes or points) keeps the value of the
+// segment before it, or the starting value when there was none.
+namespace PathCorrection {
+
+// Direction of the segment a -> b counted from east, counter-clockwise, in
+// degrees [0, 360) (computed in double).
+double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b);
+// Sum of the great-circle distances (km) between consecutive points; 0 for
+// a null track or one without points.
+double TrackLength(const TrackPath* track);
+
+// n factors GPS distance / track distance of each row's segment (0 for a
+// segment of zero track length); starting value 1. A stride below 1 gives
+// the starting value everywhere.
+std::vector<double> DistanceFactors(const TrackPath& gps, int stride, const TrackPath& corrected, int n);
+// n differences SegmentDirection(GPS) - SegmentDirection(track) in degrees,
+// not wrapped; starting value 0.
+std::vector<double> HeadingDifferences(const TrackPath& gps, int stride, const TrackPath& corrected, int n);
+
+// The alignment lines between track A (stride wa, countA points) and track
+// B (stride wb): the correspondences in order are (B i, A i) for equal
+// strides, (B wa * k, A k) when wa > wb, (B j, A wb * j) when wa < wb, as
+// long as both indices exist. Returned are the (B index, A index) pairs of
+// correspondence number skip, 2 * skip, ... (only number 0 for skip 0),
+// thinned further so that at most maxLines come back (maxLines < 1: no
+// limit).
+std::vector<std::pair<int, int>> AlignmentPairs(int countA, int strideA, int countB, int strideB, int skip,
+                                                int maxLines);
+
+// A new array of `count` entries for a track (the caller hands it to the
+// track): values first, every further entry a copy of the last value (of
+// `fill` when values is empty). Reads no more of values than it holds.
+double* PerPointArray(const std::vector<double>& values, int count, double fill);
+// The first n entries of a track array of `available` entries, the rest
+// taking `fill` (a null array gives fill everywhere).
+std::vector<double> FirstEntries(const double* array, int available, int n, double fill);
+
+} // namespace PathCorrection
+
+#endif // PATHCORRECTION_H

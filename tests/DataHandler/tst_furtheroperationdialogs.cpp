@@ -1,0 +1,251 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/Processor/furtheroperationdialogs.h"
+#include "DataHandler/dataset.h"
+#include "DataHandler/intmappedaction.h"
+#include "GUI/mainwindow.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<DataSet> Named(int rows)
+{
+    std::vector<std::vector<double>> columns(5, std::vector<double>(size_t(rows), 1.0));
+    for (int i = 0; i < rows; ++i)
+        columns[0][size_t(i)] = i;
+    return TestSupport::MakeColumnDataSet({"Acc", "Speed", "Mag", "Heading", "Other"}, columns);
+}
+
+QPushButton* FindButton(QWidget* parent, const QString& text)
+{
+    for (QPushButton* b : parent->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QAction* MoreEntry(MainWindow& w, const QString& text)
+{
+    QMenu* more = w.GetDeriveMenu()->actions().last()->menu();
+    for (QAction* action : more->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFurtherOperationDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ModalSeam::SetTestMode(true);
+        ModalSeam::ClearAnswers();
+    }
+    void gpsImportDialog();
+    void kmlExportDialog();
+    void deadReckoningDialog();
+    void indexFieldsTakeDigitsOnly();
+    void energyDialogKeepsSpinAndSliderTogether();
+    void smallDialogs();
+    void everyEntryRunsFromTheMenu();
+    void refusedRangeIsReported();
+};
+
+void TestFurtherOperationDialogs::gpsImportDialog()
+{
+    auto data = Named(100);
+    data->SetSamplingRate(25);
+    GPSImportDialog dialog(data.get(), nullptr);
+    QCOMPARE(dialog.windowTitle(), QString("GPS Import Dialog"));
+    QCOMPARE(dialog.GetSamplingRateField()->minimum(), 1);
+    QCOMPARE(dialog.GetSamplingRate(), 25);
+    QCOMPARE(dialog.GetStartField()->maximum(), 99);
+    QVERIFY(!dialog.GetFileField()->isEnabled());
+    ModalSeam::PushAnswer(QString("/data/fixes.csv"));
+    FindButton(&dialog, "...")->click();
+    QCOMPARE(dialog.GetFilePath(), QString("/data/fixes.csv"));
+    ModalSeam::PushCancel();
+    FindButton(&dialog, "...")->click();
+    QCOMPARE(dialog.GetFilePath(), QString());
+}
+
+void TestFurtherOperationDialogs::kmlExportDialog()
+{
+    auto data = Named(10);
+    KMLExportDialog dialog(data.get(), nullptr);
+    QCOMPARE(dialog.windowTitle(), QString("KML Export Dialog"));
+    QCOMPARE(dialog.GetSamplingRateField()->minimum(), 1);
+    QCOMPARE(dialog.GetSamplingRate(), 5);
+    QCOMPARE(dialog.GetLatitudeCombo()->count(), 5);
+    ModalSeam::PushAnswer(QString("/tmp/track.kml"));
+    FindButton(&dialog, "...")->click();
+    QCOMPARE(dialog.GetFilePath(), QString("/tmp/track.kml"));
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Export Path"));
+}
+
+void TestFurtherOperationDialogs::deadReckoningDialog()
+{
+    auto data = Named(40);
+    DeadReckoningDialog dialog(data.get(), nullptr);
+    QCOMPARE(dialog.GetHeadingAttribute(), 3); // the column named "Heading"
+    QCOMPARE(dialog.GetSpeedAttribute(), 1);
+    QCOMPARE(dialog.GetCorrectedSpeedAttribute(), -1); // "N/A" first
+    QCOMPARE(dialog.m_CorrectedSpeed->currentText(), QString("N/A"));
+    dialog.m_CorrectedSpeed->setCurrentIndex(0);
+    QCOMPARE(dialog.GetCorrectedSpeedAttribute(), 0); // the first column can be chosen
+    QCOMPARE(dialog.GetEndIndex(), 40);
+    QCOMPARE(dialog.GetStartIndex(), 0);
+    QCOMPARE(dialog.GetName(), QString("dead_reckoning"));
+    QVERIFY(std::isnan(dialog.GetLatitude()));
+    dialog.m_Latitude->setText("52.5");
+    QCOMPARE(dialog.GetLatitude(), 52.5);
+
+    auto plain = TestSupport::MakeColumnDataSet({"a"}, {{1, 2}});
+    DeadReckoningDialog without(plain.get(), nullptr);
+    QCOMPARE(without.GetHeadingAttribute(), -1);
+}
+
+void TestFurtherOperationDialogs::indexFieldsTakeDigitsOnly()
+{
+    auto data = Named(50);
+    CompassCorrectionDialog dialog(data.get(), nullptr);
+    QTest::keyClicks(dialog.m_Start, "1x2");
+    QCOMPARE(dialog.m_Start->text(), QString("12"));
+    dialog.m_End->clear();
+    QTest::keyClicks(dialog.m_End, "-5");
+    QCOMPARE(dialog.GetEndIndex(), 5);
+    dialog.m_End->clear();
+    QCOMPARE(dialog.GetEndIndex(), 0);
+
+    CompassOffsetDialog offsets(data.get(), nullptr);
+    QTest::keyClicks(offsets.m_XOffset, "-1.5");
+    QCOMPARE(offsets.GetXOffset(), -1.5);
+    QCOMPARE(offsets.GetYOffset(), 0.0);
+}
+
+void TestFurtherOperationDialogs::energyDialogKeepsSpinAndSliderTogether()
+{
+    auto data = Named(5);
+    EnergyDialog dialog(data.get(), nullptr);
+    QCOMPARE(dialog.m_Window->minimum(), 1);
+    dialog.m_Slider->setValue(40);
+    QCOMPARE(dialog.GetWindowSize(), 40);
+    dialog.m_Window->setValue(7);
+    QCOMPARE(dialog.m_Slider->value(), 7);
+}
+
+void TestFurtherOperationDialogs::smallDialogs()
+{
+    auto data = Named(5);
+    ThresholdDialog threshold(data.get(), nullptr);
+    QCOMPARE(threshold.GetThreshold(), 1.0);
+    QCOMPARE(threshold.windowTitle(), QString("Threshold"));
+    ConstantValueDialog constant(nullptr);
+    QCOMPARE(constant.GetValueField()->maximum(), 360.0);
+    HeadingDialog heading(data.get(), nullptr);
+    QVERIFY(!heading.IsOrientationAdjusted());
+    QCOMPARE(heading.m_Declination->minimum(), -180);
+    RotationDialog rotation(data.get(), nullptr);
+    QCOMPARE(rotation.GetRollIndex(), 0);
+    LatLongDistanceDialog distance(data.get(), nullptr);
+    QCOMPARE(distance.windowTitle(), QString("Distance and Speed Dialog"));
+}
+
+void TestFurtherOperationDialogs::everyEntryRunsFromTheMenu()
+{
+    MainWindow w;
+    QVERIFY(!w.GetDeriveMenu()->isEnabled());
+    w.SetDataSet(Named(30).release());
+    QVERIFY(w.GetDeriveMenu()->isEnabled());
+    const int before = w.GetDataSet()->GetAttributeCount();
+
+    // Each dialog filled in as a user would: a name, a range over the rows.
+    auto fill = [](QDialog* dialog) {
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+            if (!edit->isEnabled())
+                continue;
+            if (edit->text().isEmpty())
+                edit->setText(edit->validator() && qobject_cast<const QIntValidator*>(edit->validator()) ? "0" : "1");
+        }
+        if (auto* c = qobject_cast<CompassCorrectionDialog*>(dialog)) {
+            c->m_Start->setText("0");
+            c->m_End->setText("30");
+        }
+        if (auto* c = qobject_cast<CompassCorrection3DDialog*>(dialog)) {
+            c->m_FlatEnd->setText("10");
+            c->m_SideStart->setText("10");
+            c->m_SideEnd->setText("30");
+        }
+        if (auto* c = qobject_cast<ThresholdDialog*>(dialog))
+            c->GetAttributeName(); // the name field was filled above
+        return int(QDialog::Accepted);
+    };
+    const QStringList entries = {"Compass Correction 3D",
+                                 "Compass Correction",
+                                 "Compass Offset",
+                                 "Compass Soft Iron",
+                                 "Constant Value",
+                                 "Dead Reckoning",
+                                 "Energy",
+                                 "Heading",
+                                 "Rotate",
+                                 "Threshold"};
+    const int shown = ErrorReporter::Shown().size();
+    for (const QString& entry : entries) {
+        ModalSeam::PushDialogHandler(fill);
+        QAction* action = MoreEntry(w, entry);
+        QVERIFY2(action, qPrintable(entry));
+        action->trigger();
+        QVERIFY2(ErrorReporter::Shown().size() == shown, qPrintable(entry + ": " + ErrorReporter::Last().second));
+    }
+    // 3 + 3 + 3 + 2 + 1 + 2 + 1 + 1 + 3 + 1 columns.
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), before + 20);
+    QCOMPARE(w.GetDataSet()->GetAttributeName(before + 12), QString("dead_reckoning_lat"));
+    QVERIFY(w.HasUnsavedColumns());
+}
+
+void TestFurtherOperationDialogs::refusedRangeIsReported()
+{
+    MainWindow w;
+    w.SetDataSet(Named(30).release());
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* c = qobject_cast<CompassCorrectionDialog*>(dialog);
+        if (!c)
+            return int(QDialog::Rejected);
+        c->m_Start->setText("20");
+        c->m_End->setText("10");
+        return int(QDialog::Accepted);
+    });
+    MoreEntry(w, "Compass Correction")->trigger();
+    QCOMPARE(ErrorReporter::Last().first, QString("Error - Derive Attributes"));
+    QVERIFY(ErrorReporter::Last().second.contains("rows 20 to 10"));
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), 5);
+
+    // A cancelled dialog says nothing and adds nothing.
+    const int shown = ErrorReporter::Shown().size();
+    ModalSeam::PushCancel();
+    MoreEntry(w, "Energy")->trigger();
+    QCOMPARE(ErrorReporter::Shown().size(), shown);
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), 5);
+}
+
+KELVORA_TEST_MAIN(TestFurtherOperationDialogs)
+#include "tst_furtheroperationdialogs.moc"

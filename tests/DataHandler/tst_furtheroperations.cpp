@@ -1,0 +1,473 @@
+#include "Common/mathconstants.h"
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/Processor/headingprocessor.h"
+#include "DataHandler/dataset.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Columns = std::vector<std::vector<double>>;
+
+std::unique_ptr<DataSet> Data(const QStringList& names, Columns columns)
+{
+    return TestSupport::MakeColumnDataSet(names, std::move(columns));
+}
+
+std::vector<double> Column(const DataSet& data, const QString& name)
+{
+    const int attribute = data.GetAttributeIndex(name);
+    if (attribute < 0)
+        return {};
+    const double* v = data.GetColumnData(attribute);
+    return std::vector<double>(v, v + data.GetColumnLength(attribute));
+}
+
+bool Near(double a, double b, double tolerance = 1e-9)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+double Degrees(double radians)
+{
+    return radians * 180.0 / MathConstants::kPi;
+}
+double Radians(double degrees)
+{
+    return degrees * MathConstants::kPi / 180.0;
+}
+
+} // namespace
+
+class TestFurtherOperations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QDir::setCurrent(QDir::tempPath()); }
+    void threshold();
+    void energy_data();
+    void energy();
+    void energyMatchesTheDirectSum();
+    void constantValueOnEveryRow();
+    void hardIronOverOneStretch();
+    void hardIronOverFlatAndSide();
+    void hardIronByOffsets();
+    void softIronTurnsAnEllipseIntoACircle();
+    void rotate();
+    void headingFromTheCompass();
+    void headingLevelsTheTilt_data();
+    void headingLevelsTheTilt();
+    void gpsImport();
+    void speedCoefficients();
+    void deadReckonedColumns();
+    void deadReckoningWithTheFirstColumnAsCorrectedSpeed();
+    void kmlExport();
+    void refusals_data();
+    void refusals();
+};
+
+void TestFurtherOperations::threshold()
+{
+    auto data = Data({"v"}, {{0.5, 1.0, 2.0, std::nan("")}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveThreshold("over", 0, 1.0));
+    QCOMPARE(Column(*data, "over"), std::vector<double>({-1, 1, 1, -1}));
+    QCOMPARE(processor.GetNewAttributes().size(), 1);
+    QCOMPARE(processor.GetNewAttributes().first().attributeIndex, 1);
+    QCOMPARE(data->GetMaxValue(1), 1.0f);
+}
+
+void TestFurtherOperations::energy_data()
+{
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<std::vector<double>>("expected");
+    QTest::newRow("window 4 on 1 2 3") << std::vector<double>{1, 2, 3} << 4 << std::vector<double>{5, 14, 14};
+    QTest::newRow("window 1 sums nothing") << std::vector<double>{1, 2, 3} << 1 << std::vector<double>{0, 0, 0};
+    // h = 1: row c sums rows c - 1 and c.
+    QTest::newRow("window 2") << std::vector<double>{1, 2, 3, 4} << 2 << std::vector<double>{1, 5, 13, 25};
+    QTest::newRow("window 3 is window 2") << std::vector<double>{1, 2, 3, 4} << 3 << std::vector<double>{1, 5, 13, 25};
+    QTest::newRow("window longer than the data") << std::vector<double>{1, 2} << 10 << std::vector<double>{5, 5};
+}
+
+void TestFurtherOperations::energy()
+{
+    QFETCH(std::vector<double>, values);
+    QFETCH(int, window);
+    QFETCH(std::vector<double>, expected);
+    auto data = Data({"v"}, {values});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveEnergy("e", 0, window));
+    QCOMPARE(Column(*data, "e"), expected);
+}
+
+void TestFurtherOperations::energyMatchesTheDirectSum()
+{
+    std::vector<double> values(1000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = double(int(i * 7919 % 23) - 11);
+    for (int window : {2, 5, 32, 99}) {
+        auto data = Data({"v"}, {values});
+        DataProcessor processor;
+        processor.SetDataSet(data.get());
+        QVERIFY(processor.DeriveEnergy("e", 0, window));
+        const std::vector<double> energy = Column(*data, "e");
+        const int h = window / 2;
+        for (int c = 0; c < int(values.size()); ++c) {
+            double sum = 0;
+            for (int j = std::max(0, c - h); j < std::min(c + h, int(values.size())); ++j)
+                sum += values[size_t(j)] * values[size_t(j)];
+            QCOMPARE(energy[size_t(c)], sum);
+        }
+    }
+}
+
+void TestFurtherOperations::constantValueOnEveryRow()
+{
+    auto data = Data({"v"}, {{4, 5, 6}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveConstantValue("seven", 7.0));
+    QCOMPARE(Column(*data, "seven"), std::vector<double>({7, 7, 7}));
+}
+
+void TestFurtherOperations::hardIronOverOneStretch()
+{
+    // X runs from -2 to 4 within rows 1 .. 3; row 0 and 4 lie outside.
+    auto data = Data({"X", "Y", "Z"}, {{100, -2, 1, 4, -50}, {0, 1, 3, 2, 9}, {5, 5, 5, 5, 5}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveCompassCorrection(0, 1, 2, 1, 4));
+    QCOMPARE(Column(*data, "CompX_Cor"), std::vector<double>({99, -3, 0, 3, -51}));
+    QCOMPARE(Column(*data, "CompY_Cor"), std::vector<double>({-2, -1, 1, 0, 7}));
+    QCOMPARE(Column(*data, "CompZ_Cor"), std::vector<double>({0, 0, 0, 0, 0}));
+}
+
+void TestFurtherOperations::hardIronOverFlatAndSide()
+{
+    // Flat rows 0 .. 1, side rows 2 .. 3. X over flat: -1 .. 3 (offset 1);
+    // Y over both: -4 .. 8 (offset 2); Z over side: 10 .. 20 (offset 15).
+    auto data = Data({"X", "Y", "Z"}, {{-1, 3, 50, 60}, {0, -4, 8, 1}, {0, 100, 10, 20}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveCompassCorrection3D(0, 1, 2, 0, 2, 2, 4));
+    QCOMPARE(Column(*data, "CompX_Cor"), std::vector<double>({-2, 2, 49, 59}));
+    QCOMPARE(Column(*data, "CompY_Cor"), std::vector<double>({-2, -6, 6, -1}));
+    QCOMPARE(Column(*data, "CompZ_Cor"), std::vector<double>({-15, 85, -5, 5}));
+}
+
+void TestFurtherOperations::hardIronByOffsets()
+{
+    auto data = Data({"X", "Y", "Z"}, {{1, 2}, {3, 4}, {5, 6}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveCompassOffset(0, 1, 2, 1.0, -1.0, 0.5));
+    QCOMPARE(Column(*data, "CompX_Cor"), std::vector<double>({0, 1}));
+    QCOMPARE(Column(*data, "CompY_Cor"), std::vector<double>({4, 5}));
+    QCOMPARE(Column(*data, "CompZ_Cor"), std::vector<double>({4.5, 5.5}));
+}
+
+void TestFurtherOperations::softIronTurnsAnEllipseIntoACircle()
+{
+    // An ellipse with axes 40 and 20 (magnitudes far above 10), its major
+    // axis turned by 30 degrees.
+    std::vector<double> x, y;
+    const double turn = Radians(30);
+    for (int k = 0; k < 36; ++k) {
+        const double a = Radians(k * 10);
+        const double ex = 40 * std::cos(a), ey = 20 * std::sin(a);
+        x.push_back(ex * std::cos(turn) - ey * std::sin(turn));
+        y.push_back(ex * std::sin(turn) + ey * std::cos(turn));
+    }
+    auto data = Data({"X", "Y"}, {x, y});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveCompassSoftIron(0, 1, 0, 36));
+    const std::vector<double> cx = Column(*data, "CompX_Cor_Soft_Iron");
+    const std::vector<double> cy = Column(*data, "CompY_Cor_Soft_Iron");
+    QCOMPARE(cx.size(), size_t(36));
+    for (size_t k = 0; k < cx.size(); ++k)
+        QVERIFY2(Near(std::hypot(cx[k], cy[k]), 20.0, 1e-9), qPrintable(QString::number(std::hypot(cx[k], cy[k]))));
+    // The minor axis stays where it is.
+    QVERIFY(Near(cx[9], x[9], 1e-9) && Near(cy[9], y[9], 1e-9));
+}
+
+void TestFurtherOperations::rotate()
+{
+    auto data = Data({"X", "Y", "Z", "P", "R"}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {90, 0, 0}, {0, 90, 90}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveRotate(0, 1, 2, 3, 4));
+    const std::vector<double> rx = Column(*data, "X_Rotated");
+    const std::vector<double> ry = Column(*data, "Y_Rotated");
+    const std::vector<double> rz = Column(*data, "Z_Rotated");
+    // Pitch 90 about x: (0, 1, 0) -> (0, 0, 1).
+    QVERIFY(Near(rx[0], 0, 1e-6) && Near(ry[0], 0, 1e-6) && Near(rz[0], 1, 1e-6));
+    // Roll 90 about y: (1, 0, 0) -> (0, 0, -1) and (0, 0, 1) -> (1, 0, 0).
+    QVERIFY(Near(rx[1], 0, 1e-6) && Near(ry[1], 0, 1e-6) && Near(rz[1], -1, 1e-6));
+    QVERIFY(Near(rx[2], 1, 1e-6) && Near(ry[2], 0, 1e-6) && Near(rz[2], 0, 1e-6));
+}
+
+void TestFurtherOperations::headingFromTheCompass()
+{
+    auto data = Data({"X", "Y", "Z"}, {{-1, 0, 1, 0, -1}, {0, 1, 0, -1, 1}, {0, 0, 0, 0, 0}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveHeading("heading", 0, 0, 0, 1, 2, false, 0, 0));
+    QCOMPARE(Column(*data, "heading"), std::vector<double>({0, 90, 180, -90, double(float(45.0))}));
+}
+
+void TestFurtherOperations::headingLevelsTheTilt_data()
+{
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<double>("roll");
+    QTest::addColumn<int>("declination");
+    QTest::addColumn<int>("inclination");
+    QTest::newRow("level") << 30.0 << 0.0 << 0.0 << 0 << 0;
+    QTest::newRow("pitch only") << 30.0 << 25.0 << 0.0 << 0 << 0;
+    QTest::newRow("roll only") << -70.0 << 0.0 << 20.0 << 0 << 0;
+    QTest::newRow("pitch and roll") << 120.0 << -15.0 << 35.0 << 0 << 0;
+    QTest::newRow("declination added") << 10.0 << 10.0 << 10.0 << 5 << 0;
+    QTest::newRow("inclination taken off the pitch") << 45.0 << 20.0 << 0.0 << 0 << 20;
+}
+
+void TestFurtherOperations::headingLevelsTheTilt()
+{
+    QFETCH(double, heading);
+    QFETCH(double, pitch);
+    QFETCH(double, roll);
+    QFETCH(int, declination);
+    QFETCH(int, inclination);
+    // The field in the level frame has heading h (atan2(y, -x) = h) and dips
+    // down. The tag's gravity direction is g = (sin r, sin p', gz) with p' =
+    // pitch - inclination; the measured vector is the level one expressed
+    // in the tag's frame, whose z axis lies along g. The tag frame is made
+    // of Ry(r) Rx(-p'') with tan p'' = g_y / g_z, the inverse of the
+    // levelling.
+    const double h = Radians(heading);
+    const double level[3] = {-std::cos(h), std::sin(h), -0.6};
+    const double p = Radians(pitch - inclination);
+    const double r = Radians(roll);
+    const double gz = std::sqrt(std::max(0.0, std::cos(p) * std::cos(p) - std::sin(r) * std::sin(r)));
+    const double norm = std::sqrt(std::sin(p) * std::sin(p) + gz * gz);
+    const double sp = std::sin(p) / norm, cp = gz / norm;
+    const double sr = std::sin(r), cr = std::cos(r);
+    // Undo Ry(-r): turn by +r about y; then undo Rx(p''): turn by -p'' about x.
+    const double x1 = cr * level[0] + sr * level[2];
+    const double z1 = -sr * level[0] + cr * level[2];
+    const double y1 = level[1];
+    const double mx = x1;
+    const double my = cp * y1 + sp * z1;
+    const double mz = -sp * y1 + cp * z1;
+
+    auto data = Data({"X", "Y", "Z", "Pitch", "Roll"}, {{mx}, {my}, {mz}, {pitch}, {roll}});
+    int compass[3] = {0, 1, 2};
+    std::unique_ptr<double[]> headings(
+        HeadingProcessor::GetHeadingsOrientationCorrected(data.get(), compass, 3, 4, declination, inclination));
+    QVERIFY(headings);
+    QVERIFY2(Near(headings[0], heading + declination, 1e-4), qPrintable(QString::number(headings[0], 'g', 10)));
+
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveHeading("h", 3, 4, 0, 1, 2, true, declination, inclination));
+    QCOMPARE(Column(*data, "h").front(), headings[0]);
+
+    int bad[3] = {0, 1, 9};
+    QVERIFY(!HeadingProcessor::GetHeadingsOrientationCorrected(data.get(), bad, 3, 4, 0, 0));
+    QVERIFY(!HeadingProcessor::GetHeadingsOrientationCorrected(nullptr, compass, 3, 4, 0, 0));
+}
+
+void TestFurtherOperations::gpsImport()
+{
+    QByteArray file("time,lat,long\n");
+    for (int k = 0; k < 30; ++k)
+        file += "12:" + QByteArray::number(k) + "," + QByteArray::number(50 + k) + "," + QByteArray::number(-k) + "\n";
+    const QString path = TestSupport::WriteFile("fixes.csv", file);
+    auto data = Data({"v"}, {std::vector<double>(1000, 1.0)});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveGPSImport(path, 10, 40));
+    const std::vector<double> lat = Column(*data, "gps_lat");
+    const std::vector<double> lon = Column(*data, "gps_long");
+    int fixes = 0;
+    for (int row = 0; row < 1000; ++row) {
+        if (row >= 10 && (row - 10) % 40 == 0) {
+            const int k = (row - 10) / 40;
+            QCOMPARE(lat[size_t(row)], 50.0 + k);
+            QCOMPARE(lon[size_t(row)], double(-k));
+            ++fixes;
+        } else {
+            QCOMPARE(lat[size_t(row)], DataProcessor::kNoValue);
+            QCOMPARE(lon[size_t(row)], DataProcessor::kNoValue);
+        }
+    }
+    QCOMPARE(fixes, 25);
+
+    QVERIFY(!processor.DeriveGPSImport(QDir::temp().filePath("no-such-file.csv"), 0, 1));
+    QVERIFY(processor.GetErrorText().startsWith("Error reading file: "));
+    QCOMPARE(data->GetAttributeCount(), 3);
+}
+
+void TestFurtherOperations::speedCoefficients()
+{
+    // Fixes at rows 0 and 10 of 20; the dead-reckoned track went half as far.
+    const double none = DataProcessor::kNoValue;
+    std::vector<double> gLat(20, none), gLon(20, 0.0), dLat(20, 0.0), dLon(20, 0.0), speed(20, 2.0);
+    gLat[0] = 0.0;
+    gLon[0] = 0.0;
+    gLat[10] = 0.02;
+    gLon[10] = 0.0;
+    dLat[10] = 0.01;
+    auto data = Data({"gLat", "gLon", "dLat", "dLon", "speed"}, {gLat, gLon, dLat, dLon, speed});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveCorrectSpeed(0, 1, 2, 3, 4));
+    const std::vector<double> gps = Column(*data, "gps_dist");
+    const std::vector<double> dr = Column(*data, "dr_dist");
+    const std::vector<double> coef = Column(*data, "speed_coef");
+    const std::vector<double> adjusted = Column(*data, "adjusted_speed");
+    const double gpsKm = DataProcessor::HaversineDistance(QPointF(0, 0), QPointF(0.02, 0));
+    const double drKm = DataProcessor::HaversineDistance(QPointF(0, 0), QPointF(0.01, 0));
+    QCOMPARE(gps[0], gpsKm);
+    QCOMPARE(dr[0], drKm);
+    QCOMPARE(coef[0], gpsKm / drKm);
+    QVERIFY(Near(coef[0], 2.0, 1e-9));
+    QCOMPARE(gps[10], none);
+    QCOMPARE(coef[10], none);
+    QCOMPARE(coef[5], none);
+    for (int row = 0; row < 20; ++row)
+        QCOMPARE(adjusted[size_t(row)], 2.0 * coef[0]);
+
+    // Without a fix nothing is added.
+    auto empty = Data({"gLat", "gLon", "dLat", "dLon", "speed"},
+                      {std::vector<double>(5, none), std::vector<double>(5), std::vector<double>(5),
+                       std::vector<double>(5), std::vector<double>(5)});
+    processor.SetDataSet(empty.get());
+    QVERIFY(!processor.DeriveCorrectSpeed(0, 1, 2, 3, 4));
+    QCOMPARE(empty->GetAttributeCount(), 5);
+}
+
+void TestFurtherOperations::deadReckonedColumns()
+{
+    // Heading 180 moves north; 1 m per row on the sphere.
+    auto data = Data({"Heading", "Speed"}, {std::vector<double>(10, 180.0), std::vector<double>(10, 1.0)});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveDeadReckoning(1, 0, 1, -1, 0, 1.0, 10.0, 20.0, "dr", 3, 7));
+    const std::vector<double> lat = Column(*data, "dr_lat");
+    const std::vector<double> lon = Column(*data, "dr_long");
+    QCOMPARE(lat.size(), size_t(10));
+    // Rows before the start hold the start; the track's 5 points reach row 7;
+    // later rows hold the last point.
+    for (int row = 0; row <= 3; ++row)
+        QCOMPARE(lat[size_t(row)], 10.0);
+    const double perRow = 1.0 / 6.371e6 * 180.0 / MathConstants::kPi;
+    for (int row = 4; row <= 7; ++row)
+        QVERIFY(Near(lat[size_t(row)], 10.0 + (row - 3) * perRow, 1e-12));
+    QCOMPARE(lat[8], lat[7]);
+    QCOMPARE(lat[9], lat[7]);
+    QVERIFY(Near(lon[9], 20.0, 1e-12));
+}
+
+void TestFurtherOperations::deadReckoningWithTheFirstColumnAsCorrectedSpeed()
+{
+    // Column 0 is the sparse corrected speed: 2 from row 0 on.
+    const double none = DataProcessor::kNoValue;
+    auto data = Data({"Sparse", "Heading", "Speed"},
+                     {{2, none, none, none}, std::vector<double>(4, 180.0), std::vector<double>(4, 1.0)});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveDeadReckoning(1, 1, 2, 0, 0, 1.0, 0.0, 0.0, "c", 0, 4));
+    const std::vector<double> lat = Column(*data, "c_lat");
+    const double perMetre = 1.0 / 6.371e6 * 180.0 / MathConstants::kPi;
+    QVERIFY(Near(lat[1], 2 * perMetre, 1e-12));
+    QVERIFY(Near(lat[3], 6 * perMetre, 1e-12));
+}
+
+void TestFurtherOperations::kmlExport()
+{
+    auto data = Data({"lat", "long"}, {{1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    const QString path = QDir::temp().filePath("further-track.kml");
+    QVERIFY(processor.ExportKML(path, 0, 1, 2));
+    const QByteArray text = TestSupport::ReadFile(path);
+    QVERIFY(text.startsWith("<kml>\n"));
+    QCOMPARE(text.count("1.000000 \n"), 3); // rows 0, 2, 4
+    QVERIFY(text.contains("30.00000000000000,3.00000000000000,1.000000 \n"));
+    QVERIFY(!text.contains("20.00000000000000"));
+    QCOMPARE(data->GetAttributeCount(), 2);
+}
+
+void TestFurtherOperations::refusals_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("compass range reversed") << "compass 3 1";
+    QTest::newRow("compass range empty") << "compass 2 2";
+    QTest::newRow("compass end past the rows") << "compass 0 6";
+    QTest::newRow("compass negative start") << "compass -1 3";
+    QTest::newRow("compass 3D side range outside") << "compass3d";
+    QTest::newRow("soft iron without magnitude") << "softiron";
+    QTest::newRow("energy window 0") << "energy";
+    QTest::newRow("KML step 0") << "kml";
+    QTest::newRow("KML without a file") << "kml nofile";
+    QTest::newRow("GPS sampling rate 0") << "gps";
+    QTest::newRow("GPS start past the rows") << "gps start";
+    QTest::newRow("dead reckoning start position") << "dr position";
+    QTest::newRow("dead reckoning range") << "dr range";
+    QTest::newRow("dead reckoning corrected speed column") << "dr column";
+    QTest::newRow("threshold without a name") << "threshold";
+    QTest::newRow("rotate attribute outside") << "rotate";
+}
+
+void TestFurtherOperations::refusals()
+{
+    QFETCH(QString, operation);
+    auto data = Data({"a", "b", "c", "d", "e"},
+                     {{1, 2, 3, 4, 5}, {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    bool done = true;
+    if (operation.startsWith("compass3d"))
+        done = processor.DeriveCompassCorrection3D(0, 1, 2, 0, 2, 3, 9);
+    else if (operation.startsWith("compass")) {
+        const QStringList parts = operation.split(' ');
+        done = processor.DeriveCompassCorrection(0, 1, 2, parts[1].toInt(), parts[2].toInt());
+    } else if (operation == "softiron")
+        done = processor.DeriveCompassSoftIron(1, 3, 0, 5);
+    else if (operation == "energy")
+        done = processor.DeriveEnergy("e", 0, 0);
+    else if (operation == "kml")
+        done = processor.ExportKML(QDir::temp().filePath("never.kml"), 0, 1, 0);
+    else if (operation == "kml nofile")
+        done = processor.ExportKML(QString(), 0, 1, 1);
+    else if (operation == "gps")
+        done = processor.DeriveGPSImport(TestSupport::WriteFile("one.csv", "t,a,b\n1,2,3\n"), 0, 0);
+    else if (operation == "gps start")
+        done = processor.DeriveGPSImport(TestSupport::WriteFile("one.csv", "t,a,b\n1,2,3\n"), 5, 1);
+    else if (operation == "dr position")
+        done = processor.DeriveDeadReckoning(0, 0, 1, -1, 0, 1, std::nan(""), 0, "d", 0, 5);
+    else if (operation == "dr range")
+        done = processor.DeriveDeadReckoning(0, 0, 1, -1, 0, 1, 0, 0, "d", 4, 2);
+    else if (operation == "dr column")
+        done = processor.DeriveDeadReckoning(0, 0, 1, 7, 0, 1, 0, 0, "d", 0, 5);
+    else if (operation == "threshold")
+        done = processor.DeriveThreshold("  ", 0, 1);
+    else if (operation == "rotate")
+        done = processor.DeriveRotate(0, 1, 2, 3, 5);
+    QVERIFY(!done);
+    QVERIFY(!processor.GetErrorText().isEmpty());
+    QCOMPARE(data->GetAttributeCount(), 5);
+    QVERIFY(processor.GetNewAttributes().isEmpty());
+}
+
+KELVORA_TEST_MAIN(TestFurtherOperations)
+#include "tst_furtheroperations.moc"

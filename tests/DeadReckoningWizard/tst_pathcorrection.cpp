@@ -1,0 +1,179 @@
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DeadReckoningWizard/pathcorrection.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+#include "testmain.h"
+
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TrackPath> Track(const std::vector<std::pair<double, double>>& points, int width = 1)
+{
+    auto track = std::make_unique<TrackPath>();
+    auto* list = new QList<LatLongPoint*>();
+    for (const auto& p : points)
+        list->append(new LatLongPoint{p.first, p.second});
+    track->SetPoints(list);
+    track->SetWidth(width);
+    return track;
+}
+
+double Km(double latA, double lonA, double latB, double lonB)
+{
+    return DataProcessor::HaversineDistance(QPointF(latA, lonA), QPointF(latB, lonB));
+}
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pairs)
+
+class TestPathCorrection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void segmentDirection_data();
+    void segmentDirection();
+    void trackLength();
+    void distanceFactorsFollowTheStride();
+    void headingDifferencesAreNotWrapped();
+    void tooFewFixesKeepTheRunningValue();
+    void arraysNeverReadPastTheirEntries();
+    void alignmentPairs_data();
+    void alignmentPairs();
+};
+
+void TestPathCorrection::segmentDirection_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("direction");
+    QTest::newRow("east") << 0.0 << 0.001 << 0.0;
+    QTest::newRow("north") << 0.001 << 0.0 << 90.0;
+    QTest::newRow("west") << 0.0 << -0.001 << 180.0;
+    QTest::newRow("south") << -0.001 << 0.0 << 270.0;
+    QTest::newRow("north-east") << 0.001 << 0.001 << 45.0;
+}
+
+void TestPathCorrection::segmentDirection()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(double, direction);
+    const double d = PathCorrection::SegmentDirection(LatLongPoint{0, 0}, LatLongPoint{lat, lon});
+    QVERIFY2(std::fabs(d - direction) < 1e-6, qPrintable(QString::number(d, 'g', 12)));
+    // Double precision: a 1 m segment at 51.5 N keeps its direction.
+    const double metre = 1.0 / 6371000.0 * 180.0 / M_PI;
+    const double small = PathCorrection::SegmentDirection(LatLongPoint{51.5, -3.2}, LatLongPoint{51.5 + metre, -3.2});
+    QVERIFY(std::fabs(small - 90.0) < 1e-3);
+}
+
+void TestPathCorrection::trackLength()
+{
+    auto track = Track({{0, 0}, {0, 1}, {1, 1}});
+    QCOMPARE(PathCorrection::TrackLength(track.get()), Km(0, 0, 0, 1) + Km(0, 1, 1, 1));
+    QCOMPARE(PathCorrection::TrackLength(nullptr), 0.0);
+    TrackPath empty;
+    QCOMPARE(PathCorrection::TrackLength(&empty), 0.0);
+}
+
+void TestPathCorrection::distanceFactorsFollowTheStride()
+{
+    // Stride 2: fixes 0..3, corrected points 0..6 (one per row).
+    auto gps = Track({{0, 0}, {0.002, 0}, {0.006, 0}, {0.006, 0.003}}, 2);
+    auto corrected = Track({{0, 0}, {0.0005, 0}, {0.001, 0}, {0.0015, 0}, {0.002, 0}, {0.0025, 0}, {0.003, 0}});
+    const std::vector<double> r = PathCorrection::DistanceFactors(*gps, 2, *corrected, 7);
+    QCOMPARE(r.size(), size_t(7));
+    const double f1 = Km(0, 0, 0.002, 0) / Km(0, 0, 0.001, 0);
+    const double f2 = Km(0.002, 0, 0.006, 0) / Km(0.001, 0, 0.002, 0);
+    const double f3 = Km(0.006, 0, 0.006, 0.003) / Km(0.002, 0, 0.003, 0);
+    QCOMPARE(r[0], f1);
+    QCOMPARE(r[1], f1);
+    QCOMPARE(r[2], f2);
+    QCOMPARE(r[3], f2);
+    QCOMPARE(r[4], f3);
+    QCOMPARE(r[5], f3);
+    QCOMPARE(r[6], f3); // no fourth segment: the running value stays
+    QVERIFY(std::fabs(f1 - 2.0) < 1e-9);
+
+    // A corrected segment of zero length gives 0 for its rows.
+    auto still = Track({{0, 0}, {0, 0}, {0, 0}});
+    const std::vector<double> z = PathCorrection::DistanceFactors(*gps, 2, *still, 2);
+    QCOMPARE(z, std::vector<double>({0, 0}));
+}
+
+void TestPathCorrection::headingDifferencesAreNotWrapped()
+{
+    // GPS segment due east (0), track segment at 10 degrees: -10 stays -10.
+    auto gps = Track({{0, 0}, {0, 0.01}}, 1);
+    const double t = 10.0 * M_PI / 180.0;
+    auto corrected = Track({{0, 0}, {0.01 * std::sin(t), 0.01 * std::cos(t)}});
+    const std::vector<double> h = PathCorrection::HeadingDifferences(*gps, 1, *corrected, 3);
+    QVERIFY(std::fabs(h[0] + 10.0) < 1e-3);
+    QCOMPARE(h[1], h[0]);
+    QCOMPARE(h[2], h[0]);
+    // Stride below 1: the starting values.
+    QCOMPARE(PathCorrection::HeadingDifferences(*gps, 0, *corrected, 2), std::vector<double>({0, 0}));
+    QCOMPARE(PathCorrection::DistanceFactors(*gps, 0, *corrected, 2), std::vector<double>({1, 1}));
+}
+
+void TestPathCorrection::tooFewFixesKeepTheRunningValue()
+{
+    auto one = Track({{0, 0}}, 5);
+    auto corrected = Track({{0, 0}, {0, 1}, {0, 2}});
+    QCOMPARE(PathCorrection::DistanceFactors(*one, 5, *corrected, 4), std::vector<double>(4, 1.0));
+    // Enough fixes, too few corrected points for the stride.
+    auto two = Track({{0, 0}, {0, 1}}, 5);
+    QCOMPARE(PathCorrection::HeadingDifferences(*two, 5, *corrected, 4), std::vector<double>(4, 0.0));
+}
+
+void TestPathCorrection::arraysNeverReadPastTheirEntries()
+{
+    const double source[3] = {1, 2, 3};
+    QCOMPARE(PathCorrection::FirstEntries(source, 3, 5, -1), std::vector<double>({1, 2, 3, -1, -1}));
+    QCOMPARE(PathCorrection::FirstEntries(source, 3, 2, -1), std::vector<double>({1, 2}));
+    QCOMPARE(PathCorrection::FirstEntries(nullptr, 3, 2, 7), std::vector<double>({7, 7}));
+    std::unique_ptr<double[]> padded(PathCorrection::PerPointArray({4, 5}, 4, 0));
+    QCOMPARE(padded[0], 4.0);
+    QCOMPARE(padded[1], 5.0);
+    QCOMPARE(padded[2], 5.0);
+    QCOMPARE(padded[3], 5.0);
+    std::unique_ptr<double[]> filled(PathCorrection::PerPointArray({}, 2, 9));
+    QCOMPARE(filled[1], 9.0);
+}
+
+void TestPathCorrection::alignmentPairs_data()
+{
+    QTest::addColumn<int>("countA");
+    QTest::addColumn<int>("strideA");
+    QTest::addColumn<int>("countB");
+    QTest::addColumn<int>("strideB");
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<Pairs>("pairs");
+    QTest::newRow("equal strides, skip 2") << 5 << 1 << 7 << 1 << 2 << 0 << Pairs{{2, 2}, {4, 4}};
+    QTest::newRow("skip 0: the first only") << 5 << 1 << 7 << 1 << 0 << 0 << Pairs{{0, 0}};
+    // GPS (A) stride 80, dead-reckoned (B) stride 1: GPS k joins DR 80k.
+    QTest::newRow("GPS stride 80 to DR") << 4 << 80 << 250 << 1 << 1 << 0 << Pairs{{80, 1}, {160, 2}, {240, 3}};
+    QTest::newRow("DR to GPS stride 80") << 250 << 1 << 4 << 80 << 1 << 0 << Pairs{{1, 80}, {2, 160}, {3, 240}};
+    QTest::newRow("thinned to at most 2 lines") << 100 << 1 << 100 << 1 << 10 << 2 << Pairs{{50, 50}};
+    QTest::newRow("no points") << 0 << 1 << 5 << 1 << 1 << 0 << Pairs{};
+}
+
+void TestPathCorrection::alignmentPairs()
+{
+    QFETCH(int, countA);
+    QFETCH(int, strideA);
+    QFETCH(int, countB);
+    QFETCH(int, strideB);
+    QFETCH(int, skip);
+    QFETCH(int, maxLines);
+    QFETCH(Pairs, pairs);
+    QCOMPARE(PathCorrection::AlignmentPairs(countA, strideA, countB, strideB, skip, maxLines), pairs);
+}
+
+KELVORA_TEST_MAIN(TestPathCorrection)
+#include "tst_pathcorrection.moc"
