@@ -760,6 +760,19 @@ void TestDRPathPage::headingOffsetUsesTheTypedOffset()
         QCOMPARE(data->GetValue(i, 2), expected[size_t(i)]);
     // The circle centred on the offset: the heading turns with the samples.
     QVERIFY(std::abs(data->GetValue(1, 2) - data->GetValue(0, 2)) > 1.0);
+    QVERIFY(dialog.GetNoteLabel()->text().isEmpty());
+
+    // A zero component: the heading derives the offset from the ranges and
+    // the dialog says so, showing the offset that was used.
+    collection.GetCalibration()->SetFlatRange(0, 10);
+    collection.GetCalibration()->SetSideRange(10, 20);
+    dialog.GetZOffsetBox()->setValue(0.0);
+    dialog.recomputePath();
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(dialog.GetNoteLabel()->text().contains("zero component"));
+    collection.GetCalibration()->GetOffset(x, y, z);
+    QVERIFY(z != 0.0 || x != 0.3);
+    QCOMPARE(dialog.GetXOffsetBox()->value(), std::round(x * 100.0) / 100.0);
 }
 
 void TestDRPathPage::exportDialogsGiveTheirFields()

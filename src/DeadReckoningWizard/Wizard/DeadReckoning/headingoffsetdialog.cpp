@@ -9,6 +9,7 @@
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 
 HeadingOffsetDialog::HeadingOffsetDialog(HeadYawCollection* collection, DataSet* dataSet, QWidget* parent)
@@ -33,6 +34,10 @@ HeadingOffsetDialog::HeadingOffsetDialog(HeadYawCollection* collection, DataSet*
     layout->addRow(tr("Z Offset:"), m_Z);
     m_Adjust = new QPushButton(tr("Adjust Offset"), this);
     layout->addRow(m_Adjust);
+    m_Note = new QLabel(this);
+    m_Note->setTextFormat(Qt::PlainText);
+    m_Note->setWordWrap(true);
+    layout->addRow(m_Note);
     connect(m_Adjust, &QPushButton::clicked, this, &HeadingOffsetDialog::recomputePath);
     ShowOffset();
 }
@@ -117,15 +122,15 @@ void HeadingOffsetDialog::recomputePath()
 
     double usedX = 0.0, usedY = 0.0, usedZ = 0.0;
     calibration->GetOffset(usedX, usedY, usedZ);
+    m_Note->clear();
     if (usedX != x || usedY != y || usedZ != z) {
         // A zero component: the heading derived its own offset.
         ShowOffset();
-        ErrorReporter::Show(this, tr("Head Yaw Offset"),
-                            tr("An offset with a zero component is not used: the heading was computed with the "
-                               "offset derived from the calibration ranges (%1, %2, %3), which is now stored.")
-                                .arg(usedX)
-                                .arg(usedY)
-                                .arg(usedZ));
+        m_Note->setText(tr("An offset with a zero component is not used: the heading was computed with the "
+                           "offset derived from the calibration (%1, %2, %3), which is now stored.")
+                            .arg(usedX)
+                            .arg(usedY)
+                            .arg(usedZ));
     }
     emit newCallibration();
 }

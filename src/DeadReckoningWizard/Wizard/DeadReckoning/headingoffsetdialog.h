@@ -7,6 +7,7 @@
 class DataSet;
 class HeadYawCollection;
 class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 
 // "Head Yaw Offset": tries a hard-iron offset of the head yaw calibration.
@@ -18,7 +19,7 @@ class QPushButton;
 // The heading takes the stored offset only when all three values are
 // non-zero; otherwise it derives one itself and that one replaces the typed
 // values in the calibration: the dialog then shows the offset that was used
-// and says so. Missing columns, pitch or roll arrays are refused with a
+// and says so below the button. Missing columns, pitch or roll arrays are refused with a
 // message, the data set unchanged.
 class HeadingOffsetDialog : public QDialog
 {
@@ -31,6 +32,8 @@ public:
     QDoubleSpinBox* GetYOffsetBox() const { return m_Y; }
     QDoubleSpinBox* GetZOffsetBox() const { return m_Z; }
     QPushButton* GetAdjustButton() const { return m_Adjust; }
+    // Says when the heading used another offset than the typed one.
+    QLabel* GetNoteLabel() const { return m_Note; }
     // The offset-corrected compass samples of the last adjustment (one per
     // row of the data set then); null before the first.
     const double* GetCorrectedX() const { return m_CorrectedX.get(); }
@@ -57,6 +60,7 @@ private:
     QDoubleSpinBox* m_Y = nullptr;
     QDoubleSpinBox* m_Z = nullptr;
     QPushButton* m_Adjust = nullptr;
+    QLabel* m_Note = nullptr;
 };
 
 #endif // HEADINGOFFSETDIALOG_H
