@@ -391,6 +391,14 @@ void TestDRPathPage::guardsSayWhatIsMissing()
     QCOMPARE(*f.data->GetAttributeNames(), before);
     QVERIFY(!f.params.valid);
 
+    // Another data set with as many rows.
+    auto other = PathData();
+    f.field = other.get();
+    QVERIFY(!f.page->validatePage());
+    QVERIFY(ErrorReporter::Last().second.contains("press Compute again"));
+    QCOMPARE(other->GetAttributeCount(), 5);
+    f.field = f.data.get();
+
     // A column removed after the page was filled: the combo no longer
     // names the column at its index.
     f.data->RemoveAttribute(QString("Pressure"));

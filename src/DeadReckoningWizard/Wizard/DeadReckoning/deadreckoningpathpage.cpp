@@ -105,6 +105,7 @@ void DeadReckoningPathPage::computePath()
     m_Track = std::move(track);
     m_TrackParams = m_Form->Read();
     m_TrackRows = data->GetItemCount();
+    m_TrackData = data;
     m_Map->AddPath(0, m_Track.get());
     m_Map->update();
 }
@@ -172,7 +173,7 @@ bool DeadReckoningPathPage::validatePage()
         ErrorReporter::Show(this, tr("Error"), tr("Error - There is no track yet; press Compute first."));
         return false;
     }
-    if (!data || data->GetItemCount() != m_TrackRows
+    if (!data || data != m_TrackData || data->GetItemCount() != m_TrackRows
         || m_Form->GetStartIndexBox()->value() != m_TrackParams.startIndex) {
         ErrorReporter::Show(this, tr("Error"),
                             tr("Error - The start index or the data changed since the track was computed; "

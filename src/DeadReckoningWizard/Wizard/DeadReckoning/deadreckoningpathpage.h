@@ -72,6 +72,7 @@ private:
     // What the current track was computed from.
     DeadReckoningParams m_TrackParams;
     int m_TrackRows = 0;
+    const DataSet* m_TrackData = nullptr;
     QList<QPointer<QDialog>> m_Dialogs;
 };
 
