@@ -1,5 +1,6 @@
 #include "drcolumnwriter.h"
 
+#include "DataHandler/dataitem.h"
 #include "DataHandler/dataset.h"
 
 #include <QObject>
@@ -39,6 +40,27 @@ bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, Q
     std::vector<std::vector<double>> columns;
     columns.push_back(std::move(values));
     return Replace(data, QStringList{name}, std::move(columns), error);
+}
+
+bool Overwrite(DataSet* data, const QString& name, const double* values, int count, QString* error)
+{
+    auto refuse = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!data)
+        return refuse(QObject::tr("Error - No data set is loaded."));
+    const int attribute = data->GetAttributeIndex(name);
+    if (attribute < 0 || attribute >= data->GetAttributeCount())
+        return refuse(QObject::tr("Error - The data set has no column \"%1\".").arg(name));
+    if (!values || count != data->GetItemCount() || data->GetColumnLength(attribute) != count)
+        return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
+    for (int i = 0; i < count; ++i)
+        data->GetItem(i)->SetValue(attribute, values[i]);
+    data->Touch();
+    data->ComputeMinMax();
+    return true;
 }
 
 } // namespace DRColumnWriter

@@ -19,6 +19,12 @@ namespace DRColumnWriter {
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error);
 bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error);
 
+// Overwrites the values of the existing column of that name in place (it
+// keeps its index), then recomputes the ranges. False, with the data set
+// unchanged and *error set, when there is no such column or count is not
+// the row count.
+bool Overwrite(DataSet* data, const QString& name, const double* values, int count, QString* error);
+
 } // namespace DRColumnWriter
 
 #endif // DRCOLUMNWRITER_H

@@ -551,9 +551,10 @@ double* DRDataProcessor::CorrectedHeading(DataSet* data, double pitchOffset, dou
 }
 
 TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, int speedAttr, int headingOffset,
-                                               double speedCoef, int startIndex, double startLat,
-                                               double startLong, bool thresholdOn, double threshold)
+                                               double speedCoef, int startIndex, double startLat, double startLong,
+                                               bool thresholdOn, double threshold, ProgressReporter* progress)
 {
+    m_Cancelled = false;
     if (!CheckData(data))
         return nullptr;
     const int n = data->GetItemCount();
@@ -566,8 +567,10 @@ TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, i
     start->latitude = startLat;
     start->longitude = startLong;
     DRPathBuilder builder(data, headingAttr, speedAttr);
+    builder.SetProgressReporter(progress);
     if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start.get(), headingOffset, speedCoef, startIndex,
                              n, thresholdOn, threshold)) {
+        m_Cancelled = builder.WasCancelled();
         Refuse(builder.GetErrorText());
         return nullptr;
     }

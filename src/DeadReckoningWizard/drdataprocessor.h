@@ -7,6 +7,7 @@
 class BehaviorLabel;
 class DataSet;
 class HeadYawCollection;
+class ProgressReporter;
 class TrackPath;
 
 // The dead-reckoning calculator: compass hard- and soft-iron correction,
@@ -86,10 +87,13 @@ public:
     // turns each compass vector by -yawOffset about z (in single precision).
     double* CorrectedHeading(DataSet* data, double pitchOffset, double rollOffset, double yawOffset, int mode);
     // The Cartesian track (DRPathBuilder type 0) of every row from startIndex
-    // to the last: width 1, red, the start position first (twice).
-    TrackPath* DeadReckoningTrack(DataSet* data, int headingAttr, int speedAttr, int headingOffset,
-                                  double speedCoef, int startIndex, double startLat, double startLong,
-                                  bool thresholdOn, double threshold);
+    // to the last: width 1, red, the start position first (twice). A
+    // progress reporter (borrowed, may be null) sees the pass and may cancel
+    // it: null, WasCancelled().
+    TrackPath* DeadReckoningTrack(DataSet* data, int headingAttr, int speedAttr, int headingOffset, double speedCoef,
+                                  int startIndex, double startLat, double startLong, bool thresholdOn, double threshold,
+                                  ProgressReporter* progress = nullptr);
+    bool WasCancelled() const { return m_Cancelled; }
     // Vectorial dynamic body acceleration: the length of each row's vector
     // minus the mean over the 2 * (window / 2) + 1 rows around it.
     double* VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window);
@@ -148,6 +152,7 @@ private:
     bool SoftIronParameters(int rows, HeadYawCollection* collection, Read read, double& angle, double& ratio);
 
     QString m_ErrorText;
+    bool m_Cancelled = false;
 };
 
 #endif // DRDATAPROCESSOR_H

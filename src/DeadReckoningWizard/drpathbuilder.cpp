@@ -1,6 +1,7 @@
 #include "drpathbuilder.h"
 
 #include "Common/mathconstants.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 
 #include <cmath>
@@ -21,14 +22,31 @@ struct Inputs
     double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
 };
 
+// Rows between two progress reports.
+const int kPathProgressRows = 1 << 16;
+
+// Reports progress between blocks of rows; false once the user cancelled.
+struct PathProgress
+{
+    ProgressReporter* reporter = nullptr;
+
+    bool Step(int k) const
+    {
+        if (!reporter || (k & (kPathProgressRows - 1)) != 0 || k == 0)
+            return true;
+        reporter->Update(k);
+        return !reporter->Cancelled();
+    }
+};
+
 inline double Threshold(double step, bool thresholdOn, double threshold)
 {
     return thresholdOn && threshold >= step ? 0.0 : step;
 }
 
 template <typename Step>
-void CartesianPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step,
-                   bool thresholdOn, double threshold)
+bool CartesianPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step, bool thresholdOn,
+                   double threshold, const PathProgress& progress)
 {
     list.reserve(in.count + 2);
     list.append(start);
@@ -47,23 +65,28 @@ void CartesianPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs
     };
     append();
     for (int k = 0; k < in.count; ++k) {
+        if (!progress.Step(k))
+            return false;
         const double h = in.Heading(k) * kPi / 180.0;
         const double s = Threshold(step(k), thresholdOn, threshold);
         x = x - std::cos(h) * s;
         y = y + std::sin(h) * s;
         append();
     }
+    return true;
 }
 
 template <typename Step>
-void LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step,
-                 bool thresholdOn, double threshold)
+bool LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step, bool thresholdOn,
+                 double threshold, const PathProgress& progress)
 {
     list.reserve(in.count + 1);
     list.append(start);
     double lastLat = start->latitude;
     double lastLong = start->longitude;
     for (int k = 0; k < in.count; ++k) {
+        if (!progress.Step(k))
+            return false;
         const double lat1 = lastLat * kPi / 180.0;
         const double long1 = lastLong * kPi / 180.0;
         const double h = in.Heading(k) * kPi / 180.0;
@@ -83,6 +106,7 @@ void LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& 
         lastLat = point->latitude;
         lastLong = point->longitude;
     }
+    return true;
 }
 
 } // namespace
@@ -123,6 +147,7 @@ bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoi
 {
     list.clear();
     m_ErrorText.clear();
+    m_Cancelled = false;
     if (type != Cartesian && type != NativeLatLong) {
         m_ErrorText = QStringLiteral("Unknown path construction %1.").arg(type);
         return false;
@@ -158,10 +183,23 @@ bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* st
     in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
     in.offsets = headingOffsets;
     in.offset = headingOffset;
-    if (type == Cartesian)
-        CartesianPath(list, start, in, step, thresholdOn, threshold);
-    else
-        LatLongPath(list, start, in, step, thresholdOn, threshold);
+    PathProgress progress;
+    progress.reporter = m_Progress;
+    if (m_Progress)
+        m_Progress->Start(QStringLiteral("Computing the track"), in.count);
+    const bool done = type == Cartesian ? CartesianPath(list, start, in, step, thresholdOn, threshold, progress)
+                                        : LatLongPath(list, start, in, step, thresholdOn, threshold, progress);
+    if (m_Progress)
+        m_Progress->Finish();
+    if (!done) {
+        // The positions made so far go; the start stays with the caller.
+        for (int i = 1; i < list.size(); ++i)
+            delete list[i];
+        list.clear();
+        m_Cancelled = true;
+        m_ErrorText = QStringLiteral("The track computation was cancelled.");
+        return false;
+    }
     return true;
 }
 

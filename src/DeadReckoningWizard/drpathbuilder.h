@@ -7,6 +7,7 @@
 #include <QString>
 
 class DataSet;
+class ProgressReporter;
 
 // Dead reckoning of a heading column (degrees) and a speed source into a
 // track of latitude/longitude positions: from a start position, each row
@@ -35,7 +36,9 @@ class DataSet;
 // array) returns false with an error text and an empty list; the start
 // then stays with the caller. startIndex >= endIndex integrates nothing.
 // The builder borrows the data set. One pass over the rows, one
-// allocation per position.
+// allocation per position. With a progress reporter set, the pass reports
+// every 65536 rows and stops when it is cancelled: false, WasCancelled(),
+// an empty list, the positions made so far freed, the start with the caller.
 class DRPathBuilder
 {
 public:
@@ -65,6 +68,9 @@ public:
                                     bool thresholdOn, double threshold);
 
     QString GetErrorText() const { return m_ErrorText; }
+    // Borrowed; null (the default) reports nothing.
+    void SetProgressReporter(ProgressReporter* progress) { m_Progress = progress; }
+    bool WasCancelled() const { return m_Cancelled; }
 
 private:
     template <typename Step>
@@ -78,6 +84,8 @@ private:
     int m_HeadingAttr = -1;
     int m_SpeedAttr = -1;
     QString m_ErrorText;
+    ProgressReporter* m_Progress = nullptr;
+    bool m_Cancelled = false;
 };
 
 #endif // DRPATHBUILDER_H

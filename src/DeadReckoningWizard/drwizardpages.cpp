@@ -3,6 +3,7 @@
 // all its pages are registered here.
 #include "DeadReckoningWizard/breltwizard.h"
 
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
 #include "DeadReckoningWizard/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/compasserrorinputpage.h"
@@ -34,5 +35,7 @@ void CreateDRWizardPages(BreltWizard& w)
     w.setPage(15, new VedbaWizardPage(stack, queue, nav, w.GetLabelCollection(), data, &w));
     w.setPage(16, new ConstantSpeed(stack, queue, nav, data, &w));
     w.setPage(17, new AlignmentCorrectionPage(stack, queue, nav, data, &w));
+    w.setPage(
+        18, new DeadReckoningPathPage(stack, queue, nav, data, w.GetParamsField(), w.GetHeadYawCollectionField(), &w));
     w.setPage(25, new CompassErrorInputPage(stack, queue, nav, data));
 }

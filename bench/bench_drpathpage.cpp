@@ -1,0 +1,173 @@
+// "Compute" and Next of the dead-reckoning path page, and "Compute" of the
+// parameters dialog, on 1 M and 24 M rows (a week at 40 Hz) of a logger
+// recording with a heading and a VeDBA column, on the offscreen platform
+// at 1000 by 700 pixels. Meant to run on one core (OMP_NUM_THREADS=1,
+// taskset -c N).
+//
+// - PageCompute: the page's "Compute" as the user presses it again: the
+//   track of every row (under the progress dialog), the previous track
+//   freed, the map given the new one and painted once.
+// - PageNext: Next writes "DR_Latitude" and "DR_Longitude" from the track.
+// - DialogCompute: the parameters dialog's "Compute": track and both
+//   columns, the previous columns replaced.
+// Goal: each under 3 s at 24 M rows. No tile server: the tiles are the grey
+// empty ones.
+#include "benchutil.h"
+#include "loggergenerator.h"
+
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
+#include "DeadReckoningWizard/deadreckoningparams.h"
+#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/tileserverconfig.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kGenerated = 8;
+
+DataSet* PathBenchData(std::int64_t rows)
+{
+    static std::int64_t builtRows = -1;
+    static std::unique_ptr<DataSet> data;
+    if (builtRows != rows) {
+        data.reset();
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kGenerated);
+        std::vector<double> heading(static_cast<size_t>(rows)), speed(static_cast<size_t>(rows));
+        for (std::int64_t i = 0; i < rows; ++i) {
+            heading[size_t(i)] = std::atan2(columns[4][size_t(i)], columns[3][size_t(i)]) * 57.29577951308232;
+            speed[size_t(i)] = 0.05 + 0.01 * std::fabs(columns[0][size_t(i)]);
+        }
+        columns.push_back(std::move(heading));
+        columns.push_back(std::move(speed));
+        auto* set = new DataSet();
+        auto* names = new QStringList();
+        auto* types = new QList<AttributeType>();
+        for (int c = 0; c < kGenerated; ++c) {
+            names->append(QStringLiteral("Col_%1").arg(c));
+            types->append(Other);
+        }
+        names->append(QStringLiteral("Head_Yaw_Angle"));
+        names->append(QStringLiteral("VeDBA"));
+        types->append(Other);
+        types->append(Other);
+        set->SetAttributeNames(names);
+        set->SetAttributeTypes(types);
+        set->SetAttributeCount(names->size());
+        set->AdoptColumns(std::move(columns));
+        set->SetRowNumberTimes();
+        data.reset(set);
+        builtRows = rows;
+    }
+    return data.get();
+}
+
+struct PathBenchPage
+{
+    DataSet* data;
+    DeadReckoningParams params;
+    DeadReckoningParams* paramsField = &params;
+    HeadYawCollection* headYaw = nullptr;
+    QVector<int> stack;
+    QList<int> queue;
+    std::unique_ptr<DeadReckoningPathPage> page;
+
+    explicit PathBenchPage(std::int64_t rows)
+        : data(PathBenchData(rows))
+    {
+        page = std::make_unique<DeadReckoningPathPage>(&stack, &queue, nullptr, &data, &paramsField, &headYaw, nullptr);
+        page->resize(1000, 700);
+        page->initializePage();
+    }
+};
+
+void BM_PageCompute(benchmark::State& state)
+{
+    PathBenchPage bench(state.range(0));
+    SlippyMapPathVis* map = bench.page->GetMapView();
+    map->resize(1000, 700);
+    QImage image(1000, 700, QImage::Format_RGB32);
+    bench.page->computePath(); // the track a repeated press replaces
+    for (auto _ : state) {
+        bench.page->computePath();
+        map->render(&image);
+        if (!bench.page->GetTrack()) {
+            state.SkipWithError("no track");
+            break;
+        }
+    }
+    state.counters["peak_rss_mb"] = double(BenchUtil::PeakRss()) / 1048576.0;
+}
+
+void BM_PageNext(benchmark::State& state)
+{
+    PathBenchPage bench(state.range(0));
+    bench.page->computePath();
+    for (auto _ : state) {
+        if (!bench.page->validatePage()) {
+            state.SkipWithError("Next refused");
+            break;
+        }
+    }
+}
+
+void BM_DialogCompute(benchmark::State& state)
+{
+    DataSet* data = PathBenchData(state.range(0));
+    DeadReckoningParams params;
+    DeadReckoningParams* paramsField = &params;
+    DeadReckoningComputeParamsDialog dialog(&data, &paramsField);
+    int computed = 0;
+    QObject::connect(&dialog, &DeadReckoningComputeParamsDialog::newPathComputed, [&computed]() { ++computed; });
+    for (auto _ : state)
+        dialog.computePath();
+    if (computed != int(state.iterations()))
+        state.SkipWithError("Compute refused");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication app(argc, argv);
+    TileServerConfig offline = TileServerConfig::Defaults();
+    offline.baseUrl.clear();
+    offline.diskCache = false;
+    TileServerConfig::SetProcessOverride(offline);
+    for (std::int64_t rows : {std::int64_t(1000000), std::int64_t(24000000)}) {
+        const int iterations = rows > 1000000 ? 3 : 10;
+        benchmark::RegisterBenchmark("PageCompute", BM_PageCompute)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark("PageNext", BM_PageNext)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark("DialogCompute", BM_DialogCompute)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iterations);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,226 @@
+#include "deadreckoningparamsform.h"
+
+#include "Common/progressdialogreporter.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drattributename.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drtrackcolumns.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void ParamsFormLimit(QWidget* widget)
+{
+    widget->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    widget->setMaximumWidth(160);
+}
+
+// The combo's index, or -1 when it no longer names that column of the data.
+int ParamsFormColumn(const QComboBox* box, const DataSet* data)
+{
+    const int index = box->currentIndex();
+    if (!data || index < 0 || index >= data->GetAttributeCount() || data->GetAttributeName(index) != box->currentText()
+        || data->GetColumnLength(index) < data->GetItemCount())
+        return -1;
+    return index;
+}
+
+} // namespace
+
+DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
+    : QGroupBox(tr("Dead Reckoning Params"), parent)
+{
+    auto* layout = new QFormLayout(this);
+
+    m_Speed = new QComboBox(this);
+    ParamsFormLimit(m_Speed);
+    layout->addRow(tr("Speed:"), m_Speed);
+    m_Heading = new QComboBox(this);
+    ParamsFormLimit(m_Heading);
+    layout->addRow(tr("Heading:"), m_Heading);
+
+    m_StartIndex = new QSpinBox(this);
+    m_StartIndex->setRange(0, 0);
+    ParamsFormLimit(m_StartIndex);
+    layout->addRow(tr("Start Index:"), m_StartIndex);
+
+    m_HeadingOffset = new QSpinBox(this);
+    m_HeadingOffset->setRange(-360, 360);
+    ParamsFormLimit(m_HeadingOffset);
+    layout->addRow(tr("Heading Offset:"), m_HeadingOffset);
+
+    m_SpeedCoefficient = new QDoubleSpinBox(this);
+    m_SpeedCoefficient->setDecimals(2);
+    m_SpeedCoefficient->setRange(0.0, 99.99);
+    m_SpeedCoefficient->setValue(0.2);
+    ParamsFormLimit(m_SpeedCoefficient);
+    layout->addRow(tr("Speed Coef:"), m_SpeedCoefficient);
+
+    auto* thresholdRow = new QHBoxLayout();
+    m_Threshold = new QDoubleSpinBox(this);
+    m_Threshold->setDecimals(2);
+    m_Threshold->setRange(0.0, 99.99);
+    m_Threshold->setValue(0.0);
+    ParamsFormLimit(m_Threshold);
+    m_ThresholdSwitch = new QCheckBox(tr("Enabled"), this);
+    m_ThresholdSwitch->setChecked(true);
+    ParamsFormLimit(m_ThresholdSwitch);
+    connect(m_ThresholdSwitch, &QCheckBox::clicked, m_Threshold, &QWidget::setEnabled);
+    thresholdRow->addWidget(m_Threshold);
+    thresholdRow->addWidget(m_ThresholdSwitch);
+    layout->addRow(tr("Speed Threshold:"), thresholdRow);
+
+    auto* startRow = new QHBoxLayout();
+    m_StartLatitude = new QLineEdit(this);
+    ParamsFormLimit(m_StartLatitude);
+    m_StartLongitude = new QLineEdit(this);
+    ParamsFormLimit(m_StartLongitude);
+    startRow->addWidget(m_StartLatitude);
+    startRow->addWidget(new QLabel(tr("Start Longitude:"), this));
+    startRow->addWidget(m_StartLongitude);
+    layout->addRow(tr("Start Latitude:"), startRow);
+
+    m_ButtonRow = new QHBoxLayout();
+    layout->addRow(m_ButtonRow);
+}
+
+void DeadReckoningParamsForm::SetColumns(const DataSet* data)
+{
+    const QStringList names = data && data->GetAttributeNames() ? *data->GetAttributeNames() : QStringList();
+    for (QComboBox* box : {m_Speed, m_Heading}) {
+        box->clear();
+        box->addItems(names);
+    }
+    // Any row of the data can start the run, the last one included.
+    const int rows = data ? data->GetItemCount() : 0;
+    m_StartIndex->setMaximum(std::max(0, rows - 1));
+}
+
+void DeadReckoningParamsForm::SelectStandardColumns()
+{
+    const int speed = m_Speed->findText(DRAttributeName(DR_VEDBA), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (speed >= 0)
+        m_Speed->setCurrentIndex(speed);
+    const int heading =
+        m_Heading->findText(DRAttributeName(DR_HEAD_YAW_ANGLE), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (heading >= 0)
+        m_Heading->setCurrentIndex(heading);
+    m_SpeedCoefficient->setValue(0.2);
+}
+
+void DeadReckoningParamsForm::SetStartPosition(double latitude, double longitude)
+{
+    m_ExactLatitude = {QString::number(latitude, 'g', 6), latitude};
+    m_ExactLongitude = {QString::number(longitude, 'g', 6), longitude};
+    m_StartLatitude->setText(m_ExactLatitude.shown);
+    m_StartLongitude->setText(m_ExactLongitude.shown);
+}
+
+bool DeadReckoningParamsForm::FindStartPosition(const DataSet* data)
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!DRTrackColumns::FindStartPosition(data, &latitude, &longitude))
+        return false;
+    SetStartPosition(latitude, longitude);
+    return true;
+}
+
+double DeadReckoningParamsForm::ReadNumber(const QLineEdit* edit, const ExactText& exact)
+{
+    if (!exact.shown.isEmpty() && edit->text() == exact.shown)
+        return exact.value;
+    return edit->text().toDouble();
+}
+
+double DeadReckoningParamsForm::GetStartLatitude() const
+{
+    return ReadNumber(m_StartLatitude, m_ExactLatitude);
+}
+
+double DeadReckoningParamsForm::GetStartLongitude() const
+{
+    return ReadNumber(m_StartLongitude, m_ExactLongitude);
+}
+
+void DeadReckoningParamsForm::Load(const DeadReckoningParams& params)
+{
+    m_Speed->setCurrentIndex(params.speedAttribute < m_Speed->count() ? params.speedAttribute : -1);
+    m_Heading->setCurrentIndex(params.headingAttribute < m_Heading->count() ? params.headingAttribute : -1);
+    SetStartPosition(params.startLatitude, params.startLongitude);
+    m_HeadingOffset->setValue(int(std::trunc(params.headingOffset)));
+    m_SpeedCoefficient->setValue(params.speedCoefficient);
+    m_StartIndex->setValue(params.startIndex);
+    m_ThresholdSwitch->setChecked(params.thresholdEnabled);
+    m_Threshold->setValue(params.speedThreshold);
+}
+
+DeadReckoningParams DeadReckoningParamsForm::Read() const
+{
+    DeadReckoningParams params;
+    params.startLatitude = GetStartLatitude();
+    params.startLongitude = GetStartLongitude();
+    params.thresholdEnabled = m_ThresholdSwitch->isChecked();
+    params.valid = false;
+    params.speedThreshold = m_Threshold->value();
+    params.headingOffset = double(m_HeadingOffset->value());
+    params.speedCoefficient = m_SpeedCoefficient->value();
+    params.speedAttribute = m_Speed->currentIndex();
+    params.headingAttribute = m_Heading->currentIndex();
+    params.startIndex = m_StartIndex->value();
+    return params;
+}
+
+bool DeadReckoningParamsForm::Check(const DataSet* data, QString* error) const
+{
+    auto refuse = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!data || data->GetItemCount() == 0)
+        return refuse(tr("Error - The data set holds no rows."));
+    if (ParamsFormColumn(m_Speed, data) < 0)
+        return refuse(tr("Error - Choose a speed column of the data set."));
+    if (ParamsFormColumn(m_Heading, data) < 0)
+        return refuse(tr("Error - Choose a heading column of the data set."));
+    if (m_StartIndex->value() >= data->GetItemCount())
+        return refuse(tr("Error - The start index %1 is beyond the last row (%2).")
+                          .arg(m_StartIndex->value())
+                          .arg(data->GetItemCount() - 1));
+    return true;
+}
+
+TrackPath* DeadReckoningParamsForm::ComputeTrack(DataSet* data, QWidget* progressParent, QString* error,
+                                                 bool* cancelled) const
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!Check(data, error))
+        return nullptr;
+    const DeadReckoningParams p = Read();
+    ProgressDialogReporter progress(progressParent, {tr("Dead Reckoning"), tr("Cancel")});
+    DRDataProcessor processor;
+    TrackPath* track = processor.DeadReckoningTrack(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
+                                                    p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
+                                                    p.thresholdEnabled, p.speedThreshold, &progress);
+    if (!track) {
+        if (cancelled)
+            *cancelled = processor.WasCancelled();
+        if (error)
+            *error = processor.GetErrorText();
+    }
+    return track;
+}

@@ -1,0 +1,97 @@
+#ifndef DEADRECKONINGPARAMSFORM_H
+#define DEADRECKONINGPARAMSFORM_H
+
+#include "DeadReckoningWizard/deadreckoningparams.h"
+
+#include <QGroupBox>
+
+class DataSet;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QSpinBox;
+class TrackPath;
+
+// The "Dead Reckoning Params" group of the path page and of the parameters
+// dialog: speed and heading columns, start index, heading offset, speed
+// coefficient, speed threshold with its switch, start position, and a row
+// for the owner's buttons. It computes the Cartesian track of its values.
+//
+// The start position is carried as a double: the edits show it with six
+// significant digits, and while an edit still shows the text the form put
+// there, the form reads back the exact value it was given, not the rounded
+// text. Text the user typed is read with QString::toDouble (0.0 when it is
+// no number).
+class DeadReckoningParamsForm : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit DeadReckoningParamsForm(QWidget* parent = nullptr);
+
+    // Both combos list the data set's attribute names in column order (the
+    // index is the attribute); the start index reaches the last row.
+    void SetColumns(const DataSet* data);
+    // "VeDBA" as speed and "Head_Yaw_Angle" as heading where they exist,
+    // speed coefficient 0.20.
+    void SelectStandardColumns();
+    // Shows the position; it is read back exactly until the text is edited.
+    void SetStartPosition(double latitude, double longitude);
+    // The first row of the data set with a GPS fix (both values non-zero);
+    // false and nothing changed without one.
+    bool FindStartPosition(const DataSet* data);
+    // Takes every stored value (the heading offset truncated to whole
+    // degrees) except the valid flag.
+    void Load(const DeadReckoningParams& params);
+    // The form's values; valid is false.
+    DeadReckoningParams Read() const;
+
+    // The chosen columns are columns of the data set, still under the name
+    // the combo shows, and the start index is a row of it; false with a
+    // message otherwise.
+    bool Check(const DataSet* data, QString* error) const;
+    // The track of the form's values (Check first) under a progress dialog
+    // with a cancel button over progressParent. Null with *error set, or
+    // with *cancelled set when the user cancelled.
+    TrackPath* ComputeTrack(DataSet* data, QWidget* progressParent, QString* error, bool* cancelled) const;
+
+    double GetStartLatitude() const;
+    double GetStartLongitude() const;
+
+    QComboBox* GetSpeedCombo() const { return m_Speed; }
+    QComboBox* GetHeadingCombo() const { return m_Heading; }
+    QSpinBox* GetStartIndexBox() const { return m_StartIndex; }
+    QSpinBox* GetHeadingOffsetBox() const { return m_HeadingOffset; }
+    QDoubleSpinBox* GetSpeedCoefficientBox() const { return m_SpeedCoefficient; }
+    QDoubleSpinBox* GetThresholdBox() const { return m_Threshold; }
+    QCheckBox* GetThresholdSwitch() const { return m_ThresholdSwitch; }
+    QLineEdit* GetStartLatitudeEdit() const { return m_StartLatitude; }
+    QLineEdit* GetStartLongitudeEdit() const { return m_StartLongitude; }
+    // The row below the fields, for the owner's push buttons.
+    QHBoxLayout* GetButtonRow() const { return m_ButtonRow; }
+
+private:
+    struct ExactText
+    {
+        QString shown;
+        double value = 0.0;
+    };
+    static double ReadNumber(const QLineEdit* edit, const ExactText& exact);
+
+    QComboBox* m_Speed = nullptr;
+    QComboBox* m_Heading = nullptr;
+    QSpinBox* m_StartIndex = nullptr;
+    QSpinBox* m_HeadingOffset = nullptr;
+    QDoubleSpinBox* m_SpeedCoefficient = nullptr;
+    QDoubleSpinBox* m_Threshold = nullptr;
+    QCheckBox* m_ThresholdSwitch = nullptr;
+    QLineEdit* m_StartLatitude = nullptr;
+    QLineEdit* m_StartLongitude = nullptr;
+    QHBoxLayout* m_ButtonRow = nullptr;
+    ExactText m_ExactLatitude;
+    ExactText m_ExactLongitude;
+};
+
+#endif // DEADRECKONINGPARAMSFORM_H

@@ -1,0 +1,195 @@
+#include "deadreckoningpathpage.h"
+
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/headingcorrectiondialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
+#include "DeadReckoningWizard/drattributename.h"
+#include "DeadReckoningWizard/drtrackcolumns.h"
+#include "DeadReckoningWizard/headyawcollection.h"
+#include "FileHandler/kmltrackwriter.h"
+#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+#include "Visualizers/Utilities/zoomwidget.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <climits>
+
+DeadReckoningPathPage::DeadReckoningPathPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
+                                             NavigationWidget* navigation, DataSet** dataSetField,
+                                             DeadReckoningParams** paramsField,
+                                             HeadYawCollection** headYawCollectionField, QWidget* /*wizard*/)
+    : BreltWizardPage(visitedPageStack, stepQueue, navigation, dataSetField)
+    , m_ParamsField(paramsField)
+    , m_HeadYawField(headYawCollectionField)
+{
+    setTitle(tr("Dead Reckoning"));
+    CreateLayout();
+}
+
+DeadReckoningPathPage::~DeadReckoningPathPage()
+{
+    // The heading dialogs borrow the data set and the collection.
+    for (const QPointer<QDialog>& dialog : m_Dialogs)
+        delete dialog.data();
+    if (m_Map)
+        m_Map->RemovePath(0);
+}
+
+void DeadReckoningPathPage::CreateLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    m_Form = new DeadReckoningParamsForm(this);
+    m_ComputeButton = new QPushButton(tr("Compute"), m_Form);
+    m_ComputeButton->setMaximumWidth(140);
+    m_AdjustButton = new QPushButton(tr("Adjust Sensor Alignment"), m_Form);
+    m_AdjustButton->setMaximumWidth(140);
+    m_Form->GetButtonRow()->addWidget(m_ComputeButton);
+    m_Form->GetButtonRow()->addWidget(m_AdjustButton);
+    connect(m_ComputeButton, &QPushButton::clicked, this, &DeadReckoningPathPage::computePath);
+    connect(m_AdjustButton, &QPushButton::clicked, this, &DeadReckoningPathPage::adjustCallibration);
+    layout->addWidget(m_Form);
+
+    auto* resultBox = new QGroupBox(tr("Path Result"), this);
+    auto* resultLayout = new QVBoxLayout(resultBox);
+    m_Zoom = new ZoomWidget(resultBox);
+    m_Zoom->SetMinimum(5);
+    m_Zoom->SetMaximum(30);
+    m_Zoom->SetSingleStep(1);
+    m_Zoom->setMaximumWidth(300);
+    m_Zoom->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    resultLayout->addWidget(m_Zoom);
+    m_Map = new SlippyMapPathVis(resultBox);
+    m_Map->setMinimumHeight(350);
+    m_Zoom->GetSlider()->setValue(m_Map->GetZoom());
+    connect(m_Zoom, &ZoomWidget::ValueChanged, m_Map, &SlippyMapPathVis::SetZoom);
+    resultLayout->addWidget(m_Map);
+    layout->addWidget(resultBox);
+
+    m_KmlButton = new QPushButton(tr("KML Export"), this);
+    connect(m_KmlButton, &QPushButton::clicked, this, &DeadReckoningPathPage::exportToKML);
+    layout->addWidget(m_KmlButton);
+}
+
+void DeadReckoningPathPage::initializePage()
+{
+    BreltWizardPage::initializePage();
+    DataSet* data = GetDataSet();
+    m_Form->SetColumns(data);
+    m_Form->SelectStandardColumns();
+    m_Form->FindStartPosition(data);
+}
+
+void DeadReckoningPathPage::computePath()
+{
+    DataSet* data = GetDataSet();
+    QString error;
+    bool cancelled = false;
+    std::unique_ptr<TrackPath> track(m_Form->ComputeTrack(data, this, &error, &cancelled));
+    if (!track) {
+        // A cancelled or refused run keeps the track that was shown.
+        if (!cancelled)
+            ErrorReporter::Show(this, tr("Error"),
+                                error.startsWith(QLatin1String("Error")) ? error : tr("Error - %1").arg(error));
+        return;
+    }
+    m_Map->RemovePath(0);
+    m_Track = std::move(track);
+    m_TrackParams = m_Form->Read();
+    m_TrackRows = data->GetItemCount();
+    m_TrackData = data;
+    m_Map->AddPath(0, m_Track.get());
+    m_Map->update();
+}
+
+void DeadReckoningPathPage::adjustCallibration()
+{
+    DataSet* data = GetDataSet();
+    HeadYawCollection* collection = m_HeadYawField ? *m_HeadYawField : nullptr;
+    bool opened = false;
+    if (data && collection && collection->GetPitch()) {
+        auto* dialog = new HeadingOffsetDialog(collection, data);
+        connect(dialog, &HeadingOffsetDialog::newCallibration, this, &DeadReckoningPathPage::computePath);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        m_Dialogs.append(dialog);
+        dialog->show();
+        opened = true;
+    }
+    if (data && data->GetAttributeIndex(DRAttributeName(DR_COMP_X_ERROR_COR)) >= 0) {
+        auto* dialog = new HeadingCorrectionDialog(data);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        connect(dialog, &HeadingCorrectionDialog::newCallibration, this, &DeadReckoningPathPage::computePath);
+        m_Dialogs.append(dialog);
+        opened = true;
+    }
+    if (!opened)
+        ErrorReporter::Show(this, tr("Error"),
+                            tr("Error - Adjusting the heading needs the column \"%1\" or the pitch and roll of "
+                               "the head yaw calibration.")
+                                .arg(DRAttributeName(DR_COMP_X_ERROR_COR)));
+}
+
+QList<QDialog*> DeadReckoningPathPage::GetOpenDialogs() const
+{
+    QList<QDialog*> open;
+    for (const QPointer<QDialog>& dialog : m_Dialogs) {
+        if (dialog)
+            open.append(dialog.data());
+    }
+    return open;
+}
+
+void DeadReckoningPathPage::exportToKML()
+{
+    if (!m_Track) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - There is no track yet; press Compute first."));
+        return;
+    }
+    const QString fileName = ModalSeam::GetSaveFileName(this, tr("Export Path"), QString(), tr("KML (*.KML)"));
+    if (fileName.isEmpty())
+        return;
+    bool ok = false;
+    int step = ModalSeam::GetInt(this, tr("Sampling Rate"), tr("Sampling Rate"), 1, 1, INT_MAX, 1, &ok);
+    if (!ok)
+        step = 1;
+    QString error;
+    if (!KmlTrackWriter::Write(fileName, *m_Track, step, error))
+        ErrorReporter::Show(this, tr("Error writing file"), error);
+}
+
+bool DeadReckoningPathPage::validatePage()
+{
+    DataSet* data = GetDataSet();
+    if (!m_Track) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - There is no track yet; press Compute first."));
+        return false;
+    }
+    if (!data || data != m_TrackData || data->GetItemCount() != m_TrackRows
+        || m_Form->GetStartIndexBox()->value() != m_TrackParams.startIndex) {
+        ErrorReporter::Show(this, tr("Error"),
+                            tr("Error - The start index or the data changed since the track was computed; "
+                               "press Compute again."));
+        return false;
+    }
+    QString error;
+    if (!DRTrackColumns::Write(data, *m_Track, m_TrackParams.startIndex, &error)) {
+        ErrorReporter::Show(this, tr("Error"), error);
+        return false;
+    }
+    if (m_ParamsField && *m_ParamsField) {
+        // The parameters the written columns were computed with.
+        DeadReckoningParams params = m_TrackParams;
+        params.valid = true;
+        **m_ParamsField = params;
+    }
+    return true;
+}

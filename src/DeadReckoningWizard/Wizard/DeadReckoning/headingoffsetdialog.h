@@ -1,0 +1,66 @@
+#ifndef HEADINGOFFSETDIALOG_H
+#define HEADINGOFFSETDIALOG_H
+
+#include <QDialog>
+#include <memory>
+
+class DataSet;
+class HeadYawCollection;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+
+// "Head Yaw Offset": tries a hard-iron offset of the head yaw calibration.
+// "Adjust Offset" stores the three values as the calibration's offset,
+// keeps the offset-corrected compass samples (one x, y, z per row), and
+// rewrites "Head_Yaw_Angle" in place with DRDataProcessor::Heading over
+// the collection's pitch and roll, then emits newCallibration().
+//
+// The heading takes the stored offset only when all three values are
+// non-zero; otherwise it derives one itself and that one replaces the typed
+// values in the calibration: the dialog then shows the offset that was used
+// and says so below the button. Missing columns, pitch or roll arrays are refused with a
+// message, the data set unchanged.
+class HeadingOffsetDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    HeadingOffsetDialog(HeadYawCollection* collection, DataSet* dataSet, QWidget* parent = nullptr);
+    ~HeadingOffsetDialog() override;
+
+    QDoubleSpinBox* GetXOffsetBox() const { return m_X; }
+    QDoubleSpinBox* GetYOffsetBox() const { return m_Y; }
+    QDoubleSpinBox* GetZOffsetBox() const { return m_Z; }
+    QPushButton* GetAdjustButton() const { return m_Adjust; }
+    // Says when the heading used another offset than the typed one.
+    QLabel* GetNoteLabel() const { return m_Note; }
+    // The offset-corrected compass samples of the last adjustment (one per
+    // row of the data set then); null before the first.
+    const double* GetCorrectedX() const { return m_CorrectedX.get(); }
+    const double* GetCorrectedY() const { return m_CorrectedY.get(); }
+    const double* GetCorrectedZ() const { return m_CorrectedZ.get(); }
+    int GetCorrectedCount() const { return m_CorrectedCount; }
+
+signals:
+    void newCallibration();
+
+public slots:
+    void recomputePath();
+
+private:
+    void ShowOffset();
+
+    HeadYawCollection* m_Collection;
+    DataSet* m_DataSet;
+    std::unique_ptr<double[]> m_CorrectedX;
+    std::unique_ptr<double[]> m_CorrectedY;
+    std::unique_ptr<double[]> m_CorrectedZ;
+    int m_CorrectedCount = 0;
+    QDoubleSpinBox* m_X = nullptr;
+    QDoubleSpinBox* m_Y = nullptr;
+    QDoubleSpinBox* m_Z = nullptr;
+    QPushButton* m_Adjust = nullptr;
+    QLabel* m_Note = nullptr;
+};
+
+#endif // HEADINGOFFSETDIALOG_H

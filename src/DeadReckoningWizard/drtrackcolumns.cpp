@@ -1,0 +1,77 @@
+#include "drtrackcolumns.h"
+
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drattributename.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <QObject>
+
+#include <algorithm>
+
+namespace DRTrackColumns {
+
+bool FindStartPosition(const DataSet* data, double* latitude, double* longitude)
+{
+    if (!data)
+        return false;
+    const int latAttr = data->GetAttributeIndex(DRAttributeName(DR_GPS_LATITUDE));
+    const int longAttr = data->GetAttributeIndex(DRAttributeName(DR_GPS_LONGITUDE));
+    if (latAttr < 0 || longAttr < 0)
+        return false;
+    const int rows = std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr));
+    const double* lat = data->GetColumnData(latAttr);
+    const double* lon = data->GetColumnData(longAttr);
+    for (int i = 0; i < rows; ++i) {
+        if (lat[i] != 0.0 && lon[i] != 0.0) {
+            *latitude = lat[i];
+            *longitude = lon[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<double>* latitudes,
+                 std::vector<double>* longitudes, QString* error)
+{
+    auto refuse = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (rows < 0 || startIndex < 0 || startIndex > rows)
+        return refuse(
+            QObject::tr("Error - The start index %1 is outside the data (0 to %2).").arg(startIndex).arg(rows));
+    const QList<LatLongPoint*>* points = track.GetPoints();
+    const int needed = rows - startIndex;
+    if (!points || points->size() < needed)
+        return refuse(QObject::tr("Error - The track does not cover the rows from the start index on; "
+                                  "press Compute again."));
+    latitudes->assign(size_t(rows), 0.0);
+    longitudes->assign(size_t(rows), 0.0);
+    double* lat = latitudes->data() + startIndex;
+    double* lon = longitudes->data() + startIndex;
+    for (int k = 0; k < needed; ++k) {
+        const LatLongPoint* point = points->at(k);
+        lat[k] = point->latitude;
+        lon[k] = point->longitude;
+    }
+    return true;
+}
+
+bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error)
+{
+    if (!data) {
+        if (error)
+            *error = QObject::tr("Error - No data set is loaded.");
+        return false;
+    }
+    std::vector<std::vector<double>> columns(2);
+    if (!MakeColumns(track, startIndex, data->GetItemCount(), &columns[0], &columns[1], error))
+        return false;
+    return DRColumnWriter::Replace(data, {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)},
+                                   std::move(columns), error);
+}
+
+} // namespace DRTrackColumns

@@ -1,0 +1,41 @@
+#ifndef DRTRACKCOLUMNS_H
+#define DRTRACKCOLUMNS_H
+
+#include <QString>
+#include <vector>
+
+class DataSet;
+class TrackPath;
+
+// How a dead-reckoned track becomes the columns "DR_Latitude" and
+// "DR_Longitude", and where a run starts. Shared by the path page and the
+// parameters dialog.
+//
+// Row layout: rows 0 .. startIndex - 1 hold 0.0; row startIndex + k holds
+// track point k while rows remain. A Cartesian track (DRPathBuilder) starts
+// with its start position twice, so rows startIndex and startIndex + 1 both
+// hold the start, row r >= startIndex + 1 holds the position reached after
+// row r - 1 was integrated, and the last two points of the track (the
+// positions after the last two rows) have no row.
+namespace DRTrackColumns {
+
+// The first row, in row order, whose "GPS_Latitude" and "GPS_Longitude"
+// values are both non-zero. False when either column is missing or no row
+// qualifies (the outputs are then untouched).
+bool FindStartPosition(const DataSet* data, double* latitude, double* longitude);
+
+// The two columns for a data set of the given rows. False with *error set
+// when startIndex is outside 0 .. rows or when the track has fewer points
+// than rows - startIndex (a track computed on other rows or from another
+// start index): no row is ever left without a value.
+bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<double>* latitudes,
+                 std::vector<double>* longitudes, QString* error);
+
+// MakeColumns over the data set's rows, then both columns replace any of
+// the same names (DRColumnWriter), latitude first, at the end of the set.
+// False, with the data set unchanged and *error set, on a refusal.
+bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error);
+
+} // namespace DRTrackColumns
+
+#endif // DRTRACKCOLUMNS_H
