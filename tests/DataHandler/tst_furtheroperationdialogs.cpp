@@ -60,7 +60,6 @@ private slots:
         ModalSeam::ClearAnswers();
     }
     void gpsImportDialog();
-    void kmlExportDialog();
     void deadReckoningDialog();
     void indexFieldsTakeDigitsOnly();
     void energyDialogKeepsSpinAndSliderTogether();
@@ -85,20 +84,6 @@ void TestFurtherOperationDialogs::gpsImportDialog()
     ModalSeam::PushCancel();
     FindButton(&dialog, "...")->click();
     QCOMPARE(dialog.GetFilePath(), QString());
-}
-
-void TestFurtherOperationDialogs::kmlExportDialog()
-{
-    auto data = Named(10);
-    KMLExportDialog dialog(data.get(), nullptr);
-    QCOMPARE(dialog.windowTitle(), QString("KML Export Dialog"));
-    QCOMPARE(dialog.GetSamplingRateField()->minimum(), 1);
-    QCOMPARE(dialog.GetSamplingRate(), 5);
-    QCOMPARE(dialog.GetLatitudeCombo()->count(), 5);
-    ModalSeam::PushAnswer(QString("/tmp/track.kml"));
-    FindButton(&dialog, "...")->click();
-    QCOMPARE(dialog.GetFilePath(), QString("/tmp/track.kml"));
-    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Export Path"));
 }
 
 void TestFurtherOperationDialogs::deadReckoningDialog()
@@ -165,8 +150,6 @@ void TestFurtherOperationDialogs::smallDialogs()
     QCOMPARE(heading.m_Declination->minimum(), -180);
     RotationDialog rotation(data.get(), nullptr);
     QCOMPARE(rotation.GetRollIndex(), 0);
-    LatLongDistanceDialog distance(data.get(), nullptr);
-    QCOMPARE(distance.windowTitle(), QString("Distance and Speed Dialog"));
 }
 
 void TestFurtherOperationDialogs::everyEntryRunsFromTheMenu()

@@ -3,6 +3,8 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/Processor/furtheroperationdialogs.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/kmlexportdialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/latlongdistancedialog.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
@@ -119,17 +121,17 @@ void TestMoreOperationsExample::everyOperationOnTheExampleFile()
     QVERIFY(run("Dead Reckoning"));
 
     ModalSeam::PushDialogHandler(Fill<LatLongDistanceDialog>([&](LatLongDistanceDialog* d) {
-        Choose(d->m_GPSLatitude, "gps_lat");
-        Choose(d->m_GPSLongitude, "gps_long");
-        Choose(d->m_DRLatitude, "dr_lat");
-        Choose(d->m_DRLongitude, "dr_long");
-        Choose(d->m_Speed, a0);
+        Choose(d->GetCombo(0), "gps_lat");
+        Choose(d->GetCombo(1), "gps_long");
+        Choose(d->GetCombo(2), "dr_lat");
+        Choose(d->GetCombo(3), "dr_long");
+        Choose(d->GetCombo(4), a0);
     }));
     QVERIFY(run("Speed Coefficients"));
 
     const QString kml = QDir::temp().filePath("example-track.kml");
     ModalSeam::PushDialogHandler(Fill<KMLExportDialog>([&](KMLExportDialog* d) {
-        d->GetFileField()->setText(kml);
+        d->GetFileEdit()->setText(kml);
         Choose(d->GetLatitudeCombo(), "dr_lat");
         Choose(d->GetLongitudeCombo(), "dr_long");
     }));

@@ -3,6 +3,8 @@
 #include "Common/modalseam.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/kmlexportdialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/latlongdistancedialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 
 #include <QCheckBox>
@@ -76,44 +78,6 @@ int GPSImportDialog::GetSamplingRate() const
 void GPSImportDialog::importFile()
 {
     m_File->setText(ModalSeam::GetOpenFileName(this, tr("Open File"), QString(), tr("CSV File (*.CSV)")));
-}
-
-// --- KMLExportDialog ---------------------------------------------------------
-
-KMLExportDialog::KMLExportDialog(DataSet* data, QWidget* parent)
-    : AttributeFormDialog(data, parent)
-{
-    setWindowTitle(tr("KML Export Dialog"));
-    AddHeading(tr("<h2>KML Export</h2>"));
-    QPushButton* browse = nullptr;
-    m_File = FurtherFileRow(m_Layout, this, &browse);
-    connect(browse, &QPushButton::clicked, this, &KMLExportDialog::exportFile);
-    m_Latitude = AddAttributeRow(tr("Latitude Attribute"));
-    m_Longitude = AddAttributeRow(tr("Longitude Attribute"));
-    m_Rate = AddSpinRow(tr("Sampling Rate"), 1, 99, 5); // a step of 0 would never advance
-    AddButtons(tr("Compute"));
-}
-
-QString KMLExportDialog::GetFilePath() const
-{
-    return m_File->text();
-}
-int KMLExportDialog::GetLatitudeAttribute() const
-{
-    return m_Latitude->currentIndex();
-}
-int KMLExportDialog::GetLongitudeAttribute() const
-{
-    return m_Longitude->currentIndex();
-}
-int KMLExportDialog::GetSamplingRate() const
-{
-    return m_Rate->value();
-}
-
-void KMLExportDialog::exportFile()
-{
-    m_File->setText(ModalSeam::GetSaveFileName(this, tr("Export Path"), QString(), tr("KML (*.KML)")));
 }
 
 // --- compass dialogs -----------------------------------------------------------
@@ -228,42 +192,6 @@ QString ConstantValueDialog::GetAttributeName() const
 double ConstantValueDialog::GetValue() const
 {
     return m_Value->value();
-}
-
-// --- LatLongDistanceDialog ---------------------------------------------------
-
-LatLongDistanceDialog::LatLongDistanceDialog(DataSet* data, QWidget* parent)
-    : AttributeFormDialog(data, parent)
-{
-    setWindowTitle(tr("Distance and Speed Dialog"));
-    AddHeading(tr("<h2>Distance & Speed Computatation</h2>"));
-    m_GPSLatitude = AddAttributeRow(tr("GPS Lat Attribute"));
-    m_GPSLongitude = AddAttributeRow(tr("GPS Long Attribute"));
-    m_DRLatitude = AddAttributeRow(tr("DR Lat Attribute"));
-    m_DRLongitude = AddAttributeRow(tr("DR Long Attribute"));
-    m_Speed = AddAttributeRow(tr("Speed Attribute"));
-    AddButtons(tr("Compute"));
-}
-
-int LatLongDistanceDialog::GetGPSLatitudeAttribute() const
-{
-    return m_GPSLatitude->currentIndex();
-}
-int LatLongDistanceDialog::GetGPSLongitudeAttribute() const
-{
-    return m_GPSLongitude->currentIndex();
-}
-int LatLongDistanceDialog::GetDRLatitudeAttribute() const
-{
-    return m_DRLatitude->currentIndex();
-}
-int LatLongDistanceDialog::GetDRLongitudeAttribute() const
-{
-    return m_DRLongitude->currentIndex();
-}
-int LatLongDistanceDialog::GetSpeedAttribute() const
-{
-    return m_Speed->currentIndex();
 }
 
 // --- DeadReckoningDialog -----------------------------------------------------

@@ -33,30 +33,6 @@ private:
     QSpinBox* m_Rate = nullptr;
 };
 
-// "KML Export Dialog": file, latitude and longitude columns, point step.
-class KMLExportDialog : public AttributeFormDialog
-{
-    Q_OBJECT
-public:
-    KMLExportDialog(DataSet* data, QWidget* parent);
-    QString GetFilePath() const;
-    int GetLatitudeAttribute() const;
-    int GetLongitudeAttribute() const;
-    int GetSamplingRate() const;
-    QLineEdit* GetFileField() const { return m_File; }
-    QComboBox* GetLatitudeCombo() const { return m_Latitude; }
-    QComboBox* GetLongitudeCombo() const { return m_Longitude; }
-    QSpinBox* GetSamplingRateField() const { return m_Rate; }
-public slots:
-    void exportFile();
-
-private:
-    QLineEdit* m_File = nullptr;
-    QComboBox* m_Latitude = nullptr;
-    QComboBox* m_Longitude = nullptr;
-    QSpinBox* m_Rate = nullptr;
-};
-
 // The compass axes shared by the three compass dialogs.
 class CompassAxesDialog : public AttributeFormDialog
 {
@@ -136,24 +112,6 @@ public:
 
 private:
     QDoubleSpinBox* m_Value = nullptr;
-};
-
-// "Distance and Speed Dialog": GPS and dead-reckoned positions, speed.
-class LatLongDistanceDialog : public AttributeFormDialog
-{
-    Q_OBJECT
-public:
-    LatLongDistanceDialog(DataSet* data, QWidget* parent);
-    int GetGPSLatitudeAttribute() const;
-    int GetGPSLongitudeAttribute() const;
-    int GetDRLatitudeAttribute() const;
-    int GetDRLongitudeAttribute() const;
-    int GetSpeedAttribute() const;
-    QComboBox* m_GPSLatitude = nullptr;
-    QComboBox* m_GPSLongitude = nullptr;
-    QComboBox* m_DRLatitude = nullptr;
-    QComboBox* m_DRLongitude = nullptr;
-    QComboBox* m_Speed = nullptr;
 };
 
 // "Dead Reckoning Dialog": the parameters of a dead-reckoned track.
