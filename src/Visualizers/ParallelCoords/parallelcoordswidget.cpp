@@ -101,7 +101,12 @@ void ParallelCoordsWidget::GenerateVisualisation()
 void ParallelCoordsWidget::UpdateNote()
 {
     const PCoordsLineCollection::LineSet* all = m_View->GetLineCollection()->GetAll();
-    if (all && all->bundled)
+    if (all && all->bundled && all->slotPixels > 1)
+        m_Note->setText(tr("%1 rows: lines that share their ends (within %2 pixels) are drawn once, as dark as all "
+                           "of them")
+                            .arg(all->rows)
+                            .arg(all->slotPixels));
+    else if (all && all->bundled)
         m_Note->setText(
             tr("%1 rows: lines that share their pixels are drawn once, as dark as all of them").arg(all->rows));
     else
