@@ -282,6 +282,9 @@ void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) c
             }
             set.glAlpha = m_Alpha;
         }
+        // Bundles stand on whole pixels: no line smoothing (as in the painter).
+        const GLboolean smooth = gl->glIsEnabled(GL_LINE_SMOOTH);
+        gl->glDisable(GL_LINE_SMOOTH);
         gl->glEnableClientState(GL_VERTEX_ARRAY);
         gl->glEnableClientState(GL_COLOR_ARRAY);
         gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
@@ -289,6 +292,8 @@ void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) c
         gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * set.bundles.size()));
         gl->glDisableClientState(GL_COLOR_ARRAY);
         gl->glDisableClientState(GL_VERTEX_ARRAY);
+        if (smooth)
+            gl->glEnable(GL_LINE_SMOOTH);
     }
     gl->glDisable(GL_BLEND);
     gl->glEnable(GL_DEPTH_TEST);
