@@ -49,7 +49,8 @@ struct PCoordsSlots
         const float y = axis->ValueHeight(value);
         if (!std::isfinite(y))
             return -1;
-        return qBound(0, int(std::lround(y - top)), count - 1);
+        // Clamped before rounding: a value far off the scale stays an int.
+        return int(std::lround(qBound(0.0f, y - top, float(count - 1))));
     }
     // The place of a (possibly fractional, when slots were merged) slot.
     QPointF Point(double slot, bool exit) const
