@@ -3,6 +3,7 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/ParallelCoords/parallelcoords.h"
 #include "Visualizers/ParallelCoords/pcoordsattributewidget.h"
 #include "Visualizers/ParallelCoords/pcoordslinecollection.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -91,6 +93,8 @@ void ParallelCoordsWidget::SetDataSet(DataSet* data)
 
 void ParallelCoordsWidget::GenerateVisualisation()
 {
+    auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                 tr("Drawing the rows..."));
     m_View->GeneratePrimatives();
     m_Attributes->Clear();
     m_Attributes->SetAxisCollection(m_View->GetAxisCollection());
