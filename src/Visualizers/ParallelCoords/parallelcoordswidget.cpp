@@ -66,16 +66,19 @@ void ParallelCoordsWidget::CreateLayout()
     m_ToolBar->addSeparator();
     m_ToolBar->addWidget(PCoordsGroup(tr("Layer Options: "), {m_Angular, m_Lines}));
     m_ToolBar->addSeparator();
+    // Below the tool bar, where it is never folded away.
     m_Note = new QLabel();
     m_Note->setTextFormat(Qt::PlainText);
-    m_ToolBar->addWidget(m_Note);
+    m_Note->setVisible(false);
+    m_Note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(m_Note);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_Attributes);
     splitter->addWidget(m_View);
     const int w = width();
     splitter->setSizes({(w / 100) * 30, (w / 100) * 70});
-    layout->addWidget(splitter);
+    layout->addWidget(splitter, 1);
 
     connect(m_Focus, &QCheckBox::clicked, m_View, &ParallelCoords::SetVizFocus);
     connect(m_Opacity, QOverload<double>::of(&QDoubleSpinBox::valueChanged), m_View, &ParallelCoords::SetLineAlpha);
@@ -115,6 +118,7 @@ void ParallelCoordsWidget::UpdateNote()
             tr("%1 rows: lines that share their pixels are drawn once, as dark as all of them").arg(all->rows));
     else
         m_Note->clear();
+    m_Note->setVisible(!m_Note->text().isEmpty());
 }
 
 bool ParallelCoordsWidget::DropSegment(const QByteArray& data)

@@ -8,6 +8,7 @@
 
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
+#include <QPen>
 #include <cmath>
 
 namespace {
@@ -254,7 +255,9 @@ void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) cons
         byCount[bundle.count].append(bundle.line);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::black);
+    // Merged ends stand for slotPixels pixels: the lines are as wide, so the
+    // picture keeps no gaps between them.
+    painter.setPen(QPen(Qt::black, set.slotPixels));
     for (const auto& group : byCount) {
         painter.setOpacity(PCoordsBundleAlpha(m_Alpha, group.first));
         painter.drawLines(group.second);
@@ -290,7 +293,9 @@ void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) c
         gl->glEnableClientState(GL_COLOR_ARRAY);
         gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
         gl->glColorPointer(4, GL_FLOAT, 0, set.glColours.data());
+        gl->glLineWidth(float(set.slotPixels));
         gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * set.bundles.size()));
+        gl->glLineWidth(1.0f);
         gl->glDisableClientState(GL_COLOR_ARRAY);
         gl->glDisableClientState(GL_VERTEX_ARRAY);
         if (smooth)
