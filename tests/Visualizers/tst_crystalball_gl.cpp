@@ -2,7 +2,9 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
+#include "GUI/tableresultwidget.h"
 #include "Visualizers/CrystalBall/crystalballwidget.h"
 #include "Visualizers/CrystalBall/crystalsphere.h"
 #include "Visualizers/CrystalBall/glcrystalball.h"
@@ -12,11 +14,13 @@
 #include "Visualizers/CrystalBall/sphericalhistogram.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/GLVis/primitives.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
@@ -53,6 +57,31 @@ int CountPixels(const QImage& image, const std::function<bool(QRgb)>& test)
     return count;
 }
 
+// Answers the strip's menu with one entry.
+class BallStrip : public CuttableLinePlotWidget
+{
+public:
+    QString answer;
+
+protected:
+    QAction* ExecMenu(QMenu* menu, const QPoint&) override
+    {
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && action->text() == answer)
+                return action;
+        return nullptr;
+    }
+};
+
+QList<CrystalBallWidget*> BallWindows()
+{
+    QList<CrystalBallWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* ball = qobject_cast<CrystalBallWidget*>(top))
+            windows << ball;
+    return windows;
+}
+
 bool BallIsRed(QRgb p)
 {
     return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
@@ -74,6 +103,7 @@ private slots:
     void droppedSegmentBecomesTheRange();
     void opensFromTheMainWindowMenu();
     void dialogOffersEveryAttribute();
+    void opensOnASegmentFromTheStripAndTheTables();
 };
 
 void TestCrystalBallGL::init()
@@ -321,6 +351,54 @@ void TestCrystalBallGL::dialogOffersEveryAttribute()
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
         buttons << button->text();
     QCOMPARE(buttons, (QStringList{"Done", "Cancel"}));
+}
+
+void TestCrystalBallGL::opensOnASegmentFromTheStripAndTheTables()
+{
+    auto data = BallData(1000);
+    CutCollection cuts;
+    cuts.InsertCut(0, 1000, CutSegment::UNLABELED);
+    CutSegment* segment = cuts.InsertCut(200, 400, CutSegment::RESULT);
+    BallStrip strip;
+    strip.SetDataSet(data.get());
+    strip.SetCutCollection(&cuts);
+    strip.SetSize(1240, 300);
+    strip.AddPlot(0);
+    strip.answer = "Open Crystal Ball";
+    const int x = int(std::ceil(40.0f + strip.GetTimeAxis()->IndexToPixel(300)));
+    // Cancelling the attribute dialog opens nothing.
+    ModalSeam::PushCancel();
+    strip.showContextMenu(QPoint(x, 100));
+    QVERIFY(BallWindows().isEmpty());
+    ModalSeam::PushAnswer(int(QDialog::Accepted));
+    strip.showContextMenu(QPoint(x, 100));
+    QCOMPARE(BallWindows().size(), 1);
+    CrystalBallWidget* fromStrip = BallWindows().first();
+    int from = -1;
+    int to = -1;
+    fromStrip->GetCrystalBall()->GetRange(&from, &to);
+    QCOMPARE(from, 200);
+    QCOMPARE(to, 400);
+    QCOMPARE(fromStrip->GetCrystalBall()->GetSphericalPlot()->GetPoints()->Count(), 200);
+    QVERIFY(fromStrip->isVisible());
+    // The strip closes what it opened when its data goes.
+    strip.CloseOpenedWindows();
+    QVERIFY(BallWindows().isEmpty());
+
+    TableResultWidget table;
+    table.SetDataSet(data.get());
+    table.SetCutCollection(&cuts);
+    table.AddSegment(data.get(), segment, 0, 200, 400, Qt::red);
+    ModalSeam::PushAnswer(int(QDialog::Accepted));
+    table.ContextAction("Open Crystal Ball", 0);
+    QCOMPARE(BallWindows().size(), 1);
+    BallWindows().first()->GetCrystalBall()->GetRange(&from, &to);
+    QCOMPARE(from, 200);
+    QCOMPARE(to, 400);
+    // A new data set on the table closes it.
+    auto other = BallData(10);
+    table.SetDataSet(other.get());
+    QVERIFY(BallWindows().isEmpty());
 }
 
 #include "tst_crystalball_gl.moc"

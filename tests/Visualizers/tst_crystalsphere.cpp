@@ -201,7 +201,16 @@ void TestCrystalSphere::noDirectionLandsOnNoLeaf()
     QVERIFY(LocatorIds(locator, nan, 0, 0).isEmpty());
     QVERIFY(LocatorIds(locator, 0, std::numeric_limits<double>::infinity(), 0).isEmpty());
 
-    // A zero sample in the data: its point is NaN, and nothing counts it.
+    // A zero sample in the data: its point is NaN, and nothing counts it;
+    // nor one whose length does not fit a float.
+    auto big = TestSupport::MakeColumnDataSet({"x", "y", "z"}, {{1e200}, {0.0}, {0.0}});
+    int bigAttributes[3] = {0, 1, 2};
+    GLSphericalPlot bigPlot;
+    bigPlot.SetAttributes(bigAttributes);
+    bigPlot.SetDataSet(big.get());
+    bigPlot.Compute();
+    QVERIFY(std::isnan(bigPlot.GetPoints()->X(0)));
+    QCOMPARE(bigPlot.DrawnVertexCount(1), 0);
     auto data = SphereData({{0, 0, 0}, {1, 0, 0}});
     int attributes[3] = {0, 1, 2};
     GLSphericalPlot plot;

@@ -91,6 +91,7 @@ private slots:
     void polylinesCrossTheAxes();
     void bundlesCountEveryRowOnce();
     void bundlesPaintLikeTheirLines();
+    void crowdedBundlesMergeNeighbouringPixels();
     void brushingAddsRanges();
     void axisMenuActs();
 };
@@ -427,6 +428,43 @@ void TestParallelCoords::bundlesPaintLikeTheirLines()
     const int bundled = paint(0);
     QVERIFY2(std::abs(exact - bundled) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(exact).arg(bundled)));
     QVERIFY(exact < 255 * 0.7 * 0.7);
+}
+
+void TestParallelCoords::crowdedBundlesMergeNeighbouringPixels()
+{
+    // Noise fills almost every pair of pixel rows between the two axes.
+    const int rows = 400000;
+    std::vector<double> a(rows);
+    std::vector<double> b(rows);
+    unsigned state = 5u;
+    for (int i = 0; i < rows; ++i) {
+        state = state * 1664525u + 1013904223u;
+        a[size_t(i)] = double(state >> 8) / double(1u << 24);
+        state = state * 1664525u + 1013904223u;
+        b[size_t(i)] = double(state >> 8) / double(1u << 24);
+    }
+    auto data = TestSupport::MakeColumnDataSet({"a", "b"}, {a, b});
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(0, 450, 500, -400));
+    axes.GenerateAxes();
+    PCoordsLineCollection lines;
+    lines.SetDataSet(data.get());
+    lines.SetAxisCollection(&axes);
+    lines.Generate();
+    const PCoordsLineCollection::LineSet* all = lines.GetAll();
+    QVERIFY(all->bundles.size() <= PCoordsLineCollection::kMaxBundlesPerPair);
+    QVERIFY(all->bundles.size() > PCoordsLineCollection::kMaxBundlesPerPair / 4);
+    QCOMPARE(all->slotPixels, 4); // 401 x 401 pixel pairs merged twice
+    quint64 total = 0;
+    for (const auto& bundle : all->bundles) {
+        total += bundle.count;
+        // Ends at the middle of the merged pixels, on the axes.
+        QCOMPARE(bundle.line.x1(), 0.0);
+        QCOMPARE(bundle.line.x2(), 500.0);
+        QCOMPARE(std::fmod(bundle.line.y1() - 50 - 1.5, 4.0), 0.0);
+    }
+    QCOMPARE(total, quint64(rows));
 }
 
 void TestParallelCoords::brushingAddsRanges()

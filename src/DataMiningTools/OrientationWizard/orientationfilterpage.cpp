@@ -7,6 +7,7 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/OrientationWizard/orientationextractor.h"
 #include "Visualizers/CrystalBall/glselectablecrystalball.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/sphereattributedialog.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
@@ -59,7 +60,11 @@ OrientationFilterPage::OrientationFilterPage(DataSet* data, CutCollection* cuts,
     m_Ball->SetDataSet(data);
     m_Ball->SetCutCollection(cuts);
     m_Ball->SetSegmentState(searchState);
-    m_Ball->ComputeVisualisation();
+    {
+        auto busy = BusyDialog::Show(this, data->GetItemCount(), tr("Crystal Ball Wizard"),
+                                     tr("Computing the spherical plot and histogram..."));
+        m_Ball->ComputeVisualisation();
+    }
     form->addRow(m_Ball);
     connect(m_Lines, &QCheckBox::clicked, m_Ball->GetSphericalPlot(), &GLSphericalPlot::SetLines);
     connect(m_Lines, &QCheckBox::clicked, m_Ball, QOverload<>::of(&QWidget::update));

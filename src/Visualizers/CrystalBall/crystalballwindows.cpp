@@ -4,8 +4,11 @@
 #include "DataHandler/dataset.h"
 #include "GUI/toolwindowregistry.h"
 #include "Visualizers/CrystalBall/crystalballwidget.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/CrystalBall/glcrystalball.h"
 #include "Visualizers/CrystalBall/sphereattributedialog.h"
+
+#include <QProgressDialog>
 
 namespace CrystalBallWindows {
 
@@ -20,8 +23,10 @@ CrystalBallWidget* Create(DataSet* data, CutCollection* cuts, QWidget* dialogPar
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetDataSet(data);
     window->GetCrystalBall()->SetCutCollection(cuts);
-    window->ComputeVisualisation();
     const int rows = data->GetItemCount();
+    auto busy = BusyDialog::Show(dialogParent, rows, QObject::tr("Crystal Ball"),
+                                 QObject::tr("Computing the spherical plot and histogram..."));
+    window->ComputeVisualisation();
     if (from >= 0 && from < to && to <= rows)
         window->GetCrystalBall()->SetRange(from, to);
     return window;

@@ -6,6 +6,7 @@
 #include "Visualizers/CrystalBall/crystalsphere.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/sphericalhistogram.h"
+#include "Visualizers/GLVis/gltextoverlaywidget.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/GLVis/primitives.h"
 
@@ -28,6 +29,7 @@ GLCrystalBall::GLCrystalBall(int* attributes, QWidget* parent)
 {
     setWindowTitle(tr("Crystal Ball"));
     setAcceptDrops(true);
+    m_Labels = new GLTextOverlayWidget(this, [this](QPainter& painter) { DrawAxisLabels(painter); });
 }
 
 GLCrystalBall::~GLCrystalBall() = default;
@@ -203,17 +205,18 @@ void GLCrystalBall::paintGL()
     m_GL->glMatrixMode(GL_PROJECTION);
     m_GL->glLoadIdentity();
     m_GL->glOrtho(-5, 5, -5, 5, -10, 10);
-    m_GL->glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    // Opaque: the widget's picture is composed into the window with its alpha.
+    m_GL->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene(false);
-    DrawAxisLabels();
+    // The labels follow the turned axes.
+    m_Labels->update();
 }
 
-void GLCrystalBall::DrawAxisLabels()
+void GLCrystalBall::DrawAxisLabels(QPainter& painter)
 {
     const QMatrix4x4 mvp = GLMaths::OrthoBox() * GetTrackball().GetTransform();
     const QRect viewport(0, 0, width(), height());
-    QPainter painter(this);
     for (const CoordinateAxes3D::Label& label : CoordinateAxes3D::GetLabels()) {
         const QVector3D at = GLMaths::ProjectToWidget(mvp, label.position, viewport);
         painter.setPen(label.colour);

@@ -10,7 +10,9 @@ class CrystalSphere;
 class CutCollection;
 class DataSet;
 class GLSphericalPlot;
+class GLTextOverlayWidget;
 class PlayBack;
+class QPainter;
 class SphericalHistogram;
 class TriangleTreePrimitive;
 
@@ -62,7 +64,7 @@ protected:
     // is drawn for a pick (sphere leaves then count as filled, as GL's
     // selection sees polygons before their fill mode).
     virtual void DrawScene(bool picking);
-    void DrawAxisLabels();
+    void DrawAxisLabels(QPainter& painter);
 
     QOpenGLFunctions_2_0* GL() const { return m_GL; }
 
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<CrystalSphere> m_Sphere;
     std::unique_ptr<GLSphericalPlot> m_Plot;
     std::unique_ptr<SphericalHistogram> m_Histogram;
+    GLTextOverlayWidget* m_Labels; // child
 };
 
 #endif // GLCRYSTALBALL_H

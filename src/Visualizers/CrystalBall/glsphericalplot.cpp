@@ -47,6 +47,8 @@ qint64 SphericalPatch(float x, float y, float z, int edge)
         u = x;
         v = y;
     }
+    if (!(major > 0.0f))
+        return -1;
     auto cell = [edge, major](float c) {
         const int i = int((c / major + 1.0f) * 0.5f * float(edge));
         return qBound(0, i, edge - 1);
@@ -119,7 +121,10 @@ void GLSphericalPlot::Compute()
             const double x = cx[row];
             const double y = cy[row];
             const double z = cz[row];
-            const double length = double(float(std::sqrt(x * x + y * y + z * z)));
+            double length = double(float(std::sqrt(x * x + y * y + z * z)));
+            // A zero sample, or one too large for the length, has no direction.
+            if (!std::isfinite(length) || length == 0.0)
+                length = std::nan("");
             const float px = float(x / length);
             const float py = float(y / length);
             const float pz = float(z / length);
@@ -147,7 +152,10 @@ void GLSphericalPlot::BuildPatchList()
         const float z = m_Points->Z(i);
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
             continue;
-        char& mark = seen[size_t(SphericalPatch(x, y, z, edge))];
+        const qint64 patch = SphericalPatch(x, y, z, edge);
+        if (patch < 0)
+            continue;
+        char& mark = seen[size_t(patch)];
         if (mark)
             continue;
         mark = 1;

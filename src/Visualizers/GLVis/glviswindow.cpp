@@ -37,6 +37,9 @@ void GLVisWindow::initializeGL()
     SetCommonState();
 }
 
+// The picture is composed into the window with its alpha: blending keeps the
+// cleared alpha of 1 so that what is drawn never turns see-through (and its
+// colours are not mixed with the window behind).
 void GLVisWindow::SetCommonState()
 {
     m_GL->glEnable(GL_COLOR_MATERIAL);
@@ -47,6 +50,6 @@ void GLVisWindow::SetCommonState()
     m_GL->glEnable(GL_POINT_SMOOTH);
     m_GL->glEnable(GL_DEPTH_TEST);
     m_GL->glEnable(GL_BLEND);
-    m_GL->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_GL->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_GL->glShadeModel(GL_FLAT);
 }

@@ -179,7 +179,7 @@ int AxisCollection::GetPosition(int axisIndex) const
 void AxisCollection::PaintGL(QOpenGLFunctions_2_0* gl) const
 {
     gl->glDisable(GL_DEPTH_TEST);
-    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glEnable(GL_BLEND);
     gl->glColor4f(0, 0, 0, 1);
     for (int p = 0; p < int(m_Order.size()); ++p) {

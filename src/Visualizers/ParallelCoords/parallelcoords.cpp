@@ -1,6 +1,7 @@
 #include "parallelcoords.h"
 
 #include "DataHandler/dataset.h"
+#include "Visualizers/GLVis/gltextoverlaywidget.h"
 #include "Visualizers/ParallelCoords/axis.h"
 #include "Visualizers/ParallelCoords/axiscollection.h"
 #include "Visualizers/ParallelCoords/pcoordslinecollection.h"
@@ -21,6 +22,10 @@ ParallelCoords::ParallelCoords(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ParallelCoords::ShowContextMenu);
+    m_Texts = new GLTextOverlayWidget(this, [this](QPainter& painter) {
+        if (m_Axes)
+            m_Axes->PaintGLText(painter);
+    });
 }
 
 ParallelCoords::~ParallelCoords() = default;
@@ -151,15 +156,13 @@ void ParallelCoords::paintGL()
 {
     if (!m_GL)
         return;
-    // One widget pixel per viewport pixel, y downwards; set each time since
-    // the painter below changes the matrices.
+    // One widget pixel per viewport pixel, y downwards.
     m_GL->glMatrixMode(GL_PROJECTION);
     m_GL->glLoadIdentity();
     m_GL->glOrtho(0, width(), height(), 0, -1, 1);
     m_GL->glMatrixMode(GL_MODELVIEW);
     m_GL->glPushMatrix();
     m_GL->glLoadIdentity();
-    m_GL->glEnable(GL_LINE_SMOOTH);
     m_GL->glClearColor(1, 1, 1, 1);
     m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_Axes->PaintGL(m_GL);
@@ -168,6 +171,5 @@ void ParallelCoords::paintGL()
     else
         m_Lines->PaintGL(m_GL);
     m_GL->glPopMatrix();
-    QPainter painter(this);
-    m_Axes->PaintGLText(painter);
+    m_Texts->update();
 }

@@ -7,6 +7,7 @@
 
 class AxisCollection;
 class DataSet;
+class GLTextOverlayWidget;
 class PCoordsLineCollection;
 class QMenu;
 
@@ -53,6 +54,7 @@ private:
     int m_FocusFrom = -1;
     int m_FocusTo = -1;
     bool m_Focus = false;
+    GLTextOverlayWidget* m_Texts; // child
 };
 
 #endif // PARALLELCOORDS_H

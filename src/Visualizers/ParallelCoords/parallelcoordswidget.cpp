@@ -3,6 +3,7 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/ParallelCoords/parallelcoords.h"
 #include "Visualizers/ParallelCoords/pcoordsattributewidget.h"
 #include "Visualizers/ParallelCoords/pcoordslinecollection.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -64,16 +66,19 @@ void ParallelCoordsWidget::CreateLayout()
     m_ToolBar->addSeparator();
     m_ToolBar->addWidget(PCoordsGroup(tr("Layer Options: "), {m_Angular, m_Lines}));
     m_ToolBar->addSeparator();
+    // Below the tool bar, where it is never folded away.
     m_Note = new QLabel();
     m_Note->setTextFormat(Qt::PlainText);
-    m_ToolBar->addWidget(m_Note);
+    m_Note->setVisible(false);
+    m_Note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(m_Note);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_Attributes);
     splitter->addWidget(m_View);
     const int w = width();
     splitter->setSizes({(w / 100) * 30, (w / 100) * 70});
-    layout->addWidget(splitter);
+    layout->addWidget(splitter, 1);
 
     connect(m_Focus, &QCheckBox::clicked, m_View, &ParallelCoords::SetVizFocus);
     connect(m_Opacity, QOverload<double>::of(&QDoubleSpinBox::valueChanged), m_View, &ParallelCoords::SetLineAlpha);
@@ -91,6 +96,8 @@ void ParallelCoordsWidget::SetDataSet(DataSet* data)
 
 void ParallelCoordsWidget::GenerateVisualisation()
 {
+    auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                 tr("Drawing the rows..."));
     m_View->GeneratePrimatives();
     m_Attributes->Clear();
     m_Attributes->SetAxisCollection(m_View->GetAxisCollection());
@@ -101,11 +108,17 @@ void ParallelCoordsWidget::GenerateVisualisation()
 void ParallelCoordsWidget::UpdateNote()
 {
     const PCoordsLineCollection::LineSet* all = m_View->GetLineCollection()->GetAll();
-    if (all && all->bundled)
+    if (all && all->bundled && all->slotPixels > 1)
+        m_Note->setText(tr("%1 rows: lines that share their ends (within %2 pixels) are drawn once, as dark as all "
+                           "of them")
+                            .arg(all->rows)
+                            .arg(all->slotPixels));
+    else if (all && all->bundled)
         m_Note->setText(
             tr("%1 rows: lines that share their pixels are drawn once, as dark as all of them").arg(all->rows));
     else
         m_Note->clear();
+    m_Note->setVisible(!m_Note->text().isEmpty());
 }
 
 bool ParallelCoordsWidget::DropSegment(const QByteArray& data)

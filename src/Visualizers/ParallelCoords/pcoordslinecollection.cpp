@@ -8,6 +8,7 @@
 
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
+#include <QPen>
 #include <cmath>
 
 namespace {
@@ -49,21 +50,48 @@ struct PCoordsSlots
         const float y = axis->ValueHeight(value);
         if (!std::isfinite(y))
             return -1;
-        return qBound(0, int(std::lround(y - top)), count - 1);
+        // Clamped before rounding: a value far off the scale stays an int.
+        return int(std::lround(qBound(0.0f, y - top, float(count - 1))));
     }
-    QPointF Point(int slot, bool exit) const
+    // The place of a (possibly fractional, when slots were merged) slot.
+    QPointF Point(double slot, bool exit) const
     {
         if (polar) {
-            const float a = float(slot) * 0.5f * 0.017453277f;
+            const double a = slot * 0.5 * 0.017453277;
             const QPointF c = static_cast<const PolarAxis*>(axis)->Centre();
-            const float r = static_cast<const PolarAxis*>(axis)->Radius();
-            return QPointF(c.x() + double(r * std::cos(a)), c.y() + double(r * std::sin(a)));
+            const double r = double(static_cast<const PolarAxis*>(axis)->Radius());
+            return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
         }
         // The x of an entry or exit does not depend on the value.
         const QPointF at = exit ? axis->GetExitPoint(axis->GetMinimum()) : axis->GetEntryPoint(axis->GetMinimum());
-        return QPointF(at.x(), double(top + float(slot)));
+        return QPointF(at.x(), double(top) + slot);
     }
 };
+
+// Merges neighbouring slots two by two on both sides until at most 'budget'
+// cells are occupied; returns the merge factor (slots per merged slot).
+int PCoordsCoarsen(std::vector<quint32>* counts, int* leftCount, int* rightCount, size_t budget)
+{
+    int factor = 1;
+    for (;;) {
+        size_t occupied = 0;
+        for (quint32 c : *counts)
+            occupied += c != 0 ? 1 : 0;
+        if (occupied <= budget || (*leftCount <= 1 && *rightCount <= 1))
+            return factor;
+        const int l = (*leftCount + 1) / 2;
+        const int r = (*rightCount + 1) / 2;
+        std::vector<quint32> merged(size_t(l) * size_t(r), 0);
+        for (int i = 0; i < *leftCount; ++i)
+            for (int j = 0; j < *rightCount; ++j)
+                merged[size_t(i / 2) * size_t(r) + size_t(j / 2)] +=
+                    (*counts)[size_t(i) * size_t(*rightCount) + size_t(j)];
+        counts->swap(merged);
+        *leftCount = l;
+        *rightCount = r;
+        factor *= 2;
+    }
+}
 
 double PCoordsBundleAlpha(double alpha, quint32 count)
 {
@@ -156,13 +184,20 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) 
                     counts[c] += local[c];
             }
         }
-        for (size_t c = 0; c < cells; ++c) {
+        int leftSlots = left.count;
+        int rightSlots = right.count;
+        const int factor = PCoordsCoarsen(&counts, &leftSlots, &rightSlots, kMaxBundlesPerPair);
+        // A merged slot stands at the middle of the slots it holds.
+        const double middle = (factor - 1) / 2.0;
+        for (size_t c = 0; c < counts.size(); ++c) {
             if (counts[c] == 0)
                 continue;
-            const int s1 = int(c / size_t(right.count));
-            const int s2 = int(c % size_t(right.count));
-            set->bundles.push_back({QLineF(left.Point(s1, true), right.Point(s2, false)), counts[c]});
+            const int s1 = int(c / size_t(rightSlots));
+            const int s2 = int(c % size_t(rightSlots));
+            set->bundles.push_back(
+                {QLineF(left.Point(s1 * factor + middle, true), right.Point(s2 * factor + middle, false)), counts[c]});
         }
+        set->slotPixels = qMax(set->slotPixels, factor);
     }
     return set;
 }
@@ -180,7 +215,7 @@ void PCoordsLineCollection::SetLineAlpha(double alpha)
         apply(subset.second.get());
 }
 
-const PCoordsLineCollection::LineSet* PCoordsLineCollection::GetRows(const std::vector<std::pair<int, int>>& ranges)
+PCoordsLineCollection::LineSet* PCoordsLineCollection::GetRows(const std::vector<std::pair<int, int>>& ranges)
 {
     if (!m_All)
         return nullptr;
@@ -213,33 +248,58 @@ void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) cons
             line.Paint(painter);
         return;
     }
-    // One opacity per count: lines of equal count go out together.
+    // One opacity per count: lines of equal count go out together. Bundles
+    // already stand on whole pixels: drawn without antialiasing.
     std::map<quint32, QVector<QLineF>> byCount;
     for (const Bundle& bundle : set.bundles)
         byCount[bundle.count].append(bundle.line);
-    painter.setPen(Qt::black);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Merged ends stand for slotPixels pixels: the lines are as wide, so the
+    // picture keeps no gaps between them.
+    painter.setPen(QPen(Qt::black, set.slotPixels));
     for (const auto& group : byCount) {
         painter.setOpacity(PCoordsBundleAlpha(m_Alpha, group.first));
         painter.drawLines(group.second);
     }
+    painter.restore();
 }
 
-void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, const LineSet& set) const
+void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const
 {
     gl->glDisable(GL_DEPTH_TEST);
-    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glEnable(GL_BLEND);
     if (!set.bundled) {
         for (const PCoordsLine& line : set.lines)
             line.PaintGL(gl);
     } else {
-        gl->glBegin(GL_LINES);
-        for (const Bundle& bundle : set.bundles) {
-            gl->glColor4f(0, 0, 0, float(PCoordsBundleAlpha(m_Alpha, bundle.count)));
-            gl->glVertex3f(float(bundle.line.x1()), float(bundle.line.y1()), 0);
-            gl->glVertex3f(float(bundle.line.x2()), float(bundle.line.y2()), 0);
+        // Vertex and colour arrays, made once per opacity.
+        if (set.glAlpha != m_Alpha || set.glVertices.size() != 4 * set.bundles.size()) {
+            set.glVertices.clear();
+            set.glColours.clear();
+            for (const Bundle& bundle : set.bundles) {
+                set.glVertices.insert(set.glVertices.end(), {float(bundle.line.x1()), float(bundle.line.y1()),
+                                                             float(bundle.line.x2()), float(bundle.line.y2())});
+                const float a = float(PCoordsBundleAlpha(m_Alpha, bundle.count));
+                set.glColours.insert(set.glColours.end(), {0, 0, 0, a, 0, 0, 0, a});
+            }
+            set.glAlpha = m_Alpha;
         }
-        gl->glEnd();
+        // Bundles stand on whole pixels: no line smoothing (as in the painter).
+        const GLboolean smooth = gl->glIsEnabled(GL_LINE_SMOOTH);
+        gl->glDisable(GL_LINE_SMOOTH);
+        gl->glEnableClientState(GL_VERTEX_ARRAY);
+        gl->glEnableClientState(GL_COLOR_ARRAY);
+        gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
+        gl->glColorPointer(4, GL_FLOAT, 0, set.glColours.data());
+        gl->glLineWidth(float(set.slotPixels));
+        gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * set.bundles.size()));
+        gl->glLineWidth(1.0f);
+        gl->glDisableClientState(GL_COLOR_ARRAY);
+        gl->glDisableClientState(GL_VERTEX_ARRAY);
+        if (smooth)
+            gl->glEnable(GL_LINE_SMOOTH);
     }
     gl->glDisable(GL_BLEND);
     gl->glEnable(GL_DEPTH_TEST);
@@ -255,7 +315,7 @@ void PCoordsLineCollection::PaintGLFocus(QOpenGLFunctions_2_0* gl, int from, int
 {
     if (!m_All || from == -1 || to == -1)
         return;
-    if (const LineSet* set = GetRows({{qMax(from, 0), to}}))
+    if (LineSet* set = GetRows({{qMax(from, 0), to}}))
         PaintSetGL(gl, *set);
 }
 

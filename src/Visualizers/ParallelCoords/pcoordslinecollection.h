@@ -26,12 +26,16 @@ class QPainter;
 // the pixel where it enters the right one (the half-degree on a polar axis),
 // and each such pair of pixels is drawn once at the opacity of as many
 // overlapping lines, 1 - (1 - alpha)^count. Every row counts, the picture is
-// that of all rows to the pixel, and the work is one pass over the rows per
-// pair of axes (on every core) plus one line per occupied pixel pair.
+// that of all rows to the pixel (to a few pixels when the pairs are too many
+// to draw quickly, kMaxBundlesPerPair), and the work is one pass over the
+// rows per pair of axes (on every core) plus one line per bundle.
 class PCoordsLineCollection
 {
 public:
     static constexpr int kExactRowLimit = 100000;
+    // Between two axes at most this many bundles: beyond it neighbouring
+    // pixels are merged two by two (the ends then stand for 2, 4, ... pixels).
+    static constexpr size_t kMaxBundlesPerPair = 12000;
 
     // The lines of a set of rows, exact or bundled.
     struct Bundle
@@ -45,6 +49,11 @@ public:
         bool bundled = false;
         std::vector<PCoordsLine> lines; // exact: one per row, in row order
         std::vector<Bundle> bundles;    // bundled: one per occupied pixel pair
+        int slotPixels = 1;             // bundled: pixels a bundle's ends stand for
+        // The bundles as GL arrays, for the opacity they were made for.
+        std::vector<float> glVertices;
+        std::vector<float> glColours;
+        double glAlpha = -1.0;
     };
 
     PCoordsLineCollection();
@@ -69,14 +78,14 @@ public:
     // Null before Generate or without data set or axes.
     const LineSet* GetAll() const { return m_All.get(); }
     // The lines of given row ranges (kept until the next Generate).
-    const LineSet* GetRows(const std::vector<std::pair<int, int>>& ranges);
+    LineSet* GetRows(const std::vector<std::pair<int, int>>& ranges);
     PCoordsLine* GetLine(int row);
     int GetLineCount() const;
 
 private:
     std::unique_ptr<LineSet> Build(const std::vector<std::pair<int, int>>& ranges) const;
     void PaintSet(QPainter& painter, const LineSet& set) const;
-    void PaintSetGL(QOpenGLFunctions_2_0* gl, const LineSet& set) const;
+    void PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const;
 
     std::unique_ptr<LineSet> m_All;
     std::map<std::vector<std::pair<int, int>>, std::unique_ptr<LineSet>> m_Subsets;

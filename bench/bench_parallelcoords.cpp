@@ -1,0 +1,160 @@
+// Parallel coordinates over 1 M and 24 M rows of 6 attributes: generating
+// the polylines (bundled by pixel), building the painter view's cached
+// picture, brushing one axis with the repaint it causes, and a frame of the
+// GL view (run under xvfb-run for that one; it is skipped without GL).
+#include "benchutil.h"
+
+#include "DataHandler/dataset.h"
+#include "Visualizers/ParallelCoords/axis.h"
+#include "Visualizers/ParallelCoords/axiscollection.h"
+#include "Visualizers/ParallelCoords/parallelcoords.h"
+#include "Visualizers/ParallelCoords/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoords/pcoordslinecollection.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kPCoordsAttributes = 6;
+
+// Six accelerometer-like columns: slow movements, a gait and noise.
+DataSet* PCoordsData(int rows)
+{
+    static std::map<int, std::unique_ptr<DataSet>> made;
+    auto found = made.find(rows);
+    if (found != made.end())
+        return found->second.get();
+    std::vector<std::vector<double>> columns(kPCoordsAttributes, std::vector<double>(size_t(rows)));
+    unsigned state = 99u;
+    for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c < kPCoordsAttributes; ++c) {
+            state = state * 1664525u + 1013904223u;
+            const double noise = double(state >> 8) / double(1u << 24) - 0.5;
+            columns[size_t(c)][size_t(i)] = std::sin(i * 1e-4 * (c + 1)) + 0.3 * std::sin(i * 0.15 + c) + 0.2 * noise;
+        }
+    }
+    auto data = std::make_unique<DataSet>();
+    auto* names = new QStringList();
+    auto* types = new QList<AttributeType>();
+    for (int c = 0; c < kPCoordsAttributes; ++c) {
+        names->append(QStringLiteral("att%1").arg(c));
+        types->append(Other);
+    }
+    data->SetAttributeNames(names);
+    data->SetAttributeTypes(types);
+    data->SetAttributeCount(kPCoordsAttributes);
+    data->AdoptColumns(std::move(columns));
+    data->SetRowNumberTimes();
+    data->ComputeMinMax();
+    return made.emplace(rows, std::move(data)).first->second.get();
+}
+
+void BM_GenerateLines(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    DataSet* data = PCoordsData(rows);
+    AxisCollection axes;
+    axes.SetDataSet(data);
+    axes.SetRect(QRectF(20, 450, 1000, -400));
+    axes.GenerateAxes();
+    PCoordsLineCollection lines;
+    lines.SetDataSet(data);
+    lines.SetAxisCollection(&axes);
+    for (auto _ : state)
+        lines.Generate();
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bundles"] = double(lines.GetAll()->bundles.size());
+}
+
+void BM_BuildPicture(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    DataSet* data = PCoordsData(rows);
+    ParallelCoordsQt view;
+    view.resize(840, 460);
+    view.SetDataSet(data);
+    // Axes, lines and the cached picture, as the view builds them.
+    for (auto _ : state)
+        view.GeneratePrimatives();
+}
+
+void PCoordsMouse(QWidget* view, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent event(type, at, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+}
+
+void BM_BrushRepaint(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    ParallelCoordsQt view;
+    view.resize(840, 460);
+    view.SetDataSet(PCoordsData(rows));
+    view.show();
+    view.GeneratePrimatives();
+    view.SetAxisPositions();
+    view.RepaintCache();
+    Axis* axis = view.GetAxisCollection()->GetAxisAtPosition(2);
+    const int x = int(axis->GetRect().x() + axis->GetRect().width() / 2);
+    int y = 60;
+    for (auto _ : state) {
+        PCoordsMouse(&view, QEvent::MouseButtonPress, QPoint(x - 5, y));
+        PCoordsMouse(&view, QEvent::MouseMove, QPoint(x + 5, y + 8));
+        PCoordsMouse(&view, QEvent::MouseButtonRelease, QPoint(x + 5, y + 8));
+        view.repaint();
+        y += 10;
+        if (y > 400) {
+            axis->ClearRanges();
+            y = 60;
+        }
+    }
+}
+
+void BM_GLFrame(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    ParallelCoords view;
+    view.resize(840, 460);
+    view.SetDataSet(PCoordsData(rows));
+    view.show();
+    QElapsedTimer waited;
+    waited.start();
+    while ((!view.windowHandle() || !view.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    view.GeneratePrimatives();
+    view.grabFramebuffer();
+    if (!view.HasGL()) {
+        state.SkipWithError("no GL display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
+}
+
+} // namespace
+
+BENCHMARK(BM_GenerateLines)->Arg(1'000'000)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildPicture)->Arg(1'000'000)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BrushRepaint)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
