@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +27,18 @@ std::vector<Entry>& Entries()
 {
     static std::vector<Entry> entries;
     return entries;
+}
+
+// The GL driver (Mesa's DRI module and what it loads) keeps allocations it
+// never frees and is unloaded when the display closes; the leak checker
+// then cannot name the module and the suppressions for it do not apply.
+// Keeping those modules loaded to the end lets them.
+int PinGlDriverModule(struct dl_phdr_info* info, size_t, void*)
+{
+    const char* name = info->dlpi_name;
+    if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libgallium") || std::strstr(name, "libLLVM")))
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
 }
 
 } // namespace
@@ -68,6 +82,7 @@ int main(int argc, char* argv[])
         failed += QTest::qExec(test.get(), count, args.data());
         ++ran;
     }
+    dl_iterate_phdr(PinGlDriverModule, nullptr);
     if (ran == 0) {
         std::fprintf(stderr, "No test class named %s in this executable.\n", only ? only : "(any)");
         return 2;
