@@ -10,6 +10,7 @@
 #include "Visualizers/CrystalBall/crystalballwindows.h"
 #include "Visualizers/ParallelCoords/parallelcoordswindows.h"
 #include "Motifs/grammarinductionwindows.h"
+#include "Visualizers/Pathferret/drviewwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -22,4 +23,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterCrystalBallWindows(registry);
     RegisterParallelCoordsWindows(registry);
     RegisterGrammarInductionWindows(registry);
+    RegisterDeadReckoningViewWindows(registry);
 }
