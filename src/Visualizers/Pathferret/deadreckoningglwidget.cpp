@@ -119,7 +119,10 @@ void DeadReckoningGLWidget::paintGL()
     m_GL->glOrtho(0, width(), 0, height(), -5, 5);
     m_GL->glMatrixMode(GL_MODELVIEW);
     m_GL->glLoadIdentity();
-    m_GL->glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    // An opaque white ground; blending keeps the picture opaque, so the
+    // widget composes as drawn.
+    m_GL->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_GL->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (m_Strip.GetPointCount() == 0)
         return;

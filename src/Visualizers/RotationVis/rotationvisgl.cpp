@@ -52,7 +52,9 @@ void RotationVisGL::paintGL()
     m_GL->glOrtho(-10, 10, -10, 10, -5, 5);
     m_GL->glMatrixMode(GL_MODELVIEW);
     m_GL->glLoadIdentity();
-    m_GL->glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    // An opaque white ground: the widget composes as drawn.
+    m_GL->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_GL->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (!m_Cursor || !(m_Cursor->IsPlaying() || m_Cursor->IsPaused()))

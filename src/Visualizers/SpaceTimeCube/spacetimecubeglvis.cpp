@@ -154,6 +154,9 @@ void SpaceTimeCubeGLVis::paintGL()
     m_GL->glEnable(GL_LINE_SMOOTH);
     m_GL->glDepthFunc(GL_LEQUAL);
     m_GL->glClearDepth(1.0);
+    // The translucent curtain blends its colour only: the picture stays
+    // opaque, so the widget composes as drawn.
+    m_GL->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (!m_TextureValid || m_TextureStale)
         LoadMapTexture();
 
