@@ -1,6 +1,8 @@
 #include "Common/errorreporter.h"
 #include "Common/mathconstants.h"
 #include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/exportpathdialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
@@ -84,6 +86,7 @@ private slots:
     void exportCancelLeavesTheFile_data();
     void exportCancelLeavesTheFile();
     void exportFailureIsReported();
+    void droppedSegmentNarrowsTheExport();
     void exportDialogReadsItsFields();
 };
 
@@ -530,6 +533,36 @@ void TestDRViews::exportFailureIsReported()
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
     QVERIFY(ErrorReporter::Last().second.startsWith("Error writing file: "));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestDRViews::droppedSegmentNarrowsTheExport()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("segment.kml");
+    auto data = DRViewsTrack(std::vector<double>(200, 45.0), std::vector<double>(200, 2.0));
+    CutCollection cuts;
+    cuts.InsertCut(0, 200, CutSegment::UNLABELED);
+    cuts.InsertCut(60, 120, CutSegment::RESULT);
+    DeadReckoningWindow window(&cuts, data.get(), 0, 1);
+    DeadReckoningGLWidget* view = window.GetGLWidget();
+    QVERIFY(!view->DropSegment(QByteArray::number(cuts.GetSegmentCount())));
+    QVERIFY(view->DropSegment("1"));
+    int from = 0, to = 0;
+    view->GetRange(&from, &to);
+    QCOMPARE(from, cuts.GetSegment(1)->GetStart());
+    QCOMPARE(to, cuts.GetSegment(1)->GetEnd());
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* d = qobject_cast<ExportPathDialog*>(dialog);
+        d->GetExportOptionCombo()->setCurrentIndex(DRPathBuilder::NativeLatLong);
+        d->GetSpeedCoefficientField()->setValue(1.0);
+        return int(QDialog::Accepted);
+    });
+    window.exportPath();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    // Great-circle steps of the segment's rows only: to - from + 1 points.
+    const int points = to - from + 1;
+    QCOMPARE(DRViewsCoordinateLines(DRViewsRead(path)).size(), (points + 19) / 20);
 }
 
 void TestDRViews::exportDialogReadsItsFields()
