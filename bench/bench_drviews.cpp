@@ -15,6 +15,7 @@
 #include "Visualizers/Pathferret/deadreckoningglwidget.h"
 #include "Visualizers/Pathferret/deadreckoningstrip.h"
 #include "Visualizers/RotationVis/rotationvisgl.h"
+#include "Visualizers/SpaceTimeCube/spacetimecubewidget.h"
 #include "Visualizers/SpaceTimeCube/trackpathspacetimecubegl.h"
 
 #include <QApplication>
@@ -174,6 +175,19 @@ void BM_CubeReproject(benchmark::State& state)
     cube.SetPath(nullptr);
 }
 
+// The time labels "Compute" gives a 24 M-row track: one string per minute,
+// shared by its rows.
+void BM_CubeTimeLabels(benchmark::State& state)
+{
+    BenchUtil::ResetPeakRss();
+    const std::size_t before = BenchUtil::CurrentRss();
+    for (auto _ : state) {
+        std::unique_ptr<QStringList> labels(SpaceTimeCubeWidget::MakeTimeLabels(0, kDRRows));
+        benchmark::DoNotOptimize(labels->size());
+    }
+    state.counters["peak MB"] = double(BenchUtil::PeakRss() - before) / 1e6;
+}
+
 void BM_CubeTurnFrames(benchmark::State& state)
 {
     TrackPathSpaceTimeCubeGL cube;
@@ -204,6 +218,7 @@ BENCHMARK(BM_StripRefit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PathFerretFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_RotationFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_CubeReproject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CubeTimeLabels)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CubeTurnFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)
