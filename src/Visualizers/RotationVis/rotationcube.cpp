@@ -4,9 +4,9 @@
 
 namespace RotationCube {
 
-const FaceSpec& GetFace(int face)
+const FaceShape& GetFace(int face)
 {
-    static const FaceSpec faces[FaceCount] = {
+    static const FaceShape faces[FaceCount] = {
         {QVector3D(0, 0, 1), QColor(255, 0, 0), {{-1, 1, 1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}}},
         {QVector3D(0, 0, -1), QColor(0, 255, 0), {{-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}}},
         {QVector3D(0, 1, 0), QColor(0, 0, 255), {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}},

@@ -15,7 +15,7 @@ namespace RotationCube {
 
 enum Face { Front = 0, Back, Top, Bottom, Left, Right, FaceCount };
 
-struct FaceSpec
+struct FaceShape
 {
     QVector3D normal;
     QColor colour;
@@ -23,7 +23,7 @@ struct FaceSpec
 };
 
 // Front red, back green, top blue, bottom yellow, left cyan, right magenta.
-const FaceSpec& GetFace(int face);
+const FaceShape& GetFace(int face);
 // Rz(roll) * Rx(pitch).
 QMatrix4x4 ModelMatrix(double pitch, double roll);
 Face FacingFace(double pitch, double roll);

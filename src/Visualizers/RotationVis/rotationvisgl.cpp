@@ -78,7 +78,7 @@ void RotationVisGL::paintGL()
     m_GL->glMultMatrixf(model.constData());
     m_GL->glBegin(GL_QUADS);
     for (int f = 0; f < RotationCube::FaceCount; ++f) {
-        const RotationCube::FaceSpec& face = RotationCube::GetFace(f);
+        const RotationCube::FaceShape& face = RotationCube::GetFace(f);
         m_GL->glNormal3f(face.normal.x(), face.normal.y(), face.normal.z());
         m_GL->glColor3f(float(face.colour.redF()), float(face.colour.greenF()), float(face.colour.blueF()));
         for (const QVector3D& c : face.corners)
