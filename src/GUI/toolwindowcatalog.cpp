@@ -11,6 +11,7 @@
 #include "Visualizers/CrystalBall/crystalballwindows.h"
 #include "Visualizers/ParallelCoords/parallelcoordswindows.h"
 #include "Motifs/grammarinductionwindows.h"
+#include "Visualizers/Pathferret/drviewwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -24,4 +25,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterParallelCoordsWindows(registry);
     RegisterGrammarInductionWindows(registry);
     RegisterPathCorrectionWindows(registry);
+    RegisterDeadReckoningViewWindows(registry);
 }

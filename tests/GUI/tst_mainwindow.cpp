@@ -220,10 +220,11 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Behavior Geo-Map", "Crystal Ball", "Data Table", "Dead Reckoning Wizard",
+             QStringList({"Behavior Geo-Map", "Crystal Ball", "Data Table", "Dead Reckoning (Space Time Cube)",
+                          "Dead Reckoning 3-D", "Dead Reckoning Wizard",
                           "Ground Truith Comparision", "Motif Finder", "Motif Finder (Correlation Induction)",
                           "Motif Finder (Grammar Induction)", "Parallel Coordinates", "Path Correction",
-                          "Path View (Map)", "Template Database"}));
+                          "Path View (Map)", "Rotation Vis (Pitch / Roll)", "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 

@@ -1,0 +1,126 @@
+#include "deadreckoningstrip.h"
+
+#include "Common/mathconstants.h"
+#include "DataHandler/dataset.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool DeadReckoningStrip::Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset)
+{
+    Clear();
+    const int attributes = data ? data->GetAttributeCount() : 0;
+    if (headingAttr < 0 || headingAttr >= attributes || speedAttr < 0 || speedAttr >= attributes) {
+        m_ErrorText = QStringLiteral("The heading or speed column is not in the data set.");
+        return false;
+    }
+    m_ErrorText.clear();
+    Build(data->GetColumnData(headingAttr), data->GetColumnData(speedAttr), data->GetItemCount(), headingOffset);
+    return true;
+}
+
+void DeadReckoningStrip::Build(const double* heading, const double* speed, qint64 rows, double headingOffset)
+{
+    Clear();
+    if (rows < 0 || !heading || !speed)
+        rows = 0;
+    m_X.resize(size_t(rows) + 1);
+    m_Y.resize(size_t(rows) + 1);
+    double x = 0.0;
+    double y = 0.0;
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    m_X[0] = 0.0f;
+    m_Y[0] = 0.0f;
+    for (qint64 row = 0; row < rows; ++row) {
+        const double h = (double(float(heading[row])) + headingOffset) * MathConstants::kPi / 180.0;
+        const double s = double(float(speed[row]));
+        x += std::sin(h) * s;
+        y += std::cos(h) * s;
+        m_X[size_t(row) + 1] = float(x);
+        m_Y[size_t(row) + 1] = float(y);
+        if (std::isfinite(x) && std::isfinite(y)) {
+            minX = std::min(minX, double(float(x)));
+            maxX = std::max(maxX, double(float(x)));
+            minY = std::min(minY, double(float(y)));
+            maxY = std::max(maxY, double(float(y)));
+        }
+    }
+    m_Bounds = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+void DeadReckoningStrip::Clear()
+{
+    m_X.clear();
+    m_Y.clear();
+    m_Drawn.clear();
+    m_Bounds = QRectF();
+    m_Scale = 1.0;
+}
+
+void DeadReckoningStrip::Fit(int width, int height)
+{
+    const double xExtent = m_Bounds.width();
+    const double yExtent = m_Bounds.height();
+    double scale = -1.0;
+    if (xExtent > 0.0)
+        scale = double(width) / xExtent;
+    if (yExtent > 0.0) {
+        const double byHeight = double(height) / yExtent;
+        scale = scale < 0.0 ? byHeight : std::min(scale, byHeight);
+    }
+    m_Scale = scale < 0.0 ? 1.0 : scale;
+    Decimate();
+}
+
+QPointF DeadReckoningStrip::GetFittedPoint(int index) const
+{
+    return QPointF((double(m_X[size_t(index)]) - m_Bounds.left()) * m_Scale,
+                   (double(m_Y[size_t(index)]) - m_Bounds.top()) * m_Scale);
+}
+
+void DeadReckoningStrip::Decimate()
+{
+    m_Drawn.clear();
+    const int count = GetPointCount();
+    if (count == 0)
+        return;
+    double step = 1.0;
+    for (;;) {
+        m_Drawn.clear();
+        QPointF last = GetFittedPoint(0);
+        m_Drawn.push_back(0);
+        bool tooMany = false;
+        for (int i = 1; i < count; ++i) {
+            const QPointF p = GetFittedPoint(i);
+            if (std::abs(p.x() - last.x()) >= step || std::abs(p.y() - last.y()) >= step) {
+                m_Drawn.push_back(i);
+                last = p;
+                if (int(m_Drawn.size()) > kMaxDrawnPoints) {
+                    tooMany = true;
+                    break;
+                }
+            }
+        }
+        if (!tooMany)
+            break;
+        step *= 2.0;
+    }
+    if (m_Drawn.back() != count - 1)
+        m_Drawn.push_back(count - 1);
+    m_MinStep = step;
+}
+
+void DeadReckoningStrip::AppendDrawnRange(int from, int to, std::vector<QPointF>* out) const
+{
+    from = std::max(from, 0);
+    to = std::min(to, GetPointCount());
+    if (from >= to)
+        return;
+    out->push_back(GetFittedPoint(from));
+    auto first = std::upper_bound(m_Drawn.begin(), m_Drawn.end(), from);
+    auto last = std::lower_bound(first, m_Drawn.end(), to - 1);
+    for (auto it = first; it != last; ++it)
+        out->push_back(GetFittedPoint(*it));
+    if (to - 1 > from)
+        out->push_back(GetFittedPoint(to - 1));
+}

@@ -1,0 +1,67 @@
+#ifndef DEADRECKONINGSTRIP_H
+#define DEADRECKONINGSTRIP_H
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class DataSet;
+
+// The flat track of the "Path Ferret" view: a heading column (degrees) and a
+// speed column (distance per row) integrated from the origin. Point 0 is
+// (0, 0); point k + 1 is point k moved by (sin h, cos h) * speed with
+// h = (heading + offset) * pi / 180 of row k, heading and speed each taken in
+// single precision, so x grows eastward and y northward (heading 0 runs
+// north). A data set of n rows gives n + 1 points.
+//
+// Fit() lays the track into a w x h pixel area (origin at the lower left):
+// scale = min(w / x extent, h / y extent), a zero extent setting no limit in
+// its direction and a track whose points all coincide getting scale 1; the
+// bounding box (which always holds the origin) starts at the area's corner.
+//
+// Drawing never costs the rows: Fit() also keeps the indices of the points
+// that move at least GetMinStep() pixels (in x or y) away from the last kept
+// one, with the minimum step doubled until at most kMaxDrawnPoints remain;
+// AppendDrawnRange() hands out the fitted points of a stretch from those,
+// with the stretch's first and last point always exact.
+class DeadReckoningStrip
+{
+public:
+    static constexpr int kMaxDrawnPoints = 100000;
+
+    // False with an error text (and an empty strip) for a column outside
+    // the data set.
+    bool Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset = 0.0);
+    void Build(const double* heading, const double* speed, qint64 rows, double headingOffset = 0.0);
+    void Clear();
+
+    int GetPointCount() const { return int(m_X.size()); }
+    QPointF GetPoint(int index) const { return QPointF(double(m_X[size_t(index)]), double(m_Y[size_t(index)])); }
+    // Smallest and largest x and y over all points, each starting from 0.
+    QRectF GetBounds() const { return m_Bounds; }
+
+    void Fit(int width, int height);
+    double GetScale() const { return m_Scale; }
+    QPointF GetFittedPoint(int index) const;
+    const std::vector<int>& GetDrawnIndices() const { return m_Drawn; }
+    double GetMinStep() const { return m_MinStep; }
+    // Appends the fitted points of from .. to - 1 (clamped to the points):
+    // the first, the kept points between, the last.
+    void AppendDrawnRange(int from, int to, std::vector<QPointF>* out) const;
+
+    QString GetErrorText() const { return m_ErrorText; }
+
+private:
+    void Decimate();
+
+    std::vector<float> m_X;
+    std::vector<float> m_Y;
+    QRectF m_Bounds;
+    double m_Scale = 1.0;
+    std::vector<int> m_Drawn;
+    double m_MinStep = 1.0;
+    QString m_ErrorText;
+};
+
+#endif // DEADRECKONINGSTRIP_H

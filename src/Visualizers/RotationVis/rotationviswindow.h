@@ -1,0 +1,38 @@
+#ifndef ROTATIONVISWINDOW_H
+#define ROTATIONVISWINDOW_H
+
+#include <QMainWindow>
+#include <memory>
+
+class CutCollection;
+class DataSet;
+class PlayBack;
+class QPushButton;
+class RotationVisGL;
+
+// "Rotation Vis": replays the attitude of the tag as a cube turned by the
+// pitch and roll of each row ("Graph Options": "Play", "Pause", "Stop").
+class RotationVisWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    RotationVisWindow(CutCollection* cuts, DataSet* dataSet, int pitchAttr, int rollAttr, QWidget* parent = nullptr);
+    ~RotationVisWindow() override;
+
+    RotationVisGL* GetGLWidget() const { return m_GLWidget; }
+    PlayBack* GetPlayBack() const { return m_Cursor.get(); }
+    QPushButton* GetButton(const QString& text) const;
+
+public slots:
+    void play();
+    void pause();
+    void stop();
+
+private:
+    DataSet* m_DataSet = nullptr;
+    QToolBar* m_ToolBar = nullptr;
+    std::unique_ptr<PlayBack> m_Cursor;
+    RotationVisGL* m_GLWidget = nullptr;
+};
+
+#endif // ROTATIONVISWINDOW_H
