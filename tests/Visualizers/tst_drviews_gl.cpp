@@ -232,7 +232,7 @@ void TestDRViewsGL::spaceTimeCubeDrawsTheTrackOverTheMap()
 
     window.GetStartLatitudeField()->setText("51.5");
     window.GetStartLongitudeField()->setText("-0.1");
-    window.GetSpeedCoefficientBox()->setValue(1.0);
+    window.GetSpeedCoefficientField()->setValue(1.0);
     window.GetButton("Compute")->click();
     QVERIFY(ErrorReporter::Shown().isEmpty());
     TrackPath* track = window.GetTrack();
