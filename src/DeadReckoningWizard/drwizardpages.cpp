@@ -3,10 +3,15 @@
 // all its pages are registered here.
 #include "DeadReckoningWizard/breltwizard.h"
 
+#include "DeadReckoningWizard/aligngpsdatawizardpage.h"
 #include "DeadReckoningWizard/alignmentcorrectionpage.h"
+#include "DeadReckoningWizard/alignvldatawizardpage.h"
 #include "DeadReckoningWizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/constantspeedpage.h"
+#include "DeadReckoningWizard/deadreckoningpathcorrectionpage.h"
 #include "DeadReckoningWizard/exportwizardpage.h"
+#include "DeadReckoningWizard/importgpswizardpage.h"
+#include "DeadReckoningWizard/importvldatawizardpage.h"
 #include "DeadReckoningWizard/vedbawizardpage.h"
 
 void CreateDRWizardPages(BreltWizard& w)
@@ -21,4 +26,9 @@ void CreateDRWizardPages(BreltWizard& w)
     w.setPage(15, new VedbaWizardPage(stack, queue, nav, w.GetLabelCollection(), data, &w));
     w.setPage(16, new ConstantSpeed(stack, queue, nav, data, &w));
     w.setPage(17, new AlignmentCorrectionPage(stack, queue, nav, data, &w));
+    w.setPage(19, new DeadReckoningPathCorrectionPage(stack, queue, nav, data, w.GetParamsField(), &w));
+    w.setPage(20, new ImportVLDataWizardPage(stack, queue, nav, data, w.GetLoggerDataSetField(), &w));
+    w.setPage(21, new AlignVLDataWizardPage(stack, queue, nav, data, w.GetLoggerDataSetField(), &w));
+    w.setPage(23, new ImportGPSWizardPage(stack, queue, nav, data, w.GetGpsDataSetField(), &w));
+    w.setPage(24, new AlignGPSDataWizardPage(stack, queue, nav, data, w.GetGpsDataSetField(), &w));
 }
