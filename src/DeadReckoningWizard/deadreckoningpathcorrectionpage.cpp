@@ -29,7 +29,7 @@
 
 namespace {
 
-enum PathCorrectionLayer { kDRLayer = 0, kGPSLayer = 1, kCorrectedLayer = 2 };
+enum PathCorrectionLayer { kCorrectionDRLayer = 0, kCorrectionGPSLayer = 1, kCorrectionCorrectedLayer = 2 };
 
 // The column of a combo box that lists the data set's names in order; -1
 // when it no longer names that column.
@@ -60,9 +60,9 @@ DeadReckoningPathCorrectionPage::~DeadReckoningPathCorrectionPage()
         m_ValuesModel->SetTrack(nullptr, 0);
     delete m_ValuesView.data();
     if (m_Map) {
-        m_Map->RemovePath(kDRLayer);
-        m_Map->RemovePath(kGPSLayer);
-        m_Map->RemovePath(kCorrectedLayer);
+        m_Map->RemovePath(kCorrectionDRLayer);
+        m_Map->RemovePath(kCorrectionGPSLayer);
+        m_Map->RemovePath(kCorrectionCorrectedLayer);
     }
     if (m_Corrector)
         m_Corrector->SetTrackListener(nullptr);
@@ -184,7 +184,7 @@ void DeadReckoningPathCorrectionPage::computeDRTrackPath()
         ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the DR latitude and longitude columns."));
         return;
     }
-    m_Map->RemovePath(kDRLayer);
+    m_Map->RemovePath(kCorrectionDRLayer);
     const int rows = data->GetItemCount();
     const double* latitudes = data->GetColumnData(lat);
     const double* longitudes = data->GetColumnData(lon);
@@ -199,7 +199,7 @@ void DeadReckoningPathCorrectionPage::computeDRTrackPath()
     if (m_Corrector)
         m_Corrector->SetDeadReckonedTrack(track);
     m_DRTrack.reset(track);
-    m_Map->AddPath(kDRLayer, track);
+    m_Map->AddPath(kCorrectionDRLayer, track);
     m_Map->update();
 }
 
@@ -212,7 +212,7 @@ void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
         ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the GPS latitude and longitude columns."));
         return;
     }
-    m_Map->RemovePath(kGPSLayer);
+    m_Map->RemovePath(kCorrectionGPSLayer);
     const double* latitudes = data->GetColumnData(lat);
     const double* longitudes = data->GetColumnData(lon);
     const int resolution = m_Resolution->value();
@@ -228,7 +228,7 @@ void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
     m_GPSTrack.reset(new TrackPath());
     m_GPSTrack->SetPoints(points);
     m_GPSTrack->SetColor(Qt::blue);
-    m_Map->AddPath(kGPSLayer, m_GPSTrack.get());
+    m_Map->AddPath(kCorrectionGPSLayer, m_GPSTrack.get());
     m_Map->update();
 }
 
@@ -261,10 +261,10 @@ bool DeadReckoningPathCorrectionPage::Prepare()
 
 void DeadReckoningPathCorrectionPage::TrackReplaced(TrackPath* track)
 {
-    m_Map->RemovePath(kCorrectedLayer);
+    m_Map->RemovePath(kCorrectionCorrectedLayer);
     if (track)
-        m_Map->AddPath(kCorrectedLayer, track);
-    m_Map->SetPathVisible(kCorrectedLayer, m_Visible[kCorrectedLayer]->isChecked());
+        m_Map->AddPath(kCorrectionCorrectedLayer, track);
+    m_Map->SetPathVisible(kCorrectionCorrectedLayer, m_Visible[kCorrectionCorrectedLayer]->isChecked());
     if (m_ValuesModel)
         m_ValuesModel->SetTrack(track, GetDataSet() ? GetDataSet()->GetItemCount() : 0);
     m_Map->update();

@@ -88,6 +88,8 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
     auto* fileRow = new QHBoxLayout();
     m_FileEdit = new QLineEdit(fileBox);
     m_FileEdit->setReadOnly(true);
+    // Room for a path: the wizard's side panel leaves the page narrow.
+    m_FileEdit->setMinimumWidth(220);
     auto* locate = new QPushButton(QStringLiteral("..."), fileBox);
     fileRow->addWidget(m_FileEdit);
     fileRow->addWidget(locate);

@@ -173,11 +173,16 @@ void TestSupplementaryPages::gpsImportedAndAligned()
     QCOMPARE(align->GetLatitudeBox()->currentText(), QString("GPS_Latitude"));
 
     // The preview track of every fix.
+    align->GetMap()->resize(400, 350);
     QTest::mouseClick(align->GetComputeButton(), Qt::LeftButton);
     QVERIFY(align->GetMap()->HasPath(0));
     QCOMPARE(align->GetPreviewTrack()->GetPointCount(), 4);
     QCOMPARE(align->GetPreviewTrack()->GetPoints()->at(1)->latitude, 51.6);
     QCOMPARE(align->GetPreviewTrack()->GetPoints()->at(1)->longitude, -3.3);
+    // The map draws it.
+    QImage picture(400, 350, QImage::Format_ARGB32);
+    align->GetMap()->render(&picture);
+    QCOMPARE(align->GetMap()->GetDrawnPointCount(), 4);
 
     wizard.next();
     QCOMPARE(wizard.currentId(), 14);
