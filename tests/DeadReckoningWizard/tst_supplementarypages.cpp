@@ -13,6 +13,9 @@
 #include "DeadReckoningWizard/importgpswizardpage.h"
 #include "DeadReckoningWizard/importvldatawizardpage.h"
 #include "DeadReckoningWizard/supplementaryimportform.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/mainwindow.h"
+#include "GUI/overviewtimelinewidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
@@ -103,6 +106,7 @@ private slots:
     void importRefusals();
     void loggerImportedAndMergedWithLabelsKept();
     void multiSelectionDrag();
+    void mainWindowSegmentsFollowAMergeThatAddsRows();
     void correctionPageDrawsAndWritesTheCorrectedTrack();
 };
 
@@ -310,6 +314,50 @@ void TestSupplementaryPages::loggerImportedAndMergedWithLabelsKept()
     QCOMPARE(data->GetValue(labelled->GetStart(), 3), before);
     QCOMPARE(cuts.GetSegment(0)->GetStart(), 0);
     QCOMPARE(cuts.GetSegment(cuts.GetSegmentCount() - 1)->GetEnd(), 13);
+}
+
+void TestSupplementaryPages::mainWindowSegmentsFollowAMergeThatAddsRows()
+{
+    MainWindow w;
+    w.SetDataSet(SupplementaryLogger(10).release());
+    w.GetCutCollection()->InsertCut(3, 6, CutSegment::UNLABELED);
+    w.FindAction("Dead Reckoning Wizard")->trigger();
+    BreltWizard* wizard = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<BreltWizard*>(widget))
+            wizard = found;
+    }
+    QVERIFY(wizard);
+    QCOMPARE(wizard->GetCutCollection(), w.GetCutCollection());
+    wizard->restart();
+    SupplementaryTick(*wizard, "VL Import", true);
+    SupplementaryTick(*wizard, "Alignment", false);
+    wizard->next();
+    auto* import = qobject_cast<ImportVLDataWizardPage*>(wizard->currentPage());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("second.txt");
+    TestSupport::WriteFile(path, "1\t2\n3\t4\n5\t6\n7\t8\n");
+    SupplementaryImportFile(import->GetForm(), path, 0);
+    wizard->next();
+    auto* align = qobject_cast<AlignVLDataWizardPage*>(wizard->currentPage());
+    QVERIFY(align);
+    // Main row 0 is second row 2: two rows of zeros go in front.
+    align->GetRangeEdit(0)->setText("0");
+    align->GetRangeEdit(1)->setText("1");
+    align->GetRangeEdit(2)->setText("2");
+    align->GetRangeEdit(3)->setText("3");
+    const CutSegment* cut = w.GetCutCollection()->GetSegment(1);
+    QCOMPARE(cut->GetStart(), 3);
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 14);
+    QCOMPARE(w.GetDataSet()->GetItemCount(), 12);
+    QCOMPARE(cut->GetStart(), 5);
+    QCOMPARE(w.GetCutCollection()->GetSegment(w.GetCutCollection()->GetSegmentCount() - 1)->GetEnd(), 12);
+    // The views repaint over the grown data.
+    QCOMPARE(w.GetAttributesMenu()->actions().size(), 6);
+    w.GetLinePlotWidget()->repaint();
+    w.GetOverviewWidget()->repaint();
+    wizard->close();
 }
 
 void TestSupplementaryPages::multiSelectionDrag()
