@@ -20,6 +20,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/multiselectionplotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testmain.h"
@@ -321,6 +322,10 @@ void TestSupplementaryPages::mainWindowSegmentsFollowAMergeThatAddsRows()
     MainWindow w;
     w.SetDataSet(SupplementaryLogger(10).release());
     w.GetCutCollection()->InsertCut(3, 6, CutSegment::UNLABELED);
+    // One panel shown in the strip.
+    w.GetAttributesMenu()->actions().at(3)->trigger();
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+    QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 9);
     w.FindAction("Dead Reckoning Wizard")->trigger();
     BreltWizard* wizard = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -353,8 +358,10 @@ void TestSupplementaryPages::mainWindowSegmentsFollowAMergeThatAddsRows()
     QCOMPARE(w.GetDataSet()->GetItemCount(), 12);
     QCOMPARE(cut->GetStart(), 5);
     QCOMPARE(w.GetCutCollection()->GetSegment(w.GetCutCollection()->GetSegmentCount() - 1)->GetEnd(), 12);
-    // The views repaint over the grown data.
+    // The views repaint over the grown data; the strip's panels span it.
     QCOMPARE(w.GetAttributesMenu()->actions().size(), 6);
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+    QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 11);
     w.GetLinePlotWidget()->repaint();
     w.GetOverviewWidget()->repaint();
     wizard->close();
