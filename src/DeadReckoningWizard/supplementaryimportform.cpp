@@ -3,6 +3,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/delimitedfilereader.h"
 
 #include <QAbstractTableModel>
@@ -178,6 +179,13 @@ void SupplementaryImportForm::readFile()
         ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + reader.GetErrorText());
         return;
     }
+    std::unique_ptr<DataSet> data = reader.TakeDataSet();
+    // A file without a data line would leave the later pages nothing to read.
+    if (!data || data->GetItemCount() == 0 || data->GetAttributeCount() == 0) {
+        ErrorReporter::Show(this, tr("Error reading file"),
+                            tr("Error reading file: ") + FileSpecificationPage::NoDataRowsText());
+        return;
+    }
     const QStringList warnings = reader.GetWarnings();
     if (m_Kind == SupplementaryImport::Logger && !warnings.isEmpty()) {
         ModalSeam::Warning(this, tr("Warning"),
@@ -185,9 +193,6 @@ void SupplementaryImportForm::readFile()
                                + QStringLiteral(" attribute mis-match warnings: \n") + QStringLiteral("1. ")
                                + warnings.first());
     }
-    std::unique_ptr<DataSet> data = reader.TakeDataSet();
-    if (!data)
-        return;
     // The preview lets go of the old set before it is freed.
     auto* model = static_cast<SupplementaryPreviewModel*>(m_Model);
     model->Show(nullptr, 0, 0, nullptr);

@@ -237,6 +237,21 @@ void TestSupplementaryPages::importRefusals()
     SupplementaryImportFile(import->GetForm(), two, 0);
     QCOMPARE(import->GetForm()->GetHeaderNames(), (QStringList{"Col_1", "Col_2"}));
     QCOMPARE((*wizard.GetGpsDataSetField())->GetItemCount(), 1);
+    // Malformed files: an empty one, one of binary bytes, one of ragged lines.
+    const QString empty = dir.filePath("empty.txt");
+    TestSupport::WriteFile(empty, QByteArray());
+    DataSet* before = *wizard.GetGpsDataSetField();
+    SupplementaryImportFile(import->GetForm(), empty, 0);
+    QCOMPARE(ErrorReporter::Last().second, QString("Error reading file: The file holds no data rows."));
+    QCOMPARE(*wizard.GetGpsDataSetField(), before);
+    const QString binary = dir.filePath("binary.txt");
+    TestSupport::WriteFile(binary, QByteArray("\x00\xff\x01\t\xfe\n\x00\x00\t\t\t\n", 12));
+    SupplementaryImportFile(import->GetForm(), binary, 0);
+    const QString ragged = dir.filePath("ragged.txt");
+    TestSupport::WriteFile(ragged, "1,2,3\n4\n5,6,7,8,9\n\n10,11,12\n");
+    SupplementaryImportFile(import->GetForm(), ragged, 1);
+    QCOMPARE(import->GetForm()->GetHeaderNames(), (QStringList{"Col_1", "Col_2", "Col_3"}));
+    QCOMPARE(import->GetForm()->GetPreview()->model()->rowCount(), (*wizard.GetGpsDataSetField())->GetItemCount());
     // The rate box starts at 40 and refuses 0.
     QCOMPARE(import->GetForm()->GetRateBox()->value(), 40);
     QCOMPARE(import->GetForm()->GetRateBox()->minimum(), 1);
