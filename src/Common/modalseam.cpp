@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QQueue>
 #include <QtDebug>
 
@@ -171,6 +172,24 @@ int GetInt(QWidget* parent, const QString& title, const QString& label, int valu
             result = answer.value.toInt();
     } else if (!Unanswered(title)) {
         result = QInputDialog::getInt(parent, title, label, value, min, max, step, &accepted);
+    }
+    if (ok)
+        *ok = accepted;
+    return result;
+}
+
+QString GetText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok)
+{
+    Record(Kind::Text, title, label);
+    bool accepted = false;
+    QString result = text;
+    Answer answer;
+    if (Take(&answer)) {
+        accepted = !answer.cancel;
+        if (accepted)
+            result = answer.value.toString();
+    } else if (!Unanswered(title)) {
+        result = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &accepted);
     }
     if (ok)
         *ok = accepted;

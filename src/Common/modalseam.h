@@ -22,7 +22,7 @@ class QWidget;
 // test never blocks.
 namespace ModalSeam {
 
-enum class Kind { OpenFile, SaveFile, Directory, Question, Information, Warning, Critical, Item, Integer, Dialog };
+enum class Kind { OpenFile, SaveFile, Directory, Question, Information, Warning, Critical, Item, Integer, Dialog, Text };
 
 struct Asked
 {
@@ -53,6 +53,9 @@ QString GetItem(QWidget* parent, const QString& title, const QString& label, con
 // Integer chooser (QInputDialog::getInt); *ok is false on cancel.
 int GetInt(QWidget* parent, const QString& title, const QString& label, int value, int min, int max,
            int step, bool* ok);
+
+// Line of text (QInputDialog::getText, normal echo); *ok is false on cancel.
+QString GetText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok);
 
 // exec() of a dialog. A queued handler receives the dialog (to fill it in
 // as a user would) and returns the result code.

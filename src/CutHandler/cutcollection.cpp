@@ -422,3 +422,23 @@ void CutCollection::Sort()
     m_List.Assign(all);
     m_Order = Order::Unknown;
 }
+
+void CutCollection::InsertRows(int front, int rowCount)
+{
+    Edit edit(this);
+    if (front > 0) {
+        for (CutSegment* segment : m_Created) {
+            segment->m_CutStart += front;
+            segment->m_CutEnd += front;
+            segment->m_Start += front;
+            segment->m_End += front;
+        }
+    }
+    if (m_List.Size() == 0)
+        return;
+    if (front > 0)
+        Link(0, Create(0, front, CutSegment::UNLABELED));
+    const int last = m_List.At(m_List.Size() - 1)->m_End;
+    if (last < rowCount)
+        Link(m_List.Size(), Create(last, rowCount, CutSegment::UNLABELED));
+}

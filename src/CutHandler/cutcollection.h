@@ -84,6 +84,13 @@ public:
     // reversed, leaves the rows, or crosses a neighbour's far boundary.
     bool ResizeSegment(DataSet* data, CutSegment* segment, int start, int end);
     void Sort();
+    // Rows were added to the data set: front rows before its first row and
+    // more at its end, so that it now has rowCount rows. Every segment made
+    // here (listed or not, so labels keep theirs) moves down by front rows,
+    // cut and current boundaries alike, and new UNLABELED segments cover the
+    // new rows at the start and after the last segment, so the list tiles
+    // the rows again and no segment changes the samples it holds.
+    void InsertRows(int front, int rowCount);
 
 private:
     friend class CutSegment;

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <QWizard>
 
+class CutCollection;
 class DataSet;
 struct DeadReckoningParams;
 class HeadAngleCollection;
@@ -42,6 +43,10 @@ public:
 
     // The shared state, for the page factories.
     LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
+    // The main window's segments (borrowed, may be null): a page that adds
+    // rows to the data set moves them with their rows.
+    void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    CutCollection* GetCutCollection() const { return m_CutCollection; }
     DataSet** GetDataSetField() { return &m_DataSet; }
     DataSet** GetLoggerDataSetField() { return &m_LoggerDataSet; }
     DataSet** GetGpsDataSetField() { return &m_GpsDataSet; }
@@ -64,6 +69,7 @@ private:
     void CreatePages();
 
     LabelCollection* m_LabelCollection;
+    CutCollection* m_CutCollection = nullptr;
     DataSet* m_DataSet;
     DataSet* m_LoggerDataSet = nullptr;
     DataSet* m_GpsDataSet = nullptr;

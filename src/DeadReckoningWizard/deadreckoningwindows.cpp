@@ -12,6 +12,7 @@ void RegisterDeadReckoningWindows(ToolWindowRegistry& registry)
         // No parent: a window of its own beside the main window, which
         // closes it before the data it borrows is replaced.
         auto* wizard = new BreltWizard(context.data, context.labels, nullptr);
+        wizard->SetCutCollection(context.cuts);
         wizard->resize(600, 800);
         // Finish and Cancel end it; nothing of it is kept.
         QObject::connect(wizard, &QDialog::finished, wizard, &QObject::deleteLater);

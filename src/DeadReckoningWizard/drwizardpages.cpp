@@ -4,10 +4,13 @@
 #include "DeadReckoningWizard/breltwizard.h"
 
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
+#include "DeadReckoningWizard/aligngpsdatawizardpage.h"
 #include "DeadReckoningWizard/alignmentcorrectionpage.h"
+#include "DeadReckoningWizard/alignvldatawizardpage.h"
 #include "DeadReckoningWizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/compasserrorinputpage.h"
 #include "DeadReckoningWizard/constantspeedpage.h"
+#include "DeadReckoningWizard/deadreckoningpathcorrectionpage.h"
 #include "DeadReckoningWizard/ellipsecompasscorrectionpage.h"
 #include "DeadReckoningWizard/ellipseheadingpage.h"
 #include "DeadReckoningWizard/ellipsepitchrollpage.h"
@@ -15,6 +18,8 @@
 #include "DeadReckoningWizard/headanglecallibrationpage.h"
 #include "DeadReckoningWizard/headanglesmoothingpage.h"
 #include "DeadReckoningWizard/headangleverificationpage.h"
+#include "DeadReckoningWizard/importgpswizardpage.h"
+#include "DeadReckoningWizard/importvldatawizardpage.h"
 #include "DeadReckoningWizard/vedbawizardpage.h"
 
 void CreateDRWizardPages(BreltWizard& w)
@@ -37,5 +42,10 @@ void CreateDRWizardPages(BreltWizard& w)
     w.setPage(17, new AlignmentCorrectionPage(stack, queue, nav, data, &w));
     w.setPage(
         18, new DeadReckoningPathPage(stack, queue, nav, data, w.GetParamsField(), w.GetHeadYawCollectionField(), &w));
+    w.setPage(19, new DeadReckoningPathCorrectionPage(stack, queue, nav, data, w.GetParamsField(), &w));
+    w.setPage(20, new ImportVLDataWizardPage(stack, queue, nav, data, w.GetLoggerDataSetField(), &w));
+    w.setPage(21, new AlignVLDataWizardPage(stack, queue, nav, data, w.GetLoggerDataSetField(), &w));
+    w.setPage(23, new ImportGPSWizardPage(stack, queue, nav, data, w.GetGpsDataSetField(), &w));
+    w.setPage(24, new AlignGPSDataWizardPage(stack, queue, nav, data, w.GetGpsDataSetField(), &w));
     w.setPage(25, new CompassErrorInputPage(stack, queue, nav, data));
 }

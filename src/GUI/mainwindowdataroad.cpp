@@ -27,6 +27,8 @@
 #include "Visualizers/VideoVisualiser/videosequence.h"
 #include "Visualizers/VideoVisualiser/videosequencecollection.h"
 #include "Visualizers/VideoVisualiser/videovisualiserwidget.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -229,6 +231,13 @@ void MainWindow::dataColumnsChanged()
         AddAttributeEntry(name, i);
         m_ResultWidget->AddAttribute(name, i);
         m_LabeledDataTab->AddAttribute(name, i);
+    }
+    // A wizard page that added rows (a merged second logger): the strip's
+    // panels span every row again.
+    for (int i = 0; i < m_LinePlotWidget->GetPlotCount(); ++i) {
+        LinePlot* panel = m_LinePlotWidget->GetPlot(i);
+        if (panel->GetTimeAxis()->GetLastIndex() + 1 != m_DataSet->GetItemCount())
+            panel->SetDataSet(m_DataSet);
     }
     m_LinePlotWidget->RepaintCache();
     m_LinePlotWidget->update();

@@ -1,0 +1,308 @@
+#include "gpsalignment.h"
+
+#include "Common/progressreporter.h"
+#include "DataHandler/dataset.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The rows of a data set filed by the exact values of a few columns. Keys
+// get ids in order of first appearance; the rows of each key are kept in
+// ascending order (one block per key), so the first row of a key at or
+// after a start row is a binary search.
+class GpsClockIndex
+{
+public:
+    GpsClockIndex(const std::vector<const double*>& columns, int rows)
+        : m_Columns(columns)
+    {
+        m_RowKey.assign(size_t(rows), -1);
+        Grow(1024);
+        for (int r = 0; r < rows; ++r) {
+            double key[5];
+            if (!Read(r, key))
+                continue;
+            m_RowKey[size_t(r)] = Insert(key, r);
+        }
+        // Rows of each key, ascending, one block per key.
+        m_Offsets.assign(m_KeyRow.size() + 1, 0);
+        for (int id : m_RowKey) {
+            if (id >= 0)
+                ++m_Offsets[size_t(id) + 1];
+        }
+        for (size_t k = 1; k < m_Offsets.size(); ++k)
+            m_Offsets[k] += m_Offsets[k - 1];
+        m_Rows.resize(size_t(m_Offsets.back()));
+        std::vector<int> fill(m_Offsets.begin(), m_Offsets.end() - 1);
+        for (int r = 0; r < rows; ++r) {
+            const int id = m_RowKey[size_t(r)];
+            if (id >= 0)
+                m_Rows[size_t(fill[size_t(id)]++)] = r;
+        }
+        std::vector<int>().swap(m_RowKey);
+    }
+
+    // The first row at or after start whose key equals the values; -1.
+    int Find(const double* values, int start) const
+    {
+        double key[5];
+        for (size_t c = 0; c < m_Columns.size(); ++c) {
+            if (std::isnan(values[c]))
+                return -1;
+            key[c] = values[c] == 0.0 ? 0.0 : values[c];
+        }
+        const int id = Lookup(key);
+        if (id < 0)
+            return -1;
+        const int* begin = m_Rows.data() + m_Offsets[size_t(id)];
+        const int* end = m_Rows.data() + m_Offsets[size_t(id) + 1];
+        const int* it = std::lower_bound(begin, end, start);
+        return it == end ? -1 : *it;
+    }
+
+private:
+    // False for a row holding a NaN key value (it equals nothing).
+    bool Read(int row, double* key) const
+    {
+        for (size_t c = 0; c < m_Columns.size(); ++c) {
+            const double v = m_Columns[c][row];
+            if (std::isnan(v))
+                return false;
+            // -0.0 and 0.0 compare equal, so they must file alike.
+            key[c] = v == 0.0 ? 0.0 : v;
+        }
+        return true;
+    }
+
+    uint64_t Hash(const double* key) const
+    {
+        uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (size_t c = 0; c < m_Columns.size(); ++c) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &key[c], sizeof(bits));
+            h ^= bits + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h ^= h >> 31;
+            h *= 0xbf58476d1ce4e5b9ULL;
+        }
+        return h ^ (h >> 29);
+    }
+
+    bool SameKey(int id, const double* key) const
+    {
+        const int row = m_KeyRow[size_t(id)];
+        for (size_t c = 0; c < m_Columns.size(); ++c) {
+            if (m_Columns[c][row] != key[c])
+                return false;
+        }
+        return true;
+    }
+
+    int Lookup(const double* key) const
+    {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t s = size_t(Hash(key)) & mask;; s = (s + 1) & mask) {
+            const int id = m_Slots[s];
+            if (id < 0)
+                return -1;
+            if (SameKey(id, key))
+                return id;
+        }
+    }
+
+    int Insert(const double* key, int row)
+    {
+        const size_t mask = m_Slots.size() - 1;
+        size_t s = size_t(Hash(key)) & mask;
+        for (;; s = (s + 1) & mask) {
+            const int id = m_Slots[s];
+            if (id < 0)
+                break;
+            if (SameKey(id, key))
+                return id;
+        }
+        const int id = int(m_KeyRow.size());
+        m_KeyRow.push_back(row);
+        m_Slots[s] = id;
+        if (m_KeyRow.size() * 2 > m_Slots.size())
+            Grow(m_Slots.size() * 2);
+        return id;
+    }
+
+    void Grow(size_t slotCount)
+    {
+        m_Slots.assign(slotCount, -1);
+        const size_t mask = slotCount - 1;
+        for (int id = 0; id < int(m_KeyRow.size()); ++id) {
+            double key[5];
+            Read(m_KeyRow[size_t(id)], key);
+            size_t s = size_t(Hash(key)) & mask;
+            while (m_Slots[s] >= 0)
+                s = (s + 1) & mask;
+            m_Slots[s] = id;
+        }
+    }
+
+    std::vector<const double*> m_Columns;
+    std::vector<int> m_Slots;   // key id per hash slot, -1 when empty
+    std::vector<int> m_KeyRow;  // first row of each key
+    std::vector<int> m_RowKey;  // key id per row while building
+    std::vector<int> m_Offsets; // block of each key in m_Rows
+    std::vector<int> m_Rows;
+};
+
+bool GpsAlignColumnOk(const DataSet* data, int attribute)
+{
+    return attribute >= 0 && attribute < data->GetAttributeCount()
+           && data->GetColumnLength(attribute) >= data->GetItemCount();
+}
+
+QString GpsAlignNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+GPSAlignment::GPSAlignment(DataSet* main, const DataSet* gps)
+    : m_Main(main)
+    , m_GpsData(gps)
+{
+}
+
+bool GPSAlignment::CheckColumns()
+{
+    m_ErrorText.clear();
+    if (!m_Main || !m_GpsData) {
+        m_ErrorText = QStringLiteral("Error - Both the logger data and the GPS data must be loaded.");
+        return false;
+    }
+    const Columns& l = m_LoggerColumns;
+    const Columns& g = m_GpsColumns;
+    if (!GpsAlignColumnOk(m_Main, l.hour) || !GpsAlignColumnOk(m_Main, l.minute) || !GpsAlignColumnOk(m_Main, l.second)
+        || !GpsAlignColumnOk(m_GpsData, g.hour) || !GpsAlignColumnOk(m_GpsData, g.minute)
+        || !GpsAlignColumnOk(m_GpsData, g.second)) {
+        m_ErrorText = QStringLiteral("Error - Choose the hour, minute and second columns of both data sets.");
+        return false;
+    }
+    // An optional column that is chosen must exist.
+    const bool msOk = (l.millisecond < 0 || GpsAlignColumnOk(m_Main, l.millisecond))
+                      && (g.millisecond < 0 || GpsAlignColumnOk(m_GpsData, g.millisecond));
+    const bool dayOk =
+        (l.day < 0 || GpsAlignColumnOk(m_Main, l.day)) && (g.day < 0 || GpsAlignColumnOk(m_GpsData, g.day));
+    if (!msOk || !dayOk) {
+        m_ErrorText = QStringLiteral("Error - A chosen millisecond or day column is not a column of its data set.");
+        return false;
+    }
+    return true;
+}
+
+bool GPSAlignment::Match(std::vector<int>* rows, ProgressReporter* progress)
+{
+    m_UnmatchedText.clear();
+    m_Unmatched = 0;
+    if (!CheckColumns())
+        return false;
+    const Columns& l = m_LoggerColumns;
+    const Columns& g = m_GpsColumns;
+    const bool useMs = l.millisecond >= 0 && g.millisecond >= 0;
+    const bool useDay = l.day >= 0 && g.day >= 0;
+    const int mainRows = m_Main->GetItemCount();
+    const int fixes = m_GpsData->GetItemCount();
+
+    std::vector<const double*> clock = {m_Main->GetColumnData(l.hour), m_Main->GetColumnData(l.minute),
+                                        m_Main->GetColumnData(l.second)};
+    if (mainRows == 0)
+        clock.clear();
+    std::vector<const double*> full = clock;
+    if (!clock.empty() && useMs)
+        full.push_back(m_Main->GetColumnData(l.millisecond));
+    if (!clock.empty() && useDay)
+        full.push_back(m_Main->GetColumnData(l.day));
+
+    if (progress)
+        progress->Start(QStringLiteral("Aligning GPS Path"), fixes);
+    std::unique_ptr<GpsClockIndex> byClock;
+    std::unique_ptr<GpsClockIndex> byFull;
+    if (!clock.empty()) {
+        byClock.reset(new GpsClockIndex(clock, mainRows));
+        if (useMs || useDay)
+            byFull.reset(new GpsClockIndex(full, mainRows));
+    }
+
+    rows->assign(size_t(fixes), -1);
+    const double* gh = m_GpsData->GetColumnData(g.hour);
+    const double* gm = m_GpsData->GetColumnData(g.minute);
+    const double* gs = m_GpsData->GetColumnData(g.second);
+    const double* gms = useMs ? m_GpsData->GetColumnData(g.millisecond) : nullptr;
+    const double* gday = useDay ? m_GpsData->GetColumnData(g.day) : nullptr;
+    const int step = std::max(1, fixes / 100);
+    int start = 0;
+    for (int j = 0; j < fixes; ++j) {
+        const int k = j + 1;
+        if (progress && (j % step == 0 || k == fixes)) {
+            progress->Start(QStringLiteral("Integrating gps fix %1 of %2").arg(k).arg(fixes), fixes);
+            progress->Update(k);
+        }
+        double key[5] = {gh[j], gm[j], gs[j], 0.0, 0.0};
+        int n = 3;
+        if (useMs)
+            key[n++] = gms[j];
+        if (useDay)
+            key[n++] = gday[j];
+        int row = -1;
+        if (byFull)
+            row = byFull->Find(key, start);
+        if (row < 0 && byClock)
+            row = byClock->Find(key, start);
+        if (row < 0) {
+            ++m_Unmatched;
+            m_UnmatchedText += QStringLiteral("Error aligning point ") + QString::number(k)
+                               + QStringLiteral(" with (hour = ") + GpsAlignNumber(gh[j]) + QStringLiteral(", min = ")
+                               + GpsAlignNumber(gm[j]) + QStringLiteral(", sec = ") + GpsAlignNumber(gs[j]);
+            if (useMs)
+                m_UnmatchedText += QStringLiteral(", msec = ") + GpsAlignNumber(gms[j]);
+            m_UnmatchedText += QStringLiteral(") \n");
+            continue;
+        }
+        (*rows)[size_t(j)] = row;
+        start = row + 1;
+    }
+    if (progress)
+        progress->Finish();
+    return true;
+}
+
+bool GPSAlignment::Align(ProgressReporter* progress)
+{
+    if (!Match(&m_MatchedRows, progress))
+        return false;
+    const int oldCount = m_Main->GetAttributeCount();
+    const int rows = m_Main->GetItemCount();
+    const int gpsColumns = m_GpsData->GetAttributeCount();
+    qDebug() << "oldAttrSize " << oldCount;
+    qDebug() << "GPS Attributes " << gpsColumns;
+    qDebug() << "New size: " << oldCount + gpsColumns;
+    for (int a = 0; a < gpsColumns; ++a) {
+        std::vector<double> values(size_t(rows), 0.0);
+        const double* source = m_GpsData->GetColumnData(a);
+        if (source && m_GpsData->GetColumnLength(a) >= m_GpsData->GetItemCount()) {
+            for (size_t j = 0; j < m_MatchedRows.size(); ++j) {
+                const int row = m_MatchedRows[j];
+                if (row >= 0)
+                    values[size_t(row)] = source[j];
+            }
+        }
+        if (!m_Main->AddAttributeColumn(m_GpsData->GetAttributeName(a), Other, std::move(values)))
+            qDebug() << "Problem with data item: the column" << m_GpsData->GetAttributeName(a) << "was not added";
+    }
+    qDebug() << "old/ new sizes:" << oldCount << m_Main->GetAttributeCount();
+    m_Main->ComputeMinMax();
+    return true;
+}

@@ -1,0 +1,71 @@
+#ifndef GPSALIGNMENT_H
+#define GPSALIGNMENT_H
+
+#include <QString>
+#include <vector>
+
+class DataSet;
+class ProgressReporter;
+
+// Puts the fixes of a GPS data set on the rows of the main (logger) data
+// set by exact clock time. Every GPS column is appended to the main set,
+// 0.0 on every row, and each fix's values go into the first main row at or
+// after the row after the previous match whose hour, minute and second
+// columns equal the fix's exactly (and its millisecond and day columns
+// when both sides name one; a fix without such a row is then matched by
+// hour, minute and second alone). Fixes are taken in file order, so a fix
+// whose time lies before the previous match is not found; every fix
+// without a row is listed in the error text and its values go nowhere.
+//
+// The search is indexed, not a scan per fix: one pass over the main rows
+// files each row under its clock key, and each fix then finds its row by a
+// hash look-up and a binary search in the rows of its key. The result is
+// the one the scan would give, in O(rows + fixes log rows) whatever share
+// of the fixes is unmatched.
+class GPSAlignment
+{
+public:
+    // Column indices; -1 for a millisecond or day column that is not used.
+    struct Columns
+    {
+        int hour = -1;
+        int minute = -1;
+        int second = -1;
+        int millisecond = -1;
+        int day = -1;
+    };
+
+    GPSAlignment(DataSet* main, const DataSet* gps);
+
+    void SetLoggerColumns(const Columns& columns) { m_LoggerColumns = columns; }
+    void SetGpsColumns(const Columns& columns) { m_GpsColumns = columns; }
+
+    // The main row a fix would be written to, for every fix in file order
+    // (-1 when none), without changing anything. False (with GetErrorText)
+    // when a data set is missing or the hour, minute or second column is
+    // not a column of its data set.
+    bool Match(std::vector<int>* rows, ProgressReporter* progress = nullptr);
+    // Match, then the columns are appended and the fixes written. The
+    // unmatched fixes are listed in GetUnmatchedText (empty when all were
+    // found); GetMatchedRows gives the rows as Match does.
+    bool Align(ProgressReporter* progress = nullptr);
+
+    QString GetErrorText() const { return m_ErrorText; }
+    QString GetUnmatchedText() const { return m_UnmatchedText; }
+    const std::vector<int>& GetMatchedRows() const { return m_MatchedRows; }
+    int GetUnmatchedCount() const { return m_Unmatched; }
+
+private:
+    bool CheckColumns();
+
+    DataSet* m_Main;
+    const DataSet* m_GpsData;
+    Columns m_LoggerColumns;
+    Columns m_GpsColumns;
+    std::vector<int> m_MatchedRows;
+    int m_Unmatched = 0;
+    QString m_ErrorText;
+    QString m_UnmatchedText;
+};
+
+#endif // GPSALIGNMENT_H

@@ -1,0 +1,306 @@
+#include "gpspathcorrector.h"
+
+#include "Common/mathconstants.h"
+#include "Common/progressreporter.h"
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drattributename.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <QDebug>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double PathCorrectionDistance(const LatLongPoint& a, const LatLongPoint& b)
+{
+    return DataProcessor::HaversineDistance(QPointF(a.latitude, a.longitude), QPointF(b.latitude, b.longitude));
+}
+
+// Once into [0, 360]: below 0 gains 360, above 360 loses 360.
+double PathCorrectionWrap(double d)
+{
+    if (d < 0.0)
+        return d + 360.0;
+    if (d > 360.0)
+        return d - 360.0;
+    return d;
+}
+
+bool PathCorrectionColumnOk(const DataSet* data, int attribute)
+{
+    return attribute >= 0 && attribute < data->GetAttributeCount()
+           && data->GetColumnLength(attribute) >= data->GetItemCount();
+}
+
+} // namespace
+
+double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b)
+{
+    const double toRad = MathConstants::kPi / 180.0;
+    const double phiA = a.latitude * toRad;
+    const double lambdaA = a.longitude * toRad;
+    const double phiB = b.latitude * toRad;
+    const double lambdaB = b.longitude * toRad;
+    const double dLambda = lambdaB - lambdaA;
+    const double y = std::sin(phiB) * std::cos(phiA) - std::sin(phiA) * std::cos(phiB) * std::cos(dLambda);
+    const double x = std::sin(dLambda) * std::cos(phiB);
+    double direction = std::atan2(y, x) * 180.0 / MathConstants::kPi;
+    if (direction < 0.0)
+        direction += 360.0;
+    // A direction a hair below 0 comes out as 360 after the addition.
+    return direction >= 360.0 ? 0.0 : direction;
+}
+
+GPSPathCorrector::GPSPathCorrector(DataSet* data)
+    : m_Data(data)
+{
+}
+
+GPSPathCorrector::~GPSPathCorrector() = default;
+
+void GPSPathCorrector::SetGpsColumns(int latitude, int longitude)
+{
+    m_Latitude = latitude;
+    m_Longitude = longitude;
+}
+
+bool GPSPathCorrector::CheckInputs(bool needCorrected)
+{
+    m_ErrorText.clear();
+    if (!m_Data || m_Data->GetItemCount() == 0) {
+        m_ErrorText = QStringLiteral("Error - There is no data to correct.");
+        return false;
+    }
+    const int n = m_Data->GetItemCount();
+    if (!m_DRTrack || m_DRTrack->GetPointCount() == 0) {
+        m_ErrorText = QStringLiteral("Error - Add the DR path before correcting it.");
+        return false;
+    }
+    if (m_DRTrack->GetPointCount() != n) {
+        m_ErrorText = QStringLiteral("Error - The DR path does not have one point per data row; press \"Add Path\" "
+                                     "of the DR path again.");
+        return false;
+    }
+    if (!PathCorrectionColumnOk(m_Data, m_Latitude) || !PathCorrectionColumnOk(m_Data, m_Longitude)) {
+        m_ErrorText = QStringLiteral("Error - Choose the GPS latitude and longitude columns.");
+        return false;
+    }
+    if (!PathCorrectionColumnOk(m_Data, m_Params.headingAttribute)) {
+        m_ErrorText = QStringLiteral("Error - The heading column of the dead-reckoning parameters is not a column "
+                                     "of the data; compute the DR path again.");
+        return false;
+    }
+    if (needCorrected && (!m_Corrected || m_RowValues != n)) {
+        m_ErrorText = QStringLiteral("Error - Apply the correction loop before repeating a correction.");
+        return false;
+    }
+    return true;
+}
+
+bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) const
+{
+    anchors->clear();
+    if (!m_Data || !PathCorrectionColumnOk(m_Data, m_Latitude) || !PathCorrectionColumnOk(m_Data, m_Longitude))
+        return false;
+    const double* lat = m_Data->GetColumnData(m_Latitude);
+    const double* lon = m_Data->GetColumnData(m_Longitude);
+    const int n = m_Data->GetItemCount();
+    int first = -1;
+    int last = -1;
+    for (int k = 0; k < n; ++k) {
+        if (lat[k] != 0.0 && lon[k] != 0.0) {
+            if (first < 0)
+                first = k;
+            last = k;
+        }
+    }
+    if (first < 0)
+        return false;
+    anchors->push_back(first);
+    int counter = 0;
+    for (int cur = first + 1; cur <= last; ++cur) {
+        ++counter;
+        if (lat[cur] != 0.0 && lon[cur] != 0.0 && counter >= m_Resolution) {
+            anchors->push_back(cur);
+            counter = 0;
+        }
+    }
+    if (lastFix)
+        *lastFix = last;
+    return true;
+}
+
+bool GPSPathCorrector::Generate(bool distance)
+{
+    if (!CheckInputs(false))
+        return false;
+    const int n = m_Data->GetItemCount();
+    const bool keep = m_Corrected && m_RowValues == n;
+    std::vector<double> steps(size_t(n), m_Params.speedCoefficient);
+    std::vector<double> offsets(size_t(n), m_Params.headingOffset);
+    // The array the step does not recompute comes from the track before.
+    if (keep && distance && m_Corrected->GetHeadingOffsets())
+        std::copy(m_Corrected->GetHeadingOffsets(), m_Corrected->GetHeadingOffsets() + n, offsets.begin());
+    if (keep && !distance && m_Corrected->GetSpeedCoefficients())
+        std::copy(m_Corrected->GetSpeedCoefficients(), m_Corrected->GetSpeedCoefficients() + n, steps.begin());
+    // The new track would start as copies of the dead-reckoned points; the
+    // pass reads them straight from that track.
+    Source source;
+    source.points = m_DRTrack->GetPoints();
+    source.steps = steps.data();
+    source.offsets = offsets.data();
+    return RunPass(distance, source);
+}
+
+bool GPSPathCorrector::GenerateDistanceCorrection()
+{
+    return Generate(true);
+}
+
+bool GPSPathCorrector::GenerateHeadingCorrection()
+{
+    return Generate(false);
+}
+
+bool GPSPathCorrector::DistancePass()
+{
+    if (!CheckInputs(true))
+        return false;
+    return RunPass(true, CurrentSource());
+}
+
+bool GPSPathCorrector::HeadingPass()
+{
+    if (!CheckInputs(true))
+        return false;
+    return RunPass(false, CurrentSource());
+}
+
+GPSPathCorrector::Source GPSPathCorrector::CurrentSource() const
+{
+    Source source;
+    source.points = m_Corrected->GetPoints();
+    source.steps = m_Corrected->GetSpeedCoefficients();
+    source.offsets = m_Corrected->GetHeadingOffsets();
+    return source;
+}
+
+bool GPSPathCorrector::RunPass(bool distance, const Source& source)
+{
+    std::vector<int> anchors;
+    int last = -1;
+    if (!FindAnchors(&anchors, &last)) {
+        qDebug() << "Problem with alignment";
+        m_ErrorText = QStringLiteral("Error - No row holds a GPS fix (a non-zero latitude and longitude).");
+        return false;
+    }
+    const int n = m_Data->GetItemCount();
+    const double* lat = m_Data->GetColumnData(m_Latitude);
+    const double* lon = m_Data->GetColumnData(m_Longitude);
+    const QList<LatLongPoint*>& track = *source.points;
+    // One entry more than rows: the end point of the new track has none.
+    std::unique_ptr<double[]> steps(new double[size_t(n) + 1]());
+    std::unique_ptr<double[]> offsets(new double[size_t(n) + 1]());
+    for (size_t i = 0; i + 1 < anchors.size(); ++i) {
+        const int prev = anchors[i];
+        const int cur = anchors[i + 1];
+        const LatLongPoint g0{lat[prev], lon[prev]};
+        const LatLongPoint g1{lat[cur], lon[cur]};
+        if (distance) {
+            const double trackDistance = PathCorrectionDistance(*track[prev], *track[cur]);
+            const double ratio = trackDistance == 0.0 ? 0.0 : PathCorrectionDistance(g0, g1) / trackDistance;
+            std::fill(steps.get() + prev, steps.get() + cur, ratio);
+        } else {
+            const double d = PathCorrectionWrap(SegmentDirection(g0, g1) - SegmentDirection(*track[prev], *track[cur]));
+            std::fill(offsets.get() + prev + 1, offsets.get() + cur + 1, d);
+        }
+    }
+    if (distance) {
+        std::fill(steps.get() + std::min(n, last + 1), steps.get() + n, 1.0);
+        for (int k = 0; k < n; ++k)
+            steps[size_t(k)] *= source.steps[k];
+        std::copy(source.offsets, source.offsets + n, offsets.get());
+    } else {
+        std::fill(offsets.get() + last, offsets.get() + n, 0.0);
+        for (int k = 0; k < n; ++k)
+            offsets[size_t(k)] = PathCorrectionWrap(offsets[size_t(k)] + source.offsets[k]);
+        std::copy(source.steps, source.steps + n, steps.get());
+    }
+
+    DRPathBuilder builder(m_Data, m_Params.headingAttribute, m_Params.speedAttribute);
+    auto* start = new LatLongPoint{lat[anchors.front()], lon[anchors.front()]};
+    auto* points = new QList<LatLongPoint*>();
+    if (!builder.ComputeCorrectedPath(*points, DRPathBuilder::NativeLatLong, start, offsets.get(), steps.get(), 0, n,
+                                      false, 0.0)) {
+        m_ErrorText = QStringLiteral("Error - ") + builder.GetErrorText();
+        delete start;
+        delete points;
+        return false;
+    }
+    auto* corrected = new TrackPath();
+    corrected->SetPoints(points);
+    corrected->SetSpeedCoefficients(steps.release());
+    corrected->SetHeadingOffsets(offsets.release());
+    corrected->SetColor(Qt::green);
+    corrected->SetWidth(1);
+    if (m_Listener)
+        m_Listener(corrected);
+    // The old track (points and both arrays) goes only now: the pass read it.
+    m_Corrected.reset(corrected);
+    m_RowValues = n;
+    return true;
+}
+
+bool GPSPathCorrector::RunLoop(int iterations, ProgressReporter* progress)
+{
+    iterations = std::max(1, iterations);
+    if (!GenerateHeadingCorrection() || !GenerateDistanceCorrection())
+        return false;
+    if (progress)
+        progress->Start(QStringLiteral("Initalizing Path Correction"), iterations);
+    bool ok = true;
+    for (int i = 1; i <= iterations && ok; ++i) {
+        if (progress) {
+            progress->Start(QStringLiteral("Correction Itteration %1 of %2").arg(i).arg(iterations), iterations);
+            progress->Update(i);
+        }
+        ok = HeadingPass() && DistancePass();
+    }
+    if (progress)
+        progress->Finish();
+    return ok;
+}
+
+bool GPSPathCorrector::WriteColumns(QString* error)
+{
+    if (!m_Corrected)
+        return true;
+    if (!m_Data) {
+        if (error)
+            *error = QStringLiteral("Error - There is no data to write to.");
+        return false;
+    }
+    const int n = m_Data->GetItemCount();
+    std::vector<std::vector<double>> columns(4, std::vector<double>(size_t(n), 0.0));
+    const QList<LatLongPoint*>& points = *m_Corrected->GetPoints();
+    const double* steps = m_Corrected->GetSpeedCoefficients();
+    const double* offsets = m_Corrected->GetHeadingOffsets();
+    const int count = std::min(n, int(points.size()));
+    for (int k = 0; k < count; ++k) {
+        columns[0][size_t(k)] = points[k]->latitude;
+        columns[1][size_t(k)] = points[k]->longitude;
+        if (k < m_RowValues) {
+            columns[2][size_t(k)] = offsets ? offsets[k] : 0.0;
+            columns[3][size_t(k)] = steps ? steps[k] : 0.0;
+        }
+    }
+    const QStringList names = {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
+                               DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)};
+    return DRColumnWriter::Replace(m_Data, names, std::move(columns), error);
+}

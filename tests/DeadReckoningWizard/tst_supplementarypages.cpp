@@ -1,0 +1,528 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/aligngpsdatawizardpage.h"
+#include "DeadReckoningWizard/alignvldatawizardpage.h"
+#include "DeadReckoningWizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/breltwizard.h"
+#include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/deadreckoningpathcorrectionpage.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
+#include "DeadReckoningWizard/importgpswizardpage.h"
+#include "DeadReckoningWizard/importvldatawizardpage.h"
+#include "DeadReckoningWizard/supplementaryimportform.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/mainwindow.h"
+#include "GUI/overviewtimelinewidget.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/multiselectionplotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Logger rows at 2 Hz from 10:00:00: VL_Hour, VL_Min, VL_Sec, Acc_X.
+std::unique_ptr<DataSet> SupplementaryLogger(int rows)
+{
+    std::vector<std::vector<double>> columns(4);
+    for (int r = 0; r < rows; ++r) {
+        columns[0].push_back(10.0);
+        columns[1].push_back(double(r / 2 / 60));
+        columns[2].push_back(double((r / 2) % 60));
+        columns[3].push_back(double(r));
+    }
+    auto data = TestSupport::MakeColumnDataSet({"VL_Hour", "VL_Min", "VL_Sec", "Acc_X"}, std::move(columns));
+    data->SetSamplingRate(2);
+    return data;
+}
+
+void SupplementaryTick(BreltWizard& wizard, const QString& step, bool on)
+{
+    auto* steps = qobject_cast<AnalysisStepsWizardPage*>(wizard.currentPage());
+    QVERIFY(steps);
+    if (steps->GetChoice(step)->parentWidget() == steps->GetAdvancedBox())
+        steps->GetAdvancedBox()->setChecked(true);
+    QVERIFY2(steps->GetChoice(step)->isEnabled(), qPrintable(step));
+    steps->GetChoice(step)->setChecked(on);
+    // No speed step: the runs here go straight to their own pages.
+    QAbstractButton* vedba = steps->GetChoice("VeDBA");
+    vedba->setAutoExclusive(false);
+    vedba->setChecked(false);
+}
+
+// Imports a file on a form: chooses it through the file question, picks the
+// delimiter and presses "Import".
+void SupplementaryImportFile(SupplementaryImportForm* form, const QString& path, int delimiter,
+                             const QVariant& warningAnswer = QVariant())
+{
+    ModalSeam::PushAnswer(path);
+    form->locateFile();
+    QCOMPARE(form->GetFileEdit()->text(), path);
+    form->GetDelimiterBox()->setCurrentIndex(delimiter);
+    if (warningAnswer.isValid())
+        ModalSeam::PushAnswer(warningAnswer);
+    QTest::mouseClick(form->GetImportButton(), Qt::LeftButton);
+}
+
+// Drags over a plot from row a to row b.
+void SupplementaryDrag(MultiSelectionPlotAreaWidget* plot, int a, int b)
+{
+    TimeAxis* axis = plot->GetTimeAxis();
+    QVERIFY(axis);
+    const int xa = int(axis->GetStartPoint().x() + axis->IndexToPixel(a)) + 1;
+    const int xb = int(axis->GetStartPoint().x() + axis->IndexToPixel(b)) + 1;
+    QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(xa, 20));
+    QTest::mouseMove(plot, QPoint(xb, 20));
+    QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(xb, 20));
+}
+
+} // namespace
+
+class TestSupplementaryPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void gpsImportedAndAligned();
+    void importRefusals();
+    void loggerImportedAndMergedWithLabelsKept();
+    void multiSelectionDrag();
+    void mainWindowSegmentsFollowAMergeThatAddsRows();
+    void correctionPageDrawsAndWritesTheCorrectedTrack();
+};
+
+void TestSupplementaryPages::init()
+{
+    ModalSeam::SetTestMode(true);
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestSupplementaryPages::gpsImportedAndAligned()
+{
+    auto data = SupplementaryLogger(20); // 10:00:00 .. 10:00:09
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+
+    // Next before an import is refused.
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));
+
+    // Fixes at 10:00:01, 10:00:04, 10:00:30 (no logger row), 10:00:07.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gps.txt");
+    TestSupport::WriteFile(path, "10,0,1,1.1,51.5,-3.2,5,1,7\n"
+                                 "10,0,4,1.2,51.6,-3.3,5,1,7\n"
+                                 "10,0,30,1.3,51.7,-3.4,5,1,7\n"
+                                 "10,0,7,1.4,51.8,-3.5,5,1,8\n");
+    SupplementaryImportFile(import->GetForm(), path, 1);
+    QCOMPARE(import->GetForm()->GetHeaderNames(),
+             (QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_HDOP", "GPS_Latitude", "GPS_Longitude", "GPS_Altitude",
+                          "GPS_Valid", "GPS_No_Satellites"}));
+    QTableView* preview = import->GetForm()->GetPreview();
+    QCOMPARE(preview->model()->rowCount(), 4);
+    QCOMPARE(preview->model()->index(3, 4).data().toString(), QString("51.8"));
+    QCOMPARE(preview->model()->headerData(8, Qt::Horizontal).toString(), QString("GPS_No_Satellites"));
+    // A renamed header is the name the column takes; a comma is refused.
+    ModalSeam::PushAnswer(QString("Sats"));
+    import->headerClicked(8);
+    QCOMPARE(preview->model()->headerData(8, Qt::Horizontal).toString(), QString("Sats"));
+    ModalSeam::PushAnswer(QString("a,b"));
+    import->headerClicked(8);
+    QVERIFY(ErrorReporter::Last().second.startsWith("Error - A column name must not hold a comma"));
+    ModalSeam::PushAnswer(QString());
+    import->headerClicked(8);
+    QCOMPARE(import->GetForm()->GetHeaderNames().last(), QString("Sats"));
+    import->GetForm()->GetRateBox()->setValue(1);
+    wizard.next();
+
+    QCOMPARE(wizard.currentId(), 24);
+    DataSet* gps = *wizard.GetGpsDataSetField();
+    QVERIFY(gps);
+    QCOMPARE(gps->GetSamplingRate(), 1);
+    QCOMPARE(gps->GetAttributeName(8), QString("Sats"));
+    auto* align = qobject_cast<AlignGPSDataWizardPage*>(wizard.currentPage());
+    QCOMPARE(align->GetLoggerBox(AlignGPSDataWizardPage::Hour)->currentText(), QString("VL_Hour"));
+    QCOMPARE(align->GetLoggerBox(AlignGPSDataWizardPage::Sec)->currentText(), QString("VL_Sec"));
+    QCOMPARE(align->GetLoggerBox(AlignGPSDataWizardPage::Millisec)->currentText(), QString("Not Available"));
+    QCOMPARE(align->GetGpsBox(AlignGPSDataWizardPage::Min)->currentText(), QString("GPS_Min"));
+    QCOMPARE(align->GetGpsBox(AlignGPSDataWizardPage::Day)->currentData().toInt(), -1);
+    QCOMPARE(align->GetLatitudeBox()->currentText(), QString("GPS_Latitude"));
+
+    // The preview track of every fix.
+    align->GetMap()->resize(400, 350);
+    QTest::mouseClick(align->GetComputeButton(), Qt::LeftButton);
+    QVERIFY(align->GetMap()->HasPath(0));
+    QCOMPARE(align->GetPreviewTrack()->GetPointCount(), 4);
+    QCOMPARE(align->GetPreviewTrack()->GetPoints()->at(1)->latitude, 51.6);
+    QCOMPARE(align->GetPreviewTrack()->GetPoints()->at(1)->longitude, -3.3);
+    // The map draws it.
+    QImage picture(400, 350, QImage::Format_ARGB32);
+    align->GetMap()->render(&picture);
+    QCOMPARE(align->GetMap()->GetDrawnPointCount(), 4);
+
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+    // The fix without a row is listed in the scrolling message.
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.last().kind, ModalSeam::Kind::Dialog);
+    QCOMPARE(asked.last().title, QString("Warning Message"));
+    QCOMPARE(data->GetAttributeCount(), 13);
+    const int lat = data->GetAttributeIndex("GPS_Latitude");
+    QCOMPARE(lat, 8);
+    // 10:00:01 is row 2, 10:00:04 row 8, 10:00:07 row 14.
+    for (int r = 0; r < 20; ++r) {
+        const double expected = r == 2 ? 51.5 : r == 8 ? 51.6 : r == 14 ? 51.8 : 0.0;
+        QCOMPARE(data->GetValue(r, lat), expected);
+    }
+    QCOMPARE(data->GetValue(14, 12), 8.0);
+}
+
+void TestSupplementaryPages::importRefusals()
+{
+    auto data = SupplementaryLogger(4);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QVERIFY(import);
+    // "Import" without a file.
+    QTest::mouseClick(import->GetForm()->GetImportButton(), Qt::LeftButton);
+    QCOMPARE(ErrorReporter::Last().second, QString("Error - No data file has been specified to be imported."));
+    // A missing file: reported, nothing imported.
+    QTemporaryDir dir;
+    SupplementaryImportFile(import->GetForm(), dir.filePath("none.txt"), 0);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error reading file"));
+    QVERIFY(ErrorReporter::Last().second.startsWith("Error reading file: "));
+    QVERIFY(!*wizard.GetGpsDataSetField());
+    // A file of three columns gets "Col_" names; a second import replaces it.
+    const QString three = dir.filePath("three.txt");
+    TestSupport::WriteFile(three, "1\t2\t3\n4\t5\t6\n");
+    SupplementaryImportFile(import->GetForm(), three, 0);
+    QCOMPARE(import->GetForm()->GetHeaderNames(), (QStringList{"Col_1", "Col_2", "Col_3"}));
+    ModalSeam::PushAnswer(QString("First"));
+    import->headerClicked(0);
+    const QString two = dir.filePath("two.txt");
+    TestSupport::WriteFile(two, "1\t2\n");
+    SupplementaryImportFile(import->GetForm(), two, 0);
+    QCOMPARE(import->GetForm()->GetHeaderNames(), (QStringList{"Col_1", "Col_2"}));
+    QCOMPARE((*wizard.GetGpsDataSetField())->GetItemCount(), 1);
+    // Malformed files: an empty one, one of binary bytes, one of ragged lines.
+    const QString empty = dir.filePath("empty.txt");
+    TestSupport::WriteFile(empty, QByteArray());
+    DataSet* before = *wizard.GetGpsDataSetField();
+    SupplementaryImportFile(import->GetForm(), empty, 0);
+    QCOMPARE(ErrorReporter::Last().second, QString("Error reading file: The file holds no data rows."));
+    QCOMPARE(*wizard.GetGpsDataSetField(), before);
+    const QString binary = dir.filePath("binary.txt");
+    TestSupport::WriteFile(binary, QByteArray("\x00\xff\x01\t\xfe\n\x00\x00\t\t\t\n", 12));
+    SupplementaryImportFile(import->GetForm(), binary, 0);
+    const QString ragged = dir.filePath("ragged.txt");
+    TestSupport::WriteFile(ragged, "1,2,3\n4\n5,6,7,8,9\n\n10,11,12\n");
+    SupplementaryImportFile(import->GetForm(), ragged, 1);
+    QCOMPARE(import->GetForm()->GetHeaderNames(), (QStringList{"Col_1", "Col_2", "Col_3"}));
+    QCOMPARE(import->GetForm()->GetPreview()->model()->rowCount(), (*wizard.GetGpsDataSetField())->GetItemCount());
+    // The rate box starts at 40 and refuses 0.
+    QCOMPARE(import->GetForm()->GetRateBox()->value(), 40);
+    QCOMPARE(import->GetForm()->GetRateBox()->minimum(), 1);
+    QCOMPARE(import->GetForm()->GetStartRowBox()->maximum(), 99);
+}
+
+void TestSupplementaryPages::loggerImportedAndMergedWithLabelsKept()
+{
+    auto data = SupplementaryLogger(10);
+    LabelCollection labels;
+    CutCollection cuts;
+    cuts.InsertCut(0, 10, CutSegment::UNLABELED);
+    CutSegment* labelled = cuts.InsertCut(4, 7, CutSegment::UNLABELED);
+    BehaviorLabel label;
+    label.LabelSegment(labelled);
+    BreltWizard wizard(data.get(), &labels);
+    wizard.SetCutCollection(&cuts);
+    wizard.resize(600, 800);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.restart();
+    SupplementaryTick(wizard, "VL Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 20);
+    auto* import = qobject_cast<ImportVLDataWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("second.txt");
+    QByteArray text;
+    for (int r = 0; r < 8; ++r) {
+        QStringList fields;
+        for (int c = 0; c < 12; ++c)
+            fields << QString::number(c == 0 ? 100 + r : c);
+        text += fields.join('\t').toLatin1() + "\n";
+    }
+    text += "1\t2\n"; // a short line: one mismatch warning
+    TestSupport::WriteFile(path, text);
+    SupplementaryImportFile(import->GetForm(), path, 0, int(QMessageBox::Ok));
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Warning"));
+    QVERIFY(ModalSeam::AskedQuestions().last().text.startsWith("There are 1 attribute mis-match warnings: \n1. "));
+    QCOMPARE(import->GetForm()->GetHeaderNames().value(7), QString("VL_Unknown"));
+    QCOMPARE(import->GetForm()->GetPreview()->model()->rowCount(), 50);
+    wizard.next();
+
+    QCOMPARE(wizard.currentId(), 21);
+    auto* align = qobject_cast<AlignVLDataWizardPage*>(wizard.currentPage());
+    QCOMPARE(align->GetParamBox(0)->currentText(), QString("VL_Hour"));
+    QCOMPARE(align->GetParamBox(5)->currentText(), QString("Acc_Z"));
+    // Next without both selections is refused.
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 21);
+    QCOMPARE(ErrorReporter::Last().second, QString("Error - Start and End alignments must be set before continuing."));
+    // The same moment: main row 2 and second row 5 (shift -3).
+    QApplication::processEvents();
+    SupplementaryDrag(align->GetFirstPlot(), 2, 6);
+    align->setFirstDataSelection();
+    SupplementaryDrag(align->GetSecondPlot(), 5, 7);
+    align->setSecondDataSelection();
+    QCOMPARE(align->GetRangeEdit(0)->text(), QString("2"));
+    QCOMPARE(align->GetRangeEdit(2)->text(), QString("5"));
+    QCOMPARE(align->GetFirstPlot()->GetSelections().size(), 1);
+    QCOMPARE(align->GetFirstPlot()->GetPressedX(), -1);
+    const double before = data->GetValue(labelled->GetStart(), 3);
+    wizard.next();
+
+    QCOMPARE(wizard.currentId(), 14);
+    QCOMPARE(data->GetItemCount(), 13);
+    QCOMPARE(data->GetAttributeCount(), 16);
+    // Second row 5 sits beside main row 2 (now row 5).
+    QCOMPARE(data->GetValue(5, 3), 2.0);
+    QCOMPARE(data->GetValue(5, 4), 105.0);
+    QCOMPARE(data->GetValue(0, 3), 0.0);
+    QCOMPARE(data->GetValue(0, 4), 100.0);
+    // Segments and the label moved with their samples.
+    QCOMPARE(labelled->GetStart(), 7);
+    QCOMPARE(data->GetValue(labelled->GetStart(), 3), before);
+    QCOMPARE(cuts.GetSegment(0)->GetStart(), 0);
+    QCOMPARE(cuts.GetSegment(cuts.GetSegmentCount() - 1)->GetEnd(), 13);
+}
+
+void TestSupplementaryPages::mainWindowSegmentsFollowAMergeThatAddsRows()
+{
+    MainWindow w;
+    w.SetDataSet(SupplementaryLogger(10).release());
+    w.GetCutCollection()->InsertCut(3, 6, CutSegment::UNLABELED);
+    // One panel shown in the strip.
+    w.GetAttributesMenu()->actions().at(3)->trigger();
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+    QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 9);
+    w.FindAction("Dead Reckoning Wizard")->trigger();
+    BreltWizard* wizard = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<BreltWizard*>(widget))
+            wizard = found;
+    }
+    QVERIFY(wizard);
+    QCOMPARE(wizard->GetCutCollection(), w.GetCutCollection());
+    wizard->restart();
+    SupplementaryTick(*wizard, "VL Import", true);
+    SupplementaryTick(*wizard, "Alignment", false);
+    wizard->next();
+    auto* import = qobject_cast<ImportVLDataWizardPage*>(wizard->currentPage());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("second.txt");
+    TestSupport::WriteFile(path, "1\t2\n3\t4\n5\t6\n7\t8\n");
+    SupplementaryImportFile(import->GetForm(), path, 0);
+    wizard->next();
+    auto* align = qobject_cast<AlignVLDataWizardPage*>(wizard->currentPage());
+    QVERIFY(align);
+    // Main row 0 is second row 2: two rows of zeros go in front.
+    align->GetRangeEdit(0)->setText("0");
+    align->GetRangeEdit(1)->setText("1");
+    align->GetRangeEdit(2)->setText("2");
+    align->GetRangeEdit(3)->setText("3");
+    const CutSegment* cut = w.GetCutCollection()->GetSegment(1);
+    QCOMPARE(cut->GetStart(), 3);
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 14);
+    QCOMPARE(w.GetDataSet()->GetItemCount(), 12);
+    QCOMPARE(cut->GetStart(), 5);
+    QCOMPARE(w.GetCutCollection()->GetSegment(w.GetCutCollection()->GetSegmentCount() - 1)->GetEnd(), 12);
+    // The views repaint over the grown data; the strip's panels span it.
+    QCOMPARE(w.GetAttributesMenu()->actions().size(), 6);
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+    QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 11);
+    w.GetLinePlotWidget()->repaint();
+    w.GetOverviewWidget()->repaint();
+    wizard->close();
+}
+
+void TestSupplementaryPages::multiSelectionDrag()
+{
+    auto data = SupplementaryLogger(100);
+    MultiSelectionPlotAreaWidget plot;
+    plot.SetDataSet(data.get());
+    int from = 0;
+    int to = 0;
+    QVERIFY(!plot.GetCurrentSelection(from, to)); // no panel
+    plot.AddPlot(3);
+    plot.resize(400, 100);
+    plot.SetSize(400, 100);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    TimeAxis* axis = plot.GetTimeAxis();
+    // A press left of the axis is ignored.
+    QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier, QPoint(int(axis->GetStartPoint().x()) - 5, 10));
+    QCOMPARE(plot.GetPressedX(), -1);
+    // A leftward drag past the right end: from > to, the end at the axis end.
+    const int xEnd = int(axis->GetEndPoint().x());
+    QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier, QPoint(xEnd + 30, 10));
+    QTest::mouseMove(&plot, QPoint(xEnd + 30, 10));
+    QTest::mouseRelease(&plot, Qt::LeftButton, Qt::NoModifier, QPoint(xEnd + 30, 10));
+    QCOMPARE(plot.GetCurrentX(), xEnd);
+    const int xMid = int(axis->GetStartPoint().x() + axis->IndexToPixel(50));
+    QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier, QPoint(xEnd, 10));
+    QTest::mouseRelease(&plot, Qt::LeftButton, Qt::NoModifier, QPoint(xMid, 10));
+    QVERIFY(plot.GetCurrentSelection(from, to));
+    QVERIFY(from > to);
+    QCOMPARE(from, 99);
+    // A resize drops the current range.
+    plot.resize(300, 100);
+    QVERIFY(!plot.GetCurrentSelection(from, to));
+}
+
+void TestSupplementaryPages::correctionPageDrawsAndWritesTheCorrectedTrack()
+{
+    // A track north-east with the heading column 20 degrees off.
+    const int n = 401;
+    std::vector<double> heading(n);
+    std::vector<double> truth(n);
+    for (int k = 0; k < n; ++k) {
+        truth[size_t(k)] = 135.0 + 20.0 * std::sin(k / 40.0);
+        heading[size_t(k)] = truth[size_t(k)] - 20.0;
+    }
+    auto trueSet = TestSupport::MakeColumnDataSet({"Heading", "Speed"}, {truth, std::vector<double>(n, 1.0)});
+    QList<LatLongPoint*> truePath;
+    QVERIFY(DRPathBuilder(trueSet.get(), 0, 1)
+                .ComputePath(truePath, DRPathBuilder::NativeLatLong, new LatLongPoint{51.5, -3.2}, 0, 1.5, 0, n, false,
+                             0.0));
+    auto drSet = TestSupport::MakeColumnDataSet({"Heading", "Speed"}, {heading, std::vector<double>(n, 1.0)});
+    QList<LatLongPoint*> drPath;
+    QVERIFY(
+        DRPathBuilder(drSet.get(), 0, 1)
+            .ComputePath(drPath, DRPathBuilder::NativeLatLong, new LatLongPoint{51.5, -3.2}, 0, 1.0, 0, n, false, 0.0));
+    std::vector<std::vector<double>> columns(6, std::vector<double>(size_t(n), 0.0));
+    for (int k = 0; k < n; ++k) {
+        columns[0][size_t(k)] = heading[size_t(k)];
+        columns[1][size_t(k)] = 1.0;
+        columns[2][size_t(k)] = drPath[k]->latitude;
+        columns[3][size_t(k)] = drPath[k]->longitude;
+        if (k % 50 == 0) {
+            columns[4][size_t(k)] = truePath[k]->latitude;
+            columns[5][size_t(k)] = truePath[k]->longitude;
+        }
+    }
+    qDeleteAll(truePath);
+    qDeleteAll(drPath);
+    auto data = TestSupport::MakeColumnDataSet(
+        {"Heading", "Speed", "DR_Latitude", "DR_Longitude", "GPS_Latitude", "GPS_Longitude"}, std::move(columns));
+
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "Dead Reckoning - GPS Correction", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 19);
+    auto* page = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
+    QCOMPARE(page->GetDRLatitudeBox()->currentText(), QString("DR_Latitude"));
+    QCOMPARE(page->GetGPSLongitudeBox()->currentText(), QString("GPS_Longitude"));
+    QVERIFY(!page->GetAdjustPathButton()->isEnabled());
+
+    // Nothing to correct yet.
+    page->differencesPathLoop();
+    QCOMPARE(ErrorReporter::Last().second, QString("Error - Add the DR path and the GPS path first."));
+    page->computeDRTrackPath();
+    page->computeGPSTrackPath();
+    QCOMPARE(page->GetDRTrack()->GetPointCount(), n);
+    QCOMPARE(page->GetGPSTrack()->GetPointCount(), 9);
+    QVERIFY(page->GetMap()->HasPath(0) && page->GetMap()->HasPath(1));
+    page->repeatDifferencesPath();
+    QVERIFY(ErrorReporter::Last().second.startsWith("Error - Compute the dead-reckoned path first"));
+    page->viewCorrectionValues();
+    QCOMPARE(ErrorReporter::Last().second, QString("Error - Apply the correction loop first."));
+
+    DeadReckoningParams* params = *wizard.GetParamsField();
+    params->headingAttribute = 0;
+    params->speedAttribute = 1;
+    params->speedCoefficient = 1.0;
+    params->valid = true;
+    page->repeatHeadingDifferencesPath();
+    QCOMPARE(ErrorReporter::Last().second, QString("Error - Apply the correction loop before repeating a correction."));
+    ModalSeam::PushAnswer(6);
+    page->differencesPathLoop();
+    TrackPath* corrected = page->GetCorrectedTrack();
+    QVERIFY(corrected);
+    QCOMPARE(page->GetMap()->GetPath(2), corrected);
+    QCOMPARE(corrected->GetPointCount(), n + 1);
+    for (int k = 0; k < n; k += 50) {
+        const double off = 1000.0
+                           * DataProcessor::HaversineDistance(QPointF(data->GetValue(k, 4), data->GetValue(k, 5)),
+                                                              QPointF(corrected->GetPoints()->at(k)->latitude,
+                                                                      corrected->GetPoints()->at(k)->longitude));
+        QVERIFY2(off < 1.0, qPrintable(QString("row %1: %2 m").arg(k).arg(off)));
+    }
+    // Hiding a layer.
+    QTest::mouseClick(page->GetVisibleBox(0), Qt::LeftButton);
+    QVERIFY(!page->GetMap()->GetVisibleIds().contains(0));
+
+    // The values table follows the next pass.
+    page->viewCorrectionValues();
+    QTableView* view = page->GetValuesView();
+    QVERIFY(view);
+    QCOMPARE(view->model()->rowCount(), n + 1);
+    QCOMPARE(view->model()->columnCount(), 4);
+    QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QString("Speed Factor"));
+    QCOMPARE(view->model()->index(0, 0).data().toString(),
+             QString::number(corrected->GetPoints()->at(0)->latitude, 'g', 6));
+    QVERIFY(view->model()->index(n, 2).data().isNull());
+    page->repeatDifferencesPath();
+    QVERIFY(page->GetCorrectedTrack() != nullptr);
+    QCOMPARE(view->model()->index(100, 3).data().toString(),
+             QString::number(page->GetCorrectedTrack()->GetHeadingOffsets()[100], 'g', 6));
+
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+    QCOMPARE(data->GetAttributeNames()->mid(6),
+             (QStringList{"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"}));
+    QCOMPARE(data->GetValue(200, 6), page->GetCorrectedTrack()->GetPoints()->at(200)->latitude);
+    QCOMPARE(data->GetValue(200, 9), page->GetCorrectedTrack()->GetSpeedCoefficients()[200]);
+}
+
+KELVORA_TEST_MAIN(TestSupplementaryPages)
+#include "tst_supplementarypages.moc"
