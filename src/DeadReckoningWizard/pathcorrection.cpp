@@ -1,5 +1,7 @@
 #include "pathcorrection.h"
 
+#include "DeadReckoningWizard/gpspathcorrector.h"
+
 #include "Common/mathconstants.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
@@ -52,20 +54,6 @@ std::vector<double> PathCorrectionWalk(const TrackPath& gps, int stride, const T
 
 } // namespace
 
-double PathCorrection::SegmentDirection(const LatLongPoint& a, const LatLongPoint& b)
-{
-    const double toRadians = MathConstants::kPi / 180.0;
-    const double pa = a.latitude * toRadians, la = a.longitude * toRadians;
-    const double pb = b.latitude * toRadians, lb = b.longitude * toRadians;
-    const double dl = lb - la;
-    const double y = std::sin(pb) * std::cos(pa) - std::sin(pa) * std::cos(pb) * std::cos(dl);
-    const double x = std::sin(dl) * std::cos(pb);
-    double direction = std::atan2(y, x) * 180.0 / MathConstants::kPi;
-    if (direction < 0.0)
-        direction += 360.0;
-    return direction;
-}
-
 double PathCorrection::TrackLength(const TrackPath* track)
 {
     if (!track || !track->GetPoints())
@@ -93,8 +81,8 @@ std::vector<double> PathCorrection::HeadingDifferences(const TrackPath& gps, int
     return PathCorrectionWalk(
         gps, stride, corrected, n, 0.0,
         [](const LatLongPoint* g0, const LatLongPoint* g1, const LatLongPoint* t0, const LatLongPoint* t1, qint64 k) {
-            const double gpsDirection = SegmentDirection(*g0, *g1);
-            const double trackDirection = SegmentDirection(*t0, *t1);
+            const double gpsDirection = ::SegmentDirection(*g0, *g1);
+            const double trackDirection = ::SegmentDirection(*t0, *t1);
             const double difference = gpsDirection - trackDirection;
             qDebug() << "Headings " << k - 1 << " gps_heading:" << gpsDirection << " dr_heading:" << trackDirection
                      << " factor:" << difference;

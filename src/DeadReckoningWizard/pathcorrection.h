@@ -19,9 +19,7 @@ class TrackPath;
 // segment before it, or the starting value when there was none.
 namespace PathCorrection {
 
-// Direction of the segment a -> b counted from east, counter-clockwise, in
-// degrees [0, 360) (computed in double).
-double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b);
+// Directions of segments come from the GPS corrector's SegmentDirection.
 // Sum of the great-circle distances (km) between consecutive points; 0 for
 // a null track or one without points.
 double TrackLength(const TrackPath* track);

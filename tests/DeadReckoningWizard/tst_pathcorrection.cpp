@@ -1,4 +1,5 @@
 #include "DataHandler/Processor/dataprocessor.h"
+#include "DeadReckoningWizard/gpspathcorrector.h"
 #include "DeadReckoningWizard/pathcorrection.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
 #include "testmain.h"
@@ -63,11 +64,11 @@ void TestPathCorrection::segmentDirection()
     QFETCH(double, lat);
     QFETCH(double, lon);
     QFETCH(double, direction);
-    const double d = PathCorrection::SegmentDirection(LatLongPoint{0, 0}, LatLongPoint{lat, lon});
+    const double d = SegmentDirection(LatLongPoint{0, 0}, LatLongPoint{lat, lon});
     QVERIFY2(std::fabs(d - direction) < 1e-6, qPrintable(QString::number(d, 'g', 12)));
     // Double precision: a 1 m segment at 51.5 N keeps its direction.
     const double metre = 1.0 / 6371000.0 * 180.0 / M_PI;
-    const double small = PathCorrection::SegmentDirection(LatLongPoint{51.5, -3.2}, LatLongPoint{51.5 + metre, -3.2});
+    const double small = SegmentDirection(LatLongPoint{51.5, -3.2}, LatLongPoint{51.5 + metre, -3.2});
     QVERIFY(std::fabs(small - 90.0) < 1e-3);
 }
 
