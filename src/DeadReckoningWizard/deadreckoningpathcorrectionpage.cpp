@@ -1,5 +1,7 @@
 #include "deadreckoningpathcorrectionpage.h"
 
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
+
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/progressdialogreporter.h"
@@ -85,8 +87,6 @@ void DeadReckoningPathCorrectionPage::CreateLayout()
     m_AdjustPath = new QPushButton(tr("Adjust Path"), drBox);
     drGrid->addWidget(m_AdjustPath, 1, 2, 1, 2);
     // The parameters dialog it opens is not part of this program yet.
-    m_AdjustPath->setEnabled(false);
-    m_AdjustPath->setToolTip(tr("Not available yet"));
     connect(addDR, &QPushButton::clicked, this, &DeadReckoningPathCorrectionPage::computeDRTrackPath);
     connect(m_AdjustPath, &QPushButton::clicked, this, &DeadReckoningPathCorrectionPage::adjustDRTrackPath);
     layout->addWidget(drBox);
@@ -234,8 +234,16 @@ void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
 
 void DeadReckoningPathCorrectionPage::adjustDRTrackPath()
 {
-    // The button stays disabled until the parameters dialog exists.
-    ErrorReporter::Show(this, tr("Error"), tr("Error - Adjusting the DR path is not available yet."));
+    // The dialog recomputes the track from the wizard's data and parameter
+    // fields, and the page rebuilds its DR track from the rewritten columns.
+    // It is a window of its own, but a child of the page, so it goes with the
+    // wizard whose fields it reads.
+    auto* dialog = new DeadReckoningComputeParamsDialog(m_DataSetField, m_ParamsField, this);
+    dialog->setWindowFlags(Qt::Window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &DeadReckoningComputeParamsDialog::newPathComputed, this,
+            &DeadReckoningPathCorrectionPage::computeDRTrackPath);
+    dialog->show();
 }
 
 bool DeadReckoningPathCorrectionPage::Prepare()

@@ -23,6 +23,7 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/multiselectionplotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -462,7 +463,17 @@ void TestSupplementaryPages::correctionPageDrawsAndWritesTheCorrectedTrack()
     auto* page = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
     QCOMPARE(page->GetDRLatitudeBox()->currentText(), QString("DR_Latitude"));
     QCOMPARE(page->GetGPSLongitudeBox()->currentText(), QString("GPS_Longitude"));
-    QVERIFY(!page->GetAdjustPathButton()->isEnabled());
+    // "Adjust Path" shows the parameters dialog as a window of its own that
+    // goes with the page; a path it computes is taken up as the DR track.
+    page->GetAdjustPathButton()->click();
+    auto* adjust = page->findChild<DeadReckoningComputeParamsDialog*>();
+    QVERIFY(adjust);
+    QVERIFY(adjust->isWindow());
+    QVERIFY(!page->GetDRTrack());
+    emit adjust->newPathComputed();
+    QVERIFY(page->GetDRTrack());
+    QCOMPARE(page->GetDRTrack()->GetPointCount(), n);
+    adjust->close();
 
     // Nothing to correct yet.
     page->differencesPathLoop();
