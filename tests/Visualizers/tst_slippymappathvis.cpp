@@ -67,6 +67,7 @@ private slots:
     void decimation();
     void pointsThatAreNoPositionAreSkipped();
     void farPointsAreClipped();
+    void segmentsThroughTheViewAreDrawn();
     void labelMarks();
     void arrowKeysPan_data();
     void arrowKeysPan();
@@ -211,6 +212,35 @@ void TestSlippyMapPathVis::farPointsAreClipped()
     const QPainterPath path = TrackProjection::TrackPolyline(*v.view.GetMap(), *track->GetPoints(), QSizeF(400, 300));
     const QRectF bounds = path.boundingRect();
     QVERIFY2(bounds.right() <= 400 + TrackProjection::kMargin + 1e-6, qPrintable(QString::number(bounds.right())));
+}
+
+void TestSlippyMapPathVis::segmentsThroughTheViewAreDrawn()
+{
+    // Zoomed in, a track's drawn points can all lie off the widget: a segment
+    // from far west to far east still crosses it, and one that leaves the
+    // widget is drawn up to its edge.
+    View v;
+    auto track = std::make_unique<TrackPath>();
+    track->SetPoints(new QList<LatLongPoint*>({new LatLongPoint{kCentreLat, kCentreLon - 5.0},
+                                               new LatLongPoint{kCentreLat, kCentreLon + 5.0}}));
+    track->SetColor(Qt::red);
+    v.view.AddPath(0, track.get()); // centres the map on the first point
+    v.view.GetMap()->SetCentre(kCentreLat, kCentreLon);
+    QImage image = v.Paint();
+    QVERIFY(IsRed(image.pixel(200, 150)));
+    QVERIFY(IsRed(image.pixel(20, 150)));
+    QVERIFY(IsRed(image.pixel(380, 150)));
+
+    auto leaving = std::make_unique<TrackPath>();
+    leaving->SetPoints(new QList<LatLongPoint*>(
+        {new LatLongPoint{kCentreLat, kCentreLon}, new LatLongPoint{kCentreLat, kCentreLon + 5.0}}));
+    leaving->SetColor(Qt::red);
+    v.view.RemovePath(0);
+    v.view.AddPath(0, leaving.get());
+    v.view.GetMap()->SetCentre(kCentreLat, kCentreLon);
+    image = v.Paint();
+    QVERIFY(IsRed(image.pixel(300, 150)));
+    QVERIFY(IsGrey(image.pixel(100, 150)));
 }
 
 void TestSlippyMapPathVis::labelMarks()

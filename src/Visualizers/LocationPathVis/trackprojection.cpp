@@ -81,12 +81,14 @@ QPainterPath TrackProjection::TrackPolyline(const SlippyMap& map, const QList<La
         if (!outside && joined && previous == last && std::fabs(p.x() - last.x()) < kMinStep
             && std::fabs(p.y() - last.y()) < kMinStep)
             continue;
-        if (!outside && havePrevious) {
-            QPointF ca;
-            QPointF cb;
-            if (ClipSegment(previous, p, clip, &ca, &cb))
-                TrackProjectionAppend(path, joined, last, ca, cb);
-        } else if (!outside && !havePrevious) {
+        // Every segment is drawn as far as it crosses the area, also one
+        // that leaves it or passes over it between two points outside: zoomed
+        // in, consecutive drawn points often both lie off the widget.
+        QPointF ca;
+        QPointF cb;
+        if (havePrevious && ClipSegment(previous, p, clip, &ca, &cb)) {
+            TrackProjectionAppend(path, joined, last, ca, cb);
+        } else if (!havePrevious && !outside) {
             path.moveTo(p);
             joined = true;
             last = p;
