@@ -57,6 +57,9 @@ MotifWindow::MotifWindow(QWidget* parent)
 {
     setWindowTitle(tr("Motif Finder"));
     CreateForm();
+    // Room for the parameter form, a few candidate rows and the scene
+    // beside them; the form's own size would cut the button texts.
+    resize(1100, 750);
     // "Search on Accept:" and a tile's "More" both run the similar-motif wizard.
     m_SimilarSearch = [](MotifWindow* window, MotifInstance* motif) {
         SimiliarMotifWizard::Run(window->m_Scene, window->m_CutCollection, window->m_DataSet, motif, window);
