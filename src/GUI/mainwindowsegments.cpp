@@ -4,6 +4,7 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "CutHandler/cutautomation.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -250,15 +251,29 @@ void MainWindow::showRange(int fromTime, int toTime)
     if (!axis)
         return;
     const float middle = (axis->IndexToPixel(fromTime) + axis->IndexToPixel(toTime)) * 0.5f;
-    m_ScrollArea->horizontalScrollBar()->setValue(
-        TimeAxis::SafeTruncate(double(middle) - axis->GetStartPoint().x()));
+    m_ScrollArea->horizontalScrollBar()->setValue(TimeAxis::SafeTruncate(double(middle) - axis->GetStartPoint().x()));
 }
 
 void MainWindow::hideShowLabeledData(bool show)
 {
     m_LinePlotWidget->ShowLabeledData(show);
 }
-void MainWindow::cutAutomationAttribute(int id) { Q_UNUSED(id) NotAvailableYet(tr("Automatic Cuts")); }
+void MainWindow::cutAutomationAttribute(int id)
+{
+    if (!m_DataSet || !m_CutCollection)
+        return;
+    CutAutomation automation;
+    automation.SetDataSet(m_DataSet);
+    automation.SetCutCollection(m_CutCollection);
+    if (!automation.GenerateCuts(id, this)) {
+        ErrorReporter::Show(this, tr("Error Generating Cuts"), tr("Error: ") + automation.GetError());
+        return;
+    }
+    if (automation.GetInsertedCount() > 0) {
+        MarkSegmentsChanged();
+        RefreshSegmentViews();
+    }
+}
 
 PatternsDataObject* MainWindow::saveSegment()
 {

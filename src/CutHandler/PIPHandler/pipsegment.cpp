@@ -1,0 +1,57 @@
+#include "pipsegment.h"
+
+#include "DataHandler/dataset.h"
+
+#include <cmath>
+
+PIPSegment::PIPSegment(int start, int end)
+    : m_Start(start)
+    , m_End(end)
+{
+}
+
+void PIPSegment::ComputeDistance(DataSet* data, const int* used, int attribute, int measure)
+{
+    m_Distance = kNoCandidate;
+    if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
+        return;
+    const double* values = data->GetColumnData(attribute);
+    if (!values || m_End >= data->GetColumnLength(attribute) || m_Start < 0)
+        return;
+    ComputeDistance(values, used, measure);
+}
+
+void PIPSegment::ComputeDistance(const double* values, const int* used, int measure)
+{
+    m_Distance = kNoCandidate;
+    const int s = m_Start;
+    const int e = m_End;
+    const double length = double(e) - double(s);
+    if (length < 2.0)
+        return;
+    const double y0 = std::trunc(values[s]);
+    const double y1 = std::trunc(values[e]);
+    const double dy = y1 - y0;
+    const double verticalNorm = std::sqrt(dy * dy + length * length);
+    const double m = dy / length;
+    for (int r = s; r < e; ++r) {
+        if (used[r] != 0)
+            continue;
+        const double v = values[r];
+        double d = 0.0;
+        if (measure == 0) {
+            d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
+                + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
+        } else if (measure == 1) {
+            d = std::fabs((y0 - v) * length + double(r - s) * dy) / verticalNorm;
+        } else {
+            const double xc = (r + m * v + m * y1 - m * m * e) / (1.0 + m * m);
+            const double yc = m * xc - m * e + y1;
+            d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
+        }
+        if (d >= m_Distance) {
+            m_Distance = d;
+            m_Index = r;
+        }
+    }
+}

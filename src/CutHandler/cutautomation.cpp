@@ -1,0 +1,151 @@
+#include "cutautomation.h"
+
+#include "CutHandler/PIPHandler/pipextractor.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/extremapersistence.h"
+#include "CutHandler/localvariancesegmenter.h"
+#include "DataHandler/dataset.h"
+
+#include <QDebug>
+#include <algorithm>
+
+QString CutAutomation::GetMethodName(int id)
+{
+    switch (id) {
+    case PiecewiseLinear: return QStringLiteral("Piecewise Linear Approximation");
+    case PerceptuallyImportantPoints: return QStringLiteral("Perceptually Important Points");
+    case Periodic: return QStringLiteral("Periodic");
+    case SharpTransitions: return QStringLiteral("Sharp Transitions");
+    case MinimaMaxima: return QStringLiteral("Local Minima and Maxima");
+    default: return QStringLiteral("Error");
+    }
+}
+
+bool CutAutomation::CheckInputs()
+{
+    if (!m_DataSet) {
+        m_Error = QStringLiteral("No data set found");
+        return false;
+    }
+    if (!m_CutCollection) {
+        m_Error = QStringLiteral("No cut collection found");
+        return false;
+    }
+    return true;
+}
+
+bool CutAutomation::CheckAttribute(int attribute)
+{
+    if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount() || !m_DataSet->GetColumnData(attribute)
+        || m_DataSet->GetColumnLength(attribute) < m_DataSet->GetItemCount()) {
+        m_Error = QStringLiteral("Invalid attribute");
+        return false;
+    }
+    return true;
+}
+
+int CutAutomation::InsertCutRows(CutCollection* cuts, int rowCount, std::vector<int> rows)
+{
+    if (!cuts)
+        return 0;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    int made = 0;
+    for (int row : rows) {
+        if (row <= 0 || row >= rowCount)
+            continue;
+        CutSegment* containing = cuts->GetSegmentAt(row, nullptr);
+        if (!containing || containing->GetStart() == row || containing->GetEnd() == row)
+            continue;
+        if (cuts->InsertCut(row, CutSegment::UNLABELED))
+            ++made;
+    }
+    return made;
+}
+
+bool CutAutomation::GeneratePeriodicCuts(int size)
+{
+    if (!CheckInputs())
+        return false;
+    if (size < 1) {
+        m_Error = QStringLiteral("The cut size must be at least 1");
+        return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    std::vector<int> at;
+    at.reserve(static_cast<size_t>(rows / size));
+    for (qint64 row = size; row < rows; row += size)
+        at.push_back(static_cast<int>(row));
+    m_Inserted = InsertCutRows(m_CutCollection, rows, std::move(at));
+    return true;
+}
+
+bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
+{
+    if (!CheckInputs() || !CheckAttribute(attribute))
+        return false;
+    if (threshold < 0.0) {
+        m_Error = QStringLiteral("The persistence threshold must not be negative");
+        return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    const double* column = m_DataSet->GetColumnData(attribute);
+    std::vector<float> values(column, column + rows);
+    ExtremaPersistence persistence;
+    std::vector<ExtremaPersistence::Pair> pairs;
+    std::vector<int> at;
+    if (persistence.RunPersistence(values) && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
+        at.reserve(pairs.size() * 2);
+        for (const auto& pair : pairs) {
+            at.push_back(pair.maxIndex);
+            at.push_back(pair.minIndex);
+        }
+    }
+    m_Inserted = InsertCutRows(m_CutCollection, rows, std::move(at));
+    return true;
+}
+
+bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, double minimumDistance, int partitions)
+{
+    if (!CheckInputs() || !CheckAttribute(attribute))
+        return false;
+    PIPExtractor extractor;
+    extractor.SetDataSet(m_DataSet);
+    extractor.SetDistanceMeasure(measure);
+    extractor.Extract(attribute, partitions, minimumDistance, PIPExtractor::ParameterOptions(stopRule));
+    // The pieces tile the rows; cutting at their inner boundaries gives the
+    // same segments without the empty ones a range insert leaves at each
+    // piece's start.
+    std::vector<int> at;
+    at.reserve(extractor.GetSegments().size());
+    for (const PIPSegment& piece : extractor.GetSegments())
+        at.push_back(piece.GetStart());
+    m_Inserted = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(at));
+    return true;
+}
+
+bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smoothingWindow, int smoothingStep,
+                                                int varianceWindow, double threshold)
+{
+    if (!CheckInputs())
+        return false;
+    for (int c = 0; c < 3; ++c) {
+        if (!CheckAttribute(attributes[c]))
+            return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    if (smoothingWindow < 1 || smoothingStep < 1 || varianceWindow < 1) {
+        m_Error = QStringLiteral("Windows and the step must be at least 1");
+        return false;
+    }
+    if (smoothingWindow >= rows || varianceWindow >= rows) {
+        m_Error = QStringLiteral("The windows must be shorter than the data (%1 rows)").arg(rows);
+        return false;
+    }
+    LocalVarianceSegmenter segmenter;
+    segmenter.SetDataSet(m_DataSet);
+    segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold);
+    const QList<int>& cuts = *segmenter.GetCuts();
+    m_Inserted = InsertCutRows(m_CutCollection, rows, std::vector<int>(cuts.begin(), cuts.end()));
+    return true;
+}
