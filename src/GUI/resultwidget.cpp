@@ -139,6 +139,11 @@ ResultWidget::ResultWidget(QWidget* parent)
         ClearAndUpdateSegments();
         emit SegmentsUpdated();
     });
+    // A resized result: its row and the strip show the new range.
+    connect(m_Table, &TableResultWidget::RemoveAndAddAll, this, [this] {
+        ClearAndUpdateSegments();
+        emit SegmentsUpdated();
+    });
     connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ResultWidget::RejectFromView);
 
     auto* buttons = new QDialogButtonBox();

@@ -3,6 +3,7 @@
 
 #include "DataMiningTools/TemplateMatcher/templatematcherwindows.h"
 #include "GUI/datawindows.h"
+#include "GUI/segmentwindows.h"
 #include "GroundTruith/groundtruithwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
@@ -10,4 +11,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterDataWindows(registry);
     RegisterTemplateMatcherWindows(registry);
     RegisterGroundTruithWindows(registry);
+    RegisterSegmentWindows(registry);
 }
