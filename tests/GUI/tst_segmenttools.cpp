@@ -14,7 +14,12 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include "FileHandler/FileImporter/fileimportwizard.h"
+#include "FileHandler/FileImporter/filespecificationpage.h"
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -308,6 +313,64 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(!w.GetLinePlotWidget()->grab().isNull());
+    }
+
+    // The example file opened as a user would, then every method of the
+    // "Automatic Cuts" menu run with its dialog as it opens ("Compute").
+    void automaticCutsOnTheExampleFile_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("atLeast"); // segments afterwards
+        QTest::newRow("piecewise linear: nothing to do") << "Piecewise Linear Approximation" << 1;
+        QTest::newRow("pip") << "Perceptually Important Points" << 10;
+        QTest::newRow("periodic, size 1") << "Periodic" << 3000;
+        QTest::newRow("sharp transitions") << "Sharp Transitions" << 2;
+        QTest::newRow("minima and maxima") << "Local Minima and Maxima" << 100;
+    }
+    void automaticCutsOnTheExampleFile()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, atLeast);
+        MainWindow w;
+        ModalSeam::PushDialogHandler([](QDialog* dialog) {
+            auto* wizard = qobject_cast<FileImportWizard*>(dialog);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            ModalSeam::PushAnswer(QDir(KELVORA_SOURCE_DIR).filePath("examples/logger-40hz-preset1.txt"));
+            wizard->GetSpecificationPage()->findChild<QPushButton*>("locateButton")->click();
+            wizard->GetSpecificationPage()->findChild<QPushButton*>("importButton")->click();
+            wizard->accept();
+            return wizard->result();
+        });
+        w.FindAction("Open Data File")->trigger();
+        QVERIFY(w.GetDataSet());
+        QCOMPARE(w.GetDataSet()->GetItemCount(), 3000);
+        QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
+        ModalSeam::PushDialogHandler([](QDialog* dialog) {
+            // The PIP defaults (Euclidean distance) and the variance threshold
+            // 0.1 find nothing on a channel that varies by thousandths: a user
+            // picks the vertical distance and ten partitions, or threshold 0.
+            if (auto* pip = qobject_cast<PipCutDialog*>(dialog)) {
+                pip->GetMeasureBox()->setCurrentIndex(1);
+                pip->GetPartitionsBox()->setValue(10);
+            }
+            if (auto* variance = qobject_cast<LocalVarianceDialog*>(dialog))
+                variance->GetThresholdBox()->setValue(0.0);
+            ClickButton(dialog, "Compute");
+            return dialog->result();
+        });
+        w.FindAction(entry)->trigger();
+        QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+        const CutCollection* cuts = w.GetCutCollection();
+        QVERIFY2(cuts->GetSegmentCount() >= atLeast, qPrintable(QString::number(cuts->GetSegmentCount())));
+        // Still one tiling of the rows, without empty segments.
+        int row = 0;
+        for (int i = 0; i < cuts->GetSegmentCount(); ++i) {
+            QCOMPARE(cuts->GetSegment(i)->GetStart(), row);
+            QVERIFY(cuts->GetSegment(i)->GetEnd() > row);
+            row = cuts->GetSegment(i)->GetEnd();
+        }
+        QCOMPARE(row, 3000);
     }
 };
 
