@@ -5,7 +5,9 @@
 #include "Common/resourcepaths.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/RuleAssociationWizard/ruleassociationwizard.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
+#include "DataMiningTools/ThresholdWizard/thresholdwizard.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/resultsearchoptiondialog.h"
 #include "GUI/tableresultwidget.h"
@@ -36,8 +38,17 @@ std::array<ResultWidget::SearchWizardFactory, 4> DefaultFactories()
     std::array<ResultWidget::SearchWizardFactory, 4> factories;
     factories[static_cast<size_t>(ResultWidget::SearchTool::Template)] =
         [](const ResultWidget::SearchRequest& request) -> QDialog* {
-        return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state),
-                                  request.parent);
+        return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state), request.parent);
+    };
+    factories[static_cast<size_t>(ResultWidget::SearchTool::Threshold)] =
+        [](const ResultWidget::SearchRequest& request) -> QDialog* {
+        return new ThresholdWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state),
+                                   request.parent);
+    };
+    factories[static_cast<size_t>(ResultWidget::SearchTool::RuleAssociation)] =
+        [](const ResultWidget::SearchRequest& request) -> QDialog* {
+        return new RuleAssociationWizard(request.labels, request.data, request.cuts,
+                                         CutSegment::SEGMENT_STATE(request.state), request.parent);
     };
     return factories;
 }
@@ -63,14 +74,10 @@ bool ResultWidget::HasSearchWizard(SearchTool tool)
 QString ResultWidget::SearchToolName(SearchTool tool)
 {
     switch (tool) {
-    case SearchTool::Template:
-        return tr("Template Search");
-    case SearchTool::Threshold:
-        return tr("Threshold");
-    case SearchTool::RuleAssociation:
-        return tr("Rule Association");
-    case SearchTool::Orientation:
-        return tr("Orientation Search");
+    case SearchTool::Template: return tr("Template Search");
+    case SearchTool::Threshold: return tr("Threshold");
+    case SearchTool::RuleAssociation: return tr("Rule Association");
+    case SearchTool::Orientation: return tr("Orientation Search");
     }
     return QString();
 }
@@ -124,8 +131,7 @@ ResultWidget::ResultWidget(QWidget* parent)
     groupLayout->addLayout(form);
     connect(m_TableButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
     connect(m_OverlayButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
-    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &ResultWidget::changeAttribute);
+    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &ResultWidget::changeAttribute);
 
     m_Stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_Stack->addWidget(m_Table);
@@ -372,8 +378,7 @@ void ResultWidget::OpenSearch(SearchTool tool)
     if (ModalSeam::Exec(&option) != QDialog::Accepted)
         return;
     const int state = option.GetSearchState();
-    if (state == CutSegment::RESULT
-        && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
+    if (state == CutSegment::RESULT && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
         ErrorReporter::Show(this, QString(), tr("Error: No results currently labeled.  Nothing to refine results."));
         return;
     }
