@@ -50,17 +50,9 @@ int CutAutomation::InsertCutRows(CutCollection* cuts, int rowCount, std::vector<
         return 0;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    int made = 0;
-    for (int row : rows) {
-        if (row <= 0 || row >= rowCount)
-            continue;
-        CutSegment* containing = cuts->GetSegmentAt(row, nullptr);
-        if (!containing || containing->GetStart() == row || containing->GetEnd() == row)
-            continue;
-        if (cuts->InsertCut(row, CutSegment::UNLABELED))
-            ++made;
-    }
-    return made;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [rowCount](int row) { return row <= 0 || row >= rowCount; }),
+               rows.end());
+    return cuts->InsertCutRows(rows, CutSegment::UNLABELED);
 }
 
 bool CutAutomation::GeneratePeriodicCuts(int size)

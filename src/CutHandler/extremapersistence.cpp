@@ -1,6 +1,60 @@
 #include "extremapersistence.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The bits of a float as an unsigned number that orders like the value
+// (-0 as +0, so that they tie and fall back to the index).
+std::uint32_t PersistenceOrderedBits(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+} // namespace
+
+// Ascending value, equal values by ascending index: one 64-bit key per
+// sample (value bits above the index) sorted by a least-significant-digit
+// radix sort, 16 bits a pass, passes whose digit is the same for every key
+// skipped. Linear in the samples, which a comparison sort of a week of data
+// is not.
+void ExtremaPersistence::SortByValue()
+{
+    const size_t n = m_Data.size();
+    std::vector<std::uint64_t> keys(n);
+    std::vector<std::uint64_t> buffer(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = (std::uint64_t(PersistenceOrderedBits(m_Data[i])) << 32) | std::uint64_t(i);
+    std::vector<size_t> counts(1u << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (std::uint64_t key : keys)
+            ++counts[(key >> shift) & 0xffffu];
+        if (counts[(keys[0] >> shift) & 0xffffu] == n)
+            continue; // every key has this digit: the order stays
+        size_t position = 0;
+        for (size_t& count : counts) {
+            const size_t c = count;
+            count = position;
+            position += c;
+        }
+        for (std::uint64_t key : keys)
+            buffer[counts[(key >> shift) & 0xffffu]++] = key;
+        keys.swap(buffer);
+    }
+    std::vector<std::uint64_t>().swap(buffer);
+    m_Sorted.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int index = static_cast<int>(keys[i] & 0xffffffffu);
+        m_Sorted[i] = {index, m_Data[static_cast<size_t>(index)]};
+    }
+}
 
 bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
 {
@@ -16,12 +70,7 @@ bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
     if (n == 0)
         return false;
 
-    m_Sorted.resize(m_Data.size());
-    for (int i = 0; i < n; ++i)
-        m_Sorted[static_cast<size_t>(i)] = {i, m_Data[static_cast<size_t>(i)]};
-    std::sort(m_Sorted.begin(), m_Sorted.end(), [](const SortedValue& a, const SortedValue& b) {
-        return a.value < b.value || (a.value == b.value && a.index < b.index);
-    });
+    SortByValue();
 
     for (const SortedValue& sample : m_Sorted) {
         const int i = sample.index;

@@ -40,6 +40,7 @@ public:
     const std::vector<Pair>& GetPairs() const { return m_Pairs; }
 
 private:
+    void SortByValue();
     void CreateComponent(int i);
     void ExtendComponent(int component, int i);
     void AddPair(int a, int b);

@@ -155,6 +155,55 @@ private slots:
             QVERIFY(automation.GetError().contains("at least 1"));
     }
 
+    void batchCutsEqualSingleCuts_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("inside one segment") << "5,17,40";
+        QTest::newRow("on boundaries and outside") << "0,10,20,100,150";
+        QTest::newRow("in a labelled segment and around") << "12,15,18,25,55,99";
+        QTest::newRow("none") << "";
+    }
+    void batchCutsEqualSingleCuts()
+    {
+        QFETCH(QString, rows);
+        std::vector<int> at;
+        for (const QString& r : rows.split(',', Qt::SkipEmptyParts))
+            at.push_back(r.toInt());
+        auto build = [](CutCollection& cuts) {
+            cuts.InsertCut(0, 100, CutSegment::UNLABELED);
+            cuts.InsertCut(10, CutSegment::UNLABELED);
+            cuts.InsertCut(20, CutSegment::UNLABELED)->SetState(CutSegment::RESULT);
+            cuts.GetSegment(1)->SetState(CutSegment::LABELED);
+            cuts.InsertCut(50, CutSegment::UNLABELED);
+        };
+        CutCollection batch, single;
+        build(batch);
+        build(single);
+        int made = 0;
+        for (int row : at) {
+            CutSegment* containing = single.GetSegmentAt(row, nullptr);
+            if (containing && containing->GetStart() != row && containing->GetEnd() != row
+                && single.InsertCut(row, CutSegment::UNLABELED))
+                ++made;
+        }
+        QCOMPARE(batch.InsertCutRows(at, CutSegment::UNLABELED), made);
+        QCOMPARE(AutoCutLayout(batch), AutoCutLayout(single));
+        for (int i = 0; i < single.GetSegmentCount(); ++i)
+            QCOMPARE(batch.GetSegment(i)->GetState(), single.GetSegment(i)->GetState());
+        for (auto state : {CutSegment::LABELED, CutSegment::UNLABELED, CutSegment::RESULT})
+            QCOMPARE(batch.GetStateCount(state), single.GetStateCount(state));
+        // The list's look-ups still work after the one-pass rebuild.
+        for (int i = 0; i < batch.GetSegmentCount(); ++i) {
+            QCOMPARE(batch.IndexOf(batch.GetSegment(i)), i);
+            QCOMPARE(batch.GetSegmentAt(batch.GetSegment(i)->GetStart() + 0, nullptr)->GetEnd()
+                         >= batch.GetSegment(i)->GetStart(),
+                     true);
+        }
+        CutSegment* more = batch.InsertCut(77, CutSegment::UNLABELED);
+        QVERIFY(more);
+        QCOMPARE(more->GetStart(), 77);
+    }
+
     void missingInputs()
     {
         CutAutomation automation;
