@@ -1,6 +1,8 @@
 // XML data file reader on arbitrary bytes: never a crash, never a hang, a data
-// set only on success and an error text on failure, and never more values
-// than the document has fields.
+// set only on success and an error text on failure, and a set whose names,
+// types and columns agree. (Internal entities may expand a short document,
+// within the stream reader's expansion limit, so the values are not bounded
+// by the document's bytes.)
 #include "DataHandler/dataset.h"
 #include "FileHandler/filereader.h"
 #include "fuzzfile.h"
@@ -18,10 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ok && reader.GetErrorText().isEmpty())
         __builtin_trap();
     if (set) {
-        const qint64 cells = qint64(set->GetItemCount()) * set->GetAttributeCount();
-        // Each value needs a byte of the document (its text or its comma).
-        if (cells > qint64(size) + set->GetItemCount())
-            __builtin_trap();
         if (set->GetAttributeNames()->size() != set->GetAttributeCount()
             || set->GetAttributeTypes()->size() != set->GetAttributeCount())
             __builtin_trap();
