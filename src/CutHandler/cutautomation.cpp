@@ -1,5 +1,6 @@
 #include "cutautomation.h"
 
+#include "Common/progressreporter.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/extremapersistence.h"
@@ -55,6 +56,21 @@ int CutAutomation::InsertCutRows(CutCollection* cuts, int rowCount, std::vector<
     return cuts->InsertCutRows(rows, CutSegment::UNLABELED);
 }
 
+void CutAutomation::Phase(const QString& label)
+{
+    if (m_Progress)
+        m_Progress->Start(label, 0);
+}
+
+int CutAutomation::InsertRows(std::vector<int> rows)
+{
+    Phase(QStringLiteral("Inserting %1 cuts").arg(rows.size()));
+    const int made = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(rows));
+    if (m_Progress)
+        m_Progress->Finish();
+    return made;
+}
+
 bool CutAutomation::GeneratePeriodicCuts(int size)
 {
     if (!CheckInputs())
@@ -68,7 +84,7 @@ bool CutAutomation::GeneratePeriodicCuts(int size)
     at.reserve(static_cast<size_t>(rows / size));
     for (qint64 row = size; row < rows; row += size)
         at.push_back(static_cast<int>(row));
-    m_Inserted = InsertCutRows(m_CutCollection, rows, std::move(at));
+    m_Inserted = InsertRows(std::move(at));
     return true;
 }
 
@@ -83,6 +99,7 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
     const int rows = m_DataSet->GetItemCount();
     const double* column = m_DataSet->GetColumnData(attribute);
     std::vector<float> values(column, column + rows);
+    Phase(QStringLiteral("Pairing minima and maxima"));
     ExtremaPersistence persistence;
     std::vector<ExtremaPersistence::Pair> pairs;
     std::vector<int> at;
@@ -93,7 +110,7 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
             at.push_back(pair.minIndex);
         }
     }
-    m_Inserted = InsertCutRows(m_CutCollection, rows, std::move(at));
+    m_Inserted = InsertRows(std::move(at));
     return true;
 }
 
@@ -101,6 +118,7 @@ bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, do
 {
     if (!CheckInputs() || !CheckAttribute(attribute))
         return false;
+    Phase(QStringLiteral("Splitting at perceptually important points"));
     PIPExtractor extractor;
     extractor.SetDataSet(m_DataSet);
     extractor.SetDistanceMeasure(measure);
@@ -112,7 +130,7 @@ bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, do
     at.reserve(extractor.GetSegments().size());
     for (const PIPSegment& piece : extractor.GetSegments())
         at.push_back(piece.GetStart());
-    m_Inserted = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(at));
+    m_Inserted = InsertRows(std::move(at));
     return true;
 }
 
@@ -134,10 +152,11 @@ bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smo
         m_Error = QStringLiteral("The windows must be shorter than the data (%1 rows)").arg(rows);
         return false;
     }
+    Phase(QStringLiteral("Computing local variance"));
     LocalVarianceSegmenter segmenter;
     segmenter.SetDataSet(m_DataSet);
     segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold);
     const QList<int>& cuts = *segmenter.GetCuts();
-    m_Inserted = InsertCutRows(m_CutCollection, rows, std::vector<int>(cuts.begin(), cuts.end()));
+    m_Inserted = InsertRows(std::vector<int>(cuts.begin(), cuts.end()));
     return true;
 }

@@ -6,6 +6,7 @@
 
 class CutCollection;
 class DataSet;
+class ProgressReporter;
 class QWidget;
 
 // Places UNLABELED cuts over one attribute automatically, by one of the
@@ -32,6 +33,9 @@ public:
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    // Told about each phase of a long run (optional; the dialog forms show
+    // a progress dialog).
+    void SetProgress(ProgressReporter* progress) { m_Progress = progress; }
     QString GetError() const { return m_Error; }
     int GetInsertedCount() const { return m_Inserted; }
     static QString GetMethodName(int id);
@@ -58,11 +62,15 @@ public:
 private:
     bool CheckInputs();
     bool CheckAttribute(int attribute);
+    void Phase(const QString& label);
+    bool GenerateCutsWithDialog(int id, QWidget* parent);
+    int InsertRows(std::vector<int> rows);
 
     DataSet* m_DataSet = nullptr;
     CutCollection* m_CutCollection = nullptr;
     QString m_Error = QStringLiteral("N/A");
     int m_Inserted = 0;
+    ProgressReporter* m_Progress = nullptr;
 };
 
 #endif // CUTAUTOMATION_H

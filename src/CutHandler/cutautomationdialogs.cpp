@@ -3,6 +3,7 @@
 #include "cutautomationdialogs.h"
 
 #include "Common/modalseam.h"
+#include "Common/progressdialogreporter.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
 #include "CutHandler/cutautomation.h"
 #include "DataHandler/dataset.h"
@@ -207,6 +208,19 @@ bool CutAutomation::GenerateCuts(int id, QWidget* parent)
         m_Error = QStringLiteral("No cut collection found");
         return false;
     }
+    // Over a week of data a method runs for seconds: its phases show.
+    ProgressDialogReporter progress(parent, {GetMethodName(id), QString()});
+    const bool ownProgress = !m_Progress;
+    if (ownProgress)
+        m_Progress = &progress;
+    const bool ok = GenerateCutsWithDialog(id, parent);
+    if (ownProgress)
+        m_Progress = nullptr;
+    return ok;
+}
+
+bool CutAutomation::GenerateCutsWithDialog(int id, QWidget* parent)
+{
     switch (id) {
     case PiecewiseLinear: return true;
     case PerceptuallyImportantPoints: return GeneratePIPCuts(parent);

@@ -21,14 +21,14 @@ void PIPSegment::ComputeDistance(DataSet* data, const int* used, int attribute, 
     ComputeDistance(values, used, measure);
 }
 
-void PIPSegment::ComputeDistance(const double* values, const int* used, int measure)
+namespace {
+
+// The farthest unused candidate of [s, e) under one measure, the measure
+// chosen once per piece rather than per row. Ties go to the later row.
+template <int Measure>
+void PipFarthest(const double* values, const int* used, int s, int e, double& distance, int& index)
 {
-    m_Distance = kNoCandidate;
-    const int s = m_Start;
-    const int e = m_End;
     const double length = double(e) - double(s);
-    if (length < 2.0)
-        return;
     const double y0 = std::trunc(values[s]);
     const double y1 = std::trunc(values[e]);
     const double dy = y1 - y0;
@@ -39,19 +39,34 @@ void PIPSegment::ComputeDistance(const double* values, const int* used, int meas
             continue;
         const double v = values[r];
         double d = 0.0;
-        if (measure == 0) {
+        if (Measure == 0) {
             d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
                 + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
-        } else if (measure == 1) {
+        } else if (Measure == 1) {
             d = std::fabs((y0 - v) * length + double(r - s) * dy) / verticalNorm;
         } else {
             const double xc = (r + m * v + m * y1 - m * m * e) / (1.0 + m * m);
             const double yc = m * xc - m * e + y1;
             d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
         }
-        if (d >= m_Distance) {
-            m_Distance = d;
-            m_Index = r;
+        if (d >= distance) {
+            distance = d;
+            index = r;
         }
     }
+}
+
+} // namespace
+
+void PIPSegment::ComputeDistance(const double* values, const int* used, int measure)
+{
+    m_Distance = kNoCandidate;
+    if (double(m_End) - double(m_Start) < 2.0)
+        return;
+    if (measure == 0)
+        PipFarthest<0>(values, used, m_Start, m_End, m_Distance, m_Index);
+    else if (measure == 1)
+        PipFarthest<1>(values, used, m_Start, m_End, m_Distance, m_Index);
+    else
+        PipFarthest<2>(values, used, m_Start, m_End, m_Distance, m_Index);
 }
