@@ -188,9 +188,8 @@ void TestMainWindow::windowsNotBuiltSaySo_data()
     for (const char* entry :
          {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
           "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
-          "Temporal Data Inspector", "Temporal Lens Study", "Dead Reckoning Wizard",
-          "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
-          "Import Video"})
+          "Temporal Data Inspector", "Temporal Lens Study", "Dead Reckoning Wizard", "Motif Finder",
+          "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)", "Import Video"})
         QTest::newRow(entry) << QString(entry);
 }
 
@@ -210,9 +209,9 @@ void TestMainWindow::windowsNotBuiltSaySo()
 void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
-    QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Axes Settings", "Data Table", "Ground Truith Comparision", "Merge Labels",
-                          "Template Database"}));
+    QCOMPARE(
+        w.GetToolWindowRegistry()->GetEntries(),
+        QStringList({"Axes Settings", "Data Table", "Ground Truith Comparision", "Merge Labels", "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 
