@@ -73,6 +73,76 @@ QList<QPair<int, int>> PipByScan(DataSet* data, int measure, int rule, int parti
     return out;
 }
 
+// The sweep over the values in rising order, component by component, as the
+// pairs are defined; the extractor's two stack passes must agree with it.
+std::vector<ExtremaPersistence::Pair> PersistenceBySweep(const std::vector<float>& data)
+{
+    struct Component
+    {
+        int left, right, minIndex;
+        float minValue;
+    };
+    const int n = static_cast<int>(data.size());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return data[a] < data[b] || (data[a] == data[b] && a < b); });
+    std::vector<int> colour(static_cast<size_t>(n), -1);
+    std::vector<Component> components;
+    std::vector<ExtremaPersistence::Pair> pairs;
+    auto create = [&](int i) {
+        components.push_back({i, i, i, data[i]});
+        colour[i] = int(components.size()) - 1;
+    };
+    auto extend = [&](int c, int i) {
+        if (i + 1 == components[c].left)
+            components[c].left = i;
+        else if (i - 1 == components[c].right)
+            components[c].right = i;
+        colour[i] = c;
+    };
+    for (int i : order) {
+        if (n == 1)
+            break;
+        if (i == 0 || i == n - 1) {
+            const int neighbour = i == 0 ? 1 : n - 2;
+            if (colour[neighbour] == -1)
+                create(i);
+            else
+                extend(colour[neighbour], i);
+            continue;
+        }
+        const int l = colour[i - 1], r = colour[i + 1];
+        if (l == -1 && r == -1)
+            create(i);
+        else if (r == -1)
+            extend(l, i);
+        else if (l == -1)
+            extend(r, i);
+        else {
+            const int younger = components[l].minValue > components[r].minValue ? l : r;
+            const int y = components[younger].minIndex;
+            pairs.push_back({y, i, data[i] - data[y]});
+            const bool lSurvives = components[l].minValue < components[r].minValue
+                                   || (components[l].minValue == components[r].minValue && l < r);
+            Component& survivor = components[lSurvives ? l : r];
+            Component& dying = components[lSurvives ? r : l];
+            colour[dying.left] = lSurvives ? l : r;
+            colour[dying.right] = lSurvives ? l : r;
+            if (survivor.minIndex <= dying.minIndex)
+                survivor.right = dying.right;
+            else
+                survivor.left = dying.left;
+            colour[i] = colour[i - 1];
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const ExtremaPersistence::Pair& a, const ExtremaPersistence::Pair& b) {
+        return a.persistence < b.persistence || (a.persistence == b.persistence && a.minIndex < b.minIndex);
+    });
+    return pairs;
+}
+
 } // namespace
 
 class TestCutAutomation : public QObject
@@ -106,6 +176,27 @@ private slots:
         for (const auto& p : persistence.GetPairs())
             got << QString("%1:%2:%3").arg(p.minIndex).arg(p.maxIndex).arg(double(p.persistence));
         QCOMPARE(got.join(' '), pairs);
+    }
+
+    void persistenceMatchesSweep()
+    {
+        QRandomGenerator random(99);
+        for (int trial = 0; trial < 300; ++trial) {
+            const int n = 1 + int(random.bounded(60));
+            std::vector<float> values(static_cast<size_t>(n));
+            for (float& v : values) // few distinct values: plateaus and equal minima
+                v = float(random.bounded(trial % 3 == 0 ? 3 : 12)) * 0.5f;
+            ExtremaPersistence persistence;
+            QVERIFY(persistence.RunPersistence(values));
+            const std::vector<ExtremaPersistence::Pair> expected = PersistenceBySweep(values);
+            const std::vector<ExtremaPersistence::Pair>& got = persistence.GetPairs();
+            QCOMPARE(got.size(), expected.size());
+            for (size_t k = 0; k < got.size(); ++k) {
+                QCOMPARE(got[k].minIndex, expected[k].minIndex);
+                QCOMPARE(got[k].maxIndex, expected[k].maxIndex);
+                QCOMPARE(got[k].persistence, expected[k].persistence);
+            }
+        }
     }
 
     void persistenceSelection()
