@@ -101,6 +101,12 @@ void BM_PipCuts(benchmark::State& state)
     AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePIPCuts(0, 1, 1, 0.1, 0); });
 }
 
+void BM_PipCutsTenThousandPartitions(benchmark::State& state)
+{
+    // Stopping rule "Number Partitions": 10 001 splits, vertical distance.
+    AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePIPCuts(0, 1, 0, 0.0, 10000); });
+}
+
 void BM_SharpTransitionCuts(benchmark::State& state)
 {
     const int attributes[3] = {0, 1, 2};
@@ -112,6 +118,7 @@ void BM_SharpTransitionCuts(benchmark::State& state)
 BENCHMARK(BM_PeriodicCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MinimaMaximaCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PipCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PipCutsTenThousandPartitions)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SharpTransitionCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
