@@ -377,6 +377,56 @@ private slots:
         QVERIFY(piece.GetIndex() != 1);
     }
 
+    // The farthest point against every candidate divided out, on coarse values
+    // where equal distances are common.
+    void pipFarthestPointAgainstDirectFormula()
+    {
+        QRandomGenerator random(5);
+        for (int trial = 0; trial < 200; ++trial) {
+            const int n = 3 + int(random.bounded(50));
+            std::vector<double> values(static_cast<size_t>(n));
+            for (double& v : values)
+                v = double(random.bounded(5)) * (trial % 2 ? 0.25 : 1.0) - 1.0;
+            std::vector<int> used(static_cast<size_t>(n), 0);
+            for (int k = 0; k < n / 5; ++k)
+                used[random.bounded(n)] = 1;
+            auto data = AutoCutData(values);
+            const int s = int(random.bounded(n - 2));
+            const int e = s + 2 + int(random.bounded(n - s - 2));
+            for (int measure = 0; measure < 3; ++measure) {
+                PIPSegment piece(s, e);
+                piece.ComputeDistance(data.get(), used.data(), 0, measure);
+                double best = PIPSegment::kNoCandidate;
+                int bestRow = -1;
+                const double L = e - s, y0 = std::trunc(values[s]), y1 = std::trunc(values[e]);
+                for (int r = s; r < e; ++r) {
+                    if (used[r])
+                        continue;
+                    const double v = values[r];
+                    double d;
+                    if (measure == 0)
+                        d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
+                            + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
+                    else if (measure == 1)
+                        d = std::fabs((y0 - v) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
+                    else {
+                        const double m = (y1 - y0) / L;
+                        const double xc = (r + m * v + m * y1 - m * m * e) / (1 + m * m);
+                        const double yc = m * xc - m * e + y1;
+                        d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
+                    }
+                    if (d >= best) {
+                        best = d;
+                        bestRow = r;
+                    }
+                }
+                QCOMPARE(piece.GetDistance(), best);
+                if (bestRow >= 0)
+                    QCOMPARE(piece.GetIndex(), bestRow);
+            }
+        }
+    }
+
     void pipConstantSeriesTakesLastCandidate()
     {
         auto data = AutoCutData({2, 2, 2, 2, 2, 2});

@@ -34,16 +34,33 @@ void PipFarthest(const double* values, const int* used, int s, int e, double& di
     const double dy = y1 - y0;
     const double verticalNorm = std::sqrt(dy * dy + length * length);
     const double m = dy / length;
+    // Measure 1 divides every candidate by the same positive norm, so a
+    // numerator clearly below the best one's cannot reach the best distance
+    // (the margin is far wider than the rounding of two divisions): only
+    // numerators close to the best are divided. Ties still go to the later
+    // row, exactly as when every candidate is divided.
+    constexpr double kPipCloseToBest = 1.0 - 1e-15;
+    double bestNumerator = -1.0;
     for (int r = s; r < e; ++r) {
         if (used[r] != 0)
             continue;
         const double v = values[r];
         double d = 0.0;
+        if (Measure == 1) {
+            const double numerator = std::fabs((y0 - v) * length + double(r - s) * dy);
+            if (numerator < bestNumerator * kPipCloseToBest)
+                continue;
+            d = numerator / verticalNorm;
+            if (d >= distance) {
+                distance = d;
+                index = r;
+                bestNumerator = numerator;
+            }
+            continue;
+        }
         if (Measure == 0) {
             d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
                 + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
-        } else if (Measure == 1) {
-            d = std::fabs((y0 - v) * length + double(r - s) * dy) / verticalNorm;
         } else {
             const double xc = (r + m * v + m * y1 - m * m * e) / (1.0 + m * m);
             const double yc = m * xc - m * e + y1;
