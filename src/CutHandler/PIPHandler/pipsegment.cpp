@@ -39,25 +39,28 @@ void PipFarthest(const double* values, const int* used, int s, int e, double& di
     // (the margin is far wider than the rounding of two divisions): only
     // numerators close to the best are divided. Ties still go to the later
     // row, exactly as when every candidate is divided.
+    //
+    // Used rows are common after many splits and fall in no pattern, so the
+    // loop decides with one rarely taken branch per row instead of a branch
+    // on the mark.
     constexpr double kPipCloseToBest = 1.0 - 1e-15;
     double bestNumerator = -1.0;
     for (int r = s; r < e; ++r) {
-        if (used[r] != 0)
-            continue;
         const double v = values[r];
-        double d = 0.0;
+        const bool unused = used[r] == 0;
         if (Measure == 1) {
             const double numerator = std::fabs((y0 - v) * length + double(r - s) * dy);
-            if (numerator < bestNumerator * kPipCloseToBest)
-                continue;
-            d = numerator / verticalNorm;
-            if (d >= distance) {
-                distance = d;
-                index = r;
-                bestNumerator = numerator;
+            if (unused & (numerator >= bestNumerator * kPipCloseToBest)) {
+                const double d = numerator / verticalNorm;
+                if (d >= distance) {
+                    distance = d;
+                    index = r;
+                    bestNumerator = numerator;
+                }
             }
             continue;
         }
+        double d = 0.0;
         if (Measure == 0) {
             d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
                 + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
@@ -66,7 +69,7 @@ void PipFarthest(const double* values, const int* used, int s, int e, double& di
             const double yc = m * xc - m * e + y1;
             d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
         }
-        if (d >= distance) {
+        if (unused & (d >= distance)) {
             distance = d;
             index = r;
         }
