@@ -9,13 +9,17 @@ seconds="${1:-60}"
 bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKELVORA_FUZZ=ON -DKELVORA_TESTS=OFF > /dev/null
-cmake --build build-fuzz --target fuzz_delimited fuzz_gps fuzz_number
+cmake --build build-fuzz --target fuzz_delimited fuzz_gps fuzz_number fuzz_xml fuzz_project
 work=build-fuzz/fuzz/corpus
-mkdir -p "$work/delimited" "$work/gps" "$work/number"
+mkdir -p "$work/delimited" "$work/gps" "$work/number" "$work/xml" "$work/project"
 cp -n tests/fixtures/fuzz/delimited/* "$work/delimited/" 2>/dev/null || true
 cp -n tests/fixtures/fuzz/gps/* "$work/gps/" 2>/dev/null || true
+cp -n tests/fixtures/fuzz/xml/* "$work/xml/" 2>/dev/null || true
+cp -n tests/fixtures/fuzz/project/* "$work/project/" 2>/dev/null || true
 cd build-fuzz/fuzz
 export ASAN_OPTIONS="detect_leaks=1"
 ./fuzz_delimited -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/delimited
 ./fuzz_gps -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/gps
 ./fuzz_number -max_total_time="$seconds" -max_len=256 -timeout=10 corpus/number
+./fuzz_xml -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/xml
+./fuzz_project -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/project

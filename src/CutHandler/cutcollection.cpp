@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <climits>
 
-CutCollection::CutCollection() : m_List(this) {}
+CutCollection::CutCollection()
+    : m_List(this)
+{
+}
 
 CutCollection::~CutCollection()
 {
@@ -187,8 +190,51 @@ CutSegment* CutCollection::InsertCut(int row, CutSegment::SEGMENT_STATE state)
     return right;
 }
 
+int CutCollection::InsertCutRows(const std::vector<int>& rows, CutSegment::SEGMENT_STATE state)
+{
+    if (rows.empty() || m_List.Size() == 0)
+        return 0;
+    if (!IsTiled()) {
+        int made = 0;
+        for (int row : rows) {
+            CutSegment* containing = GetSegmentAt(row, nullptr);
+            if (containing && containing->m_Start != row && containing->m_End != row && InsertCut(row, state))
+                ++made;
+        }
+        return made;
+    }
+    int made = 0;
+    {
+        Edit edit(this);
+        const std::vector<CutSegment*> old = m_List.ToVector();
+        std::vector<CutSegment*> list;
+        list.reserve(old.size() + rows.size());
+        size_t r = 0;
+        for (CutSegment* segment : old) {
+            list.push_back(segment);
+            while (r < rows.size() && rows[r] <= segment->m_Start)
+                ++r;
+            const int end = segment->m_End;
+            CutSegment* last = segment;
+            while (r < rows.size() && rows[r] < end) {
+                const int row = rows[r++];
+                last->m_CutEnd = row;
+                last->m_End = row;
+                CutSegment* right = Create(row, end, state);
+                ++m_StateCount[state];
+                list.push_back(right);
+                last = right;
+                ++made;
+            }
+        }
+        m_List.Assign(list);
+    }
+    m_Order = Order::Tiled;
+    return made;
+}
+
 CutCollection::InsertedHits CutCollection::InsertCuts(bool** matches, int rows, int columns,
-                                                     PatternsDataObject* pattern, QList<QPair<int, int>> excluded)
+                                                      PatternsDataObject* pattern, QList<QPair<int, int>> excluded)
 {
     InsertedHits hits;
     if (!matches || !pattern)
@@ -347,8 +393,7 @@ bool CutCollection::RemoveSegment(CutSegment* segment)
     }
 
     switch (action) {
-    case Refuse:
-        return false;
+    case Refuse: return false;
     case LeftAbsorbs:
         left->MoveEnd(segment->m_End);
         Unlink(i);

@@ -60,6 +60,11 @@ public:
     CutSegment* InsertCut(int start, int end, CutSegment::SEGMENT_STATE state);
     // Two-way split at a row; returns the new right segment, or null.
     CutSegment* InsertCut(int row, CutSegment::SEGMENT_STATE state);
+    // InsertCut(row, state) for many rows in one pass over the list: the
+    // rows must be ascending and distinct. Rows on a boundary or outside
+    // every segment make no cut (so no empty segment). Returns the number of
+    // cuts made.
+    int InsertCutRows(const std::vector<int>& rows, CutSegment::SEGMENT_STATE state);
     // What InsertCuts made of the marked positions: the hits that became
     // RESULT segments, and those left out because their rows did not lie
     // inside one segment (they overlapped an earlier hit or a boundary).
@@ -111,7 +116,12 @@ private:
     class Edit
     {
     public:
-        explicit Edit(CutCollection* c) : m_C(c), m_WasTiled(c->IsTiled()) { ++c->m_Editing; }
+        explicit Edit(CutCollection* c)
+            : m_C(c)
+            , m_WasTiled(c->IsTiled())
+        {
+            ++c->m_Editing;
+        }
         ~Edit()
         {
             --m_C->m_Editing;

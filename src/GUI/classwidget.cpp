@@ -91,6 +91,8 @@ ClassWidget::ClassWidget(QWidget* parent)
     connect(m_Table, &TableResultWidget::SegmentRejected, this, &ClassWidget::RejectFromView);
     connect(m_Table, &TableResultWidget::SegmentAccepted, this, &ClassWidget::acceptSegment);
     connect(m_Table, &TableResultWidget::RemoveAndAddAll, this, &ClassWidget::removeAndAddAll);
+    // A resized segment moved its neighbours too: the strip redraws them.
+    connect(m_Table, &TableResultWidget::RemoveAndAddAll, this, &ClassWidget::SegmentsUpdated);
     connect(m_Table, &TableResultWidget::NewResultsFound, this, &ClassWidget::NewResultsFound);
     connect(m_Overlay, &MultipleLinePlotWidget::SegmentRejected, this, &ClassWidget::RejectFromView);
 }

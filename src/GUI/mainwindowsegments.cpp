@@ -4,6 +4,7 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "CutHandler/cutautomation.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -259,8 +260,19 @@ void MainWindow::hideShowLabeledData(bool show)
 }
 void MainWindow::cutAutomationAttribute(int id)
 {
-    Q_UNUSED(id)
-    NotAvailableYet(tr("Automatic Cuts"));
+    if (!m_DataSet || !m_CutCollection)
+        return;
+    CutAutomation automation;
+    automation.SetDataSet(m_DataSet);
+    automation.SetCutCollection(m_CutCollection);
+    if (!automation.GenerateCuts(id, this)) {
+        ErrorReporter::Show(this, tr("Error Generating Cuts"), tr("Error: ") + automation.GetError());
+        return;
+    }
+    if (automation.GetInsertedCount() > 0) {
+        MarkSegmentsChanged();
+        RefreshSegmentViews();
+    }
 }
 
 PatternsDataObject* MainWindow::saveSegment()

@@ -6,7 +6,9 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/OrientationWizard/orientationwizard.h"
+#include "DataMiningTools/RuleAssociationWizard/ruleassociationwizard.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
+#include "DataMiningTools/ThresholdWizard/thresholdwizard.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/resultsearchoptiondialog.h"
 #include "GUI/tableresultwidget.h"
@@ -37,8 +39,17 @@ std::array<ResultWidget::SearchWizardFactory, 4> DefaultFactories()
     std::array<ResultWidget::SearchWizardFactory, 4> factories;
     factories[static_cast<size_t>(ResultWidget::SearchTool::Template)] =
         [](const ResultWidget::SearchRequest& request) -> QDialog* {
-        return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state),
-                                  request.parent);
+        return new TemplateWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state), request.parent);
+    };
+    factories[static_cast<size_t>(ResultWidget::SearchTool::Threshold)] =
+        [](const ResultWidget::SearchRequest& request) -> QDialog* {
+        return new ThresholdWizard(request.data, request.cuts, CutSegment::SEGMENT_STATE(request.state),
+                                   request.parent);
+    };
+    factories[static_cast<size_t>(ResultWidget::SearchTool::RuleAssociation)] =
+        [](const ResultWidget::SearchRequest& request) -> QDialog* {
+        return new RuleAssociationWizard(request.labels, request.data, request.cuts,
+                                         CutSegment::SEGMENT_STATE(request.state), request.parent);
     };
     factories[static_cast<size_t>(ResultWidget::SearchTool::Orientation)] =
         [](const ResultWidget::SearchRequest& request) -> QDialog* {
@@ -68,14 +79,10 @@ bool ResultWidget::HasSearchWizard(SearchTool tool)
 QString ResultWidget::SearchToolName(SearchTool tool)
 {
     switch (tool) {
-    case SearchTool::Template:
-        return tr("Template Search");
-    case SearchTool::Threshold:
-        return tr("Threshold");
-    case SearchTool::RuleAssociation:
-        return tr("Rule Association");
-    case SearchTool::Orientation:
-        return tr("Orientation Search");
+    case SearchTool::Template: return tr("Template Search");
+    case SearchTool::Threshold: return tr("Threshold");
+    case SearchTool::RuleAssociation: return tr("Rule Association");
+    case SearchTool::Orientation: return tr("Orientation Search");
     }
     return QString();
 }
@@ -134,8 +141,7 @@ ResultWidget::ResultWidget(QWidget* parent)
     groupLayout->addLayout(form);
     connect(m_TableButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
     connect(m_OverlayButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
-    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &ResultWidget::changeAttribute);
+    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &ResultWidget::changeAttribute);
 
     m_Stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_Stack->addWidget(m_Table);
@@ -146,6 +152,11 @@ ResultWidget::ResultWidget(QWidget* parent)
     connect(m_Table, &TableResultWidget::SegmentAccepted, this, &ResultWidget::acceptSegment);
     // A template search from a row's menu leaves new results to show.
     connect(m_Table, &TableResultWidget::NewResultsFound, this, [this] {
+        ClearAndUpdateSegments();
+        emit SegmentsUpdated();
+    });
+    // A resized result: its row and the strip show the new range.
+    connect(m_Table, &TableResultWidget::RemoveAndAddAll, this, [this] {
         ClearAndUpdateSegments();
         emit SegmentsUpdated();
     });
@@ -377,8 +388,7 @@ void ResultWidget::OpenSearch(SearchTool tool)
     if (ModalSeam::Exec(&option) != QDialog::Accepted)
         return;
     const int state = option.GetSearchState();
-    if (state == CutSegment::RESULT
-        && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
+    if (state == CutSegment::RESULT && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
         ErrorReporter::Show(this, QString(), tr("Error: No results currently labeled.  Nothing to refine results."));
         return;
     }

@@ -6,6 +6,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
 #include "DataMiningTools/TemplateMatcher/templatedialog.h"
+#include "GUI/segmentresizewidget.h"
 #include "GUI/segmenttablemodel.h"
 #include "Visualizers/CrystalBall/crystalballwidget.h"
 #include "Visualizers/CrystalBall/crystalballwindows.h"
@@ -74,15 +75,13 @@ QPixmap SegmentTableDelegate::SparklinePicture(int row, const QSize& size) const
     if (QPixmap* cached = m_Cache.object(key))
         return *cached;
     ++m_Renders;
-    QPixmap picture =
-        Sparkline::Render(r.data, r.attribute, r.start, r.end, r.colour, size.width(), size.height());
+    QPixmap picture = Sparkline::Render(r.data, r.attribute, r.start, r.end, r.colour, size.width(), size.height());
     const int cost = std::max(1, size.width() * size.height() * 4 / 1024);
     m_Cache.insert(key, new QPixmap(picture), cost);
     return picture;
 }
 
-void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (!index.isValid() || index.row() >= m_Model->rowCount())
         return;
@@ -105,8 +104,8 @@ void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         button.rect = ButtonRect(option.rect, which);
         button.text = which == 0 ? m_AcceptText : tr("Reject");
         button.state = QStyle::State_Enabled;
-        button.state |= (m_PressedRow == index.row() && m_PressedButton == which) ? QStyle::State_Sunken
-                                                                                   : QStyle::State_Raised;
+        button.state |=
+            (m_PressedRow == index.row() && m_PressedButton == which) ? QStyle::State_Sunken : QStyle::State_Raised;
         button.palette = option.palette;
         button.fontMetrics = option.fontMetrics;
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
@@ -244,8 +243,7 @@ QString TableResultWidget::GetAcceptText() const
     return m_Delegate->GetAcceptText();
 }
 
-void TableResultWidget::AddSegment(DataSet* data, CutSegment* segment, int attribute, int start, int end,
-                                   QColor colour)
+void TableResultWidget::AddSegment(DataSet* data, CutSegment* segment, int attribute, int start, int end, QColor colour)
 {
     SegmentTableModel::Row row;
     row.segment = segment;
@@ -397,8 +395,40 @@ void TableResultWidget::ContextAction(const QString& entry, int row)
             m_OpenedWindows.removeAll(QPointer<QWidget>());
             m_OpenedWindows.append(QPointer<QWidget>(ball));
         }
+    } else if (entry == tr(kResizeSegment)) {
+        ResizeSegment(segment);
     } else if (ContextEntries().contains(entry))
         NotAvailableYet(entry);
+}
+
+void TableResultWidget::ResizeSegment(CutSegment* segment)
+{
+    if (!m_DataSet || !m_CutCollection)
+        return;
+    const int rows = m_DataSet->GetItemCount();
+    const int index = m_CutCollection->IndexOf(segment);
+    if (index < 0)
+        return;
+    // Only ranges inside the data and up to the neighbours' far boundaries
+    // can be set: the neighbours shrink, none disappears or turns round.
+    const CutSegment* previous = m_CutCollection->GetSegment(index - 1);
+    const CutSegment* next = m_CutCollection->GetSegment(index + 1);
+    const int minimum = previous ? previous->GetStart() : 0;
+    const int maximum = next ? next->GetEnd() : rows;
+    SegmentResizeDialog dialog;
+    dialog.SetDataSet(m_DataSet);
+    dialog.SetCutCollection(m_CutCollection);
+    dialog.SetPlotRange(std::max(segment->GetStart() - 200, 0), std::min(segment->GetEnd() + 200, rows));
+    dialog.SetCutLimits(std::max(0, minimum), std::min(rows, maximum));
+    dialog.SetCutRange(segment->GetStart(), segment->GetEnd());
+    QPointer<TableResultWidget> self(this);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted || !self)
+        return;
+    int from = 0;
+    int to = 0;
+    dialog.GetWidget()->GetCutRange(from, to);
+    if (m_CutCollection->ResizeSegment(m_DataSet, segment, from, to))
+        emit RemoveAndAddAll();
 }
 
 void TableResultWidget::SearchTemplate(CutSegment* segment)

@@ -145,6 +145,8 @@ public slots:
 protected:
     // The menu's nested loop; tests answer it instead.
     virtual QAction* ExecMenu(QMenu* menu, const QPoint& globalPosition);
+    // "Resize Segment": the resize dialog, then the collection's resize.
+    void ResizeSegment(CutSegment* segment);
 
 private slots:
     void buttonClicked(int row, int which);

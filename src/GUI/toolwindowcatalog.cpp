@@ -5,6 +5,7 @@
 #include "DeadReckoningWizard/deadreckoningwindows.h"
 #include "GUI/DataProcessor/pathcorrectionwindows.h"
 #include "GUI/datawindows.h"
+#include "GUI/segmentwindows.h"
 #include "GroundTruith/groundtruithwindows.h"
 #include "Visualizers/LocationPathVis/locationpathwindows.h"
 #include "Motifs/motiffinderwindows.h"
@@ -26,4 +27,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterGrammarInductionWindows(registry);
     RegisterPathCorrectionWindows(registry);
     RegisterDeadReckoningViewWindows(registry);
+    RegisterSegmentWindows(registry);
 }

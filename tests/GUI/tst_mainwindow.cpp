@@ -220,11 +220,12 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Behavior Geo-Map", "Crystal Ball", "Data Table", "Dead Reckoning (Space Time Cube)",
-                          "Dead Reckoning 3-D", "Dead Reckoning Wizard",
-                          "Ground Truith Comparision", "Motif Finder", "Motif Finder (Correlation Induction)",
-                          "Motif Finder (Grammar Induction)", "Parallel Coordinates", "Path Correction",
-                          "Path View (Map)", "Rotation Vis (Pitch / Roll)", "Template Database"}));
+             QStringList({"Axes Settings", "Behavior Geo-Map", "Crystal Ball", "Data Table",
+                          "Dead Reckoning (Space Time Cube)", "Dead Reckoning 3-D", "Dead Reckoning Wizard",
+                          "Ground Truith Comparision", "Merge Labels", "Motif Finder",
+                          "Motif Finder (Correlation Induction)", "Motif Finder (Grammar Induction)",
+                          "Parallel Coordinates", "Path Correction", "Path View (Map)", "Rotation Vis (Pitch / Roll)",
+                          "Template Database"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 

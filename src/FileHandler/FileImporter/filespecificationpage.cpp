@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drattributename.h"
 #include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/filereader.h"
 #include "attributenamedialog.h"
 #include "headernamedialog.h"
 
@@ -29,8 +30,8 @@ const int kCustomPreset = 5;
 
 struct Channel
 {
-    int name;           // DRAttributeName id, or -1 for a fixed text
-    const char* text;   // used when name is -1
+    int name;         // DRAttributeName id, or -1 for a fixed text
+    const char* text; // used when name is -1
     AttributeType type;
 };
 
@@ -126,11 +127,14 @@ void FileSpecificationPage::PresetNames(int id, int count, QStringList* names, Q
 {
     names->clear();
     types->clear();
-    static const Channel logger[] = {{-1, "Date", Date},        {-1, "Time", Time},         {DR_ACC_X, nullptr, AccX},
-                                     {DR_ACC_Y, nullptr, AccY}, {DR_ACC_Z, nullptr, AccZ},  {DR_COMP_X, nullptr, MagX},
-                                     {DR_COMP_Y, nullptr, MagY}, {DR_COMP_Z, nullptr, MagZ}, {DR_VL_PRESURE, nullptr, Pressure}};
-    static const Channel extra[] = {{DR_VL_PRESURE, nullptr, Pressure}, {DR_VL_UNKNOWN, nullptr, Other},
-                                    {DR_VL_SEC, nullptr, Other},        {DR_VL_MIN, nullptr, Other},
+    static const Channel logger[] = {
+        {-1, "Date", Date},         {-1, "Time", Time},         {DR_ACC_X, nullptr, AccX},
+        {DR_ACC_Y, nullptr, AccY},  {DR_ACC_Z, nullptr, AccZ},  {DR_COMP_X, nullptr, MagX},
+        {DR_COMP_Y, nullptr, MagY}, {DR_COMP_Z, nullptr, MagZ}, {DR_VL_PRESURE, nullptr, Pressure}};
+    static const Channel extra[] = {{DR_VL_PRESURE, nullptr, Pressure},
+                                    {DR_VL_UNKNOWN, nullptr, Other},
+                                    {DR_VL_SEC, nullptr, Other},
+                                    {DR_VL_MIN, nullptr, Other},
                                     {DR_VL_HOUR, nullptr, Other}};
     auto add = [&](const Channel& c) {
         names->append(c.name >= 0 ? DRAttributeName(c.name) : QString::fromLatin1(c.text));
@@ -142,10 +146,26 @@ void FileSpecificationPage::PresetNames(int id, int count, QStringList* names, Q
     int fixed = 0;
     int minimum = 0;
     switch (id) {
-    case 0: first = 0; fixed = 9; minimum = 9; break;
-    case 1: first = 1; fixed = 8; minimum = 8; break;
-    case 2: first = 2; fixed = 6; minimum = 6; break;
-    case 3: first = 2; fixed = 3; minimum = 3; break;
+    case 0:
+        first = 0;
+        fixed = 9;
+        minimum = 9;
+        break;
+    case 1:
+        first = 1;
+        fixed = 8;
+        minimum = 8;
+        break;
+    case 2:
+        first = 2;
+        fixed = 6;
+        minimum = 6;
+        break;
+    case 3:
+        first = 2;
+        fixed = 3;
+        minimum = 3;
+        break;
     default: minimum = -1; break;
     }
     if (minimum < 0 || count < minimum) {
@@ -237,6 +257,11 @@ void FileSpecificationPage::readFile()
         return;
     }
 
+    if (FileReader::IsXmlFile(path)) {
+        ReadXmlFile(path);
+        return;
+    }
+    m_FromXml = false;
     m_Reading = true;
     m_ImportButton->setEnabled(false);
     DelimitedFileReader reader(this, path);
@@ -266,30 +291,13 @@ void FileSpecificationPage::readFile()
     }
 
     data->ComputeMinMax();
-    m_Preview->clear();
-    // Ten rows of every column of a very wide file would be more cells than
-    // anyone reads and a long wait for the table.
-    const int columns = qMin(data->GetAttributeCount(), kPreviewColumns);
-    m_Preview->setColumnCount(columns);
-    m_Preview->setRowCount(kPreviewRows);
-    m_PreviewNote->setVisible(columns < data->GetAttributeCount());
-    m_PreviewNote->setText(QStringLiteral("The preview shows the first %1 of %2 columns.")
-                               .arg(columns)
-                               .arg(data->GetAttributeCount()));
+    FillPreview(data);
     // The combo shows the preset in force after every import.
     {
         const QSignalBlocker blocker(m_Preset);
         m_Preset->setCurrentIndex(0);
     }
     setPresetNames(0);
-    const int rows = qMin(data->GetItemCount(), kPreviewRows);
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            auto* cell = new QTableWidgetItem(QString::number(data->GetValue(i, j), 'g', 6));
-            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-            m_Preview->setItem(i, j, cell);
-        }
-    }
 
     // Dropped lines shift every later row against the file's own numbering;
     // say which once.
@@ -299,6 +307,55 @@ void FileSpecificationPage::readFile()
                                QStringLiteral("These lines have another number of columns than the first data "
                                               "line and were left out:\n")
                                    + warnings.join(QLatin1Char('\n')));
+    }
+}
+
+void FileSpecificationPage::ReadXmlFile(const QString& path)
+{
+    // An XML data file names and types its own columns and carries its own
+    // time texts.
+    FileReader reader(path);
+    std::unique_ptr<DataSet> read(reader.ReadFile() ? reader.GetDataSet() : nullptr);
+    QString error = reader.GetErrorText();
+    if (read && (read->GetItemCount() == 0 || read->GetAttributeCount() == 0)) {
+        read.reset();
+        error = NoDataRowsText();
+    }
+    if (!read)
+        ErrorReporter::Show(this, QStringLiteral("Error reading file"), QStringLiteral("Error reading file: ") + error);
+    delete *m_Target;
+    *m_Target = read.release();
+    DataSet* data = *m_Target;
+    m_FromXml = data != nullptr;
+    if (!data) {
+        ClearPreview();
+        return;
+    }
+    data->ComputeMinMax();
+    FillPreview(data);
+    m_Names = *data->GetAttributeNames();
+    m_Types = *data->GetAttributeTypes();
+    UpdateHeaders();
+}
+
+void FileSpecificationPage::FillPreview(DataSet* data)
+{
+    m_Preview->clear();
+    // Ten rows of every column of a very wide file would be more cells than
+    // anyone reads and a long wait for the table.
+    const int columns = qMin(data->GetAttributeCount(), kPreviewColumns);
+    m_Preview->setColumnCount(columns);
+    m_Preview->setRowCount(kPreviewRows);
+    m_PreviewNote->setVisible(columns < data->GetAttributeCount());
+    m_PreviewNote->setText(
+        QStringLiteral("The preview shows the first %1 of %2 columns.").arg(columns).arg(data->GetAttributeCount()));
+    const int rows = qMin(data->GetItemCount(), kPreviewRows);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            auto* cell = new QTableWidgetItem(QString::number(data->GetValue(i, j), 'g', 6));
+            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+            m_Preview->setItem(i, j, cell);
+        }
     }
 }
 
@@ -332,7 +389,8 @@ bool FileSpecificationPage::validatePage()
     if (date >= 0)
         data->RemoveAttribute(date);
 
-    data->SetRowNumberTimes();
+    if (!m_FromXml)
+        data->SetRowNumberTimes();
     for (int i = 0; i < qMin(3, data->GetItemCount()); ++i)
         qDebug().noquote() << "Time" << data->GetItem(i)->GetTime();
     data->SetSamplingRate(m_SamplingRate->value());

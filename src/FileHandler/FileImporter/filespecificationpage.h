@@ -57,6 +57,8 @@ public slots:
 private:
     void UpdateHeaders();
     void ClearPreview();
+    void FillPreview(DataSet* data);
+    void ReadXmlFile(const QString& path);
 
     QTableWidget* m_Preview = nullptr;
     QLabel* m_PreviewNote = nullptr;
@@ -71,6 +73,7 @@ private:
     DataSet** m_Target = nullptr;
     QList<AttributeType> m_Types;
     bool m_Reading = false;
+    bool m_FromXml = false; // the set came from an XML data file
 };
 
 #endif // FILESPECIFICATIONPAGE_H

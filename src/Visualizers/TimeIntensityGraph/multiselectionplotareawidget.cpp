@@ -1,13 +1,12 @@
 #include "multiselectionplotareawidget.h"
 
 #include "DeadReckoningWizard/headyawcollection.h"
-#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "timeaxis.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 MultiSelectionPlotAreaWidget::MultiSelectionPlotAreaWidget(QWidget* parent)
     : PlotAreaWidget(parent)
@@ -26,13 +25,13 @@ bool MultiSelectionPlotAreaWidget::GetCurrentSelection(int& from, int& to)
 
 void MultiSelectionPlotAreaWidget::AddSelection(int from, int to)
 {
-    m_Selections.append(qMakePair(from, to));
+    m_Kept.append(qMakePair(from, to));
     update();
 }
 
 void MultiSelectionPlotAreaWidget::ClearSelections()
 {
-    m_Selections.clear();
+    m_Kept.clear();
 }
 
 void MultiSelectionPlotAreaWidget::ClearCurrentSelection()
@@ -53,25 +52,25 @@ void MultiSelectionPlotAreaWidget::mousePressEvent(QMouseEvent* event)
     update();
 }
 
-void MultiSelectionPlotAreaWidget::FollowMouse(int x)
+void MultiSelectionPlotAreaWidget::Follow(int x)
 {
     TimeAxis* axis = GetTimeAxis();
     if (!axis)
         return;
-    m_CurrentX = int(std::min(double(axis->GetEndPoint().x()), double(x)));
+    m_CurrentX = TimeAxis::SafeTruncate(std::min(axis->GetEndPoint().x(), double(x)));
     update();
 }
 
 void MultiSelectionPlotAreaWidget::mouseMoveEvent(QMouseEvent* event)
 {
     PlotAreaWidget::mouseMoveEvent(event);
-    FollowMouse(event->x());
+    Follow(event->x());
 }
 
 void MultiSelectionPlotAreaWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     PlotAreaWidget::mouseReleaseEvent(event);
-    FollowMouse(event->x());
+    Follow(event->x());
 }
 
 void MultiSelectionPlotAreaWidget::resizeEvent(QResizeEvent* event)
@@ -82,37 +81,33 @@ void MultiSelectionPlotAreaWidget::resizeEvent(QResizeEvent* event)
     update();
 }
 
-void MultiSelectionPlotAreaWidget::PaintRowBand(QPainter& painter, TimeAxis* axis, int from, int to,
-                                                const QColor& color)
-{
-    const double start = axis->GetStartPoint().x();
-    const int x1 = int(start + axis->IndexToPixel(from));
-    const int x2 = int(start + axis->IndexToPixel(to));
-    const QRect band(std::min(x1, x2), 0, std::abs(x2 - x1), height());
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(band);
-    painter.fillRect(band, color);
-}
-
 void MultiSelectionPlotAreaWidget::paintEvent(QPaintEvent* event)
 {
     PlotAreaWidget::paintEvent(event);
     QPainter painter(this);
     painter.setOpacity(0.4);
-    if (m_PressedX != -1 && m_CurrentX != -1) {
-        const QRect band(std::min(m_PressedX, m_CurrentX), 0, std::abs(m_CurrentX - m_PressedX), height());
-        painter.drawRect(band);
-        painter.fillRect(band, Qt::yellow);
-    }
+    auto band = [&](int x, int width, const QColor& color) {
+        const QRect r(x, 0, width, height());
+        painter.drawRect(r);
+        painter.fillRect(r, color);
+    };
+    if (m_PressedX != -1 && m_CurrentX != -1)
+        band(std::min(m_PressedX, m_CurrentX), std::abs(m_CurrentX - m_PressedX), Qt::yellow);
     TimeAxis* axis = GetTimeAxis();
     if (!axis)
         return;
-    for (const auto& range : qAsConst(m_Selections))
-        PaintRowBand(painter, axis, range.first, range.second, Qt::blue);
+    const double startX = axis->GetStartPoint().x();
+    auto rows = [&](int from, int to, const QColor& color) {
+        const int a = TimeAxis::SafeTruncate(startX + double(axis->IndexToPixel(from)));
+        const int b = TimeAxis::SafeTruncate(startX + double(axis->IndexToPixel(to)));
+        band(std::min(a, b), std::abs(b - a), color);
+    };
+    for (const auto& kept : qAsConst(m_Kept))
+        rows(kept.first, kept.second, Qt::blue);
     if (m_Calibration) {
         if (m_Calibration->IsSideSet())
-            PaintRowBand(painter, axis, m_Calibration->GetSideFrom(), m_Calibration->GetSideTo(), Qt::blue);
+            rows(m_Calibration->GetSideFrom(), m_Calibration->GetSideTo(), Qt::blue);
         if (m_Calibration->IsFlatSet())
-            PaintRowBand(painter, axis, m_Calibration->GetFlatFrom(), m_Calibration->GetFlatTo(), Qt::green);
+            rows(m_Calibration->GetFlatFrom(), m_Calibration->GetFlatTo(), Qt::green);
     }
 }

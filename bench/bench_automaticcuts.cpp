@@ -1,0 +1,124 @@
+// The automatic cut methods over a week of 40 Hz data (24 M rows) and over
+// 1 M rows: periodic cuts once a second, persistence cuts at the minima and
+// maxima of an attribute, perceptually important points split until no
+// candidate is left (minimum distance rule) and sharp transitions over three
+// acceleration channels. Each iteration starts from one segment over all rows.
+#include "CutHandler/PIPHandler/pipextractor.h"
+#include "CutHandler/cutautomation.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+
+#include <QLoggingCategory>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+void AutoCutQuietLog()
+{
+    static bool done = false;
+    if (!done) {
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        done = true;
+    }
+}
+
+// Three noisy acceleration-like channels with bouts of activity.
+std::unique_ptr<DataSet> AutoCutData(int rows)
+{
+    auto data = std::make_unique<DataSet>();
+    data->SetAttributeNames(new QStringList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    data->SetAttributeTypes(new QList<AttributeType>({AccX, AccY, AccZ}));
+    data->SetAttributeCount(3);
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, 0.05);
+    std::vector<std::vector<double>> columns(3, std::vector<double>(static_cast<size_t>(rows)));
+    for (int r = 0; r < rows; ++r) {
+        const bool active = (r / 4000) % 3 == 0;
+        const double wave = active ? std::sin(r * 0.3) : 0.0;
+        for (int c = 0; c < 3; ++c)
+            columns[static_cast<size_t>(c)][static_cast<size_t>(r)] = wave * (c + 1) + noise(random);
+    }
+    data->AdoptColumns(std::move(columns));
+    return data;
+}
+
+DataSet* SharedAutoCutData(int rows)
+{
+    static int madeRows = 0;
+    static std::unique_ptr<DataSet> data;
+    if (madeRows != rows) {
+        data.reset();
+        data = AutoCutData(rows);
+        madeRows = rows;
+    }
+    return data.get();
+}
+
+template <typename Run>
+void AutoCutLoop(benchmark::State& state, Run run)
+{
+    AutoCutQuietLog();
+    const int rows = static_cast<int>(state.range(0));
+    DataSet* data = SharedAutoCutData(rows);
+    int inserted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cuts = std::make_unique<CutCollection>();
+        cuts->InsertCut(0, rows, CutSegment::UNLABELED);
+        CutAutomation automation;
+        automation.SetDataSet(data);
+        automation.SetCutCollection(cuts.get());
+        state.ResumeTiming();
+        if (!run(automation))
+            state.SkipWithError("refused");
+        inserted = automation.GetInsertedCount();
+        state.PauseTiming();
+        cuts.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cuts"] = inserted;
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_PeriodicCuts(benchmark::State& state)
+{
+    AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePeriodicCuts(40); });
+}
+
+void BM_MinimaMaximaCuts(benchmark::State& state)
+{
+    AutoCutLoop(state, [](CutAutomation& a) { return a.GenerateMinimaMaximaCuts(0, 1.0); });
+}
+
+void BM_PipCuts(benchmark::State& state)
+{
+    // Stopping rule "Minimum Distance" with a small threshold: thousands of
+    // splits, each half recomputed and the best piece taken from the queue.
+    AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePIPCuts(0, 1, 1, 0.1, 0); });
+}
+
+void BM_PipCutsTenThousandPartitions(benchmark::State& state)
+{
+    // Stopping rule "Number Partitions": 10 001 splits, vertical distance.
+    AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePIPCuts(0, 1, 0, 0.0, 10000); });
+}
+
+void BM_SharpTransitionCuts(benchmark::State& state)
+{
+    const int attributes[3] = {0, 1, 2};
+    AutoCutLoop(state, [&](CutAutomation& a) { return a.GenerateSharpTransitionCuts(attributes, 10, 5, 99, 0.1); });
+}
+
+} // namespace
+
+BENCHMARK(BM_PeriodicCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MinimaMaximaCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PipCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PipCutsTenThousandPartitions)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SharpTransitionCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#ifndef PIPEXTRACTOR_H
+#define PIPEXTRACTOR_H
+
+#include "pipsegment.h"
+
+#include <QString>
+#include <vector>
+
+class DataSet;
+
+// Splits the series of one attribute recursively at its perceptually
+// important points: each step splits the piece whose farthest candidate lies
+// farthest away, until the stopping rule says enough. The pieces wait in a
+// priority queue, so a long series split thousands of times does not rescan
+// every piece per split; the choice (largest distance, the later piece on a
+// tie) is the same as a scan of the list in row order.
+class PIPExtractor
+{
+public:
+    enum ParameterOptions { NumberPartitions = 0, MinimumDistance = 1, PartitionAndDistance = 2 };
+
+    PIPExtractor() = default;
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    void SetDistanceMeasure(int measure) { m_Measure = measure; }
+    // The pieces of the last extraction, in row order.
+    const std::vector<PIPSegment>& GetSegments() const { return m_Segments; }
+
+    void Extract(int attribute, int partitions, double minimumDistance, ParameterOptions stopRule);
+
+    static bool parameterConditionMeet(ParameterOptions option, double distance, int count, int partitions,
+                                       double minimumDistance);
+    static QString GetDistanceMeasureName(int measure);
+    static QString GetParameterOptionName(int option);
+
+private:
+    DataSet* m_DataSet = nullptr;
+    int m_Measure = 2;
+    std::vector<PIPSegment> m_Segments;
+};
+
+#endif // PIPEXTRACTOR_H

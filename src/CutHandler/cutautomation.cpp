@@ -1,0 +1,162 @@
+#include "cutautomation.h"
+
+#include "Common/progressreporter.h"
+#include "CutHandler/PIPHandler/pipextractor.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/extremapersistence.h"
+#include "CutHandler/localvariancesegmenter.h"
+#include "DataHandler/dataset.h"
+
+#include <QDebug>
+#include <algorithm>
+
+QString CutAutomation::GetMethodName(int id)
+{
+    switch (id) {
+    case PiecewiseLinear: return QStringLiteral("Piecewise Linear Approximation");
+    case PerceptuallyImportantPoints: return QStringLiteral("Perceptually Important Points");
+    case Periodic: return QStringLiteral("Periodic");
+    case SharpTransitions: return QStringLiteral("Sharp Transitions");
+    case MinimaMaxima: return QStringLiteral("Local Minima and Maxima");
+    default: return QStringLiteral("Error");
+    }
+}
+
+bool CutAutomation::CheckInputs()
+{
+    if (!m_DataSet) {
+        m_Error = QStringLiteral("No data set found");
+        return false;
+    }
+    if (!m_CutCollection) {
+        m_Error = QStringLiteral("No cut collection found");
+        return false;
+    }
+    return true;
+}
+
+bool CutAutomation::CheckAttribute(int attribute)
+{
+    if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount() || !m_DataSet->GetColumnData(attribute)
+        || m_DataSet->GetColumnLength(attribute) < m_DataSet->GetItemCount()) {
+        m_Error = QStringLiteral("Invalid attribute");
+        return false;
+    }
+    return true;
+}
+
+int CutAutomation::InsertCutRows(CutCollection* cuts, int rowCount, std::vector<int> rows)
+{
+    if (!cuts)
+        return 0;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [rowCount](int row) { return row <= 0 || row >= rowCount; }),
+               rows.end());
+    return cuts->InsertCutRows(rows, CutSegment::UNLABELED);
+}
+
+void CutAutomation::Phase(const QString& label)
+{
+    if (m_Progress)
+        m_Progress->Start(label, 0);
+}
+
+int CutAutomation::InsertRows(std::vector<int> rows)
+{
+    Phase(QStringLiteral("Inserting %1 cuts").arg(rows.size()));
+    const int made = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(rows));
+    if (m_Progress)
+        m_Progress->Finish();
+    return made;
+}
+
+bool CutAutomation::GeneratePeriodicCuts(int size)
+{
+    if (!CheckInputs())
+        return false;
+    if (size < 1) {
+        m_Error = QStringLiteral("The cut size must be at least 1");
+        return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    std::vector<int> at;
+    at.reserve(static_cast<size_t>(rows / size));
+    for (qint64 row = size; row < rows; row += size)
+        at.push_back(static_cast<int>(row));
+    m_Inserted = InsertRows(std::move(at));
+    return true;
+}
+
+bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
+{
+    if (!CheckInputs() || !CheckAttribute(attribute))
+        return false;
+    if (threshold < 0.0) {
+        m_Error = QStringLiteral("The persistence threshold must not be negative");
+        return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    const double* column = m_DataSet->GetColumnData(attribute);
+    std::vector<float> values(column, column + rows);
+    Phase(QStringLiteral("Pairing minima and maxima"));
+    ExtremaPersistence persistence;
+    std::vector<ExtremaPersistence::Pair> pairs;
+    std::vector<int> at;
+    if (persistence.RunPersistence(values) && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
+        at.reserve(pairs.size() * 2);
+        for (const auto& pair : pairs) {
+            at.push_back(pair.maxIndex);
+            at.push_back(pair.minIndex);
+        }
+    }
+    m_Inserted = InsertRows(std::move(at));
+    return true;
+}
+
+bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, double minimumDistance, int partitions)
+{
+    if (!CheckInputs() || !CheckAttribute(attribute))
+        return false;
+    Phase(QStringLiteral("Splitting at perceptually important points"));
+    PIPExtractor extractor;
+    extractor.SetDataSet(m_DataSet);
+    extractor.SetDistanceMeasure(measure);
+    extractor.Extract(attribute, partitions, minimumDistance, PIPExtractor::ParameterOptions(stopRule));
+    // The pieces tile the rows; cutting at their inner boundaries gives the
+    // same segments without the empty ones a range insert leaves at each
+    // piece's start.
+    std::vector<int> at;
+    at.reserve(extractor.GetSegments().size());
+    for (const PIPSegment& piece : extractor.GetSegments())
+        at.push_back(piece.GetStart());
+    m_Inserted = InsertRows(std::move(at));
+    return true;
+}
+
+bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smoothingWindow, int smoothingStep,
+                                                int varianceWindow, double threshold)
+{
+    if (!CheckInputs())
+        return false;
+    for (int c = 0; c < 3; ++c) {
+        if (!CheckAttribute(attributes[c]))
+            return false;
+    }
+    const int rows = m_DataSet->GetItemCount();
+    if (smoothingWindow < 1 || smoothingStep < 1 || varianceWindow < 1) {
+        m_Error = QStringLiteral("Windows and the step must be at least 1");
+        return false;
+    }
+    if (smoothingWindow >= rows || varianceWindow >= rows) {
+        m_Error = QStringLiteral("The windows must be shorter than the data (%1 rows)").arg(rows);
+        return false;
+    }
+    Phase(QStringLiteral("Computing local variance"));
+    LocalVarianceSegmenter segmenter;
+    segmenter.SetDataSet(m_DataSet);
+    segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold);
+    const QList<int>& cuts = *segmenter.GetCuts();
+    m_Inserted = InsertRows(std::vector<int>(cuts.begin(), cuts.end()));
+    return true;
+}

@@ -1,0 +1,76 @@
+#ifndef CUTAUTOMATION_H
+#define CUTAUTOMATION_H
+
+#include <QString>
+#include <vector>
+
+class CutCollection;
+class DataSet;
+class ProgressReporter;
+class QWidget;
+
+// Places UNLABELED cuts over one attribute automatically, by one of the
+// methods of the "Automatic Cuts" menu (ids as GetMethodName lists them).
+//
+// The generators that take their parameters are engine code; the ones
+// without arguments (and GenerateCuts) first ask for the parameters in the
+// method's dialog and live in the UI library (cutautomationdialogs.cpp). A
+// cancelled dialog is a success without cuts. Sizes, windows and steps below
+// 1 are refused with an error text, never used as a step.
+class CutAutomation
+{
+public:
+    enum Method {
+        PiecewiseLinear = 0,
+        PerceptuallyImportantPoints = 1,
+        Periodic = 2,
+        SharpTransitions = 3,
+        MinimaMaxima = 4
+    };
+    static constexpr int kMethodCount = 5;
+
+    CutAutomation() = default;
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    // Told about each phase of a long run (optional; the dialog forms show
+    // a progress dialog).
+    void SetProgress(ProgressReporter* progress) { m_Progress = progress; }
+    QString GetError() const { return m_Error; }
+    int GetInsertedCount() const { return m_Inserted; }
+    static QString GetMethodName(int id);
+
+    // With dialogs (UI library); the parent is the dialogs' parent.
+    bool GenerateCuts(int id, QWidget* parent = nullptr);
+    bool GeneratePIPCuts(QWidget* parent = nullptr);
+    bool GeneratePeriodicCuts(QWidget* parent = nullptr);
+    bool GenerateSharpTransitionCuts(QWidget* parent = nullptr);
+    bool GenerateMinimaMaximaCuts(QWidget* parent = nullptr);
+
+    // With their parameters (engine).
+    bool GeneratePeriodicCuts(int size);
+    bool GenerateMinimaMaximaCuts(int attribute, double threshold);
+    bool GeneratePIPCuts(int attribute, int measure, int stopRule, double minimumDistance, int partitions);
+    bool GenerateSharpTransitionCuts(const int attributes[3], int smoothingWindow, int smoothingStep,
+                                     int varianceWindow, double threshold);
+
+    // Cuts at the given rows in one pass: sorted, without duplicates, rows 0
+    // and the row count and rows already at a boundary left out (they would
+    // only add empty segments). Returns the number of cuts made.
+    static int InsertCutRows(CutCollection* cuts, int rowCount, std::vector<int> rows);
+
+private:
+    bool CheckInputs();
+    bool CheckAttribute(int attribute);
+    void Phase(const QString& label);
+    bool GenerateCutsWithDialog(int id, QWidget* parent);
+    int InsertRows(std::vector<int> rows);
+
+    DataSet* m_DataSet = nullptr;
+    CutCollection* m_CutCollection = nullptr;
+    QString m_Error = QStringLiteral("N/A");
+    int m_Inserted = 0;
+    ProgressReporter* m_Progress = nullptr;
+};
+
+#endif // CUTAUTOMATION_H

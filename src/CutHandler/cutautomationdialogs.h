@@ -1,0 +1,95 @@
+#ifndef CUTAUTOMATIONDIALOGS_H
+#define CUTAUTOMATIONDIALOGS_H
+
+#include <QDialog>
+
+class DataSet;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QSlider;
+class QSpinBox;
+
+// The parameter dialogs of the automatic cut methods. Each is a form with a
+// heading, its rows and "Compute" (accept) / "Cancel" (reject). Every size,
+// window and step starts at 1 at least, so no request can loop without
+// advancing.
+
+class PeriodicCutDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PeriodicCutDialog(QWidget* parent = nullptr);
+    int GetCutSize() const;
+    QSpinBox* GetSizeBox() const { return m_Size; }
+    QSlider* GetSlider() const { return m_Slider; }
+
+private:
+    QSpinBox* m_Size = nullptr;
+    QSlider* m_Slider = nullptr;
+};
+
+class MinimaMaximaDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MinimaMaximaDialog(DataSet* data, QWidget* parent = nullptr);
+    int GetAttribute() const;
+    double GetPersistence() const;
+    QComboBox* GetAttributeBox() const { return m_Attribute; }
+    QDoubleSpinBox* GetPersistenceBox() const { return m_Persistence; }
+
+private:
+    QComboBox* m_Attribute = nullptr;
+    QDoubleSpinBox* m_Persistence = nullptr;
+};
+
+class PipCutDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PipCutDialog(DataSet* data, QWidget* parent = nullptr);
+    int GetAttribute() const;
+    int GetDistanceMeasure() const;
+    int GetStoppingParameter() const;
+    double GetMinimumDistance() const;
+    int GetPartitions() const;
+    QComboBox* GetAttributeBox() const { return m_Attribute; }
+    QComboBox* GetMeasureBox() const { return m_Measure; }
+    QComboBox* GetStopBox() const { return m_Stop; }
+    QDoubleSpinBox* GetDistanceBox() const { return m_Distance; }
+    QSpinBox* GetPartitionsBox() const { return m_Partitions; }
+
+private:
+    QComboBox* m_Attribute = nullptr;
+    QComboBox* m_Measure = nullptr;
+    QComboBox* m_Stop = nullptr;
+    QDoubleSpinBox* m_Distance = nullptr;
+    QSpinBox* m_Partitions = nullptr;
+};
+
+class LocalVarianceDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LocalVarianceDialog(DataSet* data, QWidget* parent = nullptr);
+    void GetAttributes(int attributes[3]) const;
+    int GetSmoothingWindow() const;
+    int GetSmoothingStep() const;
+    int GetVarianceWindow() const;
+    double GetThreshold() const;
+    QComboBox* GetAttributeBox(int axis) const { return m_Axes[axis]; }
+    QSpinBox* GetSmoothingBox() const { return m_Smoothing; }
+    QSpinBox* GetStepBox() const { return m_Step; }
+    QSpinBox* GetVarianceBox() const { return m_Variance; }
+    QDoubleSpinBox* GetThresholdBox() const { return m_Threshold; }
+
+private:
+    QComboBox* m_Axes[3] = {nullptr, nullptr, nullptr};
+    QSpinBox* m_Smoothing = nullptr;
+    QSpinBox* m_Step = nullptr;
+    QSpinBox* m_Variance = nullptr;
+    QDoubleSpinBox* m_Threshold = nullptr;
+};
+
+#endif // CUTAUTOMATIONDIALOGS_H

@@ -1,0 +1,41 @@
+#ifndef EXTREMAPERSISTENCE_H
+#define EXTREMAPERSISTENCE_H
+
+#include <vector>
+
+// Topological persistence of the minima and maxima of a sequence: sweeping
+// the values from the lowest up (equal values by index), every local minimum
+// starts a component and every local maximum joins two, pairing itself with
+// the minimum of the younger one. The persistence of a pair is the height of
+// the maximum above that minimum; the global minimum stays unpaired.
+//
+// The pairs are found without the sweep: the component that reaches a
+// maximum from one side is the stretch of lower values up to the nearest
+// higher one, so its minimum comes from a monotone stack, once from the left
+// and once from the right. Two sequential passes give exactly the sweep's
+// pairs (tst_cutautomation checks them against the sweep).
+class ExtremaPersistence
+{
+public:
+    struct Pair
+    {
+        int minIndex;
+        int maxIndex;
+        float persistence;
+    };
+
+    // False for empty data. Each run starts afresh.
+    bool RunPersistence(const std::vector<float>& values);
+    // The pairs whose persistence reaches the threshold (0: all), in
+    // ascending persistence. False when none qualifies or the threshold is
+    // negative.
+    bool GetPairedExtrema(std::vector<Pair>& out, float threshold, bool oneBasedIndices) const;
+    // Every pair, by ascending persistence, equal persistence by the index
+    // of the minimum.
+    const std::vector<Pair>& GetPairs() const { return m_Pairs; }
+
+private:
+    std::vector<Pair> m_Pairs;
+};
+
+#endif // EXTREMAPERSISTENCE_H

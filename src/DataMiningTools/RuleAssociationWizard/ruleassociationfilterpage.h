@@ -1,0 +1,66 @@
+#ifndef RULEASSOCIATIONFILTERPAGE_H
+#define RULEASSOCIATIONFILTERPAGE_H
+
+#include "CutHandler/cutsegment.h"
+
+#include <QList>
+#include <QPair>
+#include <QWizardPage>
+#include <memory>
+
+class BooleanMapViz;
+class CutCollection;
+class DataSet;
+class LabelCollection;
+class PlotAreaWidget;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class ResizeWizardPage;
+
+// The rule (one behaviour label per row, in chain order), the search length
+// and "Extract Results"; Next hands the proposals to the resizing page.
+class RuleAssociationFilterPage : public QWizardPage
+{
+    Q_OBJECT
+public:
+    RuleAssociationFilterPage(ResizeWizardPage* resizePage, LabelCollection* labels, DataSet* data, CutCollection* cuts,
+                              CutSegment::SEGMENT_STATE searchState, QWidget* parent = nullptr);
+    ~RuleAssociationFilterPage() override;
+
+    bool validatePage() override;
+
+    const QList<QComboBox*>& GetRuleBoxes() const { return m_RuleBoxes; }
+    const QList<QPair<int, int>>* GetResults() const { return m_Results.get(); }
+    QSpinBox* GetLengthBox() const { return m_LengthBox; }
+    QLabel* GetResultLabel() const { return m_ResultLabel; }
+    QPushButton* GetExtractButton() const { return m_Extract; }
+    QPushButton* GetAddButton() const { return m_Add; }
+
+public slots:
+    void extractMatches();
+    void addRuleRow();
+
+private:
+    ResizeWizardPage* m_ResizePage;
+    LabelCollection* m_Labels;
+    DataSet* m_DataSet;
+    CutCollection* m_CutCollection;
+    CutSegment::SEGMENT_STATE m_SearchState;
+    QList<QComboBox*> m_RuleBoxes;
+    std::unique_ptr<QList<QPair<int, int>>> m_Results;
+    QFormLayout* m_RuleLayout = nullptr;
+    QPushButton* m_Add = nullptr;
+    QSlider* m_LengthSlider = nullptr;
+    QSpinBox* m_LengthBox = nullptr;
+    QPushButton* m_Extract = nullptr;
+    QLabel* m_ResultLabel = nullptr;
+    QComboBox* m_AttributeBox = nullptr;
+    PlotAreaWidget* m_Plot = nullptr;
+    BooleanMapViz* m_Map = nullptr;
+};
+
+#endif // RULEASSOCIATIONFILTERPAGE_H

@@ -1,0 +1,153 @@
+#include "thresholdfilterpage.h"
+
+#include "Common/progressdialogreporter.h"
+#include "CutHandler/cutcollection.h"
+#include "DataHandler/dataset.h"
+#include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
+#include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
+#include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
+#include "DataMiningTools/searchresultinserter.h"
+#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+ThresholdFilterPage::ThresholdFilterPage(DataSet* data, CutCollection* cuts, CutSegment::SEGMENT_STATE searchState,
+                                         QWidget* parent)
+    : QWizardPage(parent)
+    , m_DataSet(data)
+    , m_CutCollection(cuts)
+    , m_SearchState(searchState)
+{
+    auto* layout = new QVBoxLayout(this);
+
+    auto* selection = new QGroupBox(tr("Threshold Selection"), this);
+    selection->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* selectionLayout = new QVBoxLayout(selection);
+    m_ParameterBox = new QWidget(selection);
+    m_ParameterLayout = new QVBoxLayout(m_ParameterBox);
+    selectionLayout->addWidget(m_ParameterBox);
+    m_Add = new QPushButton(tr("Add Parameter"), selection);
+    selectionLayout->addWidget(m_Add, 0, Qt::AlignRight);
+    connect(m_Add, &QPushButton::clicked, this, &ThresholdFilterPage::addThresholdParameter);
+
+    auto* lengthRow = new QHBoxLayout();
+    auto* lengthLabel = new QLabel(tr("Minimum Length"), selection);
+    lengthLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_LengthSlider = new QSlider(Qt::Horizontal, selection);
+    m_LengthSlider->setRange(12, 10000);
+    m_LengthSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_LengthBox = new QSpinBox(selection);
+    const int rows = data ? data->GetItemCount() : 0;
+    m_LengthBox->setRange(std::min(12, rows), std::max(rows, 0));
+    m_LengthBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_LengthSlider, &QSlider::valueChanged, m_LengthBox, &QSpinBox::setValue);
+    connect(m_LengthBox, qOverload<int>(&QSpinBox::valueChanged), m_LengthSlider, &QSlider::setValue);
+    m_LengthBox->setValue(12);
+    lengthRow->addWidget(lengthLabel);
+    lengthRow->addWidget(m_LengthSlider);
+    lengthRow->addWidget(m_LengthBox);
+    selectionLayout->addLayout(lengthRow);
+
+    auto* extractRow = new QHBoxLayout();
+    m_Extract = new QPushButton(tr("Extract Results"), selection);
+    m_Extract->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_Extract, &QPushButton::clicked, this, &ThresholdFilterPage::extractMatches);
+    auto* spacer = new QWidget(selection);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_ResultLabel = new QLabel(tr("No results extracted"), selection);
+    extractRow->addWidget(m_Extract);
+    extractRow->addWidget(spacer);
+    extractRow->addWidget(m_ResultLabel);
+    selectionLayout->addLayout(extractRow);
+    layout->addWidget(selection);
+
+    auto* results = new QGroupBox(tr("Extracted Results"), this);
+    results->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* form = new QFormLayout(results);
+    m_AttributeBox = new QComboBox(results);
+    m_AttributeBox->setMaximumWidth(200);
+    if (data) {
+        for (int i = 0; i < data->GetAttributeCount(); ++i)
+            m_AttributeBox->addItem(data->GetAttributeName(i));
+    }
+    form->addRow(tr("Data Attribute: "), m_AttributeBox);
+    m_Plot = new PlotAreaWidget(results);
+    m_Plot->SetDataSet(data);
+    if (data && data->GetAttributeCount() > 0)
+        m_Plot->ClearAndAddPlot(0);
+    m_Plot->setMinimumHeight(150);
+    m_Plot->SetRightPadding(0);
+    connect(m_AttributeBox, qOverload<int>(&QComboBox::activated), m_Plot, &PlotAreaWidget::ClearAndAddPlot);
+    form->addRow(m_Plot);
+    m_Map = new BooleanMapViz(results);
+    form->addRow(m_Map);
+    layout->addWidget(results);
+
+    addThresholdParameter();
+}
+
+ThresholdFilterPage::~ThresholdFilterPage() = default;
+
+void ThresholdFilterPage::addThresholdParameter()
+{
+    auto* parameter = new ThresholdParameterWidget(m_DataSet, m_ParameterBox);
+    m_ParameterLayout->addWidget(parameter);
+    m_Parameters.append(parameter);
+}
+
+void ThresholdFilterPage::extractMatches()
+{
+    ProgressDialogReporter progress(this, {tr("Threshold Extraction"), QString()});
+    progress.Start(tr("Initalizing Threshold Extractor"), 2);
+    ThresholdExtractor extractor;
+    extractor.SetParameters(m_Parameters);
+    extractor.SetMinimumLength(m_LengthBox->value());
+    extractor.SetDataSet(m_DataSet);
+    extractor.Extract(&progress, m_CutCollection, m_SearchState);
+    m_Results = std::make_unique<QList<QPair<int, int>>>(extractor.TakeResults());
+    progress.Start(tr("Updating GUI"), 2);
+    progress.Update(1);
+    m_Map->SetMatches(*m_Results, m_DataSet);
+    m_ResultLabel->setText(tr("Number matches: ") + QString::number(m_Results->size()));
+    progress.Finish();
+}
+
+bool ThresholdFilterPage::validatePage()
+{
+    if (!m_Results)
+        return false;
+    if (!m_CutCollection)
+        return true;
+    // Refining with nothing found keeps the earlier results: there is
+    // nothing to replace them with.
+    if (m_SearchState == CutSegment::RESULT && !m_Results->isEmpty())
+        m_CutCollection->RemoveSegments(CutSegment::RESULT);
+    const int n = m_Results->size();
+    ProgressDialogReporter progress(this, {tr("Inserting Cuts"), QString()});
+    progress.Start(tr("Initalizing Cut Insertion"), n);
+    const int stride = std::max(1, n / 100);
+    for (int k = 1; k <= n; ++k) {
+        if (k % stride == 0 || k == n) {
+            progress.Start(tr("Inserting Cut ") + QString::number(k) + tr(" of ") + QString::number(n), n);
+            progress.Update(k);
+        }
+        const QPair<int, int>& run = m_Results->at(k - 1);
+        // A run names its last row; the segment ends after it.
+        const int first = std::min(run.first, run.second);
+        const int last = std::max(run.first, run.second);
+        if (!SearchResultInserter::InsertResult(m_CutCollection, first, last + 1))
+            qDebug() << "Cant insert segment" << first << last;
+    }
+    progress.Finish();
+    return true;
+}

@@ -1,0 +1,68 @@
+#ifndef THRESHOLDFILTERPAGE_H
+#define THRESHOLDFILTERPAGE_H
+
+#include "CutHandler/cutsegment.h"
+
+#include <QList>
+#include <QPair>
+#include <QWizardPage>
+#include <memory>
+
+class BooleanMapViz;
+class CutCollection;
+class DataSet;
+class PlotAreaWidget;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QVBoxLayout;
+class ThresholdParameterWidget;
+
+// The tests, the minimum length and "Extract Results"; Finish inserts the
+// found runs as RESULT segments (each run [first, last] as rows
+// [first, last + 1)).
+class ThresholdFilterPage : public QWizardPage
+{
+    Q_OBJECT
+public:
+    ThresholdFilterPage(DataSet* data, CutCollection* cuts, CutSegment::SEGMENT_STATE searchState,
+                        QWidget* parent = nullptr);
+    ~ThresholdFilterPage() override;
+
+    bool validatePage() override;
+
+    const QList<ThresholdParameterWidget*>& GetParameters() const { return m_Parameters; }
+    // Null until the first extraction.
+    const QList<QPair<int, int>>* GetResults() const { return m_Results.get(); }
+    QSpinBox* GetMinimumLengthBox() const { return m_LengthBox; }
+    QSlider* GetMinimumLengthSlider() const { return m_LengthSlider; }
+    QPushButton* GetAddButton() const { return m_Add; }
+    QPushButton* GetExtractButton() const { return m_Extract; }
+    QLabel* GetResultLabel() const { return m_ResultLabel; }
+    BooleanMapViz* GetBooleanMap() const { return m_Map; }
+
+public slots:
+    void addThresholdParameter();
+    void extractMatches();
+
+private:
+    DataSet* m_DataSet;
+    CutCollection* m_CutCollection;
+    CutSegment::SEGMENT_STATE m_SearchState;
+    QList<ThresholdParameterWidget*> m_Parameters;
+    std::unique_ptr<QList<QPair<int, int>>> m_Results;
+    QWidget* m_ParameterBox = nullptr;
+    QVBoxLayout* m_ParameterLayout = nullptr;
+    QPushButton* m_Add = nullptr;
+    QSlider* m_LengthSlider = nullptr;
+    QSpinBox* m_LengthBox = nullptr;
+    QPushButton* m_Extract = nullptr;
+    QLabel* m_ResultLabel = nullptr;
+    QComboBox* m_AttributeBox = nullptr;
+    PlotAreaWidget* m_Plot = nullptr;
+    BooleanMapViz* m_Map = nullptr;
+};
+
+#endif // THRESHOLDFILTERPAGE_H

@@ -1,0 +1,35 @@
+#ifndef THRESHOLDPARAMETERWIDGET_H
+#define THRESHOLDPARAMETERWIDGET_H
+
+#include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
+
+#include <QWidget>
+
+class DataItem;
+class DataSet;
+class QComboBox;
+class QDoubleSpinBox;
+
+// One value test as a row: "Parameter", the attribute, the operator and the
+// threshold.
+class ThresholdParameterWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ThresholdParameterWidget(DataSet* data, QWidget* parent = nullptr);
+
+    ThresholdTest GetTest() const;
+    bool Test(DataItem* item) const;
+
+    QComboBox* GetAttributeBox() const { return m_Attribute; }
+    QComboBox* GetOperatorBox() const { return m_Operator; }
+    QDoubleSpinBox* GetValueBox() const { return m_Value; }
+
+private:
+    DataSet* m_DataSet = nullptr;
+    QComboBox* m_Attribute = nullptr;
+    QComboBox* m_Operator = nullptr;
+    QDoubleSpinBox* m_Value = nullptr;
+};
+
+#endif // THRESHOLDPARAMETERWIDGET_H

@@ -1,0 +1,122 @@
+#include "axessettingsdialog.h"
+
+#include "DataHandler/dataset.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Enough decimals for small channels (a range of 0.0012 to 0.0035 must not
+// round to 0.00 when saved untouched).
+constexpr int kAxesDecimals = 6;
+constexpr double kAxesLimit = 100000.0;
+
+QDoubleSpinBox* AxesValueBox(double value, QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setDecimals(kAxesDecimals);
+    box->setRange(-kAxesLimit, kAxesLimit);
+    box->setValue(std::isfinite(value) ? value : 0.0);
+    return box;
+}
+
+} // namespace
+
+AxesSettingsDialog::AxesSettingsDialog(DataSet* data, QWidget* parent)
+    : QDialog(parent)
+    , m_DataSet(data)
+{
+    setWindowTitle(tr("Axes Settings"));
+    auto* form = new QFormLayout(this);
+    auto* heading = new QLabel(tr("<h2>Axes Settings</h2>"), this);
+    heading->setAlignment(Qt::AlignHCenter);
+    form->addRow(heading);
+
+    auto* top = new QDialogButtonBox(this);
+    m_Mirror = top->addButton(tr("Mirror Values"), QDialogButtonBox::ActionRole);
+    m_Reset = top->addButton(tr("Reset Values"), QDialogButtonBox::ActionRole);
+    connect(m_Mirror, &QPushButton::clicked, this, &AxesSettingsDialog::mirrorValues);
+    connect(m_Reset, &QPushButton::clicked, this, &AxesSettingsDialog::ResetValues);
+    form->addRow(top);
+
+    const int count = data ? data->GetAttributeCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        auto* row = new QHBoxLayout();
+        QDoubleSpinBox* minimum = AxesValueBox(data->GetAxisMin(i), this);
+        QDoubleSpinBox* maximum = AxesValueBox(data->GetAxisMax(i), this);
+        auto* baseline = new QCheckBox(tr("Baseline"), this);
+        row->addWidget(new QLabel(tr("Min:"), this));
+        row->addWidget(minimum);
+        row->addWidget(new QLabel(tr("Max:"), this));
+        row->addWidget(maximum);
+        row->addWidget(baseline);
+        // Attribute names come from files and users: shown as plain text.
+        auto* name = new QLabel(QStringLiteral("<b>%1</b>").arg(data->GetAttributeName(i).toHtmlEscaped()), this);
+        form->addRow(name, row);
+        m_MinimumBoxes.insert(minimum, i);
+        m_MaximumBoxes.insert(maximum, i);
+        m_Pairs.append(qMakePair(minimum, maximum));
+        m_Baselines.append(baseline);
+    }
+
+    auto* bottom = new QDialogButtonBox(this);
+    QPushButton* save = bottom->addButton(tr("Save"), QDialogButtonBox::ActionRole);
+    QPushButton* cancel = bottom->addButton(tr("Cancel"), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("Save"));
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    connect(save, &QPushButton::clicked, this, &AxesSettingsDialog::adjustAxesValues);
+    connect(cancel, &QPushButton::clicked, this, &AxesSettingsDialog::reject);
+    form->addRow(bottom);
+}
+
+QPair<double, double> AxesSettingsDialog::MirrorRange(double minimum, double maximum)
+{
+    if (minimum > 0.0)
+        return {0.0, maximum};
+    const double m = std::max(std::fabs(maximum), std::fabs(minimum));
+    return {-m, m};
+}
+
+void AxesSettingsDialog::adjustAxesValues()
+{
+    if (m_DataSet) {
+        QHash<int, QPair<double, double>> ranges;
+        for (int i = 0; i < m_Pairs.size(); ++i)
+            ranges.insert(i, qMakePair(m_Pairs[i].first->value(), m_Pairs[i].second->value()));
+        m_DataSet->SetAxisRanges(ranges);
+        QHash<int, bool> baselines;
+        for (int i = 0; i < m_Baselines.size(); ++i)
+            baselines.insert(i, m_Baselines[i]->isChecked());
+        m_DataSet->SetBaselines(baselines);
+    }
+    accept();
+}
+
+void AxesSettingsDialog::mirrorValues()
+{
+    for (const auto& pair : qAsConst(m_Pairs)) {
+        const QPair<double, double> mirrored = MirrorRange(pair.first->value(), pair.second->value());
+        pair.first->setValue(mirrored.first);
+        pair.second->setValue(mirrored.second);
+    }
+}
+
+void AxesSettingsDialog::ResetValues()
+{
+    if (!m_DataSet)
+        return;
+    for (int i = 0; i < m_Pairs.size(); ++i) {
+        const float minimum = m_DataSet->GetMinValue(i);
+        const float maximum = m_DataSet->GetMaxValue(i);
+        m_Pairs[i].first->setValue(std::isfinite(minimum) ? double(minimum) : 0.0);
+        m_Pairs[i].second->setValue(std::isfinite(maximum) ? double(maximum) : 0.0);
+    }
+}

@@ -1,0 +1,46 @@
+#ifndef AXESSETTINGSDIALOG_H
+#define AXESSETTINGSDIALOG_H
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPair>
+
+class DataSet;
+class QCheckBox;
+class QDoubleSpinBox;
+class QPushButton;
+
+// Fixes the value range of every attribute's vertical axis and asks for a
+// line at value 0 ("Baseline") per attribute. "Save" writes both into the
+// data set; "Mirror Values" and "Reset Values" change only the boxes.
+class AxesSettingsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    AxesSettingsDialog(DataSet* data, QWidget* parent = nullptr);
+
+    QDoubleSpinBox* GetMinimumBox(int attribute) const { return m_Pairs.value(attribute).first; }
+    QDoubleSpinBox* GetMaximumBox(int attribute) const { return m_Pairs.value(attribute).second; }
+    QCheckBox* GetBaselineBox(int attribute) const { return m_Baselines.value(attribute); }
+
+    // Mirroring one range: a range above 0 starts at 0, any other becomes
+    // symmetric about 0.
+    static QPair<double, double> MirrorRange(double minimum, double maximum);
+
+public slots:
+    void adjustAxesValues();
+    void mirrorValues();
+    void ResetValues();
+
+private:
+    DataSet* m_DataSet = nullptr;
+    QPushButton* m_Mirror = nullptr;
+    QPushButton* m_Reset = nullptr;
+    QHash<QDoubleSpinBox*, int> m_MinimumBoxes;
+    QHash<QDoubleSpinBox*, int> m_MaximumBoxes;
+    QList<QCheckBox*> m_Baselines;
+    QList<QPair<QDoubleSpinBox*, QDoubleSpinBox*>> m_Pairs;
+};
+
+#endif // AXESSETTINGSDIALOG_H

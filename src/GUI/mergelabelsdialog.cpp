@@ -1,0 +1,50 @@
+#include "mergelabelsdialog.h"
+
+#include "CutHandler/cutcollection.h"
+#include "GUI/classwidget.h"
+#include "GUI/cuttablelineplotwidget.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+MergeLabelsDialog::MergeLabelsDialog(CuttableLinePlotWidget* plot, LabeledDataTabWidget* tabs, LabelCollection* labels,
+                                     CutCollection* cuts, QWidget* parent)
+    : QDialog(parent)
+    , m_CutCollection(cuts)
+    , m_Plot(plot)
+    , m_Tabs(tabs)
+    , m_LabelCollection(labels)
+{
+    setWindowTitle(tr("Merge Labels"));
+    auto* form = new QFormLayout(this);
+    auto* heading = new QLabel(tr("<h2>Merge Labels</h2>"), this);
+    heading->setAlignment(Qt::AlignHCenter);
+    form->addRow(heading);
+    m_Distance = new QSpinBox(this);
+    m_Distance->setRange(0, 10000000);
+    m_Distance->setValue(0);
+    form->addRow(tr("Merge Distance (Time steps)"), m_Distance);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* compute = buttons->addButton(tr("Compute"), QDialogButtonBox::ActionRole);
+    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    compute->setObjectName(QStringLiteral("Compute"));
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    connect(compute, &QPushButton::clicked, this, &MergeLabelsDialog::mergeLabels);
+    connect(cancel, &QPushButton::clicked, this, &MergeLabelsDialog::reject);
+    form->addRow(buttons);
+}
+
+void MergeLabelsDialog::mergeLabels()
+{
+    if (!m_CutCollection)
+        return;
+    m_CutCollection->MergeLabels(m_Distance->value());
+    if (m_Plot)
+        m_Plot->UpdateCutViz();
+    if (m_Tabs)
+        m_Tabs->RefreshGroups();
+    emit LabelsMerged();
+}

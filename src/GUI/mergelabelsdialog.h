@@ -1,0 +1,40 @@
+#ifndef MERGELABELSDIALOG_H
+#define MERGELABELSDIALOG_H
+
+#include <QDialog>
+
+class CutCollection;
+class CuttableLinePlotWidget;
+class LabelCollection;
+class LabeledDataTabWidget;
+class QSpinBox;
+
+// Widens neighbouring labelled segments across gaps shorter than a distance
+// (closed at their midpoint). "Compute" applies and leaves the dialog open,
+// so several distances can be tried; each starts again from the cut
+// boundaries.
+class MergeLabelsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    MergeLabelsDialog(CuttableLinePlotWidget* plot, LabeledDataTabWidget* tabs, LabelCollection* labels,
+                      CutCollection* cuts, QWidget* parent = nullptr);
+
+    QSpinBox* GetDistanceBox() const { return m_Distance; }
+
+signals:
+    // After each "Compute": the segments now cover other rows.
+    void LabelsMerged();
+
+public slots:
+    void mergeLabels();
+
+private:
+    QSpinBox* m_Distance = nullptr;
+    CutCollection* m_CutCollection = nullptr;
+    CuttableLinePlotWidget* m_Plot = nullptr;
+    LabeledDataTabWidget* m_Tabs = nullptr;
+    LabelCollection* m_LabelCollection = nullptr;
+};
+
+#endif // MERGELABELSDIALOG_H

@@ -1,0 +1,58 @@
+#include "lineplotlabel.h"
+
+#include "DataHandler/dataset.h"
+#include "TemporalLens/studylabelcollection.h"
+#include "TemporalLens/studylabelinstance.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <algorithm>
+
+LinePlotLabel::LinePlotLabel(StudyLabelCollection* labels, int attribute)
+    : LinePlot(attribute)
+    , m_Labels(labels)
+{
+}
+
+void LinePlotLabel::Paint(QPainter& painter, int from, int to)
+{
+    qDebug() << "Paint " << from << to;
+    LinePlot::Paint(painter, from, to, true);
+    PaintLabels(painter, from, to);
+}
+
+void LinePlotLabel::Paint(QPainter& painter, bool grid)
+{
+    LinePlot::Paint(painter, grid);
+    if (m_From >= 0 && m_To >= 0)
+        PaintLabels(painter, m_From, m_To);
+    else
+        PaintLabels(painter, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
+}
+
+void LinePlotLabel::PaintLabels(QPainter& painter, int from, int to)
+{
+    TimeAxis* axis = GetTimeAxis();
+    if (!m_Labels || !axis)
+        return;
+    painter.save();
+    painter.setOpacity(0.2);
+    const double startX = axis->GetStartPoint().x();
+    const double endX = axis->GetEndPoint().x();
+    for (int l = 0; l < m_Labels->GetLabelCount(); ++l) {
+        const StudyLabelInstance* label = m_Labels->GetLabel(l);
+        for (int s = 0; s < label->GetSectionCount(); ++s) {
+            const QPair<int, int> section = label->GetSection(s);
+            if (section.second < from || section.first > to)
+                continue;
+            qDebug() << "Painting " << s;
+            const double xa = double(axis->IndexToPixel(section.first - from)) + startX;
+            const double xb = double(axis->IndexToPixel(section.second - from)) + startX;
+            const int left = TimeAxis::SafeTruncate(std::max(startX, xa));
+            const int right = TimeAxis::SafeTruncate(std::min(endX, xb));
+            painter.fillRect(QRect(left, 0, right - left, TimeAxis::SafeTruncate(GetHeight())), label->GetColor());
+        }
+    }
+    painter.restore();
+}

@@ -1,0 +1,589 @@
+#include "Common/modalseam.h"
+#include "CutHandler/PIPHandler/pipextractor.h"
+#include "CutHandler/cutautomation.h"
+#include "CutHandler/cutautomationdialogs.h"
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/extremapersistence.h"
+#include "CutHandler/localvariancesegmenter.h"
+#include "DataHandler/dataset.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QSpinBox>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString AutoCutLayout(const CutCollection& cuts)
+{
+    QStringList parts;
+    for (int i = 0; i < cuts.GetSegmentCount(); ++i)
+        parts << QString("%1-%2").arg(cuts.GetSegment(i)->GetStart()).arg(cuts.GetSegment(i)->GetEnd());
+    return parts.join(' ');
+}
+
+std::unique_ptr<DataSet> AutoCutData(const std::vector<double>& values)
+{
+    return TestSupport::MakeColumnDataSet({"A"}, {values});
+}
+
+// The splitting loop written as a plain scan of the piece list, the way the
+// extractor is meant to choose; the extractor's queue must agree with it.
+QList<QPair<int, int>> PipByScan(DataSet* data, int measure, int rule, int partitions, double minimum)
+{
+    const int n = data->GetItemCount();
+    std::vector<int> used(static_cast<size_t>(n), 0);
+    QList<PIPSegment> list;
+    list.append(PIPSegment(0, n - 1));
+    list[0].ComputeDistance(data, used.data(), 0, measure);
+    int splits = 0;
+    for (;;) {
+        int best = -1;
+        double distance = PIPSegment::kNoCandidate;
+        for (int i = 0; i < list.size(); ++i) {
+            if (list[i].GetDistance() >= distance && list[i].GetDistance() != PIPSegment::kNoCandidate) {
+                distance = list[i].GetDistance();
+                best = i;
+            }
+        }
+        if (best < 0 || (rule == 0 && distance < minimum))
+            break;
+        const int p = list[best].GetIndex();
+        for (int r = std::max(0, p - 2); r < std::min(n - 1, p + 2); ++r)
+            used[static_cast<size_t>(r)] = 1;
+        PIPSegment right(p, list[best].GetEnd());
+        list[best].SetEnd(p);
+        list[best].ComputeDistance(data, used.data(), 0, measure);
+        right.ComputeDistance(data, used.data(), 0, measure);
+        list.insert(best + 1, right);
+        ++splits;
+        if (!PIPExtractor::parameterConditionMeet(PIPExtractor::ParameterOptions(rule), distance, splits, partitions,
+                                                  minimum))
+            break;
+    }
+    QList<QPair<int, int>> out;
+    for (const PIPSegment& s : list)
+        out.append({s.GetStart(), s.GetEnd()});
+    return out;
+}
+
+// The sweep over the values in rising order, component by component, as the
+// pairs are defined; the extractor's two stack passes must agree with it.
+std::vector<ExtremaPersistence::Pair> PersistenceBySweep(const std::vector<float>& data)
+{
+    struct Component
+    {
+        int left, right, minIndex;
+        float minValue;
+    };
+    const int n = static_cast<int>(data.size());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return data[a] < data[b] || (data[a] == data[b] && a < b); });
+    std::vector<int> colour(static_cast<size_t>(n), -1);
+    std::vector<Component> components;
+    std::vector<ExtremaPersistence::Pair> pairs;
+    auto create = [&](int i) {
+        components.push_back({i, i, i, data[i]});
+        colour[i] = int(components.size()) - 1;
+    };
+    auto extend = [&](int c, int i) {
+        if (i + 1 == components[c].left)
+            components[c].left = i;
+        else if (i - 1 == components[c].right)
+            components[c].right = i;
+        colour[i] = c;
+    };
+    for (int i : order) {
+        if (n == 1)
+            break;
+        if (i == 0 || i == n - 1) {
+            const int neighbour = i == 0 ? 1 : n - 2;
+            if (colour[neighbour] == -1)
+                create(i);
+            else
+                extend(colour[neighbour], i);
+            continue;
+        }
+        const int l = colour[i - 1], r = colour[i + 1];
+        if (l == -1 && r == -1)
+            create(i);
+        else if (r == -1)
+            extend(l, i);
+        else if (l == -1)
+            extend(r, i);
+        else {
+            const int younger = components[l].minValue > components[r].minValue ? l : r;
+            const int y = components[younger].minIndex;
+            pairs.push_back({y, i, data[i] - data[y]});
+            const bool lSurvives = components[l].minValue < components[r].minValue
+                                   || (components[l].minValue == components[r].minValue && l < r);
+            Component& survivor = components[lSurvives ? l : r];
+            Component& dying = components[lSurvives ? r : l];
+            colour[dying.left] = lSurvives ? l : r;
+            colour[dying.right] = lSurvives ? l : r;
+            if (survivor.minIndex <= dying.minIndex)
+                survivor.right = dying.right;
+            else
+                survivor.left = dying.left;
+            colour[i] = colour[i - 1];
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const ExtremaPersistence::Pair& a, const ExtremaPersistence::Pair& b) {
+        return a.persistence < b.persistence || (a.persistence == b.persistence && a.minIndex < b.minIndex);
+    });
+    return pairs;
+}
+
+} // namespace
+
+class TestCutAutomation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ModalSeam::SetTestMode(true);
+        ModalSeam::ClearAnswers();
+    }
+
+    void persistencePairs_data()
+    {
+        QTest::addColumn<QVector<float>>("values");
+        QTest::addColumn<QString>("pairs"); // "min:max:persistence" in ascending persistence
+        QTest::newRow("equal minima join at the 4") << QVector<float>{3, 1, 4, 1, 5} << "3:2:3";
+        QTest::newRow("increasing") << QVector<float>{1, 2, 3, 4} << "";
+        QTest::newRow("one sample") << QVector<float>{7} << "";
+        QTest::newRow("two bumps") << QVector<float>{0, 5, 1, 3, 2, 9} << "4:3:1 2:1:4";
+        QTest::newRow("plateau maximum") << QVector<float>{0, 2, 2, 1} << "3:2:1";
+    }
+    void persistencePairs()
+    {
+        QFETCH(QVector<float>, values);
+        QFETCH(QString, pairs);
+        ExtremaPersistence persistence;
+        QVERIFY(persistence.RunPersistence(std::vector<float>(values.begin(), values.end())));
+        QStringList got;
+        for (const auto& p : persistence.GetPairs())
+            got << QString("%1:%2:%3").arg(p.minIndex).arg(p.maxIndex).arg(double(p.persistence));
+        QCOMPARE(got.join(' '), pairs);
+    }
+
+    void persistenceMatchesSweep()
+    {
+        QRandomGenerator random(99);
+        for (int trial = 0; trial < 300; ++trial) {
+            const int n = 1 + int(random.bounded(60));
+            std::vector<float> values(static_cast<size_t>(n));
+            for (float& v : values) // few distinct values: plateaus and equal minima
+                v = float(random.bounded(trial % 3 == 0 ? 3 : 12)) * 0.5f;
+            ExtremaPersistence persistence;
+            QVERIFY(persistence.RunPersistence(values));
+            const std::vector<ExtremaPersistence::Pair> expected = PersistenceBySweep(values);
+            const std::vector<ExtremaPersistence::Pair>& got = persistence.GetPairs();
+            QCOMPARE(got.size(), expected.size());
+            for (size_t k = 0; k < got.size(); ++k) {
+                QCOMPARE(got[k].minIndex, expected[k].minIndex);
+                QCOMPARE(got[k].maxIndex, expected[k].maxIndex);
+                QCOMPARE(got[k].persistence, expected[k].persistence);
+            }
+        }
+    }
+
+    void persistenceSelection()
+    {
+        ExtremaPersistence persistence;
+        QVERIFY(!persistence.RunPersistence({}));
+        QVERIFY(persistence.RunPersistence({0, 5, 1, 3, 2, 9}));
+        std::vector<ExtremaPersistence::Pair> out;
+        QVERIFY(persistence.GetPairedExtrema(out, 0.0f, false));
+        QCOMPARE(out.size(), size_t(2));
+        QVERIFY(persistence.GetPairedExtrema(out, 2.0f, true));
+        QCOMPARE(out.size(), size_t(1));
+        QCOMPARE(out[0].minIndex, 3); // one-based
+        QCOMPARE(out[0].maxIndex, 2);
+        QVERIFY(!persistence.GetPairedExtrema(out, 4.5f, false));
+        QVERIFY(out.empty());
+        QVERIFY(!persistence.GetPairedExtrema(out, -1.0f, false));
+    }
+
+    void periodicCuts_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("250 of 1000") << 1000 << 250 << true << "0-250 250-500 500-750 750-1000";
+        QTest::newRow("not a divisor") << 10 << 4 << true << "0-4 4-8 8-10";
+        QTest::newRow("larger than the data") << 10 << 20 << true << "0-10";
+        QTest::newRow("size 0 refused") << 10 << 0 << false << "0-10";
+        QTest::newRow("negative refused") << 10 << -3 << false << "0-10";
+    }
+    void periodicCuts()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, size);
+        QFETCH(bool, ok);
+        QFETCH(QString, layout);
+        auto data = AutoCutData(std::vector<double>(static_cast<size_t>(rows), 1.0));
+        CutCollection cuts;
+        cuts.InsertCut(0, rows, CutSegment::UNLABELED);
+        CutAutomation automation;
+        automation.SetDataSet(data.get());
+        automation.SetCutCollection(&cuts);
+        QCOMPARE(automation.GeneratePeriodicCuts(size), ok);
+        QCOMPARE(AutoCutLayout(cuts), layout);
+        if (!ok)
+            QVERIFY(automation.GetError().contains("at least 1"));
+    }
+
+    void batchCutsEqualSingleCuts_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("inside one segment") << "5,17,40";
+        QTest::newRow("on boundaries and outside") << "0,10,20,100,150";
+        QTest::newRow("in a labelled segment and around") << "12,15,18,25,55,99";
+        QTest::newRow("none") << "";
+    }
+    void batchCutsEqualSingleCuts()
+    {
+        QFETCH(QString, rows);
+        std::vector<int> at;
+        for (const QString& r : rows.split(',', Qt::SkipEmptyParts))
+            at.push_back(r.toInt());
+        auto build = [](CutCollection& cuts) {
+            cuts.InsertCut(0, 100, CutSegment::UNLABELED);
+            cuts.InsertCut(10, CutSegment::UNLABELED);
+            cuts.InsertCut(20, CutSegment::UNLABELED)->SetState(CutSegment::RESULT);
+            cuts.GetSegment(1)->SetState(CutSegment::LABELED);
+            cuts.InsertCut(50, CutSegment::UNLABELED);
+        };
+        CutCollection batch, single;
+        build(batch);
+        build(single);
+        int made = 0;
+        for (int row : at) {
+            CutSegment* containing = single.GetSegmentAt(row, nullptr);
+            if (containing && containing->GetStart() != row && containing->GetEnd() != row
+                && single.InsertCut(row, CutSegment::UNLABELED))
+                ++made;
+        }
+        QCOMPARE(batch.InsertCutRows(at, CutSegment::UNLABELED), made);
+        QCOMPARE(AutoCutLayout(batch), AutoCutLayout(single));
+        for (int i = 0; i < single.GetSegmentCount(); ++i)
+            QCOMPARE(batch.GetSegment(i)->GetState(), single.GetSegment(i)->GetState());
+        for (auto state : {CutSegment::LABELED, CutSegment::UNLABELED, CutSegment::RESULT})
+            QCOMPARE(batch.GetStateCount(state), single.GetStateCount(state));
+        // The list's look-ups still work after the one-pass rebuild.
+        for (int i = 0; i < batch.GetSegmentCount(); ++i) {
+            QCOMPARE(batch.IndexOf(batch.GetSegment(i)), i);
+            QCOMPARE(batch.GetSegmentAt(batch.GetSegment(i)->GetStart() + 0, nullptr)->GetEnd()
+                         >= batch.GetSegment(i)->GetStart(),
+                     true);
+        }
+        CutSegment* more = batch.InsertCut(77, CutSegment::UNLABELED);
+        QVERIFY(more);
+        QCOMPARE(more->GetStart(), 77);
+    }
+
+    void missingInputs()
+    {
+        CutAutomation automation;
+        QCOMPARE(automation.GetError(), QString("N/A"));
+        QVERIFY(!automation.GenerateCuts(2));
+        QCOMPARE(automation.GetError(), QString("No data set found"));
+        auto data = AutoCutData({1, 2, 3});
+        automation.SetDataSet(data.get());
+        QVERIFY(!automation.GenerateCuts(2));
+        QCOMPARE(automation.GetError(), QString("No cut collection found"));
+        CutCollection cuts;
+        cuts.InsertCut(0, 3, CutSegment::UNLABELED);
+        automation.SetCutCollection(&cuts);
+        QVERIFY(automation.GenerateCuts(0)); // nothing to do, success
+        QVERIFY(!automation.GenerateCuts(7));
+        QCOMPARE(CutAutomation::GetMethodName(7), QString("Error"));
+        QCOMPARE(CutAutomation::GetMethodName(4), QString("Local Minima and Maxima"));
+    }
+
+    void minimaMaximaCuts()
+    {
+        auto data = AutoCutData({0, 5, 1, 3, 2, 9});
+        CutCollection cuts;
+        cuts.InsertCut(0, 6, CutSegment::UNLABELED);
+        CutAutomation automation;
+        automation.SetDataSet(data.get());
+        automation.SetCutCollection(&cuts);
+        QVERIFY(automation.GenerateMinimaMaximaCuts(0, 2.0));
+        QCOMPARE(AutoCutLayout(cuts), QString("0-1 1-2 2-6"));
+        QVERIFY(automation.GenerateMinimaMaximaCuts(0, 0.0));
+        QCOMPARE(AutoCutLayout(cuts), QString("0-1 1-2 2-3 3-4 4-6"));
+        QVERIFY(automation.GenerateMinimaMaximaCuts(0, 50.0)); // above every persistence
+        QCOMPARE(AutoCutLayout(cuts), QString("0-1 1-2 2-3 3-4 4-6"));
+        QVERIFY(!automation.GenerateMinimaMaximaCuts(3, 1.0));
+    }
+
+    void pipStartingValues()
+    {
+        // A single peak at row 6: one split there with the dialog's defaults.
+        auto data = AutoCutData({0, 0, 0, 0, 0, 0, 50, 0, 0, 0, 0});
+        PIPExtractor extractor;
+        extractor.SetDataSet(data.get());
+        extractor.SetDistanceMeasure(0);
+        extractor.Extract(0, 0, 0.0, PIPExtractor::NumberPartitions);
+        QCOMPARE(extractor.GetSegments().size(), size_t(2));
+        QCOMPARE(extractor.GetSegments()[0].GetEnd(), 6);
+        QCOMPARE(extractor.GetSegments()[1].GetStart(), 6);
+        QCOMPARE(extractor.GetSegments()[1].GetEnd(), 10);
+
+        auto two = AutoCutData({1, 2});
+        extractor.SetDataSet(two.get());
+        extractor.Extract(0, 5, 0.0, PIPExtractor::MinimumDistance);
+        QCOMPARE(extractor.GetSegments().size(), size_t(1));
+        QCOMPARE(extractor.GetSegments()[0].GetEnd(), 1);
+    }
+
+    void pipDistanceMeasures_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("distance");
+        // Segment [0, 4] of 0, 5, 0, 1, 4: chord from 0 to 4, row 1 lies 4 above it.
+        QTest::newRow("euclidean") << 0 << 1 << (std::sqrt(9.0 + 1.0) + std::sqrt(25.0 + 1.0));
+        QTest::newRow("vertical") << 1 << 1 << (16.0 / std::sqrt(32.0));
+        QTest::newRow("perpendicular") << 2 << 1 << std::sqrt(8.0);
+    }
+    void pipDistanceMeasures()
+    {
+        QFETCH(int, measure);
+        QFETCH(int, row);
+        QFETCH(double, distance);
+        auto data = AutoCutData({0, 5, 0, 1, 4});
+        std::vector<int> used(5, 0);
+        PIPSegment piece(0, 4);
+        piece.ComputeDistance(data.get(), used.data(), 0, measure);
+        QCOMPARE(piece.GetIndex(), row);
+        QVERIFY(std::fabs(piece.GetDistance() - distance) < 1e-12);
+        used[1] = 1;
+        piece.ComputeDistance(data.get(), used.data(), 0, measure);
+        QVERIFY(piece.GetIndex() != 1);
+    }
+
+    // The farthest point against every candidate divided out, on coarse values
+    // where equal distances are common.
+    void pipFarthestPointAgainstDirectFormula()
+    {
+        QRandomGenerator random(5);
+        for (int trial = 0; trial < 200; ++trial) {
+            const int n = 3 + int(random.bounded(50));
+            std::vector<double> values(static_cast<size_t>(n));
+            for (double& v : values)
+                v = double(random.bounded(5)) * (trial % 2 ? 0.25 : 1.0) - 1.0;
+            std::vector<int> used(static_cast<size_t>(n), 0);
+            for (int k = 0; k < n / 5; ++k)
+                used[random.bounded(n)] = 1;
+            auto data = AutoCutData(values);
+            const int s = int(random.bounded(n - 2));
+            const int e = s + 2 + int(random.bounded(n - s - 2));
+            for (int measure = 0; measure < 3; ++measure) {
+                PIPSegment piece(s, e);
+                piece.ComputeDistance(data.get(), used.data(), 0, measure);
+                double best = PIPSegment::kNoCandidate;
+                int bestRow = -1;
+                const double L = e - s, y0 = std::trunc(values[s]), y1 = std::trunc(values[e]);
+                for (int r = s; r < e; ++r) {
+                    if (used[r])
+                        continue;
+                    const double v = values[r];
+                    double d;
+                    if (measure == 0)
+                        d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
+                            + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
+                    else if (measure == 1)
+                        d = std::fabs((y0 - v) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
+                    else {
+                        const double m = (y1 - y0) / L;
+                        const double xc = (r + m * v + m * y1 - m * m * e) / (1 + m * m);
+                        const double yc = m * xc - m * e + y1;
+                        d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
+                    }
+                    if (d >= best) {
+                        best = d;
+                        bestRow = r;
+                    }
+                }
+                QCOMPARE(piece.GetDistance(), best);
+                if (bestRow >= 0)
+                    QCOMPARE(piece.GetIndex(), bestRow);
+            }
+        }
+    }
+
+    void pipConstantSeriesTakesLastCandidate()
+    {
+        auto data = AutoCutData({2, 2, 2, 2, 2, 2});
+        std::vector<int> used(6, 0);
+        PIPSegment piece(0, 5);
+        piece.ComputeDistance(data.get(), used.data(), 0, 1);
+        QCOMPARE(piece.GetDistance(), 0.0);
+        QCOMPARE(piece.GetIndex(), 4);
+    }
+
+    void pipMatchesScan_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("partitions");
+        QTest::addColumn<double>("minimum");
+        for (int measure = 0; measure < 3; ++measure) {
+            QTest::addRow("m%d partitions", measure) << measure << 0 << 12 << 0.0;
+            QTest::addRow("m%d distance", measure) << measure << 1 << 0 << 0.0;
+            QTest::addRow("m%d distance 3", measure) << measure << 1 << 0 << 3.0;
+            QTest::addRow("m%d both", measure) << measure << 2 << 7 << 1.5;
+        }
+    }
+    void pipMatchesScan()
+    {
+        QFETCH(int, measure);
+        QFETCH(int, rule);
+        QFETCH(int, partitions);
+        QFETCH(double, minimum);
+        QRandomGenerator random(1234 + measure * 10 + rule);
+        for (int trial = 0; trial < 20; ++trial) {
+            const int n = 2 + int(random.bounded(80));
+            std::vector<double> values(static_cast<size_t>(n));
+            for (double& v : values) // coarse values make ties frequent
+                v = double(random.bounded(6)) + (trial % 2 ? 0.5 * random.bounded(3) : 0.0);
+            auto data = AutoCutData(values);
+            PIPExtractor extractor;
+            extractor.SetDataSet(data.get());
+            extractor.SetDistanceMeasure(measure);
+            extractor.Extract(0, partitions, minimum, PIPExtractor::ParameterOptions(rule));
+            QList<QPair<int, int>> got;
+            for (const PIPSegment& s : extractor.GetSegments())
+                got.append({s.GetStart(), s.GetEnd()});
+            QCOMPARE(got, PipByScan(data.get(), measure, rule, partitions, minimum));
+        }
+    }
+
+    void pipCutsTileTheRows()
+    {
+        auto data = AutoCutData({0, 0, 0, 0, 0, 0, 50, 0, 0, 0, 0});
+        CutCollection cuts;
+        cuts.InsertCut(0, 11, CutSegment::UNLABELED);
+        CutAutomation automation;
+        automation.SetDataSet(data.get());
+        automation.SetCutCollection(&cuts);
+        QVERIFY(automation.GeneratePIPCuts(0, 0, 0, 0.0, 0));
+        QCOMPARE(AutoCutLayout(cuts), QString("0-6 6-11"));
+    }
+
+    void varianceOfWindow()
+    {
+        const double values[] = {9, 1, 2, 3, 4};
+        QCOMPARE(LocalVarianceSegmenter::Variance(1, values, 4), 1.25f);
+        auto data = AutoCutData({1, 2, 3, 4});
+        LocalVarianceSegmenter segmenter;
+        segmenter.SetDataSet(data.get());
+        QCOMPARE(segmenter.WindowSum(1, 0, 2), 5.0f);
+        QCOMPARE(segmenter.WindowSum(3, 0, 2), 0.0f); // past the data
+        QCOMPARE(segmenter.WindowSum(0, 0, 0), 0.0f);
+    }
+
+    void sharpTransitions_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("variance");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("cuts"); // -1: any number above 0
+        QTest::newRow("constant") << "constant" << 10 << 5 << 99 << true << 0;
+        QTest::newRow("one jump") << "jump" << 10 << 5 << 99 << true << -1;
+        QTest::newRow("step 0") << "jump" << 10 << 0 << 99 << false << 0;
+        QTest::newRow("window 0") << "jump" << 0 << 5 << 99 << false << 0;
+        QTest::newRow("window as long as the data") << "jump" << 10 << 5 << 1000 << false << 0;
+    }
+    void sharpTransitions()
+    {
+        QFETCH(QString, signal);
+        QFETCH(int, window);
+        QFETCH(int, step);
+        QFETCH(int, variance);
+        QFETCH(bool, ok);
+        QFETCH(int, cuts);
+        std::vector<double> values(1000, 0.3);
+        if (signal == "jump") {
+            for (size_t i = 500; i < values.size(); ++i)
+                values[i] = 4.0;
+        }
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {values, values, values});
+        CutCollection collection;
+        collection.InsertCut(0, 1000, CutSegment::UNLABELED);
+        CutAutomation automation;
+        automation.SetDataSet(data.get());
+        automation.SetCutCollection(&collection);
+        const int attributes[3] = {0, 1, 2};
+        QCOMPARE(automation.GenerateSharpTransitionCuts(attributes, window, step, variance, 0.1), ok);
+        if (cuts >= 0) {
+            QCOMPARE(collection.GetSegmentCount(), cuts + 1);
+        } else {
+            QVERIFY(collection.GetSegmentCount() > 1);
+            // The transition's variance peak lies within a window of the jump.
+            for (int i = 1; i < collection.GetSegmentCount(); ++i)
+                QVERIFY(std::abs(collection.GetSegment(i)->GetStart() - 500) < 120);
+        }
+    }
+
+    void dialogsNeverOfferZero()
+    {
+        PeriodicCutDialog periodic;
+        QCOMPARE(periodic.GetSizeBox()->minimum(), 1);
+        QCOMPARE(periodic.GetCutSize(), 1);
+        periodic.GetSlider()->setValue(250);
+        QCOMPARE(periodic.GetCutSize(), 250);
+        auto data = AutoCutData({1, 2, 3});
+        LocalVarianceDialog variance(data.get());
+        QCOMPARE(variance.GetSmoothingWindow(), 10);
+        QCOMPARE(variance.GetSmoothingStep(), 5);
+        QCOMPARE(variance.GetVarianceWindow(), 99);
+        QCOMPARE(variance.GetStepBox()->minimum(), 1);
+        QCOMPARE(variance.GetThreshold(), 0.1);
+        PipCutDialog pip(data.get());
+        QCOMPARE(pip.GetMeasureBox()->currentText(), QString("Euclidean Distance"));
+        QCOMPARE(pip.GetStopBox()->count(), 3);
+    }
+
+    void generateThroughDialog()
+    {
+        auto data = AutoCutData(std::vector<double>(1000, 1.0));
+        CutCollection cuts;
+        cuts.InsertCut(0, 1000, CutSegment::UNLABELED);
+        CutAutomation automation;
+        automation.SetDataSet(data.get());
+        automation.SetCutCollection(&cuts);
+        ModalSeam::PushCancel();
+        QVERIFY(automation.GenerateCuts(CutAutomation::Periodic)); // cancelled: success, no cuts
+        QCOMPARE(cuts.GetSegmentCount(), 1);
+        ModalSeam::PushDialogHandler([](QDialog* dialog) {
+            auto* periodic = qobject_cast<PeriodicCutDialog*>(dialog);
+            if (!periodic)
+                return int(QDialog::Rejected);
+            periodic->GetSizeBox()->setValue(250);
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(automation.GenerateCuts(CutAutomation::Periodic));
+        QCOMPARE(AutoCutLayout(cuts), QString("0-250 250-500 500-750 750-1000"));
+    }
+};
+
+KELVORA_TEST_MAIN(TestCutAutomation)
+#include "tst_cutautomation.moc"
