@@ -241,6 +241,10 @@ void TestHeadYawPages::verificationFitsAndWraps()
     QVERIFY(page->GetGraph()->HasLine());
     page->GetGraph()->resize(300, 200);
     page->GetGraph()->grab();
+    // The points sit at the adjusted means, on the line: 370 adjusted to 10.
+    samples->GetSample(0)->SetMeanAngle(370.0);
+    page->GetGraph()->SetHeadYawCollection(samples);
+    QCOMPARE(page->GetGraph()->GetHorizontalAxis()->GetMaximum(), 228.0f);
     QVERIFY(page->validatePage());
     const int column = data->GetAttributeIndex("Corrected_Head_Yaw_Angle");
     QCOMPARE(column, 2);
