@@ -410,7 +410,9 @@ void TestHeadYawPages::headingPagesRun()
     QVERIFY(!QFile::exists("one_hardiron_flat.csv"));
     QVERIFY(QDir(tables.path()).entryList(QDir::Files).isEmpty());
     ModalSeam::PushAnswer(tables.path());
+    ErrorReporter::Clear();
     pitchRoll->exportVerification();
+    QVERIFY(ErrorReporter::Shown().isEmpty()); // a good export reports nothing
     QStringList written = QDir(tables.path()).entryList(QDir::Files);
     written.sort();
     QStringList expected = HeadYawPitchRollPage::VerificationFileNames();

@@ -8,11 +8,13 @@
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
+#include "Visualizers/GLVis/busydialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <vector>
@@ -99,8 +101,12 @@ void HeadingAdvancedDialog::automateMinMax()
     }
     std::vector<double> pitch(static_cast<size_t>(rows)), roll(static_cast<size_t>(rows));
     DRDataProcessor processor;
-    if (!processor.PitchRoll(pitch.data(), roll.data(), m_DataSet, dialog.GetXAccIndex(), dialog.GetYAccIndex(),
-                             dialog.GetZAccIndex(), int(dialog.GetSmoothingRate()))) {
+    auto busy = BusyDialog::Show(this, rows, tr("Automate Extraction"), tr("Computing pitch and roll..."));
+    const bool computed =
+        processor.PitchRoll(pitch.data(), roll.data(), m_DataSet, dialog.GetXAccIndex(), dialog.GetYAccIndex(),
+                            dialog.GetZAccIndex(), int(dialog.GetSmoothingRate()));
+    busy.reset();
+    if (!computed) {
         ErrorReporter::Show(this, tr("Error"), tr("Error - ") + processor.GetErrorText());
         return;
     }

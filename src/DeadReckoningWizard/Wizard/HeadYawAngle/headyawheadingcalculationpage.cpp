@@ -9,6 +9,7 @@
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/multiselectionplotareawidget.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -352,10 +354,14 @@ void HeadYawHeadingCalculationPage::computeMultiCallibration()
             return;
         }
     }
+    auto busy = BusyDialog::Show(this, rows, tr("Compute Calibration"), tr("Computing pitch and roll..."));
     std::vector<double> pitch(static_cast<size_t>(rows)), roll(static_cast<size_t>(rows));
     DRDataProcessor processor;
-    if (!processor.PitchRoll(pitch.data(), roll.data(), data, dialog.GetXAccIndex(), dialog.GetYAccIndex(),
-                             dialog.GetZAccIndex(), int(dialog.GetSmoothingRate()))) {
+    const bool computed =
+        processor.PitchRoll(pitch.data(), roll.data(), data, dialog.GetXAccIndex(), dialog.GetYAccIndex(),
+                            dialog.GetZAccIndex(), int(dialog.GetSmoothingRate()));
+    busy.reset();
+    if (!computed) {
         ErrorReporter::Show(this, tr("Error"), tr("Error - ") + processor.GetErrorText());
         return;
     }

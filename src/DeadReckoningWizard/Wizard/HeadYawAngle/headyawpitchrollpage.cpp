@@ -8,6 +8,7 @@
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -129,6 +131,7 @@ void HeadYawPitchRollPage::computePitchRoll()
     }
     m_Plot->ClearPlot();
     const int n = data->GetItemCount();
+    const auto busy = BusyDialog::Show(this, n, tr("Pitch Roll Calculation"), tr("Computing pitch and roll..."));
     std::shared_ptr<double[]> pitch(new double[size_t(std::max(n, 1))]);
     std::shared_ptr<double[]> roll(new double[size_t(std::max(n, 1))]);
     DRDataProcessor::ComputePitchRoll(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
@@ -178,6 +181,7 @@ void HeadYawPitchRollPage::exportVerification()
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
+    auto busy = BusyDialog::Show(this, n, tr("Export Verification"), tr("Writing the verification tables..."));
     std::vector<double> x(data->GetColumnData(ax), data->GetColumnData(ax) + n);
     std::vector<double> y(data->GetColumnData(ay), data->GetColumnData(ay) + n);
     std::vector<double> z(data->GetColumnData(az), data->GetColumnData(az) + n);
@@ -202,6 +206,7 @@ void HeadYawPitchRollPage::exportVerification()
     };
     DRDataProcessor processor;
     if (!processor.CompassCorrection(data, collection, x.data(), y.data(), z.data(), m_Pitch.get(), m_Roll.get())) {
+        busy.reset();
         ErrorReporter::Show(this, tr("Error"), tr("Error - ") + processor.GetErrorText());
         return;
     }
@@ -214,6 +219,7 @@ void HeadYawPitchRollPage::exportVerification()
         writeStage(3);
     else
         failures << processor.GetErrorText();
+    busy.reset();
     if (!failures.isEmpty())
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + failures.join('\n'));
 }
@@ -230,16 +236,19 @@ bool HeadYawPitchRollPage::validatePage()
         ErrorReporter::Show(this, tr("Error"), tr("Error - Flat and side calibrations must be set before continuing."));
         return false;
     }
+    auto busy = BusyDialog::Show(this, m_Rows, tr("Pitch Roll Calculation"), tr("Computing the heading..."));
     DRDataProcessor processor;
     std::unique_ptr<double[]> heading(
         processor.Heading(m_Pitch.get(), m_Roll.get(), data, collection, collection->IsSoftIron()));
     if (!heading) {
+        busy.reset();
         ErrorReporter::Show(this, tr("Error"), tr("Error - ") + processor.GetErrorText());
         return false;
     }
     std::vector<double> values(heading.get(), heading.get() + m_Rows);
     QString error;
     if (!DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(values), &error)) {
+        busy.reset();
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
