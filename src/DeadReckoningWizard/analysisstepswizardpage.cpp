@@ -62,7 +62,11 @@ void AnalysisStepsWizardPage::CreateLayout()
     advancedLayout->addRow(m_VLImportBox);
     advancedLayout->addRow(m_HeadPitchBox);
     advancedLayout->addRow(m_HeadYawRegressionBox);
+    // The heading from a compass calibrated by turning the tag flat and on
+    // its side (pages 9-11).
+    m_HeadingCalculationBox = new QCheckBox(tr("Heading Calculation (Flat and Side Rotation)"), m_AdvancedBox);
     advancedLayout->addRow(m_CompassErrorInputBox);
+    advancedLayout->addRow(m_HeadingCalculationBox);
     layout->addRow(m_AdvancedBox);
     // The group box re-enables its children first; unavailable steps then
     // go back to disabled.
@@ -75,6 +79,7 @@ void AnalysisStepsWizardPage::CreateLayout()
         {m_HeadPitchBox, {3, 4, 5}, 2, true},
         {m_HeadYawEllipseBox, {6, 7, 8}, 3, false},
         {m_CompassErrorInputBox, {25}, 3, true},
+        {m_HeadingCalculationBox, {9, 10, 11}, 4, true},
         {m_HeadYawRegressionBox, {12, 13}, 4, true},
         {m_VedbaButton, {15}, 5, false},
         {m_ConstantSpeedButton, {16}, 5, false},

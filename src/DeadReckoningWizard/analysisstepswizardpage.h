@@ -63,6 +63,7 @@ private:
     QCheckBox* m_VLImportBox = nullptr;
     QCheckBox* m_HeadYawEllipseBox = nullptr;
     QCheckBox* m_CompassErrorInputBox = nullptr;
+    QCheckBox* m_HeadingCalculationBox = nullptr;
     QGroupBox* m_AdvancedBox = nullptr;
     QVector<int>* m_VisitedPageStack;
     QList<int>* m_StepQueue;

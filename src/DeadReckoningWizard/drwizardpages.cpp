@@ -4,6 +4,11 @@
 #include "DeadReckoningWizard/breltwizard.h"
 
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/headyawcallibrationpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/headyawheadingcalculationpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/headyawpitchrollpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/headyawrotatedpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/headyawverificationpage.h"
 #include "DeadReckoningWizard/aligngpsdatawizardpage.h"
 #include "DeadReckoningWizard/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/alignvldatawizardpage.h"
@@ -36,6 +41,11 @@ void CreateDRWizardPages(BreltWizard& w)
     w.setPage(6, new EllipseCompassCorrectionPage(stack, queue, nav, data, &w));
     w.setPage(7, new EllipsePitchRollPage(stack, queue, nav, data, &w));
     w.setPage(8, new EllipseHeadingPage(stack, queue, nav, data, &w));
+    w.setPage(9, new HeadYawHeadingCalculationPage(stack, queue, nav, data, w.GetHeadYawCollectionField(), &w));
+    w.setPage(10, new HeadYawPitchRollPage(stack, queue, nav, data, w.GetHeadYawCollectionField(), &w));
+    w.setPage(11, new HeadYawRotatedPage(stack, queue, nav, data, w.GetHeadYawCollectionField(), &w));
+    w.setPage(12, new HeadYawCallibrationPage(stack, queue, nav, data, w.GetHeadYawCollectionField(), &w));
+    w.setPage(13, new HeadYawVerificationPage(stack, queue, nav, data, w.GetHeadYawCollectionField(), &w));
     w.setPage(14, new ExportWizardPage(stack, queue, nav, data, &w));
     w.setPage(15, new VedbaWizardPage(stack, queue, nav, w.GetLabelCollection(), data, &w));
     w.setPage(16, new ConstantSpeed(stack, queue, nav, data, &w));

@@ -85,21 +85,31 @@ bool MeanOver(const DataSet* data, int attribute, int& from, int& to, double& me
 
 bool Fit(const HeadAngleCollection* samples, Regression& result, QString* error)
 {
+    std::vector<double> xs, ys;
+    const int count = samples ? samples->GetSampleCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        xs.push_back(samples->GetSample(i)->GetMeanAngle());
+        ys.push_back(samples->GetSample(i)->GetRepresentedAngle());
+    }
+    return Fit(xs, ys, result, error);
+}
+
+bool Fit(const std::vector<double>& xs, const std::vector<double>& ys, Regression& result, QString* error)
+{
     auto refuse = [error](const QString& text) {
         if (error)
             *error = text;
         return false;
     };
-    const int count = samples ? samples->GetSampleCount() : 0;
+    const int count = int(std::min(xs.size(), ys.size()));
     if (count < 2)
         return refuse(QObject::tr("Error - At least two representative head angles are required for "
                                   "regression analysis."));
     double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
     bool distinct = false;
-    const double firstX = samples->GetSample(0)->GetMeanAngle();
+    const double firstX = xs[0];
     for (int i = 0; i < count; ++i) {
-        const HeadAngleSample* sample = samples->GetSample(i);
-        const double x = sample->GetMeanAngle(), y = sample->GetRepresentedAngle();
+        const double x = xs[size_t(i)], y = ys[size_t(i)];
         sx += x;
         sy += y;
         sxx += x * x;
@@ -116,8 +126,7 @@ bool Fit(const HeadAngleCollection* samples, Regression& result, QString* error)
     const double ybar = sy / n;
     double sr = 0.0, st = 0.0;
     for (int i = 0; i < count; ++i) {
-        const HeadAngleSample* sample = samples->GetSample(i);
-        const double x = sample->GetMeanAngle(), y = sample->GetRepresentedAngle();
+        const double x = xs[size_t(i)], y = ys[size_t(i)];
         const double residual = y - result.intercept - result.slope * x;
         sr += residual * residual;
         st += (y - ybar) * (y - ybar);

@@ -46,6 +46,8 @@ bool MeanOver(const DataSet* data, int attribute, int& from, int& to, double& me
 // fewer than two samples or samples that all share one mean angle (the
 // line would be undefined).
 bool Fit(const HeadAngleCollection* samples, Regression& result, QString* error);
+// The same through the points (xs[i], ys[i]) (the shorter length counts).
+bool Fit(const std::vector<double>& xs, const std::vector<double>& ys, Regression& result, QString* error);
 
 } // namespace HeadPitchCalibration
 

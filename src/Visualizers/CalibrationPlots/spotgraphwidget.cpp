@@ -138,7 +138,7 @@ void SpotGraphWidget::ComputeRanges()
     // With both collections the head-yaw samples decide.
     if (m_HeadYaws) {
         for (int i = 0; i < m_HeadYaws->GetSampleCount(); ++i)
-            take(m_HeadYaws->GetSample(i)->GetMeanAngle(), m_HeadYaws->GetSample(i)->GetRepresentedAngle());
+            take(m_HeadYaws->GetSample(i)->GetAdjustedMeanAngle(), m_HeadYaws->GetSample(i)->GetRepresentedAngle());
     } else if (m_HeadAngles) {
         for (int i = 0; i < m_HeadAngles->GetSampleCount(); ++i)
             take(m_HeadAngles->GetSample(i)->GetMeanAngle(), m_HeadAngles->GetSample(i)->GetRepresentedAngle());
@@ -182,7 +182,7 @@ void SpotGraphWidget::paintEvent(QPaintEvent* /*event*/)
     if (m_HeadYaws) {
         for (int i = 0; i < m_HeadYaws->GetSampleCount(); ++i) {
             const HeadYawSample* s = m_HeadYaws->GetSample(i);
-            painter.drawPoint(Map(s->GetMeanAngle(), s->GetRepresentedAngle()));
+            painter.drawPoint(Map(s->GetAdjustedMeanAngle(), s->GetRepresentedAngle()));
         }
     }
     if (HasLine() && std::isfinite(m_Slope) && std::isfinite(m_Intercept)) {

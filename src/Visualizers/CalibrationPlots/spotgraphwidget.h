@@ -59,6 +59,8 @@ public:
 
     void SetAxisLabels(const QString& xLabel, const QString& yLabel);
     void SetHeadAngleCollection(HeadAngleCollection* samples);
+    // Head-yaw samples are placed at their adjusted mean, the x of the
+    // regression the line comes from.
     void SetHeadYawCollection(HeadYawCollection* samples);
     // slope and intercept both -1: no line.
     void SetCurrentPoint(double slope, double intercept);

@@ -6,6 +6,7 @@
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawcollection.h"
+#include "Visualizers/CalibrationPlots/scatterplotwidget.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -40,6 +41,10 @@ HeadingOffsetDialog::HeadingOffsetDialog(HeadYawCollection* collection, DataSet*
     layout->addRow(m_Note);
     connect(m_Adjust, &QPushButton::clicked, this, &HeadingOffsetDialog::recomputePath);
     ShowOffset();
+    m_Scatter.reset(new ScatterPlotWidget());
+    m_Scatter->setWindowTitle(tr("Head Yaw Offset Samples"));
+    m_Scatter->resize(400, 400);
+    m_Scatter->show();
 }
 
 HeadingOffsetDialog::~HeadingOffsetDialog() = default;
@@ -119,6 +124,7 @@ void HeadingOffsetDialog::recomputePath()
         m_CorrectedY[size_t(i)] = cy[i] - y;
         m_CorrectedZ[size_t(i)] = cz[i] - z;
     }
+    m_Scatter->SetPoints(m_CorrectedX.get(), m_CorrectedY.get(), m_CorrectedZ.get(), n);
 
     double usedX = 0.0, usedY = 0.0, usedZ = 0.0;
     calibration->GetOffset(usedX, usedY, usedZ);

@@ -9,6 +9,7 @@ class HeadYawCollection;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class ScatterPlotWidget;
 
 // "Head Yaw Offset": tries a hard-iron offset of the head yaw calibration.
 // "Adjust Offset" stores the three values as the calibration's offset,
@@ -19,7 +20,9 @@ class QPushButton;
 // The heading takes the stored offset only when all three values are
 // non-zero; otherwise it derives one itself and that one replaces the typed
 // values in the calibration: the dialog then shows the offset that was used
-// and says so below the button. Missing columns, pitch or roll arrays are refused with a
+// and says so below the button. The corrected samples are shown in a 3-D
+// scatter window of their own, opened with the dialog and closed with it.
+// Missing columns, pitch or roll arrays are refused with a
 // message, the data set unchanged.
 class HeadingOffsetDialog : public QDialog
 {
@@ -40,6 +43,8 @@ public:
     const double* GetCorrectedY() const { return m_CorrectedY.get(); }
     const double* GetCorrectedZ() const { return m_CorrectedZ.get(); }
     int GetCorrectedCount() const { return m_CorrectedCount; }
+    // The scatter window of the corrected samples (top level, owned).
+    ScatterPlotWidget* GetScatterView() const { return m_Scatter.get(); }
 
 signals:
     void newCallibration();
@@ -56,6 +61,7 @@ private:
     std::unique_ptr<double[]> m_CorrectedY;
     std::unique_ptr<double[]> m_CorrectedZ;
     int m_CorrectedCount = 0;
+    std::unique_ptr<ScatterPlotWidget> m_Scatter;
     QDoubleSpinBox* m_X = nullptr;
     QDoubleSpinBox* m_Y = nullptr;
     QDoubleSpinBox* m_Z = nullptr;

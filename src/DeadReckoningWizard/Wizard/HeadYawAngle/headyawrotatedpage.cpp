@@ -1,0 +1,199 @@
+#include "headyawrotatedpage.h"
+
+#include "Common/errorreporter.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
+#include "DeadReckoningWizard/breltwizard.h"
+#include "DeadReckoningWizard/drattributename.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/headyawcollection.h"
+#include "DeadReckoningWizard/headyawmath.h"
+#include "DeadReckoningWizard/navigationwidget.h"
+#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/Utilities/zoomwidget.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <vector>
+
+HeadYawRotatedPage::HeadYawRotatedPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
+                                       NavigationWidget* navigation, DataSet** dataSetField,
+                                       HeadYawCollection** headYawField, QWidget* /*wizard*/)
+    : BreltWizardPage(visitedPageStack, stepQueue, navigation, dataSetField)
+    , m_HeadYawField(headYawField)
+{
+    setTitle(tr("Final Heading Verification"));
+    CreateLayout();
+}
+
+HeadYawRotatedPage::~HeadYawRotatedPage()
+{
+    // The offset dialogs borrow the data set and the collection.
+    for (const QPointer<QDialog>& dialog : m_Dialogs)
+        delete dialog.data();
+}
+
+void HeadYawRotatedPage::CreateLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* box = new QGroupBox(tr("Heading Verification"), this);
+    auto* form = new QFormLayout(box);
+    m_HeadingBox = new QComboBox(box);
+    m_HeadingBox->setMaximumWidth(200);
+    form->addRow(tr("Heading:"), m_HeadingBox);
+    m_DeclinationBox = new QSpinBox(box);
+    m_DeclinationBox->setRange(-180, 180);
+    m_DeclinationBox->setValue(0);
+    m_DeclinationBox->setMaximumWidth(100);
+    form->addRow(tr("Heading Declination:"), m_DeclinationBox);
+    auto* adjust = new QPushButton(tr("Adjust Sensor Alignment"), box);
+    adjust->setMaximumWidth(140);
+    form->addRow(adjust);
+    auto* compute = new QPushButton(tr("Compute"), box);
+    compute->setMaximumWidth(140);
+    form->addRow(compute);
+    m_ZoomWidget = new ZoomWidget(box);
+    m_ZoomWidget->setMaximumWidth(300);
+    m_ZoomWidget->SetMinimum(1);
+    m_ZoomWidget->SetMaximum(200);
+    m_ZoomWidget->SetSingleStep(1);
+    form->addRow(m_ZoomWidget);
+    m_ScrollArea = new QScrollArea(box);
+    m_ScrollArea->setMinimumHeight(380);
+    m_ScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_Plot = new LinePlotWidget(-1);
+    m_Plot->setMinimumHeight(200);
+    m_ScrollArea->setWidget(m_Plot);
+    form->addRow(m_ScrollArea);
+    layout->addWidget(box);
+    connect(m_HeadingBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &HeadYawRotatedPage::headingAttributeChanged);
+    connect(adjust, &QPushButton::clicked, this, &HeadYawRotatedPage::adjustCallibration);
+    connect(compute, &QPushButton::clicked, this, &HeadYawRotatedPage::adjustHeadingDeclination);
+    connect(m_ZoomWidget, &ZoomWidget::ValueChanged, this, &HeadYawRotatedPage::resizeLinePlot);
+    resizeLinePlot();
+}
+
+void HeadYawRotatedPage::FillHeadingBox(int select)
+{
+    DataSet* data = GetDataSet();
+    QSignalBlocker block(m_HeadingBox);
+    m_HeadingBox->clear();
+    if (data)
+        m_HeadingBox->addItems(*data->GetAttributeNames());
+    if (select >= 0 && select < m_HeadingBox->count())
+        m_HeadingBox->setCurrentIndex(select);
+    else if (!DRSelectAttribute(m_HeadingBox, DR_HEAD_YAW_ANGLE))
+        m_HeadingBox->setCurrentIndex(m_HeadingBox->count() > 0 ? 0 : -1);
+}
+
+void HeadYawRotatedPage::initializePage()
+{
+    BreltWizardPage::initializePage();
+    FillHeadingBox(-1);
+    headingAttributeChanged();
+}
+
+void HeadYawRotatedPage::cleanupPage()
+{
+    // Leaving backwards marks the last queued step, then gives the visited
+    // step back to the queue.
+    if (m_Navigation && m_StepQueue && !m_StepQueue->isEmpty())
+        m_Navigation->SetCurrentPage(m_StepQueue->last());
+    m_NextPageId = BreltWizard::kExportPageId;
+    if (m_VisitedPageStack && !m_VisitedPageStack->isEmpty()) {
+        m_NextPageId = m_VisitedPageStack->takeLast();
+        if (m_StepQueue)
+            m_StepQueue->prepend(m_NextPageId);
+    }
+}
+
+void HeadYawRotatedPage::headingAttributeChanged()
+{
+    DataSet* data = GetDataSet();
+    const int column = m_HeadingBox->currentIndex();
+    m_Plot->SetDataSet(nullptr);
+    if (data && column >= 0 && column < data->GetAttributeCount()) {
+        m_Plot->SetDataSet(data);
+        m_Plot->SetAttributeID(column);
+    }
+    m_Plot->update();
+    resizeLinePlot();
+}
+
+void HeadYawRotatedPage::adjustCallibration()
+{
+    DataSet* data = GetDataSet();
+    HeadYawCollection* collection = m_HeadYawField ? *m_HeadYawField : nullptr;
+    if (!data || !collection || !collection->GetPitch())
+        return;
+    auto* dialog = new HeadingOffsetDialog(collection, data);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &HeadingOffsetDialog::newCallibration, this, &HeadYawRotatedPage::headingAttributeChanged);
+    m_Dialogs.append(dialog);
+    dialog->show();
+}
+
+QList<QDialog*> HeadYawRotatedPage::GetOpenDialogs() const
+{
+    QList<QDialog*> open;
+    for (const QPointer<QDialog>& dialog : m_Dialogs) {
+        if (dialog)
+            open.append(dialog.data());
+    }
+    return open;
+}
+
+void HeadYawRotatedPage::adjustHeadingDeclination()
+{
+    DataSet* data = GetDataSet();
+    const int column = m_HeadingBox->currentIndex();
+    if (!data || column < 0 || column >= data->GetAttributeCount()
+        || data->GetAttributeName(column) != m_HeadingBox->currentText()
+        || data->GetColumnLength(column) != data->GetItemCount()) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the heading column to rotate."));
+        return;
+    }
+    const int n = data->GetItemCount();
+    const double declination = double(m_DeclinationBox->value());
+    const double* in = data->GetColumnData(column);
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = HeadYawMath::WrapHeading(in[i] + declination);
+    m_Plot->SetDataSet(nullptr);
+    QString error;
+    if (!DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(values), &error)) {
+        ErrorReporter::Show(this, tr("Error"), error);
+        headingAttributeChanged();
+        return;
+    }
+    // The new column is the last one; the list follows the new order.
+    FillHeadingBox(data->GetAttributeCount() - 1);
+    headingAttributeChanged();
+}
+
+void HeadYawRotatedPage::resizeLinePlot()
+{
+    const float w = float(m_ScrollArea->width());
+    const float h = float(m_ScrollArea->height());
+    m_Plot->resize(int(float(m_ZoomWidget->GetValue()) * (w - 5.0f)), int(h - 20.0f));
+    m_Plot->update();
+}
+
+void HeadYawRotatedPage::resizeEvent(QResizeEvent* event)
+{
+    BreltWizardPage::resizeEvent(event);
+    resizeLinePlot();
+}
+
+void HeadYawRotatedPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
+}

@@ -1,0 +1,66 @@
+#ifndef HEADYAWROTATEDPAGE_H
+#define HEADYAWROTATEDPAGE_H
+
+#include "DeadReckoningWizard/breltwizardpage.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class HeadYawCollection;
+class LinePlotWidget;
+class QComboBox;
+class QScrollArea;
+class QSpinBox;
+class ZoomWidget;
+
+// Page 11, "Final Heading Verification": shows one heading column, opens the
+// heading offset dialog to try another hard-iron offset ("Adjust Sensor
+// Alignment", once page 10 lent its pitch and roll), and adds a magnetic
+// declination in whole degrees ("Compute"), writing the result, wrapped into
+// (-180, 180], as "Head_Yaw_Angle" at the end of the columns. After
+// "Compute" the combo box lists the columns in their new order with the new
+// column chosen. The offset dialogs it opened close with the page.
+class HeadYawRotatedPage : public BreltWizardPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageId = 11;
+
+    HeadYawRotatedPage(QVector<int>* visitedPageStack, QList<int>* stepQueue, NavigationWidget* navigation,
+                       DataSet** dataSetField, HeadYawCollection** headYawField, QWidget* wizard);
+    ~HeadYawRotatedPage() override;
+
+    void initializePage() override;
+    void cleanupPage() override;
+    int GetPageId() const override { return kPageId; }
+    void CreateLayout() override;
+
+    QComboBox* GetHeadingBox() const { return m_HeadingBox; }
+    QSpinBox* GetDeclinationBox() const { return m_DeclinationBox; }
+    LinePlotWidget* GetPlot() const { return m_Plot; }
+    QList<QDialog*> GetOpenDialogs() const;
+
+public slots:
+    void adjustHeadingDeclination();
+    void adjustCallibration();
+    void resizeLinePlot();
+    void headingAttributeChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FillHeadingBox(int select);
+
+    HeadYawCollection** m_HeadYawField;
+    QComboBox* m_HeadingBox = nullptr;
+    QSpinBox* m_DeclinationBox = nullptr;
+    ZoomWidget* m_ZoomWidget = nullptr;
+    QScrollArea* m_ScrollArea = nullptr;
+    LinePlotWidget* m_Plot = nullptr;
+    QList<QPointer<QDialog>> m_Dialogs;
+};
+
+#endif // HEADYAWROTATEDPAGE_H

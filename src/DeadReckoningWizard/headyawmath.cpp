@@ -1,0 +1,323 @@
+#include "headyawmath.h"
+
+#include "Common/progressreporter.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/headyawcollection.h"
+#include "FileHandler/exportsink.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace HeadYawMath {
+
+namespace {
+
+// Rows between two progress updates of a pass.
+const int kHeadYawProgressStep = 1 << 20;
+
+bool HeadYawColumnOk(const DataSet* data, int attribute)
+{
+    return data && attribute >= 0 && attribute < data->GetAttributeCount()
+           && data->GetColumnLength(attribute) >= data->GetItemCount();
+}
+
+bool HeadYawRefuse(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+void HeadYawMeasure(CompassExtremes& e, int axis, double value)
+{
+    if (!std::isfinite(value))
+        return;
+    if (!e.found[axis]) {
+        e.minimum[axis] = e.maximum[axis] = value;
+        e.found[axis] = true;
+        return;
+    }
+    e.minimum[axis] = std::min(e.minimum[axis], value);
+    e.maximum[axis] = std::max(e.maximum[axis], value);
+}
+
+bool HeadYawCommit(ExportSink& sink, QString* error)
+{
+    if (sink.Commit())
+        return true;
+    return HeadYawRefuse(error, sink.GetError());
+}
+
+} // namespace
+
+bool OrderAndClip(int& from, int& to, int rows)
+{
+    if (from > to)
+        std::swap(from, to);
+    from = std::max(from, 0);
+    to = std::min(to, rows);
+    return from < to;
+}
+
+double AdjustedMeanAngle(double mean, double represented)
+{
+    const double d = represented - mean;
+    if (std::fabs(float(d)) > 180.0f)
+        return d > 180.0 ? mean + 360.0 : mean - 360.0;
+    return mean;
+}
+
+void UnwrapDegrees(const double* in, int n, double* out)
+{
+    if (n <= 0)
+        return;
+    double correction = 0.0;
+    out[0] = in[0];
+    for (int i = 1; i < n; ++i) {
+        const double step = in[i] - in[i - 1];
+        if (std::isfinite(step) && std::fabs(step) >= 180.0) {
+            double wrapped = step - 360.0 * std::floor((step + 180.0) / 360.0);
+            if (wrapped == -180.0 && step > 0.0)
+                wrapped = 180.0;
+            correction += wrapped - step;
+        }
+        out[i] = in[i] + correction;
+    }
+}
+
+bool HeadingMeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean)
+{
+    if (!HeadYawColumnOk(data, attribute) || !OrderAndClip(from, to, data->GetItemCount()))
+        return false;
+    const double* column = data->GetColumnData(attribute);
+    // Unwrapped from the window's first row; without a step of 180 or more
+    // every value is its own and the sum is the plain one.
+    double sum = column[from];
+    double correction = 0.0;
+    for (int i = from + 1; i < to; ++i) {
+        const double step = column[i] - column[i - 1];
+        if (std::isfinite(step) && std::fabs(step) >= 180.0) {
+            double wrapped = step - 360.0 * std::floor((step + 180.0) / 360.0);
+            if (wrapped == -180.0 && step > 0.0)
+                wrapped = 180.0;
+            correction += wrapped - step;
+        }
+        sum += column[i] + correction;
+    }
+    mean = sum / double(to - from);
+    return true;
+}
+
+bool FitSamples(const HeadYawCollection* samples, HeadPitchCalibration::Regression& result, QString* error)
+{
+    std::vector<double> xs, ys;
+    const int count = samples ? samples->GetSampleCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        xs.push_back(samples->GetSample(i)->GetAdjustedMeanAngle());
+        ys.push_back(samples->GetSample(i)->GetRepresentedAngle());
+    }
+    return HeadPitchCalibration::Fit(xs, ys, result, error);
+}
+
+double WrapCorrected(double value)
+{
+    double c = std::fmod(value + 180.0, 360.0);
+    if (c < 0.0)
+        c += 360.0;
+    if (c >= 360.0)
+        c -= 360.0;
+    return c - 180.0;
+}
+
+double WrapHeading(double value)
+{
+    double r = std::fmod(value, 360.0);
+    if (r > 180.0)
+        r -= 360.0;
+    if (r <= -180.0)
+        r += 360.0;
+    return r;
+}
+
+bool WriteVerificationTable(const QString& path, const double* x, const double* y, const double* z, int from, int to,
+                            QString* error)
+{
+    ExportSink sink(path);
+    if (!sink.Open())
+        return HeadYawRefuse(error, sink.GetError());
+    sink << "Comp_X,Comp_Y,Comp_Z\n";
+    for (int r = from; r < to; ++r) {
+        sink.AppendReal(x[r]);
+        sink << ',';
+        sink.AppendReal(y[r]);
+        sink << ',';
+        sink.AppendReal(z[r]);
+        sink << '\n';
+    }
+    return HeadYawCommit(sink, error);
+}
+
+bool WriteCompassColumns(const QString& path, const DataSet* data, int x, int y, int z, QString* error)
+{
+    if (!HeadYawColumnOk(data, x) || !HeadYawColumnOk(data, y) || !HeadYawColumnOk(data, z))
+        return HeadYawRefuse(error, QObject::tr("Choose three compass columns of the data set."));
+    ExportSink sink(path);
+    if (!sink.Open())
+        return HeadYawRefuse(error, sink.GetError());
+    const double* cx = data->GetColumnData(x);
+    const double* cy = data->GetColumnData(y);
+    const double* cz = data->GetColumnData(z);
+    const int rows = data->GetItemCount();
+    for (int r = 0; r < rows; ++r) {
+        sink.AppendReal(cx[r]);
+        sink << '\t';
+        sink.AppendReal(cy[r]);
+        sink << '\t';
+        sink.AppendReal(cz[r]);
+        sink << '\n';
+    }
+    return HeadYawCommit(sink, error);
+}
+
+bool WriteCalibrationRecords(const QString& path, const QVector<CompassMinMaxRecord>& records, QString* error)
+{
+    ExportSink sink(path);
+    if (!sink.Open())
+        return HeadYawRefuse(error, sink.GetError());
+    sink << "Pitch, Roll, MinX, MinY, MinZ, MaxX, MaxY, MaxZ \n";
+    for (const CompassMinMaxRecord& r : records) {
+        const double values[8] = {r.GetMeanPitch(), r.GetMeanRoll(), r.GetMinX(), r.GetMinY(),
+                                  r.GetMinZ(),      r.GetMaxX(),     r.GetMaxY(), r.GetMaxZ()};
+        for (int k = 0; k < 8; ++k) {
+            if (k > 0)
+                sink << ',';
+            sink.AppendReal(values[k]);
+        }
+        sink << '\n';
+    }
+    return HeadYawCommit(sink, error);
+}
+
+CompassMinMaxRecord StretchRecord(const double* cx, const double* cy, const double* cz, const double* pitch,
+                                  const double* roll, int rows, RowRange range, bool flat)
+{
+    CompassMinMaxRecord record;
+    int from = range.from, to = range.to;
+    if (!OrderAndClip(from, to, rows))
+        return record;
+    CompassExtremes e;
+    double pitchSum = 0.0, rollSum = 0.0;
+    for (int r = from; r < to; ++r) {
+        if (flat)
+            HeadYawMeasure(e, 0, cx[r]);
+        else
+            HeadYawMeasure(e, 2, cz[r]);
+        HeadYawMeasure(e, 1, cy[r]);
+        pitchSum += pitch[r];
+        rollSum += roll[r];
+    }
+    record.SetMinX(e.minimum[0]);
+    record.SetMaxX(e.maximum[0]);
+    record.SetMinY(e.minimum[1]);
+    record.SetMaxY(e.maximum[1]);
+    record.SetMinZ(e.minimum[2]);
+    record.SetMaxZ(e.maximum[2]);
+    record.SetMeanPitch(pitchSum / double(to - from));
+    record.SetMeanRoll(rollSum / double(to - from));
+    return record;
+}
+
+CompassExtremes RangeExtremes(const DataSet* data, const HeadYawCollection* collection)
+{
+    CompassExtremes e;
+    if (!data || !collection)
+        return e;
+    int ax, ay, az;
+    collection->GetCompassAttributes(ax, ay, az);
+    if (!HeadYawColumnOk(data, ax) || !HeadYawColumnOk(data, ay) || !HeadYawColumnOk(data, az))
+        return e;
+    const double* cx = data->GetColumnData(ax);
+    const double* cy = data->GetColumnData(ay);
+    const double* cz = data->GetColumnData(az);
+    const HeadYawCalibration* calibration = collection->GetCalibration();
+    const int rows = data->GetItemCount();
+    int from = calibration->GetFlatFrom(), to = calibration->GetFlatTo();
+    if (calibration->IsFlatSet() && OrderAndClip(from, to, rows)) {
+        for (int r = from; r < to; ++r) {
+            HeadYawMeasure(e, 0, cx[r]);
+            HeadYawMeasure(e, 1, cy[r]);
+        }
+    }
+    from = calibration->GetSideFrom();
+    to = calibration->GetSideTo();
+    if (calibration->IsSideSet() && OrderAndClip(from, to, rows)) {
+        for (int r = from; r < to; ++r) {
+            HeadYawMeasure(e, 2, cz[r]);
+            HeadYawMeasure(e, 1, cy[r]);
+        }
+    }
+    return e;
+}
+
+bool AutomateExtremes(const double* pitch, const double* roll, const double* cx, const double* cy, const double* cz,
+                      int rows, CompassExtremes& result, ProgressReporter* progress)
+{
+    auto level = [](double v) { return v > -10.0 && v < 10.0; };
+    auto sideBand = [](double v) { return (v > 80.0 && v < 100.0) || (v > -100.0 && v < -80.0); };
+    CompassExtremes e;
+    int flatCount = 0, sideCount = 0;
+    // The first row of the current run not yet measured.
+    int flatNext = 0, sideNext = 0;
+    if (progress)
+        progress->Start(QObject::tr("Finding flat and side stretches"), rows);
+    for (int i = 0; i < rows; ++i) {
+        if (progress && i % kHeadYawProgressStep == 0 && i > 0) {
+            progress->Update(i);
+            if (progress->Cancelled()) {
+                progress->Finish();
+                return false;
+            }
+        }
+        const bool pitchLevel = level(pitch[i]);
+        const bool flat = pitchLevel && level(roll[i]);
+        const bool side = pitchLevel && sideBand(roll[i]);
+        if (flat) {
+            if (flatCount == 0)
+                flatNext = 0;
+            ++flatCount;
+            sideCount = 0;
+            if (flatCount > 100) {
+                for (int k = std::max({flatNext, 0, i - flatCount}); k < i; ++k) {
+                    if (level(pitch[k]) && level(roll[k])) {
+                        HeadYawMeasure(e, 0, cx[k]);
+                        HeadYawMeasure(e, 1, cy[k]);
+                    }
+                }
+                flatNext = i;
+            }
+        } else if (side) {
+            if (sideCount == 0)
+                sideNext = 0;
+            ++sideCount;
+            flatCount = 0;
+            if (sideCount > 100) {
+                for (int k = std::max({sideNext, 0, i - sideCount}); k < i; ++k) {
+                    if (sideBand(roll[k]))
+                        HeadYawMeasure(e, 2, cz[k]);
+                }
+                sideNext = i;
+            }
+        } else {
+            flatCount = 0;
+            sideCount = 0;
+        }
+    }
+    if (progress)
+        progress->Finish();
+    result = e;
+    return true;
+}
+
+} // namespace HeadYawMath
