@@ -9,13 +9,15 @@ seconds="${1:-60}"
 bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKELVORA_FUZZ=ON -DKELVORA_TESTS=OFF > /dev/null
-cmake --build build-fuzz --target fuzz_delimited fuzz_gps fuzz_number fuzz_xml fuzz_project
+cmake --build build-fuzz --target fuzz_delimited fuzz_gps fuzz_number fuzz_xml fuzz_project fuzz_compassmatrix
 work=build-fuzz/fuzz/corpus
-mkdir -p "$work/delimited" "$work/gps" "$work/number" "$work/xml" "$work/project"
+mkdir -p "$work/delimited" "$work/gps" "$work/number" "$work/xml" "$work/project" "$work/compassmatrix"
 cp -n tests/fixtures/fuzz/delimited/* "$work/delimited/" 2>/dev/null || true
 cp -n tests/fixtures/fuzz/gps/* "$work/gps/" 2>/dev/null || true
+cp -n tests/fixtures/fuzz/number/* "$work/number/" 2>/dev/null || true
 cp -n tests/fixtures/fuzz/xml/* "$work/xml/" 2>/dev/null || true
 cp -n tests/fixtures/fuzz/project/* "$work/project/" 2>/dev/null || true
+cp -n tests/fixtures/fuzz/compassmatrix/* "$work/compassmatrix/" 2>/dev/null || true
 cd build-fuzz/fuzz
 export ASAN_OPTIONS="detect_leaks=1"
 ./fuzz_delimited -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/delimited
@@ -23,3 +25,4 @@ export ASAN_OPTIONS="detect_leaks=1"
 ./fuzz_number -max_total_time="$seconds" -max_len=256 -timeout=10 corpus/number
 ./fuzz_xml -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/xml
 ./fuzz_project -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/project
+./fuzz_compassmatrix -max_total_time="$seconds" -max_len=1024 -timeout=10 corpus/compassmatrix
