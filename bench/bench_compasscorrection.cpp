@@ -31,20 +31,8 @@ DataSet* CompassBenchData(std::int64_t rows)
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
-        std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kColumns);
-        auto* set = new DataSet();
-        auto* names = new QStringList();
-        auto* types = new QList<AttributeType>();
-        for (int c = 0; c < kColumns; ++c) {
-            names->append(QStringLiteral("Col_%1").arg(c));
-            types->append(Other);
-        }
-        set->SetAttributeNames(names);
-        set->SetAttributeTypes(types);
-        set->SetAttributeCount(names->size());
-        set->AdoptColumns(std::move(columns));
-        set->SetRowNumberTimes();
-        data.reset(set);
+        data =
+            BenchUtil::MakeColumnDataSet(BenchUtil::ColumnNames(kColumns), LoggerGenerator::Columns(options, kColumns));
         builtRows = rows;
     }
     return data.get();

@@ -1,6 +1,7 @@
 // Derived attributes on 1 M and 24 M rows x 12 columns: each operation as the
 // main window runs it once its dialog is answered (compute, append the
 // columns, refresh the value ranges), and the arithmetic alone.
+#include "benchutil.h"
 #include "loggergenerator.h"
 
 #include "DataHandler/Processor/columnmath.h"
@@ -25,20 +26,9 @@ DataSet* Get(std::int64_t rows)
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
-        auto* set = new DataSet();
-        auto* names = new QStringList();
-        auto* types = new QList<AttributeType>();
-        for (int c = 0; c < kColumns; ++c) {
-            names->append(QStringLiteral("Col_%1").arg(c));
-            types->append(Other);
-        }
-        set->SetAttributeNames(names);
-        set->SetAttributeTypes(types);
-        set->SetAttributeCount(kColumns);
-        set->AdoptColumns(LoggerGenerator::Columns(options, kColumns));
-        set->SetRowNumberTimes();
-        set->ComputeMinMax();
-        data.reset(set);
+        data =
+            BenchUtil::MakeColumnDataSet(BenchUtil::ColumnNames(kColumns), LoggerGenerator::Columns(options, kColumns));
+        data->ComputeMinMax();
         builtRows = rows;
     }
     return data.get();
@@ -85,9 +75,8 @@ void BM_Odba_w80(benchmark::State& state)
 
 void BM_BasicFunction_Division(benchmark::State& state)
 {
-    RunOperation(state, [](DataProcessor& p) {
-        return p.DeriveBasicFunction("ratio", kX, DataProcessor::Division, kZ);
-    });
+    RunOperation(state,
+                 [](DataProcessor& p) { return p.DeriveBasicFunction("ratio", kX, DataProcessor::Division, kZ); });
 }
 
 void BM_Derivative(benchmark::State& state)
@@ -140,7 +129,7 @@ void BM_Core_PitchRoll(benchmark::State& state)
     std::vector<double> pitch(n), roll(n);
     for (auto _ : state) {
         ColumnMath::PitchRoll(data->GetColumnData(kX), data->GetColumnData(kY), data->GetColumnData(kZ), n,
-                                 pitch.data(), roll.data());
+                              pitch.data(), roll.data());
         benchmark::DoNotOptimize(pitch.data());
     }
     state.counters["rows/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
@@ -152,8 +141,8 @@ void BM_ComputeMinMax(benchmark::State& state)
     DataSet* data = Get(state.range(0));
     for (auto _ : state)
         data->ComputeMinMax();
-    state.counters["rows/s"] = benchmark::Counter(double(data->GetItemCount()) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(data->GetItemCount()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_UnwrapAngles(benchmark::State& state)
@@ -164,8 +153,8 @@ void BM_UnwrapAngles(benchmark::State& state)
         std::unique_ptr<double[]> out(DataProcessor::UnwrapAngles(data, 4));
         benchmark::DoNotOptimize(out.get());
     }
-    state.counters["rows/s"] = benchmark::Counter(double(data->GetItemCount()) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(data->GetItemCount()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_Correlation_HalfAgainstHalf(benchmark::State& state)
@@ -174,8 +163,7 @@ void BM_Correlation_HalfAgainstHalf(benchmark::State& state)
     const int half = data->GetItemCount() / 2;
     for (auto _ : state)
         benchmark::DoNotOptimize(DataProcessor::Correlation(data, kZ, 0, half, half, 2 * half));
-    state.counters["rows/s"] = benchmark::Counter(double(2 * half) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["rows/s"] = benchmark::Counter(double(2 * half) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -43,26 +43,9 @@ DataSet* Get(std::int64_t rows)
         LoggerGenerator::Options options;
         options.rows = rows;
         std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kGenerated);
-        std::vector<double> heading(static_cast<size_t>(rows)), speed(static_cast<size_t>(rows));
-        for (std::int64_t i = 0; i < rows; ++i) {
-            heading[size_t(i)] = std::atan2(columns[kCompX + 1][size_t(i)], columns[kCompX][size_t(i)]) * 57.29577951308232;
-            speed[size_t(i)] = 0.05 + 0.01 * std::fabs(columns[kAccX][size_t(i)]);
-        }
-        columns.push_back(std::move(heading));
-        columns.push_back(std::move(speed));
-        auto* set = new DataSet();
-        auto* names = new QStringList();
-        auto* types = new QList<AttributeType>();
-        for (int c = 0; c < int(columns.size()); ++c) {
-            names->append(QStringLiteral("Col_%1").arg(c));
-            types->append(Other);
-        }
-        set->SetAttributeNames(names);
-        set->SetAttributeTypes(types);
-        set->SetAttributeCount(names->size());
-        set->AdoptColumns(std::move(columns));
-        set->SetRowNumberTimes();
-        data.reset(set);
+        BenchUtil::AppendHeadingAndSpeed(columns, kCompX, kAccX);
+        const int count = int(columns.size());
+        data = BenchUtil::MakeColumnDataSet(BenchUtil::ColumnNames(count), std::move(columns));
         builtRows = rows;
     }
     return data.get();

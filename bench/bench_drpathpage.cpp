@@ -20,7 +20,6 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "Visualizers/LocationPathVis/tileserverconfig.h"
 
 #include <QApplication>
 #include <QImage>
@@ -43,30 +42,10 @@ DataSet* PathBenchData(std::int64_t rows)
         LoggerGenerator::Options options;
         options.rows = rows;
         std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kGenerated);
-        std::vector<double> heading(static_cast<size_t>(rows)), speed(static_cast<size_t>(rows));
-        for (std::int64_t i = 0; i < rows; ++i) {
-            heading[size_t(i)] = std::atan2(columns[4][size_t(i)], columns[3][size_t(i)]) * 57.29577951308232;
-            speed[size_t(i)] = 0.05 + 0.01 * std::fabs(columns[0][size_t(i)]);
-        }
-        columns.push_back(std::move(heading));
-        columns.push_back(std::move(speed));
-        auto* set = new DataSet();
-        auto* names = new QStringList();
-        auto* types = new QList<AttributeType>();
-        for (int c = 0; c < kGenerated; ++c) {
-            names->append(QStringLiteral("Col_%1").arg(c));
-            types->append(Other);
-        }
-        names->append(QStringLiteral("Head_Yaw_Angle"));
-        names->append(QStringLiteral("VeDBA"));
-        types->append(Other);
-        types->append(Other);
-        set->SetAttributeNames(names);
-        set->SetAttributeTypes(types);
-        set->SetAttributeCount(names->size());
-        set->AdoptColumns(std::move(columns));
-        set->SetRowNumberTimes();
-        data.reset(set);
+        BenchUtil::AppendHeadingAndSpeed(columns, 3, 0);
+        const QStringList names = BenchUtil::ColumnNames(kGenerated)
+                                  << QStringLiteral("Head_Yaw_Angle") << QStringLiteral("VeDBA");
+        data = BenchUtil::MakeColumnDataSet(names, std::move(columns));
         builtRows = rows;
     }
     return data.get();
@@ -142,10 +121,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
-    TileServerConfig offline = TileServerConfig::Defaults();
-    offline.baseUrl.clear();
-    offline.diskCache = false;
-    TileServerConfig::SetProcessOverride(offline);
+    BenchUtil::UseNoTileServer();
     for (std::int64_t rows : {std::int64_t(1000000), std::int64_t(24000000)}) {
         const int iterations = rows > 1000000 ? 3 : 10;
         benchmark::RegisterBenchmark("PageCompute", BM_PageCompute)

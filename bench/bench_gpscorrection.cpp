@@ -30,20 +30,6 @@ const int kFixes = 20000;
 // Columns of the main set.
 const int kHour = 0, kMin = 1, kSec = 2, kHeading = 3, kSpeed = 4, kGpsLat = 5, kGpsLon = 6;
 
-std::unique_ptr<DataSet> BenchColumns(const QStringList& names, std::vector<std::vector<double>>&& columns)
-{
-    auto set = std::make_unique<DataSet>();
-    auto* types = new QList<AttributeType>();
-    for (int c = 0; c < names.size(); ++c)
-        types->append(Other);
-    set->SetAttributeNames(new QStringList(names));
-    set->SetAttributeTypes(types);
-    set->SetAttributeCount(names.size());
-    set->AdoptColumns(std::move(columns));
-    set->SetRowNumberTimes();
-    return set;
-}
-
 struct BenchWorld
 {
     std::int64_t rows = -1;
@@ -72,7 +58,7 @@ BenchWorld& Get(std::int64_t rows)
     std::vector<double> truth(n);
     for (size_t i = 0; i < n; ++i)
         truth[i] = columns[kHeading][i] + 12.0;
-    auto trueSet = BenchColumns({"Heading", "Speed"}, {truth, columns[kSpeed]});
+    auto trueSet = BenchUtil::MakeColumnDataSet({"Heading", "Speed"}, {truth, columns[kSpeed]});
     QList<LatLongPoint*> truePath;
     DRPathBuilder(trueSet.get(), 0, 1)
         .ComputePath(truePath, DRPathBuilder::NativeLatLong, new LatLongPoint{51.5, -3.2}, 0, 1.3, 0, int(n), false,
@@ -96,11 +82,11 @@ BenchWorld& Get(std::int64_t rows)
         gps[8].push_back(7.0);
     }
     qDeleteAll(truePath);
-    world.main = BenchColumns({"VL_Hour", "VL_Min", "VL_Sec", "Heading", "Speed", "GPS_Latitude", "GPS_Longitude"},
-                              std::move(columns));
-    world.gps = BenchColumns({"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_HDOP", "GPS_Latitude", "GPS_Longitude",
-                              "GPS_Altitude", "GPS_Valid", "GPS_No_Satellites"},
-                             std::move(gps));
+    world.main = BenchUtil::MakeColumnDataSet(
+        {"VL_Hour", "VL_Min", "VL_Sec", "Heading", "Speed", "GPS_Latitude", "GPS_Longitude"}, std::move(columns));
+    world.gps = BenchUtil::MakeColumnDataSet({"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_HDOP", "GPS_Latitude",
+                                              "GPS_Longitude", "GPS_Altitude", "GPS_Valid", "GPS_No_Satellites"},
+                                             std::move(gps));
     QList<LatLongPoint*> drPath;
     DRPathBuilder(world.main.get(), kHeading, kSpeed)
         .ComputePath(drPath, DRPathBuilder::NativeLatLong, new LatLongPoint{51.5, -3.2}, 0, 1.0, 0, int(n), false, 0.0);

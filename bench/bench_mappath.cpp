@@ -11,7 +11,6 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "Visualizers/LocationPathVis/tileserverconfig.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -30,20 +28,7 @@ std::unique_ptr<TrackPath>& Track(std::int64_t points)
     static std::unique_ptr<TrackPath> track;
     if (built != points) {
         track.reset();
-        auto* list = new QList<LatLongPoint*>();
-        list->reserve(int(points));
-        std::mt19937 random(7);
-        std::normal_distribution<double> step(0.0, 2e-6);
-        double latitude = 59.9138204;
-        double longitude = 10.7387413;
-        for (std::int64_t i = 0; i < points; ++i) {
-            latitude += step(random);
-            longitude += step(random);
-            list->append(new LatLongPoint{latitude, longitude});
-        }
-        track = std::make_unique<TrackPath>();
-        track->SetPoints(list);
-        track->SetColor(Qt::red);
+        track = BenchUtil::RandomWalkTrack(points, 7, 59.9138204, 10.7387413);
         built = points;
     }
     return track;
@@ -113,10 +98,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
-    TileServerConfig offline = TileServerConfig::Defaults();
-    offline.baseUrl.clear();
-    offline.diskCache = false;
-    TileServerConfig::SetProcessOverride(offline);
+    BenchUtil::UseNoTileServer();
     for (std::int64_t points : {std::int64_t(1000000), std::int64_t(24000000)}) {
         benchmark::RegisterBenchmark("AddTrackAndFirstPaint", BM_AddAndFirstPaint)
             ->Arg(points)

@@ -12,7 +12,6 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -22,19 +21,7 @@ std::unique_ptr<TrackPath>& Track(std::int64_t points)
     static std::unique_ptr<TrackPath> track;
     if (built != points) {
         track.reset();
-        auto* list = new QList<LatLongPoint*>();
-        list->reserve(int(points));
-        std::mt19937 random(11);
-        std::normal_distribution<double> step(0.0, 2e-6);
-        double latitude = 59.9, longitude = 10.7;
-        for (std::int64_t i = 0; i < points; ++i) {
-            latitude += step(random);
-            longitude += step(random);
-            list->append(new LatLongPoint{latitude, longitude});
-        }
-        track = std::make_unique<TrackPath>();
-        track->SetPoints(list);
-        track->SetColor(Qt::red);
+        track = BenchUtil::RandomWalkTrack(points, 11, 59.9, 10.7);
         built = points;
     }
     return track;

@@ -1,5 +1,14 @@
 #include "benchutil.h"
 
+#include "DataHandler/dataset.h"
+#include "Visualizers/LocationPathVis/tileserverconfig.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
+
+#include <QColor>
+
+#include <cmath>
+#include <random>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -38,6 +47,65 @@ bool ResetPeakRss()
         return false;
     const bool ok = std::fputs("5", f) >= 0;
     return std::fclose(f) == 0 && ok;
+}
+
+QStringList ColumnNames(int count)
+{
+    QStringList names;
+    for (int c = 0; c < count; ++c)
+        names.append(QStringLiteral("Col_%1").arg(c));
+    return names;
+}
+
+std::unique_ptr<DataSet> MakeColumnDataSet(const QStringList& names, std::vector<std::vector<double>>&& columns)
+{
+    auto set = std::make_unique<DataSet>();
+    auto* types = new QList<AttributeType>();
+    for (int c = 0; c < names.size(); ++c)
+        types->append(Other);
+    set->SetAttributeNames(new QStringList(names));
+    set->SetAttributeTypes(types);
+    set->SetAttributeCount(names.size());
+    set->AdoptColumns(std::move(columns));
+    set->SetRowNumberTimes();
+    return set;
+}
+
+void AppendHeadingAndSpeed(std::vector<std::vector<double>>& columns, int compassX, int accelerationX)
+{
+    const size_t rows = columns.empty() ? 0 : columns[0].size();
+    std::vector<double> heading(rows), speed(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        heading[i] = std::atan2(columns[size_t(compassX + 1)][i], columns[size_t(compassX)][i]) * 57.29577951308232;
+        speed[i] = 0.05 + 0.01 * std::fabs(columns[size_t(accelerationX)][i]);
+    }
+    columns.push_back(std::move(heading));
+    columns.push_back(std::move(speed));
+}
+
+std::unique_ptr<TrackPath> RandomWalkTrack(std::int64_t points, unsigned seed, double latitude, double longitude)
+{
+    auto* list = new QList<LatLongPoint*>();
+    list->reserve(int(points));
+    std::mt19937 random(seed);
+    std::normal_distribution<double> step(0.0, 2e-6);
+    for (std::int64_t i = 0; i < points; ++i) {
+        latitude += step(random);
+        longitude += step(random);
+        list->append(new LatLongPoint{latitude, longitude});
+    }
+    auto track = std::make_unique<TrackPath>();
+    track->SetPoints(list);
+    track->SetColor(Qt::red);
+    return track;
+}
+
+void UseNoTileServer()
+{
+    TileServerConfig offline = TileServerConfig::Defaults();
+    offline.baseUrl.clear();
+    offline.diskCache = false;
+    TileServerConfig::SetProcessOverride(offline);
 }
 
 } // namespace BenchUtil

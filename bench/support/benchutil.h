@@ -1,7 +1,15 @@
 #ifndef BENCHUTIL_H
 #define BENCHUTIL_H
 
+#include <QStringList>
+
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DataSet;
+class TrackPath;
 
 namespace BenchUtil {
 
@@ -11,6 +19,21 @@ std::size_t PeakRss();
 // Resets the peak so a later PeakRss() covers only what follows (Linux 4.0+);
 // false when the kernel does not allow it.
 bool ResetPeakRss();
+
+// "Col_0" .. "Col_<count - 1>".
+QStringList ColumnNames(int count);
+// A data set that adopts `columns` (one per name, all of one length) under
+// `names`, every attribute of type Other, row-number times.
+std::unique_ptr<DataSet> MakeColumnDataSet(const QStringList& names, std::vector<std::vector<double>>&& columns);
+// Appends a heading column (degrees, atan2 of the magnetometer's y over its
+// x, the columns compassX + 1 and compassX) and a speed column
+// (0.05 + 0.01 |acceleration x|, column accelerationX) to generated data.
+void AppendHeadingAndSpeed(std::vector<std::vector<double>>& columns, int compassX, int accelerationX);
+// A red track of `points` positions, a random walk (steps N(0, 2e-6)
+// degrees, generator seeded with `seed`) from the given start.
+std::unique_ptr<TrackPath> RandomWalkTrack(std::int64_t points, unsigned seed, double latitude, double longitude);
+// No tile server and no disk cache for this process: maps show grey tiles.
+void UseNoTileServer();
 
 } // namespace BenchUtil
 

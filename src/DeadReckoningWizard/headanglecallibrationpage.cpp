@@ -6,6 +6,7 @@
 #include "DeadReckoningWizard/drattributename.h"
 #include "DeadReckoningWizard/headanglecollection.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
+#include "DeadReckoningWizard/headregressionform.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
@@ -178,21 +179,16 @@ void HeadAngleCallibrationPage::populateTable()
         qDebug() << "head angle null";
         return;
     }
-    m_Table->setColumnCount(3);
-    m_Table->setHorizontalHeaderLabels({tr("Represented Angle"), tr("Mean Angle"), tr("Index In Data")});
-    m_Table->setRowCount(samples->GetSampleCount());
+    QVector<QStringList> rows;
+    rows.reserve(samples->GetSampleCount());
     for (int k = 0; k < samples->GetSampleCount(); ++k) {
         const HeadAngleSample* sample = samples->GetSample(k);
-        const QString texts[3] = {QString::number(sample->GetRepresentedAngle(), 'g', 6),
-                                  QString::number(sample->GetMeanAngle(), 'g', 6),
-                                  QStringLiteral("%1 to %2").arg(sample->GetFrom()).arg(sample->GetTo())};
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(texts[c]);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            m_Table->setItem(k, c, item);
-        }
+        rows.append({QString::number(sample->GetRepresentedAngle(), 'g', 6),
+                     QString::number(sample->GetMeanAngle(), 'g', 6),
+                     QStringLiteral("%1 to %2").arg(sample->GetFrom()).arg(sample->GetTo())});
     }
-    m_Table->resizeColumnsToContents();
+    HeadRegressionForm::FillSampleTable(m_Table, {tr("Represented Angle"), tr("Mean Angle"), tr("Index In Data")},
+                                        rows);
 }
 
 bool HeadAngleCallibrationPage::validatePage()

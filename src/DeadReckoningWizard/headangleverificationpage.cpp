@@ -3,8 +3,8 @@
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/headanglecollection.h"
+#include "DeadReckoningWizard/headregressionform.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 
 #include <QComboBox>
@@ -12,8 +12,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <vector>
 
 HeadAngleVerificationPage::HeadAngleVerificationPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                                      NavigationWidget* navigation, DataSet** dataSetField,
@@ -77,18 +75,9 @@ void HeadAngleVerificationPage::initializePage()
     HeadAngleCollection* samples = m_HeadAngleField ? *m_HeadAngleField : nullptr;
     m_FitError.clear();
     m_HasFit = HeadPitchCalibration::Fit(samples, m_Fit, &m_FitError);
-    if (m_HasFit) {
-        const double values[4] = {m_Fit.correlation, m_Fit.standardDeviation, m_Fit.standardError, m_Fit.determination};
-        for (int i = 0; i < 4; ++i)
-            m_Fields[i]->setText(QString::number(values[i], 'g', 6));
-        m_Fields[4]->setText(QStringLiteral("Y = %1x + %2")
-                                 .arg(QString::number(m_Fit.slope, 'g', 6), QString::number(m_Fit.intercept, 'g', 6)));
-        m_Graph->SetCurrentPoint(m_Fit.slope, m_Fit.intercept);
-    } else {
-        for (QLineEdit* field : m_Fields)
-            field->clear();
-        m_Graph->SetCurrentPoint(-1.0, -1.0);
-    }
+    const double statistics[4] = {m_Fit.correlation, m_Fit.standardDeviation, m_Fit.standardError, m_Fit.determination};
+    HeadRegressionForm::ShowFit(m_Fields, m_HasFit, statistics, m_Fit.slope, m_Fit.intercept);
+    m_Graph->SetCurrentPoint(m_HasFit ? m_Fit.slope : -1.0, m_HasFit ? m_Fit.intercept : -1.0);
     m_Graph->SetHeadAngleCollection(samples);
     m_Graph->update();
 }
@@ -100,23 +89,12 @@ bool HeadAngleVerificationPage::validatePage()
         return false;
     }
     DataSet* data = GetDataSet();
-    const int column = m_AttributeBox->currentIndex();
     // The choice is resolved before the old output column goes.
-    if (!data || column < 0 || column >= data->GetAttributeCount()
-        || data->GetAttributeName(column) != m_AttributeBox->currentText()
-        || data->GetColumnLength(column) != data->GetItemCount()) {
+    const int column = HeadRegressionForm::ChosenColumn(data, m_AttributeBox);
+    if (column < 0) {
         ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the head pitch column to correct."));
         return false;
     }
-    const int n = data->GetItemCount();
-    const double* in = data->GetColumnData(column);
-    std::vector<double> values(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        values[size_t(i)] = in[i] * m_Fit.slope + m_Fit.intercept;
-    QString error;
-    if (!DRColumnWriter::Replace(data, DRAttributeName(DR_CORRECTED_HEAD_PITCH_ANGLE), std::move(values), &error)) {
-        ErrorReporter::Show(this, tr("Error"), error);
-        return false;
-    }
-    return true;
+    return HeadRegressionForm::WriteCorrected(this, data, column, m_Fit.slope, m_Fit.intercept, nullptr,
+                                              DRAttributeName(DR_CORRECTED_HEAD_PITCH_ANGLE));
 }

@@ -4,10 +4,9 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
 #include "DataMiningTools/RuleAssociationWizard/ruleextractor.h"
-#include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
+#include "DataMiningTools/searchmatchespanel.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -81,23 +80,7 @@ RuleAssociationFilterPage::RuleAssociationFilterPage(ResizeWizardPage* resizePag
     auto* results = new QGroupBox(tr("Results"), this);
     results->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* form = new QFormLayout(results);
-    m_AttributeBox = new QComboBox(results);
-    m_AttributeBox->setMaximumWidth(200);
-    if (data) {
-        for (int i = 0; i < data->GetAttributeCount(); ++i)
-            m_AttributeBox->addItem(data->GetAttributeName(i));
-    }
-    form->addRow(tr("Data Attribute: "), m_AttributeBox);
-    m_Plot = new PlotAreaWidget(results);
-    m_Plot->SetDataSet(data);
-    if (data && data->GetAttributeCount() > 0)
-        m_Plot->ClearAndAddPlot(0);
-    m_Plot->setMinimumHeight(150);
-    m_Plot->SetRightPadding(0);
-    connect(m_AttributeBox, qOverload<int>(&QComboBox::activated), m_Plot, &PlotAreaWidget::ClearAndAddPlot);
-    form->addRow(m_Plot);
-    m_Map = new BooleanMapViz(results);
-    form->addRow(m_Map);
+    m_Matches = AddSearchMatchesPanel(form, results, data);
     layout->addWidget(results);
 
     addRuleRow();
@@ -137,11 +120,7 @@ void RuleAssociationFilterPage::extractMatches()
     m_Results = std::make_unique<QList<QPair<int, int>>>(extractor.TakeResults());
     for (const auto& result : qAsConst(*m_Results))
         qDebug() << "Rule result" << result.first << result.second;
-    progress.Start(tr("Updating GUI"), 2);
-    progress.Update(1);
-    m_Map->SetMatches(*m_Results, m_DataSet);
-    m_ResultLabel->setText(tr("Number matches: ") + QString::number(m_Results->size()));
-    progress.Finish();
+    ShowSearchMatches(progress, m_Matches, m_ResultLabel, *m_Results, m_DataSet);
 }
 
 bool RuleAssociationFilterPage::validatePage()

@@ -2,17 +2,16 @@
 #define RULEASSOCIATIONFILTERPAGE_H
 
 #include "CutHandler/cutsegment.h"
+#include "DataMiningTools/searchmatchespanel.h"
 
 #include <QList>
 #include <QPair>
 #include <QWizardPage>
 #include <memory>
 
-class BooleanMapViz;
 class CutCollection;
 class DataSet;
 class LabelCollection;
-class PlotAreaWidget;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -58,9 +57,7 @@ private:
     QSpinBox* m_LengthBox = nullptr;
     QPushButton* m_Extract = nullptr;
     QLabel* m_ResultLabel = nullptr;
-    QComboBox* m_AttributeBox = nullptr;
-    PlotAreaWidget* m_Plot = nullptr;
-    BooleanMapViz* m_Map = nullptr;
+    SearchMatchesPanel m_Matches;
 };
 
 #endif // RULEASSOCIATIONFILTERPAGE_H

@@ -3,13 +3,11 @@
 #include "Common/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
 #include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
+#include "DataMiningTools/searchmatchespanel.h"
 #include "DataMiningTools/searchresultinserter.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 
-#include <QComboBox>
 #include <QDebug>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -74,23 +72,7 @@ ThresholdFilterPage::ThresholdFilterPage(DataSet* data, CutCollection* cuts, Cut
     auto* results = new QGroupBox(tr("Extracted Results"), this);
     results->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* form = new QFormLayout(results);
-    m_AttributeBox = new QComboBox(results);
-    m_AttributeBox->setMaximumWidth(200);
-    if (data) {
-        for (int i = 0; i < data->GetAttributeCount(); ++i)
-            m_AttributeBox->addItem(data->GetAttributeName(i));
-    }
-    form->addRow(tr("Data Attribute: "), m_AttributeBox);
-    m_Plot = new PlotAreaWidget(results);
-    m_Plot->SetDataSet(data);
-    if (data && data->GetAttributeCount() > 0)
-        m_Plot->ClearAndAddPlot(0);
-    m_Plot->setMinimumHeight(150);
-    m_Plot->SetRightPadding(0);
-    connect(m_AttributeBox, qOverload<int>(&QComboBox::activated), m_Plot, &PlotAreaWidget::ClearAndAddPlot);
-    form->addRow(m_Plot);
-    m_Map = new BooleanMapViz(results);
-    form->addRow(m_Map);
+    m_Matches = AddSearchMatchesPanel(form, results, data);
     layout->addWidget(results);
 
     addThresholdParameter();
@@ -115,11 +97,7 @@ void ThresholdFilterPage::extractMatches()
     extractor.SetDataSet(m_DataSet);
     extractor.Extract(&progress, m_CutCollection, m_SearchState);
     m_Results = std::make_unique<QList<QPair<int, int>>>(extractor.TakeResults());
-    progress.Start(tr("Updating GUI"), 2);
-    progress.Update(1);
-    m_Map->SetMatches(*m_Results, m_DataSet);
-    m_ResultLabel->setText(tr("Number matches: ") + QString::number(m_Results->size()));
-    progress.Finish();
+    ShowSearchMatches(progress, m_Matches, m_ResultLabel, *m_Results, m_DataSet);
 }
 
 bool ThresholdFilterPage::validatePage()

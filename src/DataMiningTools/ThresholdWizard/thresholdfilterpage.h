@@ -2,6 +2,7 @@
 #define THRESHOLDFILTERPAGE_H
 
 #include "CutHandler/cutsegment.h"
+#include "DataMiningTools/searchmatchespanel.h"
 
 #include <QList>
 #include <QPair>
@@ -11,8 +12,6 @@
 class BooleanMapViz;
 class CutCollection;
 class DataSet;
-class PlotAreaWidget;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -41,7 +40,7 @@ public:
     QPushButton* GetAddButton() const { return m_Add; }
     QPushButton* GetExtractButton() const { return m_Extract; }
     QLabel* GetResultLabel() const { return m_ResultLabel; }
-    BooleanMapViz* GetBooleanMap() const { return m_Map; }
+    BooleanMapViz* GetBooleanMap() const { return m_Matches.map; }
 
 public slots:
     void addThresholdParameter();
@@ -60,9 +59,7 @@ private:
     QSpinBox* m_LengthBox = nullptr;
     QPushButton* m_Extract = nullptr;
     QLabel* m_ResultLabel = nullptr;
-    QComboBox* m_AttributeBox = nullptr;
-    PlotAreaWidget* m_Plot = nullptr;
-    BooleanMapViz* m_Map = nullptr;
+    SearchMatchesPanel m_Matches;
 };
 
 #endif // THRESHOLDFILTERPAGE_H

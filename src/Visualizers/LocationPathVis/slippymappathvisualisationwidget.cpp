@@ -1,20 +1,14 @@
 #include "slippymappathvisualisationwidget.h"
 
-#include "Common/errorreporter.h"
-#include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
+#include "Visualizers/LocationPathVis/drtrackparameterform.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "slippymappathvis.h"
 #include "trackpath.h"
-#include "trackpositiontext.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 SlippyMapPathVisualisationWidget::SlippyMapPathVisualisationWidget(CutCollection*, DataSet* dataSet, int headingAttr,
@@ -30,28 +24,8 @@ SlippyMapPathVisualisationWidget::SlippyMapPathVisualisationWidget(CutCollection
 
     auto* parameters = new QGroupBox(tr("Parameters"), central);
     auto* form = new QFormLayout(parameters);
-    m_StartIndex = new QSpinBox(parameters);
-    m_StartIndex->setRange(0, 100000);
-    m_HeadingOffset = new QSpinBox(parameters);
-    m_HeadingOffset->setRange(-360, 360);
-    m_SpeedCoefficient = new QDoubleSpinBox(parameters);
-    m_StartLatitude = new QLineEdit(parameters);
-    m_StartLongitude = new QLineEdit(parameters);
-    for (QWidget* field : {static_cast<QWidget*>(m_StartIndex), static_cast<QWidget*>(m_HeadingOffset),
-                           static_cast<QWidget*>(m_SpeedCoefficient), static_cast<QWidget*>(m_StartLatitude),
-                           static_cast<QWidget*>(m_StartLongitude)}) {
-        field->setMaximumWidth(160);
-        field->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    }
-    form->addRow(tr("Start Index:"), m_StartIndex);
-    form->addRow(tr("Heading Offset:"), m_HeadingOffset);
-    form->addRow(tr("Speed Coef:"), m_SpeedCoefficient);
-    form->addRow(tr("Start Latitude:"), m_StartLatitude);
-    form->addRow(tr("Start Longitude:"), m_StartLongitude);
-    m_Compute = new QPushButton(tr("Compute"), parameters);
-    m_Compute->setMaximumWidth(140);
-    connect(m_Compute, &QPushButton::clicked, this, &SlippyMapPathVisualisationWidget::computePath);
-    form->addRow(m_Compute);
+    m_Form = DRTrackParameterForm::AddRows(form, parameters);
+    connect(m_Form.compute, &QPushButton::clicked, this, &SlippyMapPathVisualisationWidget::computePath);
     box->addWidget(parameters);
 
     auto* pathBox = new QGroupBox(tr("Path"), central);
@@ -84,38 +58,16 @@ void SlippyMapPathVisualisationWidget::computePath()
 {
     double latitude = 0.0;
     double longitude = 0.0;
-    QString error;
-    if (!TrackPositionText::Read(m_StartLatitude->text(), m_StartLongitude->text(), &latitude, &longitude, &error)) {
-        ErrorReporter::Show(this, TrackPositionText::ErrorTitle(), error);
+    if (!m_Form.ReadStart(this, &latitude, &longitude))
         return;
-    }
 
     m_MapView->SetPath(nullptr);
     m_Track.reset();
 
-    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
-    const int startIndex = m_StartIndex->value();
-    auto* start = new LatLongPoint{latitude, longitude};
-    auto points = std::make_unique<QList<LatLongPoint*>>();
-    DRPathBuilder builder(m_DataSet, m_HeadingAttr, m_SpeedAttr);
-    if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start, m_HeadingOffset->value(),
-                             m_SpeedCoefficient->value(), startIndex, rows, false, 0.0)) {
-        delete start; // a refused computation leaves the start with us
-        ErrorReporter::Show(this, tr("Error"), tr("Error: ") + builder.GetErrorText());
+    std::unique_ptr<TrackPath> track =
+        m_Form.BuildTrack(this, m_DataSet, m_HeadingAttr, m_SpeedAttr, latitude, longitude);
+    if (!track)
         return;
-    }
-
-    auto track = std::make_unique<TrackPath>();
-    track->SetWidth(1);
-    track->SetPoints(points.release());
-    if (startIndex < rows) {
-        auto* labels = new QStringList();
-        labels->reserve(rows - startIndex);
-        for (int row = startIndex; row < rows; ++row)
-            labels->append(QString::number(row / 40 / 60) + QStringLiteral(" (mins)"));
-        track->SetTimeLabels(labels);
-    }
-    track->SetColor(Qt::red);
     m_Track = std::move(track);
     m_MapView->SetPath(m_Track.get());
     m_MapView->update();

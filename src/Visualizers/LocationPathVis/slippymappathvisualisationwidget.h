@@ -1,6 +1,8 @@
 #ifndef SLIPPYMAPPATHVISUALISATIONWIDGET_H
 #define SLIPPYMAPPATHVISUALISATIONWIDGET_H
 
+#include "Visualizers/LocationPathVis/drtrackparameterform.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -31,12 +33,12 @@ public:
     TrackPath* GetTrack() const { return m_Track.get(); }
     SlippyMapPathVis* GetMapView() const { return m_MapView; }
     ZoomWidget* GetZoomWidget() const { return m_Zoom; }
-    QLineEdit* GetStartLatitudeField() const { return m_StartLatitude; }
-    QLineEdit* GetStartLongitudeField() const { return m_StartLongitude; }
-    QSpinBox* GetHeadingOffsetField() const { return m_HeadingOffset; }
-    QSpinBox* GetStartIndexField() const { return m_StartIndex; }
-    QDoubleSpinBox* GetSpeedCoefficientField() const { return m_SpeedCoefficient; }
-    QPushButton* GetComputeButton() const { return m_Compute; }
+    QLineEdit* GetStartLatitudeField() const { return m_Form.startLatitude; }
+    QLineEdit* GetStartLongitudeField() const { return m_Form.startLongitude; }
+    QSpinBox* GetHeadingOffsetField() const { return m_Form.headingOffset; }
+    QSpinBox* GetStartIndexField() const { return m_Form.startIndex; }
+    QDoubleSpinBox* GetSpeedCoefficientField() const { return m_Form.speedCoefficient; }
+    QPushButton* GetComputeButton() const { return m_Form.compute; }
 
 public slots:
     void computePath();
@@ -45,13 +47,8 @@ public slots:
 private:
     std::unique_ptr<TrackPath> m_Track;
     SlippyMapPathVis* m_MapView = nullptr;
-    QLineEdit* m_StartLatitude = nullptr;
-    QLineEdit* m_StartLongitude = nullptr;
-    QSpinBox* m_HeadingOffset = nullptr;
-    QSpinBox* m_StartIndex = nullptr;
-    QDoubleSpinBox* m_SpeedCoefficient = nullptr;
+    DRTrackParameterForm m_Form;
     ZoomWidget* m_Zoom = nullptr;
-    QPushButton* m_Compute = nullptr;
     DataSet* m_DataSet = nullptr;
     int m_HeadingAttr = -1;
     int m_SpeedAttr = -1;

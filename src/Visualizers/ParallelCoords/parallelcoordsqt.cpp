@@ -5,13 +5,13 @@
 #include "Visualizers/ParallelCoords/axiscollection.h"
 #include "Visualizers/ParallelCoords/pcoordslinecollection.h"
 #include "Visualizers/ParallelCoords/pcoordsmenu.h"
+#include "Visualizers/ParallelCoords/pcoordsprimitives.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 
 #include <QDebug>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
 
 ParallelCoordsQt::ParallelCoordsQt(QWidget* parent)
     : QWidget(parent)
@@ -98,27 +98,13 @@ void ParallelCoordsQt::SetAxisPositions()
 {
     if (!m_Axes)
         return;
-    const float w = float(width());
-    const float h = float(height());
-    const float h10 = std::trunc(h * 0.1f);
-    m_Axes->SetRect(QRectF(20.0, double(h - h10), double(w - 40), double(2 * h10 - h)));
+    m_Axes->SetRect(PCoordsPrimitives::AxisRect(width(), height(), 20.0f));
     m_Lines->Generate();
 }
 
 void ParallelCoordsQt::GeneratePrimatives()
 {
-    m_Axes.reset(new AxisCollection());
-    m_Lines.reset(new PCoordsLineCollection());
-    m_Axes->SetDataSet(m_DataSet);
-    m_Axes->SetCutCollection(m_CutCollection);
-    const float w = float(width());
-    const float h = float(height());
-    const float h10 = std::trunc(h * 0.1f);
-    m_Axes->SetRect(QRectF(70.0, double(h - h10), double(w - 140), double(2 * h10 - h)));
-    m_Axes->GenerateAxes();
-    m_Lines->SetDataSet(m_DataSet);
-    m_Lines->SetAxisCollection(m_Axes.get());
-    m_Lines->Generate();
+    PCoordsPrimitives::Rebuild(m_Axes, m_Lines, m_DataSet, m_CutCollection, width(), height());
     RepaintCache();
 }
 

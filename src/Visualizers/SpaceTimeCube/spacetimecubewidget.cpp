@@ -1,22 +1,16 @@
 #include "spacetimecubewidget.h"
 
-#include "Common/errorreporter.h"
-#include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
+#include "Visualizers/LocationPathVis/drtrackbuilder.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
-#include "Visualizers/LocationPathVis/trackpositiontext.h"
 #include "Visualizers/SpaceTimeCube/trackpathspacetimecubegl.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
 #include <QCloseEvent>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 SpaceTimeCubeWidget::SpaceTimeCubeWidget(CutCollection*, DataSet* dataSet, int headingAttr, int speedAttr)
@@ -33,28 +27,8 @@ SpaceTimeCubeWidget::SpaceTimeCubeWidget(CutCollection*, DataSet* dataSet, int h
     auto* parameters = new QGroupBox(tr("Path Parameters"), central);
     parameters->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     auto* form = new QFormLayout(parameters);
-    m_StartIndex = new QSpinBox(parameters);
-    m_StartIndex->setRange(0, 100000);
-    m_HeadingOffset = new QSpinBox(parameters);
-    m_HeadingOffset->setRange(-360, 360);
-    m_SpeedCoefficient = new QDoubleSpinBox(parameters);
-    m_StartLatitude = new QLineEdit(parameters);
-    m_StartLongitude = new QLineEdit(parameters);
-    for (QWidget* field : {static_cast<QWidget*>(m_StartIndex), static_cast<QWidget*>(m_HeadingOffset),
-                           static_cast<QWidget*>(m_SpeedCoefficient), static_cast<QWidget*>(m_StartLatitude),
-                           static_cast<QWidget*>(m_StartLongitude)}) {
-        field->setMaximumWidth(160);
-        field->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    }
-    form->addRow(tr("Start Index:"), m_StartIndex);
-    form->addRow(tr("Heading Offset:"), m_HeadingOffset);
-    form->addRow(tr("Speed Coef:"), m_SpeedCoefficient);
-    form->addRow(tr("Start Latitude:"), m_StartLatitude);
-    form->addRow(tr("Start Longitude:"), m_StartLongitude);
-    auto* compute = new QPushButton(tr("Compute"), parameters);
-    compute->setMaximumWidth(140);
-    connect(compute, &QPushButton::clicked, this, &SpaceTimeCubeWidget::computePath);
-    form->addRow(compute);
+    m_Form = DRTrackParameterForm::AddRows(form, parameters);
+    connect(m_Form.compute, &QPushButton::clicked, this, &SpaceTimeCubeWidget::computePath);
     box->addWidget(parameters);
 
     // The cube: a window of its own, made before the controls that drive it.
@@ -124,54 +98,23 @@ QPushButton* SpaceTimeCubeWidget::GetButton(const QString& text) const
 
 QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows)
 {
-    auto* labels = new QStringList();
-    if (startIndex >= rows)
-        return labels;
-    labels->reserve(rows - startIndex);
-    int minute = -1;
-    QString text;
-    for (int row = startIndex; row < rows; ++row) {
-        const int m = row / 40 / 60;
-        if (m != minute) {
-            minute = m;
-            text = QString::number(m) + QStringLiteral(" (mins)");
-        }
-        labels->append(text);
-    }
-    return labels;
+    return DRTrackBuilder::MakeTimeLabels(startIndex, rows);
 }
 
 void SpaceTimeCubeWidget::computePath()
 {
     double latitude = 0.0;
     double longitude = 0.0;
-    QString error;
-    if (!TrackPositionText::Read(m_StartLatitude->text(), m_StartLongitude->text(), &latitude, &longitude, &error)) {
-        ErrorReporter::Show(this, TrackPositionText::ErrorTitle(), error);
+    if (!m_Form.ReadStart(this, &latitude, &longitude))
         return;
-    }
 
     m_CubeView->SetPath(nullptr);
     m_Track.reset();
 
-    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
-    const int startIndex = m_StartIndex->value();
-    auto* start = new LatLongPoint{latitude, longitude};
-    auto points = std::make_unique<QList<LatLongPoint*>>();
-    DRPathBuilder builder(m_DataSet, m_HeadingAttr, m_SpeedAttr);
-    if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start, m_HeadingOffset->value(),
-                             m_SpeedCoefficient->value(), startIndex, rows, false, 0.0)) {
-        delete start; // a refused computation leaves the start with us
-        ErrorReporter::Show(this, tr("Error"), tr("Error: ") + builder.GetErrorText());
+    std::unique_ptr<TrackPath> track =
+        m_Form.BuildTrack(this, m_DataSet, m_HeadingAttr, m_SpeedAttr, latitude, longitude);
+    if (!track)
         return;
-    }
-
-    auto track = std::make_unique<TrackPath>();
-    track->SetWidth(1);
-    track->SetPoints(points.release());
-    if (startIndex < rows)
-        track->SetTimeLabels(MakeTimeLabels(startIndex, rows));
-    track->SetColor(Qt::red);
     m_Track = std::move(track);
     m_CubeView->SetPath(m_Track.get());
 }

@@ -1,6 +1,8 @@
 #ifndef SPACETIMECUBEWIDGET_H
 #define SPACETIMECUBEWIDGET_H
 
+#include "Visualizers/LocationPathVis/drtrackparameterform.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -27,11 +29,11 @@ public:
     TrackPath* GetTrack() const { return m_Track.get(); }
     TrackPathSpaceTimeCubeGL* GetCubeView() const { return m_CubeView; }
     ZoomWidget* GetZoomWidget() const { return m_Zoom; }
-    QLineEdit* GetStartLatitudeField() const { return m_StartLatitude; }
-    QLineEdit* GetStartLongitudeField() const { return m_StartLongitude; }
-    QSpinBox* GetHeadingOffsetField() const { return m_HeadingOffset; }
-    QSpinBox* GetStartIndexField() const { return m_StartIndex; }
-    QDoubleSpinBox* GetSpeedCoefficientField() const { return m_SpeedCoefficient; }
+    QLineEdit* GetStartLatitudeField() const { return m_Form.startLatitude; }
+    QLineEdit* GetStartLongitudeField() const { return m_Form.startLongitude; }
+    QSpinBox* GetHeadingOffsetField() const { return m_Form.headingOffset; }
+    QSpinBox* GetStartIndexField() const { return m_Form.startIndex; }
+    QDoubleSpinBox* GetSpeedCoefficientField() const { return m_Form.speedCoefficient; }
     QPushButton* GetButton(const QString& text) const;
 
     // The labels "<minutes> (mins)" of rows startIndex .. rows - 1 at 40 rows
@@ -48,11 +50,7 @@ protected:
 private:
     std::unique_ptr<TrackPath> m_Track;
     TrackPathSpaceTimeCubeGL* m_CubeView = nullptr;
-    QLineEdit* m_StartLatitude = nullptr;
-    QLineEdit* m_StartLongitude = nullptr;
-    QSpinBox* m_HeadingOffset = nullptr;
-    QSpinBox* m_StartIndex = nullptr;
-    QDoubleSpinBox* m_SpeedCoefficient = nullptr;
+    DRTrackParameterForm m_Form;
     ZoomWidget* m_Zoom = nullptr;
     DataSet* m_DataSet = nullptr;
     int m_HeadingAttr = -1;

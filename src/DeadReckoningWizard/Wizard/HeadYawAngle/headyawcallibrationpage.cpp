@@ -4,6 +4,7 @@
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drattributename.h"
+#include "DeadReckoningWizard/headregressionform.h"
 #include "DeadReckoningWizard/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
@@ -174,23 +175,17 @@ void HeadYawCallibrationPage::populateTable()
         qDebug() << "head angle null";
         return;
     }
-    m_Table->setColumnCount(4);
-    m_Table->setHorizontalHeaderLabels(
-        {tr("Represented Angle"), tr("Mean Angle"), tr("Adjusted Mean Angle"), tr("Index In Data")});
-    m_Table->setRowCount(samples->GetSampleCount());
+    QVector<QStringList> rows;
+    rows.reserve(samples->GetSampleCount());
     for (int k = 0; k < samples->GetSampleCount(); ++k) {
         const HeadYawSample* sample = samples->GetSample(k);
-        const QString texts[4] = {QString::number(sample->GetRepresentedAngle(), 'g', 6),
-                                  QString::number(sample->GetMeanAngle(), 'g', 6),
-                                  QString::number(sample->GetAdjustedMeanAngle(), 'g', 6),
-                                  QStringLiteral("%1 to %2").arg(sample->GetFrom()).arg(sample->GetTo())};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(texts[c]);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            m_Table->setItem(k, c, item);
-        }
+        rows.append({QString::number(sample->GetRepresentedAngle(), 'g', 6),
+                     QString::number(sample->GetMeanAngle(), 'g', 6),
+                     QString::number(sample->GetAdjustedMeanAngle(), 'g', 6),
+                     QStringLiteral("%1 to %2").arg(sample->GetFrom()).arg(sample->GetTo())});
     }
-    m_Table->resizeColumnsToContents();
+    HeadRegressionForm::FillSampleTable(
+        m_Table, {tr("Represented Angle"), tr("Mean Angle"), tr("Adjusted Mean Angle"), tr("Index In Data")}, rows);
 }
 
 bool HeadYawCallibrationPage::validatePage()

@@ -3,7 +3,7 @@
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/headregressionform.h"
 #include "DeadReckoningWizard/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
@@ -13,8 +13,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <vector>
 
 HeadYawVerificationPage::HeadYawVerificationPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                                  NavigationWidget* navigation, DataSet** dataSetField,
@@ -78,16 +76,8 @@ void HeadYawVerificationPage::regressionAnalysis()
 {
     m_FitError.clear();
     m_HasFit = HeadYawMath::FitSamples(m_HeadYawField ? *m_HeadYawField : nullptr, m_Fit, &m_FitError);
-    if (!m_HasFit) {
-        for (QLineEdit* field : m_Fields)
-            field->clear();
-        return;
-    }
-    const double values[4] = {m_Fit.standardDeviation, m_Fit.standardError, m_Fit.determination, m_Fit.correlation};
-    for (int i = 0; i < 4; ++i)
-        m_Fields[i]->setText(QString::number(values[i], 'g', 6));
-    m_Fields[4]->setText(QStringLiteral("Y = %1x + %2")
-                             .arg(QString::number(m_Fit.slope, 'g', 6), QString::number(m_Fit.intercept, 'g', 6)));
+    const double statistics[4] = {m_Fit.standardDeviation, m_Fit.standardError, m_Fit.determination, m_Fit.correlation};
+    HeadRegressionForm::ShowFit(m_Fields, m_HasFit, statistics, m_Fit.slope, m_Fit.intercept);
 }
 
 bool HeadYawVerificationPage::validatePage()
@@ -97,24 +87,13 @@ bool HeadYawVerificationPage::validatePage()
         return false;
     }
     DataSet* data = GetDataSet();
-    const int column = m_AttributeBox->currentIndex();
     // The chosen column is read before the old output column goes, so it may
     // be that column itself.
-    if (!data || column < 0 || column >= data->GetAttributeCount()
-        || data->GetAttributeName(column) != m_AttributeBox->currentText()
-        || data->GetColumnLength(column) != data->GetItemCount()) {
+    const int column = HeadRegressionForm::ChosenColumn(data, m_AttributeBox);
+    if (column < 0) {
         ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the heading column to correct."));
         return false;
     }
-    const int n = data->GetItemCount();
-    const double* in = data->GetColumnData(column);
-    std::vector<double> values(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        values[size_t(i)] = HeadYawMath::WrapCorrected(in[i] * m_Fit.slope + m_Fit.intercept);
-    QString error;
-    if (!DRColumnWriter::Replace(data, DRAttributeName(DR_CORRECTED_HEAD_YAW_ANGLE), std::move(values), &error)) {
-        ErrorReporter::Show(this, tr("Error"), error);
-        return false;
-    }
-    return true;
+    return HeadRegressionForm::WriteCorrected(this, data, column, m_Fit.slope, m_Fit.intercept,
+                                              HeadYawMath::WrapCorrected, DRAttributeName(DR_CORRECTED_HEAD_YAW_ANGLE));
 }
