@@ -62,6 +62,12 @@ private slots:
     void headingFromTheCompass();
     void headingLevelsTheTilt_data();
     void headingLevelsTheTilt();
+    void rowHeading_data();
+    void rowHeading();
+    void rowHeadingRefusals();
+    void radiansToDegrees();
+    void positionGetters();
+    void vectorMatrixHelpers();
     void gpsImport();
     void speedCoefficients();
     void deadReckonedColumns();
@@ -283,6 +289,99 @@ void TestFurtherOperations::headingLevelsTheTilt()
     int bad[3] = {0, 1, 9};
     QVERIFY(!HeadingProcessor::GetHeadingsOrientationCorrected(data.get(), bad, 3, 4, 0, 0));
     QVERIFY(!HeadingProcessor::GetHeadingsOrientationCorrected(nullptr, compass, 3, 4, 0, 0));
+}
+
+void TestFurtherOperations::rowHeading_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("heading");
+    // atan2(Y, -X): -X points north (0), +Y east (90).
+    QTest::newRow("north") << -1.0 << 0.0 << 0.0;
+    QTest::newRow("east") << 0.0 << 2.0 << 90.0;
+    QTest::newRow("west") << 0.0 << -2.0 << -90.0;
+    QTest::newRow("south") << 3.0 << 0.0 << 180.0;
+    QTest::newRow("north-east") << -1.0 << 1.0 << 45.0;
+    QTest::newRow("south-west") << 1.0 << -1.0 << -135.0;
+}
+
+void TestFurtherOperations::rowHeading()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, heading);
+    // The row of interest is row 1; rows 0 and 2 point elsewhere.
+    auto data = Data({"t", "X", "Y", "Z"}, {{0, 1, 2}, {5.0, x, -7.0}, {1.0, y, 3.0}, {9.0, 4.0, 9.0}});
+    const int compass[3] = {1, 2, 3};
+    QVERIFY(Near(HeadingProcessor::GetRowHeading(data.get(), 1, compass), heading, 1e-12));
+    // Z does not enter the heading.
+    auto tilted = Data({"t", "X", "Y", "Z"}, {{0, 1, 2}, {5.0, x, -7.0}, {1.0, y, 3.0}, {9.0, -50.0, 9.0}});
+    QVERIFY(Near(HeadingProcessor::GetRowHeading(tilted.get(), 1, compass), heading, 1e-12));
+}
+
+void TestFurtherOperations::rowHeadingRefusals()
+{
+    auto data = Data({"X", "Y", "Z"}, {{1.0, 2.0}, {1.0, 2.0}, {0.0, 0.0}});
+    const int compass[3] = {0, 1, 2};
+    const int outside[3] = {0, 5, 2};
+    QVERIFY(std::isnan(HeadingProcessor::GetRowHeading(nullptr, 0, compass)));
+    QVERIFY(std::isnan(HeadingProcessor::GetRowHeading(data.get(), 2, compass)));
+    QVERIFY(std::isnan(HeadingProcessor::GetRowHeading(data.get(), -1, compass)));
+    QVERIFY(std::isnan(HeadingProcessor::GetRowHeading(data.get(), 0, outside)));
+    QVERIFY(std::isnan(HeadingProcessor::GetRowHeading(data.get(), 0, nullptr)));
+    QVERIFY(Near(HeadingProcessor::GetRowHeading(data.get(), 1, compass), 180.0 - 45.0, 1e-12));
+}
+
+void TestFurtherOperations::radiansToDegrees()
+{
+    QCOMPARE(HeadingProcessor::RadiansToDegrees(0.0), 0.0);
+    QCOMPARE(HeadingProcessor::RadiansToDegrees(MathConstants::kPi), 180.0);
+    QCOMPARE(HeadingProcessor::RadiansToDegrees(-MathConstants::kPi / 2.0), -90.0);
+    QVERIFY(Near(HeadingProcessor::RadiansToDegrees(1.0), 57.29577951308232, 1e-12));
+}
+
+void TestFurtherOperations::positionGetters()
+{
+    const LatLongPosition position(-45.0, 170.0);
+    QCOMPARE(position.GetLatitude(), -45.0);
+    QCOMPARE(position.GetLongitude(), 170.0);
+    QVERIFY(Near(position.GetLatitudeRadians(), -MathConstants::kPi / 4.0, 1e-15));
+    QVERIFY(Near(position.GetLongitudeRadians(), 170.0 / 180.0 * MathConstants::kPi, 1e-15));
+    // Round trip through the degree conversion.
+    QVERIFY(Near(HeadingProcessor::RadiansToDegrees(position.GetLongitudeRadians()), 170.0, 1e-12));
+}
+
+void TestFurtherOperations::vectorMatrixHelpers()
+{
+    // Row by row: v M takes the rows of M weighted by v.
+    const double m[9] = {1, 2, 3, 4, 5, 6, 7, 8, 10};
+    const double v[3] = {1, -1, 2};
+    double out[3] = {0, 0, 0};
+    HeadingProcessor::MultiplyVectorMatrix(v, m, out);
+    QCOMPARE(out[0], 1.0 - 4.0 + 14.0);
+    QCOMPARE(out[1], 2.0 - 5.0 + 16.0);
+    QCOMPARE(out[2], 3.0 - 6.0 + 20.0);
+
+    double unit[3] = {7, 7, 7};
+    HeadingProcessor::SetUnitX(unit);
+    QCOMPARE(std::vector<double>(unit, unit + 3), (std::vector<double>{1, 0, 0}));
+    // The unit x vector picks the first row.
+    HeadingProcessor::MultiplyVectorMatrix(unit, m, out);
+    QCOMPARE(std::vector<double>(out, out + 3), (std::vector<double>{1, 2, 3}));
+
+    double identity[9];
+    std::fill(identity, identity + 9, 5.0);
+    HeadingProcessor::SetIdentity(identity);
+    QCOMPARE(std::vector<double>(identity, identity + 9), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+    HeadingProcessor::MultiplyVectorMatrix(v, identity, out);
+    QCOMPARE(std::vector<double>(out, out + 3), (std::vector<double>{1, -1, 2}));
+
+    double copy[3] = {0, 0, 0};
+    HeadingProcessor::CopyVector(v, copy);
+    QCOMPARE(std::vector<double>(copy, copy + 3), (std::vector<double>{1, -1, 2}));
+    double matrixCopy[9] = {};
+    HeadingProcessor::CopyMatrix(m, matrixCopy);
+    QCOMPARE(std::vector<double>(matrixCopy, matrixCopy + 9), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 10}));
 }
 
 void TestFurtherOperations::gpsImport()

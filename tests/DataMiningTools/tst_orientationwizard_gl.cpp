@@ -3,9 +3,13 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/OrientationWizard/orientationfilterpage.h"
+#include "DataMiningTools/OrientationWizard/orientationfinishpage.h"
 #include "DataMiningTools/OrientationWizard/orientationwizard.h"
+#include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
+#include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
 #include "GUI/resultsearchoptiondialog.h"
 #include "GUI/resultwidget.h"
+#include "GUI/segmentresizewidget.h"
 #include "Visualizers/CrystalBall/glselectablecrystalball.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/sphereattributedialog.h"
@@ -63,6 +67,26 @@ QList<QPair<int, int>> Segments(CutCollection& cuts, CutSegment::SEGMENT_STATE s
     return found;
 }
 
+QList<QPair<int, int>> EditorRanges(ResizeWizardPage* page)
+{
+    QList<QPair<int, int>> ranges;
+    for (SegmentResizeWidget* editor : page->GetEditors()) {
+        int from = 0;
+        int to = 0;
+        editor->GetCutRange(from, to);
+        ranges.append({from, to});
+    }
+    return ranges;
+}
+
+// Whether the match strip is black in the middle of row `row`'s column.
+bool MapMarksRow(BooleanMapViz* map, int row, int rows)
+{
+    const QImage image = map->GetPixmap().toImage();
+    const int x = int(row * float(image.width() - 41) / float(rows)) + 40;
+    return image.pixelColor(x, image.height() / 2) == Qt::black;
+}
+
 } // namespace
 
 // The crystal-ball search under a real GL context.
@@ -76,6 +100,7 @@ private slots:
     void refiningReplacesEarlierResults();
     void cancelledAttributesLeaveNoSearch();
     void openedFromTheResultsPanel();
+    void finishPageIsEmpty();
 };
 
 void TestOrientationWizardGL::init()
@@ -124,15 +149,36 @@ void TestOrientationWizardGL::pickExtractAndInsert()
     page->extractResults();
     QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 1"));
     QCOMPARE(*page->GetResults(), (QList<QPair<int, int>>{{100, 139}}));
+    // Next with the first extraction proposes its run on the resizing page.
+    ResizeWizardPage* resize = wizard.GetResizePage();
+    QCOMPARE(wizard.page(2), static_cast<QWizardPage*>(resize));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 2);
+    QCOMPARE(EditorRanges(resize), (QList<QPair<int, int>>{{100, 140}}));
+
+    // Back, extract again: the strip marks both runs and the resizing page is
+    // rebuilt from the new result.
+    wizard.back();
+    QCOMPARE(wizard.currentId(), 1);
     page->GetMinimumLength()->setValue(12);
     page->extractResults();
     QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 2"));
+    BooleanMapViz* map = page->GetMatchMap();
+    QVERIFY(map);
+    QVERIFY(MapMarksRow(map, 120, 400));
+    QVERIFY(MapMarksRow(map, 310, 400));
+    QVERIFY(!MapMarksRow(map, 220, 400));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 2);
+    // Each run is proposed with its last row: the segment ends one row after.
+    QCOMPARE(EditorRanges(resize), (QList<QPair<int, int>>{{100, 140}, {300, 320}}));
+    // Nothing is inserted before Finish.
+    QVERIFY(Segments(cuts, CutSegment::RESULT).isEmpty());
 
-    // Finish inserts each run with its last row.
-    QVERIFY(page->validatePage());
-    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}, {300, 320}}));
-    QCOMPARE(page->GetInserted(), 2);
-    QCOMPARE(page->GetLeftOut(), 0);
+    // The user widens the second proposal; Finish inserts the edited ranges.
+    resize->GetEditors().at(1)->SetCutRange(295, 330);
+    QVERIFY(resize->validatePage());
+    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}, {295, 330}}));
 }
 
 void TestOrientationWizardGL::refiningReplacesEarlierResults()
@@ -159,7 +205,11 @@ void TestOrientationWizardGL::refiningReplacesEarlierResults()
     QVERIFY(ball->SelectAt(pointer));
     page->extractResults();
     QCOMPARE(*page->GetResults(), (QList<QPair<int, int>>{{100, 139}}));
-    QVERIFY(page->validatePage());
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 2);
+    // Until Finish the earlier results stay.
+    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{90, 200}, {250, 260}}));
+    QVERIFY(wizard.GetResizePage()->validatePage());
     QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}}));
 }
 
@@ -177,6 +227,11 @@ void TestOrientationWizardGL::cancelledAttributesLeaveNoSearch()
     QVERIFY(page->findChildren<QPushButton*>().isEmpty());
     page->extractResults();
     QVERIFY(!page->validatePage());
+    wizard.show();
+    wizard.next();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 1);
+    QVERIFY(wizard.GetResizePage()->GetEditors().isEmpty());
     QCOMPARE(cuts.GetSegmentCount(), 1);
 }
 
@@ -212,6 +267,14 @@ void TestOrientationWizardGL::openedFromTheResultsPanel()
     entry->trigger();
     QCOMPARE(title, QStringLiteral("Crystal Ball Wizard"));
     QCOMPARE(cuts.GetSegmentCount(), 1);
+}
+
+void TestOrientationWizardGL::finishPageIsEmpty()
+{
+    OrientationFinishPage page;
+    QVERIFY(page.title().isEmpty());
+    QVERIFY(page.children().isEmpty());
+    QVERIFY(!page.layout());
 }
 
 #include "tst_orientationwizard_gl.moc"

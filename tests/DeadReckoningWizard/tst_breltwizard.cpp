@@ -3,6 +3,7 @@
 #include "DeadReckoningWizard/breltwizard.h"
 #include "DeadReckoningWizard/breltwizardpage.h"
 #include "DeadReckoningWizard/navigationwidget.h"
+#include "DeadReckoningWizard/welcomewizardpage.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -10,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -77,6 +79,7 @@ private slots:
     void panelClearHidesAndForgets();
     void panelShowsOneArrow();
     void frameWindowAndButtons();
+    void welcomePageIsNotPartOfTheWizard();
     void defaultStepsQueueAlignmentVeDBAExport();
     void stepChoices_data();
     void stepChoices();
@@ -190,6 +193,26 @@ void TestBreltWizard::frameWindowAndButtons()
     for (int id : {0, 1, 22})
         QVERIFY(!wizard.page(id));
     Q_UNUSED(layout)
+}
+
+void TestBreltWizard::welcomePageIsNotPartOfTheWizard()
+{
+    auto data = WizardData();
+    BreltWizard wizard(data.get(), nullptr);
+    wizard.restart();
+    QVERIFY(wizard.findChildren<WelcomeWizardPage*>().isEmpty());
+
+    QWidget parent;
+    auto* page = new WelcomeWizardPage(&parent);
+    QCOMPARE(page->parentWidget(), &parent);
+    QCOMPARE(page->title(), QString("Welcome"));
+    QLabel* label = page->GetLabel();
+    QCOMPARE(label->text(), QString("Wizard for importing Varnlog data."));
+    QVERIFY(label->wordWrap());
+    auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->count(), 1);
+    QCOMPARE(layout->itemAt(0)->widget(), static_cast<QWidget*>(label));
 }
 
 void TestBreltWizard::defaultStepsQueueAlignmentVeDBAExport()

@@ -48,3 +48,61 @@ double* HeadingProcessor::GetHeadingsOrientationCorrected(DataSet* dataSet, int*
                 "pitchIndex, int rollIndex, int decAngle, int incAngle)";
     return headings;
 }
+
+double HeadingProcessor::GetRowHeading(DataSet* dataSet, int row, const int* compIndexes)
+{
+    if (!dataSet || !compIndexes || row < 0)
+        return std::nan("");
+    for (int axis = 0; axis < 2; ++axis) {
+        const int attribute = compIndexes[axis];
+        if (attribute < 0 || attribute >= dataSet->GetAttributeCount() || row >= dataSet->GetColumnLength(attribute))
+            return std::nan("");
+    }
+    const double x = dataSet->GetColumnData(compIndexes[0])[row];
+    const double y = dataSet->GetColumnData(compIndexes[1])[row];
+    return RadiansToDegrees(std::atan2(y, -x));
+}
+
+double HeadingProcessor::RadiansToDegrees(double radians)
+{
+    return radians * 180.0 / MathConstants::kPi;
+}
+
+void HeadingProcessor::MultiplyVectorMatrix(const double v[3], const double m[9], double out[3])
+{
+    for (int j = 0; j < 3; ++j)
+        out[j] = v[0] * m[j] + v[1] * m[3 + j] + v[2] * m[6 + j];
+}
+
+void HeadingProcessor::CopyVector(const double from[3], double to[3])
+{
+    std::copy(from, from + 3, to);
+}
+
+void HeadingProcessor::CopyMatrix(const double from[9], double to[9])
+{
+    std::copy(from, from + 9, to);
+}
+
+void HeadingProcessor::SetUnitX(double v[3])
+{
+    v[0] = 1.0;
+    v[1] = 0.0;
+    v[2] = 0.0;
+}
+
+void HeadingProcessor::SetIdentity(double m[9])
+{
+    for (int i = 0; i < 9; ++i)
+        m[i] = (i % 4 == 0) ? 1.0 : 0.0;
+}
+
+double LatLongPosition::GetLatitudeRadians() const
+{
+    return m_Latitude * MathConstants::kPi / 180.0;
+}
+
+double LatLongPosition::GetLongitudeRadians() const
+{
+    return m_Longitude * MathConstants::kPi / 180.0;
+}

@@ -17,6 +17,41 @@ public:
     // is shorter than the rows.
     static double* GetHeadingsOrientationCorrected(DataSet* dataSet, int* compIndexes, int pitchIndex, int rollIndex,
                                                    int decAngle, int incAngle);
+
+    // Compass heading of one row, atan2(Y, -X) in degrees, from the
+    // attributes compIndexes[0] (X), [1] (Y) and [2] (Z, not used). NaN for
+    // a missing data set, an attribute outside it or a row outside a column.
+    static double GetRowHeading(DataSet* dataSet, int row, const int* compIndexes);
+    static double RadiansToDegrees(double radians);
+
+    // Three-element vectors and 3-by-3 matrices stored row by row.
+    // out = v M, that is out[j] = sum over i of v[i] * m[3 i + j]; out may
+    // not be v.
+    static void MultiplyVectorMatrix(const double v[3], const double m[9], double out[3]);
+    static void CopyVector(const double from[3], double to[3]);
+    static void CopyMatrix(const double from[9], double to[9]);
+    static void SetUnitX(double v[3]);
+    static void SetIdentity(double m[9]);
+};
+
+// A position of two values in degrees (latitude first, longitude second).
+class LatLongPosition
+{
+public:
+    LatLongPosition(double latitude, double longitude)
+        : m_Latitude(latitude)
+        , m_Longitude(longitude)
+    {
+    }
+
+    double GetLatitude() const { return m_Latitude; }
+    double GetLatitudeRadians() const;
+    double GetLongitude() const { return m_Longitude; }
+    double GetLongitudeRadians() const;
+
+private:
+    double m_Latitude;
+    double m_Longitude;
 };
 
 #endif // HEADINGPROCESSOR_H

@@ -6,16 +6,17 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/OrientationWizard/orientationextractor.h"
+#include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
+#include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
 #include "Visualizers/CrystalBall/glselectablecrystalball.h"
-#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/sphereattributedialog.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,8 +27,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-OrientationFilterPage::OrientationFilterPage(DataSet* data, CutCollection* cuts, int searchState, QWidget* parent)
+OrientationFilterPage::OrientationFilterPage(ResizeWizardPage* resizePage, DataSet* data, CutCollection* cuts,
+                                             int searchState, QWidget* parent)
     : QWizardPage(parent)
+    , m_ResizePage(resizePage)
     , m_DataSet(data)
     , m_CutCollection(cuts)
     , m_SearchState(searchState)
@@ -116,6 +119,8 @@ OrientationFilterPage::OrientationFilterPage(DataSet* data, CutCollection* cuts,
         m_Plot->ClearAndAddPlot(0);
     connect(m_PlotAttribute, QOverload<int>::of(&QComboBox::activated), m_Plot, &PlotAreaWidget::ClearAndAddPlot);
     resultForm->addRow(m_Plot);
+    m_Map = new BooleanMapViz();
+    resultForm->addRow(m_Map);
     layout->addWidget(results);
 }
 
@@ -150,27 +155,22 @@ void OrientationFilterPage::extractResults()
     dialog.setValue(1);
     dialog.setLabelText(tr("Updating GUI"));
     QApplication::processEvents();
+    m_Map->SetMatches(*m_Results, m_DataSet);
     m_ResultLabel->setText(tr("Number matches: %1").arg(m_Results->size()));
     dialog.close();
 }
 
 bool OrientationFilterPage::validatePage()
 {
-    if (!m_Results || !m_CutCollection)
+    if (!m_Results)
         return false;
-    // Refining replaces the earlier results.
-    if (m_SearchState == CutSegment::RESULT)
-        m_CutCollection->RemoveSegments(CutSegment::RESULT);
-    m_Inserted = 0;
-    m_LeftOut = 0;
-    for (const QPair<int, int>& run : qAsConst(*m_Results)) {
-        // A run holds its last row: the segment ends one row after it.
-        if (m_CutCollection->InsertCut(run.first, run.second + 1, CutSegment::RESULT))
-            ++m_Inserted;
-        else
-            ++m_LeftOut;
-    }
-    if (m_LeftOut > 0)
-        qDebug() << m_LeftOut << "runs no longer lay inside one segment and were left out";
+    // A run holds its last row; the resizing page edits and inserts the
+    // segment [first, last + 1), which ends one row after it.
+    QList<QPair<int, int>> proposals;
+    proposals.reserve(m_Results->size());
+    for (const QPair<int, int>& run : qAsConst(*m_Results))
+        proposals.append(qMakePair(run.first, run.second + 1));
+    if (m_ResizePage)
+        m_ResizePage->SetResults(proposals);
     return true;
 }

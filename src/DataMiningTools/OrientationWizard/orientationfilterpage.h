@@ -6,6 +6,7 @@
 #include <QWizardPage>
 #include <memory>
 
+class BooleanMapViz;
 class CutCollection;
 class DataSet;
 class GLSelectableCrystalBall;
@@ -16,16 +17,19 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class ResizeWizardPage;
 
 // The crystal ball of the search: the user picks leaves by double click and
 // extracts the runs of rows whose direction falls on them. The ball is
 // computed for the segments of the search state only, so its points pair
-// with those rows in order. Finish inserts the runs as RESULT segments.
+// with those rows in order. Next hands the runs to the resizing page, which
+// inserts them as RESULT segments on Finish.
 class OrientationFilterPage : public QWizardPage
 {
     Q_OBJECT
 public:
-    OrientationFilterPage(DataSet* data, CutCollection* cuts, int searchState, QWidget* parent = nullptr);
+    OrientationFilterPage(ResizeWizardPage* resizePage, DataSet* data, CutCollection* cuts, int searchState,
+                          QWidget* parent = nullptr);
     ~OrientationFilterPage() override;
 
     // Null when the attribute dialog was cancelled (the page then has no
@@ -36,10 +40,7 @@ public:
     // The runs of the last extraction (first row, last row, both inclusive);
     // null before any.
     const QList<QPair<int, int>>* GetResults() const { return m_Results.get(); }
-    // How many runs the last Finish turned into RESULT segments, and how many
-    // it left out (their rows no longer lay inside one segment).
-    int GetInserted() const { return m_Inserted; }
-    int GetLeftOut() const { return m_LeftOut; }
+    BooleanMapViz* GetMatchMap() const { return m_Map; }
 
     bool validatePage() override;
 
@@ -47,6 +48,7 @@ public slots:
     void extractResults();
 
 private:
+    ResizeWizardPage* m_ResizePage;
     DataSet* m_DataSet;
     CutCollection* m_CutCollection;
     int m_SearchState;
@@ -61,9 +63,8 @@ private:
     QLabel* m_ResultLabel = nullptr;
     QComboBox* m_PlotAttribute = nullptr;
     PlotAreaWidget* m_Plot = nullptr;
+    BooleanMapViz* m_Map = nullptr;
     std::unique_ptr<QList<QPair<int, int>>> m_Results;
-    int m_Inserted = 0;
-    int m_LeftOut = 0;
 };
 
 #endif // ORIENTATIONFILTERPAGE_H

@@ -1,15 +1,19 @@
 #include "orientationwizard.h"
 
+#include "CutHandler/cutsegment.h"
 #include "DataMiningTools/OrientationWizard/orientationfilterpage.h"
 #include "DataMiningTools/OrientationWizard/orientationwelcomepage.h"
+#include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
 
 OrientationWizard::OrientationWizard(DataSet* data, CutCollection* cuts, int searchState, QWidget* parent)
     : QWizard(parent)
-    , m_FilterPage(nullptr)
 {
     setWindowTitle(tr("Crystal Ball Wizard"));
     resize(520, 700);
-    setPage(0, new OrientationWelcomePage());
-    m_FilterPage = new OrientationFilterPage(data, cuts, searchState);
+    // The resizing page comes first: the filter page hands its runs to it.
+    m_ResizePage = new ResizeWizardPage(data, cuts, CutSegment::SEGMENT_STATE(searchState), this);
+    m_FilterPage = new OrientationFilterPage(m_ResizePage, data, cuts, searchState, this);
+    setPage(0, new OrientationWelcomePage(this));
     setPage(1, m_FilterPage);
+    setPage(2, m_ResizePage);
 }

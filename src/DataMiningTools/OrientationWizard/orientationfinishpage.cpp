@@ -1,0 +1,6 @@
+#include "orientationfinishpage.h"
+
+OrientationFinishPage::OrientationFinishPage(QWidget* parent)
+    : QWizardPage(parent)
+{
+}

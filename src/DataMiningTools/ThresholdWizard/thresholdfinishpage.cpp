@@ -1,0 +1,6 @@
+#include "thresholdfinishpage.h"
+
+ThresholdFinishPage::ThresholdFinishPage(QWidget* parent)
+    : QWizardPage(parent)
+{
+}
