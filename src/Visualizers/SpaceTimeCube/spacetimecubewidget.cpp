@@ -1,6 +1,7 @@
 #include "spacetimecubewidget.h"
 
 #include "Common/errorreporter.h"
+#include "Common/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
@@ -122,7 +123,7 @@ QPushButton* SpaceTimeCubeWidget::GetButton(const QString& text) const
     return nullptr;
 }
 
-QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows)
+QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows, ProgressReporter* progress)
 {
     auto* labels = new QStringList();
     if (startIndex >= rows)
@@ -130,7 +131,14 @@ QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows)
     labels->reserve(rows - startIndex);
     int minute = -1;
     QString text;
+    if (progress)
+        progress->Start(tr("Labelling the track"), rows - startIndex);
     for (int row = startIndex; row < rows; ++row) {
+        if (progress && ((row - startIndex) & 0xFFFF) == 0xFFFF) {
+            progress->Update(row - startIndex);
+            if (progress->Cancelled())
+                break; // the caller drops the labels
+        }
         const int m = row / 40 / 60;
         if (m != minute) {
             minute = m;
@@ -138,6 +146,8 @@ QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows)
         }
         labels->append(text);
     }
+    if (progress)
+        progress->Finish();
     return labels;
 }
 
@@ -159,10 +169,18 @@ void SpaceTimeCubeWidget::computePath()
     auto* start = new LatLongPoint{latitude, longitude};
     auto points = std::make_unique<QList<LatLongPoint*>>();
     DRPathBuilder builder(m_DataSet, m_HeadingAttr, m_SpeedAttr);
+    // A large track takes seconds: the computation and the labels run under
+    // a dialog that can stop them (no track is then shown).
+    std::unique_ptr<ProgressDialogReporter> progress;
+    if (rows - startIndex >= kCubeProgressRowCount)
+        progress = std::make_unique<ProgressDialogReporter>(
+            this, ProgressDialogReporter::Options{tr("Space Time Cube"), tr("Cancel")});
+    builder.SetProgressReporter(progress.get());
     if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start, m_HeadingOffset->value(),
                              m_SpeedCoefficient->value(), startIndex, rows, false, 0.0)) {
         delete start; // a refused computation leaves the start with us
-        ErrorReporter::Show(this, tr("Error"), tr("Error: ") + builder.GetErrorText());
+        if (!builder.WasCancelled())
+            ErrorReporter::Show(this, tr("Error"), tr("Error: ") + builder.GetErrorText());
         return;
     }
 
@@ -170,7 +188,10 @@ void SpaceTimeCubeWidget::computePath()
     track->SetWidth(1);
     track->SetPoints(points.release());
     if (startIndex < rows)
-        track->SetTimeLabels(MakeTimeLabels(startIndex, rows));
+        track->SetTimeLabels(MakeTimeLabels(startIndex, rows, progress.get()));
+    if (progress && progress->Cancelled())
+        return; // cancelled while labelling: the track goes with its labels
+    progress.reset();
     track->SetColor(Qt::red);
     m_Track = std::move(track);
     m_CubeView->SetPath(m_Track.get());
