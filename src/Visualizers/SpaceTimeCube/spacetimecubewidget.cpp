@@ -176,6 +176,7 @@ void SpaceTimeCubeWidget::computePath()
         progress = std::make_unique<ProgressDialogReporter>(
             this, ProgressDialogReporter::Options{tr("Space Time Cube"), tr("Cancel")});
     builder.SetProgressReporter(progress.get());
+    builder.SetBlockAllocation(true); // one block of points, not one allocation per row
     if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start, m_HeadingOffset->value(),
                              m_SpeedCoefficient->value(), startIndex, rows, false, 0.0)) {
         delete start; // a refused computation leaves the start with us
@@ -186,7 +187,8 @@ void SpaceTimeCubeWidget::computePath()
 
     auto track = std::make_unique<TrackPath>();
     track->SetWidth(1);
-    track->SetPoints(points.release());
+    const int blockSize = builder.GetPointBlockSize();
+    track->SetPoints(points.release(), builder.TakePointBlock(), blockSize);
     if (startIndex < rows)
         track->SetTimeLabels(MakeTimeLabels(startIndex, rows, progress.get()));
     if (progress && progress->Cancelled())
