@@ -9,6 +9,7 @@
 
 #include "Common/mathconstants.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/LocationPathVis/tileserverconfig.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
@@ -188,6 +189,30 @@ void BM_CubeTimeLabels(benchmark::State& state)
     state.counters["peak MB"] = double(BenchUtil::PeakRss() - before) / 1e6;
 }
 
+// The track "Compute" builds for the cube (Cartesian, every row): Arg 0
+// allocates each point on its own, Arg 1 in one block as Compute does.
+void BM_CubeComputeTrack(benchmark::State& state)
+{
+    DataSet* data = DRBenchData();
+    BenchUtil::ResetPeakRss();
+    const std::size_t before = BenchUtil::CurrentRss();
+    for (auto _ : state) {
+        DRPathBuilder builder(data, 0, 1);
+        builder.SetBlockAllocation(state.range(0) != 0);
+        auto* points = new QList<LatLongPoint*>();
+        if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, new LatLongPoint{51.5, -0.1}, 0, 1.0, 0, kDRRows,
+                                 false, 0.0)) {
+            state.SkipWithError("refused");
+            break;
+        }
+        TrackPath track;
+        const int blockSize = builder.GetPointBlockSize();
+        track.SetPoints(points, builder.TakePointBlock(), blockSize);
+        benchmark::DoNotOptimize(track.GetPointCount());
+    }
+    state.counters["peak MB"] = double(BenchUtil::PeakRss() - before) / 1e6;
+}
+
 void BM_CubeTurnFrames(benchmark::State& state)
 {
     TrackPathSpaceTimeCubeGL cube;
@@ -219,6 +244,7 @@ BENCHMARK(BM_PathFerretFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_RotationFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_CubeReproject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CubeTimeLabels)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CubeComputeTrack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CubeTurnFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)

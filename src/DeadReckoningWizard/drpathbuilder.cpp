@@ -5,6 +5,8 @@
 #include "DataHandler/dataset.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -14,11 +16,14 @@ const double kPiR = kPi * kEarthRadius;
 
 struct Inputs
 {
-    const double* heading = nullptr;   // the heading column from startIndex on
-    const double* offsets = nullptr;   // per-row heading offsets, or null
-    double offset = 0.0;               // the offset when there is no array
+    const double* heading = nullptr; // the heading column from startIndex on
+    const double* offsets = nullptr; // per-row heading offsets, or null
+    double offset = 0.0;             // the offset when there is no array
     int count = 0;
+    LatLongPoint* block = nullptr; // positions go here in order, or null: one allocation each
+    mutable int blockUsed = 0;
 
+    LatLongPoint* NewPoint() const { return block ? &block[blockUsed++] : new LatLongPoint; }
     double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
 };
 
@@ -58,7 +63,7 @@ bool CartesianPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs
     // Every planar point, (0, 0) included, is converted with the start's
     // latitude; no planar list is kept.
     auto append = [&]() {
-        auto* point = new LatLongPoint;
+        auto* point = in.NewPoint();
         point->latitude = startLat + x * 180.0 / kPiR;
         point->longitude = startLong + y * 180.0 / longScale;
         list.append(point);
@@ -76,6 +81,35 @@ bool CartesianPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs
     return true;
 }
 
+// The sine and cosine of the last angle seen, reused while the angle stays
+// the same to the bit: libm's sin/cos of one value always give the same
+// result, so skipping a repeated call changes nothing.
+struct PathSinCos
+{
+    std::uint64_t bits = 0;
+    bool valid = false;
+    double sine = 0.0;
+    double cosine = 0.0;
+
+    static std::uint64_t Bits(double angle)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &angle, sizeof bits);
+        return bits;
+    }
+
+    void Set(double angle)
+    {
+        const std::uint64_t angleBits = Bits(angle);
+        if (valid && angleBits == bits)
+            return;
+        bits = angleBits;
+        valid = true;
+        sine = std::sin(angle);
+        cosine = std::cos(angle);
+    }
+};
+
 template <typename Step>
 bool LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step, bool thresholdOn,
                  double threshold, const PathProgress& progress)
@@ -84,6 +118,15 @@ bool LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& 
     list.append(start);
     double lastLat = start->latitude;
     double lastLong = start->longitude;
+    // Each row needs the sine and cosine of its start latitude, heading and
+    // angular step. The latitude is usually the last row's end latitude
+    // (degrees back to radians round-trips to the same bits about three
+    // times in four), whose sine the last row computed anyway; corrected
+    // tracks hold one step per stretch between fixes. Each is recomputed
+    // only when its angle differs.
+    PathSinCos latitude;
+    PathSinCos heading;
+    PathSinCos angularStep;
     for (int k = 0; k < in.count; ++k) {
         if (!progress.Step(k))
             return false;
@@ -91,15 +134,19 @@ bool LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& 
         const double long1 = lastLong * kPi / 180.0;
         const double h = in.Heading(k) * kPi / 180.0;
         const double delta = Threshold(step(k), thresholdOn, threshold) / kEarthRadius;
-        const double sinLat1 = std::sin(lat1);
-        const double cosLat1 = std::cos(lat1);
-        const double sinH = std::sin(h);
-        const double cosH = std::cos(h);
-        const double sinDelta = std::sin(delta);
-        const double cosDelta = std::cos(delta);
+        latitude.Set(lat1);
+        heading.Set(h);
+        angularStep.Set(delta);
+        const double sinLat1 = latitude.sine;
+        const double cosLat1 = latitude.cosine;
+        const double sinH = heading.sine;
+        const double cosH = heading.cosine;
+        const double sinDelta = angularStep.sine;
+        const double cosDelta = angularStep.cosine;
         const double lat2 = std::asin(cosLat1 * -sinDelta * cosH + cosDelta * sinLat1);
-        const double long2 = long1 + std::atan2(sinDelta * sinH * cosLat1, cosDelta - sinLat1 * std::sin(lat2));
-        auto* point = new LatLongPoint;
+        latitude.Set(lat2);
+        const double long2 = long1 + std::atan2(sinDelta * sinH * cosLat1, cosDelta - sinLat1 * latitude.sine);
+        auto* point = in.NewPoint();
         point->latitude = lat2 * 180.0 / kPi;
         point->longitude = long2 * 180.0 / kPi;
         list.append(point);
@@ -121,12 +168,9 @@ DRPathBuilder::DRPathBuilder(DataSet* dataSet, int headingAttr, int speedAttr)
 QString DRPathBuilder::GetConstructionName(int type)
 {
     switch (type) {
-    case Cartesian:
-        return QStringLiteral("Cartesian");
-    case NativeLatLong:
-        return QStringLiteral("Native Lat/Long");
-    default:
-        return QStringLiteral("N/A");
+    case Cartesian: return QStringLiteral("Cartesian");
+    case NativeLatLong: return QStringLiteral("Native Lat/Long");
+    default: return QStringLiteral("N/A");
     }
 }
 
@@ -142,12 +186,13 @@ bool DRPathBuilder::CheckAttribute(int attribute, const char* what)
     return true;
 }
 
-bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoint* start, int startIndex,
-                          int endIndex)
+bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoint* start, int startIndex, int endIndex)
 {
     list.clear();
     m_ErrorText.clear();
     m_Cancelled = false;
+    m_Block.reset();
+    m_BlockSize = 0;
     if (type != Cartesian && type != NativeLatLong) {
         m_ErrorText = QStringLiteral("Unknown path construction %1.").arg(type);
         return false;
@@ -174,15 +219,21 @@ bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoi
 }
 
 template <typename Step>
-bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
-                          const double* headingOffsets, double headingOffset, Step step, int startIndex,
-                          int endIndex, bool thresholdOn, double threshold)
+bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
+                          double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn,
+                          double threshold)
 {
     Inputs in;
     in.count = endIndex > startIndex ? endIndex - startIndex : 0;
     in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
     in.offsets = headingOffsets;
     in.offset = headingOffset;
+    if (m_UseBlock) {
+        // Cartesian adds the copy of the start; the start itself is the caller's.
+        m_BlockSize = in.count + (type == Cartesian ? 1 : 0);
+        m_Block.reset(new LatLongPoint[size_t(m_BlockSize)]);
+        in.block = m_Block.get();
+    }
     PathProgress progress;
     progress.reporter = m_Progress;
     if (m_Progress)
@@ -193,9 +244,13 @@ bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* st
         m_Progress->Finish();
     if (!done) {
         // The positions made so far go; the start stays with the caller.
-        for (int i = 1; i < list.size(); ++i)
-            delete list[i];
+        if (!m_Block) {
+            for (int i = 1; i < list.size(); ++i)
+                delete list[i];
+        }
         list.clear();
+        m_Block.reset();
+        m_BlockSize = 0;
         m_Cancelled = true;
         m_ErrorText = QStringLiteral("The track computation was cancelled.");
         return false;
@@ -204,20 +259,18 @@ bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* st
 }
 
 bool DRPathBuilder::ComputePath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
-                                double speedCoef, int startIndex, int endIndex, bool thresholdOn,
-                                double threshold)
+                                double speedCoef, int startIndex, int endIndex, bool thresholdOn, double threshold)
 {
     if (!Check(list, type, start, startIndex, endIndex) || !CheckAttribute(m_SpeedAttr, "speed"))
         return false;
     const double* speed = m_DataSet->GetColumnData(m_SpeedAttr);
     auto step = [speed, startIndex, speedCoef](int k) { return speed[startIndex + k] * speedCoef; };
-    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn,
-                 threshold);
+    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);
 }
 
 bool DRPathBuilder::ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
-                                              int headingOffset, const double* speeds, int startIndex,
-                                              int endIndex, bool thresholdOn, double threshold)
+                                              int headingOffset, const double* speeds, int startIndex, int endIndex,
+                                              bool thresholdOn, double threshold)
 {
     if (!Check(list, type, start, startIndex, endIndex))
         return false;
@@ -226,8 +279,7 @@ bool DRPathBuilder::ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int ty
         return false;
     }
     auto step = [speeds](int k) { return speeds[k]; };
-    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn,
-                 threshold);
+    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);
 }
 
 bool DRPathBuilder::ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
@@ -245,8 +297,8 @@ bool DRPathBuilder::ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, L
 }
 
 bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
-                                               int headingOffset, int sparseSpeedAttr, int startIndex,
-                                               int endIndex, bool thresholdOn, double threshold)
+                                               int headingOffset, int sparseSpeedAttr, int startIndex, int endIndex,
+                                               bool thresholdOn, double threshold)
 {
     if (!Check(list, type, start, startIndex, endIndex) || !CheckAttribute(sparseSpeedAttr, "sparse speed"))
         return false;
@@ -259,6 +311,5 @@ bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int t
             held = std::trunc(value);
         return held;
     };
-    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn,
-                 threshold);
+    return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);
 }

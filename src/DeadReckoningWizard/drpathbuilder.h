@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 class DataSet;
 class ProgressReporter;
@@ -36,7 +37,7 @@ class ProgressReporter;
 // array) returns false with an error text and an empty list; the start
 // then stays with the caller. startIndex >= endIndex integrates nothing.
 // The builder borrows the data set. One pass over the rows, one
-// allocation per position. With a progress reporter set, the pass reports
+// allocation per position (or one block, see SetBlockAllocation). With a progress reporter set, the pass reports
 // every 65536 rows and stops when it is cancelled: false, WasCancelled(),
 // an empty list, the positions made so far freed, the start with the caller.
 class DRPathBuilder
@@ -50,33 +51,40 @@ public:
     static QString GetConstructionName(int type);
 
     // Heading: column + headingOffset; step: speed column * speedCoef.
-    bool ComputePath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
-                     double speedCoef, int startIndex, int endIndex, bool thresholdOn, double threshold);
+    bool ComputePath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset, double speedCoef,
+                     int startIndex, int endIndex, bool thresholdOn, double threshold);
     // Heading: column + headingOffset; step: speeds[row - startIndex].
-    bool ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
-                                   int headingOffset, const double* speeds, int startIndex, int endIndex,
-                                   bool thresholdOn, double threshold);
+    bool ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
+                                   const double* speeds, int startIndex, int endIndex, bool thresholdOn,
+                                   double threshold);
     // Heading: column + headingOffsets[k]; step: steps[k]; k = row - startIndex.
-    bool ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
-                              const double* headingOffsets, const double* steps, int startIndex,
-                              int endIndex, bool thresholdOn, double threshold);
+    bool ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
+                              const double* steps, int startIndex, int endIndex, bool thresholdOn, double threshold);
     // Heading: column + headingOffset; step: the last value of the sparse
     // speed column that is not -10000.0, truncated toward zero (1 before
     // the first such value).
-    bool ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
-                                    int headingOffset, int sparseSpeedAttr, int startIndex, int endIndex,
-                                    bool thresholdOn, double threshold);
+    bool ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
+                                    int sparseSpeedAttr, int startIndex, int endIndex, bool thresholdOn,
+                                    double threshold);
 
     QString GetErrorText() const { return m_ErrorText; }
     // Borrowed; null (the default) reports nothing.
     void SetProgressReporter(ProgressReporter* progress) { m_Progress = progress; }
     bool WasCancelled() const { return m_Cancelled; }
 
+    // With block allocation on, every position but the start is made in one
+    // block instead of one allocation each. After a successful computation
+    // the caller takes the block (and its size) and keeps it while the list
+    // is used, freeing only the start itself; TrackPath::SetPoints(list,
+    // block, size) does that. A refusal or a cancel leaves no block.
+    void SetBlockAllocation(bool on) { m_UseBlock = on; }
+    std::unique_ptr<LatLongPoint[]> TakePointBlock() { return std::move(m_Block); }
+    int GetPointBlockSize() const { return m_BlockSize; }
+
 private:
     template <typename Step>
     bool Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
-               double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn,
-               double threshold);
+               double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn, double threshold);
     bool Check(QList<LatLongPoint*>& list, int type, const LatLongPoint* start, int startIndex, int endIndex);
     bool CheckAttribute(int attribute, const char* what);
 
@@ -86,6 +94,9 @@ private:
     QString m_ErrorText;
     ProgressReporter* m_Progress = nullptr;
     bool m_Cancelled = false;
+    bool m_UseBlock = false;
+    std::unique_ptr<LatLongPoint[]> m_Block;
+    int m_BlockSize = 0;
 };
 
 #endif // DRPATHBUILDER_H

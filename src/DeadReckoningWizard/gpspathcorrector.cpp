@@ -236,6 +236,8 @@ bool GPSPathCorrector::RunPass(bool distance, const Source& source)
     DRPathBuilder builder(m_Data, m_Params.headingAttribute, m_Params.speedAttribute);
     auto* start = new LatLongPoint{lat[anchors.front()], lon[anchors.front()]};
     auto* points = new QList<LatLongPoint*>();
+    // The corrected track owns its points: one block, not one allocation per row.
+    builder.SetBlockAllocation(true);
     if (!builder.ComputeCorrectedPath(*points, DRPathBuilder::NativeLatLong, start, offsets.get(), steps.get(), 0, n,
                                       false, 0.0)) {
         m_ErrorText = QStringLiteral("Error - ") + builder.GetErrorText();
@@ -244,7 +246,8 @@ bool GPSPathCorrector::RunPass(bool distance, const Source& source)
         return false;
     }
     auto* corrected = new TrackPath();
-    corrected->SetPoints(points);
+    const int blockSize = builder.GetPointBlockSize();
+    corrected->SetPoints(points, builder.TakePointBlock(), blockSize);
     corrected->SetSpeedCoefficients(steps.release());
     corrected->SetHeadingOffsets(offsets.release());
     corrected->SetColor(Qt::green);

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QtTest>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -424,6 +425,56 @@ private slots:
                 if (bestRow >= 0)
                     QCOMPARE(piece.GetIndex(), bestRow);
             }
+        }
+    }
+
+    // Vertical distance over pieces of thousands of rows (several blocks of
+    // the two-pass search), with ties, used rows, and values that are not
+    // numbers or infinite, against the formula row by row.
+    void pipVerticalDistanceOnLongPiecesAgainstDirectFormula()
+    {
+        QRandomGenerator random(77);
+        for (int trial = 0; trial < 60; ++trial) {
+            const int n = 3 + int(random.bounded(9000));
+            std::vector<double> values(static_cast<size_t>(n));
+            for (double& v : values) {
+                switch (trial % 5) {
+                case 0: v = double(random.bounded(4)); break; // many equal distances
+                case 1: v = random.generateDouble() * 200.0 - 100.0; break;
+                case 2: v = 1e300 * (random.generateDouble() - 0.5); break;
+                case 3: v = double(random.bounded(1000)) * 1e-310; break; // quotients below the normal range
+                default: v = double(random.bounded(1000)) * 0.125; break;
+                }
+            }
+            if (trial % 7 == 3) {
+                for (int k = 0; k < 4; ++k)
+                    values[random.bounded(n)] = std::nan("");
+                values[random.bounded(n)] = std::numeric_limits<double>::infinity();
+            }
+            std::vector<int> used(static_cast<size_t>(n), 0);
+            for (int k = 0; k < n / 7; ++k)
+                used[random.bounded(n)] = 1;
+            auto data = AutoCutData(values);
+            const int s = trial % 3 == 0 ? 0 : int(random.bounded(n - 2));
+            const int e = trial % 3 == 0 ? n - 1 : s + 2 + int(random.bounded(n - s - 2));
+            PIPSegment piece(s, e);
+            piece.ComputeDistance(data.get(), used.data(), 0, 1);
+            double best = PIPSegment::kNoCandidate;
+            int bestRow = -1;
+            const double L = e - s, y0 = std::trunc(values[s]), y1 = std::trunc(values[e]);
+            for (int r = s; r < e; ++r) {
+                if (used[r])
+                    continue;
+                const double d =
+                    std::fabs((y0 - values[r]) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
+                if (d >= best) {
+                    best = d;
+                    bestRow = r;
+                }
+            }
+            QCOMPARE(piece.GetDistance(), best);
+            if (bestRow >= 0)
+                QCOMPARE(piece.GetIndex(), bestRow);
         }
     }
 

@@ -1,12 +1,14 @@
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/LocationPathVis/latlongpoint.h"
+#include "Visualizers/LocationPathVis/trackpath.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,34 @@ struct Track
     double Lon(int i) const { return points.at(i)->longitude; }
 };
 
+// The great-circle integration written out row by row, every sine and
+// cosine computed afresh: the builder must give the same bits.
+std::vector<LatLongPoint> DirectLatLongTrack(double lat, double lon, const std::vector<double>& heading,
+                                             const std::vector<double>& offsets, const std::vector<double>& steps)
+{
+    std::vector<LatLongPoint> out{{lat, lon}};
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const double lat1 = lat * kPi / 180.0;
+        const double long1 = lon * kPi / 180.0;
+        const double h = (heading[k] + offsets[k]) * kPi / 180.0;
+        const double delta = steps[k] / kEarthRadius;
+        const double lat2 =
+            std::asin(std::cos(lat1) * -std::sin(delta) * std::cos(h) + std::cos(delta) * std::sin(lat1));
+        const double long2 = long1
+                             + std::atan2(std::sin(delta) * std::sin(h) * std::cos(lat1),
+                                          std::cos(delta) - std::sin(lat1) * std::sin(lat2));
+        lat = lat2 * 180.0 / kPi;
+        lon = long2 * 180.0 / kPi;
+        out.push_back({lat, lon});
+    }
+    return out;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 } // namespace
 
 class TestDRPathBuilder : public QObject
@@ -63,6 +93,8 @@ private slots:
     void sparseSpeedHoldsWholeNumbers();
     void speedArrayAndCorrectedVariants();
     void emptyRangeAndRefusals();
+    void latLongMatchesDirectFormula_data();
+    void latLongMatchesDirectFormula();
 };
 
 void TestDRPathBuilder::constructionNames()
@@ -181,7 +213,8 @@ void TestDRPathBuilder::constructionsAgreeOverShortTrack()
     for (int i = 0; i <= n; ++i) {
         const double dLat = (flat.Lat(i + 1) - sphere.Lat(i)) / kMetre;
         const double dLon = (flat.Lon(i + 1) - sphere.Lon(i)) / kMetre * std::cos(-33.9 * kPi / 180.0);
-        QVERIFY2(std::hypot(dLat, dLon) < 0.05, qPrintable(QStringLiteral("%1: %2 m").arg(i).arg(std::hypot(dLat, dLon))));
+        QVERIFY2(std::hypot(dLat, dLon) < 0.05,
+                 qPrintable(QStringLiteral("%1: %2 m").arg(i).arg(std::hypot(dLat, dLon))));
     }
 }
 
@@ -202,7 +235,7 @@ void TestDRPathBuilder::thresholdStopsSmallSteps()
     QVERIFY(builder.ComputePath(track.points, type, track.start, 0, 2.0, 0, 4, true, 2.0));
     const int first = type == 0 ? 1 : 0;
     QCOMPARE(track.Lat(first + 1), track.Lat(first));
-    QCOMPARE(track.Lat(first + 2), track.Lat(first + 1));  // equal to the threshold: standing still
+    QCOMPARE(track.Lat(first + 2), track.Lat(first + 1)); // equal to the threshold: standing still
     QVERIFY(std::fabs(track.Lat(first + 3) - 3.0 * kMetre) < 1e-15);
     QVERIFY(std::fabs(track.Lat(first + 4) - 7.0 * kMetre) < 1e-15);
     Track free;
@@ -213,9 +246,9 @@ void TestDRPathBuilder::thresholdStopsSmallSteps()
 void TestDRPathBuilder::sparseSpeedHoldsWholeNumbers()
 {
     // Steps 1, 1, 3, 3, then -2 (toward zero), held.
-    auto data = MakeColumns({"heading", "speed", "sparse"},
-                            {{180, 180, 180, 180, 180, 180}, {9, 9, 9, 9, 9, 9},
-                             {-10000.0, -10000.0, 3.7, -10000.0, -2.9, -10000.0}});
+    auto data = MakeColumns(
+        {"heading", "speed", "sparse"},
+        {{180, 180, 180, 180, 180, 180}, {9, 9, 9, 9, 9, 9}, {-10000.0, -10000.0, 3.7, -10000.0, -2.9, -10000.0}});
     DRPathBuilder builder(data.get(), 0, 1);
     Track track;
     QVERIFY(builder.ComputePathFromSparseSpeed(track.points, 1, track.start, 0, 2, 0, 6, false, 0.0));
@@ -229,7 +262,7 @@ void TestDRPathBuilder::sparseSpeedHoldsWholeNumbers()
 void TestDRPathBuilder::speedArrayAndCorrectedVariants()
 {
     auto data = MakeColumns({"heading", "speed"}, {{0, 180, 180, 90}, {100, 100, 100, 100}});
-    DRPathBuilder builder(data.get(), 0, -1);  // no speed column: only ComputePath needs one
+    DRPathBuilder builder(data.get(), 0, -1); // no speed column: only ComputePath needs one
     const double speeds[] = {2.0, 3.0};
     Track a;
     QVERIFY(builder.ComputePathFromSpeedArray(a.points, 1, a.start, 0, speeds, 1, 3, false, 0.0));
@@ -276,6 +309,107 @@ void TestDRPathBuilder::emptyRangeAndRefusals()
     DRPathBuilder noData(nullptr, 0, 1);
     QVERIFY(!noData.ComputePath(other.points, 1, other.start, 0, 1.0, 0, 2, false, 0.0));
     QVERIFY(other.points.isEmpty());
+}
+
+void TestDRPathBuilder::latLongMatchesDirectFormula_data()
+{
+    QTest::addColumn<double>("startLat");
+    QTest::addColumn<int>("stretch");       // rows sharing one step and offset
+    QTest::addColumn<int>("headingLevels"); // 0: every heading differs
+    QTest::newRow("mid latitude, stretches of 37") << 51.5 << 37 << 0;
+    QTest::newRow("every row its own step") << -33.9 << 1 << 0;
+    QTest::newRow("repeated headings, zero steps") << 0.0 << 5 << 8;
+    QTest::newRow("near the pole") << 89.9 << 200 << 3;
+    QTest::newRow("negative zero start") << -0.0 << 1000 << 2;
+}
+
+void TestDRPathBuilder::latLongMatchesDirectFormula()
+{
+    QFETCH(double, startLat);
+    QFETCH(int, stretch);
+    QFETCH(int, headingLevels);
+    const int n = 5000;
+    std::vector<double> heading(n), offsets(n), steps(n), speed(n);
+    quint32 seed = 12345u + quint32(stretch);
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    double step = 0.0;
+    double offset = 0.0;
+    for (int k = 0; k < n; ++k) {
+        heading[k] = headingLevels > 0 ? 45.0 * std::floor(next() * headingLevels) : 720.0 * next() - 360.0;
+        if (k % stretch == 0) {
+            step = headingLevels > 0 && k % (3 * stretch) == 0 ? 0.0 : 30.0 * next();
+            offset = 40.0 * next() - 20.0;
+        }
+        offsets[k] = offset;
+        steps[k] = step;
+        speed[k] = step;
+    }
+    auto data = MakeColumns({"heading", "speed"}, {heading, speed});
+    DRPathBuilder builder(data.get(), 0, 1);
+
+    Track corrected(startLat, 7.25);
+    QVERIFY(builder.ComputeCorrectedPath(corrected.points, DRPathBuilder::NativeLatLong, corrected.start,
+                                         offsets.data(), steps.data(), 0, n, false, 0.0));
+    const std::vector<LatLongPoint> expected = DirectLatLongTrack(startLat, 7.25, heading, offsets, steps);
+    QCOMPARE(corrected.points.size(), n + 1);
+    for (int i = 0; i <= n; ++i) {
+        if (!SameBits(corrected.Lat(i), expected[size_t(i)].latitude)
+            || !SameBits(corrected.Lon(i), expected[size_t(i)].longitude))
+            QFAIL(qPrintable(QStringLiteral("point %1 differs").arg(i)));
+    }
+
+    // The same positions made in one block, handed to a track that frees
+    // the block as a whole and the start on its own.
+    DRPathBuilder blockBuilder(data.get(), 0, 1);
+    blockBuilder.SetBlockAllocation(true);
+    auto* blockPoints = new QList<LatLongPoint*>();
+    QVERIFY(blockBuilder.ComputeCorrectedPath(*blockPoints, DRPathBuilder::NativeLatLong,
+                                              new LatLongPoint{startLat, 7.25}, offsets.data(), steps.data(), 0, n,
+                                              false, 0.0));
+    QCOMPARE(blockBuilder.GetPointBlockSize(), n);
+    TrackPath blockTrack;
+    const int blockSize = blockBuilder.GetPointBlockSize();
+    blockTrack.SetPoints(blockPoints, blockBuilder.TakePointBlock(), blockSize);
+    QCOMPARE(blockTrack.GetPointCount(), n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const LatLongPoint* point = blockPoints->at(i);
+        if (!SameBits(point->latitude, expected[size_t(i)].latitude)
+            || !SameBits(point->longitude, expected[size_t(i)].longitude))
+            QFAIL(qPrintable(QStringLiteral("block point %1 differs").arg(i)));
+    }
+    QCOMPARE(blockPoints->at(2), blockPoints->at(1) + 1);
+    // Replacing the list frees the block and the start; a list of single
+    // points follows.
+    auto* single = new QList<LatLongPoint*>{new LatLongPoint{1.0, 2.0}};
+    blockTrack.SetPoints(single);
+    QCOMPARE(blockTrack.GetPointCount(), 1);
+
+    // Cartesian makes the start's copy in the block too.
+    Track flat(startLat, 7.25);
+    QVERIFY(builder.ComputePath(flat.points, DRPathBuilder::Cartesian, flat.start, 3, 1.0, 0, n, false, 0.0));
+    auto* flatBlock = new QList<LatLongPoint*>();
+    QVERIFY(blockBuilder.ComputePath(*flatBlock, DRPathBuilder::Cartesian, new LatLongPoint{startLat, 7.25}, 3, 1.0, 0,
+                                     n, false, 0.0));
+    QCOMPARE(blockBuilder.GetPointBlockSize(), n + 1);
+    TrackPath flatTrack;
+    flatTrack.SetPoints(flatBlock, blockBuilder.TakePointBlock(), n + 1);
+    QCOMPARE(flatBlock->size(), flat.points.size());
+    for (int i = 0; i < flat.points.size(); ++i) {
+        if (!SameBits(flatBlock->at(i)->latitude, flat.Lat(i)) || !SameBits(flatBlock->at(i)->longitude, flat.Lon(i)))
+            QFAIL(qPrintable(QStringLiteral("Cartesian block point %1 differs").arg(i)));
+    }
+
+    Track plain(startLat, 7.25);
+    QVERIFY(builder.ComputePath(plain.points, DRPathBuilder::NativeLatLong, plain.start, 0, 1.0, 0, n, false, 0.0));
+    const std::vector<LatLongPoint> direct =
+        DirectLatLongTrack(startLat, 7.25, heading, std::vector<double>(size_t(n), 0.0), speed);
+    for (int i = 0; i <= n; ++i) {
+        if (!SameBits(plain.Lat(i), direct[size_t(i)].latitude) || !SameBits(plain.Lon(i), direct[size_t(i)].longitude))
+            QFAIL(qPrintable(QStringLiteral("point %1 of the plain track differs").arg(i)));
+    }
 }
 
 KELVORA_TEST_MAIN(TestDRPathBuilder)

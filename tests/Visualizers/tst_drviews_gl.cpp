@@ -21,9 +21,11 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -73,6 +75,34 @@ std::unique_ptr<DataSet> DRGLData(const std::vector<double>& a, const std::vecto
     return TestSupport::MakeColumnDataSet({"heading", "speed"}, {a, b});
 }
 
+// Watches for a progress dialog while the GUI thread works: the dialog's
+// updates run the event loop, so a timer started before the work fires
+// during it. Optionally presses Cancel.
+struct DRGLProgressWatch
+{
+    QStringList seen; // "<title>|<label>" of each visible dialog found
+    bool cancel = false;
+    QObject context; // stops a pending look when the watch goes
+
+    void Arm()
+    {
+        QTimer::singleShot(0, &context, [this]() { Look(); });
+    }
+    void Look()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            seen << dialog->windowTitle() + "|" + dialog->labelText();
+            if (cancel)
+                dialog->cancel();
+            return;
+        }
+        Arm(); // not shown yet: look again at the next update
+    }
+};
+
 } // namespace
 
 // The dead-reckoning track view, the rotation view and the space-time cube
@@ -89,6 +119,7 @@ private slots:
     void spaceTimeCubeDrawsTheTrackOverTheMap();
     void spaceTimeCubeWithoutTimeLabels();
     void spaceTimeCubeCamera();
+    void largeTracksShowProgress();
     void windowsOpenFromTheMenu_data();
     void windowsOpenFromTheMenu();
 };
@@ -324,6 +355,49 @@ void TestDRViewsGL::spaceTimeCubeWithoutTimeLabels()
     window.GetButton("Compute")->click();
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(window.GetTrack()->GetPointCount(), 2);
+}
+
+void TestDRViewsGL::largeTracksShowProgress()
+{
+    const int rows = SpaceTimeCubeWidget::kCubeProgressRowCount;
+    std::vector<double> heading(static_cast<size_t>(rows)), speed(static_cast<size_t>(rows), 0.5);
+    for (int i = 0; i < rows; ++i)
+        heading[size_t(i)] = i % 360;
+    auto data = DRGLData(heading, speed);
+
+    // Opening the track view integrates a million rows under a dialog.
+    DRGLProgressWatch strip;
+    strip.Arm();
+    {
+        DeadReckoningWindow window(nullptr, data.get(), 0, 1);
+        QCOMPARE(strip.seen, QStringList{"Dead Reckoning|Building the track"});
+        QCOMPARE(window.findChild<DeadReckoningGLWidget*>()->GetStrip().GetPointCount(), rows + 1);
+    }
+
+    // The cube's Compute: cancelling leaves no track and no message.
+    SpaceTimeCubeWidget cube(nullptr, data.get(), 0, 1);
+    cube.GetStartLatitudeField()->setText("10");
+    cube.GetStartLongitudeField()->setText("10");
+    DRGLProgressWatch cancelled;
+    cancelled.cancel = true;
+    cancelled.Arm();
+    cube.GetButton("Compute")->click();
+    QCOMPARE(cancelled.seen, QStringList{"Space Time Cube|Computing the track"});
+    QVERIFY(!cube.GetTrack());
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    // Left to run, it shows the track and then the labels.
+    DRGLProgressWatch done;
+    done.Arm();
+    cube.GetButton("Compute")->click();
+    QCOMPARE(done.seen.value(0), QString("Space Time Cube|Computing the track"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QVERIFY(cube.GetTrack());
+    QCOMPARE(cube.GetTrack()->GetPointCount(), rows + 2);
+    QCOMPARE(cube.GetTrack()->GetTimeLabels()->size(), rows);
+    QCOMPARE(cube.GetTrack()->GetTimeLabels()->last(), QString::number((rows - 1) / 2400) + " (mins)");
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog*>(widget) || !widget->isVisible());
 }
 
 void TestDRViewsGL::spaceTimeCubeCamera()

@@ -6,6 +6,7 @@
 #include <memory>
 
 class DataSet;
+class ProgressReporter;
 class TrackPath;
 
 // The dead-reckoned track the map path and space time cube windows show: the
@@ -15,12 +16,17 @@ namespace DRTrackBuilder {
 
 // The labels "<minutes> (mins)" of rows startIndex .. rows - 1 at 40 rows a
 // second; rows of one minute share one string. Empty when startIndex >= rows.
-QStringList* MakeTimeLabels(int startIndex, int rows);
+// With a progress reporter, reports every 65536 rows and stops early when it
+// is cancelled (the caller then drops the labels).
+QStringList* MakeTimeLabels(int startIndex, int rows, ProgressReporter* progress = nullptr);
 
-// The track from startIndex to the last row, or null with the path builder's
-// own reason in *error when it refuses the computation.
+// The track from startIndex to the last row (its points in one block), or
+// null: with the path builder's own reason in *error when it refuses the
+// computation, or with *cancelled set when the progress reporter was
+// cancelled during the track or its labels.
 std::unique_ptr<TrackPath> Build(DataSet* dataSet, int headingAttr, int speedAttr, double latitude, double longitude,
-                                 int headingOffset, double speedCoefficient, int startIndex, QString* error);
+                                 int headingOffset, double speedCoefficient, int startIndex, QString* error,
+                                 ProgressReporter* progress = nullptr, bool* cancelled = nullptr);
 
 } // namespace DRTrackBuilder
 

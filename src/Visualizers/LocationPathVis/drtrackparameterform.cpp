@@ -57,13 +57,16 @@ bool DRTrackParameterForm::ReadStart(QWidget* window, double* latitude, double* 
 }
 
 std::unique_ptr<TrackPath> DRTrackParameterForm::BuildTrack(QWidget* window, DataSet* dataSet, int headingAttr,
-                                                            int speedAttr, double latitude, double longitude) const
+                                                            int speedAttr, double latitude, double longitude,
+                                                            ProgressReporter* progress) const
 {
     QString error;
+    bool cancelled = false;
     std::unique_ptr<TrackPath> track =
         DRTrackBuilder::Build(dataSet, headingAttr, speedAttr, latitude, longitude, headingOffset->value(),
-                              speedCoefficient->value(), startIndex->value(), &error);
-    if (!track)
+                              speedCoefficient->value(), startIndex->value(), &error, progress, &cancelled);
+    // A cancelled computation shows nothing: the user asked for the stop.
+    if (!track && !cancelled)
         ErrorReporter::Show(window, DRTrackFormText("Error"), DRTrackFormText("Error: ") + error);
     return track;
 }

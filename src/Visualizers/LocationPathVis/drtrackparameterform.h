@@ -4,6 +4,7 @@
 #include <memory>
 
 class DataSet;
+class ProgressReporter;
 class QDoubleSpinBox;
 class QFormLayout;
 class QLineEdit;
@@ -34,7 +35,8 @@ struct DRTrackParameterForm
     // The track of the form's values from that start; null after showing the
     // path builder's refusal over `window`.
     std::unique_ptr<TrackPath> BuildTrack(QWidget* window, DataSet* dataSet, int headingAttr, int speedAttr,
-                                          double latitude, double longitude) const;
+                                          double latitude, double longitude,
+                                          ProgressReporter* progress = nullptr) const;
 };
 
 #endif // DRTRACKPARAMETERFORM_H

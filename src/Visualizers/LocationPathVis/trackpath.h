@@ -39,6 +39,10 @@ public:
     // Null until set.
     QList<LatLongPoint*>* GetPoints() const { return m_Points.get(); }
     void SetPoints(QList<LatLongPoint*>* points);
+    // The same for a list whose points (all or some) lie in one block of
+    // blockSize points: the track frees the block as a whole and every
+    // other point of the list on its own.
+    void SetPoints(QList<LatLongPoint*>* points, std::unique_ptr<LatLongPoint[]> block, int blockSize);
     double* GetSpeedCoefficients() const { return m_SpeedCoefficients.get(); }
     void SetSpeedCoefficients(double* coefficients);
     double* GetHeadingOffsets() const { return m_HeadingOffsets.get(); }
@@ -52,6 +56,14 @@ public:
 private:
     struct PointListDeleter
     {
+        // Points in [blockBegin, blockEnd) belong to m_PointBlock.
+        PointListDeleter()
+            : blockBegin(nullptr)
+            , blockEnd(nullptr)
+        {
+        }
+        const LatLongPoint* blockBegin;
+        const LatLongPoint* blockEnd;
         void operator()(QList<LatLongPoint*>* points) const;
     };
 
@@ -60,6 +72,7 @@ private:
     QColor m_Color = Qt::black;
     int m_Width = 1;
     std::unique_ptr<QStringList> m_TimeLabels;
+    std::unique_ptr<LatLongPoint[]> m_PointBlock;
     std::unique_ptr<QList<LatLongPoint*>, PointListDeleter> m_Points;
 };
 

@@ -1,15 +1,18 @@
 #include "deadreckoningglwidget.h"
 
+#include "Common/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/GLVis/playback.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QOpenGLFunctions_2_0>
+#include <memory>
 
 namespace {
 const char* const kDeadReckoningSegmentMime = "signal_start_end";
@@ -23,7 +26,7 @@ DeadReckoningGLWidget::DeadReckoningGLWidget(DataSet* dataSet, int headingAttr, 
     , m_RangeTo(dataSet ? dataSet->GetItemCount() : 0)
 {
     setAcceptDrops(true);
-    generatePath();
+    BuildStrip(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -72,10 +75,26 @@ bool DeadReckoningGLWidget::DropSegment(const QByteArray& data)
 
 void DeadReckoningGLWidget::generatePath()
 {
+    BuildStrip(true);
+}
+
+void DeadReckoningGLWidget::BuildStrip(bool showProgress)
+{
     if (!m_DataSet)
         return;
-    if (!m_Strip.Build(m_DataSet, m_HeadingAttr, m_SpeedAttr, 0.0))
+    // A large track takes most of a second to integrate: a dialog over the
+    // window that asked for it (this one, or the main window while this one
+    // is not shown yet) says so.
+    constexpr int kStripProgressRowCount = 1000000;
+    std::unique_ptr<ProgressDialogReporter> progress;
+    if (showProgress && m_DataSet->GetItemCount() >= kStripProgressRowCount) {
+        QWidget* over = isVisible() ? window() : QApplication::activeWindow();
+        progress = std::make_unique<ProgressDialogReporter>(
+            over, ProgressDialogReporter::Options{tr("Dead Reckoning"), QString()});
+    }
+    if (!m_Strip.Build(m_DataSet, m_HeadingAttr, m_SpeedAttr, 0.0, progress.get()))
         qDebug() << m_Strip.GetErrorText();
+    progress.reset();
     m_BuiltRevision = m_DataSet->GetRevision();
     const QRectF bounds = m_Strip.GetBounds();
     qDebug() << "Y extent" << bounds.height() << "from" << bounds.top() << "to" << bounds.bottom();
@@ -103,8 +122,9 @@ void DeadReckoningGLWidget::resizeGL(int w, int h)
         m_GL->glViewport(0, 0, int(w * ratio), int(h * ratio));
     }
     // The data may have changed in place since the track was built.
+    // No dialog here: it would run the event loop inside a GL resize.
     if (m_DataSet && m_DataSet->GetRevision() != m_BuiltRevision)
-        generatePath();
+        BuildStrip(false);
     else
         Refit();
 }

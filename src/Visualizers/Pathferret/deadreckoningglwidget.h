@@ -47,6 +47,9 @@ protected:
 
 private:
     void Refit();
+    // Integrates the track again, under a progress dialog for a large data
+    // set when showProgress is set.
+    void BuildStrip(bool showProgress);
 
     DeadReckoningStrip m_Strip;
     CutCollection* m_CutCollection = nullptr;

@@ -1,12 +1,14 @@
 #include "deadreckoningstrip.h"
 
 #include "Common/mathconstants.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 
 #include <algorithm>
 #include <cmath>
 
-bool DeadReckoningStrip::Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset)
+bool DeadReckoningStrip::Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset,
+                               ProgressReporter* progress)
 {
     Clear();
     const int attributes = data ? data->GetAttributeCount() : 0;
@@ -15,12 +17,15 @@ bool DeadReckoningStrip::Build(const DataSet* data, int headingAttr, int speedAt
         return false;
     }
     m_ErrorText.clear();
-    Build(data->GetColumnData(headingAttr), data->GetColumnData(speedAttr), data->GetItemCount(), headingOffset);
+    Build(data->GetColumnData(headingAttr), data->GetColumnData(speedAttr), data->GetItemCount(), headingOffset,
+          progress);
     return true;
 }
 
-void DeadReckoningStrip::Build(const double* heading, const double* speed, qint64 rows, double headingOffset)
+void DeadReckoningStrip::Build(const double* heading, const double* speed, qint64 rows, double headingOffset,
+                               ProgressReporter* progress)
 {
+    constexpr qint64 kStripProgressRows = qint64(1) << 16;
     Clear();
     if (rows < 0 || !heading || !speed)
         rows = 0;
@@ -31,7 +36,11 @@ void DeadReckoningStrip::Build(const double* heading, const double* speed, qint6
     double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
     m_X[0] = 0.0f;
     m_Y[0] = 0.0f;
+    if (progress)
+        progress->Start(QStringLiteral("Building the track"), rows);
     for (qint64 row = 0; row < rows; ++row) {
+        if (progress && row > 0 && (row & (kStripProgressRows - 1)) == 0)
+            progress->Update(row);
         const double h = (double(float(heading[row])) + headingOffset) * MathConstants::kPi / 180.0;
         const double s = double(float(speed[row]));
         x += std::sin(h) * s;
@@ -45,6 +54,8 @@ void DeadReckoningStrip::Build(const double* heading, const double* speed, qint6
             maxY = std::max(maxY, double(float(y)));
         }
     }
+    if (progress)
+        progress->Finish();
     m_Bounds = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class DataSet;
+class ProgressReporter;
 
 // The flat track of the "Path Ferret" view: a heading column (degrees) and a
 // speed column (distance per row) integrated from the origin. Point 0 is
@@ -31,9 +32,12 @@ public:
     static constexpr int kMaxDrawnPoints = 100000;
 
     // False with an error text (and an empty strip) for a column outside
-    // the data set.
-    bool Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset = 0.0);
-    void Build(const double* heading, const double* speed, qint64 rows, double headingOffset = 0.0);
+    // the data set. With a progress reporter (borrowed), the pass reports
+    // every 65536 rows; it cannot be cancelled.
+    bool Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset = 0.0,
+               ProgressReporter* progress = nullptr);
+    void Build(const double* heading, const double* speed, qint64 rows, double headingOffset = 0.0,
+               ProgressReporter* progress = nullptr);
     void Clear();
 
     int GetPointCount() const { return int(m_X.size()); }

@@ -1,5 +1,7 @@
 #include "spacetimecubewidget.h"
 
+#include "Common/progressdialogreporter.h"
+#include "DataHandler/dataset.h"
 #include "Visualizers/LocationPathVis/drtrackbuilder.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
 #include "Visualizers/SpaceTimeCube/trackpathspacetimecubegl.h"
@@ -96,9 +98,9 @@ QPushButton* SpaceTimeCubeWidget::GetButton(const QString& text) const
     return nullptr;
 }
 
-QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows)
+QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows, ProgressReporter* progress)
 {
-    return DRTrackBuilder::MakeTimeLabels(startIndex, rows);
+    return DRTrackBuilder::MakeTimeLabels(startIndex, rows, progress);
 }
 
 void SpaceTimeCubeWidget::computePath()
@@ -111,8 +113,16 @@ void SpaceTimeCubeWidget::computePath()
     m_CubeView->SetPath(nullptr);
     m_Track.reset();
 
+    // A large track takes seconds: the computation and the labels run under
+    // a dialog that can stop them (no track is then shown).
+    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
+    std::unique_ptr<ProgressDialogReporter> progress;
+    if (rows - m_Form.startIndex->value() >= kCubeProgressRowCount)
+        progress = std::make_unique<ProgressDialogReporter>(
+            this, ProgressDialogReporter::Options{tr("Space Time Cube"), tr("Cancel")});
     std::unique_ptr<TrackPath> track =
-        m_Form.BuildTrack(this, m_DataSet, m_HeadingAttr, m_SpeedAttr, latitude, longitude);
+        m_Form.BuildTrack(this, m_DataSet, m_HeadingAttr, m_SpeedAttr, latitude, longitude, progress.get());
+    progress.reset();
     if (!track)
         return;
     m_Track = std::move(track);

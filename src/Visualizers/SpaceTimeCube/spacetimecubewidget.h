@@ -8,6 +8,7 @@
 
 class CutCollection;
 class DataSet;
+class ProgressReporter;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
@@ -38,7 +39,9 @@ public:
 
     // The labels "<minutes> (mins)" of rows startIndex .. rows - 1 at 40 rows
     // a second; rows of one minute share one string.
-    static QStringList* MakeTimeLabels(int startIndex, int rows);
+    static QStringList* MakeTimeLabels(int startIndex, int rows, ProgressReporter* progress = nullptr);
+    // From this many rows on, Compute shows a progress dialog.
+    static constexpr int kCubeProgressRowCount = 1000000;
 
 public slots:
     void computePath();
