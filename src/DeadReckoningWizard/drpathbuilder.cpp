@@ -105,10 +105,54 @@ struct PathSinCos
             return;
         bits = angleBits;
         valid = true;
-        sine = std::sin(angle);
-        cosine = std::cos(angle);
+        ::sincos(angle, &sine, &cosine);
     }
 };
+
+// Great-circle steps from the start. Each row turns the position on the unit
+// sphere, written in the frame of its start point (x towards the equator at
+// the start's longitude, y east, z north): the end point is
+//   x = cos d cos lat1 + sin d cos h sin lat1,  y = sin d sin h,
+//   z = cos d sin lat1 - sin d cos h cos lat1
+// for the angular step d and heading h (bearing 180 - h), so the end latitude
+// is atan2(z, |(x, y)|) and the longitude moves by atan2(y, x). The walk
+// carries the sine and cosine of the latitude from row to row (normalised,
+// so rounding does not pile up in the length) and the longitude in radians:
+// a row costs one sine/cosine pair of its heading, two arctangents and a
+// square root or two, and stays well conditioned at the poles. out(k, lat,
+// lon) receives row k's end position in degrees.
+template <typename Step, typename Out>
+bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool thresholdOn, double threshold,
+                 const PathProgress& progress, Out out)
+{
+    double sinLat = 0.0;
+    double cosLat = 1.0;
+    ::sincos(start.latitude * kPi / 180.0, &sinLat, &cosLat);
+    double longitude = start.longitude * kPi / 180.0;
+    PathSinCos heading;
+    PathSinCos angularStep;
+    for (int k = 0; k < in.count; ++k) {
+        if (!progress.Step(k))
+            return false;
+        heading.Set(in.Heading(k) * kPi / 180.0);
+        angularStep.Set(Threshold(step(k), thresholdOn, threshold) / kEarthRadius);
+        const double sinH = heading.sine;
+        const double cosH = heading.cosine;
+        const double sinDelta = angularStep.sine;
+        const double cosDelta = angularStep.cosine;
+        const double x = cosDelta * cosLat + sinDelta * cosH * sinLat;
+        const double y = sinDelta * sinH;
+        const double z = cosDelta * sinLat - sinDelta * cosH * cosLat;
+        const double horizontal = std::sqrt(x * x + y * y);
+        longitude += std::atan2(y, x);
+        const double latitude = std::atan2(z, horizontal);
+        const double length = std::sqrt(horizontal * horizontal + z * z);
+        sinLat = z / length;
+        cosLat = horizontal / length;
+        out(k, latitude * 180.0 / kPi, longitude * 180.0 / kPi);
+    }
+    return true;
+}
 
 template <typename Step>
 bool LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step, bool thresholdOn,
@@ -116,44 +160,12 @@ bool LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& 
 {
     list.reserve(in.count + 1);
     list.append(start);
-    double lastLat = start->latitude;
-    double lastLong = start->longitude;
-    // Each row needs the sine and cosine of its start latitude, heading and
-    // angular step. The latitude is usually the last row's end latitude
-    // (degrees back to radians round-trips to the same bits about three
-    // times in four), whose sine the last row computed anyway; corrected
-    // tracks hold one step per stretch between fixes. Each is recomputed
-    // only when its angle differs.
-    PathSinCos latitude;
-    PathSinCos heading;
-    PathSinCos angularStep;
-    for (int k = 0; k < in.count; ++k) {
-        if (!progress.Step(k))
-            return false;
-        const double lat1 = lastLat * kPi / 180.0;
-        const double long1 = lastLong * kPi / 180.0;
-        const double h = in.Heading(k) * kPi / 180.0;
-        const double delta = Threshold(step(k), thresholdOn, threshold) / kEarthRadius;
-        latitude.Set(lat1);
-        heading.Set(h);
-        angularStep.Set(delta);
-        const double sinLat1 = latitude.sine;
-        const double cosLat1 = latitude.cosine;
-        const double sinH = heading.sine;
-        const double cosH = heading.cosine;
-        const double sinDelta = angularStep.sine;
-        const double cosDelta = angularStep.cosine;
-        const double lat2 = std::asin(cosLat1 * -sinDelta * cosH + cosDelta * sinLat1);
-        latitude.Set(lat2);
-        const double long2 = long1 + std::atan2(sinDelta * sinH * cosLat1, cosDelta - sinLat1 * latitude.sine);
+    return LatLongWalk(*start, in, step, thresholdOn, threshold, progress, [&](int, double lat, double lon) {
         auto* point = in.NewPoint();
-        point->latitude = lat2 * 180.0 / kPi;
-        point->longitude = long2 * 180.0 / kPi;
+        point->latitude = lat;
+        point->longitude = lon;
         list.append(point);
-        lastLat = point->latitude;
-        lastLong = point->longitude;
-    }
-    return true;
+    });
 }
 
 } // namespace
@@ -294,6 +306,36 @@ bool DRPathBuilder::ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, L
     }
     auto step = [steps](int k) { return steps[k]; };
     return Build(list, type, start, headingOffsets, 0.0, step, startIndex, endIndex, thresholdOn, threshold);
+}
+
+bool DRPathBuilder::RewriteCorrectedPath(const QList<LatLongPoint*>& points, const LatLongPoint& start,
+                                         const double* headingOffsets, const double* steps, int startIndex,
+                                         int endIndex)
+{
+    QList<LatLongPoint*> unused;
+    if (!Check(unused, NativeLatLong, &start, startIndex, endIndex))
+        return false;
+    Inputs in;
+    in.count = endIndex > startIndex ? endIndex - startIndex : 0;
+    if (in.count > 0 && (!headingOffsets || !steps)) {
+        m_ErrorText = QStringLiteral("No heading offsets or steps.");
+        return false;
+    }
+    if (points.size() != in.count + 1) {
+        m_ErrorText = QStringLiteral("The track holds %1 positions, not %2.").arg(points.size()).arg(in.count + 1);
+        return false;
+    }
+    in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
+    in.offsets = headingOffsets;
+    const LatLongPoint from = start; // start may be points[0] itself
+    points[0]->latitude = from.latitude;
+    points[0]->longitude = from.longitude;
+    auto step = [steps](int k) { return steps[k]; };
+    return LatLongWalk(from, in, step, false, 0.0, PathProgress(), [&points](int k, double lat, double lon) {
+        LatLongPoint* point = points[k + 1];
+        point->latitude = lat;
+        point->longitude = lon;
+    });
 }
 
 bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,

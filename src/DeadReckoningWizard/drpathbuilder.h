@@ -60,6 +60,15 @@ public:
     // Heading: column + headingOffsets[k]; step: steps[k]; k = row - startIndex.
     bool ComputeCorrectedPath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
                               const double* steps, int startIndex, int endIndex, bool thresholdOn, double threshold);
+    // The Native Lat/Long track of ComputeCorrectedPath written over the
+    // positions of an earlier track of the same rows instead of new ones:
+    // points[0] takes the start's coordinates and points[k + 1] row
+    // startIndex + k's end. points must hold endIndex - startIndex + 1
+    // entries. Nothing is allocated and no progress is reported (a half
+    // written track cannot be given back); a refusal leaves the points as
+    // they were.
+    bool RewriteCorrectedPath(const QList<LatLongPoint*>& points, const LatLongPoint& start,
+                              const double* headingOffsets, const double* steps, int startIndex, int endIndex);
     // Heading: column + headingOffset; step: the last value of the sparse
     // speed column that is not -10000.0, truncated toward zero (1 before
     // the first such value).

@@ -141,6 +141,8 @@ bool GPSPathCorrector::Generate(bool distance)
     if (!CheckInputs(false))
         return false;
     const int n = m_Data->GetItemCount();
+    if (CanRewrite())
+        return RewritePass(distance, *m_DRTrack->GetPoints(), true);
     const bool keep = m_Corrected && m_RowValues == n;
     std::vector<double> steps(size_t(n), m_Params.speedCoefficient);
     std::vector<double> offsets(size_t(n), m_Params.headingOffset);
@@ -172,23 +174,102 @@ bool GPSPathCorrector::DistancePass()
 {
     if (!CheckInputs(true))
         return false;
-    return RunPass(true, CurrentSource());
+    // A checked corrected track always has the shape of the current rows.
+    return RewritePass(true, *m_Corrected->GetPoints(), false);
 }
 
 bool GPSPathCorrector::HeadingPass()
 {
     if (!CheckInputs(true))
         return false;
-    return RunPass(false, CurrentSource());
+    // A checked corrected track always has the shape of the current rows.
+    return RewritePass(false, *m_Corrected->GetPoints(), false);
 }
 
-GPSPathCorrector::Source GPSPathCorrector::CurrentSource() const
+bool GPSPathCorrector::CanRewrite() const
 {
-    Source source;
-    source.points = m_Corrected->GetPoints();
-    source.steps = m_Corrected->GetSpeedCoefficients();
-    source.offsets = m_Corrected->GetHeadingOffsets();
-    return source;
+    const int n = m_Data->GetItemCount();
+    return m_Corrected && m_RowValues == n && m_Corrected->GetPointCount() == n + 1
+           && m_Corrected->GetSpeedCoefficients() && m_Corrected->GetHeadingOffsets();
+}
+
+bool GPSPathCorrector::RewritePass(bool distance, const QList<LatLongPoint*>& track, bool generate)
+{
+    std::vector<int> anchors;
+    int last = -1;
+    if (!FindAnchors(&anchors, &last)) {
+        qDebug() << "Problem with alignment";
+        m_ErrorText = QStringLiteral("Error - No row holds a GPS fix (a non-zero latitude and longitude).");
+        return false;
+    }
+    const int n = m_Data->GetItemCount();
+    const double* lat = m_Data->GetColumnData(m_Latitude);
+    const double* lon = m_Data->GetColumnData(m_Longitude);
+    // Each segment's ratio or angle, read before any position is rewritten.
+    std::vector<double> values(anchors.size() - 1);
+    for (size_t i = 0; i + 1 < anchors.size(); ++i)
+        values[i] = SegmentValue(distance, track, anchors[i], anchors[i + 1]);
+    double* steps = m_Corrected->GetSpeedCoefficients();
+    double* offsets = m_Corrected->GetHeadingOffsets();
+    if (generate) {
+        // A generate step starts its array afresh; the other one stays.
+        if (distance)
+            std::fill(steps, steps + n, m_Params.speedCoefficient);
+        else
+            std::fill(offsets, offsets + n, double(m_Params.headingOffset));
+    }
+    // The same factors and angles as RunPass, row by row in place: segment i
+    // scales the steps of rows anchors[i] .. anchors[i + 1] - 1 and turns the
+    // offsets of rows anchors[i] + 1 .. anchors[i + 1].
+    const size_t segments = values.size();
+    size_t seg = 0;
+    if (distance) {
+        for (int k = 0; k < n; ++k) {
+            double factor = 1.0;
+            if (k < anchors.front()) {
+                factor = 0.0;
+            } else if (k <= last) {
+                while (seg < segments && k >= anchors[seg + 1])
+                    ++seg;
+                factor = seg < segments ? values[seg] : 0.0;
+            }
+            steps[k] = factor * steps[k];
+        }
+    } else {
+        for (int k = 0; k < n; ++k) {
+            double angle = 0.0;
+            if (k < last) {
+                while (seg < segments && k > anchors[seg + 1])
+                    ++seg;
+                if (seg < segments && k > anchors[seg])
+                    angle = values[seg];
+            }
+            offsets[k] = PathCorrectionWrap(angle + offsets[k]);
+        }
+    }
+    DRPathBuilder builder(m_Data, m_Params.headingAttribute, m_Params.speedAttribute);
+    const LatLongPoint start{lat[anchors.front()], lon[anchors.front()]};
+    if (!builder.RewriteCorrectedPath(*m_Corrected->GetPoints(), start, offsets, steps, 0, n)) {
+        // Not reached: the inputs were checked above.
+        m_ErrorText = QStringLiteral("Error - ") + builder.GetErrorText();
+        return false;
+    }
+    if (m_Listener)
+        m_Listener(m_Corrected.get());
+    return true;
+}
+
+double GPSPathCorrector::SegmentValue(bool distance, const QList<LatLongPoint*>& track, int prev, int cur) const
+{
+    const double* lat = m_Data->GetColumnData(m_Latitude);
+    const double* lon = m_Data->GetColumnData(m_Longitude);
+    const LatLongPoint g0{lat[prev], lon[prev]};
+    const LatLongPoint g1{lat[cur], lon[cur]};
+    if (distance) {
+        const double trackDistance = PathCorrectionDistance(*track[prev], *track[cur]);
+        return trackDistance == 0.0 ? 0.0 : PathCorrectionDistance(g0, g1) / trackDistance;
+    }
+    return PathCorrectionWrap(SegmentDirection(g0, g1) - SegmentDirection(*track[prev], *track[cur]));
 }
 
 bool GPSPathCorrector::RunPass(bool distance, const Source& source)
@@ -210,16 +291,11 @@ bool GPSPathCorrector::RunPass(bool distance, const Source& source)
     for (size_t i = 0; i + 1 < anchors.size(); ++i) {
         const int prev = anchors[i];
         const int cur = anchors[i + 1];
-        const LatLongPoint g0{lat[prev], lon[prev]};
-        const LatLongPoint g1{lat[cur], lon[cur]};
-        if (distance) {
-            const double trackDistance = PathCorrectionDistance(*track[prev], *track[cur]);
-            const double ratio = trackDistance == 0.0 ? 0.0 : PathCorrectionDistance(g0, g1) / trackDistance;
-            std::fill(steps.get() + prev, steps.get() + cur, ratio);
-        } else {
-            const double d = PathCorrectionWrap(SegmentDirection(g0, g1) - SegmentDirection(*track[prev], *track[cur]));
-            std::fill(offsets.get() + prev + 1, offsets.get() + cur + 1, d);
-        }
+        const double value = SegmentValue(distance, track, prev, cur);
+        if (distance)
+            std::fill(steps.get() + prev, steps.get() + cur, value);
+        else
+            std::fill(offsets.get() + prev + 1, offsets.get() + cur + 1, value);
     }
     if (distance) {
         std::fill(steps.get() + std::min(n, last + 1), steps.get() + n, 1.0);

@@ -44,9 +44,12 @@ double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b);
 // coefficient) or constant offsets (the parameters' heading offset), keep
 // the other array of the track before, and run one pass.
 //
-// The corrected track is owned here; every pass frees the one before (its
-// point list and both arrays), after telling the listener, so a view that
-// shows it can switch first. The arrays hold an entry for every point: the
+// The corrected track is owned here. The first generate step makes it; later
+// steps and passes work in its own arrays and positions (same rows, so the
+// same shape) and tell the listener after they changed it. When the rows
+// changed, a step makes a new track and frees the one before (its point list
+// and both arrays) after telling the listener, so a view that shows it can
+// switch first. The arrays hold an entry for every point: the
 // row count n, and after a pass (n + 1 points, the last one the end
 // position) one more, 0, which belongs to no row. The dead-reckoned track is
 // borrowed and must have one point per data row.
@@ -67,7 +70,8 @@ public:
     void SetGpsColumns(int latitude, int longitude);
     void SetResolution(int resolution) { m_Resolution = resolution; }
     void SetDeadReckonedTrack(const TrackPath* track) { m_DRTrack = track; }
-    // Called with the new corrected track just before the old one is freed.
+    // Called with the corrected track after every step: a new track just
+    // before the old one is freed, or the same one rewritten in place.
     void SetTrackListener(std::function<void(TrackPath*)> listener) { m_Listener = std::move(listener); }
 
     bool GenerateDistanceCorrection();
@@ -95,8 +99,8 @@ public:
     QString GetErrorText() const { return m_ErrorText; }
 
 private:
-    // What a pass starts from: the current track's points and arrays, or
-    // for a generate step the dead-reckoned points and fresh arrays.
+    // What a generate step that makes a new track starts from: the
+    // dead-reckoned points and fresh arrays.
     struct Source
     {
         const QList<LatLongPoint*>* points = nullptr;
@@ -106,9 +110,19 @@ private:
 
     bool CheckInputs(bool needCorrected);
     bool Generate(bool distance);
-    Source CurrentSource() const;
     // New arrays from the source, one integration, the track replaced.
     bool RunPass(bool distance, const Source& source);
+    // True when the corrected track has the shape a pass makes for the
+    // current rows, so a step can work in it.
+    bool CanRewrite() const;
+    // A pass (or with generate, a generate step) done in the corrected
+    // track's own arrays and positions: the segment values are read from
+    // track first (the dead-reckoned points, or the corrected ones), then
+    // the arrays change and the positions are written over. Nothing is
+    // allocated, so repeated passes cost no fresh memory.
+    bool RewritePass(bool distance, const QList<LatLongPoint*>& track, bool generate);
+    // The distance ratio or heading angle of the segment between two anchors.
+    double SegmentValue(bool distance, const QList<LatLongPoint*>& track, int prev, int cur) const;
 
     DataSet* m_Data;
     DeadReckoningParams m_Params;

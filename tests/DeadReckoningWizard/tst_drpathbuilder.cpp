@@ -45,27 +45,40 @@ struct Track
     double Lon(int i) const { return points.at(i)->longitude; }
 };
 
-// The great-circle integration written out row by row, every sine and
-// cosine computed afresh: the builder must give the same bits.
-std::vector<LatLongPoint> DirectLatLongTrack(double lat, double lon, const std::vector<double>& heading,
-                                             const std::vector<double>& offsets, const std::vector<double>& steps)
+// The great-circle integration written out row by row in long double, every
+// sine and cosine computed afresh from the angle: the reference the
+// builder's double-precision walk is held to.
+std::vector<LatLongPoint> ReferenceLatLongTrack(double lat, double lon, const std::vector<double>& heading,
+                                                const std::vector<double>& offsets, const std::vector<double>& steps)
 {
+    const long double pi = 3.141592653589793238462643383279502884L;
+    const long double radius = 6.371e6L;
+    long double lat1 = lat * pi / 180.0L;
+    long double long1 = lon * pi / 180.0L;
     std::vector<LatLongPoint> out{{lat, lon}};
     for (size_t k = 0; k < steps.size(); ++k) {
-        const double lat1 = lat * kPi / 180.0;
-        const double long1 = lon * kPi / 180.0;
-        const double h = (heading[k] + offsets[k]) * kPi / 180.0;
-        const double delta = steps[k] / kEarthRadius;
-        const double lat2 =
+        const long double h = ((long double)heading[k] + offsets[k]) * pi / 180.0L;
+        const long double delta = steps[k] / radius;
+        const long double lat2 =
             std::asin(std::cos(lat1) * -std::sin(delta) * std::cos(h) + std::cos(delta) * std::sin(lat1));
-        const double long2 = long1
-                             + std::atan2(std::sin(delta) * std::sin(h) * std::cos(lat1),
-                                          std::cos(delta) - std::sin(lat1) * std::sin(lat2));
-        lat = lat2 * 180.0 / kPi;
-        lon = long2 * 180.0 / kPi;
-        out.push_back({lat, lon});
+        long1 += std::atan2(std::sin(delta) * std::sin(h) * std::cos(lat1),
+                            std::cos(delta) - std::sin(lat1) * std::sin(lat2));
+        lat1 = lat2;
+        out.push_back({double(lat1 * 180.0L / pi), double(long1 * 180.0L / pi)});
     }
     return out;
+}
+
+// The first point further than 1e-9 degrees (about 0.1 mm) from the
+// reference, or -1.
+int FirstPointOffTheReference(const QList<LatLongPoint*>& points, const std::vector<LatLongPoint>& reference)
+{
+    for (int i = 0; i < points.size(); ++i) {
+        if (std::fabs(points.at(i)->latitude - reference[size_t(i)].latitude) > 1e-9
+            || std::fabs(points.at(i)->longitude - reference[size_t(i)].longitude) > 1e-9)
+            return i;
+    }
+    return -1;
 }
 
 bool SameBits(double a, double b)
@@ -93,8 +106,8 @@ private slots:
     void sparseSpeedHoldsWholeNumbers();
     void speedArrayAndCorrectedVariants();
     void emptyRangeAndRefusals();
-    void latLongMatchesDirectFormula_data();
-    void latLongMatchesDirectFormula();
+    void latLongFollowsTheReferenceWalk_data();
+    void latLongFollowsTheReferenceWalk();
 };
 
 void TestDRPathBuilder::constructionNames()
@@ -311,7 +324,7 @@ void TestDRPathBuilder::emptyRangeAndRefusals()
     QVERIFY(other.points.isEmpty());
 }
 
-void TestDRPathBuilder::latLongMatchesDirectFormula_data()
+void TestDRPathBuilder::latLongFollowsTheReferenceWalk_data()
 {
     QTest::addColumn<double>("startLat");
     QTest::addColumn<int>("stretch");       // rows sharing one step and offset
@@ -323,7 +336,7 @@ void TestDRPathBuilder::latLongMatchesDirectFormula_data()
     QTest::newRow("negative zero start") << -0.0 << 1000 << 2;
 }
 
-void TestDRPathBuilder::latLongMatchesDirectFormula()
+void TestDRPathBuilder::latLongFollowsTheReferenceWalk()
 {
     QFETCH(double, startLat);
     QFETCH(int, stretch);
@@ -353,13 +366,18 @@ void TestDRPathBuilder::latLongMatchesDirectFormula()
     Track corrected(startLat, 7.25);
     QVERIFY(builder.ComputeCorrectedPath(corrected.points, DRPathBuilder::NativeLatLong, corrected.start,
                                          offsets.data(), steps.data(), 0, n, false, 0.0));
-    const std::vector<LatLongPoint> expected = DirectLatLongTrack(startLat, 7.25, heading, offsets, steps);
+    const std::vector<LatLongPoint> expected = ReferenceLatLongTrack(startLat, 7.25, heading, offsets, steps);
     QCOMPARE(corrected.points.size(), n + 1);
-    for (int i = 0; i <= n; ++i) {
-        if (!SameBits(corrected.Lat(i), expected[size_t(i)].latitude)
-            || !SameBits(corrected.Lon(i), expected[size_t(i)].longitude))
-            QFAIL(qPrintable(QStringLiteral("point %1 differs").arg(i)));
-    }
+    // The walk stays within 0.1 mm over 5000 rows, also near the pole where a
+    // degree of longitude is only 170 m wide.
+    const int off = FirstPointOffTheReference(corrected.points, expected);
+    if (off >= 0)
+        QFAIL(qPrintable(QStringLiteral("point %1 is (%2, %3), the reference (%4, %5)")
+                             .arg(off)
+                             .arg(corrected.Lat(off), 0, 'g', 17)
+                             .arg(corrected.Lon(off), 0, 'g', 17)
+                             .arg(expected[size_t(off)].latitude, 0, 'g', 17)
+                             .arg(expected[size_t(off)].longitude, 0, 'g', 17)));
 
     // The same positions made in one block, handed to a track that frees
     // the block as a whole and the start on its own.
@@ -376,8 +394,7 @@ void TestDRPathBuilder::latLongMatchesDirectFormula()
     QCOMPARE(blockTrack.GetPointCount(), n + 1);
     for (int i = 0; i <= n; ++i) {
         const LatLongPoint* point = blockPoints->at(i);
-        if (!SameBits(point->latitude, expected[size_t(i)].latitude)
-            || !SameBits(point->longitude, expected[size_t(i)].longitude))
+        if (!SameBits(point->latitude, corrected.Lat(i)) || !SameBits(point->longitude, corrected.Lon(i)))
             QFAIL(qPrintable(QStringLiteral("block point %1 differs").arg(i)));
     }
     QCOMPARE(blockPoints->at(2), blockPoints->at(1) + 1);
@@ -404,12 +421,9 @@ void TestDRPathBuilder::latLongMatchesDirectFormula()
 
     Track plain(startLat, 7.25);
     QVERIFY(builder.ComputePath(plain.points, DRPathBuilder::NativeLatLong, plain.start, 0, 1.0, 0, n, false, 0.0));
-    const std::vector<LatLongPoint> direct =
-        DirectLatLongTrack(startLat, 7.25, heading, std::vector<double>(size_t(n), 0.0), speed);
-    for (int i = 0; i <= n; ++i) {
-        if (!SameBits(plain.Lat(i), direct[size_t(i)].latitude) || !SameBits(plain.Lon(i), direct[size_t(i)].longitude))
-            QFAIL(qPrintable(QStringLiteral("point %1 of the plain track differs").arg(i)));
-    }
+    const int plainOff = FirstPointOffTheReference(
+        plain.points, ReferenceLatLongTrack(startLat, 7.25, heading, std::vector<double>(size_t(n), 0.0), speed));
+    QVERIFY2(plainOff < 0, qPrintable(QStringLiteral("point %1 of the plain track is off").arg(plainOff)));
 }
 
 KELVORA_TEST_MAIN(TestDRPathBuilder)

@@ -71,6 +71,8 @@ private slots:
     void headingPassRanges();
     void drift_data();
     void drift();
+    void stepsWorkInTheTracksOwnStorage_data();
+    void stepsWorkInTheTracksOwnStorage();
     void refusals();
     void writesColumns();
 };
@@ -341,6 +343,79 @@ void TestGPSPathCorrector::drift()
                  qPrintable(QStringLiteral("row %1: step %2").arg(k).arg(step)));
     }
     qDeleteAll(truePath);
+}
+
+void TestGPSPathCorrector::stepsWorkInTheTracksOwnStorage_data()
+{
+    QTest::addColumn<bool>("distance");
+    QTest::newRow("distance") << true;
+    QTest::newRow("heading") << false;
+}
+
+void TestGPSPathCorrector::stepsWorkInTheTracksOwnStorage()
+{
+    // After the first step the corrector works in the corrected track's own
+    // positions and arrays: a generate step repeated there gives the fresh
+    // track's numbers to the bit, and passes keep every pointer a view holds.
+    QFETCH(bool, distance);
+    const int n = 401;
+    std::vector<double> heading(n);
+    std::vector<double> lat(n, 0.0);
+    std::vector<double> lon(n, 0.0);
+    std::vector<LatLongPoint> dr;
+    for (int k = 0; k < n; ++k) {
+        heading[size_t(k)] = 120.0 + 30.0 * std::sin(k / 40.0);
+        dr.push_back(LatLongPoint{50.0 + k * 1e-5, 1.0 + k * 2e-6});
+    }
+    for (int k = 30; k < n; k += 50) {
+        lat[size_t(k)] = 50.0 + k * 1.1e-5;
+        lon[size_t(k)] = 1.0 + k * 3e-6 + 1e-5 * std::sin(k / 25.0);
+    }
+    std::unique_ptr<DataSet> data = CorrectionSet(heading, lat, lon);
+    std::unique_ptr<TrackPath> drTrack(CorrectionTrack(dr));
+    auto setUp = [&](GPSPathCorrector& corrector) {
+        corrector.SetGpsColumns(2, 3);
+        corrector.SetParams(CorrectionParams(0.8, 4.0));
+        corrector.SetDeadReckonedTrack(drTrack.get());
+    };
+    auto generate = [distance](GPSPathCorrector& corrector) {
+        return distance ? corrector.GenerateDistanceCorrection() : corrector.GenerateHeadingCorrection();
+    };
+    GPSPathCorrector fresh(data.get());
+    setUp(fresh);
+    QVERIFY(generate(fresh));
+    GPSPathCorrector repeated(data.get());
+    setUp(repeated);
+    QVERIFY(generate(repeated));
+    TrackPath* track = repeated.GetCorrectedTrack();
+    QVERIFY(generate(repeated));
+    QCOMPARE(repeated.GetCorrectedTrack(), track);
+    const TrackPath* expected = fresh.GetCorrectedTrack();
+    QCOMPARE(track->GetPointCount(), expected->GetPointCount());
+    for (int k = 0; k <= n; ++k) {
+        const LatLongPoint* a = track->GetPoints()->at(k);
+        const LatLongPoint* b = expected->GetPoints()->at(k);
+        if (a->latitude != b->latitude || a->longitude != b->longitude || (k < n
+            && (track->GetSpeedCoefficients()[k] != expected->GetSpeedCoefficients()[k]
+                || track->GetHeadingOffsets()[k] != expected->GetHeadingOffsets()[k])))
+            QFAIL(qPrintable(QStringLiteral("row %1 differs from the fresh track").arg(k)));
+    }
+
+    // Passes tell the listener of the same track, rewritten.
+    const LatLongPoint* firstPoint = track->GetPoints()->at(1);
+    const double* steps = track->GetSpeedCoefficients();
+    const double* offsets = track->GetHeadingOffsets();
+    const double before = track->GetPoints()->at(n)->latitude;
+    QList<TrackPath*> told;
+    repeated.SetTrackListener([&told](TrackPath* t) { told.append(t); });
+    QVERIFY(repeated.HeadingPass() && repeated.DistancePass());
+    QCOMPARE(told, (QList<TrackPath*>{track, track}));
+    QCOMPARE(repeated.GetCorrectedTrack(), track);
+    QCOMPARE(track->GetPoints()->at(1), firstPoint);
+    QCOMPARE(track->GetSpeedCoefficients(), steps);
+    QCOMPARE(track->GetHeadingOffsets(), offsets);
+    QVERIFY(track->GetPoints()->at(n)->latitude != before);
+    QCOMPARE(track->GetPoints()->at(0)->latitude, lat[30]);
 }
 
 void TestGPSPathCorrector::refusals()
