@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QGraphicsView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -127,6 +128,16 @@ void MainWindow::CreateLayout()
     m_OverviewWidget->setMinimumHeight(10);
     m_OverviewWidget->setMaximumHeight(10);
     upperLayout->addWidget(m_OverviewWidget);
+
+    // The imported videos' bars, shown below the overview once there is one.
+    m_VideoView = new QGraphicsView();
+    m_VideoView->setObjectName(QStringLiteral("videoTimeLine"));
+    m_VideoView->setFixedHeight(36);
+    m_VideoView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_VideoView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_VideoView->setToolTip(tr("Video sequences: drag a bar to move it, the handles at its ends to resize it"));
+    m_VideoView->hide();
+    upperLayout->addWidget(m_VideoView);
 
     m_LowerPane = new QWidget();
     auto* lowerLayout = new QHBoxLayout(m_LowerPane);

@@ -28,6 +28,7 @@ class SurveyResultWriter;
 class ToolWindowRegistry;
 class VideoSequenceCollection;
 class VideoVisualiserWidget;
+class QGraphicsView;
 class VizAttributeAction;
 class ZoomWidget;
 
@@ -50,6 +51,9 @@ public:
     LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
     VideoSequenceCollection* GetVideoCollection() const { return m_VideoCollection; }
     VideoVisualiserWidget* GetVideoTimeLine() const { return m_VideoWidget; }
+    // The view of the time line below the overview, hidden until a video
+    // was imported.
+    QGraphicsView* GetVideoTimeLineView() const { return m_VideoView; }
     QMenu* GetAttributesMenu() const { return m_AttributesMenu; }
     QMenu* GetDeriveMenu() const { return m_DeriveMenu; }
     CuttableLinePlotWidget* GetLinePlotWidget() const { return m_LinePlotWidget; }
@@ -193,6 +197,7 @@ private:
     ResultWidget* m_ResultWidget = nullptr;
     LabeledDataTabWidget* m_LabeledDataTab = nullptr;
     VideoVisualiserWidget* m_VideoWidget = nullptr;
+    QGraphicsView* m_VideoView = nullptr;
     ZoomWidget* m_ZoomWidget = nullptr;
     QScrollArea* m_ScrollArea = nullptr;
     QSplitter* m_Splitter = nullptr;

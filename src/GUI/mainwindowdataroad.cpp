@@ -31,6 +31,9 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QStatusBar>
 #include <QUrl>
 #include <memory>
 
@@ -188,6 +191,11 @@ void MainWindow::importVideo()
     auto* video = new VideoSequence(path);
     m_VideoCollection->AddVideoSequence(video);
     m_VideoWidget->AddVideoSequence(video);
+    if (m_VideoView) {
+        m_VideoView->setScene(m_VideoWidget);
+        m_VideoView->show();
+    }
+    statusBar()->showMessage(tr("Video sequence added: %1").arg(QFileInfo(path).fileName()), 5000);
 }
 
 void MainWindow::processAttribute(int id)

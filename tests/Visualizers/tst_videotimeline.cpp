@@ -176,6 +176,9 @@ void TestVideoTimeLine::importFromTheMainWindow()
     w.FindAction("Import Video")->trigger();
     QCOMPARE(videos->GetVideoSequenceCount(), 0);
     QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Add video sequence"));
+    QGraphicsView* view = w.GetVideoTimeLineView();
+    QVERIFY(view);
+    QVERIFY(view->isHidden());
     // A path that does not exist is only recorded: nothing opens it.
     ModalSeam::PushAnswer(QString("/nowhere/$(touch x); dive.mp4"));
     w.FindAction("Import Video")->trigger();
@@ -183,12 +186,27 @@ void TestVideoTimeLine::importFromTheMainWindow()
     QCOMPARE(videos->GetVideoSequence(0)->GetPath(), QString("/nowhere/$(touch x); dive.mp4"));
     QVERIFY(!QFile::exists("x"));
     QCOMPARE(w.GetVideoTimeLine()->items().size(), 1);
-    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Video sequence added: $(touch x); dive.mp4"));
+    // The bar shows below the overview, and a drag there moves it sideways.
+    QVERIFY(!view->isHidden());
+    QCOMPARE(view->scene(), w.GetVideoTimeLine());
+    w.resize(1100, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QGraphicsItem* bar = w.GetVideoTimeLine()->items().first();
+    const QPoint press = view->mapFromScene(bar->mapToScene(QPointF(10, 5)));
+    QVERIFY(view->viewport()->rect().contains(press));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, press);
+    QMouseEvent move(QEvent::MouseMove, press + QPoint(150, 8), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, press + QPoint(150, 8));
+    QCOMPARE(bar->pos(), QPointF(150, 0));
     // A new data set brings a new, empty collection; the bars stay.
     w.SetDataSet(TestSupport::MakeDataSet({"b"}, {{3}}));
     QCOMPARE(w.GetVideoCollection()->GetVideoSequenceCount(), 0);
     QCOMPARE(w.GetVideoTimeLine()->GetVideoSequenceCollection(), w.GetVideoCollection());
-    QCOMPARE(w.GetVideoTimeLine()->items().size(), 1);
+    QVERIFY(w.GetVideoTimeLine()->items().contains(bar));
+    QCOMPARE(bar->pos(), QPointF(150, 0));
 }
 
 #include "tst_videotimeline.moc"
