@@ -86,7 +86,7 @@ void DeadReckoningPathCorrectionPage::CreateLayout()
     drGrid->addWidget(addDR, 1, 0, 1, 2);
     m_AdjustPath = new QPushButton(tr("Adjust Path"), drBox);
     drGrid->addWidget(m_AdjustPath, 1, 2, 1, 2);
-    // The parameters dialog it opens is not part of this program yet.
+    // Adjust Path opens the path parameters dialog; its new path becomes the DR track.
     connect(addDR, &QPushButton::clicked, this, &DeadReckoningPathCorrectionPage::computeDRTrackPath);
     connect(m_AdjustPath, &QPushButton::clicked, this, &DeadReckoningPathCorrectionPage::adjustDRTrackPath);
     layout->addWidget(drBox);
