@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QVector3D>
 #include <QtTest>
 
 #include <memory>
@@ -35,6 +36,7 @@ class TestSensorAxisAlignment : public QObject
 private slots:
     void mountingTable_data();
     void mountingTable();
+    void everyMountingIsARotation();
     void adjustmentRearrangesEachSensor_data();
     void adjustmentRearrangesEachSensor();
     void valuesAreSinglePrecision();
@@ -91,6 +93,49 @@ void TestSensorAxisAlignment::mountingTable()
     QCOMPARE(Column(*data, "Comp_X_Cor", 0), double(cx));
     QCOMPARE(Column(*data, "Comp_Y_Cor", 0), double(cy));
     QCOMPARE(Column(*data, "Comp_Z_Cor", 0), double(cz));
+}
+
+void TestSensorAxisAlignment::everyMountingIsARotation()
+{
+    // Each mounting turns the tag's frame rigidly: the axes go to three
+    // orthonormal axes that keep their handedness, a quarter turn repeated k
+    // times is mounting k, and face down then turns the tag over about y
+    // (gravity along +z reads along -z, the y axis stays).
+    auto map = [](int face, int orientation, const QVector3D& v) {
+        float x = v.x(), y = v.y(), z = v.z();
+        SensorAxisAlignment::MapVector(face, orientation, x, y, z);
+        return QVector3D(x, y, z);
+    };
+    const QVector3D ex(1, 0, 0), ey(0, 1, 0), ez(0, 0, 1);
+    for (int face = 0; face < 2; ++face) {
+        for (int orientation = 0; orientation < 4; ++orientation) {
+            const QString at = QStringLiteral("face %1, orientation %2").arg(face).arg(orientation);
+            const QVector3D mx = map(face, orientation, ex);
+            const QVector3D my = map(face, orientation, ey);
+            const QVector3D mz = map(face, orientation, ez);
+            for (const QVector3D& axis : {mx, my, mz})
+                QVERIFY2(qFuzzyCompare(axis.lengthSquared(), 1.0f), qPrintable(at));
+            QVERIFY2(qFuzzyIsNull(QVector3D::dotProduct(mx, my)) && qFuzzyIsNull(QVector3D::dotProduct(my, mz))
+                         && qFuzzyIsNull(QVector3D::dotProduct(mx, mz)),
+                     qPrintable(at));
+            QVERIFY2(QVector3D::crossProduct(mx, my) == mz, qPrintable(at));
+            // Linear: a mixed vector maps to the mix of the mapped axes.
+            const QVector3D v(0.5f, -2.0f, 9.81f);
+            QVERIFY2(map(face, orientation, v) == 0.5f * mx - 2.0f * my + 9.81f * mz, qPrintable(at));
+            // Quarter turns about z compose, and face down turns the turned
+            // tag over.
+            QVector3D turned = v;
+            for (int k = 0; k < orientation; ++k)
+                turned = map(0, 1, turned);
+            QVERIFY2(map(face, 0, turned) == map(face, orientation, v), qPrintable(at));
+        }
+    }
+    QCOMPARE(map(1, 0, QVector3D(0, 0, 9.81f)), QVector3D(0, 0, -9.81f));
+    QCOMPARE(map(1, 0, ey), ey);
+    QCOMPARE(map(1, 0, ex), -ex);
+    // Turning a face-up tag keeps gravity on z.
+    for (int orientation = 0; orientation < 4; ++orientation)
+        QCOMPARE(map(0, orientation, QVector3D(0, 0, 9.81f)), QVector3D(0, 0, 9.81f));
 }
 
 void TestSensorAxisAlignment::adjustmentRearrangesEachSensor_data()
