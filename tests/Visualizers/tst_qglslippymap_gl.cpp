@@ -1,7 +1,14 @@
+#include "DataHandler/dataset.h"
 #include "Visualizers/LocationPathVis/qglslippymapwidget.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
+#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/slippymappathvisualisationwidget.h"
 #include "localtileserver.h"
 #include "testmain.h"
+#include "testsupport.h"
+
+#include <QPointer>
+#include <QPushButton>
 
 #include <QtTest>
 #include <cstdlib>
@@ -29,6 +36,7 @@ class TestQGLSlippyMapGL : public QObject
     Q_OBJECT
 private slots:
     void paintsTheTilesOfTheServer();
+    void geoMapOpensItAtItsCentre();
 };
 
 void TestQGLSlippyMapGL::paintsTheTilesOfTheServer()
@@ -93,6 +101,40 @@ void TestQGLSlippyMapGL::paintsTheTilesOfTheServer()
     map->panBy(QPoint(256, 0));
     QVERIFY(QTest::qWaitFor([&] { return server.paths.size() > before && !map->IsFetching(); }, 10000));
     QTRY_VERIFY((frame = view.grabFramebuffer(), GLMapSameColour(frame.pixel(200, 90), west)));
+}
+
+void TestQGLSlippyMapGL::geoMapOpensItAtItsCentre()
+{
+    // The Behavior Geo-Map's "Tilted Map" shows the tiles around its own
+    // map's centre; a second click raises the same view, and the view goes
+    // with the Geo-Map.
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"heading", "speed"}, {{90, 1}, {90, 1}}));
+    auto* geoMap = new SlippyMapPathVisualisationWidget(nullptr, data.get(), 0, 1);
+    SlippyMap* source = geoMap->GetMapView()->GetMap();
+    source->SetZoom(12);
+    QVERIFY(source->SetCentre(51.62, -3.94));
+    QVERIFY(!geoMap->GetTiltedMap());
+    geoMap->GetTiltedMapButton()->click();
+    QPointer<QGLSlippyMap> tilted = geoMap->GetTiltedMap();
+    QVERIFY(tilted);
+    QVERIFY(tilted->isVisible());
+    QCOMPARE(tilted->windowTitle(), QString("Tilted Map"));
+    QCOMPARE(tilted->GetMap()->GetZoom(), 12);
+    QCOMPARE(tilted->GetMap()->GetLatitude(), source->GetLatitude());
+    QCOMPARE(tilted->GetMap()->GetLongitude(), source->GetLongitude());
+    source->SetZoom(14);
+    geoMap->GetTiltedMapButton()->click();
+    QCOMPARE(geoMap->GetTiltedMap(), tilted.data());
+    QCOMPARE(tilted->GetMap()->GetZoom(), 14);
+    // Closing the view lets the button make a new one.
+    tilted->close();
+    QTRY_VERIFY(!tilted);
+    QVERIFY(!geoMap->GetTiltedMap());
+    geoMap->GetTiltedMapButton()->click();
+    tilted = geoMap->GetTiltedMap();
+    QVERIFY(tilted);
+    delete geoMap;
+    QVERIFY(!tilted);
 }
 
 #include "tst_qglslippymap_gl.moc"

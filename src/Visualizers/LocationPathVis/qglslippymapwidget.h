@@ -12,8 +12,8 @@ class SlippyMap;
 // it on a quad from (-4, 0, 0) to (4, 4, 0) under an orthographic box of
 // +-5 turned 80 degrees about the vertical axis, with guide lines along the
 // three axes and a white triangle below the quad. It repaints whenever the
-// map has news (a tile arrived, the area changed). No window of the program
-// shows it yet.
+// map has news (a tile arrived, the area changed). The Behavior Geo-Map's
+// "Tilted Map" button opens one around its map's centre.
 class QGLSlippyMap : public GLWindow
 {
     Q_OBJECT

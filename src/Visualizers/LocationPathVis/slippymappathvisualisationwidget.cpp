@@ -2,11 +2,14 @@
 
 #include "Visualizers/LocationPathVis/drtrackparameterform.h"
 #include "Visualizers/Utilities/zoomwidget.h"
+#include "qglslippymapwidget.h"
+#include "slippymap.h"
 #include "slippymappathvis.h"
 #include "trackpath.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -37,7 +40,14 @@ SlippyMapPathVisualisationWidget::SlippyMapPathVisualisationWidget(CutCollection
     m_Zoom->SetMaximum(30);
     m_Zoom->SetSingleStep(1);
     connect(m_Zoom, &ZoomWidget::ValueChanged, this, &SlippyMapPathVisualisationWidget::resizeSlippyMap);
-    pathForm->addRow(m_Zoom);
+    m_TiltedButton = new QPushButton(tr("Tilted Map"), pathBox);
+    m_TiltedButton->setToolTip(tr("The tiles around this map's centre on a tilted plane (OpenGL)"));
+    connect(m_TiltedButton, &QPushButton::clicked, this, &SlippyMapPathVisualisationWidget::showTiltedMap);
+    auto* zoomRow = new QHBoxLayout();
+    zoomRow->addWidget(m_Zoom);
+    zoomRow->addStretch(1);
+    zoomRow->addWidget(m_TiltedButton);
+    pathForm->addRow(zoomRow);
     m_MapView = new SlippyMapPathVis(pathBox);
     m_MapView->setMinimumHeight(350);
     pathForm->addRow(m_MapView);
@@ -52,6 +62,25 @@ SlippyMapPathVisualisationWidget::~SlippyMapPathVisualisationWidget()
     // The view borrows the track: take it off before the track goes.
     if (m_MapView)
         m_MapView->SetPath(nullptr);
+}
+
+void SlippyMapPathVisualisationWidget::showTiltedMap()
+{
+    if (!m_TiltedMap) {
+        // A child window: it closes with this one.
+        m_TiltedMap = new QGLSlippyMap(this);
+        m_TiltedMap->setWindowFlag(Qt::Window);
+        m_TiltedMap->setAttribute(Qt::WA_DeleteOnClose);
+        m_TiltedMap->setWindowTitle(tr("Tilted Map"));
+        m_TiltedMap->resize(600, 450);
+    }
+    SlippyMap* source = m_MapView->GetMap();
+    SlippyMap* map = m_TiltedMap->GetMap();
+    map->SetZoom(source->GetZoom());
+    map->SetCentre(source->GetLatitude(), source->GetLongitude());
+    map->invalidate();
+    m_TiltedMap->show();
+    m_TiltedMap->raise();
 }
 
 void SlippyMapPathVisualisationWidget::computePath()

@@ -3,7 +3,10 @@
 
 #include "Visualizers/LocationPathVis/drtrackparameterform.h"
 
+#include "Visualizers/LocationPathVis/qglslippymapwidget.h"
+
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class CutCollection;
@@ -39,16 +42,24 @@ public:
     QSpinBox* GetStartIndexField() const { return m_Form.startIndex; }
     QDoubleSpinBox* GetSpeedCoefficientField() const { return m_Form.speedCoefficient; }
     QPushButton* GetComputeButton() const { return m_Form.compute; }
+    QPushButton* GetTiltedMapButton() const { return m_TiltedButton; }
+    // The tilted GL view "Tilted Map" opened, null while none is open.
+    QGLSlippyMap* GetTiltedMap() const { return m_TiltedMap.data(); }
 
 public slots:
     void computePath();
     void resizeSlippyMap();
+    // Opens (or raises) the tilted GL view of the tiles around the map's
+    // current centre and zoom.
+    void showTiltedMap();
 
 private:
     std::unique_ptr<TrackPath> m_Track;
     SlippyMapPathVis* m_MapView = nullptr;
     DRTrackParameterForm m_Form;
     ZoomWidget* m_Zoom = nullptr;
+    QPushButton* m_TiltedButton = nullptr;
+    QPointer<QGLSlippyMap> m_TiltedMap; // cleared when the view closes
     DataSet* m_DataSet = nullptr;
     int m_HeadingAttr = -1;
     int m_SpeedAttr = -1;
