@@ -47,7 +47,7 @@ bool IsBlank(const char* begin, const char* end)
 
 // Text-mode reading drops every carriage return, not only those before a
 // line feed; a field keeps the same meaning here.
-double FieldValue(const char* begin, const char* end)
+double FieldValue(const char* begin, const char* end, bool* ok)
 {
     if (std::memchr(begin, '\r', static_cast<size_t>(end - begin))) {
         std::string text;
@@ -56,9 +56,9 @@ double FieldValue(const char* begin, const char* end)
             if (*p != '\r')
                 text.push_back(*p);
         }
-        return TextNumber::ToDouble(text.data(), text.data() + text.size());
+        return TextNumber::ToDouble(text.data(), text.data() + text.size(), ok);
     }
-    return TextNumber::ToDouble(begin, end);
+    return TextNumber::ToDouble(begin, end, ok);
 }
 
 QString FieldText(const char* begin, const char* end)
@@ -234,6 +234,11 @@ struct DelimitedFileReader::ParseState
     bool aborted = false;
     bool tooManyRows = false;
     bool tooManyColumns = false;
+    // Which fields of the line being split read as numbers, and which
+    // columns of the kept lines held one; watched only until every column has.
+    std::vector<unsigned char> fieldIsNumber;
+    std::vector<unsigned char> columnHasNumber;
+    bool watchNumbers = true;
     QElapsedTimer clock;
 
     const char* FindDelimiter(const char* p, const char* end) const
@@ -369,6 +374,7 @@ bool DelimitedFileReader::Read()
     m_ErrorText.clear();
     m_Warnings.clear();
     m_DataSet.reset();
+    m_ColumnHasNumber.clear();
 
     if (!QFileInfo::exists(m_FileName)) {
         m_ErrorText = QStringLiteral("File does not exist or is no longer present");
@@ -456,6 +462,8 @@ bool DelimitedFileReader::Read()
         return false;
     }
 
+    m_ColumnHasNumber.assign(state.columnHasNumber.begin(), state.columnHasNumber.end());
+    m_ColumnHasNumber.resize(static_cast<size_t>(state.fieldCount), 0);
     auto data = std::make_unique<DataSet>();
     data->AdoptColumns(std::move(state.columns));
     data->SetAttributeCount(state.fieldCount);
@@ -485,17 +493,24 @@ void DelimitedFileReader::ParseLine(ParseState& state, const char* begin, const 
     for (;;) {
         double value;
         const char* fieldEnd;
+        bool number = true;
         const char* stop = state.singleByte ? TextNumber::ParsePlain(p, end, &value) : nullptr;
         if (stop && (stop == end || *stop == state.delimiterByte)) {
             fieldEnd = stop;
         } else {
             fieldEnd = state.FindDelimiter(p, end);
-            value = FieldValue(p, fieldEnd);
+            value = FieldValue(p, fieldEnd, &number);
         }
         if (count < state.row.size())
             state.row[count] = value;
         else
             state.row.push_back(value);
+        if (state.watchNumbers) {
+            if (count < state.fieldIsNumber.size())
+                state.fieldIsNumber[count] = number;
+            else
+                state.fieldIsNumber.push_back(number);
+        }
         ++count;
         if (fieldEnd == end || delimiterLength == 0)
             break;
@@ -539,6 +554,15 @@ void DelimitedFileReader::ParseLine(ParseState& state, const char* begin, const 
     }
     for (size_t i = 0; i < count; ++i)
         state.columns[i].push_back(state.row[i]);
+    if (state.watchNumbers) {
+        state.columnHasNumber.resize(count, 0);
+        bool all = true;
+        for (size_t i = 0; i < count; ++i) {
+            state.columnHasNumber[i] |= state.fieldIsNumber[i];
+            all = all && state.columnHasNumber[i];
+        }
+        state.watchNumbers = !all;
+    }
 }
 
 QStringList* DelimitedFileReader::ReadColumn(int column)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class DataSet;
 class ProgressReporter;
@@ -61,6 +62,9 @@ public:
     QStringList GetWarnings() const { return m_Warnings; }
     // True when the last Read stopped because the reporter was cancelled.
     bool WasCancelled() const { return m_Cancelled; }
+    // After a successful Read, for each column whether at least one of its
+    // kept fields read as a number (a column of words reads as zeros).
+    const std::vector<bool>& GetColumnsWithNumbers() const { return m_ColumnHasNumber; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -96,6 +100,7 @@ private:
     int m_StartRow = 0;
     int m_StartColumn = 0;
     bool m_Cancelled = false;
+    std::vector<bool> m_ColumnHasNumber;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

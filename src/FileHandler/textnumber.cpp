@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTextCodec>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -35,10 +36,17 @@ QString Decode(const char* begin, const char* end)
 
 double ToDouble(const char* begin, const char* end)
 {
+    bool ok = false;
+    return ToDouble(begin, end, &ok);
+}
+
+double ToDouble(const char* begin, const char* end, bool* ok)
+{
+    *ok = false;
     for (const char* p = begin; p != end; ++p) {
         // Other scripts' spaces, minus signs and digits: the toolkit decides.
         if (static_cast<unsigned char>(*p) >= 0x80)
-            return Decode(begin, end).toDouble();
+            return Decode(begin, end).toDouble(ok);
     }
     while (begin != end && IsAsciiSpace(static_cast<unsigned char>(*begin)))
         ++begin;
@@ -70,17 +78,30 @@ double ToDouble(const char* begin, const char* end)
         return std::strlen(word) == length && std::memcmp(text, word, length) == 0;
     };
     if (length <= 4) {
+        *ok = true;
         if (is("nan"))
             return std::numeric_limits<double>::quiet_NaN();
         if (is("inf") || is("+inf"))
             return std::numeric_limits<double>::infinity();
         if (is("-inf"))
             return -std::numeric_limits<double>::infinity();
+        *ok = false;
     }
     double value = 0;
     const char* stop = ParsePlain(text, text + length, &value);
     if (stop != text + length)
         return 0.0;
+    // Like the toolkit, a value too large or too small for a double is
+    // read (infinity, zero) but is not a number.
+    if (std::isinf(value))
+        return value;
+    if (value == 0.0) {
+        for (size_t i = 0; i < length && text[i] != 'e'; ++i) {
+            if (text[i] >= '1' && text[i] <= '9')
+                return value;
+        }
+    }
+    *ok = true;
     return value;
 }
 

@@ -18,6 +18,9 @@ namespace TextNumber {
 // The value QString::toDouble gives on the UTF-8 text [begin, end) decoded
 // as a text stream decodes it mid-file (Decode).
 double ToDouble(const char* begin, const char* end);
+// The same, with ok telling whether the text was a number (as
+// QString::toDouble's ok does); a text that is not gives 0.
+double ToDouble(const char* begin, const char* end, bool* ok);
 
 // UTF-8 to text the way a text stream does it inside a file: invalid bytes
 // and a character cut off at the end become U+FFFD, and a byte order mark

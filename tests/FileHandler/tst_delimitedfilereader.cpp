@@ -25,6 +25,8 @@ struct Result
     bool hasSet = false;
     int attributes = 0;
     Rows rows;
+    // Whether each column held a field that reads as a number.
+    QVector<bool> numbers;
 };
 
 bool Same(double a, double b)
@@ -46,6 +48,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
     result.warnings = reader.GetWarnings();
     std::unique_ptr<DataSet> data(reader.GetDataSet());
     if (data) {
+        for (bool number : reader.GetColumnsWithNumbers())
+            result.numbers.append(number);
         result.hasSet = true;
         result.attributes = data->GetAttributeCount();
         for (int i = 0; i < data->GetItemCount(); ++i) {
@@ -88,6 +92,7 @@ Result Reference(const QString& path, const QString& delimiter, int startRow)
             result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
             if (result.warnings.size() > 10) {
                 result.rows.clear(); // a failed read hands over no rows
+                result.numbers.clear();
                 result.error = QStringLiteral(
                     "A large number of attriubte mis-matches have been found. Please check the data is in the "
                     "correct format with the same number of columns are present on each row.");
@@ -96,9 +101,13 @@ Result Reference(const QString& path, const QString& delimiter, int startRow)
             continue;
         }
         accepted = fields.size();
+        result.numbers.resize(accepted);
         QVector<double> row;
-        for (const QString& field : fields)
-            row.append(field.toDouble());
+        for (int j = 0; j < fields.size(); ++j) {
+            bool number = false;
+            row.append(fields[j].toDouble(&number));
+            result.numbers[j] = result.numbers[j] || number;
+        }
         result.rows.append(row);
     }
     result.ok = true;
@@ -121,6 +130,8 @@ bool SameResult(const Result& a, const Result& b, QString* why)
         return fail(QStringLiteral("warnings ") + a.warnings.join('|') + QStringLiteral(" against ") + b.warnings.join('|'));
     if (a.hasSet != b.hasSet || a.attributes != b.attributes || a.rows.size() != b.rows.size())
         return fail(QStringLiteral("shape %1x%2 against %3x%4").arg(a.rows.size()).arg(a.attributes).arg(b.rows.size()).arg(b.attributes));
+    if (a.numbers != b.numbers)
+        return fail(QStringLiteral("columns with numbers differ"));
     for (int i = 0; i < a.rows.size(); ++i) {
         if (a.rows[i].size() != b.rows[i].size())
             return fail(QStringLiteral("row %1 width").arg(i));
@@ -194,6 +205,8 @@ private slots:
     void agreesWithLiteralReading_data();
     void agreesWithLiteralReading();
     void randomFilesAgreeWithLiteralReading();
+    void columnsWithNumbers_data();
+    void columnsWithNumbers();
     void longFileCrossesBufferBoundaries();
     void columnBound_data();
     void columnBound();
@@ -391,6 +404,30 @@ void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
                      qPrintable(QString::fromLatin1(content.toPercentEncoding()) + ": " + why));
         }
     }
+}
+
+void TestDelimitedFileReader::columnsWithNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QVector<bool>>("numbers");
+    QTest::newRow("all numbers") << QByteArray("1,2,3\n4,5,6\n") << QVector<bool>{true, true, true};
+    QTest::newRow("words read as zeros") << QByteArray("a,2,x\nb,3,4\n") << QVector<bool>{false, true, true};
+    QTest::newRow("a number in a dropped line does not count")
+        << QByteArray("a,b\n1\n2,3,4\nc,d\n") << QVector<bool>{false, false};
+    QTest::newRow("empty fields") << QByteArray("1,,3\n") << QVector<bool>{true, false, true};
+    QTest::newRow("dates and clock times") << QByteArray("01/03/2026,12:00:00.00,-0.25\n")
+                                           << QVector<bool>{false, false, true};
+    QTest::newRow("nan and infinity are numbers") << QByteArray("nan,-inf\n") << QVector<bool>{true, true};
+    QTest::newRow("numbers first, words later") << QByteArray("1,2\nx,y\n") << QVector<bool>{true, true};
+}
+
+void TestDelimitedFileReader::columnsWithNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QVector<bool>, numbers);
+    const Result result = ReadWith(TestSupport::WriteFile("numbers.txt", content), ",", 0);
+    QVERIFY(result.ok);
+    QCOMPARE(result.numbers, numbers);
 }
 
 // Lines cut by the reader's buffer edges (several megabytes) still read whole.

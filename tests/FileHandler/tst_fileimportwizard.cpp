@@ -622,7 +622,8 @@ void TestFileImportWizard::cancelledReadKeepsFinishRefused()
 void TestFileImportWizard::finishRefusedWithoutNumericColumn()
 {
     Wizard w;
-    w.Open(TestSupport::WriteFile("datetime.txt", "01/03/2026\t12:00:00\n01/03/2026\t12:00:01\n"));
+    // Numbers the user then types as a Date and a Time column.
+    w.Open(TestSupport::WriteFile("datetime.txt", "20260301\t120000\n20260301\t120001\n"));
     auto retype = [](AttributeType type) {
         ModalSeam::PushDialogHandler([type](QDialog* dialog) {
             auto* header = qobject_cast<HeaderNameDialog*>(dialog);

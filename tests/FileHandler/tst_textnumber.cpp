@@ -1,5 +1,6 @@
 // The byte-level number conversion must give exactly what QString::toDouble
-// gives on the same text: same value, same sign of zero, same infinities.
+// gives on the same text: same value, same sign of zero, same infinities, and
+// the same answer to whether the text was a number at all.
 #include "FileHandler/textnumber.h"
 #include "testmain.h"
 
@@ -32,13 +33,20 @@ bool Agrees(const QByteArray& field, QString* why)
     // The field is followed by a delimiter in the file, which ends a
     // character left open.
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const double expected
-        = QTextCodec::codecForName("UTF-8")->toUnicode(field + ',', field.size() + 1, &state).chopped(1).toDouble();
+    bool expectedOk = false;
+    const double expected = QTextCodec::codecForName("UTF-8")
+                                ->toUnicode(field + ',', field.size() + 1, &state)
+                                .chopped(1)
+                                .toDouble(&expectedOk);
     const double got = TextNumber::ToDouble(field.constData(), field.constData() + field.size());
-    if (Same(expected, got))
+    bool gotOk = !expectedOk;
+    const double gotWithOk = TextNumber::ToDouble(field.constData(), field.constData() + field.size(), &gotOk);
+    if (Same(expected, got) && Same(expected, gotWithOk) && gotOk == expectedOk)
         return true;
     *why = QStringLiteral("field \"") + Show(field) + QStringLiteral("\": toolkit ")
-        + QString::number(expected, 'g', 17) + QStringLiteral(", bytes ") + QString::number(got, 'g', 17);
+        + QString::number(expected, 'g', 17) + (expectedOk ? QString() : QStringLiteral(" (not a number)"))
+        + QStringLiteral(", bytes ") + QString::number(got, 'g', 17) + QStringLiteral(" / ")
+        + QString::number(gotWithOk, 'g', 17) + (gotOk ? QString() : QStringLiteral(" (not a number)"));
     return false;
 }
 

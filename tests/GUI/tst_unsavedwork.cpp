@@ -294,6 +294,9 @@ void TestUnsavedWork::refusedFileKeepsCurrentWork_data()
     QTest::newRow("empty file") << QByteArray() << "Error reading file: " + FileSpecificationPage::NoDataRowsText();
     QTest::newRow("blank lines only") << QByteArray("\n\n  \n")
                                       << "Error reading file: " + FileSpecificationPage::NoDataRowsText();
+    // Words read as zeros: without a single number there is nothing to plot.
+    QTest::newRow("words, no number") << QByteArray("the quick brown\nfox jumps over\nthe lazy dog\n")
+                                      << "Error reading file: " + FileSpecificationPage::NoNumbersText();
 }
 
 void TestUnsavedWork::refusedFileKeepsCurrentWork()

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -116,6 +117,11 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
 QString FileSpecificationPage::NoDataRowsText()
 {
     return QStringLiteral("The file holds no data rows.");
+}
+
+QString FileSpecificationPage::NoNumbersText()
+{
+    return QStringLiteral("The file holds no numbers: no field of any column reads as a number.");
 }
 
 QString FileSpecificationPage::NoDataColumnText()
@@ -276,6 +282,12 @@ void FileSpecificationPage::readFile()
     if (read && (read->GetItemCount() == 0 || read->GetAttributeCount() == 0)) {
         read.reset();
         error = NoDataRowsText();
+    }
+    // A file of words would read as columns of zeros.
+    const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
+    if (read && std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
+        read.reset();
+        error = NoNumbersText();
     }
     // The user asked for the stop; nothing more to say.
     if (!read && !reader.WasCancelled())

@@ -33,9 +33,10 @@ public:
     bool validatePage() override;
 
     static constexpr int kPreviewColumns = 100;
-    // The refusals of a file without data rows and of columns that are all
-    // Time or Date.
+    // The refusals of a file without data rows, of a file in which no field
+    // reads as a number, and of columns that are all Time or Date.
     static QString NoDataRowsText();
+    static QString NoNumbersText();
     static QString NoDataColumnText();
 
     // True while a file is being read (events are processed meanwhile).
