@@ -80,6 +80,10 @@ private slots:
         QVERIFY(view->width() > 200);
         QCOMPARE(view->GetCache()->size(), view->size());
 
+        // Moving between the wizard's pages leaves it open.
+        page->hide();
+        QVERIFY(window->isVisible());
+        page->show();
         // A second press brings the same window forward.
         button->click();
         QCOMPARE(page->GetParallelCoordsWindow(), window.data());
