@@ -6,6 +6,7 @@
 #include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
 #include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
 #include "DataMiningTools/ThresholdWizard/thresholdfilterpage.h"
+#include "DataMiningTools/ThresholdWizard/thresholdfinishpage.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
 #include "DataMiningTools/ThresholdWizard/thresholdwizard.h"
 #include "GUI/resultsearchoptiondialog.h"
@@ -188,20 +189,26 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("ones");
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("summary");
         QTest::newRow("search") << int(CutSegment::UNLABELED) << "10-24,30-41,200-299"
-                                << "0-10 10-25R 25-200 200-300R 300-400 400-500R 500-1000";
+                                << "0-10 10-25R 25-200 200-300R 300-400 400-500R 500-1000"
+                                << "Finish inserts the 2 found runs as result segments.";
         QTest::newRow("search from a segment start") << int(CutSegment::UNLABELED) << "0-20"
-                                                     << "0-21R 21-400 400-500R 500-1000";
-        QTest::newRow("refine replaces") << int(CutSegment::RESULT) << "420-440"
-                                         << "0-420 420-441R 441-1000";
-        QTest::newRow("refine finding nothing keeps the results") << int(CutSegment::RESULT) << ""
-                                                                  << "0-400 400-500R 500-1000";
+                                                     << "0-21R 21-400 400-500R 500-1000"
+                                                     << "Finish inserts the found run as a result segment.";
+        QTest::newRow("refine replaces")
+            << int(CutSegment::RESULT) << "420-440" << "0-420 420-441R 441-1000"
+            << "Finish inserts the found run as a result segment, replacing the current result segments.";
+        QTest::newRow("refine finding nothing keeps the results")
+            << int(CutSegment::RESULT) << "" << "0-400 400-500R 500-1000"
+            << "No run was found: Finish keeps the current result segments.";
     }
     void finishInsertsRunsWithTheirLastRow()
     {
         QFETCH(int, state);
         QFETCH(QString, ones);
         QFETCH(QString, layout);
+        QFETCH(QString, summary);
         QList<QPair<int, int>> ranges;
         for (const QString& part : ones.split(',', Qt::SkipEmptyParts))
             ranges.append({part.section('-', 0, 0).toInt(), part.section('-', 1, 1).toInt()});
@@ -213,7 +220,12 @@ private slots:
         ThresholdWizard wizard(data.get(), &cuts, CutSegment::SEGMENT_STATE(state));
         QCOMPARE(wizard.windowTitle(), QString("Threshold Wizard"));
         ThresholdFilterPage* page = wizard.GetFilterPage();
+        wizard.restart();
+        wizard.next();
+        QCOMPARE(wizard.currentPage(), static_cast<QWizardPage*>(page));
         QVERIFY(!page->validatePage()); // nothing extracted yet
+        wizard.next();
+        QCOMPARE(wizard.currentPage(), static_cast<QWizardPage*>(page));
         QCOMPARE(page->GetMinimumLengthBox()->value(), 12);
         QCOMPARE(page->GetParameters().size(), 1);
         ThresholdParameterWidget* row = page->GetParameters().first();
@@ -227,7 +239,24 @@ private slots:
         page->GetExtractButton()->click();
         QVERIFY(page->GetResults());
         QCOMPARE(page->GetResultLabel()->text(), "Number matches: " + QString::number(page->GetResults()->size()));
-        QVERIFY(page->validatePage());
+        // Next leads to the closing page, which says what Finish does and
+        // changes nothing yet.
+        const QString before = ThresholdLayout(cuts);
+        wizard.next();
+        ThresholdFinishPage* finish = wizard.GetFinishPage();
+        QCOMPARE(wizard.currentPage(), static_cast<QWizardPage*>(finish));
+        QVERIFY(wizard.currentPage()->isFinalPage());
+        QVERIFY(finish->GetSummaryLabel()->wordWrap());
+        QVERIFY2(finish->GetSummaryLabel()->text().startsWith(summary),
+                 qPrintable(finish->GetSummaryLabel()->text()));
+        QCOMPARE(ThresholdLayout(cuts), before);
+        // Back and Next again: still nothing inserted, one label.
+        wizard.back();
+        wizard.next();
+        QCOMPARE(finish->findChildren<QLabel*>().size(), 1);
+        QCOMPARE(ThresholdLayout(cuts), before);
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
         QCOMPARE(ThresholdLayout(cuts), layout);
     }
 
@@ -256,7 +285,13 @@ private slots:
             page->GetParameters().first()->GetOperatorBox()->setCurrentIndex(2);
             page->GetParameters().first()->GetValueBox()->setValue(0.5);
             page->GetExtractButton()->click();
-            return int(page->validatePage() ? QDialog::Accepted : QDialog::Rejected);
+            wizard->restart();
+            wizard->next();
+            wizard->next();
+            if (wizard->currentPage() != wizard->GetFinishPage())
+                return int(QDialog::Rejected);
+            wizard->button(QWizard::FinishButton)->click();
+            return wizard->result();
         });
         panel.openThresholdSearch();
         QCOMPARE(cuts.GetStateCount(CutSegment::RESULT), 2);

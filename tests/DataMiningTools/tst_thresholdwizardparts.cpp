@@ -1,12 +1,19 @@
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/ThresholdWizard/thresholdfilterpage.h"
 #include "DataMiningTools/ThresholdWizard/thresholdfinishpage.h"
 #include "DataMiningTools/ThresholdWizard/thresholdpcoordswidget.h"
+#include "DataMiningTools/ThresholdWizard/thresholdwizard.h"
+#include "Visualizers/ParallelCoords/axis.h"
 #include "Visualizers/ParallelCoords/axiscollection.h"
 #include "Visualizers/ParallelCoords/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoords/pcoordslinecollection.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QLayout>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 // The threshold wizard's parallel-coordinates widget and its closing page.
@@ -41,6 +48,58 @@ private slots:
         QCOMPARE(view->GetAxisCollection()->GetAxisCount(), 2);
         QVERIFY(view->GetCache());
         QCOMPARE(view->GetCache()->size(), view->size());
+    }
+
+    void parallelCoordsWindowFromTheFilterPage()
+    {
+        auto data = TestSupport::MakeColumnDataSet({"a", "b"}, {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}});
+        CutCollection cuts;
+        cuts.InsertCut(0, 5, CutSegment::UNLABELED);
+        auto wizard = std::make_unique<ThresholdWizard>(data.get(), &cuts, CutSegment::UNLABELED);
+        ThresholdFilterPage* page = wizard->GetFilterPage();
+        QPushButton* button = page->GetParallelCoordsButton();
+        QCOMPARE(button->text(), QString("Parallel Coordinates"));
+        QVERIFY(!page->GetParallelCoordsWindow());
+
+        button->click();
+        QPointer<QWidget> window = page->GetParallelCoordsWindow();
+        QVERIFY(window);
+        QVERIFY(window->isWindow());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+        QCOMPARE(window->windowTitle(), QString("Threshold Parallel Coordinates"));
+        // A child of the wizard's page: usable beside the modal wizard.
+        QCOMPARE(window->parentWidget(), static_cast<QWidget*>(page));
+        const auto held = window->findChildren<ThresholdPCoordsWidget*>();
+        QCOMPARE(held.size(), 1);
+        // The view shows the wizard's data, drawn at its own size.
+        ParallelCoordsQt* view = held.first()->GetParallelCoords();
+        QCOMPARE(view->GetAxisCollection()->GetAxisCount(), 2);
+        QCOMPARE(view->GetAxisCollection()->GetAxisAtPosition(1)->GetName(), QString("b"));
+        QCOMPARE(view->GetLineCollection()->GetAll()->rows, qint64(5));
+        QVERIFY(view->width() > 200);
+        QCOMPARE(view->GetCache()->size(), view->size());
+
+        // Moving between the wizard's pages leaves it open.
+        page->hide();
+        QVERIFY(window->isVisible());
+        page->show();
+        // A second press brings the same window forward.
+        button->click();
+        QCOMPARE(page->GetParallelCoordsWindow(), window.data());
+        QCOMPARE(wizard->findChildren<ThresholdPCoordsWidget*>().size(), 1);
+
+        // The window goes when the wizard ends, before the data it borrows.
+        wizard->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        QVERIFY(!page->GetParallelCoordsWindow());
+        // Closed by hand it can be opened anew.
+        button->click();
+        QVERIFY(page->GetParallelCoordsWindow());
+        page->GetParallelCoordsWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!page->GetParallelCoordsWindow());
     }
 
     void finishPageHasNoContent()

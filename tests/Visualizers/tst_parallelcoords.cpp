@@ -69,6 +69,20 @@ protected:
     }
 };
 
+// Drags down the axis at a display position from one value to another, as
+// a user brushes a range.
+void PCoordsBrush(ParallelCoordsQt* view, int position, float from, float to)
+{
+    const Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(position);
+    const int x = int(axis->GetCentreX());
+    const int y1 = int(std::lround(axis->ValueHeight(from)));
+    const int y2 = int(std::lround(axis->ValueHeight(to)));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(x - 5, y1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(x + 5, y2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(x + 5, y2));
+}
+
 } // namespace
 
 // The parallel-coordinates engine: axis maps, ranges, layout, hit tests and
@@ -93,6 +107,8 @@ private slots:
     void bundlesPaintLikeTheirLines();
     void crowdedBundlesMergeNeighbouringPixels();
     void brushingAddsRanges();
+    void brushingNarrowsTheLines_data();
+    void brushingNarrowsTheLines();
     void axisMenuActs();
 };
 
@@ -519,6 +535,104 @@ void TestParallelCoords::brushingAddsRanges()
     const QImage picture = view.grab().toImage();
     const QRgb band = picture.pixel(120, 200);
     QVERIFY2(qRed(band) > qBlue(band) + 40 && qGreen(band) > qBlue(band) + 40, "yellow band between the ranges");
+}
+
+void TestParallelCoords::brushingNarrowsTheLines_data()
+{
+    QTest::addColumn<qint64>("exactRowLimit");
+    QTest::newRow("one line per row") << qint64(PCoordsLineCollection::kExactRowLimit);
+    QTest::newRow("bundled") << qint64(0);
+}
+
+void TestParallelCoords::brushingNarrowsTheLines()
+{
+    QFETCH(qint64, exactRowLimit);
+    // Twelve rows; b and c are brushed.
+    const std::vector<double> a{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const std::vector<double> b{5, 80, 20, 65, 50, 95, 35, 10, 70, 45, 60, 25};
+    const std::vector<double> c{9, 1, 7, 3, 8, 2, 6, 4, 5, 0, 7.5, 2.5};
+    const int rows = int(a.size());
+    auto data = TestSupport::MakeColumnDataSet({"a", "b", "c"}, {a, b, c});
+    PCoordsView view;
+    view.resize(600, 500);
+    view.SetDataSet(data.get());
+    view.GeneratePrimatives();
+    PCoordsLineCollection* lines = view.GetLineCollection();
+    lines->SetExactRowLimit(exactRowLimit);
+    view.SetAxisPositions();
+    view.RepaintCache();
+    QCOMPARE(lines->GetAll()->bundled, exactRowLimit == 0);
+    QVERIFY(!lines->HasSelection());
+    QCOMPARE(lines->GetFullRowsPainted(), qint64(rows));
+
+    // The rows inside every brushed range, counted from the table.
+    AxisCollection* axes = view.GetAxisCollection();
+    auto expected = [&]() {
+        const std::vector<const std::vector<double>*> columns{&a, &b, &c};
+        int count = 0;
+        for (int row = 0; row < rows; ++row) {
+            bool in = true;
+            for (int p = 0; p < axes->GetAxisCount(); ++p) {
+                const Axis* axis = axes->GetAxisAtPosition(p);
+                if (axis->GetRangeCount() == 0)
+                    continue;
+                const QPointF range = *axis->GetRange(0);
+                const double v = (*columns[size_t(axis->GetAttributeID())])[size_t(row)];
+                in = in && range.x() <= v && v <= range.y();
+            }
+            count += in ? 1 : 0;
+        }
+        return count;
+    };
+    // Bundles count the rows that pass and the others apart, once per pair
+    // of neighbouring axes.
+    auto checkBundles = [&](int full) {
+        const PCoordsLineCollection::LineSet* all = lines->GetAll();
+        if (!all->bundled)
+            return;
+        quint64 inside = 0;
+        quint64 outside = 0;
+        for (const auto& bundle : all->bundles)
+            (bundle.full ? inside : outside) += bundle.count;
+        QCOMPARE(inside, quint64(2 * full));
+        QCOMPARE(outside, quint64(2 * (rows - full)));
+    };
+
+    const QImage before = view.GetCache()->toImage();
+    PCoordsBrush(&view, 1, 62, 38); // b: 50, 45, 60
+    QCOMPARE(axes->GetAxisAtPosition(1)->GetRangeCount(), 1);
+    QCOMPARE(expected(), 3);
+    QCOMPARE(lines->GetFullRowsPainted(), qint64(3));
+    QVERIFY(lines->RowSelected(4) && !lines->RowSelected(0));
+    checkBundles(3);
+    QVERIFY(view.GetCache()->toImage() != before); // the picture was rebuilt
+
+    PCoordsBrush(&view, 2, 8.6f, 5.4f); // c: rows 2, 4, 6, 10; with b: 4 and 10
+    QCOMPARE(axes->GetAxisAtPosition(2)->GetRangeCount(), 1);
+    QCOMPARE(expected(), 2);
+    QCOMPARE(lines->GetFullRowsPainted(), qint64(2));
+    checkBundles(2);
+
+    // An overlapping brush is still refused and changes nothing.
+    PCoordsBrush(&view, 1, 55, 30);
+    QCOMPARE(axes->GetAxisAtPosition(1)->GetRangeCount(), 1);
+    QCOMPARE(lines->GetFullRowsPainted(), qint64(2));
+
+    // What a resize does keeps the ranges and the narrowing.
+    view.SetAxisPositions();
+    view.RepaintCache();
+    QCOMPARE(lines->GetFullRowsPainted(), qint64(2));
+
+    view.answer = "Clear Axis Selection";
+    view.ShowContextMenu(QPoint(int(axes->GetAxisAtPosition(1)->GetCentreX()), 200));
+    QCOMPARE(axes->GetAxisAtPosition(1)->GetRangeCount(), 0);
+    QCOMPARE(expected(), 4);
+    QCOMPARE(lines->GetFullRowsPainted(), qint64(4));
+    checkBundles(4);
+    view.ShowContextMenu(QPoint(int(axes->GetAxisAtPosition(2)->GetCentreX()), 200));
+    QVERIFY(!lines->HasSelection());
+    QCOMPARE(lines->GetFullRowsPainted(), qint64(rows));
+    checkBundles(rows);
 }
 
 void TestParallelCoords::axisMenuActs()

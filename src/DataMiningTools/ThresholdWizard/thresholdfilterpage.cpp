@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
+#include "DataMiningTools/ThresholdWizard/thresholdpcoordswidget.h"
 #include "DataMiningTools/searchmatchespanel.h"
 #include "DataMiningTools/searchresultinserter.h"
 
@@ -34,8 +35,14 @@ ThresholdFilterPage::ThresholdFilterPage(DataSet* data, CutCollection* cuts, Cut
     m_ParameterBox = new QWidget(selection);
     m_ParameterLayout = new QVBoxLayout(m_ParameterBox);
     selectionLayout->addWidget(m_ParameterBox);
+    auto* buttonRow = new QHBoxLayout();
+    m_ParallelCoordsButton = new QPushButton(tr("Parallel Coordinates"), selection);
+    connect(m_ParallelCoordsButton, &QPushButton::clicked, this, &ThresholdFilterPage::showParallelCoords);
     m_Add = new QPushButton(tr("Add Parameter"), selection);
-    selectionLayout->addWidget(m_Add, 0, Qt::AlignRight);
+    buttonRow->addWidget(m_ParallelCoordsButton);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_Add);
+    selectionLayout->addLayout(buttonRow);
     connect(m_Add, &QPushButton::clicked, this, &ThresholdFilterPage::addThresholdParameter);
 
     auto* lengthRow = new QHBoxLayout();
@@ -102,6 +109,11 @@ void ThresholdFilterPage::extractMatches()
 
 bool ThresholdFilterPage::validatePage()
 {
+    return m_Results != nullptr;
+}
+
+bool ThresholdFilterPage::InsertResults()
+{
     if (!m_Results)
         return false;
     if (!m_CutCollection)
@@ -128,4 +140,33 @@ bool ThresholdFilterPage::validatePage()
     }
     progress.Finish();
     return true;
+}
+
+void ThresholdFilterPage::showParallelCoords()
+{
+    if (m_ParallelCoordsWindow) {
+        m_ParallelCoordsWindow->raise();
+        m_ParallelCoordsWindow->activateWindow();
+        return;
+    }
+    // A window of its own, child of the page: it stays usable beside the
+    // modal wizard and goes with it. Closing it frees its lines.
+    auto* window = new QWidget(this, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(tr("Threshold Parallel Coordinates"));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new ThresholdPCoordsWidget(window);
+    layout->addWidget(view);
+    window->resize(900, 500);
+    m_ParallelCoordsWindow = window;
+    // Built once shown, at the size it is drawn at.
+    window->show();
+    view->ShowData(m_DataSet, m_CutCollection);
+}
+
+void ThresholdFilterPage::closeParallelCoords()
+{
+    if (m_ParallelCoordsWindow)
+        m_ParallelCoordsWindow->close();
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QWizardPage>
 #include <memory>
 
@@ -31,6 +32,11 @@ public:
     ~ThresholdFilterPage() override;
 
     bool validatePage() override;
+    // Replaces the earlier results when refining, then inserts the runs of
+    // the last extraction as RESULT segments under a progress dialog. False
+    // (nothing changed) before any extraction.
+    bool InsertResults();
+    CutSegment::SEGMENT_STATE GetSearchState() const { return m_SearchState; }
 
     const QList<ThresholdParameterWidget*>& GetParameters() const { return m_Parameters; }
     // Null until the first extraction.
@@ -40,11 +46,17 @@ public:
     QPushButton* GetAddButton() const { return m_Add; }
     QPushButton* GetExtractButton() const { return m_Extract; }
     QLabel* GetResultLabel() const { return m_ResultLabel; }
+    QPushButton* GetParallelCoordsButton() const { return m_ParallelCoordsButton; }
+    // The open "Threshold Parallel Coordinates" window, or null.
+    QWidget* GetParallelCoordsWindow() const { return m_ParallelCoordsWindow; }
     BooleanMapViz* GetBooleanMap() const { return m_Matches.map; }
 
 public slots:
     void addThresholdParameter();
     void extractMatches();
+    // Opens the window (or raises the open one).
+    void showParallelCoords();
+    void closeParallelCoords();
 
 private:
     DataSet* m_DataSet;
@@ -59,6 +71,8 @@ private:
     QSpinBox* m_LengthBox = nullptr;
     QPushButton* m_Extract = nullptr;
     QLabel* m_ResultLabel = nullptr;
+    QPushButton* m_ParallelCoordsButton = nullptr;
+    QPointer<QWidget> m_ParallelCoordsWindow;
     SearchMatchesPanel m_Matches;
 };
 

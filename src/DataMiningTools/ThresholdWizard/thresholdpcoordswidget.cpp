@@ -1,6 +1,10 @@
 #include "thresholdpcoordswidget.h"
 
+#include "DataHandler/dataset.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/ParallelCoords/parallelcoordsqt.h"
+
+#include <QProgressDialog>
 
 #include <QVBoxLayout>
 
@@ -11,4 +15,13 @@ ThresholdPCoordsWidget::ThresholdPCoordsWidget(QWidget* parent)
     m_ParallelCoords->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ParallelCoords);
+}
+
+void ThresholdPCoordsWidget::ShowData(DataSet* data, CutCollection* cuts)
+{
+    auto busy = BusyDialog::Show(this, data ? data->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                 tr("Drawing the rows..."));
+    m_ParallelCoords->SetDataSet(data);
+    m_ParallelCoords->SetCutCollection(cuts);
+    m_ParallelCoords->GeneratePrimatives();
 }

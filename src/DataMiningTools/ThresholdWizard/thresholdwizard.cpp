@@ -1,6 +1,7 @@
 #include "thresholdwizard.h"
 
 #include "DataMiningTools/ThresholdWizard/thresholdfilterpage.h"
+#include "DataMiningTools/ThresholdWizard/thresholdfinishpage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,6 +23,11 @@ ThresholdWizard::ThresholdWizard(DataSet* data, CutCollection* cuts, CutSegment:
     setWindowTitle(tr("Threshold Wizard"));
     resize(520, 700);
     m_FilterPage = new ThresholdFilterPage(data, cuts, searchState, this);
+    m_FinishPage = new ThresholdFinishPage(this);
     setPage(0, new ThresholdWelcomePage(this));
     setPage(1, m_FilterPage);
+    setPage(2, m_FinishPage);
+    // The parallel-coordinates window borrows the data: it goes with the
+    // wizard, however the wizard ends.
+    connect(this, &QDialog::finished, m_FilterPage, &ThresholdFilterPage::closeParallelCoords);
 }

@@ -9,6 +9,7 @@
 class CutCollection;
 class DataSet;
 class ThresholdFilterPage;
+class ThresholdFinishPage;
 
 class ThresholdWelcomePage : public QWizardPage
 {
@@ -19,7 +20,8 @@ public:
 
 // Finds the stretches in which every value test holds and inserts them as
 // RESULT segments on Finish (state UNLABELED searches plain segments,
-// RESULT refines the earlier results).
+// RESULT refines the earlier results). Pages: welcome, filter (Next once an
+// extraction ran), finish (says what Finish inserts, and inserts it).
 class ThresholdWizard : public QWizard
 {
     Q_OBJECT
@@ -27,9 +29,11 @@ public:
     ThresholdWizard(DataSet* data, CutCollection* cuts, CutSegment::SEGMENT_STATE searchState,
                     QWidget* parent = nullptr);
     ThresholdFilterPage* GetFilterPage() const { return m_FilterPage; }
+    ThresholdFinishPage* GetFinishPage() const { return m_FinishPage; }
 
 private:
     ThresholdFilterPage* m_FilterPage = nullptr;
+    ThresholdFinishPage* m_FinishPage = nullptr;
 };
 
 #endif // THRESHOLDWIZARD_H

@@ -1,6 +1,7 @@
 #include "parallelcoordsqt.h"
 
 #include "DataHandler/dataset.h"
+#include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/ParallelCoords/axis.h"
 #include "Visualizers/ParallelCoords/axiscollection.h"
 #include "Visualizers/ParallelCoords/pcoordslinecollection.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
 
 ParallelCoordsQt::ParallelCoordsQt(QWidget* parent)
     : QWidget(parent)
@@ -157,6 +159,11 @@ void ParallelCoordsQt::mouseReleaseEvent(QMouseEvent*)
     auto* range = new QPointF(double(lower), double(upper));
     if (axis->AddRange(range)) {
         m_Selection->Reset();
+        // The new range narrows the lines drawn in full.
+        auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                     tr("Drawing the rows..."));
+        m_Lines->UpdateSelection();
+        RepaintCache();
     } else {
         qDebug() << "Declined" << lower << upper;
         delete range;
@@ -175,6 +182,9 @@ void ParallelCoordsQt::ShowContextMenu(QPoint pos)
     std::unique_ptr<QMenu> menu(PCoordsMenu::Create(m_Axes.get(), float(pos.x()), &position));
     if (!menu)
         return;
-    if (PCoordsMenu::Act(ExecMenu(menu.get(), mapToGlobal(pos)), m_Axes.get(), m_Lines.get(), position))
+    QAction* chosen = ExecMenu(menu.get(), mapToGlobal(pos));
+    auto busy = BusyDialog::Show(this, chosen && m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                 tr("Drawing the rows..."));
+    if (PCoordsMenu::Act(chosen, m_Axes.get(), m_Lines.get(), position))
         RepaintCache();
 }

@@ -14,7 +14,9 @@ class QMenu;
 // The painter twin of the parallel-coordinates view: a cached picture of
 // axes and lines, and value ranges brushed on an axis by dragging within its
 // rectangle (a range that partly overlaps an earlier one is refused and the
-// rubber band stays).
+// rubber band stays). Brushed ranges narrow the lines drawn in full to the
+// rows inside them (PCoordsLineCollection); the picture is rebuilt when a
+// range is added or an axis's ranges are cleared.
 class ParallelCoordsQt : public QWidget
 {
     Q_OBJECT

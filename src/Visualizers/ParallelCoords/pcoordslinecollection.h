@@ -29,6 +29,13 @@ class QPainter;
 // that of all rows to the pixel (to a few pixels when the pairs are too many
 // to draw quickly, kMaxBundlesPerPair), and the work is one pass over the
 // rows per pair of axes (on every core) plus one line per bundle.
+//
+// Value ranges brushed on the axes narrow the picture: while any enabled axis
+// holds ranges, a row is drawn in full only when its value on every enabled
+// axis that holds ranges lies inside one of that axis's ranges (bounds
+// included); the other rows are drawn faint and grey, under the selected
+// ones. Bundles are made apart for the two kinds, so a full bundle counts
+// only the rows that pass.
 class PCoordsLineCollection
 {
 public:
@@ -42,11 +49,14 @@ public:
     {
         QLineF line;
         quint32 count;
+        bool full = true; // false: rows outside the brushed ranges
     };
     struct LineSet
     {
         qint64 rows = 0;
         bool bundled = false;
+        std::vector<std::pair<int, int>> ranges; // the rows, clamped, in order
+        qint64 fullRows = 0;                     // bundled: rows that pass the selection
         std::vector<PCoordsLine> lines; // exact: one per row, in row order
         std::vector<Bundle> bundles;    // bundled: one per occupied pixel pair
         int slotPixels = 1;             // bundled: pixels a bundle's ends stand for
@@ -61,8 +71,18 @@ public:
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     void SetAxisCollection(AxisCollection* axes) { m_Axes = axes; }
-    // Rebuilds every polyline; every line gets the opacity 0.1.
+    // Rebuilds every polyline; every line gets the opacity 0.1. Takes the
+    // brushed ranges as they stand on the axes.
     void Generate();
+    // Takes the brushed ranges anew from the axes (after one was added or
+    // cleared); bundles are rebuilt, the opacity stays.
+    void UpdateSelection();
+    // Whether any enabled axis holds a range.
+    bool HasSelection() const { return !m_Selection.empty(); }
+    // True without a selection; else whether the row passes it.
+    bool RowSelected(int row) const;
+    // The rows the last Paint drew in full (all it drew without a selection).
+    qint64 GetFullRowsPainted() const { return m_FullRowsPainted; }
     void SetLineAlpha(double alpha);
     // Rows above this many are bundled (kExactRowLimit unless changed).
     void SetExactRowLimit(qint64 rows) { m_ExactRowLimit = rows; }
@@ -87,7 +107,17 @@ private:
     void PaintSet(QPainter& painter, const LineSet& set) const;
     void PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const;
 
+    // One brushed axis: its column and its ranges (lower, upper).
+    struct SelectedAxis
+    {
+        const double* column;
+        std::vector<std::pair<double, double>> ranges;
+    };
+    void ReadSelection();
+
     std::unique_ptr<LineSet> m_All;
+    std::vector<SelectedAxis> m_Selection;
+    mutable qint64 m_FullRowsPainted = 0;
     std::map<std::vector<std::pair<int, int>>, std::unique_ptr<LineSet>> m_Subsets;
     AxisCollection* m_Axes = nullptr;
     DataSet* m_DataSet = nullptr;

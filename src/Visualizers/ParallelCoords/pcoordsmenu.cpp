@@ -43,6 +43,8 @@ bool Act(QAction* chosen, AxisCollection* axes, PCoordsLineCollection* lines, in
     } else if (data.toString() == QLatin1String("clear")) {
         if (Axis* axis = axes->GetAxisAtPosition(position))
             axis->ClearRanges();
+        if (lines)
+            lines->UpdateSelection();
         return true;
     } else {
         return false;
