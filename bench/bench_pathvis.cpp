@@ -2,14 +2,20 @@
 // track (1 M and 24 M points, a random walk) at 800 by 600 pixels on the
 // offscreen platform: the first paint after the track is added (the
 // picture is built: one pass over the points) and a repaint without a
-// change (drawn from the cached picture).
+// change (drawn from the cached picture), and a wheel notch about the
+// centre followed by a paint (the picture is built again for the new
+// bounds; notches go in and out by turns). "segments" counts the segments
+// drawn: a segment is drawn only when it enters a pixel the track's earlier
+// segments did not pass through.
 #include "benchutil.h"
 
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
 #include "Visualizers/LocationPathVis/trackpath.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -58,6 +64,27 @@ void BM_CachedRepaint(benchmark::State& state)
     state.counters["peak_rss_mb"] = double(BenchUtil::PeakRss()) / (1024.0 * 1024.0);
 }
 
+void BM_WheelZoom(benchmark::State& state)
+{
+    TrackPath* track = Track(state.range(0)).get();
+    PathVisualisationWidget view;
+    view.resize(800, 600);
+    view.AddPath(0, track);
+    view.SetPathVisible(0, true);
+    QImage image(800, 600, QImage::Format_ARGB32);
+    view.render(&image);
+    int angle = 120;
+    for (auto _ : state) {
+        QWheelEvent wheel(QPointF(400, 300), QPointF(400, 300), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&view, &wheel);
+        view.render(&image);
+        angle = -angle;
+    }
+    state.counters["segments"] = view.GetDrawnSegments();
+    state.counters["builds"] = view.GetPictureBuilds();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,6 +103,11 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(20);
+        benchmark::RegisterBenchmark("WheelZoom", BM_WheelZoom)
+            ->Arg(points)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(4);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

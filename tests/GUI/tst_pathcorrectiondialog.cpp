@@ -16,7 +16,10 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -78,6 +81,84 @@ std::unique_ptr<TrackPath> Line(int n, double lat0, double lon0, double dLat, do
     return track;
 }
 
+// A 450 by 425 view shows 400 by 400 pixels of plot (margins of 25) over a
+// track from (10, 20) to (14, 24): 0.01 degrees per pixel both ways, so the
+// pixel (125, 300) shows latitude 11, longitude 21.
+std::unique_ptr<TrackPath> ViewSquare()
+{
+    return Line(2, 10.0, 20.0, 4.0, 4.0);
+}
+
+void ViewWheel(QWidget* view, const QPointF& at, int angle)
+{
+    QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+}
+
+void ViewDrag(QWidget* view, const QVector<QPoint>& path)
+{
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, path.first());
+    for (int i = 1; i < path.size(); ++i) {
+        QMouseEvent move(QEvent::MouseMove, path[i], view->mapToGlobal(path[i]), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, path.last());
+}
+
+struct ViewShown
+{
+    double minLat, maxLat, minLong, maxLong;
+};
+
+ViewShown Shown(const PathVisualisationWidget& view)
+{
+    ViewShown b{};
+    view.GetShownBounds(b.minLat, b.maxLat, b.minLong, b.maxLong);
+    return b;
+}
+
+// The track's line as it was drawn with every segment: the line passes
+// over points within 1.5 pixels of where it stands, and all the rest is
+// stroked, over the view's background and axes.
+QImage ViewEverySegment(const PathVisualisationWidget& view, const TrackPath& track)
+{
+    QImage image(view.size(), QImage::Format_ARGB32);
+    image.fill(view.palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    PathVerticalAxis vertical = view.GetVerticalAxis();
+    PathHorizontalAxis horizontal = view.GetHorizontalAxis();
+    vertical.Paint(painter);
+    horizontal.Paint(painter);
+    QPolygonF line;
+    for (const LatLongPoint* p : *track.GetPoints()) {
+        const QPointF q = view.Position(p->latitude, p->longitude);
+        if (line.isEmpty() || std::fabs(q.x() - line.last().x()) >= 1.5 || std::fabs(q.y() - line.last().y()) >= 1.5)
+            line.append(q);
+    }
+    painter.setPen(QPen(track.GetColor(), 3));
+    for (int from = 0; from + 1 < line.size(); from += 64)
+        painter.drawPolyline(line.constData() + from, std::min(65, int(line.size()) - from));
+    return image;
+}
+
+// Pixels where the two pictures differ by more than a quarter in a channel.
+int ViewPixelsApart(const QImage& a, const QImage& b)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            apart += std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64
+                     || std::abs(qBlue(p) - qBlue(q)) > 64;
+        }
+    }
+    return apart;
+}
+
 } // namespace
 
 class TestPathCorrectionDialog : public QObject
@@ -98,6 +179,12 @@ private slots:
     void viewBoundsAndTracks();
     void viewDrawsNoMoreThanThePixels();
     void viewAlignmentLinesFollowTheStride();
+    void viewWheelZoomsAboutThePointer_data();
+    void viewWheelZoomsAboutThePointer();
+    void viewDragPansAndDoubleClickResets();
+    void viewZoomKeepsTheDialogInStep();
+    void viewRetracingTrackDrawsNoMoreSegmentsThanPixels();
+    void viewDrawsEverySegmentOfAShortTrack();
 };
 
 void TestPathCorrectionDialog::correctsASyntheticDrift()
@@ -345,6 +432,222 @@ void TestPathCorrectionDialog::viewAlignmentLinesFollowTheStride()
     view.SetAlignVisible(1, 0, false);
     view.render(&image);
     QCOMPARE(view.GetDrawnAlignments(), 0);
+}
+
+void TestPathCorrectionDialog::viewWheelZoomsAboutThePointer_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("angle");
+    QTest::newRow("one notch in") << QPoint(125, 300) << 120;
+    QTest::newRow("two notches in, corner") << QPoint(25, 400) << 240;
+    QTest::newRow("one notch out") << QPoint(300, 50) << -120;
+    QTest::newRow("half a notch in") << QPoint(200, 200) << 60;
+}
+
+void TestPathCorrectionDialog::viewWheelZoomsAboutThePointer()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(int, angle);
+    PathVisualisationWidget view;
+    view.resize(450, 425);
+    auto track = ViewSquare();
+    view.AddPath(0, track.get());
+    QSignalSpy moved(&view, &PathVisualisationWidget::ViewBoundsChanged);
+    const QPointF under = view.PositionAt(pointer);
+    QCOMPARE(under.x(), 10.0 + (pointer.x() - 25) * 0.01);
+    QCOMPARE(under.y(), 20.0 + (400 - pointer.y()) * 0.01);
+
+    ViewWheel(&view, pointer, angle);
+    const double factor = std::pow(1.25, angle / 120.0);
+    const ViewShown b = Shown(view);
+    QCOMPARE(b.minLat, under.x() - (under.x() - 10.0) / factor);
+    QCOMPARE(b.maxLat, under.x() + (14.0 - under.x()) / factor);
+    QCOMPARE(b.minLong, under.y() - (under.y() - 20.0) / factor);
+    QCOMPARE(b.maxLong, under.y() + (24.0 - under.y()) / factor);
+    // The position under the pointer stays where it was.
+    const QPointF at = view.Position(under.x(), under.y());
+    QVERIFY(std::fabs(at.x() - pointer.x()) < 1e-9 && std::fabs(at.y() - pointer.y()) < 1e-9);
+    QVERIFY(view.IsUserSpecified());
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(view.GetHorizontalAxis().GetMinimum(), float(b.minLat));
+    QCOMPARE(view.GetVerticalAxis().GetMaximum(), float(b.maxLong));
+}
+
+void TestPathCorrectionDialog::viewDragPansAndDoubleClickResets()
+{
+    PathVisualisationWidget view;
+    view.resize(450, 425);
+    auto track = ViewSquare();
+    view.AddPath(0, track.get());
+    ViewWheel(&view, QPoint(125, 300), 120); // 10.2 .. 13.4, 20.2 .. 23.4: 0.008 degrees per pixel
+    ViewShown b = Shown(view);
+    QCOMPARE(b.minLat, 10.2);
+    QCOMPARE(b.maxLong, 23.4);
+
+    // 40 pixels right and 20 up, through a detour: what was under the
+    // pointer follows it.
+    QSignalSpy moved(&view, &PathVisualisationWidget::ViewBoundsChanged);
+    ViewDrag(&view, {QPoint(100, 100), QPoint(300, 350), QPoint(140, 80)});
+    b = Shown(view);
+    QCOMPARE(b.minLat, 10.2 - 40 * 0.008);
+    QCOMPARE(b.maxLat, 13.4 - 40 * 0.008);
+    QCOMPARE(b.minLong, 20.2 - 20 * 0.008);
+    QCOMPARE(b.maxLong, 23.4 - 20 * 0.008);
+    QCOMPARE(moved.count(), 2);
+    // Moving without the button pressed does nothing.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(10, 10), view.mapToGlobal(QPoint(10, 10)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &hover);
+    QCOMPARE(Shown(view).minLat, b.minLat);
+
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    b = Shown(view);
+    QCOMPARE(b.minLat, 10.0);
+    QCOMPARE(b.maxLat, 14.0);
+    QCOMPARE(b.minLong, 20.0);
+    QCOMPARE(b.maxLong, 24.0);
+    QVERIFY(!view.IsUserSpecified());
+
+    // An empty view ignores the mouse.
+    PathVisualisationWidget empty;
+    empty.resize(450, 425);
+    ViewWheel(&empty, QPoint(125, 300), 120);
+    QVERIFY(!empty.IsUserSpecified());
+}
+
+void TestPathCorrectionDialog::viewZoomKeepsTheDialogInStep()
+{
+    auto data = Walk();
+    PathCorrectionDialog dialog(data.get(), nullptr);
+    dialog.m_Construction->setCurrentIndex(1);
+    dialog.m_SpeedCoefficient->setValue(1.0);
+    dialog.m_StartLat->setText("10");
+    dialog.m_StartLong->setText("20");
+    dialog.generateDRPath();
+    PathVisualisationWidget* view = dialog.GetView();
+    view->resize(450, 425);
+    double minLat, maxLat, minLong, maxLong;
+    view->GetBounds(minLat, maxLat, minLong, maxLong);
+    QVERIFY(maxLat > minLat);
+
+    // The wheel ticks "Custom Axis" and shows the zoomed bounds.
+    ViewWheel(view, QPoint(225, 200), 120);
+    QVERIFY(dialog.m_CustomAxis->isChecked());
+    const ViewShown zoomed = Shown(*view);
+    QCOMPARE(dialog.m_MinLat->value(), std::round(zoomed.minLat * 100.0) / 100.0);
+    QCOMPARE(dialog.m_MaxLat->value(), std::round(zoomed.maxLat * 100.0) / 100.0);
+    QCOMPARE(dialog.m_MinLong->value(), std::round(zoomed.minLong * 100.0) / 100.0);
+    QCOMPARE(dialog.m_MaxLong->value(), std::round(zoomed.maxLong * 100.0) / 100.0);
+    // Showing them did not move the view to the rounded values.
+    QCOMPARE(Shown(*view).minLat, zoomed.minLat);
+    // A field typed afterwards sets the bounds.
+    dialog.m_MaxLat->setValue(30.0);
+    QCOMPARE(Shown(*view).maxLat, 30.0);
+    QCOMPARE(Shown(*view).minLat, dialog.m_MinLat->value());
+
+    // A double-click returns to the tracks' extent and unticks the box.
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    QVERIFY(!dialog.m_CustomAxis->isChecked());
+    QVERIFY(!view->IsUserSpecified());
+    QCOMPARE(Shown(*view).minLat, minLat);
+    QCOMPARE(dialog.m_MaxLong->value(), std::round(maxLong * 100.0) / 100.0);
+    // The box still drives the view.
+    dialog.m_CustomAxis->setChecked(true);
+    QVERIFY(view->IsUserSpecified());
+}
+
+void TestPathCorrectionDialog::viewRetracingTrackDrawsNoMoreSegmentsThanPixels()
+{
+    // 0.01 degrees per pixel; the track shuttles a million times between two
+    // 10-pixel boxes 30 pixels apart (lat 1.0 to 1.4, long 1.0 to 1.1), each
+    // step to a new place, so every step is longer than the 1.5 pixels that
+    // let a line pass over a point.
+    PathVisualisationWidget view;
+    view.resize(600, 400);
+    auto track = std::make_unique<TrackPath>();
+    auto* list = new QList<LatLongPoint*>();
+    const int n = 1000000;
+    list->reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const double jitterLat = (i % 97) * 0.1 / 97.0;
+        const double jitterLong = (i % 89) * 0.1 / 89.0;
+        list->append(new LatLongPoint{(i % 2 ? 1.3 : 1.0) + jitterLat, 1.0 + jitterLong});
+    }
+    track->SetPoints(list);
+    track->SetColor(Qt::red);
+    view.AddPath(0, track.get());
+    view.SetPathVisible(0, true);
+    view.SetUserSpecified(true);
+    view.SetBounds(0.0, 5.5, 0.0, 3.75);
+    QImage image(600, 400, QImage::Format_ARGB32);
+    view.render(&image);
+    // Every drawn segment passes through a pixel no earlier one did, and
+    // all lie within the 41 by 11 pixels of the boxes' extent.
+    QVERIFY2(view.GetDrawnSegments() <= 42 * 12, qPrintable(QString::number(view.GetDrawnSegments())));
+    QVERIFY(view.GetDrawnSegments() >= 40);
+    QVERIFY(view.GetDrawnDots() <= 42 * 12);
+
+    // The picture is the one every segment gives, to the eye: over the
+    // first 20000 steps, the pixels that differ by more than a quarter of a
+    // colour channel are a small part of those the line covers (they are
+    // its antialiased fringe, which thousands of overlapping strokes fill
+    // up more: about one in ten).
+    qDeleteAll(list->begin() + 20000, list->end());
+    list->erase(list->begin() + 20000, list->end());
+    view.RemovePath(0);
+    view.AddPath(0, track.get());
+    view.SetRenderLayer(0, false);
+    image.fill(Qt::transparent);
+    view.render(&image);
+    const int drawn = view.GetDrawnSegments();
+    QVERIFY(drawn <= 42 * 12);
+    const QImage every = ViewEverySegment(view, *track);
+    int covered = 0;
+    for (int y = 0; y < every.height(); ++y)
+        for (int x = 0; x < every.width(); ++x)
+            covered += qRed(every.pixel(x, y)) > 200 && qGreen(every.pixel(x, y)) < 100;
+    const int apart = ViewPixelsApart(image.convertToFormat(QImage::Format_ARGB32), every);
+    QVERIFY2(apart * 6 <= covered, qPrintable(QString("%1 of %2 pixels apart, %3 segments").arg(apart).arg(covered).arg(drawn)));
+}
+
+void TestPathCorrectionDialog::viewDrawsEverySegmentOfAShortTrack()
+{
+    // A zigzag of 200 points across the view, each turn 2 pixels above the
+    // last: nothing overlaps, so every segment is drawn.
+    PathVisualisationWidget view;
+    view.resize(450, 425);
+    auto track = std::make_unique<TrackPath>();
+    auto* list = new QList<LatLongPoint*>();
+    for (int i = 0; i < 200; ++i)
+        list->append(new LatLongPoint{i % 2 ? 4.0 : 0.0, i * 0.01});
+    track->SetPoints(list);
+    view.AddPath(0, track.get());
+    view.SetPathVisible(0, true);
+    QImage image(450, 425, QImage::Format_ARGB32);
+    view.render(&image);
+    QCOMPARE(view.GetDrawnSegments(), 199);
+
+    // Zoomed out, turns less than a pixel apart run over each other's pixels...
+    ViewWheel(&view, QPoint(225, 200), -120 * 8);
+    view.render(&image);
+    const int far = view.GetDrawnSegments();
+    QVERIFY2(far < 199, qPrintable(QString::number(far)));
+    // ...and zoomed in again every segment is drawn exactly.
+    ViewWheel(&view, QPoint(225, 200), 120 * 8);
+    view.render(&image);
+    QCOMPARE(view.GetDrawnSegments(), 199);
+    // Zoomed further in, every segment that crosses the plot is drawn (each
+    // runs from latitude 0 to 4, beyond the shown latitudes), and a few more
+    // in the margins below and above it.
+    ViewWheel(&view, QPoint(225, 200), 120 * 4);
+    view.render(&image);
+    const ViewShown b = Shown(view);
+    int crossing = 0;
+    for (int k = 0; k < 199; ++k)
+        crossing += k * 0.01 >= b.minLong && (k + 1) * 0.01 <= b.maxLong;
+    QVERIFY(crossing > 50);
+    QVERIFY2(view.GetDrawnSegments() >= crossing && view.GetDrawnSegments() <= crossing + 10,
+             qPrintable(QString("%1 of %2").arg(view.GetDrawnSegments()).arg(crossing)));
 }
 
 KELVORA_TEST_MAIN(TestPathCorrectionDialog)

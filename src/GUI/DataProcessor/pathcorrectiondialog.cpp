@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QtDebug>
@@ -209,6 +210,7 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     m_LineVis->setChecked(m_View->GetRenderLayer(1));
     m_PointVis->setChecked(m_View->GetRenderLayer(0));
     connect(m_CustomAxis, &QCheckBox::toggled, m_View.get(), &PathVisualisationWidget::SetUserSpecified);
+    connect(m_View.get(), &PathVisualisationWidget::ViewBoundsChanged, this, &PathCorrectionDialog::ShowViewBounds);
     for (QCheckBox* layer : {m_AlignmentVis, m_LineVis, m_PointVis})
         connect(layer, &QCheckBox::toggled, this, &PathCorrectionDialog::updateVisLayers);
     vis->addWidget(m_CustomAxis, 2, 0);
@@ -315,6 +317,28 @@ void PathCorrectionDialog::SyncBounds()
         return;
     double minLat, maxLat, minLong, maxLong;
     m_View->GetBounds(minLat, maxLat, minLong, maxLong);
+    for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
+        bound->blockSignals(true);
+    m_MinLat->setValue(minLat);
+    m_MaxLat->setValue(maxLat);
+    m_MinLong->setValue(minLong);
+    m_MaxLong->setValue(maxLong);
+    for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
+        bound->blockSignals(false);
+}
+
+void PathCorrectionDialog::ShowViewBounds()
+{
+    // Zooming and panning in the view set bounds of their own ("Custom
+    // Axis"); a reset returns to the tracks' extent.
+    const QSignalBlocker blockCustom(m_CustomAxis);
+    m_CustomAxis->setChecked(m_View->IsUserSpecified());
+    if (!m_View->IsUserSpecified()) {
+        SyncBounds();
+        return;
+    }
+    double minLat, maxLat, minLong, maxLong;
+    m_View->GetShownBounds(minLat, maxLat, minLong, maxLong);
     for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
         bound->blockSignals(true);
     m_MinLat->setValue(minLat);

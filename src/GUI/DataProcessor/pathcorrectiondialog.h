@@ -106,6 +106,8 @@ private:
     bool ReadStart(double* latitude, double* longitude);
     void Replace(PathIDs id, std::unique_ptr<TrackPath> track);
     void SyncBounds();
+    // The view's bounds after the mouse zoomed, panned or reset it.
+    void ShowViewBounds();
     // Integrates the corrected track from the given per-row arrays (n each)
     // and makes it the corrected track.
     bool IntegrateCorrected(const std::vector<double>& offsets, const std::vector<double>& steps);

@@ -19,17 +19,31 @@ class TrackPath;
 // stride: data rows between two of its points). Tracks are borrowed under
 // small ids.
 //
+// The wheel zooms about the pointer (kWheelZoomStep per notch), a drag with
+// the left button pans, and a double-click (ResetView) returns to the extent
+// of the tracks. Zooming and panning make the bounds user-specified, as if
+// typed into SetBounds, and emit ViewBoundsChanged.
+//
 // The picture is cached and drawn again only when what it shows changes
-// (one pass over each track's points); a line passes over points within
-// 1.5 pixels (half its pen) of where it stands, dots are drawn once per
-// pixel, and at most kMaxAlignmentLines alignment lines are drawn per pair,
-// so a track of millions of points costs its pixels, not its points, once
-// the picture is built (bench/bench_pathvis).
+// (one pass over each track's points). A line passes over points within
+// 1.5 pixels (half its pen) of where it stands, and a segment is drawn only
+// when its centre line enters a pixel that no earlier segment of the track
+// passed through: so a track draws at most one segment per pixel of the
+// widget (and its margin), however often it runs over the same place,
+// while a zoomed-in view, where steps are long, draws every one of them.
+// Dots are drawn once per pixel, and at most kMaxAlignmentLines alignment
+// lines are drawn per pair: a track of millions of points costs its
+// pixels, not its points, once the picture is built (bench/bench_pathvis).
 class PathVisualisationWidget : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kMaxAlignmentLines = 4000;
+    // Span divisor of one wheel notch (120 eighths of a degree).
+    static constexpr double kWheelZoomStep = 1.25;
+    // The narrowest and widest span, in degrees, zooming goes to.
+    static constexpr double kMinZoomSpan = 1e-7;
+    static constexpr double kMaxZoomSpan = 1000.0;
 
     explicit PathVisualisationWidget(QWidget* parent = nullptr);
 
@@ -51,8 +65,15 @@ public:
     QList<int> GetVisiblePaths() const { return m_VisiblePaths; }
     QList<QPair<int, int>> GetVisibleAligns() const { return m_VisibleAligns; }
 
-    // Where a position is drawn.
+    // The bounds shown now (user-specified or the tracks' extent).
+    void GetShownBounds(double& minLat, double& maxLat, double& minLong, double& maxLong) const;
+    // Back to the extent of the tracks (user-specified off); emits ViewBoundsChanged.
+    void ResetView();
+
+    // Where a position is drawn, and the position (latitude as x, longitude
+    // as y) drawn at a point of the widget.
     QPointF Position(double latitude, double longitude) const;
+    QPointF PositionAt(const QPointF& pixel) const;
     const PathHorizontalAxis& GetHorizontalAxis() const { return m_Horizontal; }
     const PathVerticalAxis& GetVerticalAxis() const { return m_Vertical; }
     // What the last drawing of the picture drew, and how often it was drawn.
@@ -65,15 +86,30 @@ public slots:
     void SetUserSpecified(bool spec);
     void SetAlignmentSkip(int val);
 
+signals:
+    // The mouse zoomed, panned or reset the view (not sent for SetBounds or
+    // SetUserSpecified).
+    void ViewBoundsChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void UpdateAxes();
     void LayoutAxes();
     void Changed();
     void BuildPicture();
+    // Degrees per pixel along x (latitude) and y (longitude); 0 when the
+    // widget is too small to show anything.
+    double LatPerPixel() const;
+    double LongPerPixel() const;
+    void MoveView(double minLat, double maxLat, double minLong, double maxLong);
 
     int m_AlignmentSkip = 50;
     double m_MinLat = 0.0;
@@ -87,6 +123,11 @@ private:
     bool m_Layers[3] = {true, true, true}; // 0 points, 1 lines, 2 alignment lines
     QList<int> m_VisiblePaths;
     QList<QPair<int, int>> m_VisibleAligns;
+
+    bool m_Dragging = false;
+    QPointF m_DragFrom;
+    double m_DragBounds[4] = {0.0, 0.0, 0.0, 0.0};
+    double m_DragPerPixel[2] = {0.0, 0.0};
 
     QImage m_Picture;
     bool m_Dirty = true;
