@@ -72,16 +72,18 @@ void AlignmentCorrectionPage::CreateLayout()
 
 void AlignmentCorrectionPage::alignmentChanged()
 {
+    // Small enough that the page and the wizard's buttons fit an 800-pixel screen.
+    const int kPictureHeight = 240;
     const QString file = m_FaceBox->currentIndex() == SensorAxisAlignment::FaceDown
                              ? QStringLiteral("resources/vlCaptureDown.jpg")
                              : QStringLiteral("resources/vlCaptureUp.jpg");
     QPixmap picture(ResourcePaths::Find(file));
     if (!picture.isNull()) {
-        picture = picture.scaledToHeight(350, Qt::SmoothTransformation);
+        picture = picture.scaledToHeight(kPictureHeight, Qt::SmoothTransformation);
         const int orientation = m_OrientationBox->currentIndex();
         if (orientation > 0) {
             picture = picture.transformed(QTransform().rotate(90.0 * orientation), Qt::SmoothTransformation);
-            picture = picture.scaledToHeight(350, Qt::SmoothTransformation);
+            picture = picture.scaledToHeight(kPictureHeight, Qt::SmoothTransformation);
         }
     }
     m_Picture->setPixmap(picture);

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QGraphicsView>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -599,6 +600,19 @@ void MainWindow::OpenToolWindow(const QString& entry)
     QWidget* window = made.window.release();
     RegisterToolWindow(window);
     window->show();
+    FitToScreen(window);
+}
+
+void MainWindow::FitToScreen(QWidget* window) const
+{
+    // Room for the window frame and title bar the window manager adds.
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    const QSize size = window->size();
+    if (size.width() > room.width() || size.height() > room.height())
+        window->resize(size.boundedTo(room));
 }
 
 void MainWindow::RegisterToolWindow(QWidget* window)

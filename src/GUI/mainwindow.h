@@ -163,6 +163,8 @@ private:
     // Keeps a window that borrows the current data, so that it is closed
     // before that data goes away.
     void RegisterToolWindow(QWidget* window);
+    // Shrinks a tool window that opened larger than the screen's free area.
+    void FitToScreen(QWidget* window) const;
     void CloseToolWindows();
     // Closes the tool windows, detaches the views and frees the data, its
     // segments and labels.

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -67,6 +68,8 @@ private slots:
     void registeredWindowOpensFromItsMenu_data();
     void registeredWindowOpensFromItsMenu();
     void registeredDialogRunsAndGoes();
+    void toolWindowFitsTheScreen_data();
+    void toolWindowFitsTheScreen();
     void failedWindowSaysWhy();
 };
 
@@ -298,6 +301,36 @@ void TestMainWindow::registeredDialogRunsAndGoes()
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Crystal Ball"));
     QVERIFY(!made); // freed once it has run
+}
+
+void TestMainWindow::toolWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("fits") << QSize(300, 200) << false;
+    QTest::newRow("too wide") << QSize(5000, 200) << true;
+    QTest::newRow("too tall") << QSize(300, 5000) << true;
+}
+
+void TestMainWindow::toolWindowFitsTheScreen()
+{
+    // A tool window that asks for more than the screen's free area opens
+    // shrunk to it, leaving room for its frame; a smaller one keeps its size.
+    QFETCH(QSize, asked);
+    QFETCH(bool, shrunk);
+    MainWindow w;
+    QPointer<QWidget> made;
+    w.GetToolWindowRegistry()->Register("Chartleaf", [&](const ToolWindowContext&) {
+        made = new QWidget();
+        made->resize(asked);
+        return ToolWindow::Modeless(made);
+    });
+    w.SetDataSet(SevenColumns());
+    w.FindAction("Chartleaf")->trigger();
+    QVERIFY(made);
+    const QSize room = w.screen()->availableGeometry().size() - QSize(16, 48);
+    QCOMPARE(made->size(), shrunk ? asked.boundedTo(room) : asked);
+    delete made;
 }
 
 void TestMainWindow::failedWindowSaysWhy()
