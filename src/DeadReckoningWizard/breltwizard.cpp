@@ -5,6 +5,7 @@
 #include "DeadReckoningWizard/headanglecollection.h"
 #include "DeadReckoningWizard/headyawcollection.h"
 #include "DeadReckoningWizard/navigationwidget.h"
+#include "DeadReckoningWizard/welcomewizardpage.h"
 
 BreltWizard::BreltWizard(DataSet* data, LabelCollection* labels, QWidget* parent)
     : QWizard(parent)
@@ -38,6 +39,16 @@ BreltWizard::~BreltWizard()
     delete m_HeadYawCollection;
     delete m_VisitedPageStack;
     delete m_StepQueue;
+}
+
+void BreltWizard::StartOnWelcomePage()
+{
+    // A plain page: it takes nothing off the step queue, and its successor
+    // is the next registered id, the analysis steps page (id 1 is not
+    // registered).
+    if (!page(kWelcomePageId))
+        setPage(kWelcomePageId, new WelcomeWizardPage(this));
+    setStartId(kWelcomePageId);
 }
 
 void BreltWizard::CreatePages()

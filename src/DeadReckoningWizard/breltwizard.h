@@ -30,11 +30,18 @@ class BreltWizard : public QWizard
 {
     Q_OBJECT
 public:
+    static constexpr int kWelcomePageId = 0;
     static constexpr int kAnalysisStepsPageId = 2;
     static constexpr int kExportPageId = 14;
 
     BreltWizard(DataSet* data, LabelCollection* labels, QWidget* parent = nullptr);
     ~BreltWizard() override;
+
+    // Adds the "Welcome" page under id 0 and starts there; its Next leads to
+    // the analysis steps page, which begins the step queue as before. The
+    // main window opens the wizard this way; without it the wizard starts on
+    // the analysis steps page (the lowest id it has).
+    void StartOnWelcomePage();
 
     // The navigation title of a page id ("N/A" for an unknown one) and the
     // heading of a step group (empty for an unknown one).

@@ -13,6 +13,7 @@ void RegisterDeadReckoningWindows(ToolWindowRegistry& registry)
         // closes it before the data it borrows is replaced.
         auto* wizard = new BreltWizard(context.data, context.labels, nullptr);
         wizard->SetCutCollection(context.cuts);
+        wizard->StartOnWelcomePage();
         wizard->resize(600, 800);
         // Finish and Cancel end it; nothing of it is kept.
         QObject::connect(wizard, &QDialog::finished, wizard, &QObject::deleteLater);

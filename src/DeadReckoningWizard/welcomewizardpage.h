@@ -6,7 +6,8 @@
 class QLabel;
 
 // "Welcome": a greeting page for importing Varnlog data. The dead-reckoning
-// wizard opens on its analysis-steps page and does not add this one.
+// wizard opened from the main window starts on it (id 0,
+// BreltWizard::StartOnWelcomePage); Next leads to the analysis steps page.
 class WelcomeWizardPage : public QWizardPage
 {
     Q_OBJECT

@@ -48,6 +48,26 @@ public:
     int finished = 0;
 };
 
+// Keeps every label and value it is given; cancels once a value reaches
+// cancelAt (never when it is negative).
+class OrientationLog : public ProgressReporter
+{
+public:
+    void Start(const QString& label, qint64 maximum) override
+    {
+        labels << label;
+        maxima << maximum;
+    }
+    void Update(qint64 value) override { updates << value; }
+    void Finish() override { ++finished; }
+    bool Cancelled() const override { return cancelAt >= 0 && !updates.isEmpty() && updates.last() >= cancelAt; }
+    QStringList labels;
+    QList<qint64> maxima;
+    QList<qint64> updates;
+    int finished = 0;
+    qint64 cancelAt = -1;
+};
+
 // A ball's sphere and plot as the wizard page makes them.
 struct OrientationFixture
 {
@@ -98,6 +118,9 @@ private slots:
     void tiedPointIsSelectedByEitherFace();
     void extractAllAndRefusals();
     void runsFromFlags();
+    void progressNamesTheCuts_data();
+    void progressNamesTheCuts();
+    void cancelLeavesNoResults();
 };
 
 void TestOrientationExtractor::pointsPairWithTheSegmentsRows()
@@ -246,6 +269,85 @@ void TestOrientationExtractor::runsFromFlags()
     QCOMPARE(OrientationExtractor::Runs(flags, {{10, 14}, {20, 30}}, 0), (Runs{{10, 11}, {13, 13}, {20, 21}}));
     QCOMPARE(OrientationExtractor::Runs(flags, {{10, 14}, {20, 30}}, 1), (Runs{{10, 11}, {20, 21}}));
     QCOMPARE(OrientationExtractor::Runs({}, {{0, 5}}, 0), Runs());
+}
+
+void TestOrientationExtractor::progressNamesTheCuts_data()
+{
+    QTest::addColumn<int>("segments");
+    QTest::addColumn<int>("every");
+    QTest::newRow("each of 10 cuts") << 10 << 1;
+    QTest::newRow("each of 100 cuts") << 100 << 1;
+    QTest::newRow("every second of 250 cuts") << 250 << 2;
+}
+
+void TestOrientationExtractor::progressNamesTheCuts()
+{
+    QFETCH(int, segments);
+    QFETCH(int, every);
+    // Segments of 4 rows; the picked rows cross segment boundaries.
+    const int rows = 4 * segments;
+    auto data = OrientationData(rows, {{6, 19}});
+    CutCollection cuts;
+    cuts.InsertCut(0, rows, CutSegment::UNLABELED);
+    for (int k = 1; k < segments; ++k)
+        cuts.InsertCut(4 * k, CutSegment::UNLABELED);
+    QCOMPARE(cuts.GetSegmentCount(), segments);
+    OrientationFixture f;
+    f.Compute(data.get(), &cuts, CutSegment::UNLABELED);
+    f.selected.append(f.LeafOf(kOrientationPicked));
+    OrientationLog log;
+    QCOMPARE(f.Extract(data.get(), &cuts, CutSegment::UNLABELED, 0, &log),
+             (Runs{{6, 7}, {8, 11}, {12, 15}, {16, 18}}));
+    QStringList labels;
+    QList<qint64> updates;
+    QList<qint64> maxima;
+    for (int i = 0; i < segments; i += every) {
+        labels << QStringLiteral("Searching cut %1 of %2").arg(i).arg(segments);
+        updates << i;
+        maxima << segments;
+    }
+    QCOMPARE(log.labels, labels);
+    QCOMPARE(log.updates, updates);
+    QCOMPARE(log.maxima, maxima);
+    QCOMPARE(log.finished, 1);
+}
+
+void TestOrientationExtractor::cancelLeavesNoResults()
+{
+    auto data = OrientationData(40, {{0, 40}});
+    CutCollection cuts;
+    cuts.InsertCut(0, 40, CutSegment::UNLABELED);
+    for (int k = 1; k < 10; ++k)
+        cuts.InsertCut(4 * k, CutSegment::UNLABELED);
+    OrientationFixture f;
+    f.Compute(data.get(), &cuts, CutSegment::UNLABELED);
+    f.selected.append(f.LeafOf(kOrientationPicked));
+    OrientationExtractor extractor;
+    extractor.SetSphere(f.sphere.GetFaces());
+    extractor.SetPoints(f.plot.GetPoints());
+    extractor.SetSelectedFaces(&f.selected);
+    extractor.SetDataSet(data.get());
+
+    // Cancelled at the fifth cut: the search stops there and keeps nothing.
+    OrientationLog log;
+    log.cancelAt = 4;
+    QVERIFY(!extractor.Extract(&log, &cuts, CutSegment::UNLABELED, 0));
+    QVERIFY(extractor.WasCancelled());
+    QVERIFY(!extractor.GetResults());
+    QCOMPARE(log.labels.last(), QStringLiteral("Searching cut 4 of 10"));
+    QCOMPARE(log.updates.last(), qint64(4));
+    QCOMPARE(log.finished, 1);
+
+    // The next search runs whole again.
+    OrientationLog whole;
+    QVERIFY(extractor.Extract(&whole, &cuts, CutSegment::UNLABELED, 0));
+    QVERIFY(!extractor.WasCancelled());
+    std::unique_ptr<Runs> runs(extractor.GetResults());
+    QCOMPARE(runs->size(), 10);
+    QCOMPARE(whole.labels.size(), 10);
+    // Refusals are not cancels.
+    QVERIFY(!extractor.Extract(&whole, nullptr, CutSegment::UNLABELED, 0));
+    QVERIFY(!extractor.WasCancelled());
 }
 
 #include "tst_orientationextractor.moc"

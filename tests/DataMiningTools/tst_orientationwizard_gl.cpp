@@ -18,10 +18,13 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 
@@ -87,6 +90,44 @@ bool MapMarksRow(BooleanMapViz* map, int row, int rows)
     return image.pixelColor(x, image.height() / 2) == Qt::black;
 }
 
+// Picks the leaf a direction falls on, as a double click there would.
+void PickDirection(GLSelectableCrystalBall* ball, const QVector3D& v)
+{
+    PointPrimitive direction(v.x(), v.y(), v.z());
+    ball->GetSelectedFaces()->append(SphericalHistogram::FindClosestFaces(ball->GetSphere(), &direction).first());
+}
+
+// Looks at the shown progress dialog each time the event loop runs during a
+// search, noting "<title>|<label>", and presses its Cancel once the label
+// starts with cancelOn.
+struct OrientationProgressWatch
+{
+    QString cancelOn;
+    QStringList seen;
+    bool cancelled = false;
+    QObject context; // stops a pending look when the watch goes
+
+    void Arm()
+    {
+        QTimer::singleShot(0, &context, [this]() { Look(); });
+    }
+    void Look()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            seen << dialog->windowTitle() + "|" + dialog->labelText();
+            if (dialog->labelText().startsWith(cancelOn)) {
+                dialog->cancel();
+                cancelled = true;
+                return;
+            }
+        }
+        Arm();
+    }
+};
+
 } // namespace
 
 // The crystal-ball search under a real GL context.
@@ -100,7 +141,8 @@ private slots:
     void refiningReplacesEarlierResults();
     void cancelledAttributesLeaveNoSearch();
     void openedFromTheResultsPanel();
-    void finishPageIsEmpty();
+    void finishPageSaysWhatFinishInserts();
+    void cancelledSearchKeepsTheEarlierRuns();
 };
 
 void TestOrientationWizardGL::init()
@@ -269,12 +311,115 @@ void TestOrientationWizardGL::openedFromTheResultsPanel()
     QCOMPARE(cuts.GetSegmentCount(), 1);
 }
 
-void TestOrientationWizardGL::finishPageIsEmpty()
+void TestOrientationWizardGL::finishPageSaysWhatFinishInserts()
 {
-    OrientationFinishPage page;
-    QVERIFY(page.title().isEmpty());
-    QVERIFY(page.children().isEmpty());
-    QVERIFY(!page.layout());
+    QVector3D picked;
+    auto data = WizardData(&picked);
+    CutCollection cuts;
+    cuts.InsertCut(0, 400, CutSegment::UNLABELED);
+    AnswerAttributes(true);
+    OrientationWizard wizard(data.get(), &cuts, CutSegment::UNLABELED);
+    OrientationFilterPage* page = wizard.GetFilterPage();
+    PickDirection(page->GetCrystalBall(), picked);
+    wizard.restart();
+    wizard.next();
+    page->extractResults();
+    wizard.next();
+    // The resizing page now leads on with Next.
+    QCOMPARE(wizard.currentId(), 2);
+    QVERIFY(!wizard.currentPage()->isFinalPage());
+    wizard.GetResizePage()->GetEditors().at(1)->SetCutRange(295, 330);
+    wizard.next();
+    OrientationFinishPage* finish = wizard.GetFinishPage();
+    QCOMPARE(wizard.currentId(), 3);
+    QCOMPARE(wizard.currentPage(), static_cast<QWizardPage*>(finish));
+    QVERIFY(finish->isFinalPage());
+    QCOMPARE(finish->GetLabel()->text(), QStringLiteral("Finish inserts 2 runs as result segments."));
+    QVERIFY(finish->GetLabel()->wordWrap());
+    // Nothing is inserted before Finish, nor by going back and on again.
+    QVERIFY(Segments(cuts, CutSegment::RESULT).isEmpty());
+    wizard.back();
+    QCOMPARE(wizard.currentId(), 2);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 3);
+    QVERIFY(Segments(cuts, CutSegment::RESULT).isEmpty());
+    wizard.accept();
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}, {295, 330}}));
+
+    // Refining: the page says the earlier results go; Cancel there keeps
+    // them.
+    AnswerAttributes(true);
+    OrientationWizard refine(data.get(), &cuts, CutSegment::RESULT);
+    PickDirection(refine.GetFilterPage()->GetCrystalBall(), picked);
+    refine.restart();
+    refine.next();
+    refine.GetFilterPage()->extractResults();
+    QCOMPARE(*refine.GetFilterPage()->GetResults(), (QList<QPair<int, int>>{{100, 139}, {300, 319}}));
+    refine.next();
+    refine.next();
+    QCOMPARE(refine.GetFinishPage()->GetLabel()->text(),
+             QStringLiteral("Finish removes the earlier results and inserts 2 runs as result segments."));
+    refine.reject();
+    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}, {295, 330}}));
+
+    // Refining with nothing picked finds no runs; Finish keeps the earlier
+    // results, and the page says so.
+    AnswerAttributes(true);
+    OrientationWizard empty(data.get(), &cuts, CutSegment::RESULT);
+    empty.restart();
+    empty.next();
+    empty.GetFilterPage()->extractResults();
+    empty.next();
+    empty.next();
+    QCOMPARE(empty.GetFinishPage()->GetLabel()->text(),
+             QStringLiteral("No runs to insert: Finish leaves the segments as they are."));
+    empty.accept();
+    QCOMPARE(Segments(cuts, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}, {295, 330}}));
+}
+
+void TestOrientationWizardGL::cancelledSearchKeepsTheEarlierRuns()
+{
+    QVector3D picked;
+    auto data = WizardData(&picked);
+    CutCollection cuts;
+    cuts.InsertCut(0, 400, CutSegment::UNLABELED);
+    cuts.InsertCut(200, CutSegment::UNLABELED);
+    AnswerAttributes(true);
+    OrientationWizard wizard(data.get(), &cuts, CutSegment::UNLABELED);
+    OrientationFilterPage* page = wizard.GetFilterPage();
+    PickDirection(page->GetCrystalBall(), picked);
+    wizard.show();
+    wizard.next();
+    page->extractResults();
+    const QList<QPair<int, int>> earlier{{100, 139}, {300, 319}};
+    QCOMPARE(*page->GetResults(), earlier);
+    const QImage map = page->GetMatchMap()->GetPixmap().toImage();
+
+    // A longer minimum would keep one run, but the search is cancelled
+    // while it goes through the cuts.
+    page->GetMinimumLength()->setValue(30);
+    OrientationProgressWatch watch;
+    watch.cancelOn = QStringLiteral("Searching cut ");
+    watch.Arm();
+    page->extractResults();
+    QVERIFY(watch.cancelled);
+    QVERIFY(watch.seen.last().startsWith(QStringLiteral("Orientation Extraction|Searching cut ")));
+    QVERIFY(watch.seen.last().endsWith(QStringLiteral(" of 2")));
+    QCOMPARE(*page->GetResults(), earlier);
+    QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 2"));
+    QCOMPARE(page->GetMatchMap()->GetPixmap().toImage(), map);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog*>(widget) || !widget->isVisible());
+    // Next proposes the earlier runs.
+    wizard.next();
+    QCOMPARE(EditorRanges(wizard.GetResizePage()), (QList<QPair<int, int>>{{100, 140}, {300, 320}}));
+
+    // Run whole, the same search replaces them.
+    wizard.back();
+    page->extractResults();
+    QCOMPARE(*page->GetResults(), (QList<QPair<int, int>>{{100, 139}}));
+    QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 1"));
 }
 
 #include "tst_orientationwizard_gl.moc"

@@ -80,6 +80,7 @@ private slots:
     void panelShowsOneArrow();
     void frameWindowAndButtons();
     void welcomePageIsNotPartOfTheWizard();
+    void welcomePageLeadsToTheAnalysisSteps();
     void defaultStepsQueueAlignmentVeDBAExport();
     void stepChoices_data();
     void stepChoices();
@@ -213,6 +214,52 @@ void TestBreltWizard::welcomePageIsNotPartOfTheWizard()
     QVERIFY(layout);
     QCOMPARE(layout->count(), 1);
     QCOMPARE(layout->itemAt(0)->widget(), static_cast<QWidget*>(label));
+}
+
+void TestBreltWizard::welcomePageLeadsToTheAnalysisSteps()
+{
+    auto data = WizardData();
+    BreltWizard wizard(data.get(), nullptr);
+    wizard.StartOnWelcomePage();
+    wizard.StartOnWelcomePage(); // once is enough; the page is not made twice
+    QCOMPARE(wizard.findChildren<WelcomeWizardPage*>().size(), 1);
+    for (int id : {1, 22})
+        QVERIFY(!wizard.page(id));
+    wizard.restart();
+    QCOMPARE(wizard.currentId(), BreltWizard::kWelcomePageId);
+    auto* welcome = qobject_cast<WelcomeWizardPage*>(wizard.currentPage());
+    QVERIFY(welcome);
+    QCOMPARE(welcome->title(), QString("Welcome"));
+    QCOMPARE(welcome->GetLabel()->text(), QString("Wizard for importing Varnlog data."));
+    // It queues nothing and shows no steps.
+    QVERIFY(wizard.GetStepQueue()->isEmpty());
+    QVERIFY(wizard.GetVisitedPageStack()->isEmpty());
+    QVERIFY(wizard.GetNavigation()->isHidden());
+    QVERIFY(!welcome->isFinalPage());
+
+    wizard.next();
+    QCOMPARE(wizard.currentId(), BreltWizard::kAnalysisStepsPageId);
+    QVERIFY(wizard.GetStepQueue()->isEmpty());
+    // From here the steps run as before: the defaults go to the alignment.
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 17);
+    QCOMPARE(*wizard.GetStepQueue(), QList<int>{14});
+    QCOMPARE(*wizard.GetVisitedPageStack(), (QVector<int>{17, 15}));
+    QCOMPARE(wizard.GetNavigation()->GetCurrentPage(), 17);
+
+    // Back to the start: the queue and the panel are empty again, and the
+    // same choices queue the same pages.
+    wizard.back();
+    wizard.back();
+    QCOMPARE(wizard.currentId(), BreltWizard::kWelcomePageId);
+    QVERIFY(wizard.GetStepQueue()->isEmpty());
+    QVERIFY(wizard.GetVisitedPageStack()->isEmpty());
+    QVERIFY(wizard.GetNavigation()->isHidden());
+    wizard.next();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 17);
+    QCOMPARE(*wizard.GetStepQueue(), QList<int>{14});
+    QCOMPARE(*wizard.GetVisitedPageStack(), (QVector<int>{17, 15}));
 }
 
 void TestBreltWizard::defaultStepsQueueAlignmentVeDBAExport()

@@ -3,6 +3,7 @@
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/breltwizard.h"
 #include "DeadReckoningWizard/vedbawizardpage.h"
+#include "DeadReckoningWizard/welcomewizardpage.h"
 #include "GUI/mainwindow.h"
 #include "GUI/resultwidget.h"
 #include "GUI/vizattributeaction.h"
@@ -79,7 +80,11 @@ void TestDRWizardMainWindow::menuEntryOpensTheWizardOnTheData()
     QCOMPARE(wizard->size(), QSize(600, 800));
     QCOMPARE(*wizard->GetDataSetField(), w.GetDataSet());
     QCOMPARE(wizard->GetLabelCollection(), w.GetLabelCollection());
-    QCOMPARE(wizard->currentId(), 2);
+    // It opens on the welcome page; Next leads to the analysis steps.
+    QCOMPARE(wizard->currentId(), BreltWizard::kWelcomePageId);
+    QVERIFY(qobject_cast<WelcomeWizardPage*>(wizard->currentPage()));
+    wizard->next();
+    QCOMPARE(wizard->currentId(), BreltWizard::kAnalysisStepsPageId);
     // Each request opens a wizard of its own; Cancel frees it.
     entry->trigger();
     int open = 0;
@@ -108,6 +113,7 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     BreltWizard* wizard = OpenWizard();
     QVERIFY(wizard);
     w.GetAttributesMenu()->actions().at(6)->setChecked(true);
+    wizard->next(); // Welcome -> Analysis Steps
     wizard->next();
     wizard->next();
     QCOMPARE(AttributeTexts(w).size(), 13);
@@ -126,6 +132,7 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     wizard->next();
     QCOMPARE(AttributeTexts(w).last(), QString("VeDBA"));
     wizard->restart();
+    wizard->next(); // Welcome -> Analysis Steps
     wizard->next();
     wizard->next();
     QCOMPARE(AttributeTexts(w), *w.GetDataSet()->GetAttributeNames());

@@ -351,6 +351,8 @@ void TestSupplementaryPages::mainWindowSegmentsFollowAMergeThatAddsRows()
     QVERIFY(wizard);
     QCOMPARE(wizard->GetCutCollection(), w.GetCutCollection());
     wizard->restart();
+    QCOMPARE(wizard->currentId(), BreltWizard::kWelcomePageId);
+    wizard->next();
     SupplementaryTick(*wizard, "VL Import", true);
     SupplementaryTick(*wizard, "Alignment", false);
     wizard->next();

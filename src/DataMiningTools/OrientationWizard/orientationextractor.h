@@ -8,6 +8,7 @@
 
 class CutCollection;
 class DataSet;
+class LeafLocator;
 class PointPrimitive;
 class ProgressReporter;
 class TriangleTreePrimitive;
@@ -25,12 +26,19 @@ public:
     void SetSelectedFaces(QList<TriangleTreePrimitive*>* faces) { m_Selected = faces; }
     void SetDataSet(DataSet* data) { m_DataSet = data; }
 
+    // Points looked up between two looks at the progress's cancel.
+    static constexpr qint64 kPointsPerBlock = 1 << 20;
+
     // Walks the segments of the search state in list order, pairing their
     // rows [start, end) with the points in order (the ball was computed for
     // exactly those segments); keeps the runs whose last row minus first row
-    // is at least minimumLength. The progress goes to 'progress' (may be
-    // null). False (no results) without sphere, points or cut collection.
+    // is at least minimumLength. The progress (may be null) counts the
+    // segments with the label "Searching cut i of n" (every segment up to
+    // 100 of them, every n / 100-th beyond), and is asked for a cancel there
+    // and between blocks of points. False (no results) without sphere,
+    // points or cut collection, and when cancelled (WasCancelled()).
     bool Extract(ProgressReporter* progress, CutCollection* cuts, int searchState, int minimumLength);
+    bool WasCancelled() const { return m_Cancelled; }
     // Row r against point r over all rows, without segments.
     bool ExtractAll(int minimumLength);
     bool IsSelected(const PointPrimitive* point) const;
@@ -43,6 +51,7 @@ public:
                                        const std::vector<std::pair<int, int>>& ranges, int minimumLength);
 
 private:
+    std::vector<char> PickedLeaves(const LeafLocator& locator) const;
     bool MarkPoints(std::vector<char>* selected) const;
 
     TriangleTreePrimitive** m_Sphere = nullptr;
@@ -50,6 +59,7 @@ private:
     QList<TriangleTreePrimitive*>* m_Selected = nullptr;
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<QList<QPair<int, int>>> m_Results;
+    bool m_Cancelled = false;
 };
 
 #endif // ORIENTATIONEXTRACTOR_H

@@ -7,6 +7,7 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/OrientationWizard/orientationextractor.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
+#include "DataMiningTools/searchmatchespanel.h"
 #include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
 #include "Visualizers/CrystalBall/glselectablecrystalball.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
@@ -14,14 +15,12 @@
 #include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -134,30 +133,24 @@ void OrientationFilterPage::extractResults()
 {
     if (!m_Ball)
         return;
-    QProgressDialog dialog(this);
-    dialog.setWindowTitle(tr("Orientation Extraction"));
-    dialog.setCancelButton(nullptr);
-    dialog.setRange(0, 2);
-    dialog.setValue(0);
-    dialog.setLabelText(tr("Initalizing Orientation extractor"));
-    dialog.show();
-    QApplication::processEvents();
+    ProgressDialogReporter progress(this, {tr("Orientation Extraction"), tr("Cancel")});
+    progress.Start(tr("Initalizing Orientation extractor"), 2);
 
     OrientationExtractor extractor;
     extractor.SetSelectedFaces(m_Ball->GetSelectedFaces());
     extractor.SetPoints(m_Ball->GetSphericalPlot()->GetPoints());
     extractor.SetSphere(m_Ball->GetSphere());
     extractor.SetDataSet(m_DataSet);
-    extractor.Extract(nullptr, m_CutCollection, m_SearchState, m_Length->value());
+    if (!extractor.Extract(&progress, m_CutCollection, m_SearchState, m_Length->value())
+        && extractor.WasCancelled()) {
+        // A cancelled search leaves the last extraction as it was.
+        progress.Finish();
+        return;
+    }
     QList<QPair<int, int>>* results = extractor.GetResults();
     m_Results.reset(results ? results : new QList<QPair<int, int>>());
-
-    dialog.setValue(1);
-    dialog.setLabelText(tr("Updating GUI"));
-    QApplication::processEvents();
-    m_Map->SetMatches(*m_Results, m_DataSet);
-    m_ResultLabel->setText(tr("Number matches: %1").arg(m_Results->size()));
-    dialog.close();
+    ShowSearchMatches(progress, SearchMatchesPanel{m_PlotAttribute, m_Plot, m_Map}, m_ResultLabel, *m_Results,
+                      m_DataSet);
 }
 
 bool OrientationFilterPage::validatePage()

@@ -2,6 +2,7 @@
 
 #include "CutHandler/cutsegment.h"
 #include "DataMiningTools/OrientationWizard/orientationfilterpage.h"
+#include "DataMiningTools/OrientationWizard/orientationfinishpage.h"
 #include "DataMiningTools/OrientationWizard/orientationwelcomepage.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
 
@@ -16,4 +17,19 @@ OrientationWizard::OrientationWizard(DataSet* data, CutCollection* cuts, int sea
     setPage(0, new OrientationWelcomePage(this));
     setPage(1, m_FilterPage);
     setPage(2, m_ResizePage);
+    m_FinishPage = new OrientationFinishPage(m_ResizePage, searchState, this);
+    setPage(3, m_FinishPage);
+}
+
+bool OrientationWizard::validateCurrentPage()
+{
+    // The resizing page inserts its proposals when it is validated; here
+    // that happens on Finish of the closing page, so that Next on the
+    // resizing page only moves on and Back from the closing page has nothing
+    // to undo.
+    if (currentPage() == m_ResizePage)
+        return true;
+    if (currentPage() == m_FinishPage)
+        return m_ResizePage->validatePage();
+    return QWizard::validateCurrentPage();
 }

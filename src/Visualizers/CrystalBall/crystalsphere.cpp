@@ -202,7 +202,11 @@ void LeafLocator::MarkPoints(const float* xyz, qint64 pointCount, const std::vec
                              std::vector<char>* selected) const
 {
     selected->assign(size_t(pointCount), 0);
-    char* out = selected->data();
+    MarkPoints(xyz, pointCount, marked, selected->data());
+}
+
+void LeafLocator::MarkPoints(const float* xyz, qint64 pointCount, const std::vector<char>& marked, char* out) const
+{
 #pragma omp parallel
     {
         Leaves leaves;

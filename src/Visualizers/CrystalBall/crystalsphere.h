@@ -65,6 +65,9 @@ public:
     // (indexed by leaf id), else 0; on all cores.
     void MarkPoints(const float* xyz, qint64 pointCount, const std::vector<char>& marked,
                     std::vector<char>* selected) const;
+    // The same into out[0 .. pointCount), for a caller that marks a long
+    // list a block at a time.
+    void MarkPoints(const float* xyz, qint64 pointCount, const std::vector<char>& marked, char* out) const;
 
 private:
     struct Node
