@@ -166,6 +166,16 @@ void TestAttributePixelPlotWindow::binsFollowTheWidthOrTheBox()
     plot->GetPicture();
     QCOMPARE(plot->GetBinCount(), 200);
     QCOMPARE(bins->value(), 200);
+    // Cells of whole pixels: no unpainted seams where cell widths of 4.01
+    // would leave one, and the rest of the width goes to the right margin.
+    CheckOnly(window, {"up"});
+    plot->resize(857, 80);
+    const QImage seamless = plot->GetPicture();
+    QCOMPARE(plot->GetBinCount(), 200);
+    for (int x = 40; x < 840; ++x)
+        QVERIFY2(seamless.pixel(x, 40) != qRgb(255, 255, 255), qPrintable(QString::number(x)));
+    QCOMPARE(seamless.pixel(841, 40), qRgb(255, 255, 255));
+    QCOMPARE(seamless.pixel(40 + 4 * 199, 40), StripRainbow((199 * 25 + 12) / 4999.0));
 
     // A fixed count holds at any width, up to one bin per pixel.
     window.GetFollowWidthBox()->setChecked(false);

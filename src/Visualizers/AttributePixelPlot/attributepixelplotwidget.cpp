@@ -110,7 +110,16 @@ void AttributePixelPlotWidget::Rebuild()
     if (m_Attributes.isEmpty() || !m_DataSet)
         return;
     QPainter painter(&m_Picture);
-    m_Stack.SetSize(float(height()), float(width()));
+    // The strips truncate each cell to whole pixels and leave a pixel
+    // unpainted wherever the fractions add up to one; while the count
+    // follows the width the cells are given a whole number of pixels each
+    // (the right margin takes the rest), so the plot has no such seams.
+    float stripWidth = float(width());
+    if (m_RequestedBins == 0) {
+        const int cellArea = qMax(1, width() - kPixelCellMargins);
+        stripWidth = float(kPixelCellMargins + m_Bins * qMax(1, cellArea / m_Bins));
+    }
+    m_Stack.SetSize(float(height()), stripWidth);
     m_Stack.Paint(painter);
 }
 
