@@ -310,6 +310,11 @@ void MainWindow::CreateVisualizationMenu()
     connect(tempLensStudy, &QAction::triggered, this, &MainWindow::showTempLensStudy);
     m_VisualizationMenu->addAction(tempLensStudy);
     m_ExtraDataActions.append(tempLensStudy);
+
+    QAction* pixelPlot = MakeAction(tr("Attribute Pixel Plot"), QString(), this);
+    connect(pixelPlot, &QAction::triggered, this, &MainWindow::showAttributePixelPlot);
+    m_VisualizationMenu->addAction(pixelPlot);
+    m_ExtraDataActions.append(pixelPlot);
 }
 
 void MainWindow::CreateToolsMenu()

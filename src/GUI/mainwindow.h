@@ -108,6 +108,7 @@ public slots:
     void showMotifGrammarInduction();
     void showTempLens();
     void showTempLensStudy();
+    void showAttributePixelPlot();
     void mergeLabels();
     void deadReckWizard();
     void showDataTable();

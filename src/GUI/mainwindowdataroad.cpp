@@ -176,6 +176,7 @@ void MainWindow::showMotifCorrelationInduction()
 void MainWindow::showMotifGrammarInduction() { OpenToolWindow(QStringLiteral("Motif Finder (Grammar Induction)")); }
 void MainWindow::showTempLens() { OpenToolWindow(QStringLiteral("Temporal Data Inspector")); }
 void MainWindow::showTempLensStudy() { OpenToolWindow(QStringLiteral("Temporal Lens Study")); }
+void MainWindow::showAttributePixelPlot() { OpenToolWindow(QStringLiteral("Attribute Pixel Plot")); }
 void MainWindow::mergeLabels() { OpenToolWindow(QStringLiteral("Merge Labels")); }
 void MainWindow::deadReckWizard() { OpenToolWindow(QStringLiteral("Dead Reckoning Wizard")); }
 void MainWindow::axesSettings() { OpenToolWindow(QStringLiteral("Axes Settings")); }

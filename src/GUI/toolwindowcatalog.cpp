@@ -9,6 +9,7 @@
 #include "GroundTruith/groundtruithwindows.h"
 #include "Visualizers/LocationPathVis/locationpathwindows.h"
 #include "Motifs/motiffinderwindows.h"
+#include "Visualizers/AttributePixelPlot/attributepixelplotwindows.h"
 #include "Visualizers/CrystalBall/crystalballwindows.h"
 #include "Visualizers/ParallelCoords/parallelcoordswindows.h"
 #include "Motifs/grammarinductionwindows.h"
@@ -28,4 +29,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterPathCorrectionWindows(registry);
     RegisterDeadReckoningViewWindows(registry);
     RegisterSegmentWindows(registry);
+    RegisterAttributePixelPlotWindows(registry);
 }

@@ -6,6 +6,8 @@
 #include "GUI/mainwindow.h"
 #include "GUI/toolwindowregistry.h"
 #include "GUI/vizattributeaction.h"
+#include "Visualizers/AttributePixelPlot/attributepixelplotwidget.h"
+#include "Visualizers/AttributePixelPlot/attributepixelplotwindow.h"
 #include "LabelHandler/labelcollection.h"
 #include "testsupport.h"
 #include "testmain.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QListWidget>
 #include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,6 +74,7 @@ private slots:
     void toolWindowFitsTheScreen_data();
     void toolWindowFitsTheScreen();
     void failedWindowSaysWhy();
+    void attributePixelPlotOpensOnTheData();
 };
 
 void TestMainWindow::frame()
@@ -101,7 +105,8 @@ void TestMainWindow::menus()
     QCOMPARE(Texts(Menu(w, "Visualization")->actions()),
              QStringList({"Attributes", "Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates",
                           "Behavior Geo-Map", "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)",
-                          "Dead Reckoning 3-D", "Temporal Data Inspector", "Temporal Lens Study"}));
+                          "Dead Reckoning 3-D", "Temporal Data Inspector", "Temporal Lens Study",
+                          "Attribute Pixel Plot"}));
     QCOMPARE(Texts(Menu(w, "Tools")->actions()),
              QStringList({"Derive Attributes", "Add Template", "Merge Labels", "Dead Reckoning Wizard",
                           "Data Table", "Ground Truith Comparision", "Motif Finder",
@@ -134,7 +139,7 @@ void TestMainWindow::enablingRule_data()
           "Ground Truith Comparision", "Add Template", "Merge Labels", "Dead Reckoning Wizard", "Data Table",
           "Axes Settings", "Template Database", "Derive Attributes", "Dead Reckoning 3-D", "Temporal Data Inspector",
           "Temporal Lens Study", "Motif Finder", "Motif Finder (Grammar Induction)",
-          "Motif Finder (Correlation Induction)", "Automatic Cuts", "Import Video"})
+          "Motif Finder (Correlation Induction)", "Automatic Cuts", "Import Video", "Attribute Pixel Plot"})
         QTest::newRow(text) << QString(text) << false;
 }
 
@@ -223,7 +228,7 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Axes Settings", "Behavior Geo-Map", "Crystal Ball", "Data Table",
+             QStringList({"Attribute Pixel Plot", "Axes Settings", "Behavior Geo-Map", "Crystal Ball", "Data Table",
                           "Dead Reckoning (Space Time Cube)", "Dead Reckoning 3-D", "Dead Reckoning Wizard",
                           "Ground Truith Comparision", "Merge Labels", "Motif Finder",
                           "Motif Finder (Correlation Induction)", "Motif Finder (Grammar Induction)",
@@ -238,6 +243,7 @@ void TestMainWindow::registeredWindowOpensFromItsMenu_data()
     QTest::newRow("a window not built before") << "Chartleaf";
     QTest::newRow("an extra entry") << "Motif Finder (Grammar Induction)";
     QTest::newRow("a built window made another way") << "Data Table";
+    QTest::newRow("a visualisation entry at the menu's end") << "Attribute Pixel Plot";
 }
 
 void TestMainWindow::registeredWindowOpensFromItsMenu()
@@ -353,6 +359,30 @@ void TestMainWindow::failedWindowSaysWhy()
     w.FindAction("Chartleaf")->trigger();
     QCOMPARE(w.statusBar()->currentMessage(), QString("Chartleaf is not available yet"));
     QCOMPARE(ErrorReporter::Shown().size(), 1);
+}
+
+void TestMainWindow::attributePixelPlotOpensOnTheData()
+{
+    MainWindow w;
+    w.SetDataSet(SevenColumns());
+    w.FindAction("Attribute Pixel Plot")->trigger();
+    QPointer<AttributePixelPlotWindow> window;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<AttributePixelPlotWindow*>(top))
+            window = found;
+    }
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->windowTitle(), QString("Attribute Pixel Plot"));
+    QCOMPARE(window->GetPlot()->GetDataSet(), w.GetDataSet());
+    QCOMPARE(window->GetAttributeList()->count(), 7);
+    QCOMPARE(window->GetAttributeList()->item(6)->text(), QString("VL_Presure"));
+    QVERIFY(!window->GetPlot()->GetAttributes().isEmpty());
+    // Closed before the data it borrows is replaced.
+    w.SetDataSet(SevenColumns());
+    QVERIFY(!window);
 }
 
 KELVORA_TEST_MAIN(TestMainWindow)
