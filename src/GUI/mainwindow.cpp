@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -138,7 +139,12 @@ void MainWindow::CreateLayout()
     m_VideoView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_VideoView->setToolTip(tr("Video sequences: drag a bar to move it, the handles at its ends to resize it"));
     m_VideoView->hide();
-    upperLayout->addWidget(m_VideoView);
+    m_VideoLabel = new QLabel(tr("Videos"));
+    m_VideoLabel->hide();
+    auto* videoRow = new QHBoxLayout();
+    videoRow->addWidget(m_VideoLabel);
+    videoRow->addWidget(m_VideoView, 1);
+    upperLayout->addLayout(videoRow);
 
     m_LowerPane = new QWidget();
     auto* lowerLayout = new QHBoxLayout(m_LowerPane);

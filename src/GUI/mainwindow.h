@@ -29,6 +29,7 @@ class ToolWindowRegistry;
 class VideoSequenceCollection;
 class VideoVisualiserWidget;
 class QGraphicsView;
+class QLabel;
 class VizAttributeAction;
 class ZoomWidget;
 
@@ -201,6 +202,7 @@ private:
     LabeledDataTabWidget* m_LabeledDataTab = nullptr;
     VideoVisualiserWidget* m_VideoWidget = nullptr;
     QGraphicsView* m_VideoView = nullptr;
+    QLabel* m_VideoLabel = nullptr;
     ZoomWidget* m_ZoomWidget = nullptr;
     QScrollArea* m_ScrollArea = nullptr;
     QSplitter* m_Splitter = nullptr;

@@ -195,6 +195,7 @@ void MainWindow::importVideo()
     if (m_VideoView) {
         m_VideoView->setScene(m_VideoWidget);
         m_VideoView->show();
+        m_VideoLabel->show();
     }
     statusBar()->showMessage(tr("Video sequence added: %1").arg(QFileInfo(path).fileName()), 5000);
 }

@@ -203,6 +203,10 @@ TableResultWidget::TableResultWidget(QWidget* parent)
     m_View->horizontalHeader()->setStretchLastSection(true);
     m_View->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_View->verticalHeader()->setMinimumSectionSize(10);
+    // Room for the header and half a row, so a squeezed pane still shows a
+    // segment's sparkline (the plot strip above keeps the larger share).
+    m_View->setMinimumHeight(m_View->horizontalHeader()->sizeHint().height() + kRowHeight / 2
+                             + 2 * m_View->frameWidth());
     connect(m_View, &QWidget::customContextMenuRequested, this, &TableResultWidget::provideContextMenu);
     connect(m_View->horizontalHeader(), &QHeaderView::sectionResized, this, &TableResultWidget::tableResized);
     connect(m_View->verticalHeader(), &QHeaderView::sectionResized, this, &TableResultWidget::tableResized);

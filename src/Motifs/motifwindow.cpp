@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -232,6 +233,16 @@ void MotifWindow::ComputeMotifs()
         m_Candidates->AddMotif(motif);
     AdoptCandidates();
     visClassifications();
+    // An empty list would otherwise look like a search that did not run.
+    if (found.empty())
+        statusBar()->showMessage(NoMotifsText());
+    else
+        statusBar()->showMessage(tr("%n candidate motif(s) found.", nullptr, int(found.size())));
+}
+
+QString MotifWindow::NoMotifsText()
+{
+    return tr("No motifs found with these settings: no window recurs above the threshold.");
 }
 
 void MotifWindow::ClearLayout(QLayout* layout, bool deleteWidgets)

@@ -92,6 +92,8 @@ signals:
     void ClassificationsUpdated();
 
 public slots:
+    // What the status bar says after a search that found no candidate.
+    static QString NoMotifsText();
     void ComputeMotifs();
     void splitMotif(QObject* sender);
     void acceptMotif(QObject* sender);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -77,7 +78,9 @@ void TestDRWizardMainWindow::menuEntryOpensTheWizardOnTheData()
     QVERIFY(wizard);
     QVERIFY(wizard->isVisible());
     QVERIFY(!wizard->parentWidget());
-    QCOMPARE(wizard->size(), QSize(600, 800));
+    // 600 by 800, within the screen's free area (the test screen is smaller).
+    const QSize room = w.screen()->availableGeometry().size() - QSize(16, 48);
+    QCOMPARE(wizard->size(), QSize(600, 800).boundedTo(room));
     QCOMPARE(*wizard->GetDataSetField(), w.GetDataSet());
     QCOMPARE(wizard->GetLabelCollection(), w.GetLabelCollection());
     // It opens on the welcome page; Next leads to the analysis steps.

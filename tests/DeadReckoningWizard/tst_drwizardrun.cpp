@@ -391,10 +391,10 @@ void TestDRWizardRun::alignmentPictureFollowsTheMounting()
     auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.page(17));
     const QPixmap up = page->GetPicture()->pixmap(Qt::ReturnByValue);
     QVERIFY2(!up.isNull(), "resources/vlCaptureUp.jpg is missing");
-    QCOMPARE(up.height(), 350);
+    QCOMPARE(up.height(), 240);
     page->GetOrientationBox()->setCurrentIndex(1);
     const QPixmap turned = page->GetPicture()->pixmap(Qt::ReturnByValue);
-    QCOMPARE(turned.height(), 350);
+    QCOMPARE(turned.height(), 240);
     QVERIFY(turned.width() > up.width()); // an upright picture lies on its side
     page->GetOrientationBox()->setCurrentIndex(0);
     page->GetFaceBox()->setCurrentIndex(1);

@@ -24,6 +24,7 @@
 #include <QGraphicsView>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
@@ -187,6 +188,26 @@ void TestMotifWindow::computeWithoutDataSaysSo()
     window.ComputeMotifs();
     QCOMPARE(ErrorReporter::Last().first, QStringLiteral("Error - No Data Set"));
     QCOMPARE(window.GetCandidates()->GetMotifCount(), 0);
+
+    // A search that finds nothing says so; one that finds candidates counts them.
+    MotifFixture f;
+    f.window.ComputeMotifs();
+    const int found = f.window.GetCandidates()->GetMotifCount();
+    QVERIFY(found > 0);
+    QCOMPARE(f.window.statusBar()->currentMessage(), QStringLiteral("%1 candidate motif(s) found.").arg(found));
+    // Plain noise: no 40-row window correlates above 0.99 with another.
+    std::mt19937 random(11);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<double> x(2000);
+    for (double& v : x)
+        v = noise(random);
+    std::unique_ptr<DataSet> plain = TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
+    f.window.SetDataSet(plain.get());
+    f.window.GetThresholdBox()->setValue(0.99);
+    f.window.ComputeMotifs();
+    QCOMPARE(f.window.GetCandidates()->GetMotifCount(), 0);
+    QCOMPARE(f.window.statusBar()->currentMessage(), MotifWindow::NoMotifsText());
+    f.window.SetDataSet(f.data.get());
 }
 
 void TestMotifWindow::rejectDropsTheRow()

@@ -194,6 +194,7 @@ void TestVideoTimeLine::importFromTheMainWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QGraphicsItem* bar = w.GetVideoTimeLine()->items().first();
+    QCOMPARE(bar->toolTip(), QString("/nowhere/$(touch x); dive.mp4"));
     const QPoint press = view->mapFromScene(bar->mapToScene(QPointF(10, 5)));
     QVERIFY(view->viewport()->rect().contains(press));
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, press);

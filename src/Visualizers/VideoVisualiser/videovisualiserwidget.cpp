@@ -1,6 +1,9 @@
 #include "videovisualiserwidget.h"
 
 #include "Visualizers/VideoVisualiser/videographicsitem.h"
+#include "videosequence.h"
+
+#include <QDir>
 
 VideoVisualiserWidget::VideoVisualiserWidget(QObject* parent)
     : QGraphicsScene(parent)
@@ -8,10 +11,13 @@ VideoVisualiserWidget::VideoVisualiserWidget(QObject* parent)
     setSceneRect(0, 0, 1000, 20);
 }
 
-VideoGraphicsItem* VideoVisualiserWidget::AddVideoSequence(VideoSequence*)
+VideoGraphicsItem* VideoVisualiserWidget::AddVideoSequence(VideoSequence* video)
 {
     auto* bar = new VideoGraphicsItem();
     addItem(bar);
     bar->setPos(0, 0);
+    // Bars look alike: the pointer tells which file a bar stands for.
+    if (video)
+        bar->setToolTip(QDir::toNativeSeparators(video->GetPath()));
     return bar;
 }
