@@ -568,6 +568,8 @@ TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, i
     start->longitude = startLong;
     DRPathBuilder builder(data, headingAttr, speedAttr);
     builder.SetProgressReporter(progress);
+    // One block for the positions: a week of rows is tens of millions of them.
+    builder.SetBlockAllocation(true);
     if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start.get(), headingOffset, speedCoef, startIndex,
                              n, thresholdOn, threshold)) {
         m_Cancelled = builder.WasCancelled();
@@ -577,7 +579,8 @@ TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, i
     start.release();  // the list holds it now
     auto* track = new TrackPath();
     track->SetWidth(1);
-    track->SetPoints(points.release());
+    const int blockSize = builder.GetPointBlockSize();
+    track->SetPoints(points.release(), builder.TakePointBlock(), blockSize);
     track->SetColor(Qt::red);
     return track;
 }
