@@ -10,42 +10,61 @@
 
 namespace {
 
+// Buffers the three columns share, so a week of rows is allocated once
+// rather than once per column and step.
+struct LocalVarianceBuffers
+{
+    std::vector<double> sums;
+    std::vector<double> squares;
+    std::vector<double> smooth;
+    std::vector<double> variance;
+    std::vector<int> run;
+};
+
 // Entry k of the result is the windowed mean of the window that last covered
 // k: windows start at 0, step, 2 step, ... while start < n - window, later
 // ones overwriting earlier ones. Rows no window covers (a step longer than
 // the window, or the tail) take the window that started last before them.
-std::vector<double> LocalVarianceSmooth(const double* values, int n, int window, int step)
+void LocalVarianceSmooth(const double* values, int n, int window, int step, LocalVarianceBuffers& buffers)
 {
     const int lastStart = ((n - window - 1) / step) * step; // largest start below n - window
     const int windows = lastStart / step + 1;
-    std::vector<double> sums(static_cast<size_t>(lastStart + 1));
+    std::vector<double>& sums = buffers.sums;
+    sums.resize(static_cast<size_t>(lastStart + 1));
     DataTransformer::WindowSums(values, 0, 0, lastStart + 1, window, sums.data());
-    std::vector<double> out(static_cast<size_t>(n));
+    std::vector<double>& out = buffers.smooth;
+    out.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int start = std::min(windows - 1, k / step) * step;
         out[static_cast<size_t>(k)] = double(float(sums[static_cast<size_t>(start)]) / float(window));
     }
-    return out;
 }
 
-// Entry k (k < n - window) is the population variance of the window starting
-// at k; the tail takes the last window's. A window of equal values has
-// variance 0 exactly.
-std::vector<double> LocalVarianceWindows(const std::vector<double>& values, int window)
+// Entry k (k < n - window) of buffers.variance is the population variance of
+// the window of buffers.smooth starting at k; the tail takes the last
+// window's. A window of equal values has variance 0 exactly.
+void LocalVarianceWindows(int window, LocalVarianceBuffers& buffers)
 {
+    const std::vector<double>& values = buffers.smooth;
     const int n = static_cast<int>(values.size());
     const int starts = n - window; // windows start at 0 .. n - window - 1
-    std::vector<double> sums(static_cast<size_t>(starts));
-    std::vector<double> squares(static_cast<size_t>(starts));
+    std::vector<double>& sums = buffers.sums;
+    std::vector<double>& squares = buffers.squares;
+    sums.resize(static_cast<size_t>(starts));
+    squares.resize(static_cast<size_t>(starts));
     DataTransformer::WindowSums(values.data(), 0, 0, starts, window, sums.data());
     DataTransformer::WindowSquareSums(values.data(), 0, 0, starts, window, squares.data());
     // Length of the run of equal values that ends at each position.
-    std::vector<int> run(static_cast<size_t>(n), 1);
+    std::vector<int>& run = buffers.run;
+    run.resize(static_cast<size_t>(n));
+    if (n > 0)
+        run[0] = 1;
     for (int k = 1; k < n; ++k) {
-        if (values[static_cast<size_t>(k)] == values[static_cast<size_t>(k - 1)])
-            run[static_cast<size_t>(k)] = run[static_cast<size_t>(k - 1)] + 1;
+        run[static_cast<size_t>(k)] =
+            values[static_cast<size_t>(k)] == values[static_cast<size_t>(k - 1)] ? run[static_cast<size_t>(k - 1)] + 1 : 1;
     }
-    std::vector<double> out(static_cast<size_t>(n));
+    std::vector<double>& out = buffers.variance;
+    out.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int j = std::min(k, starts - 1);
         double variance = 0.0;
@@ -55,7 +74,6 @@ std::vector<double> LocalVarianceWindows(const std::vector<double>& values, int 
         }
         out[static_cast<size_t>(k)] = variance;
     }
-    return out;
 }
 
 } // namespace
@@ -78,23 +96,27 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
             return false;
     }
 
-    std::vector<double> variances[3];
-    for (int c = 0; c < 3; ++c)
-        variances[c] =
-            LocalVarianceWindows(LocalVarianceSmooth(columns[c], n, smoothingWindow, smoothingStep), varianceWindow);
+    // The squared length of the three variances, summed column by column in
+    // the order x, y, z (the same sums as x * x + y * y + z * z).
+    LocalVarianceBuffers buffers;
+    std::vector<double> squaredLength(static_cast<size_t>(n));
+    for (int c = 0; c < 3; ++c) {
+        LocalVarianceSmooth(columns[c], n, smoothingWindow, smoothingStep, buffers);
+        LocalVarianceWindows(varianceWindow, buffers);
+        const std::vector<double>& v = buffers.variance;
+        for (size_t r = 0; r < squaredLength.size(); ++r)
+            squaredLength[r] = c == 0 ? v[r] * v[r] : squaredLength[r] + v[r] * v[r];
+    }
+    buffers = LocalVarianceBuffers();
 
     std::vector<float> magnitude(static_cast<size_t>(n));
     for (size_t r = 0; r < magnitude.size(); ++r) {
-        const double x = variances[0][r];
-        const double y = variances[1][r];
-        const double z = variances[2][r];
-        float m = float(std::sqrt(x * x + y * y + z * z));
+        float m = float(std::sqrt(squaredLength[r]));
         if (threshold > m)
             m = 0.0f;
         magnitude[r] = m;
     }
-    for (auto& v : variances)
-        std::vector<double>().swap(v);
+    std::vector<double>().swap(squaredLength);
 
     ExtremaPersistence persistence;
     std::vector<ExtremaPersistence::Pair> pairs;

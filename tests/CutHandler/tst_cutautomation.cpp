@@ -559,6 +559,7 @@ private slots:
         QTest::addColumn<int>("cuts"); // -1: any number above 0
         QTest::newRow("constant") << "constant" << 10 << 5 << 99 << true << 0;
         QTest::newRow("one jump") << "jump" << 10 << 5 << 99 << true << -1;
+        QTest::newRow("a jump in the third column only") << "z jump" << 10 << 5 << 99 << true << -1;
         QTest::newRow("step 0") << "jump" << 10 << 0 << 99 << false << 0;
         QTest::newRow("window 0") << "jump" << 0 << 5 << 99 << false << 0;
         QTest::newRow("window as long as the data") << "jump" << 10 << 5 << 1000 << false << 0;
@@ -572,11 +573,13 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, cuts);
         std::vector<double> values(1000, 0.3);
-        if (signal == "jump") {
-            for (size_t i = 500; i < values.size(); ++i)
-                values[i] = 4.0;
-        }
-        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {values, values, values});
+        std::vector<double> jumping = values;
+        for (size_t i = 500; i < jumping.size(); ++i)
+            jumping[i] = 4.0;
+        if (signal == "jump")
+            values = jumping;
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"},
+                                                   {values, values, signal == "z jump" ? jumping : values});
         CutCollection collection;
         collection.InsertCut(0, 1000, CutSegment::UNLABELED);
         CutAutomation automation;
