@@ -49,15 +49,26 @@ void BM_FirstPaint(benchmark::State& state)
     }
 }
 
+// An 800 by 600 view of one track, painted once.
+struct ShownTrack
+{
+    PathVisualisationWidget view;
+    QImage image{800, 600, QImage::Format_ARGB32};
+
+    explicit ShownTrack(TrackPath* track)
+    {
+        view.resize(800, 600);
+        view.AddPath(0, track);
+        view.SetPathVisible(0, true);
+        view.render(&image);
+    }
+};
+
 void BM_CachedRepaint(benchmark::State& state)
 {
-    TrackPath* track = Track(state.range(0)).get();
-    PathVisualisationWidget view;
-    view.resize(800, 600);
-    view.AddPath(0, track);
-    view.SetPathVisible(0, true);
-    QImage image(800, 600, QImage::Format_ARGB32);
-    view.render(&image);
+    ShownTrack shown(Track(state.range(0)).get());
+    PathVisualisationWidget& view = shown.view;
+    QImage& image = shown.image;
     for (auto _ : state)
         view.render(&image);
     state.counters["builds"] = view.GetPictureBuilds();
@@ -66,13 +77,9 @@ void BM_CachedRepaint(benchmark::State& state)
 
 void BM_WheelZoom(benchmark::State& state)
 {
-    TrackPath* track = Track(state.range(0)).get();
-    PathVisualisationWidget view;
-    view.resize(800, 600);
-    view.AddPath(0, track);
-    view.SetPathVisible(0, true);
-    QImage image(800, 600, QImage::Format_ARGB32);
-    view.render(&image);
+    ShownTrack shown(Track(state.range(0)).get());
+    PathVisualisationWidget& view = shown.view;
+    QImage& image = shown.image;
     int angle = 120;
     for (auto _ : state) {
         QWheelEvent wheel(QPointF(400, 300), QPointF(400, 300), QPoint(), QPoint(0, angle), Qt::NoButton,

@@ -136,6 +136,15 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
     return true;
 }
 
+bool GPSPathCorrector::FindAnchorsOrRefuse(std::vector<int>* anchors, int* lastFix)
+{
+    if (FindAnchors(anchors, lastFix))
+        return true;
+    qDebug() << "Problem with alignment";
+    m_ErrorText = QStringLiteral("Error - No row holds a GPS fix (a non-zero latitude and longitude).");
+    return false;
+}
+
 bool GPSPathCorrector::Generate(bool distance)
 {
     if (!CheckInputs(false))
@@ -197,11 +206,8 @@ bool GPSPathCorrector::RewritePass(bool distance, const QList<LatLongPoint*>& tr
 {
     std::vector<int> anchors;
     int last = -1;
-    if (!FindAnchors(&anchors, &last)) {
-        qDebug() << "Problem with alignment";
-        m_ErrorText = QStringLiteral("Error - No row holds a GPS fix (a non-zero latitude and longitude).");
+    if (!FindAnchorsOrRefuse(&anchors, &last))
         return false;
-    }
     const int n = m_Data->GetItemCount();
     const double* lat = m_Data->GetColumnData(m_Latitude);
     const double* lon = m_Data->GetColumnData(m_Longitude);
@@ -276,11 +282,8 @@ bool GPSPathCorrector::RunPass(bool distance, const Source& source)
 {
     std::vector<int> anchors;
     int last = -1;
-    if (!FindAnchors(&anchors, &last)) {
-        qDebug() << "Problem with alignment";
-        m_ErrorText = QStringLiteral("Error - No row holds a GPS fix (a non-zero latitude and longitude).");
+    if (!FindAnchorsOrRefuse(&anchors, &last))
         return false;
-    }
     const int n = m_Data->GetItemCount();
     const double* lat = m_Data->GetColumnData(m_Latitude);
     const double* lon = m_Data->GetColumnData(m_Longitude);

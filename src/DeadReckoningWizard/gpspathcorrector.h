@@ -109,6 +109,8 @@ private:
     };
 
     bool CheckInputs(bool needCorrected);
+    // FindAnchors, with the error text of a data set without a fix.
+    bool FindAnchorsOrRefuse(std::vector<int>* anchors, int* lastFix);
     bool Generate(bool distance);
     // New arrays from the source, one integration, the track replaced.
     bool RunPass(bool distance, const Source& source);

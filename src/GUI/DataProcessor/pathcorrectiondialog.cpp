@@ -317,6 +317,13 @@ void PathCorrectionDialog::SyncBounds()
         return;
     double minLat, maxLat, minLong, maxLong;
     m_View->GetBounds(minLat, maxLat, minLong, maxLong);
+    ShowBounds(minLat, maxLat, minLong, maxLong);
+}
+
+void PathCorrectionDialog::ShowBounds(double minLat, double maxLat, double minLong, double maxLong)
+{
+    // Written without signals, so the view does not jump to the boxes'
+    // rounded values.
     for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
         bound->blockSignals(true);
     m_MinLat->setValue(minLat);
@@ -339,14 +346,7 @@ void PathCorrectionDialog::ShowViewBounds()
     }
     double minLat, maxLat, minLong, maxLong;
     m_View->GetShownBounds(minLat, maxLat, minLong, maxLong);
-    for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
-        bound->blockSignals(true);
-    m_MinLat->setValue(minLat);
-    m_MaxLat->setValue(maxLat);
-    m_MinLong->setValue(minLong);
-    m_MaxLong->setValue(maxLong);
-    for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
-        bound->blockSignals(false);
+    ShowBounds(minLat, maxLat, minLong, maxLong);
 }
 
 void PathCorrectionDialog::newAxisBounds()

@@ -106,6 +106,8 @@ private:
     bool ReadStart(double* latitude, double* longitude);
     void Replace(PathIDs id, std::unique_ptr<TrackPath> track);
     void SyncBounds();
+    // Writes four bounds into the Custom Axis boxes.
+    void ShowBounds(double minLat, double maxLat, double minLong, double maxLong);
     // The view's bounds after the mouse zoomed, panned or reset it.
     void ShowViewBounds();
     // Integrates the corrected track from the given per-row arrays (n each)
