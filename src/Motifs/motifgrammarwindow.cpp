@@ -101,10 +101,13 @@ void MotifGrammarWindow::BuildForm(bool withCutOptions)
     m_Plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(m_List);
     row->addWidget(m_Plot);
+    m_Summary = new QLabel();
+    m_Summary->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(parameters);
     layout->addWidget(results);
+    layout->addWidget(m_Summary);
 
     connect(m_Compute, &QPushButton::clicked, this, &MotifGrammarWindow::computeMotifs);
     connect(m_Extract, &QPushButton::clicked, this, &MotifGrammarWindow::extractCurrentMotif);
@@ -167,6 +170,18 @@ void MotifGrammarWindow::computeMotifs()
             item->AddOccurrence(rows.first, rows.second);
         m_List->addItem(item);
     }
+    // A list of the start rule alone looks like a search that did nothing.
+    if (rules.size() <= 1)
+        m_Summary->setText(NoRulesText());
+    else
+        m_Summary->setText(tr("%1 rules below the start rule R0; activate one (double-click) to see where it occurs.")
+                               .arg(rules.size() - 1));
+}
+
+QString MotifGrammarWindow::NoRulesText()
+{
+    return tr("No repeated pattern: the grammar holds only its start rule R0. The words are made from the data "
+              "set's first column.");
 }
 
 void MotifGrammarWindow::itemClicked(QListWidgetItem* item)

@@ -18,6 +18,7 @@ class LabelCollection;
 class LabeledDataTabWidget;
 class MultipleLinePlotWidget;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -79,6 +80,9 @@ public:
     MultipleLinePlotWidget* GetPlot() const { return m_Plot; }
     // The label the last "Extract Motif" made (null before).
     BehaviorLabel* GetLastExtractedLabel() const { return m_LastLabel; }
+    // The line under the results that says what the last run found.
+    QLabel* GetSummaryLabel() const { return m_Summary; }
+    static QString NoRulesText();
 
 signals:
     void ClassificationsUpdated();
@@ -116,6 +120,7 @@ private:
     QPushButton* m_Compute = nullptr;
     QPushButton* m_Extract = nullptr;
     QListWidget* m_List = nullptr;
+    QLabel* m_Summary = nullptr;
     MultipleLinePlotWidget* m_Plot = nullptr;
     // The keys of the overlay's lines, one per shown occurrence.
     std::vector<std::unique_ptr<CutSegment>> m_OverlayKeys;

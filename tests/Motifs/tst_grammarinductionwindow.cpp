@@ -148,6 +148,7 @@ void TestGrammarInductionWindow::rulesListedAndShown()
     QTest::mouseClick(bench.window->GetComputeButton(), Qt::LeftButton);
     QListWidget* list = bench.window->GetResultList();
     QCOMPARE(WindowListTexts(list), (QStringList{"R2 -> ad da   (4)", "R1 -> R2 R2   (2)", "R0 -> R1 R1   (1)"}));
+    QVERIFY(bench.window->GetSummaryLabel()->text().startsWith(QStringLiteral("2 rules below the start rule R0")));
     auto* item = dynamic_cast<SAXStringListItem*>(list->item(0));
     QVERIFY(item);
     QCOMPARE(item->GetOccurrences(), (WindowPairs{{0, 8}, {8, 16}, {20, 28}, {28, 36}}));
@@ -167,6 +168,13 @@ void TestGrammarInductionWindow::rulesListedAndShown()
 
 void TestGrammarInductionWindow::correlationRulesInDiscoveryOrder()
 {
+    // A series without a repeat leaves the start rule alone, and says so.
+    {
+        GrammarWindowBench plain(new GrammarInductionWindow(), QStringLiteral("ABF"));
+        plain.window->computeMotifs();
+        QCOMPARE(plain.window->GetResultList()->count(), 1);
+        QCOMPARE(plain.window->GetSummaryLabel()->text(), MotifGrammarWindow::NoRulesText());
+    }
     GrammarWindowBench bench(new CorrelationInductionWindow());
     bench.window->computeMotifs();
     QCOMPARE(WindowListTexts(bench.window->GetResultList()),
