@@ -254,6 +254,7 @@ void TestDRViewsGL::spaceTimeCubeDrawsTheTrackOverTheMap()
     SpaceTimeCubeWidget window(nullptr, data.get(), 0, 1);
     QCOMPARE(window.windowTitle(), QString("Space Time Cube"));
     TrackPathSpaceTimeCubeGL* cube = window.GetCubeView();
+    QCOMPARE(cube->windowTitle(), QString("Space Time Cube - View"));
     cube->GetMap()->SetTileServer(config);
     QVERIFY(DRGLShown(&window));
     QVERIFY(QTest::qWaitForWindowExposed(cube));

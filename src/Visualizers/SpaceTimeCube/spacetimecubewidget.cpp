@@ -35,7 +35,8 @@ SpaceTimeCubeWidget::SpaceTimeCubeWidget(CutCollection*, DataSet* dataSet, int h
 
     // The cube: a window of its own, made before the controls that drive it.
     m_CubeView = new TrackPathSpaceTimeCubeGL(nullptr);
-    m_CubeView->setWindowTitle(tr("Space Time Cube"));
+    // Its own window beside the controls: named apart from them.
+    m_CubeView->setWindowTitle(tr("Space Time Cube - View"));
     m_CubeView->setMinimumSize(600, 600);
     m_CubeView->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 
