@@ -22,16 +22,9 @@
 
 namespace {
 
-std::unique_ptr<TrackPath>& Track(std::int64_t points)
+TrackPath* Track(std::int64_t points)
 {
-    static std::int64_t built = -1;
-    static std::unique_ptr<TrackPath> track;
-    if (built != points) {
-        track.reset();
-        track = BenchUtil::RandomWalkTrack(points, 7, 59.9138204, 10.7387413);
-        built = points;
-    }
-    return track;
+    return BenchUtil::SharedRandomWalkTrack(points, 7, 59.9138204, 10.7387413);
 }
 
 // Every other stretch of 1000 rows labelled (half of the rows).
@@ -56,7 +49,7 @@ void Paint(SlippyMapPathVis& view, QImage& image)
 
 void BM_AddAndFirstPaint(benchmark::State& state)
 {
-    TrackPath* track = Track(state.range(0)).get();
+    TrackPath* track = Track(state.range(0));
     QImage image(1000, 700, QImage::Format_RGB32);
     for (auto _ : state) {
         SlippyMapPathVis view;
@@ -69,7 +62,7 @@ void BM_AddAndFirstPaint(benchmark::State& state)
 
 void BM_PanStep(benchmark::State& state)
 {
-    TrackPath* track = Track(state.range(0)).get();
+    TrackPath* track = Track(state.range(0));
     std::unique_ptr<HalfLabelled> labels;
     if (state.range(1))
         labels = std::make_unique<HalfLabelled>(state.range(0));

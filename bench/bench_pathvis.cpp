@@ -21,21 +21,14 @@
 
 namespace {
 
-std::unique_ptr<TrackPath>& Track(std::int64_t points)
+TrackPath* Track(std::int64_t points)
 {
-    static std::int64_t built = -1;
-    static std::unique_ptr<TrackPath> track;
-    if (built != points) {
-        track.reset();
-        track = BenchUtil::RandomWalkTrack(points, 11, 59.9, 10.7);
-        built = points;
-    }
-    return track;
+    return BenchUtil::SharedRandomWalkTrack(points, 11, 59.9, 10.7);
 }
 
 void BM_FirstPaint(benchmark::State& state)
 {
-    TrackPath* track = Track(state.range(0)).get();
+    TrackPath* track = Track(state.range(0));
     QImage image(800, 600, QImage::Format_ARGB32);
     for (auto _ : state) {
         PathVisualisationWidget view;
@@ -66,7 +59,7 @@ struct ShownTrack
 
 void BM_CachedRepaint(benchmark::State& state)
 {
-    ShownTrack shown(Track(state.range(0)).get());
+    ShownTrack shown(Track(state.range(0)));
     PathVisualisationWidget& view = shown.view;
     QImage& image = shown.image;
     for (auto _ : state)
@@ -77,7 +70,7 @@ void BM_CachedRepaint(benchmark::State& state)
 
 void BM_WheelZoom(benchmark::State& state)
 {
-    ShownTrack shown(Track(state.range(0)).get());
+    ShownTrack shown(Track(state.range(0)));
     PathVisualisationWidget& view = shown.view;
     QImage& image = shown.image;
     int angle = 120;

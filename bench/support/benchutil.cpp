@@ -108,4 +108,16 @@ void UseNoTileServer()
     TileServerConfig::SetProcessOverride(offline);
 }
 
+TrackPath* SharedRandomWalkTrack(std::int64_t points, unsigned seed, double latitude, double longitude)
+{
+    static std::int64_t built = -1;
+    static std::unique_ptr<TrackPath> track;
+    if (built != points) {
+        track.reset();
+        track = RandomWalkTrack(points, seed, latitude, longitude);
+        built = points;
+    }
+    return track.get();
+}
+
 } // namespace BenchUtil

@@ -32,6 +32,9 @@ void AppendHeadingAndSpeed(std::vector<std::vector<double>>& columns, int compas
 // A red track of `points` positions, a random walk (steps N(0, 2e-6)
 // degrees, generator seeded with `seed`) from the given start.
 std::unique_ptr<TrackPath> RandomWalkTrack(std::int64_t points, unsigned seed, double latitude, double longitude);
+// The same, kept for the process and made again only when `points` changes,
+// so benchmark cases of one size share it.
+TrackPath* SharedRandomWalkTrack(std::int64_t points, unsigned seed, double latitude, double longitude);
 // No tile server and no disk cache for this process: maps show grey tiles.
 void UseNoTileServer();
 

@@ -195,9 +195,9 @@ void PathVisualisationWidget::SetBounds(double minLat, double maxLat, double min
     Changed();
 }
 
-void PathVisualisationWidget::SetUserSpecified(bool spec)
+void PathVisualisationWidget::SetUserSpecified(bool on)
 {
-    m_UserSpecified = spec;
+    m_UserSpecified = on;
     UpdateAxes();
     Changed();
 }

@@ -83,7 +83,7 @@ public:
     int GetPictureBuilds() const { return m_PictureBuilds; }
 
 public slots:
-    void SetUserSpecified(bool spec);
+    void SetUserSpecified(bool on);
     void SetAlignmentSkip(int val);
 
 signals:
