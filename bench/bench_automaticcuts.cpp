@@ -89,6 +89,30 @@ void BM_PeriodicCuts(benchmark::State& state)
     AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePeriodicCuts(40); });
 }
 
+// About as many cuts as the PIP stress case below makes: the cost of the
+// cut segments themselves.
+void BM_PeriodicCutsEverySevenRows(benchmark::State& state)
+{
+    AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePeriodicCuts(7); });
+}
+
+// The splitting of the PIP stress case without the cut segments.
+void BM_PipExtractionAlone(benchmark::State& state)
+{
+    AutoCutQuietLog();
+    const int rows = static_cast<int>(state.range(0));
+    DataSet* data = SharedAutoCutData(rows);
+    size_t pieces = 0;
+    for (auto _ : state) {
+        PIPExtractor extractor;
+        extractor.SetDataSet(data);
+        extractor.SetDistanceMeasure(1);
+        extractor.Extract(0, 0, 0.1, PIPExtractor::MinimumDistance);
+        pieces = extractor.GetSegments().size();
+    }
+    state.counters["pieces"] = double(pieces);
+}
+
 void BM_MinimaMaximaCuts(benchmark::State& state)
 {
     AutoCutLoop(state, [](CutAutomation& a) { return a.GenerateMinimaMaximaCuts(0, 1.0); });
@@ -116,6 +140,8 @@ void BM_SharpTransitionCuts(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PeriodicCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeriodicCutsEverySevenRows)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PipExtractionAlone)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MinimaMaximaCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PipCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PipCutsTenThousandPartitions)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);

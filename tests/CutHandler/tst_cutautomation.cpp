@@ -1,5 +1,6 @@
 #include "Common/modalseam.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
+#include "CutHandler/PIPHandler/pipsearch.h"
 #include "CutHandler/cutautomation.h"
 #include "CutHandler/cutautomationdialogs.h"
 #include "CutHandler/cutcollection.h"
@@ -523,6 +524,121 @@ private slots:
                 got.append({s.GetStart(), s.GetEnd()});
             QCOMPARE(got, PipByScan(data.get(), measure, rule, partitions, minimum));
         }
+    }
+
+    // The extractor's search bounds whole blocks of long pieces by their
+    // convex hulls under the vertical measure; it must choose the row the
+    // plain scan chooses, on every kind of series, before and after rows
+    // are marked.
+    void pipSearchAgreesWithTheScan_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addRow("noisy waves") << 0;
+        QTest::addRow("whole numbers, many ties") << 1;
+        QTest::addRow("huge values") << 2;
+        QTest::addRow("quotients below the normal range") << 3;
+        QTest::addRow("not numbers and infinities") << 4;
+        QTest::addRow("constant") << 5;
+    }
+    void pipSearchAgreesWithTheScan()
+    {
+        QFETCH(int, kind);
+        QRandomGenerator random(900 + kind);
+        const int n = 40000;
+        std::vector<double> values(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            double v = 0.0;
+            switch (kind) {
+            case 0: v = ((r / 4000) % 3 == 0 ? std::sin(r * 0.3) * 1.1 : 0.0) + random.generateDouble() * 0.1 - 0.05; break;
+            case 1: v = double(random.bounded(4)); break;
+            case 2: v = 1e300 * (random.generateDouble() - 0.5); break;
+            case 3: v = double(random.bounded(1000)) * 1e-310; break;
+            case 4: v = random.generateDouble() * 3.0 - 1.5; break;
+            default: v = 2.0; break;
+            }
+            values[static_cast<size_t>(r)] = v;
+        }
+        if (kind == 4) {
+            for (int k = 0; k < 6; ++k)
+                values[random.bounded(n)] = std::nan("");
+            values[random.bounded(n)] = std::numeric_limits<double>::infinity();
+            values[random.bounded(n)] = -std::numeric_limits<double>::infinity();
+        }
+        PipSearch search(values.data(), n, 1);
+        std::vector<int> used(static_cast<size_t>(n), 0);
+        for (int round = 0; round < 40; ++round) {
+            for (int trial = 0; trial < 6; ++trial) {
+                const int s = trial == 0 ? 0 : int(random.bounded(n / 2));
+                const int e = trial == 0 ? n - 1 : s + 6000 + int(random.bounded(n - s - 6000));
+                PIPSegment piece(s, e);
+                piece.ComputeDistance(values.data(), used.data(), 1);
+                double distance = 0.0;
+                int index = -7;
+                search.Farthest(s, e, distance, index);
+                QCOMPARE(distance, piece.GetDistance());
+                if (piece.GetDistance() != PIPSegment::kNoCandidate)
+                    QCOMPARE(index, piece.GetIndex());
+                else
+                    QCOMPARE(index, -7);
+            }
+            // Mark a few runs of rows, as splits do, some across block edges.
+            for (int k = 0; k < 25; ++k) {
+                const int at = k == 0 ? 2047 : int(random.bounded(n));
+                search.MarkUsed(at - 2, at + 2);
+                for (int r = std::max(0, at - 2); r < std::min(n, at + 2); ++r)
+                    used[static_cast<size_t>(r)] = 1;
+            }
+            if (kind == 1 && round == 20)
+                for (int r = 0; r < n; ++r) { // whole blocks used up
+                    if (r % 2048 < 2048 - 3) {
+                        used[static_cast<size_t>(r)] = 1;
+                        search.MarkUsed(r, r + 1);
+                    }
+                }
+        }
+        for (int r = 0; r < n; ++r)
+            QCOMPARE(int(search.Marks()[r] != 0), used[static_cast<size_t>(r)]);
+    }
+
+    // Long series split to small pieces: the extractor (search, depth-first
+    // splitting under the minimum distance rule, queue under the others)
+    // against the plain list scan.
+    void pipMatchesScanOnLongSeries_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("partitions");
+        QTest::addColumn<double>("minimum");
+        QTest::addRow("vertical, distance 0.3") << 1 << 1 << 0 << 0.3;
+        QTest::addRow("vertical, distance 0") << 1 << 1 << 0 << 0.0;
+        QTest::addRow("vertical, 400 partitions") << 1 << 0 << 400 << 0.0;
+        QTest::addRow("vertical, both") << 1 << 2 << 300 << 0.5;
+        QTest::addRow("perpendicular, distance 0.3") << 2 << 1 << 0 << 0.3;
+        QTest::addRow("euclidean, 60 partitions") << 0 << 0 << 60 << 0.0;
+    }
+    void pipMatchesScanOnLongSeries()
+    {
+        QFETCH(int, measure);
+        QFETCH(int, rule);
+        QFETCH(int, partitions);
+        QFETCH(double, minimum);
+        QRandomGenerator random(31);
+        const int n = minimum == 0.0 && rule == 1 ? 2500 : 14000;
+        std::vector<double> values(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            values[static_cast<size_t>(r)] = ((r / 3000) % 2 == 0 ? std::sin(r * 0.3) * 1.2 : 0.0)
+                                             + (random.generateDouble() - 0.5) * 0.3;
+        auto data = AutoCutData(values);
+        PIPExtractor extractor;
+        extractor.SetDataSet(data.get());
+        extractor.SetDistanceMeasure(measure);
+        extractor.Extract(0, partitions, minimum, PIPExtractor::ParameterOptions(rule));
+        QList<QPair<int, int>> got;
+        for (const PIPSegment& s : extractor.GetSegments())
+            got.append({s.GetStart(), s.GetEnd()});
+        const QList<QPair<int, int>> expected = PipByScan(data.get(), measure, rule, partitions, minimum);
+        QVERIFY(expected.size() > 50);
+        QCOMPARE(got, expected);
     }
 
     void pipCutsTileTheRows()

@@ -1,36 +1,217 @@
 #include "pipextractor.h"
 
 #include "DataHandler/dataset.h"
+#include "pipsearch.h"
 
 #include <QDebug>
 #include <algorithm>
-#include <queue>
 
 namespace {
 
-// A piece waiting to be split, keyed so that the queue's top is the piece a
-// scan in row order would pick: the largest distance, and among equal
-// distances the piece latest in the list (pieces tile the rows, so the list
-// order is the order of (start, end)).
-struct PipQueueEntry
+// A piece waiting to be split.
+struct PipPiece
 {
     double distance;
     int start;
     int end;
-    int slot; // position in the extractor's piece store
+    int index; // its farthest row
 };
 
-struct PipQueueLess
+// True when `b` is to be split before `a`: the queue's top is the piece a
+// scan of the list in row order would pick, the largest distance, and among
+// equal distances the piece latest in the list (pieces tile the rows, so the
+// list order is the order of (start, end)).
+bool PipBefore(const PipPiece& a, const PipPiece& b)
 {
-    bool operator()(const PipQueueEntry& a, const PipQueueEntry& b) const
+    if (a.distance != b.distance)
+        return a.distance < b.distance;
+    if (a.start != b.start)
+        return a.start < b.start;
+    return a.end < b.end;
+}
+
+// A four-way heap: half the levels of a binary one, and the four children of
+// an entry lie next to each other, which matters once millions of pieces
+// wait.
+class PipQueue
+{
+public:
+    explicit PipQueue(size_t reserve) { m_Heap.reserve(reserve); }
+
+    bool Empty() const { return m_Heap.empty(); }
+    const std::vector<PipPiece>& Entries() const { return m_Heap; }
+
+    void Push(const PipPiece& piece)
     {
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.start != b.start)
-            return a.start < b.start;
-        return a.end < b.end;
+        size_t i = m_Heap.size();
+        m_Heap.push_back(piece);
+        while (i > 0) {
+            const size_t parent = (i - 1) / 4;
+            if (!PipBefore(m_Heap[parent], piece))
+                break;
+            m_Heap[i] = m_Heap[parent];
+            i = parent;
+        }
+        m_Heap[i] = piece;
     }
+
+    PipPiece Pop()
+    {
+        const PipPiece top = m_Heap.front();
+        const PipPiece last = m_Heap.back();
+        m_Heap.pop_back();
+        const size_t size = m_Heap.size();
+        if (size == 0)
+            return top;
+        size_t i = 0;
+        for (;;) {
+            const size_t first = 4 * i + 1;
+            if (first >= size)
+                break;
+            size_t child = first;
+            const size_t stop = std::min(size, first + 4);
+            for (size_t c = first + 1; c < stop; ++c) {
+                if (PipBefore(m_Heap[child], m_Heap[c]))
+                    child = c;
+            }
+            if (!PipBefore(last, m_Heap[child]))
+                break;
+            m_Heap[i] = m_Heap[child];
+            i = child;
+        }
+        m_Heap[i] = last;
+        return top;
+    }
+
+private:
+    std::vector<PipPiece> m_Heap;
 };
+
+PipPiece Evaluate(PipSearch& search, int start, int end, int index)
+{
+    // A piece keeps the farthest row it had until a new one is found.
+    double distance = PIPSegment::kNoCandidate;
+    search.Farthest(start, end, distance, index);
+    return {distance, start, end, index};
+}
+
+PIPSegment Settle(const PipPiece& piece)
+{
+    return PIPSegment(piece.start, piece.end, piece.index, piece.distance);
+}
+
+void Split(PipSearch& search, int rows, const PipPiece& piece, PipPiece& left, PipPiece& right)
+{
+    const int p = piece.index;
+    search.MarkUsed(std::max(0, p - 2), std::min(rows - 1, p + 2));
+    left = Evaluate(search, piece.start, p, p);
+    right = Evaluate(search, p, piece.end, -1);
+}
+
+// The minimum distance rule, without a queue. The rows a split marks,
+// p - 2 to p + 1, lie inside the piece split: a piece's inner ends are
+// earlier splits, whose own marks keep the next split at least two rows from
+// its start and three from its end. So no split changes another piece's
+// candidates, every piece at or above the minimum is split whatever the
+// order, and the order only decides the last split: the run ends by
+// splitting the piece below the minimum that the queue would give first.
+// Taking the left piece first leaves the pieces in row order.
+void SplitDepthFirst(PipSearch& search, int rows, double minimumDistance, std::vector<PIPSegment>& pieces)
+{
+    std::vector<PipPiece> stack;
+    stack.push_back(Evaluate(search, 0, rows - 1, -1));
+    bool anyLast = false; // a piece below the minimum with a candidate
+    size_t last = 0;      // the one the run ends by splitting
+    PipPiece lastPiece{};
+    while (!stack.empty()) {
+        const PipPiece piece = stack.back();
+        stack.pop_back();
+        if (piece.distance == PIPSegment::kNoCandidate || !(piece.distance >= minimumDistance)) {
+            if (piece.distance != PIPSegment::kNoCandidate && (!anyLast || PipBefore(lastPiece, piece))) {
+                anyLast = true;
+                last = pieces.size();
+                lastPiece = piece;
+            }
+            pieces.push_back(Settle(piece));
+            continue;
+        }
+        PipPiece left;
+        PipPiece right;
+        Split(search, rows, piece, left, right);
+        stack.push_back(right);
+        stack.push_back(left);
+    }
+    if (!anyLast)
+        return; // no candidate left
+    PipPiece left;
+    PipPiece right;
+    Split(search, rows, lastPiece, left, right);
+    pieces[last] = Settle(left);
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(last) + 1, Settle(right));
+}
+
+// The rules that count splits: the pieces in the order of their distances.
+void SplitByQueue(PipSearch& search, int rows, int partitions, double minimumDistance,
+                  PIPExtractor::ParameterOptions stopRule, std::vector<PIPSegment>& pieces)
+{
+    PipQueue queue(1024);
+    // Pieces below the minimum are never split while a piece at or above it
+    // waits, and under both rules the run ends at the first one taken (rule 0
+    // before splitting it, rule 2 after). So they stay out of the queue; the
+    // one the queue would have given first is kept aside.
+    PipPiece below{};
+    bool anyBelow = false;
+    auto place = [&](const PipPiece& piece) {
+        if (piece.distance == PIPSegment::kNoCandidate) {
+            pieces.push_back(Settle(piece));
+        } else if (piece.distance < minimumDistance) {
+            if (!anyBelow || PipBefore(below, piece)) {
+                if (anyBelow)
+                    pieces.push_back(Settle(below));
+                below = piece;
+                anyBelow = true;
+            } else {
+                pieces.push_back(Settle(piece));
+            }
+        } else {
+            queue.Push(piece);
+        }
+    };
+    place(Evaluate(search, 0, rows - 1, -1));
+
+    int splits = 0;
+    for (;;) {
+        PipPiece top;
+        if (!queue.Empty()) {
+            top = queue.Pop();
+        } else if (anyBelow) {
+            top = below;
+            anyBelow = false;
+        } else {
+            break;
+        }
+        if (stopRule == PIPExtractor::NumberPartitions && top.distance < minimumDistance) {
+            pieces.push_back(Settle(top));
+            break;
+        }
+        PipPiece left;
+        PipPiece right;
+        Split(search, rows, top, left, right);
+        place(left);
+        place(right);
+        ++splits;
+        if (!PIPExtractor::parameterConditionMeet(stopRule, top.distance, splits, partitions, minimumDistance))
+            break;
+    }
+
+    for (const PipPiece& piece : queue.Entries())
+        pieces.push_back(Settle(piece));
+    if (anyBelow)
+        pieces.push_back(Settle(below));
+    std::sort(pieces.begin(), pieces.end(), [](const PIPSegment& a, const PIPSegment& b) {
+        return a.GetStart() < b.GetStart() || (a.GetStart() == b.GetStart() && a.GetEnd() < b.GetEnd());
+    });
+}
 
 } // namespace
 
@@ -46,46 +227,18 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     if (!values || m_DataSet->GetColumnLength(attribute) < n)
         return;
 
-    std::vector<int> used(static_cast<size_t>(n), 0);
-    std::vector<PIPSegment> store;
-    store.emplace_back(0, n - 1);
-    store.back().ComputeDistance(values, used.data(), m_Measure);
-
-    std::priority_queue<PipQueueEntry, std::vector<PipQueueEntry>, PipQueueLess> queue;
-    auto push = [&](int slot) {
-        const PIPSegment& piece = store[static_cast<size_t>(slot)];
-        if (piece.GetDistance() != PIPSegment::kNoCandidate)
-            queue.push({piece.GetDistance(), piece.GetStart(), piece.GetEnd(), slot});
-    };
-    push(0);
-
-    int splits = 0;
-    while (!queue.empty()) {
-        const PipQueueEntry top = queue.top();
-        queue.pop();
-        const double distance = top.distance;
-        if (stopRule == NumberPartitions && distance < minimumDistance)
-            break;
-        const int p = store[static_cast<size_t>(top.slot)].GetIndex();
-        for (int r = std::max(0, p - 2); r < std::min(n - 1, p + 2); ++r)
-            used[static_cast<size_t>(r)] = 1;
-        const int oldEnd = store[static_cast<size_t>(top.slot)].GetEnd();
-        store[static_cast<size_t>(top.slot)].SetEnd(p);
-        store[static_cast<size_t>(top.slot)].ComputeDistance(values, used.data(), m_Measure);
-        store.emplace_back(p, oldEnd);
-        const int added = static_cast<int>(store.size()) - 1;
-        store.back().ComputeDistance(values, used.data(), m_Measure);
-        push(top.slot);
-        push(added);
-        ++splits;
-        if (!parameterConditionMeet(stopRule, distance, splits, partitions, minimumDistance))
-            break;
-    }
-
-    std::sort(store.begin(), store.end(), [](const PIPSegment& a, const PIPSegment& b) {
-        return a.GetStart() < b.GetStart() || (a.GetStart() == b.GetStart() && a.GetEnd() < b.GetEnd());
-    });
-    m_Segments = std::move(store);
+    PipSearch search(values, n, m_Measure);
+    std::vector<PIPSegment> pieces;
+    // Every split takes an unused row and a piece with a candidate has two
+    // rows, so there are seldom more than n / 2 + 1 pieces. Reserving that
+    // much address space costs nothing until it is touched and spares the
+    // copies of a growing list.
+    pieces.reserve(static_cast<size_t>(n) / 2 + 2);
+    if (stopRule == MinimumDistance)
+        SplitDepthFirst(search, n, minimumDistance, pieces);
+    else
+        SplitByQueue(search, n, partitions, minimumDistance, stopRule, pieces);
+    m_Segments = std::move(pieces);
 }
 
 bool PIPExtractor::parameterConditionMeet(ParameterOptions option, double distance, int count, int partitions,

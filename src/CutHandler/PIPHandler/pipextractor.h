@@ -10,10 +10,11 @@ class DataSet;
 
 // Splits the series of one attribute recursively at its perceptually
 // important points: each step splits the piece whose farthest candidate lies
-// farthest away, until the stopping rule says enough. The pieces wait in a
-// priority queue, so a long series split thousands of times does not rescan
-// every piece per split; the choice (largest distance, the later piece on a
-// tie) is the same as a scan of the list in row order.
+// farthest away, until the stopping rule says enough. The choice (largest
+// distance, the later piece on a tie) is the same as a scan of the list in
+// row order, without the scan: the pieces wait in a heap, or, under the
+// minimum distance rule, where the order of splits cannot change the result,
+// are split depth first.
 class PIPExtractor
 {
 public:

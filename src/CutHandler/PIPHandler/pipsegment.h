@@ -12,6 +12,14 @@ public:
     static constexpr double kNoCandidate = -100.0;
 
     PIPSegment(int start, int end);
+    // A piece whose farthest point is already known.
+    PIPSegment(int start, int end, int index, double distance)
+        : m_Start(start)
+        , m_End(end)
+        , m_Index(index)
+        , m_Distance(distance)
+    {
+    }
 
     int GetStart() const { return m_Start; }
     int GetEnd() const { return m_End; }

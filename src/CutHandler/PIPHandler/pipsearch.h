@@ -1,0 +1,56 @@
+#ifndef PIPSEARCH_H
+#define PIPSEARCH_H
+
+#include <cstdint>
+#include <vector>
+
+// The extractor's search for the farthest unused row of a piece, over one
+// column and the used marks of one extraction (a byte per row). It chooses
+// exactly the row PIPSegment::ComputeDistance chooses.
+//
+// A long series split with a small minimum distance is mostly split near the
+// ends of long pieces: a chord from a whole-number end to a peak has its
+// farthest point close to that peak, so each split shaves a few rows off a
+// piece of millions, and a scan per split would read every row a hundred
+// times. Under the vertical measure a row's distance is a linear function of
+// the point (row, value) in absolute value, whose largest value over a block
+// of rows is taken at a corner of the block's convex hull. The search keeps
+// the lower and upper hull of the unused rows of each block of
+// PipScan::kBlock rows (built when first needed, rebuilt after rows of the
+// block are marked), bounds whole blocks by their corners, and scans row by
+// row only the ends of the piece and the blocks whose bound comes within
+// rounding of the best row seen. The other measures scan every row.
+class PipSearch
+{
+public:
+    PipSearch(const double* values, int rows, int measure);
+
+    // Sets `distance` to the farthest candidate's distance and `index` to its
+    // row; leaves `index` as it was and `distance` at
+    // PIPSegment::kNoCandidate when [start, end) has no candidate.
+    void Farthest(int start, int end, double& distance, int& index);
+    // Marks rows [from, to) as used.
+    void MarkUsed(int from, int to);
+
+    const std::uint8_t* Marks() const { return m_Used.data(); }
+
+private:
+    struct Hull
+    {
+        std::vector<int> corners; // lower hull, then upper hull, rows
+        double largestMagnitude = 0.0;
+        bool built = false;
+        bool scanOnly = false; // the block holds a value that is not a finite number
+    };
+
+    void Build(int block);
+    void FarthestByHulls(int start, int end, double& distance, int& index);
+
+    const double* m_Values;
+    int m_Rows;
+    int m_Measure;
+    std::vector<std::uint8_t> m_Used;
+    std::vector<Hull> m_Hulls;
+};
+
+#endif // PIPSEARCH_H
