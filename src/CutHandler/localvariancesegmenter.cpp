@@ -10,71 +10,28 @@
 
 namespace {
 
-// Buffers the three columns share, so a week of rows is allocated once
-// rather than once per column and step.
-struct LocalVarianceBuffers
+// Rows of magnitude made per chunk: the work goes chunk by chunk through all
+// three columns, so a week of rows needs no column-long buffer but the
+// magnitude itself.
+constexpr int kLocalVarianceChunk = 1 << 16;
+
+// The windows of one chunk and one column. Window sums do not depend on the
+// range they are computed in, so chunks give the numbers of a whole pass.
+struct LocalVarianceChunk
 {
+    std::vector<double> rawSums;
+    std::vector<double> smooth;
     std::vector<double> sums;
     std::vector<double> squares;
-    std::vector<double> smooth;
-    std::vector<double> variance;
-    std::vector<int> run;
 };
 
-// Entry k of the result is the windowed mean of the window that last covered
-// k: windows start at 0, step, 2 step, ... while start < n - window, later
-// ones overwriting earlier ones. Rows no window covers (a step longer than
-// the window, or the tail) take the window that started last before them.
-void LocalVarianceSmooth(const double* values, int n, int window, int step, LocalVarianceBuffers& buffers)
+// The run of equal smoothed values that ends at position `at` of a column.
+struct LocalVarianceRun
 {
-    const int lastStart = ((n - window - 1) / step) * step; // largest start below n - window
-    const int windows = lastStart / step + 1;
-    std::vector<double>& sums = buffers.sums;
-    sums.resize(static_cast<size_t>(lastStart + 1));
-    DataTransformer::WindowSums(values, 0, 0, lastStart + 1, window, sums.data());
-    std::vector<double>& out = buffers.smooth;
-    out.resize(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const int start = std::min(windows - 1, k / step) * step;
-        out[static_cast<size_t>(k)] = double(float(sums[static_cast<size_t>(start)]) / float(window));
-    }
-}
-
-// Entry k (k < n - window) of buffers.variance is the population variance of
-// the window of buffers.smooth starting at k; the tail takes the last
-// window's. A window of equal values has variance 0 exactly.
-void LocalVarianceWindows(int window, LocalVarianceBuffers& buffers)
-{
-    const std::vector<double>& values = buffers.smooth;
-    const int n = static_cast<int>(values.size());
-    const int starts = n - window; // windows start at 0 .. n - window - 1
-    std::vector<double>& sums = buffers.sums;
-    std::vector<double>& squares = buffers.squares;
-    sums.resize(static_cast<size_t>(starts));
-    squares.resize(static_cast<size_t>(starts));
-    DataTransformer::WindowSums(values.data(), 0, 0, starts, window, sums.data());
-    DataTransformer::WindowSquareSums(values.data(), 0, 0, starts, window, squares.data());
-    // Length of the run of equal values that ends at each position.
-    std::vector<int>& run = buffers.run;
-    run.resize(static_cast<size_t>(n));
-    if (n > 0)
-        run[0] = 1;
-    for (int k = 1; k < n; ++k) {
-        run[static_cast<size_t>(k)] =
-            values[static_cast<size_t>(k)] == values[static_cast<size_t>(k - 1)] ? run[static_cast<size_t>(k - 1)] + 1 : 1;
-    }
-    std::vector<double>& out = buffers.variance;
-    out.resize(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const int j = std::min(k, starts - 1);
-        double variance = 0.0;
-        if (run[static_cast<size_t>(j + window - 1)] < window) {
-            const double mean = sums[static_cast<size_t>(j)] / window;
-            variance = std::max(0.0, squares[static_cast<size_t>(j)] / window - mean * mean);
-        }
-        out[static_cast<size_t>(k)] = variance;
-    }
-}
+    int at = -1;
+    int length = 0;
+    double last = 0.0;
+};
 
 } // namespace
 
@@ -96,27 +53,71 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
             return false;
     }
 
-    // The squared length of the three variances, summed column by column in
-    // the order x, y, z (the same sums as x * x + y * y + z * z).
-    LocalVarianceBuffers buffers;
-    std::vector<double> squaredLength(static_cast<size_t>(n));
-    for (int c = 0; c < 3; ++c) {
-        LocalVarianceSmooth(columns[c], n, smoothingWindow, smoothingStep, buffers);
-        LocalVarianceWindows(varianceWindow, buffers);
-        const std::vector<double>& v = buffers.variance;
-        for (size_t r = 0; r < squaredLength.size(); ++r)
-            squaredLength[r] = c == 0 ? v[r] * v[r] : squaredLength[r] + v[r] * v[r];
-    }
-    buffers = LocalVarianceBuffers();
+    // Smoothing: entry k is the windowed mean of the window that last covered
+    // k. Windows start at 0, step, 2 step, ... while start < n - window, later
+    // ones overwriting earlier ones; rows no window covers (a step longer than
+    // the window, or the tail) take the window that started last before them.
+    const int step = smoothingStep;
+    const int lastSmoothStart = ((n - smoothingWindow - 1) / step) * step;
+    const int smoothWindows = lastSmoothStart / step + 1;
+    auto smoothStart = [&](int k) { return std::min(smoothWindows - 1, k / step) * step; };
+    // Variance: entry k is the population variance of the smoothed values in
+    // the window starting at min(k, starts - 1); a window of equal values has
+    // variance 0 exactly.
+    const int starts = n - varianceWindow;
 
     std::vector<float> magnitude(static_cast<size_t>(n));
-    for (size_t r = 0; r < magnitude.size(); ++r) {
-        float m = float(std::sqrt(squaredLength[r]));
-        if (threshold > m)
-            m = 0.0f;
-        magnitude[r] = m;
+    LocalVarianceChunk chunk;
+    LocalVarianceRun runs[3];
+    std::vector<double> squaredLength(static_cast<size_t>(std::min(n, kLocalVarianceChunk)));
+    for (int k0 = 0; k0 < n; k0 += kLocalVarianceChunk) {
+        const int k1 = std::min(n, k0 + kLocalVarianceChunk);
+        const int j0 = std::min(k0, starts - 1);     // first window start of the chunk
+        const int j1 = std::min(k1 - 1, starts - 1); // last one
+        const int s0 = j0;                           // smoothed positions read: [s0, s1)
+        const int s1 = j1 + varianceWindow;
+        for (int c = 0; c < 3; ++c) {
+            const int a0 = smoothStart(s0);
+            const int a1 = smoothStart(s1 - 1);
+            chunk.rawSums.resize(static_cast<size_t>(a1 - a0 + 1));
+            DataTransformer::WindowSums(columns[c], 0, a0, a1 + 1, smoothingWindow, chunk.rawSums.data());
+            chunk.smooth.resize(static_cast<size_t>(s1 - s0));
+            for (int k = s0; k < s1; ++k) {
+                const double sum = chunk.rawSums[static_cast<size_t>(smoothStart(k) - a0)];
+                chunk.smooth[static_cast<size_t>(k - s0)] = double(float(sum) / float(smoothingWindow));
+            }
+            chunk.sums.resize(static_cast<size_t>(j1 - j0 + 1));
+            chunk.squares.resize(static_cast<size_t>(j1 - j0 + 1));
+            DataTransformer::WindowSums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow, chunk.sums.data());
+            DataTransformer::WindowSquareSums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow,
+                                              chunk.squares.data());
+            LocalVarianceRun& run = runs[c];
+            for (int k = k0; k < k1; ++k) {
+                const int j = std::min(k, starts - 1);
+                for (const int end = j + varianceWindow - 1; run.at < end;) {
+                    ++run.at;
+                    const double v = chunk.smooth[static_cast<size_t>(run.at - s0)];
+                    run.length = run.at > 0 && v == run.last ? run.length + 1 : 1;
+                    run.last = v;
+                }
+                double variance = 0.0;
+                if (run.length < varianceWindow) {
+                    const double mean = chunk.sums[static_cast<size_t>(j - j0)] / varianceWindow;
+                    variance = std::max(0.0, chunk.squares[static_cast<size_t>(j - j0)] / varianceWindow - mean * mean);
+                }
+                // The squared length of the three variances, summed in the
+                // order x, y, z.
+                double& squared = squaredLength[static_cast<size_t>(k - k0)];
+                squared = c == 0 ? variance * variance : squared + variance * variance;
+            }
+        }
+        for (int k = k0; k < k1; ++k) {
+            float m = float(std::sqrt(squaredLength[static_cast<size_t>(k - k0)]));
+            if (threshold > m)
+                m = 0.0f;
+            magnitude[static_cast<size_t>(k)] = m;
+        }
     }
-    std::vector<double>().swap(squaredLength);
 
     ExtremaPersistence persistence;
     std::vector<ExtremaPersistence::Pair> pairs;

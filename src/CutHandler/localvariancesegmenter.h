@@ -12,7 +12,9 @@ class DataSet;
 // cut row.
 //
 // Window sums come from running sums (suffix plus prefix, never a
-// subtraction), so the work is one pass per channel whatever the windows.
+// subtraction), so the work is one pass per channel whatever the windows,
+// made chunk by chunk so that a week of rows needs no buffer as long as the
+// data but the magnitude.
 class LocalVarianceSegmenter
 {
 public:

@@ -7,6 +7,7 @@
 #include "CutHandler/extremapersistence.h"
 #include "CutHandler/localvariancesegmenter.h"
 #include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/datatransformer.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -711,6 +712,85 @@ private slots:
             for (int i = 1; i < collection.GetSegmentCount(); ++i)
                 QVERIFY(std::abs(collection.GetSegment(i)->GetStart() - 500) < 120);
         }
+    }
+
+    // The segmenter works chunk by chunk; the whole-series passes below are
+    // the definition it must reproduce exactly, across chunk edges, in the
+    // tail no window starts in, and through runs of equal values.
+    void sharpTransitionsAcrossChunks_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("variance");
+        QTest::addColumn<double>("threshold");
+        QTest::newRow("dialog values") << 10 << 5 << 99 << 0.1;
+        QTest::newRow("step longer than the window") << 7 << 13 << 40 << 0.05;
+        QTest::newRow("no smoothing") << 1 << 1 << 2 << 0.0;
+        QTest::newRow("long windows") << 300 << 1 << 5000 << 0.01;
+        QTest::newRow("no threshold: only equal values give 0") << 10 << 5 << 99 << 0.0;
+    }
+    void sharpTransitionsAcrossChunks()
+    {
+        QFETCH(int, window);
+        QFETCH(int, step);
+        QFETCH(int, variance);
+        QFETCH(double, threshold);
+        const int n = 150001;
+        QRandomGenerator random(17);
+        std::vector<std::vector<double>> columns(3, std::vector<double>(static_cast<size_t>(n)));
+        for (int r = 0; r < n; ++r) {
+            const bool still = (r >= 60000 && r < 140000) || r % 9000 < 700; // equal values over chunk edges
+            for (int c = 0; c < 3; ++c)
+                columns[size_t(c)][size_t(r)] =
+                    still ? 0.1 + 0.3 * c : std::sin(r * 0.01 * (c + 1)) + random.generateDouble() * (r % 20000 < 5000 ? 2.0 : 0.1);
+        }
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, columns);
+
+        std::vector<double> squaredLength(static_cast<size_t>(n), 0.0);
+        const int lastStart = ((n - window - 1) / step) * step;
+        const int windows = lastStart / step + 1;
+        const int starts = n - variance;
+        for (int c = 0; c < 3; ++c) {
+            std::vector<double> sums(static_cast<size_t>(lastStart + 1));
+            DataTransformer::WindowSums(columns[size_t(c)].data(), 0, 0, lastStart + 1, window, sums.data());
+            std::vector<double> smooth(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k)
+                smooth[size_t(k)] = double(float(sums[size_t(std::min(windows - 1, k / step) * step)]) / float(window));
+            std::vector<double> vs(static_cast<size_t>(starts)), vq(static_cast<size_t>(starts));
+            DataTransformer::WindowSums(smooth.data(), 0, 0, starts, variance, vs.data());
+            DataTransformer::WindowSquareSums(smooth.data(), 0, 0, starts, variance, vq.data());
+            std::vector<int> run(static_cast<size_t>(n), 1);
+            for (int k = 1; k < n; ++k)
+                run[size_t(k)] = smooth[size_t(k)] == smooth[size_t(k - 1)] ? run[size_t(k - 1)] + 1 : 1;
+            for (int k = 0; k < n; ++k) {
+                const int j = std::min(k, starts - 1);
+                double v = 0.0;
+                if (run[size_t(j + variance - 1)] < variance) {
+                    const double mean = vs[size_t(j)] / variance;
+                    v = std::max(0.0, vq[size_t(j)] / variance - mean * mean);
+                }
+                squaredLength[size_t(k)] += v * v;
+            }
+        }
+        std::vector<float> magnitude(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const float m = float(std::sqrt(squaredLength[size_t(k)]));
+            magnitude[size_t(k)] = threshold > m ? 0.0f : m;
+        }
+        ExtremaPersistence persistence;
+        std::vector<ExtremaPersistence::Pair> pairs;
+        QVERIFY(persistence.RunPersistence(magnitude));
+        QVERIFY(persistence.GetPairedExtrema(pairs, float(threshold), false));
+        QList<int> expected;
+        for (const auto& pair : pairs)
+            expected.append(pair.maxIndex);
+        QVERIFY(expected.size() > 10);
+
+        LocalVarianceSegmenter segmenter;
+        segmenter.SetDataSet(data.get());
+        const int attributes[3] = {0, 1, 2};
+        QVERIFY(segmenter.Compute(attributes, window, step, variance, threshold));
+        QCOMPARE(*segmenter.GetCuts(), expected);
     }
 
     void dialogsNeverOfferZero()
