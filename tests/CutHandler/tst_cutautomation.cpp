@@ -528,9 +528,9 @@ private slots:
     }
 
     // The extractor's search bounds whole blocks of long pieces by their
-    // convex hulls under the vertical measure; it must choose the row the
-    // plain scan chooses, on every kind of series, before and after rows
-    // are marked.
+    // value ranges under the vertical measure and reads only the blocks that
+    // may hold the best; it must choose the row the plain scan chooses, on
+    // every kind of series, before and after rows are marked.
     void pipSearchAgreesWithTheScan_data()
     {
         QTest::addColumn<int>("kind");

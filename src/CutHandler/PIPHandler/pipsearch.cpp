@@ -14,18 +14,13 @@ PipSearch::PipSearch(const double* values, int rows, int measure)
     , m_Used(static_cast<size_t>(std::max(0, rows)), 0)
 {
     if (measure == 1)
-        m_Hulls.resize(static_cast<size_t>(std::max(0, rows) / kBlock + 1));
+        m_Ranges.resize(static_cast<size_t>(std::max(0, rows) / kBlock + 1));
 }
 
 void PipSearch::MarkUsed(int from, int to)
 {
-    for (int r = std::max(0, from); r < std::min(m_Rows, to); ++r) {
-        if (m_Used[static_cast<size_t>(r)] != 0)
-            continue;
+    for (int r = std::max(0, from); r < std::min(m_Rows, to); ++r)
         m_Used[static_cast<size_t>(r)] = 1;
-        if (!m_Hulls.empty())
-            m_Hulls[static_cast<size_t>(r / kBlock)].built = false;
-    }
 }
 
 void PipSearch::Farthest(int start, int end, double& distance, int& index)
@@ -39,50 +34,35 @@ void PipSearch::Farthest(int start, int end, double& distance, int& index)
     else if (m_Measure != 1)
         PipScan::Farthest<2>(m_Values, used, start, end, distance, index);
     else if (qint64(end) - start >= 3 * kBlock)
-        FarthestByHulls(start, end, distance, index);
+        FarthestByRanges(start, end, distance, index);
     else
         PipScan::FarthestVertical(m_Values, used, start, end, distance, index);
 }
 
-void PipSearch::Build(int block)
+const PipSearch::BlockRange& PipSearch::RangeOf(int block)
 {
-    Hull& hull = m_Hulls[static_cast<size_t>(block)];
-    hull.built = true;
-    hull.scanOnly = false;
-    hull.largestMagnitude = 0.0;
-    hull.corners.clear();
+    BlockRange& range = m_Ranges[static_cast<size_t>(block)];
+    if (range.known)
+        return range;
+    range.known = true;
+    range.low = std::numeric_limits<double>::infinity();
+    range.high = -range.low;
     const int from = block * kBlock;
     const int to = std::min(m_Rows, from + kBlock);
     for (int r = from; r < to; ++r) {
         const double v = m_Values[r];
         if (!std::isfinite(v)) {
-            hull.scanOnly = true;
-            return;
+            range.finite = false;
+            return range;
         }
-        hull.largestMagnitude = std::max(hull.largestMagnitude, std::fabs(v));
+        range.low = std::min(range.low, v);
+        range.high = std::max(range.high, v);
     }
-    // Andrew's monotone chain; the rows already come in order.
-    const double* values = m_Values;
-    auto turn = [values](int o, int a, int b) {
-        return double(a - o) * (values[b] - values[o]) - (values[a] - values[o]) * double(b - o);
-    };
-    std::vector<int>& lower = hull.corners;
-    thread_local std::vector<int> upper;
-    upper.clear();
-    for (int r = from; r < to; ++r) {
-        if (m_Used[static_cast<size_t>(r)] != 0)
-            continue;
-        while (lower.size() >= 2 && turn(lower[lower.size() - 2], lower.back(), r) <= 0.0)
-            lower.pop_back();
-        lower.push_back(r);
-        while (upper.size() >= 2 && turn(upper[upper.size() - 2], upper.back(), r) >= 0.0)
-            upper.pop_back();
-        upper.push_back(r);
-    }
-    lower.insert(lower.end(), upper.begin(), upper.end());
+    range.finite = true;
+    return range;
 }
 
-void PipSearch::FarthestByHulls(int start, int end, double& distance, int& index)
+void PipSearch::FarthestByRanges(int start, int end, double& distance, int& index)
 {
     const std::uint8_t* used = m_Used.data();
     const PipScan::Chord chord(m_Values, start, end);
@@ -92,9 +72,9 @@ void PipSearch::FarthestByHulls(int start, int end, double& distance, int& index
     }
 
     // The piece in chunks: its ragged ends and every whole block between
-    // them. A chunk's `exact` is its largest numerator once scanned; a block
-    // not scanned has only `bound`, above every numerator it holds.
-    constexpr double kNotScanned = -2.0;
+    // them. A chunk's `exact` is its largest numerator once read; a block
+    // not read has only `bound`, above every numerator it holds.
+    constexpr double kNotRead = -2.0;
     struct Chunk
     {
         int from;
@@ -104,62 +84,68 @@ void PipSearch::FarthestByHulls(int start, int end, double& distance, int& index
     };
     thread_local std::vector<Chunk> chunks;
     chunks.clear();
-    double lowest = -1.0; // the largest numerator of a row seen: the best is at least this
-    auto scan = [&](int from, int to) {
-        const double largest = PipScan::BlockMax(m_Values, used, chord, from, to);
-        chunks.push_back({from, to, largest, largest});
-        lowest = std::max(lowest, largest);
+    double lowest = -1.0; // the largest numerator read: the best is at least this
+    auto read = [&](Chunk& chunk) {
+        chunk.exact = PipScan::BlockMax(m_Values, used, chord, chunk.from, chunk.to);
+        lowest = std::max(lowest, chunk.exact);
+    };
+    auto numeratorAt = [&](int r, double v) {
+        return std::fabs((chord.y0 - v) * chord.length + double(r - start) * chord.dy);
     };
 
-    qint64 at = start;
+    qint64 row = start;
     const qint64 firstWhole = (qint64(start) + kBlock - 1) / kBlock * kBlock;
-    if (firstWhole > at) {
-        scan(start, int(firstWhole));
-        at = firstWhole;
+    if (firstWhole > row) {
+        chunks.push_back({start, int(firstWhole), kNotRead, 0.0});
+        read(chunks.back());
+        row = firstWhole;
     }
-    for (; at + kBlock <= end; at += kBlock) {
-        const int block = int(at / kBlock);
-        Hull& hull = m_Hulls[static_cast<size_t>(block)];
-        if (!hull.built)
-            Build(block);
-        if (hull.scanOnly) {
-            scan(int(at), int(at + kBlock));
+    size_t widest = chunks.size(); // the block of the largest bound
+    for (; row + kBlock <= end; row += kBlock) {
+        const int first = int(row);
+        const int last = int(row + kBlock - 1);
+        const BlockRange& range = RangeOf(int(row / kBlock));
+        chunks.push_back({first, last + 1, kNotRead, 0.0});
+        if (!range.finite) {
+            read(chunks.back());
             continue;
         }
-        double corner = -1.0;
-        for (int r : hull.corners)
-            corner = std::max(corner, chord.Numerator(m_Values, r));
-        // A row inside the hull can round a little above the corners, and
-        // the hull itself is drawn in rounded arithmetic: the margin is far
-        // wider than either.
-        const double margin =
-            1e-13 * chord.length * (std::fabs(chord.y0) + hull.largestMagnitude + std::fabs(chord.dy));
-        chunks.push_back({int(at), int(at + kBlock), kNotScanned, hull.corners.empty() ? -1.0 : corner + margin});
-        lowest = std::max(lowest, corner);
+        // A numerator is linear in row and value, so over the rectangle of
+        // the block's rows and values its largest size is at a corner. The
+        // margin is far wider than the rounding of any row's numerator.
+        const double corner = std::max(std::max(numeratorAt(first, range.low), numeratorAt(first, range.high)),
+                                       std::max(numeratorAt(last, range.low), numeratorAt(last, range.high)));
+        const double margin = 1e-13 * chord.length
+                              * (std::fabs(chord.y0) + std::max(std::fabs(range.low), std::fabs(range.high))
+                                 + std::fabs(chord.dy));
+        chunks.back().bound = corner + margin;
+        if (widest == chunks.size() || chunks.back().bound > chunks[widest].bound)
+            widest = chunks.size() - 1;
     }
-    if (at < end)
-        scan(int(at), end);
+    if (row < end) {
+        chunks.push_back({int(row), end, kNotRead, 0.0});
+        read(chunks.back());
+    }
+    // The most promising block first, then every block that may come near
+    // the best read so far.
+    if (widest < chunks.size())
+        read(chunks[widest]);
+    for (Chunk& chunk : chunks) {
+        if (chunk.exact == kNotRead && chunk.bound >= lowest * (1.0 - PipScan::kTieMargin))
+            read(chunk);
+    }
     if (!(lowest >= 0.0))
         return; // no unused row with a number: no candidate
-
-    // Only blocks that may hold a numerator close to the best are read.
-    const double closeToLowest = lowest * (1.0 - PipScan::kTieMargin);
-    double best = lowest;
-    for (Chunk& chunk : chunks) {
-        if (chunk.exact == kNotScanned && chunk.bound >= closeToLowest) {
-            chunk.exact = PipScan::BlockMax(m_Values, used, chord, chunk.from, chunk.to);
-            best = std::max(best, chunk.exact);
-        }
-    }
+    const double best = lowest;
     const double farthest = best / chord.norm;
     if (farthest < std::numeric_limits<double>::min()) {
         PipScan::DivideEveryRow(m_Values, used, chord, start, end, distance, index);
         return;
     }
-    // A block left unread is bounded below closeToLowest <= closeToBest.
+    // A block left unread is bounded below closeToBest.
     const double closeToBest = best * (1.0 - PipScan::kTieMargin);
     for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
-        if (chunk->exact == kNotScanned || !(chunk->exact >= closeToBest))
+        if (chunk->exact == kNotRead || !(chunk->exact >= closeToBest))
             continue;
         if (PipScan::LastAtFarthest(m_Values, used, chord, chunk->from, chunk->to, closeToBest, farthest, index)) {
             distance = farthest;

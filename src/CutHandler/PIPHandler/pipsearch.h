@@ -13,13 +13,10 @@
 // farthest point close to that peak, so each split shaves a few rows off a
 // piece of millions, and a scan per split would read every row a hundred
 // times. Under the vertical measure a row's distance is a linear function of
-// the point (row, value) in absolute value, whose largest value over a block
-// of rows is taken at a corner of the block's convex hull. The search keeps
-// the lower and upper hull of the unused rows of each block of
-// PipScan::kBlock rows (built when first needed, rebuilt after rows of the
-// block are marked), bounds whole blocks by their corners, and scans row by
+// its row and value in absolute value, so the range of values of a block of
+// PipScan::kBlock rows bounds the distances in it. The search reads row by
 // row only the ends of the piece and the blocks whose bound comes within
-// rounding of the best row seen. The other measures scan every row.
+// rounding of the best row read. The other measures scan every row.
 class PipSearch
 {
 public:
@@ -35,22 +32,24 @@ public:
     const std::uint8_t* Marks() const { return m_Used.data(); }
 
 private:
-    struct Hull
+    // The range of a block's values, used rows too (marks only make it
+    // wider than needed).
+    struct BlockRange
     {
-        std::vector<int> corners; // lower hull, then upper hull, rows
-        double largestMagnitude = 0.0;
-        bool built = false;
-        bool scanOnly = false; // the block holds a value that is not a finite number
+        double low = 0.0;
+        double high = 0.0;
+        bool known = false;
+        bool finite = true; // false: the block holds a value that is not a finite number
     };
 
-    void Build(int block);
-    void FarthestByHulls(int start, int end, double& distance, int& index);
+    const BlockRange& RangeOf(int block);
+    void FarthestByRanges(int start, int end, double& distance, int& index);
 
     const double* m_Values;
     int m_Rows;
     int m_Measure;
     std::vector<std::uint8_t> m_Used;
-    std::vector<Hull> m_Hulls;
+    std::vector<BlockRange> m_Ranges;
 };
 
 #endif // PIPSEARCH_H
