@@ -131,6 +131,13 @@ void BM_PipCutsTenThousandPartitions(benchmark::State& state)
     AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePIPCuts(0, 1, 0, 0.0, 10000); });
 }
 
+void BM_PipCutsEuclideanDialogLimit(benchmark::State& state)
+{
+    // The dialog's first measure (Euclidean) with its largest partition
+    // number, 99.
+    AutoCutLoop(state, [](CutAutomation& a) { return a.GeneratePIPCuts(0, 0, 0, 0.0, 99); });
+}
+
 void BM_SharpTransitionCuts(benchmark::State& state)
 {
     const int attributes[3] = {0, 1, 2};
@@ -145,6 +152,7 @@ BENCHMARK(BM_PipExtractionAlone)->Arg(24000000)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_MinimaMaximaCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PipCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PipCutsTenThousandPartitions)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PipCutsEuclideanDialogLimit)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SharpTransitionCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

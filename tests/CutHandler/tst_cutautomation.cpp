@@ -528,9 +528,9 @@ private slots:
     }
 
     // The extractor's search bounds whole blocks of long pieces by their
-    // value ranges under the vertical measure and reads only the blocks that
-    // may hold the best; it must choose the row the plain scan chooses, on
-    // every kind of series, before and after rows are marked.
+    // value ranges and reads only the blocks that may hold the best; under
+    // every measure it must choose the row the plain scan chooses, on every
+    // kind of series, before and after rows are marked.
     void pipSearchAgreesWithTheScan_data()
     {
         QTest::addColumn<int>("kind");
@@ -565,27 +565,30 @@ private slots:
             values[random.bounded(n)] = std::numeric_limits<double>::infinity();
             values[random.bounded(n)] = -std::numeric_limits<double>::infinity();
         }
-        PipSearch search(values.data(), n, 1);
+        PipSearch searches[3] = {{values.data(), n, 0}, {values.data(), n, 1}, {values.data(), n, 2}};
         std::vector<int> used(static_cast<size_t>(n), 0);
         for (int round = 0; round < 40; ++round) {
             for (int trial = 0; trial < 6; ++trial) {
                 const int s = trial == 0 ? 0 : int(random.bounded(n / 2));
                 const int e = trial == 0 ? n - 1 : s + 6000 + int(random.bounded(n - s - 6000));
-                PIPSegment piece(s, e);
-                piece.ComputeDistance(values.data(), used.data(), 1);
-                double distance = 0.0;
-                int index = -7;
-                search.Farthest(s, e, distance, index);
-                QCOMPARE(distance, piece.GetDistance());
-                if (piece.GetDistance() != PIPSegment::kNoCandidate)
-                    QCOMPARE(index, piece.GetIndex());
-                else
-                    QCOMPARE(index, -7);
+                for (int measure = 0; measure < 3; ++measure) {
+                    PIPSegment piece(s, e);
+                    piece.ComputeDistance(values.data(), used.data(), measure);
+                    double distance = 0.0;
+                    int index = -7;
+                    searches[measure].Farthest(s, e, distance, index);
+                    QCOMPARE(distance, piece.GetDistance());
+                    if (piece.GetDistance() != PIPSegment::kNoCandidate)
+                        QCOMPARE(index, piece.GetIndex());
+                    else
+                        QCOMPARE(index, -7);
+                }
             }
             // Mark a few runs of rows, as splits do, some across block edges.
             for (int k = 0; k < 25; ++k) {
                 const int at = k == 0 ? 2047 : int(random.bounded(n));
-                search.MarkUsed(at - 2, at + 2);
+                for (PipSearch& search : searches)
+                    search.MarkUsed(at - 2, at + 2);
                 for (int r = std::max(0, at - 2); r < std::min(n, at + 2); ++r)
                     used[static_cast<size_t>(r)] = 1;
             }
@@ -593,10 +596,12 @@ private slots:
                 for (int r = 0; r < n; ++r) { // whole blocks used up
                     if (r % 2048 < 2048 - 3) {
                         used[static_cast<size_t>(r)] = 1;
-                        search.MarkUsed(r, r + 1);
+                        for (PipSearch& search : searches)
+                            search.MarkUsed(r, r + 1);
                     }
                 }
         }
+        const PipSearch& search = searches[1];
         for (int r = 0; r < n; ++r)
             QCOMPARE(int(search.Marks()[r] != 0), used[static_cast<size_t>(r)]);
     }

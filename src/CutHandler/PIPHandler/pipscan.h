@@ -18,10 +18,11 @@
 
 namespace PipScan {
 
-// The farthest unused candidate of [s, e) under measure 0 or 2, the measure
-// chosen once per piece rather than per row. Ties go to the later row.
+// The farthest unused candidate among rows [from, to) of the piece [s, e]
+// under measure 0 or 2, the measure chosen once per piece rather than per
+// row. Ties go to the later row.
 template <int Measure, typename Mark>
-void Farthest(const double* values, const Mark* used, int s, int e, double& distance, int& index)
+void FarthestIn(const double* values, const Mark* used, int s, int e, int from, int to, double& distance, int& index)
 {
     const double length = double(e) - double(s);
     const double y0 = std::trunc(values[s]);
@@ -31,7 +32,7 @@ void Farthest(const double* values, const Mark* used, int s, int e, double& dist
     // Used rows are common after many splits and fall in no pattern, so the
     // loop decides with one rarely taken branch per row instead of a branch
     // on the mark.
-    for (int r = s; r < e; ++r) {
+    for (int r = from; r < to; ++r) {
         const double v = values[r];
         const bool unused = used[r] == 0;
         double d = 0.0;
@@ -48,6 +49,12 @@ void Farthest(const double* values, const Mark* used, int s, int e, double& dist
             index = r;
         }
     }
+}
+
+template <int Measure, typename Mark>
+void Farthest(const double* values, const Mark* used, int s, int e, double& distance, int& index)
+{
+    FarthestIn<Measure>(values, used, s, e, s, e, distance, index);
 }
 
 // The chord of measure 1 between the truncated end values of [s, e]; a row's

@@ -12,9 +12,8 @@ PipSearch::PipSearch(const double* values, int rows, int measure)
     , m_Rows(rows)
     , m_Measure(measure)
     , m_Used(static_cast<size_t>(std::max(0, rows)), 0)
+    , m_Ranges(static_cast<size_t>(std::max(0, rows) / kBlock + 1))
 {
-    if (measure == 1)
-        m_Ranges.resize(static_cast<size_t>(std::max(0, rows) / kBlock + 1));
 }
 
 void PipSearch::MarkUsed(int from, int to)
@@ -29,14 +28,23 @@ void PipSearch::Farthest(int start, int end, double& distance, int& index)
     if (double(end) - double(start) < 2.0)
         return;
     const std::uint8_t* used = m_Used.data();
-    if (m_Measure == 0)
-        PipScan::Farthest<0>(m_Values, used, start, end, distance, index);
-    else if (m_Measure != 1)
-        PipScan::Farthest<2>(m_Values, used, start, end, distance, index);
-    else if (qint64(end) - start >= 3 * kBlock)
-        FarthestByRanges(start, end, distance, index);
-    else
-        PipScan::FarthestVertical(m_Values, used, start, end, distance, index);
+    const bool longPiece = qint64(end) - start >= 3 * kBlock;
+    if (m_Measure == 1) {
+        if (longPiece)
+            FarthestByRanges(start, end, distance, index);
+        else
+            PipScan::FarthestVertical(m_Values, used, start, end, distance, index);
+    } else if (m_Measure == 0) {
+        if (longPiece)
+            FarthestByRangesDirect<0>(start, end, distance, index);
+        else
+            PipScan::Farthest<0>(m_Values, used, start, end, distance, index);
+    } else {
+        if (longPiece)
+            FarthestByRangesDirect<2>(start, end, distance, index);
+        else
+            PipScan::Farthest<2>(m_Values, used, start, end, distance, index);
+    }
 }
 
 const PipSearch::BlockRange& PipSearch::RangeOf(int block)
@@ -153,4 +161,99 @@ void PipSearch::FarthestByRanges(int start, int end, double& distance, int& inde
         }
     }
     // Not reached: the best numerator's own row matches.
+}
+
+// Measures 0 and 2 the same way, with the distance itself: the sum of the
+// distances to the two ends is convex in row and value, and the distance to
+// the chord is a linear function in absolute value, so over the rectangle of
+// a block's rows and values either is largest at a corner. The formulas are
+// those of the row scan; the margins are far wider than their rounding (the
+// foot point of measure 2 is computed from terms as large as the row
+// numbers). A block holding the best distance is bounded at least by it, so
+// it is read; the later of equal distances wins, as in the scan.
+template <int Measure>
+void PipSearch::FarthestByRangesDirect(int start, int end, double& distance, int& index)
+{
+    const std::uint8_t* used = m_Used.data();
+    const double y0 = std::trunc(m_Values[start]);
+    const double y1 = std::trunc(m_Values[end]);
+    const double length = double(end) - double(start);
+    const double m = (y1 - y0) / length;
+    if (!std::isfinite(y0) || !std::isfinite(y1)) {
+        PipScan::Farthest<Measure>(m_Values, used, start, end, distance, index);
+        return;
+    }
+    auto distanceAt = [&](int r, double v) {
+        if (Measure == 0)
+            return std::sqrt((end - r) * double(end - r) + (y1 - v) * (y1 - v))
+                   + std::sqrt((y0 - v) * (y0 - v) + (r - start) * double(r - start));
+        const double xc = (r + m * v + m * y1 - m * m * end) / (1.0 + m * m);
+        const double yc = m * xc - m * end + y1;
+        return std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
+    };
+
+    struct Chunk
+    {
+        int from;
+        int to;
+        bool read;
+        double best; // once read: the largest distance, kNoCandidate when none
+        int at;      // and its last row
+        double bound;
+    };
+    thread_local std::vector<Chunk> chunks;
+    chunks.clear();
+    double lowest = PIPSegment::kNoCandidate;
+    auto read = [&](Chunk& chunk) {
+        chunk.read = true;
+        chunk.best = PIPSegment::kNoCandidate;
+        PipScan::FarthestIn<Measure>(m_Values, used, start, end, chunk.from, chunk.to, chunk.best, chunk.at);
+        lowest = std::max(lowest, chunk.best);
+    };
+
+    qint64 row = start;
+    const qint64 firstWhole = (qint64(start) + kBlock - 1) / kBlock * kBlock;
+    if (firstWhole > row) {
+        chunks.push_back({start, int(firstWhole), false, 0.0, -1, 0.0});
+        read(chunks.back());
+        row = firstWhole;
+    }
+    size_t widest = chunks.size();
+    for (; row + kBlock <= end; row += kBlock) {
+        const int first = int(row);
+        const int last = int(row + kBlock - 1);
+        const BlockRange& range = RangeOf(int(row / kBlock));
+        chunks.push_back({first, last + 1, false, 0.0, -1, 0.0});
+        if (!range.finite) {
+            read(chunks.back());
+            continue;
+        }
+        const double corner = std::max(std::max(distanceAt(first, range.low), distanceAt(first, range.high)),
+                                       std::max(distanceAt(last, range.low), distanceAt(last, range.high)));
+        const double scale = double(end) + length + std::fabs(y0) + std::fabs(y1)
+                             + std::max(std::fabs(range.low), std::fabs(range.high)) + 1.0;
+        const double slope = 1.0 + std::fabs(m);
+        chunks.back().bound = corner + (Measure == 0 ? 1e-12 * scale : 1e-11 * slope * slope * scale);
+        if (widest == chunks.size() || chunks.back().bound > chunks[widest].bound)
+            widest = chunks.size() - 1;
+    }
+    if (row < end) {
+        chunks.push_back({int(row), end, false, 0.0, -1, 0.0});
+        read(chunks.back());
+    }
+    if (widest < chunks.size())
+        read(chunks[widest]);
+    for (Chunk& chunk : chunks) {
+        if (!chunk.read && chunk.bound >= lowest)
+            read(chunk);
+    }
+    if (lowest == PIPSegment::kNoCandidate)
+        return;
+    for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
+        if (chunk->read && chunk->best == lowest) {
+            distance = lowest;
+            index = chunk->at;
+            return;
+        }
+    }
 }

@@ -16,7 +16,8 @@
 // its row and value in absolute value, so the range of values of a block of
 // PipScan::kBlock rows bounds the distances in it. The search reads row by
 // row only the ends of the piece and the blocks whose bound comes within
-// rounding of the best row read. The other measures scan every row.
+// rounding of the best row read. The other two measures are bounded the same
+// way (see FarthestByRangesDirect).
 class PipSearch
 {
 public:
@@ -44,6 +45,8 @@ private:
 
     const BlockRange& RangeOf(int block);
     void FarthestByRanges(int start, int end, double& distance, int& index);
+    template <int Measure>
+    void FarthestByRangesDirect(int start, int end, double& distance, int& index);
 
     const double* m_Values;
     int m_Rows;
