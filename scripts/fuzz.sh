@@ -20,6 +20,10 @@ cp -n tests/fixtures/fuzz/project/* "$work/project/" 2>/dev/null || true
 cp -n tests/fixtures/fuzz/compassmatrix/* "$work/compassmatrix/" 2>/dev/null || true
 cd build-fuzz/fuzz
 export ASAN_OPTIONS="detect_leaks=1"
+# One thread per harness (the engine's parallel loops would otherwise spin
+# a team of idle threads per run), and no debug log on the terminal.
+export OMP_NUM_THREADS=1
+export QT_LOGGING_RULES="*=false"
 ./fuzz_delimited -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/delimited
 ./fuzz_gps -max_total_time="$seconds" -max_len=4096 -timeout=10 corpus/gps
 ./fuzz_number -max_total_time="$seconds" -max_len=256 -timeout=10 corpus/number
