@@ -31,8 +31,7 @@ bool PipBefore(const PipPiece& a, const PipPiece& b)
 }
 
 // A four-way heap: half the levels of a binary one, and the four children of
-// an entry lie next to each other, which matters once millions of pieces
-// wait.
+// an entry lie next to each other.
 class PipQueue
 {
 public:
