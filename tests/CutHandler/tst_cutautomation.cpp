@@ -430,10 +430,10 @@ private slots:
         }
     }
 
-    // Vertical distance over pieces of thousands of rows (several blocks of
-    // the two-pass search), with ties, used rows, and values that are not
+    // Every measure over pieces of thousands of rows (several blocks of the
+    // two-pass searches), with ties, used rows, and values that are not
     // numbers or infinite, against the formula row by row.
-    void pipVerticalDistanceOnLongPiecesAgainstDirectFormula()
+    void pipDistanceOnLongPiecesAgainstDirectFormula()
     {
         QRandomGenerator random(77);
         for (int trial = 0; trial < 60; ++trial) {
@@ -459,24 +459,37 @@ private slots:
             auto data = AutoCutData(values);
             const int s = trial % 3 == 0 ? 0 : int(random.bounded(n - 2));
             const int e = trial % 3 == 0 ? n - 1 : s + 2 + int(random.bounded(n - s - 2));
-            PIPSegment piece(s, e);
-            piece.ComputeDistance(data.get(), used.data(), 0, 1);
-            double best = PIPSegment::kNoCandidate;
-            int bestRow = -1;
             const double L = e - s, y0 = std::trunc(values[s]), y1 = std::trunc(values[e]);
-            for (int r = s; r < e; ++r) {
-                if (used[r])
-                    continue;
-                const double d =
-                    std::fabs((y0 - values[r]) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
-                if (d >= best) {
-                    best = d;
-                    bestRow = r;
+            for (int measure = 0; measure < 3; ++measure) {
+                PIPSegment piece(s, e);
+                piece.ComputeDistance(data.get(), used.data(), 0, measure);
+                double best = PIPSegment::kNoCandidate;
+                int bestRow = -1;
+                for (int r = s; r < e; ++r) {
+                    if (used[r])
+                        continue;
+                    const double v = values[r];
+                    double d;
+                    if (measure == 0) {
+                        d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
+                            + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
+                    } else if (measure == 1) {
+                        d = std::fabs((y0 - v) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
+                    } else {
+                        const double m = (y1 - y0) / L;
+                        const double xc = (r + m * v + m * y1 - m * m * e) / (1 + m * m);
+                        const double yc = m * xc - m * e + y1;
+                        d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
+                    }
+                    if (d >= best) {
+                        best = d;
+                        bestRow = r;
+                    }
                 }
+                QCOMPARE(piece.GetDistance(), best);
+                if (bestRow >= 0)
+                    QCOMPARE(piece.GetIndex(), bestRow);
             }
-            QCOMPARE(piece.GetDistance(), best);
-            if (bestRow >= 0)
-                QCOMPARE(piece.GetIndex(), bestRow);
         }
     }
 

@@ -18,37 +18,145 @@
 
 namespace PipScan {
 
+#if defined(__SSE2__)
+// All-ones lanes for the rows of the pair that are not used.
+inline __m128d FreePair(const int* used)
+{
+    const __m128i marks = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(used));
+    const __m128i free32 = _mm_cmpeq_epi32(marks, _mm_setzero_si128());
+    return _mm_castsi128_pd(_mm_unpacklo_epi32(free32, free32));
+}
+
+inline __m128d FreePair(const std::uint8_t* used)
+{
+    std::uint16_t two;
+    std::memcpy(&two, used, sizeof two);
+    __m128i marks = _mm_cvtsi32_si128(two);
+    marks = _mm_unpacklo_epi8(marks, marks);   // b0 b0 b1 b1
+    marks = _mm_unpacklo_epi16(marks, marks);  // b0 x4, b1 x4
+    marks = _mm_unpacklo_epi32(marks, marks);  // b0 x8, b1 x8
+    return _mm_castsi128_pd(_mm_cmpeq_epi8(marks, _mm_setzero_si128()));
+}
+#endif
+
+constexpr int kBlock = 2048;
+constexpr int kShortPiece = 24;
+
+// The distance of row r with value v from the piece [s, e] under measure 0
+// (the sum of the distances to the piece's two end points) or measure 2 (the
+// distance to the chord, through the chord's foot point), with y0, y1 the
+// truncated end values and m the chord's slope.
+template <int Measure>
+inline double RowDistance(int r, double v, int s, int e, double y0, double y1, double m)
+{
+    if (Measure == 0)
+        return std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
+               + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
+    const double xc = (r + m * v + m * y1 - m * m * e) / (1.0 + m * m);
+    const double yc = m * xc - m * e + y1;
+    return std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
+}
+
+#if defined(__SSE2__)
+// RowDistance for rows r and r + 1 (`rows` holds them as doubles), with the
+// same operations in the same order, so each lane is the scalar result to
+// the bit: whole numbers below 2^53 are exact as doubles, and division and
+// square root are correctly rounded in both forms.
+template <int Measure>
+inline __m128d PairDistance(__m128d v, __m128d rows, int s, int e, double y0, double y1, double m)
+{
+    if (Measure == 0) {
+        const __m128d toEnd = _mm_sub_pd(_mm_set1_pd(double(e)), rows);
+        const __m128d toY1 = _mm_sub_pd(_mm_set1_pd(y1), v);
+        const __m128d toY0 = _mm_sub_pd(_mm_set1_pd(y0), v);
+        const __m128d fromStart = _mm_sub_pd(rows, _mm_set1_pd(double(s)));
+        const __m128d first = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(toEnd, toEnd), _mm_mul_pd(toY1, toY1)));
+        const __m128d second = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(toY0, toY0), _mm_mul_pd(fromStart, fromStart)));
+        return _mm_add_pd(first, second);
+    }
+    const __m128d vm = _mm_set1_pd(m);
+    const __m128d numerator = _mm_sub_pd(_mm_add_pd(_mm_add_pd(rows, _mm_mul_pd(vm, v)), _mm_set1_pd(m * y1)),
+                                         _mm_set1_pd(m * m * e));
+    const __m128d xc = _mm_div_pd(numerator, _mm_set1_pd(1.0 + m * m));
+    const __m128d yc = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(vm, xc), _mm_set1_pd(m * e)), _mm_set1_pd(y1));
+    const __m128d dv = _mm_sub_pd(yc, v);
+    const __m128d dr = _mm_sub_pd(xc, rows);
+    return _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dv, dv), _mm_mul_pd(dr, dr)));
+}
+#endif
+
 // The farthest unused candidate among rows [from, to) of the piece [s, e]
-// under measure 0 or 2, the measure chosen once per piece rather than per
-// row. Ties go to the later row.
+// under measure 0 or 2, as a forward scan finds it: a row whose distance is
+// at least the current one takes its place, so ties go to the later row.
+// Long ranges are read two rows at a time for the largest distance of each
+// block, and the row is then found in the last block holding it.
 template <int Measure, typename Mark>
 void FarthestIn(const double* values, const Mark* used, int s, int e, int from, int to, double& distance, int& index)
 {
-    const double length = double(e) - double(s);
     const double y0 = std::trunc(values[s]);
     const double y1 = std::trunc(values[e]);
-    const double dy = y1 - y0;
-    const double m = dy / length;
-    // Used rows are common after many splits and fall in no pattern, so the
-    // loop decides with one rarely taken branch per row instead of a branch
-    // on the mark.
-    for (int r = from; r < to; ++r) {
-        const double v = values[r];
-        const bool unused = used[r] == 0;
-        double d = 0.0;
-        if (Measure == 0) {
-            d = std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
-                + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
-        } else {
-            const double xc = (r + m * v + m * y1 - m * m * e) / (1.0 + m * m);
-            const double yc = m * xc - m * e + y1;
-            d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
+    const double m = (y1 - y0) / (double(e) - double(s));
+    auto scan = [&](int first, int last) {
+        // Used rows are common after many splits and fall in no pattern, so
+        // the loop decides with one rarely taken branch per row instead of a
+        // branch on the mark.
+        for (int r = first; r < last; ++r) {
+            const double d = RowDistance<Measure>(r, values[r], s, e, y0, y1, m);
+            if ((used[r] == 0) & (d >= distance)) {
+                distance = d;
+                index = r;
+            }
         }
-        if (unused & (d >= distance)) {
-            distance = d;
-            index = r;
+    };
+#if defined(__SSE2__)
+    if (to - from <= kShortPiece) {
+        scan(from, to);
+        return;
+    }
+    thread_local std::vector<double> blockBest;
+    blockBest.clear();
+    double best = -1.0; // distances are >= 0; NaN ones never count
+    for (int block = from; block < to; block += kBlock) {
+        const int end = std::min(to, block + kBlock);
+        const __m128d none = _mm_set1_pd(-1.0);
+        __m128d lanes = none;
+        __m128d rows = _mm_set_pd(double(block) + 1.0, double(block));
+        const __m128d two = _mm_set1_pd(2.0);
+        int r = block;
+        for (; r + 1 < end; r += 2) {
+            const __m128d d = PairDistance<Measure>(_mm_loadu_pd(values + r), rows, s, e, y0, y1, m);
+            const __m128d free = FreePair(used + r);
+            lanes = _mm_max_pd(_mm_or_pd(_mm_and_pd(free, d), _mm_andnot_pd(free, none)), lanes);
+            rows = _mm_add_pd(rows, two);
+        }
+        double pair[2];
+        _mm_storeu_pd(pair, lanes);
+        double largest = std::max(pair[0], pair[1]);
+        for (; r < end; ++r) {
+            const double d = RowDistance<Measure>(r, values[r], s, e, y0, y1, m);
+            if (used[r] == 0 && d > largest)
+                largest = d;
+        }
+        blockBest.push_back(largest);
+        best = std::max(best, largest);
+    }
+    if (!(best >= 0.0) || !(best >= distance))
+        return; // no unused row with a number, or none reaches the current distance
+    for (int b = int(blockBest.size()) - 1; b >= 0; --b) {
+        if (blockBest[size_t(b)] != best)
+            continue;
+        const int block = from + b * kBlock;
+        for (int r = std::min(to, block + kBlock) - 1; r >= block; --r) {
+            if (used[r] == 0 && RowDistance<Measure>(r, values[r], s, e, y0, y1, m) == best) {
+                distance = best;
+                index = r;
+                return;
+            }
         }
     }
+#else
+    scan(from, to);
+#endif
 }
 
 template <int Measure, typename Mark>
@@ -82,26 +190,6 @@ struct Chord
     }
 };
 
-#if defined(__SSE2__)
-// All-ones lanes for the rows of the pair that are not used.
-inline __m128d FreePair(const int* used)
-{
-    const __m128i marks = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(used));
-    const __m128i free32 = _mm_cmpeq_epi32(marks, _mm_setzero_si128());
-    return _mm_castsi128_pd(_mm_unpacklo_epi32(free32, free32));
-}
-
-inline __m128d FreePair(const std::uint8_t* used)
-{
-    std::uint16_t two;
-    std::memcpy(&two, used, sizeof two);
-    __m128i marks = _mm_cvtsi32_si128(two);
-    marks = _mm_unpacklo_epi8(marks, marks);   // b0 b0 b1 b1
-    marks = _mm_unpacklo_epi16(marks, marks);  // b0 x4, b1 x4
-    marks = _mm_unpacklo_epi32(marks, marks);  // b0 x8, b1 x8
-    return _mm_castsi128_pd(_mm_cmpeq_epi8(marks, _mm_setzero_si128()));
-}
-#endif
 
 // The largest numerator of an unused row of [from, to), or -1 when no unused
 // row has a number (numerators are >= 0; NaN ones never count).
@@ -182,9 +270,7 @@ void DivideEveryRow(const double* values, const Mark* used, const Chord& c, int 
 // that value is a normal number: rounding moves each quotient by at most
 // 2^-53 of it. Where the norm is not finite or the farthest distance is below
 // the normal range (every quotient 0, say), the rows are divided one by one.
-constexpr int kBlock = 2048;
 constexpr double kTieMargin = 1e-15;
-constexpr int kShortPiece = 24;
 
 template <typename Mark>
 void FarthestVertical(const double* values, const Mark* used, int s, int e, double& distance, int& index)
