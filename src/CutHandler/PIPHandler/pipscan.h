@@ -154,6 +154,7 @@ void FarthestIn(const double* values, const Mark* used, int s, int e, int from, 
             }
         }
     }
+    scan(from, to); // not reached while both forms agree to the bit
 #else
     scan(from, to);
 #endif
