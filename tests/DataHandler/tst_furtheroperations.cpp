@@ -33,10 +33,6 @@ bool Near(double a, double b, double tolerance = 1e-9)
     return std::fabs(a - b) <= tolerance;
 }
 
-double Degrees(double radians)
-{
-    return radians * 180.0 / MathConstants::kPi;
-}
 double Radians(double degrees)
 {
     return degrees * MathConstants::kPi / 180.0;
