@@ -183,14 +183,7 @@ void PipSearch::FarthestByRangesDirect(int start, int end, double& distance, int
         PipScan::Farthest<Measure>(m_Values, used, start, end, distance, index);
         return;
     }
-    auto distanceAt = [&](int r, double v) {
-        if (Measure == 0)
-            return std::sqrt((end - r) * double(end - r) + (y1 - v) * (y1 - v))
-                   + std::sqrt((y0 - v) * (y0 - v) + (r - start) * double(r - start));
-        const double xc = (r + m * v + m * y1 - m * m * end) / (1.0 + m * m);
-        const double yc = m * xc - m * end + y1;
-        return std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
-    };
+    auto distanceAt = [&](int r, double v) { return PipScan::RowDistance<Measure>(r, v, start, end, y0, y1, m); };
 
     struct Chunk
     {
