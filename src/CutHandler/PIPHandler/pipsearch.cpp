@@ -7,6 +7,61 @@
 
 using PipScan::kBlock;
 
+namespace {
+
+// A stretch of a piece: one of its ragged ends or a whole block between
+// them. Once read, `best` is its largest value (numerator or distance) and
+// `at` the row a forward scan keeps; until then `bound` lies above every
+// value it holds.
+struct PipChunk
+{
+    int from;
+    int to;
+    bool read;
+    double best;
+    int at;
+    double bound;
+};
+
+// Lays [start, end) out in chunks, reads the ragged ends and the blocks that
+// hold a value that is not a finite number, bounds every other block
+// (`bound(first, last, range)`) and reads the block of the largest bound,
+// the most promising one.
+template <typename RangeOf, typename Read, typename Bound>
+void PipLayOut(int start, int end, std::vector<PipChunk>& chunks, RangeOf rangeOf, Read read, Bound bound)
+{
+    chunks.clear();
+    auto add = [&](qint64 from, qint64 to) { chunks.push_back({int(from), int(to), false, 0.0, -1, 0.0}); };
+    qint64 row = start;
+    const qint64 firstWhole = (qint64(start) + kBlock - 1) / kBlock * kBlock;
+    if (firstWhole > row) {
+        add(start, firstWhole);
+        read(chunks.back());
+        row = firstWhole;
+    }
+    for (; row + kBlock <= end; row += kBlock) {
+        add(row, row + kBlock);
+        const auto& range = rangeOf(int(row / kBlock));
+        if (range.finite)
+            chunks.back().bound = bound(int(row), int(row + kBlock - 1), range);
+        else
+            read(chunks.back());
+    }
+    if (row < end) {
+        add(row, end);
+        read(chunks.back());
+    }
+    PipChunk* widest = nullptr;
+    for (PipChunk& chunk : chunks) {
+        if (!chunk.read && (!widest || chunk.bound > widest->bound))
+            widest = &chunk;
+    }
+    if (widest)
+        read(*widest);
+}
+
+} // namespace
+
 PipSearch::PipSearch(const double* values, int rows, int measure)
     : m_Values(values)
     , m_Rows(rows)
@@ -79,67 +134,31 @@ void PipSearch::FarthestByRanges(int start, int end, double& distance, int& inde
         return;
     }
 
-    // The piece in chunks: its ragged ends and every whole block between
-    // them. A chunk's `exact` is its largest numerator once read; a block
-    // not read has only `bound`, above every numerator it holds.
-    constexpr double kNotRead = -2.0;
-    struct Chunk
-    {
-        int from;
-        int to;
-        double exact;
-        double bound;
-    };
-    thread_local std::vector<Chunk> chunks;
-    chunks.clear();
+    // A numerator is linear in row and value, so over the rectangle of a
+    // block's rows and values its largest size is at a corner. The margin is
+    // far wider than the rounding of any row's numerator.
+    thread_local std::vector<PipChunk> chunks;
     double lowest = -1.0; // the largest numerator read: the best is at least this
-    auto read = [&](Chunk& chunk) {
-        chunk.exact = PipScan::BlockMax(m_Values, used, chord, chunk.from, chunk.to);
-        lowest = std::max(lowest, chunk.exact);
+    auto read = [&](PipChunk& chunk) {
+        chunk.read = true;
+        chunk.best = PipScan::BlockMax(m_Values, used, chord, chunk.from, chunk.to);
+        lowest = std::max(lowest, chunk.best);
     };
     auto numeratorAt = [&](int r, double v) {
         return std::fabs((chord.y0 - v) * chord.length + double(r - start) * chord.dy);
     };
-
-    qint64 row = start;
-    const qint64 firstWhole = (qint64(start) + kBlock - 1) / kBlock * kBlock;
-    if (firstWhole > row) {
-        chunks.push_back({start, int(firstWhole), kNotRead, 0.0});
-        read(chunks.back());
-        row = firstWhole;
-    }
-    size_t widest = chunks.size(); // the block of the largest bound
-    for (; row + kBlock <= end; row += kBlock) {
-        const int first = int(row);
-        const int last = int(row + kBlock - 1);
-        const BlockRange& range = RangeOf(int(row / kBlock));
-        chunks.push_back({first, last + 1, kNotRead, 0.0});
-        if (!range.finite) {
-            read(chunks.back());
-            continue;
-        }
-        // A numerator is linear in row and value, so over the rectangle of
-        // the block's rows and values its largest size is at a corner. The
-        // margin is far wider than the rounding of any row's numerator.
+    auto bound = [&](int first, int last, const BlockRange& range) {
         const double corner = std::max(std::max(numeratorAt(first, range.low), numeratorAt(first, range.high)),
                                        std::max(numeratorAt(last, range.low), numeratorAt(last, range.high)));
-        const double margin = 1e-13 * chord.length
-                              * (std::fabs(chord.y0) + std::max(std::fabs(range.low), std::fabs(range.high))
-                                 + std::fabs(chord.dy));
-        chunks.back().bound = corner + margin;
-        if (widest == chunks.size() || chunks.back().bound > chunks[widest].bound)
-            widest = chunks.size() - 1;
-    }
-    if (row < end) {
-        chunks.push_back({int(row), end, kNotRead, 0.0});
-        read(chunks.back());
-    }
-    // The most promising block first, then every block that may come near
-    // the best read so far.
-    if (widest < chunks.size())
-        read(chunks[widest]);
-    for (Chunk& chunk : chunks) {
-        if (chunk.exact == kNotRead && chunk.bound >= lowest * (1.0 - PipScan::kTieMargin))
+        return corner
+               + 1e-13 * chord.length
+                     * (std::fabs(chord.y0) + std::max(std::fabs(range.low), std::fabs(range.high))
+                        + std::fabs(chord.dy));
+    };
+    PipLayOut(start, end, chunks, [this](int block) -> const BlockRange& { return RangeOf(block); }, read, bound);
+    // Then every block that may come near the best read so far.
+    for (PipChunk& chunk : chunks) {
+        if (!chunk.read && chunk.bound >= lowest * (1.0 - PipScan::kTieMargin))
             read(chunk);
     }
     if (!(lowest >= 0.0))
@@ -153,7 +172,7 @@ void PipSearch::FarthestByRanges(int start, int end, double& distance, int& inde
     // A block left unread is bounded below closeToBest.
     const double closeToBest = best * (1.0 - PipScan::kTieMargin);
     for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
-        if (chunk->exact == kNotRead || !(chunk->exact >= closeToBest))
+        if (!chunk->read || !(chunk->best >= closeToBest))
             continue;
         if (PipScan::LastAtFarthest(m_Values, used, chord, chunk->from, chunk->to, closeToBest, farthest, index)) {
             distance = farthest;
@@ -184,59 +203,24 @@ void PipSearch::FarthestByRangesDirect(int start, int end, double& distance, int
         return;
     }
     auto distanceAt = [&](int r, double v) { return PipScan::RowDistance<Measure>(r, v, start, end, y0, y1, m); };
-
-    struct Chunk
-    {
-        int from;
-        int to;
-        bool read;
-        double best; // once read: the largest distance, kNoCandidate when none
-        int at;      // and its last row
-        double bound;
-    };
-    thread_local std::vector<Chunk> chunks;
-    chunks.clear();
+    thread_local std::vector<PipChunk> chunks;
     double lowest = PIPSegment::kNoCandidate;
-    auto read = [&](Chunk& chunk) {
+    auto read = [&](PipChunk& chunk) {
         chunk.read = true;
         chunk.best = PIPSegment::kNoCandidate;
         PipScan::FarthestIn<Measure>(m_Values, used, start, end, chunk.from, chunk.to, chunk.best, chunk.at);
         lowest = std::max(lowest, chunk.best);
     };
-
-    qint64 row = start;
-    const qint64 firstWhole = (qint64(start) + kBlock - 1) / kBlock * kBlock;
-    if (firstWhole > row) {
-        chunks.push_back({start, int(firstWhole), false, 0.0, -1, 0.0});
-        read(chunks.back());
-        row = firstWhole;
-    }
-    size_t widest = chunks.size();
-    for (; row + kBlock <= end; row += kBlock) {
-        const int first = int(row);
-        const int last = int(row + kBlock - 1);
-        const BlockRange& range = RangeOf(int(row / kBlock));
-        chunks.push_back({first, last + 1, false, 0.0, -1, 0.0});
-        if (!range.finite) {
-            read(chunks.back());
-            continue;
-        }
+    auto bound = [&](int first, int last, const BlockRange& range) {
         const double corner = std::max(std::max(distanceAt(first, range.low), distanceAt(first, range.high)),
                                        std::max(distanceAt(last, range.low), distanceAt(last, range.high)));
         const double scale = double(end) + length + std::fabs(y0) + std::fabs(y1)
                              + std::max(std::fabs(range.low), std::fabs(range.high)) + 1.0;
         const double slope = 1.0 + std::fabs(m);
-        chunks.back().bound = corner + (Measure == 0 ? 1e-12 * scale : 1e-11 * slope * slope * scale);
-        if (widest == chunks.size() || chunks.back().bound > chunks[widest].bound)
-            widest = chunks.size() - 1;
-    }
-    if (row < end) {
-        chunks.push_back({int(row), end, false, 0.0, -1, 0.0});
-        read(chunks.back());
-    }
-    if (widest < chunks.size())
-        read(chunks[widest]);
-    for (Chunk& chunk : chunks) {
+        return corner + (Measure == 0 ? 1e-12 * scale : 1e-11 * slope * slope * scale);
+    };
+    PipLayOut(start, end, chunks, [this](int block) -> const BlockRange& { return RangeOf(block); }, read, bound);
+    for (PipChunk& chunk : chunks) {
         if (!chunk.read && chunk.bound >= lowest)
             read(chunk);
     }
