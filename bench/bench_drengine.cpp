@@ -16,8 +16,8 @@
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
-#include "DeadReckoningWizard/headyawcollection.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/headyawcollection.h"
+#include "DataHandler/trackpath.h"
 
 #include <benchmark/benchmark.h>
 

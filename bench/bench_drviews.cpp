@@ -12,7 +12,7 @@
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/LocationPathVis/tileserverconfig.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/Pathferret/deadreckoningglwidget.h"
 #include "Visualizers/Pathferret/deadreckoningstrip.h"
 #include "Visualizers/RotationVis/rotationvisgl.h"

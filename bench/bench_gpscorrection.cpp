@@ -15,7 +15,7 @@
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/gpsalignment.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <benchmark/benchmark.h>
 

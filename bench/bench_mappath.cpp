@@ -11,7 +11,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QApplication>
 #include <QImage>

@@ -16,7 +16,7 @@
 
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/fftengine.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 #include "Motifs/slidingmotifsearch.h"
 
 #include <QLoggingCategory>

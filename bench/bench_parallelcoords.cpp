@@ -5,11 +5,11 @@
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
-#include "Visualizers/ParallelCoords/axis.h"
-#include "Visualizers/ParallelCoords/axiscollection.h"
-#include "Visualizers/ParallelCoords/parallelcoords.h"
-#include "Visualizers/ParallelCoords/parallelcoordsqt.h"
-#include "Visualizers/ParallelCoords/pcoordslinecollection.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/ParallelCoordinates/axiscollection.h"
+#include "Visualizers/ParallelCoordinates/parallelcoords.h"
+#include "Visualizers/ParallelCoordinates/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

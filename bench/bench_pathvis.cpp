@@ -10,7 +10,7 @@
 #include "benchutil.h"
 
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QApplication>
 #include <QCoreApplication>

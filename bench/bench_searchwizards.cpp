@@ -3,8 +3,8 @@
 // segment, and a rule search over 10 000 labelled segments.
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/RuleAssociationWizard/ruleextractor.h"
-#include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
+#include "DataMiningTools/ruleextractor.h"
+#include "DataMiningTools/thresholdextractor.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 

@@ -2,7 +2,7 @@
 
 #include "DataHandler/dataset.h"
 #include "Visualizers/LocationPathVis/tileserverconfig.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QColor>
 

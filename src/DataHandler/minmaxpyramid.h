@@ -1,6 +1,7 @@
 #ifndef MINMAXPYRAMID_H
 #define MINMAXPYRAMID_H
 
+#include <cstddef>
 #include <vector>
 
 // Minimum and maximum of a column of values over blocks of rows, level

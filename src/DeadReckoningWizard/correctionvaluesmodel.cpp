@@ -1,6 +1,6 @@
 #include "correctionvaluesmodel.h"
 
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 CorrectionValuesModel::CorrectionValuesModel(QObject* parent)
     : QAbstractTableModel(parent)

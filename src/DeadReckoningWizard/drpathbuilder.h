@@ -1,7 +1,7 @@
 #ifndef DRPATHBUILDER_H
 #define DRPATHBUILDER_H
 
-#include "Visualizers/LocationPathVis/latlongpoint.h"
+#include "DataHandler/latlongpoint.h"
 
 #include <QList>
 #include <QString>

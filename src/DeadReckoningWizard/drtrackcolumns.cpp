@@ -1,9 +1,9 @@
 #include "drtrackcolumns.h"
 
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QObject>
 

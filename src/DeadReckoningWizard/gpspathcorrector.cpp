@@ -2,12 +2,12 @@
 
 #include "Common/mathconstants.h"
 #include "Common/progressreporter.h"
-#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/geodesy.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QDebug>
 #include <QPointF>
@@ -19,7 +19,7 @@ namespace {
 
 double PathCorrectionDistance(const LatLongPoint& a, const LatLongPoint& b)
 {
-    return DataProcessor::HaversineDistance(QPointF(a.latitude, a.longitude), QPointF(b.latitude, b.longitude));
+    return Geodesy::HaversineDistance(a.latitude, a.longitude, b.latitude, b.longitude);
 }
 
 // Once into [0, 360]: below 0 gains 360, above 360 loses 360.

@@ -2,7 +2,7 @@
 #define GPSPATHCORRECTOR_H
 
 #include "DeadReckoningWizard/deadreckoningparams.h"
-#include "Visualizers/LocationPathVis/latlongpoint.h"
+#include "DataHandler/latlongpoint.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "headpitchcalibration.h"
 
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/headanglecollection.h"
+#include "DataHandler/headanglecollection.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "FileHandler/exportsink.h"
 
 #include <QObject>

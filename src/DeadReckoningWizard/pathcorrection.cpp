@@ -3,8 +3,8 @@
 #include "DeadReckoningWizard/gpspathcorrector.h"
 
 #include "Common/mathconstants.h"
-#include "DataHandler/Processor/dataprocessor.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/geodesy.h"
+#include "DataHandler/trackpath.h"
 
 #include <QPointF>
 #include <QtDebug>
@@ -15,7 +15,7 @@ namespace {
 
 double PathCorrectionDistance(const LatLongPoint* a, const LatLongPoint* b)
 {
-    return DataProcessor::HaversineDistance(QPointF(a->latitude, a->longitude), QPointF(b->latitude, b->longitude));
+    return Geodesy::HaversineDistance(a->latitude, a->longitude, b->latitude, b->longitude);
 }
 
 template <typename Value>

@@ -1,7 +1,7 @@
 #ifndef PATHCORRECTION_H
 #define PATHCORRECTION_H
 
-#include "Visualizers/LocationPathVis/latlongpoint.h"
+#include "DataHandler/latlongpoint.h"
 
 #include <utility>
 #include <vector>

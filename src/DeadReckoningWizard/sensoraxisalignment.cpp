@@ -1,7 +1,7 @@
 #include "sensoraxisalignment.h"
 
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 
 #include <QMatrix4x4>

@@ -1,6 +1,6 @@
 #include "supplementaryimport.h"
 
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 
 namespace SupplementaryImport {
 

@@ -1,6 +1,6 @@
 #include "kmltrackwriter.h"
 
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QSaveFile>
 

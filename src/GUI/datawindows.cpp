@@ -1,7 +1,7 @@
 #include "datawindows.h"
 
 #include "GUI/datatabledialog.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 
 void RegisterDataWindows(ToolWindowRegistry& registry)
 {

@@ -3,6 +3,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/resourcepaths.h"
+#include "Common/toolwindowregistry.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
@@ -13,7 +14,7 @@
 #include "GUI/overviewtimelinewidget.h"
 #include "GUI/resultwidget.h"
 #include "GUI/surveyresultwriter.h"
-#include "GUI/toolwindowregistry.h"
+#include "GUI/toolwindowcatalog.h"
 #include "GUI/vizattributeaction.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -594,6 +595,7 @@ void MainWindow::OpenToolWindow(const QString& entry)
         RefreshSegmentViews();
         MarkSegmentsChanged();
     };
+    context.columnsChanged = [this] { dataColumnsChanged(); };
     ToolWindow made = m_ToolWindowRegistry->Create(entry, context);
     if (!made.window) {
         if (!made.errorText.isEmpty()) {

@@ -5,7 +5,7 @@
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/mergelabelsdialog.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 
 void RegisterSegmentWindows(ToolWindowRegistry& registry)
 {

@@ -1,8 +1,9 @@
 // The one list of the subsystems that have tool windows.
-#include "toolwindowregistry.h"
+#include "toolwindowcatalog.h"
 
+#include "Common/toolwindowregistry.h"
 #include "DataMiningTools/TemplateMatcher/templatematcherwindows.h"
-#include "DeadReckoningWizard/deadreckoningwindows.h"
+#include "DeadReckoningWizard/Wizard/deadreckoningwindows.h"
 #include "GUI/DataProcessor/pathcorrectionwindows.h"
 #include "GUI/datawindows.h"
 #include "GUI/segmentwindows.h"
@@ -11,8 +12,8 @@
 #include "Motifs/motiffinderwindows.h"
 #include "Visualizers/AttributePixelPlot/attributepixelplotwindows.h"
 #include "Visualizers/CrystalBall/crystalballwindows.h"
-#include "Visualizers/ParallelCoords/parallelcoordswindows.h"
-#include "Motifs/grammarinductionwindows.h"
+#include "Visualizers/ParallelCoordinates/parallelcoordswindows.h"
+#include "Motifs/GrammarInduction/grammarinductionwindows.h"
 #include "Visualizers/Pathferret/drviewwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)

@@ -1,7 +1,7 @@
 #include "groundtruithwindows.h"
 
 #include "Common/modalseam.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithcomparisionwidget.h"
 #include "GroundTruith/groundtruithreader.h"

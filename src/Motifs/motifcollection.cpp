@@ -1,6 +1,6 @@
 #include "motifcollection.h"
 
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 
 #include <algorithm>
 

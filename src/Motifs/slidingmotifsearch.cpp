@@ -5,7 +5,7 @@
 #include "DataMiningTools/TemplateMatcher/datatransformer.h"
 #include "DataMiningTools/TemplateMatcher/fftcorrelator.h"
 #include "DataMiningTools/TemplateMatcher/fftengine.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "DataHandler/Processor/savitzkygolay.h"
+#include "DataHandler/savitzkygolay.h"
 #include "testmain.h"
 
 #include <QtTest>

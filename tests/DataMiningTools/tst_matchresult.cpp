@@ -3,7 +3,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
-#include "DataMiningTools/TemplateMatcher/TemplateWizard/centrepointscanner.h"
+#include "DataMiningTools/TemplateMatcher/centrepointscanner.h"
 #include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/matchresultstate.h"
 #include "DataMiningTools/TemplateMatcher/searchrunner.h"

@@ -2,7 +2,7 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/OrientationWizard/orientationextractor.h"
+#include "DataMiningTools/orientationextractor.h"
 #include "Visualizers/CrystalBall/crystalsphere.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/sphericalhistogram.h"

@@ -7,7 +7,7 @@
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
 #include "DataMiningTools/RuleAssociationWizard/ruleassociationfilterpage.h"
 #include "DataMiningTools/RuleAssociationWizard/ruleassociationwizard.h"
-#include "DataMiningTools/RuleAssociationWizard/ruleextractor.h"
+#include "DataMiningTools/ruleextractor.h"
 #include "GUI/resultsearchoptiondialog.h"
 #include "GUI/resultwidget.h"
 #include "GUI/segmentresizewidget.h"

@@ -8,7 +8,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/attributematchdialog.h"
-#include "DataMiningTools/TemplateMatcher/TemplateWizard/centrepointscanner.h"
+#include "DataMiningTools/TemplateMatcher/centrepointscanner.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/resultfilterpage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/selectpatternspage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatematcherpage.h"

@@ -4,7 +4,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
-#include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
+#include "DataMiningTools/thresholdextractor.h"
 #include "DataMiningTools/ThresholdWizard/thresholdfilterpage.h"
 #include "DataMiningTools/ThresholdWizard/thresholdfinishpage.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"

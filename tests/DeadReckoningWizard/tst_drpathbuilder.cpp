@@ -1,7 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
-#include "Visualizers/LocationPathVis/latlongpoint.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/latlongpoint.h"
+#include "DataHandler/trackpath.h"
 #include "testmain.h"
 #include "testsupport.h"
 

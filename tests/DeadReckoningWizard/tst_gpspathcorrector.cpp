@@ -2,7 +2,7 @@
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "testmain.h"
 #include "testsupport.h"
 

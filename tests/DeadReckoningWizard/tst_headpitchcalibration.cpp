@@ -1,5 +1,5 @@
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/headanglecollection.h"
+#include "DataHandler/headanglecollection.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
 #include "testmain.h"
 #include "testsupport.h"

@@ -1,5 +1,5 @@
-#include "DeadReckoningWizard/headanglecollection.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headanglecollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "testmain.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "testmain.h"
 #include "testsupport.h"

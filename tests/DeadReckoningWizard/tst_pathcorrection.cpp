@@ -1,7 +1,7 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "DeadReckoningWizard/pathcorrection.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "testmain.h"
 
 #include <QtTest>

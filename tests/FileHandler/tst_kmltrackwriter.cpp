@@ -1,5 +1,5 @@
 #include "FileHandler/kmltrackwriter.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "testsupport.h"
 #include "testmain.h"
 

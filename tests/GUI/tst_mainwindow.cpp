@@ -4,7 +4,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/intmappedaction.h"
 #include "GUI/mainwindow.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 #include "GUI/vizattributeaction.h"
 #include "Visualizers/AttributePixelPlot/attributepixelplotwidget.h"
 #include "Visualizers/AttributePixelPlot/attributepixelplotwindow.h"

@@ -6,7 +6,7 @@
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
 #include "GUI/mainwindow.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "testmain.h"
 #include "testsupport.h"
 

@@ -3,7 +3,7 @@
 #include "DataHandler/dataset.h"
 #include "Motifs/Utilities/MotifScene/arrowgraphicsitem.h"
 #include "Motifs/Utilities/MotifScene/motifgraphicsitem.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 #include "Motifs/Utilities/MotifScene/motifscene.h"
 #include "Motifs/Utilities/MotifScene/resizehandle.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"

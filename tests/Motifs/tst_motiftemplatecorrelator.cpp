@@ -1,6 +1,6 @@
 #include "DataHandler/dataset.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
-#include "Motifs/Utilities/MotifWizard/motiftemplatecorrelator.h"
+#include "Motifs/motifinstance.h"
+#include "Motifs/motiftemplatecorrelator.h"
 #include "testmain.h"
 #include "testsupport.h"
 

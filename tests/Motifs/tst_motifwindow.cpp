@@ -8,7 +8,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
 #include "Motifs/Utilities/MotifScene/motifgraphicsitem.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 #include "Motifs/Utilities/MotifScene/motifscene.h"
 #include "Motifs/Utilities/motifinstancelineplotwidget.h"
 #include "Motifs/motifcollection.h"

@@ -1,6 +1,6 @@
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 #include "Motifs/slidingmotifsearch.h"
 #include "testmain.h"
 #include "testsupport.h"

@@ -4,7 +4,7 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/exportpathdialog.h"
+#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/Pathferret/deadreckoningglwidget.h"

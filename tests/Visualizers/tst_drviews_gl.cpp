@@ -6,7 +6,7 @@
 #include "GUI/mainwindow.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/Pathferret/deadreckoningglwidget.h"
 #include "Visualizers/Pathferret/deadreckoningwindow.h"
 #include "Visualizers/RotationVis/rotationvisgl.h"

@@ -1,8 +1,8 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/ParallelCoords/axiscollection.h"
-#include "Visualizers/ParallelCoords/pcoordslinecollection.h"
-#include "Visualizers/ParallelCoords/pcoordsprimitives.h"
+#include "Visualizers/ParallelCoordinates/axiscollection.h"
+#include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
+#include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
 #include "testmain.h"
 #include "testsupport.h"
 

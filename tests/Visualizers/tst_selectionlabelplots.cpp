@@ -1,7 +1,7 @@
 // The plots on which ranges are selected and labelled with study labels, and
 // the study-label model, bands and legend.
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "TemporalLens/Visualizers/labelcollectionwidget.h"
 #include "TemporalLens/Visualizers/lineplotlabel.h"
 #include "TemporalLens/labelinstanceaction.h"

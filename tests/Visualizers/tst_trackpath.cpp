@@ -1,4 +1,4 @@
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "testmain.h"
 
 #include <QtTest>

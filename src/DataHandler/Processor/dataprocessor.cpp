@@ -1,6 +1,7 @@
 #include "dataprocessor.h"
 
 #include "Common/hugepages.h"
+#include "DataHandler/geodesy.h"
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/dataset.h"
 
@@ -325,18 +326,7 @@ void DataProcessor::UnwrapAngles(const double* values, size_t count, double* out
 
 double DataProcessor::HaversineDistance(const QPointF& a, const QPointF& b)
 {
-    const double toRad = ColumnMath::kPi / 180.0;
-    const double phi1 = a.x() * toRad;
-    const double phi2 = b.x() * toRad;
-    const double dPhi = phi2 - phi1;
-    const double dLambda = b.y() * toRad - a.y() * toRad;
-    const double sPhi = std::sin(dPhi / 2.0);
-    const double sLambda = std::sin(dLambda / 2.0);
-    double h = sPhi * sPhi + std::cos(phi1) * std::cos(phi2) * sLambda * sLambda;
-    // Rounding can carry h a hair past 1 for nearly antipodal points, and the
-    // square root of the negative 1 - h would be NaN.
-    h = std::min(1.0, std::max(0.0, h));
-    return 2.0 * std::atan2(std::sqrt(h), std::sqrt(1.0 - h)) * 6371.0;
+    return Geodesy::HaversineDistance(a.x(), a.y(), b.x(), b.y());
 }
 
 double DataProcessor::Correlation(DataSet* data, int attribute, int fromA, int toA, int fromB, int toB)

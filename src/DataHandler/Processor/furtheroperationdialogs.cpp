@@ -3,8 +3,8 @@
 #include "Common/modalseam.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/kmlexportdialog.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/latlongdistancedialog.h"
+#include "DataHandler/Processor/kmlexportdialog.h"
+#include "DataHandler/Processor/latlongdistancedialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 
 #include <QCheckBox>

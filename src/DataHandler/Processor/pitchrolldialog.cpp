@@ -1,7 +1,7 @@
 #include "pitchrolldialog.h"
 
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

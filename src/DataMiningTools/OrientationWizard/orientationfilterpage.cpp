@@ -5,7 +5,7 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/OrientationWizard/orientationextractor.h"
+#include "DataMiningTools/orientationextractor.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
 #include "DataMiningTools/searchmatchespanel.h"
 #include "DataMiningTools/ThresholdWizard/booleanmapviz.h"

@@ -3,7 +3,7 @@
 #include "Common/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
-#include "DataMiningTools/RuleAssociationWizard/ruleextractor.h"
+#include "DataMiningTools/ruleextractor.h"
 #include "DataMiningTools/searchmatchespanel.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"

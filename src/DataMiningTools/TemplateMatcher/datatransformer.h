@@ -1,8 +1,6 @@
 #ifndef DATATRANSFORMER_H
 #define DATATRANSFORMER_H
 
-#include <cstdint>
-
 class DataSet;
 
 // Signal preparation for correlation: a plain copy (type 0), the first
@@ -41,25 +39,6 @@ public:
     double* computeRunningMeanDirect(DataSet* data, int attribute, int from, int to, int window);
     // Running root mean square of n values: n entries.
     double* computeRunningStd(const double* data, int n, int window);
-
-    // The sums of w consecutive values (or of their squares) for the windows
-    // that start at positions first .. last - 1 of a series: out[s - first]
-    // = sum of v(s) .. v(s + w - 1). The series is given from position `base`
-    // on (values[0] is position base) and only positions first ..
-    // last + w - 2 are read.
-    //
-    // Each window sum is a suffix of one run of w positions plus a prefix of
-    // the next, the runs starting at the multiples of w counted from
-    // position 0. So no sum ever subtracts: a large value cannot leave
-    // cancellation behind it (a sum of squares can neither drift nor go
-    // negative), every window's rounding is that of at most w additions, and
-    // a sum does not depend on which range it was computed in: the template
-    // matcher gets the same numbers block by block as this class gets for the
-    // whole series.
-    static void WindowSums(const double* values, std::int64_t base, std::int64_t first,
-                           std::int64_t last, int w, double* out);
-    static void WindowSquareSums(const double* values, std::int64_t base, std::int64_t first,
-                                 std::int64_t last, int w, double* out);
 
 private:
     double* Transform(const double* values, int n, int& outSize) const;

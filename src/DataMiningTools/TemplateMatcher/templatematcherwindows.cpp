@@ -1,7 +1,7 @@
 #include "templatematcherwindows.h"
 
 #include "DataMiningTools/TemplateMatcher/databasecontrolpanel.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 
 void RegisterTemplateMatcherWindows(ToolWindowRegistry& registry)
 {

@@ -1,7 +1,7 @@
 // The widget-facing calls of ThresholdExtractor and RuleExtractor: tests
 // taken from the parameter rows, progress shown in a QProgressDialog.
-#include "DataMiningTools/RuleAssociationWizard/ruleextractor.h"
-#include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
+#include "DataMiningTools/ruleextractor.h"
+#include "DataMiningTools/thresholdextractor.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
 
 #include "Common/progressreporter.h"

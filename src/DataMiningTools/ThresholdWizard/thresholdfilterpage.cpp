@@ -3,7 +3,7 @@
 #include "Common/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
+#include "DataMiningTools/thresholdextractor.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
 #include "DataMiningTools/ThresholdWizard/thresholdpcoordswidget.h"
 #include "DataMiningTools/searchmatchespanel.h"

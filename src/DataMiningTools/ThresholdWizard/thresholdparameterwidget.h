@@ -1,7 +1,7 @@
 #ifndef THRESHOLDPARAMETERWIDGET_H
 #define THRESHOLDPARAMETERWIDGET_H
 
-#include "DataMiningTools/ThresholdWizard/thresholdextractor.h"
+#include "DataMiningTools/thresholdextractor.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "DataHandler/dataset.h"
 #include "Visualizers/GLVis/busydialog.h"
-#include "Visualizers/ParallelCoords/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoordinates/parallelcoordsqt.h"
 
 #include <QProgressDialog>
 

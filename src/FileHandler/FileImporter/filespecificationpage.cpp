@@ -3,7 +3,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "FileHandler/filereader.h"
 #include "attributenamedialog.h"

@@ -10,7 +10,7 @@
 #include "FileHandler/gpsfilereader.h"
 #include "FileHandler/kmltrackwriter.h"
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 
 #include <QCheckBox>

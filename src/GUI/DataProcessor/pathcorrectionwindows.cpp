@@ -1,7 +1,7 @@
 #include "pathcorrectionwindows.h"
 
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 
 void RegisterPathCorrectionWindows(ToolWindowRegistry& registry)
 {

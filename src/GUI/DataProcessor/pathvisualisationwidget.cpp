@@ -1,7 +1,7 @@
 #include "pathvisualisationwidget.h"
 
 #include "DeadReckoningWizard/pathcorrection.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QMouseEvent>
 #include <QPainter>

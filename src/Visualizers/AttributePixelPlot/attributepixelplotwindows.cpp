@@ -1,6 +1,6 @@
 #include "attributepixelplotwindows.h"
 
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 #include "Visualizers/AttributePixelPlot/attributepixelplotwindow.h"
 
 void RegisterAttributePixelPlotWindows(ToolWindowRegistry& registry)

@@ -1,7 +1,7 @@
 #include "spotgraphwidget.h"
 
-#include "DeadReckoningWizard/headanglecollection.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headanglecollection.h"
+#include "DataHandler/headyawcollection.h"
 
 #include <QPainter>
 

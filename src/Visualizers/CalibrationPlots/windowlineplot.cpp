@@ -1,7 +1,7 @@
 #include "windowlineplot.h"
 
-#include "DeadReckoningWizard/headanglecollection.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headanglecollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 #include "Visualizers/CrystalBall/crystalballwidget.h"
 #include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/CrystalBall/glcrystalball.h"

@@ -1,8 +1,8 @@
 #include "drtrackparameterform.h"
 
 #include "Common/errorreporter.h"
-#include "Visualizers/LocationPathVis/drtrackbuilder.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DeadReckoningWizard/drtrackbuilder.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 
 #include <QCoreApplication>

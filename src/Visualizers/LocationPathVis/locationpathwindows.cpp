@@ -2,8 +2,8 @@
 
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/latlongparamsdialog.h"
-#include "GUI/toolwindowregistry.h"
+#include "Visualizers/LocationPathVis/latlongparamsdialog.h"
+#include "Common/toolwindowregistry.h"
 #include "Visualizers/Pathferret/deadreckoningparamsdialog.h"
 #include "slippymappathvisualisationwidget.h"
 #include "trackpathviswidget.h"

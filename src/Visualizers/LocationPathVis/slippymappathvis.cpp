@@ -4,7 +4,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelinstance.h"
 #include "slippymap.h"
-#include "trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "trackprojection.h"
 
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "qglslippymapwidget.h"
 #include "slippymap.h"
 #include "slippymappathvis.h"
-#include "trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "slippymappathvis.h"
-#include "trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #ifndef TRACKPROJECTION_H
 #define TRACKPROJECTION_H
 
-#include "latlongpoint.h"
+#include "DataHandler/latlongpoint.h"
 
 #include <QList>
 #include <QPainterPath>

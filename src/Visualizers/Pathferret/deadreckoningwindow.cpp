@@ -3,7 +3,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/exportpathdialog.h"
+#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "FileHandler/kmltrackwriter.h"
 #include "Visualizers/GLVis/playback.h"

@@ -2,7 +2,7 @@
 
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "GUI/toolwindowregistry.h"
+#include "Common/toolwindowregistry.h"
 #include "Visualizers/Pathferret/deadreckoningparamsdialog.h"
 #include "Visualizers/Pathferret/deadreckoningwindow.h"
 #include "Visualizers/RotationVis/rotationvisdialog.h"

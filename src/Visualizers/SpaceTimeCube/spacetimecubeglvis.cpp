@@ -2,7 +2,7 @@
 
 #include "Visualizers/GLVis/trackball.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/SpaceTimeCube/spacetimecubegeometry.h"
 
 #include <QImage>

@@ -2,8 +2,8 @@
 
 #include "Common/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/LocationPathVis/drtrackbuilder.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DeadReckoningWizard/drtrackbuilder.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/SpaceTimeCube/trackpathspacetimecubegl.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 

@@ -1,7 +1,7 @@
 #include "trackpathspacetimecubegl.h"
 
 #include "Visualizers/GLVis/playback.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/SpaceTimeCube/spacetimecubegeometry.h"
 
 #include <QOpenGLFunctions_2_0>

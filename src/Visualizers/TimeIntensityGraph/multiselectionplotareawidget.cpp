@@ -1,6 +1,6 @@
 #include "multiselectionplotareawidget.h"
 
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "timeaxis.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "signaltemplatedataobject.h"
 
-#include "DataHandler/Processor/savitzkygolay.h"
+#include "DataHandler/savitzkygolay.h"
 #include "DataHandler/dataset.h"
 #include "patterndatabaseerror.h"
 

@@ -5,7 +5,7 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

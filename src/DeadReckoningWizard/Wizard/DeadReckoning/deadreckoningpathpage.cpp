@@ -6,12 +6,12 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingcorrectiondialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "FileHandler/kmltrackwriter.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "Visualizers/LocationPathVis/trackpath.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #ifndef DEADRECKONINGPATHPAGE_H
 #define DEADRECKONINGPATHPAGE_H
 
-#include "DeadReckoningWizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 

@@ -2,10 +2,10 @@
 
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
+#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"
 
 #include <QDoubleSpinBox>

@@ -6,7 +6,7 @@
 #include "DataHandler/Processor/pitchrolldialog.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/GLVis/busydialog.h"
 

@@ -1,7 +1,7 @@
 #ifndef HEADYAWCALLIBRATIONPAGE_H
 #define HEADYAWCALLIBRATIONPAGE_H
 
-#include "DeadReckoningWizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <vector>
 

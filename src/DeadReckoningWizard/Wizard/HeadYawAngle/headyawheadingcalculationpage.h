@@ -1,7 +1,7 @@
 #ifndef HEADYAWHEADINGCALCULATIONPAGE_H
 #define HEADYAWHEADINGCALCULATIONPAGE_H
 
-#include "DeadReckoningWizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,7 @@
 #ifndef HEADYAWPITCHROLLPAGE_H
 #define HEADYAWPITCHROLLPAGE_H
 
-#include "DeadReckoningWizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #ifndef HEADYAWROTATEDPAGE_H
 #define HEADYAWROTATEDPAGE_H
 
-#include "DeadReckoningWizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drattributename.h"
-#include "DeadReckoningWizard/headregressionform.h"
-#include "DeadReckoningWizard/headyawcollection.h"
+#include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/Wizard/HeadPitchAngle/headregressionform.h"
+#include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 

@@ -1,7 +1,7 @@
 #ifndef HEADYAWVERIFICATIONPAGE_H
 #define HEADYAWVERIFICATIONPAGE_H
 
-#include "DeadReckoningWizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
 
 class HeadYawCollection;

@@ -1,7 +1,7 @@
 #ifndef MOTIFGRAPHICSITEM_H
 #define MOTIFGRAPHICSITEM_H
 
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 
 #include <QGraphicsObject>
 #include <QHash>

@@ -1,7 +1,7 @@
 #ifndef SIMILIARMOTIFSEARCHPAGE_H
 #define SIMILIARMOTIFSEARCHPAGE_H
 
-#include "Motifs/Utilities/MotifWizard/motifcentrepicker.h"
+#include "Motifs/motifcentrepicker.h"
 
 #include <QList>
 #include <QWizardPage>

@@ -1,0 +1,36 @@
+#ifndef IMPORTGPSWIZARDPAGE_H
+#define IMPORTGPSWIZARDPAGE_H
+
+#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
+
+class SupplementaryImportForm;
+
+// Page 23, "GPS Import": reads a GPS fix file into the wizard's GPS data
+// set (SupplementaryImportForm, nine-column preset, every row previewed);
+// Next refuses until a file was imported.
+class ImportGPSWizardPage : public BreltWizardPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageId = 23;
+
+    ImportGPSWizardPage(QVector<int>* visitedPageStack, QList<int>* stepQueue, NavigationWidget* navigation,
+                        DataSet** dataSetField, DataSet** gpsDataSetField, QWidget* wizard);
+
+    bool validatePage() override;
+    int GetPageId() const override { return kPageId; }
+    void CreateLayout() override;
+
+    SupplementaryImportForm* GetForm() const { return m_Form; }
+
+public slots:
+    void headerClicked(int id);
+    void readFile();
+    void locateFile();
+
+private:
+    SupplementaryImportForm* m_Form = nullptr;
+    DataSet** m_GpsDataSetField;
+};
+
+#endif // IMPORTGPSWIZARDPAGE_H

@@ -1,0 +1,238 @@
+#include "vedbawizardpage.h"
+
+#include "Common/errorreporter.h"
+#include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/Utilities/zoomwidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// The column the page writes.
+QString VedbaColumnName()
+{
+    return DRAttributeName(DR_VEDBA);
+}
+} // namespace
+
+VedbaWizardPage::VedbaWizardPage(QVector<int>* visitedPageStack, QList<int>* stepQueue, NavigationWidget* navigation,
+                                 LabelCollection* labels, DataSet** dataSetField, QWidget* /*wizard*/)
+    : BreltWizardPage(visitedPageStack, stepQueue, navigation, dataSetField)
+    , m_Labels(labels)
+{
+    setTitle(tr("VeDBA"));
+    CreateLayout();
+}
+
+VedbaWizardPage::~VedbaWizardPage() = default;
+
+void VedbaWizardPage::CreateLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    auto* paramsBox = new QGroupBox(tr("VeDBA Params"), this);
+    auto* paramsLayout = new QFormLayout(paramsBox);
+    const QStringList labels = {tr("X Acc:"), tr("Y Acc:"), tr("Z Acc:")};
+    for (int i = 0; i < 3; ++i) {
+        m_AxisBoxes[i] = new QComboBox(paramsBox);
+        m_AxisBoxes[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+        m_AxisBoxes[i]->setMaximumWidth(160);
+        paramsLayout->addRow(labels[i], m_AxisBoxes[i]);
+    }
+    m_WindowBox = new QSpinBox(paramsBox);
+    m_WindowBox->setRange(kMinimumWindow, 500);
+    m_WindowBox->setSingleStep(1);
+    m_WindowBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_WindowBox->setMaximumWidth(160);
+    paramsLayout->addRow(tr("Smoothing Rate:"), m_WindowBox);
+
+    m_BehaviorBox = new QGroupBox(tr("Behavior Based"), paramsBox);
+    m_BehaviorBox->setCheckable(true);
+    m_BehaviorBox->setChecked(false);
+    auto* behaviorLayout = new QHBoxLayout(m_BehaviorBox);
+    auto* labelScroll = new QScrollArea(m_BehaviorBox);
+    labelScroll->setWidgetResizable(true);
+    auto* labelList = new QWidget(labelScroll);
+    m_LabelLayout = new QVBoxLayout(labelList);
+    labelScroll->setWidget(labelList);
+    behaviorLayout->addWidget(labelScroll);
+    paramsLayout->addRow(m_BehaviorBox);
+    RefreshLabelBoxes();
+
+    m_ComputeButton = new QPushButton(tr("Compute"), paramsBox);
+    m_ComputeButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_ComputeButton->setMaximumWidth(140);
+    paramsLayout->addRow(m_ComputeButton);
+    connect(m_ComputeButton, &QPushButton::clicked, this, &VedbaWizardPage::computeVeDBA);
+    layout->addWidget(paramsBox);
+
+    auto* resultsBox = new QGroupBox(tr("Results"), this);
+    auto* resultsLayout = new QVBoxLayout(resultsBox);
+    m_ZoomWidget = new ZoomWidget(resultsBox);
+    m_ZoomWidget->setMaximumWidth(300);
+    m_ZoomWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_ZoomWidget->SetMinimum(1);
+    m_ZoomWidget->SetMaximum(200);
+    m_ZoomWidget->SetSingleStep(1);
+    connect(m_ZoomWidget, &ZoomWidget::ValueChanged, this, &VedbaWizardPage::resizeLinePlot);
+    resultsLayout->addWidget(m_ZoomWidget);
+    m_ScrollArea = new QScrollArea(resultsBox);
+    m_ScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_ScrollArea->setMinimumHeight(180);
+    m_Plot = new LinePlotWidget(-1);
+    m_Plot->setMinimumHeight(20);
+    m_Plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_ScrollArea->setWidget(m_Plot);
+    resultsLayout->addWidget(m_ScrollArea);
+    layout->addWidget(resultsBox);
+}
+
+void VedbaWizardPage::RefreshLabelBoxes()
+{
+    QHash<QString, bool> ticks;
+    for (auto it = m_LabelBoxes.constBegin(); it != m_LabelBoxes.constEnd(); ++it)
+        ticks.insert(it.key()->text(), it.key()->isChecked());
+    for (QCheckBox* box : m_LabelBoxes.keys())
+        delete box;
+    m_LabelBoxes.clear();
+    if (!m_Labels)
+        return;
+    for (int i = 0; i < m_Labels->GetBehaviorLabelCount(); ++i) {
+        BehaviorLabel* label = m_Labels->GetBehaviorLabel(i);
+        auto* box = new QCheckBox(label->GetName(), m_LabelLayout->parentWidget());
+        box->setChecked(ticks.value(label->GetName(), true));
+        m_LabelLayout->addWidget(box);
+        m_LabelBoxes.insert(box, label);
+    }
+}
+
+QCheckBox* VedbaWizardPage::GetLabelBox(const QString& name) const
+{
+    for (QCheckBox* box : m_LabelBoxes.keys()) {
+        if (box->text() == name)
+            return box;
+    }
+    return nullptr;
+}
+
+void VedbaWizardPage::initializePage()
+{
+    BreltWizardPage::initializePage();
+    DataSet* data = GetDataSet();
+    const QStringList names = data ? *data->GetAttributeNames() : QStringList();
+    for (int i = 0; i < 3; ++i) {
+        m_AxisBoxes[i]->clear();
+        m_AxisBoxes[i]->addItems(names);
+        m_AxisBoxes[i]->setCurrentIndex(i < names.size() ? i : -1);
+    }
+    // A rate below 1 would give no window at all.
+    const int rate = data ? std::max(1, data->GetSamplingRate()) : 1;
+    m_WindowBox->setValue(2 * rate);
+    // Labels made or removed in the main window since the last visit.
+    RefreshLabelBoxes();
+    resizeLinePlot();
+}
+
+void VedbaWizardPage::resizeLinePlot()
+{
+    const float w = float(m_ScrollArea->width());
+    const float h = float(m_ScrollArea->height());
+    const float zoom = float(m_ZoomWidget->GetValue());
+    m_Plot->resize(int(zoom * (w - 5.0f)), int(h - 20.0f));
+}
+
+void VedbaWizardPage::resizeEvent(QResizeEvent* event)
+{
+    BreltWizardPage::resizeEvent(event);
+    resizeLinePlot();
+}
+
+void VedbaWizardPage::showEvent(QShowEvent* event)
+{
+    BreltWizardPage::showEvent(event);
+    resizeLinePlot();
+}
+
+void VedbaWizardPage::computeVeDBA()
+{
+    DataSet* data = GetDataSet();
+    int axes[3];
+    for (int i = 0; i < 3; ++i) {
+        axes[i] = m_AxisBoxes[i]->currentIndex();
+        // The lists were filled on entry; the column must still be the one
+        // the user chose.
+        if (data && axes[i] >= 0 && data->GetAttributeName(axes[i]) != m_AxisBoxes[i]->currentText())
+            axes[i] = -1;
+    }
+    if (!data || axes[0] < 0 || axes[1] < 0 || axes[2] < 0) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three acceleration columns."));
+        return;
+    }
+    DRDataProcessor processor;
+    double* result = nullptr;
+    if (!m_BehaviorBox->isChecked()) {
+        result = processor.VeDBA(data, axes[0], axes[1], axes[2], m_WindowBox->value());
+    } else {
+        // Only labels the collection still holds: one removed in the main
+        // window since the page was entered is gone.
+        QList<BehaviorLabel*> labels;
+        for (auto it = m_LabelBoxes.constBegin(); it != m_LabelBoxes.constEnd(); ++it) {
+            if (!it.key()->isChecked() || !m_Labels)
+                continue;
+            for (int i = 0; i < m_Labels->GetBehaviorLabelCount(); ++i) {
+                if (m_Labels->GetBehaviorLabel(i) == it.value())
+                    labels.append(it.value());
+            }
+        }
+        result = processor.LabelVeDBA(data, axes[0], axes[1], axes[2], m_WindowBox->value(), labels);
+    }
+    if (!result) {
+        ErrorReporter::Show(this, tr("Error"), processor.GetErrorText());
+        return;
+    }
+    std::unique_ptr<double[]> previous = std::move(m_Result);
+    m_Result.reset(result);
+    m_ResultSize = data->GetItemCount();
+    // The plot drops its pointer to the old result before it is freed.
+    m_Plot->SetData(m_Result.get(), m_ResultSize, VedbaColumnName());
+    previous.reset();
+    m_Plot->update();
+    resizeLinePlot();
+}
+
+bool VedbaWizardPage::validatePage()
+{
+    DataSet* data = GetDataSet();
+    if (!m_Result) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - VeDBA must be computed before continuing."));
+        return false;
+    }
+    if (!data || data->GetItemCount() != m_ResultSize) {
+        ErrorReporter::Show(this, tr("Error"),
+                            tr("Error - The data changed since VeDBA was computed; press Compute again."));
+        return false;
+    }
+    std::vector<double> values(m_Result.get(), m_Result.get() + m_ResultSize);
+    QString error;
+    if (!DRColumnWriter::Replace(data, VedbaColumnName(), std::move(values), &error)) {
+        ErrorReporter::Show(this, tr("Error"), error);
+        return false;
+    }
+    return true;
+}

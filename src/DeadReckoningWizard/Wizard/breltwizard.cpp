@@ -1,0 +1,124 @@
+#include "breltwizard.h"
+
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DataHandler/headanglecollection.h"
+#include "DataHandler/headyawcollection.h"
+#include "DeadReckoningWizard/Wizard/navigationwidget.h"
+#include "DeadReckoningWizard/Wizard/welcomewizardpage.h"
+
+BreltWizard::BreltWizard(DataSet* data, LabelCollection* labels, QWidget* parent)
+    : QWizard(parent)
+    , m_LabelCollection(labels)
+    , m_DataSet(data)
+{
+    setWindowTitle(tr("DR Wizard"));
+    // No Back button: a step's columns are written when it is left forwards.
+    setButtonLayout({QWizard::Stretch, QWizard::NextButton, QWizard::CancelButton, QWizard::FinishButton});
+    CreatePages();
+    if (m_DataSet)
+        m_SeenRevision = m_DataSet->GetRevision();
+    connect(this, &QWizard::currentIdChanged, this, &BreltWizard::checkColumns);
+    connect(this, &QDialog::finished, this, &BreltWizard::checkColumns);
+}
+
+BreltWizard::~BreltWizard()
+{
+    // The pages borrow the shared state: they go first.
+    blockSignals(true);
+    const QList<int> ids = pageIds();
+    for (int id : ids) {
+        QWizardPage* p = page(id);
+        removePage(id);
+        delete p;
+    }
+    delete m_LoggerDataSet;
+    delete m_GpsDataSet;
+    delete m_Params;
+    delete m_HeadAngleCollection;
+    delete m_HeadYawCollection;
+    delete m_VisitedPageStack;
+    delete m_StepQueue;
+}
+
+void BreltWizard::StartOnWelcomePage()
+{
+    // A plain page: it takes nothing off the step queue, and its successor
+    // is the next registered id, the analysis steps page (id 1 is not
+    // registered).
+    if (!page(kWelcomePageId))
+        setPage(kWelcomePageId, new WelcomeWizardPage(this));
+    setStartId(kWelcomePageId);
+}
+
+void BreltWizard::CreatePages()
+{
+    m_Params = new DeadReckoningParams();
+    m_VisitedPageStack = new QVector<int>();
+    m_StepQueue = new QList<int>();
+    m_Navigation = new NavigationWidget(this);
+    setSideWidget(m_Navigation);
+    CreateDRWizardPages(*this);
+}
+
+void BreltWizard::checkColumns()
+{
+    if (!m_DataSet || m_DataSet->GetRevision() == m_SeenRevision)
+        return;
+    m_SeenRevision = m_DataSet->GetRevision();
+    emit DataColumnsChanged();
+}
+
+QString BreltWizard::GetPageTitle(int pageId)
+{
+    static const char* const titles[] = {
+        QT_TR_NOOP("Welcome"),
+        QT_TR_NOOP("File Specification"),
+        QT_TR_NOOP("Analysis Steps"),
+        QT_TR_NOOP("Head Pitch Smoothing"),
+        QT_TR_NOOP("Head Pitch Calibration"),
+        QT_TR_NOOP("Head Pitch Verification"),
+        QT_TR_NOOP("Compass Correction"),
+        QT_TR_NOOP("Pitch Roll Page"),
+        QT_TR_NOOP("Heading Page"),
+        QT_TR_NOOP("Heading Calculation"),
+        QT_TR_NOOP("Pitch Roll Calculation"),
+        QT_TR_NOOP("Rotated Heading"),
+        QT_TR_NOOP("Head Yaw Calibration"),
+        QT_TR_NOOP("Head Yaw Verification"),
+        QT_TR_NOOP("File Export"),
+        QT_TR_NOOP("VeDBA Calculation"),
+        QT_TR_NOOP("Constant Speed"),
+        QT_TR_NOOP("VL Alignment"),
+        QT_TR_NOOP("DR Calculation"),
+        QT_TR_NOOP("DR Path Correction"),
+        QT_TR_NOOP("VL Import"),
+        QT_TR_NOOP("VL Import Align"),
+        QT_TR_NOOP("N/A"),
+        QT_TR_NOOP("GPS Import"),
+        QT_TR_NOOP("GPS Import Align"),
+        QT_TR_NOOP("Compass Error Input"),
+    };
+    const int count = int(sizeof(titles) / sizeof(titles[0]));
+    if (pageId < 0 || pageId >= count)
+        return tr("N/A");
+    return tr(titles[pageId]);
+}
+
+QString BreltWizard::GetGroupName(int group)
+{
+    static const char* const names[] = {
+        QT_TR_NOOP("File Import (Supplementry)"),
+        QT_TR_NOOP("Alignment"),
+        QT_TR_NOOP("Head Pitch"),
+        QT_TR_NOOP("Head Yaw (Ellipse)"),
+        QT_TR_NOOP("Head Yaw (Swing)"),
+        QT_TR_NOOP("Speed"),
+        QT_TR_NOOP("Dead Reckoning"),
+        QT_TR_NOOP("Export"),
+    };
+    const int count = int(sizeof(names) / sizeof(names[0]));
+    if (group < 0 || group >= count)
+        return QString();
+    return tr(names[group]);
+}

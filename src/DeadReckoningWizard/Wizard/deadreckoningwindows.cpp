@@ -1,0 +1,25 @@
+#include "deadreckoningwindows.h"
+
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "Common/toolwindowregistry.h"
+
+void RegisterDeadReckoningWindows(ToolWindowRegistry& registry)
+{
+    registry.Register(QStringLiteral("Dead Reckoning Wizard"), [](const ToolWindowContext& context) {
+        if (!context.data)
+            return ToolWindow();
+        // No parent: a window of its own beside the main window, which
+        // closes it before the data it borrows is replaced.
+        auto* wizard = new BreltWizard(context.data, context.labels, nullptr);
+        wizard->SetCutCollection(context.cuts);
+        wizard->StartOnWelcomePage();
+        wizard->resize(600, 800);
+        // Finish and Cancel end it; nothing of it is kept.
+        QObject::connect(wizard, &QDialog::finished, wizard, &QObject::deleteLater);
+        // Columns the pages write show in the main window's "Attributes"
+        // menu as soon as a page is left.
+        if (context.columnsChanged)
+            QObject::connect(wizard, &BreltWizard::DataColumnsChanged, wizard, context.columnsChanged);
+        return ToolWindow::Modeless(wizard);
+    });
+}

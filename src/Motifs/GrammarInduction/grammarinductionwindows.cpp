@@ -1,0 +1,32 @@
+#include "grammarinductionwindows.h"
+
+#include "Common/toolwindowregistry.h"
+#include "Motifs/CorrelationInduction/correlationinductionwindow.h"
+#include "Motifs/GrammarInduction/grammarinductionwindow.h"
+
+namespace {
+
+template <class Window>
+ToolWindow MakeGrammarWindow(const ToolWindowContext& context)
+{
+    if (!context.data)
+        return ToolWindow();
+    auto* window = new Window();
+    window->SetDataSet(context.data);
+    window->SetLabelCollection(context.labels);
+    window->SetCutCollection(context.cuts);
+    window->SetLabeledDataTabWidget(context.labelTabs);
+    // New labels show on the strip and the overview, and count as unsaved work.
+    if (context.segmentsChanged && context.parent)
+        QObject::connect(window, &MotifGrammarWindow::ClassificationsUpdated, context.parent, context.segmentsChanged);
+    return ToolWindow::Modeless(window);
+}
+
+} // namespace
+
+void RegisterGrammarInductionWindows(ToolWindowRegistry& registry)
+{
+    registry.Register(QStringLiteral("Motif Finder (Grammar Induction)"), MakeGrammarWindow<GrammarInductionWindow>);
+    registry.Register(QStringLiteral("Motif Finder (Correlation Induction)"),
+                      MakeGrammarWindow<CorrelationInductionWindow>);
+}

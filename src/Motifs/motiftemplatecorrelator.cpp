@@ -1,0 +1,130 @@
+#include "motiftemplatecorrelator.h"
+
+#include "Common/progressreporter.h"
+#include "DataHandler/dataset.h"
+#include "DataMiningTools/TemplateMatcher/datatransformer.h"
+#include "DataMiningTools/TemplateMatcher/fftcorrelator.h"
+#include "Motifs/motifinstance.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+MotifTemplateCorrelator::MotifTemplateCorrelator(DataSet* data)
+    : m_DataSet(data)
+{
+}
+
+bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, ProgressReporter* progress)
+{
+    m_Values.clear();
+    m_Pointers.clear();
+    m_Columns = 0;
+    m_Window = 0;
+    DataSet* source = m_DataSet ? m_DataSet : data;
+    if (!source || !motif || source->GetAttributeCount() < 1 || !source->GetColumnData(0)
+        || source->GetColumnLength(0) < source->GetItemCount()) {
+        m_Error = QCoreApplication::translate("MotifWindow",
+                                              "Invalid Data Set. Please load a valid data set into the application.");
+        return false;
+    }
+    const int n = source->GetItemCount();
+    const int count = motif->GetInstanceCount();
+    if (count == 0)
+        return true;
+    int w = motif->GetLength();
+    if (w < 1) {
+        long long lengths = 0;
+        for (const MotifInstance::Range& range : motif->GetInstances())
+            lengths += std::max(range.second - range.first, 0);
+        w = int(lengths / count);
+    }
+    if (w < 1) {
+        m_Error = QCoreApplication::translate("MotifWindow", "The motif has no length to search with.");
+        return false;
+    }
+    m_Window = w;
+    const int h = w / 2;
+    const double* x = source->GetColumnData(0);
+    try {
+        m_Values.assign(std::size_t(count) * std::size_t(n), 0.0f);
+        m_Pointers.resize(std::size_t(count));
+        for (int k = 0; k < count; ++k)
+            m_Pointers[std::size_t(k)] = m_Values.data() + std::size_t(k) * std::size_t(n);
+        m_Columns = n;
+
+        DataTransformer transformer(0);
+        std::unique_ptr<double[]> mean(transformer.computeRunningMean(source, 0, 0, n, w));
+        if (!mean)
+            throw std::bad_alloc();
+        std::vector<double> y(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r)
+            y[std::size_t(r)] = x[r] - mean[std::size_t(r)];
+        std::unique_ptr<double[]> spread(transformer.computeRunningStd(y.data(), n, w));
+        if (!spread)
+            throw std::bad_alloc();
+
+        const QString label = QCoreApplication::translate("MotifWindow", "Processing %1 of %2");
+        // Position p reads y from p + h - w + 1 on; p runs w - 1 - h .. n - 1 - h,
+        // so the dot products start at y[0] and there are n - w + 1 of them.
+        const int positions = n - w + 1;
+        std::vector<double> series;
+        std::vector<double> dots;
+        std::vector<double> pattern;
+        for (int k = 0; k < count; ++k) {
+            if (progress) {
+                progress->Start(label.arg(k).arg(count), count);
+                progress->Update(k);
+            }
+            const MotifInstance::Range range = motif->GetInstance(k);
+            const int s0 = range.first;
+            const int length = range.second - range.first;
+            if (length < 1 || s0 < 0 || range.second > n || positions < 1)
+                continue;
+            float sum = 0.0f;
+            for (int r = s0; r < s0 + length; ++r)
+                sum = float(double(sum) + x[r]);
+            const float mu = sum / float(length);
+            float squares = 0.0f;
+            pattern.assign(std::size_t(length), 0.0);
+            for (int j = 0; j < length; ++j) {
+                const double centred = x[s0 + j] - mu;
+                pattern[std::size_t(j)] = double(float(centred));
+                squares = float(double(squares) + centred * centred);
+            }
+            const float sigma = std::sqrt(squares / float(length));
+
+            // The series followed by length - 1 zeros: a template longer
+            // than the window reads zeros past the end, never the start.
+            series.assign(std::size_t(n) + std::size_t(length) - 1, 0.0);
+            std::copy(y.begin(), y.end(), series.begin());
+            dots.assign(std::size_t(positions), 0.0);
+            FftCorrelator correlator(length);
+            if (!correlator.IsValid() || !correlator.SetTemplate(pattern.data())
+                || !correlator.Correlate(series.data(), std::int64_t(positions) + length - 1, dots.data()))
+                throw std::bad_alloc();
+            float* row = m_Pointers[std::size_t(k)];
+            const float lengthF = float(length);
+            for (int i = 0; i < positions; ++i) {
+                const int p = i + w - 1 - h;
+                float d = float(double(sigma) * spread[std::size_t(p)]);
+                if (d == 0.0f || !std::isfinite(d))
+                    d = 1.0f;
+                row[p] = (float(dots[std::size_t(i)]) / d) / lengthF;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        m_Values.clear();
+        m_Pointers.clear();
+        m_Columns = 0;
+        m_Error = QCoreApplication::translate("MotifWindow", "Memory limits exceeded");
+        if (progress)
+            progress->Finish();
+        return false;
+    }
+    if (progress)
+        progress->Finish();
+    return true;
+}

@@ -1,0 +1,241 @@
+#include "axiscollection.h"
+
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+
+#include <QOpenGLFunctions_2_0>
+#include <QPainter>
+#include <QPolygonF>
+#include <cmath>
+
+AxisCollection::AxisCollection() = default;
+
+AxisCollection::~AxisCollection()
+{
+    qDeleteAll(m_Axes);
+}
+
+void AxisCollection::SetRect(const QRectF& area)
+{
+    m_Area = area;
+    Layout();
+}
+
+void AxisCollection::GenerateAxes()
+{
+    if (!m_DataSet)
+        return;
+    qDeleteAll(m_Axes);
+    m_Axes.clear();
+    for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i) {
+        auto* axis = new LineAxis(i);
+        axis->SetName(m_DataSet->GetAttributeName(i));
+        axis->SetMinimum(float(m_DataSet->GetAxisMin(i)));
+        axis->SetMaximum(float(m_DataSet->GetAxisMax(i)));
+        m_Axes.append(axis);
+    }
+    m_Order.resize(size_t(m_Axes.size()));
+    for (size_t p = 0; p < m_Order.size(); ++p)
+        m_Order[p] = int(p);
+    Layout();
+}
+
+Axis* AxisCollection::GetAxisAtPosition(int position) const
+{
+    if (position < 0 || position >= m_Axes.size() || size_t(position) >= m_Order.size())
+        return nullptr;
+    return m_Axes.value(m_Order[size_t(position)]);
+}
+
+void AxisCollection::Layout()
+{
+    if (m_Order.empty() || m_Axes.isEmpty() || (m_Area.width() == 0.0 && m_Area.height() == 0.0))
+        return;
+    float total = 0.0f;
+    for (const Axis* axis : qAsConst(m_Axes))
+        if (axis->IsEnabled())
+            total += float(axis->GetPreferredWidth());
+    const int count = int(m_Order.size());
+    if (total > 0.0f) {
+        const float scale = float(m_Area.width()) / total;
+        const float top = std::trunc(float(m_Area.y() + m_Area.height()));
+        const float bottom = std::trunc(float(m_Area.y()));
+        float x = float(m_Area.x());
+        for (int p = 0; p < count; ++p) {
+            Axis* axis = GetAxisAtPosition(p);
+            if (!axis || !axis->IsEnabled())
+                continue;
+            const float w = float(axis->GetPreferredWidth()) * scale;
+            axis->SetRect(QRectF(double(x), double(top), double(w), double(bottom - top)));
+            x += w;
+        }
+    }
+    for (int p = 0; p < count; ++p) {
+        Axis* axis = GetAxisAtPosition(p);
+        if (p == 0)
+            axis->SetAlignment(0);
+        else if (p == count - 1)
+            axis->SetAlignment(2);
+        else
+            axis->SetAlignment(1);
+    }
+}
+
+void AxisCollection::MoveAxisLeft(int id)
+{
+    if (id > 0 && size_t(id) < m_Order.size())
+        std::swap(m_Order[size_t(id)], m_Order[size_t(id - 1)]);
+    Layout();
+}
+
+void AxisCollection::MoveAxisRight(int id)
+{
+    if (id >= 0 && size_t(id) + 1 < m_Order.size())
+        std::swap(m_Order[size_t(id)], m_Order[size_t(id + 1)]);
+    Layout();
+}
+
+void AxisCollection::SetEnableAxis(int id, bool on)
+{
+    if (Axis* axis = GetAxisAtPosition(id))
+        axis->SetEnabled(on);
+    Layout();
+}
+
+void AxisCollection::SwapAxes(int id1, int id2)
+{
+    const int p1 = GetPosition(id1);
+    const int p2 = GetPosition(id2);
+    if (p1 < 0 || p2 < 0)
+        return;
+    m_Order[size_t(p1)] = id2;
+    m_Order[size_t(p2)] = id1;
+    Layout();
+}
+
+void AxisCollection::ChangeAxisType(int axisType, int axisID)
+{
+    Axis* old = GetAxisAtPosition(axisID);
+    if (!old)
+        return;
+    Axis* made = nullptr;
+    switch (axisType) {
+    case Axis::Line: made = new LineAxis(old->GetAttributeID()); break;
+    case Axis::Polar: made = new PolarAxis(old->GetAttributeID()); break;
+    case Axis::LineGraph: {
+        auto* graph = new LineGraphAxis(old->GetAttributeID());
+        graph->SetDataSet(m_DataSet);
+        graph->SetCutCollection(m_CutCollection);
+        graph->SetSegmentState(CutSegment::UNLABELED);
+        made = graph;
+        break;
+    }
+    default: return;
+    }
+    made->SetColor(old->GetColor());
+    made->SetRect(old->GetRect());
+    made->SetMaximum(old->GetMaximum());
+    made->SetMinimum(old->GetMinimum());
+    made->SetName(old->GetName());
+    made->SetEnabled(old->IsEnabled());
+    for (QPointF* range : old->TakeRanges())
+        if (!made->AddRange(range))
+            delete range;
+    const int index = m_Order[size_t(axisID)];
+    m_Axes[index] = made;
+    delete old;
+    Layout();
+}
+
+Axis* AxisCollection::AxisSpanning(float fromX, float toX, int* position) const
+{
+    for (int p = 0; p < int(m_Order.size()); ++p) {
+        Axis* axis = GetAxisAtPosition(p);
+        const float x = float(axis->GetRect().x());
+        const float w = float(axis->GetRect().width());
+        if (x < fromX && toX < x + w) {
+            if (position)
+                *position = p;
+            return axis;
+        }
+    }
+    return nullptr;
+}
+
+Axis* AxisCollection::AxisAt(float x, int* position) const
+{
+    return AxisSpanning(x, x, position);
+}
+
+int AxisCollection::GetPosition(int axisIndex) const
+{
+    for (size_t p = 0; p < m_Order.size(); ++p)
+        if (m_Order[p] == axisIndex)
+            return int(p);
+    return -1;
+}
+
+void AxisCollection::PaintGL(QOpenGLFunctions_2_0* gl) const
+{
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glEnable(GL_BLEND);
+    gl->glColor4f(0, 0, 0, 1);
+    for (int p = 0; p < int(m_Order.size()); ++p) {
+        const Axis* axis = GetAxisAtPosition(p);
+        if (axis->IsEnabled())
+            axis->PaintGL(gl);
+    }
+    gl->glDisable(GL_BLEND);
+    gl->glEnable(GL_DEPTH_TEST);
+}
+
+void AxisCollection::PaintGLText(QPainter& painter) const
+{
+    for (int p = 0; p < int(m_Order.size()); ++p) {
+        const Axis* axis = GetAxisAtPosition(p);
+        if (axis->IsEnabled())
+            axis->PaintGLText(painter);
+    }
+}
+
+void AxisCollection::Paint(QPainter& painter) const
+{
+    for (int p = 0; p < int(m_Order.size()); ++p) {
+        Axis* axis = GetAxisAtPosition(p);
+        if (axis->IsEnabled())
+            axis->Paint(painter);
+    }
+}
+
+void AxisCollection::PaintRanges(QPainter& painter) const
+{
+    const int count = int(m_Order.size());
+    for (int p = 0; p < count; ++p) {
+        const Axis* axis = GetAxisAtPosition(p);
+        if (axis->IsEnabled())
+            axis->PaintRanges(painter);
+    }
+    painter.setBrush(Qt::yellow);
+    for (int p = 0; p < count; ++p) {
+        const Axis* a = GetAxisAtPosition(p);
+        if (!a->IsEnabled())
+            continue;
+        const Axis* b = nullptr;
+        for (int q = p + 1; q < count && !b; ++q)
+            if (GetAxisAtPosition(q)->IsEnabled())
+                b = GetAxisAtPosition(q);
+        if (!b)
+            break;
+        for (int i = 0; i < a->GetRangeCount(); ++i) {
+            for (int j = 0; j < b->GetRangeCount(); ++j) {
+                const QPointF* ra = a->GetRange(i);
+                const QPointF* rb = b->GetRange(j);
+                const QPolygonF band({a->GetExitPoint(float(ra->y())), b->GetEntryPoint(float(rb->y())),
+                                      b->GetEntryPoint(float(rb->x())), a->GetExitPoint(float(ra->x()))});
+                painter.drawPolygon(band);
+            }
+        }
+    }
+}

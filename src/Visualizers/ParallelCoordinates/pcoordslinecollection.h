@@ -1,0 +1,128 @@
+#ifndef PCOORDSLINECOLLECTION_H
+#define PCOORDSLINECOLLECTION_H
+
+#include <QLineF>
+#include <QVector>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Visualizers/ParallelCoordinates/pcoordsline.h"
+
+class AxisCollection;
+class CutCollection;
+class DataSet;
+class QOpenGLFunctions_2_0;
+class QPainter;
+
+// The polylines of a parallel-coordinates view, one per row through every
+// enabled axis in display order, drawn at one opacity (0.1 after every
+// generation).
+//
+// While the rows drawn fit kExactRowLimit each is its own polyline. Beyond
+// that the rows outnumber what the pixels can show: between two neighbouring
+// axes every row is counted into the pixel where it leaves the left axis and
+// the pixel where it enters the right one (the half-degree on a polar axis),
+// and each such pair of pixels is drawn once at the opacity of as many
+// overlapping lines, 1 - (1 - alpha)^count. Every row counts, the picture is
+// that of all rows to the pixel (to a few pixels when the pairs are too many
+// to draw quickly, kMaxBundlesPerPair), and the work is one pass over the
+// rows per pair of axes (on every core) plus one line per bundle.
+//
+// Value ranges brushed on the axes narrow the picture: while any enabled axis
+// holds ranges, a row is drawn in full only when its value on every enabled
+// axis that holds ranges lies inside one of that axis's ranges (bounds
+// included); the other rows are drawn faint and grey, under the selected
+// ones. Bundles are made apart for the two kinds, so a full bundle counts
+// only the rows that pass.
+class PCoordsLineCollection
+{
+public:
+    static constexpr int kExactRowLimit = 100000;
+    // Between two axes at most this many bundles: beyond it neighbouring
+    // pixels are merged two by two (the ends then stand for 2, 4, ... pixels).
+    static constexpr size_t kMaxBundlesPerPair = 12000;
+
+    // The lines of a set of rows, exact or bundled.
+    struct Bundle
+    {
+        QLineF line;
+        quint32 count;
+        bool full = true; // false: rows outside the brushed ranges
+    };
+    struct LineSet
+    {
+        qint64 rows = 0;
+        bool bundled = false;
+        std::vector<std::pair<int, int>> ranges; // the rows, clamped, in order
+        qint64 fullRows = 0;                     // bundled: rows that pass the selection
+        std::vector<PCoordsLine> lines; // exact: one per row, in row order
+        std::vector<Bundle> bundles;    // bundled: one per occupied pixel pair
+        int slotPixels = 1;             // bundled: pixels a bundle's ends stand for
+        // The bundles as GL arrays, for the opacity they were made for.
+        std::vector<float> glVertices;
+        std::vector<float> glColours;
+        double glAlpha = -1.0;
+    };
+
+    PCoordsLineCollection();
+    ~PCoordsLineCollection();
+
+    void SetDataSet(DataSet* data) { m_DataSet = data; }
+    void SetAxisCollection(AxisCollection* axes) { m_Axes = axes; }
+    // Rebuilds every polyline; every line gets the opacity 0.1. Takes the
+    // brushed ranges as they stand on the axes.
+    void Generate();
+    // Takes the brushed ranges anew from the axes (after one was added or
+    // cleared); bundles are rebuilt, the opacity stays.
+    void UpdateSelection();
+    // Whether any enabled axis holds a range.
+    bool HasSelection() const { return !m_Selection.empty(); }
+    // True without a selection; else whether the row passes it.
+    bool RowSelected(int row) const;
+    // The rows the last Paint drew in full (all it drew without a selection).
+    qint64 GetFullRowsPainted() const { return m_FullRowsPainted; }
+    void SetLineAlpha(double alpha);
+    // Rows above this many are bundled (kExactRowLimit unless changed).
+    void SetExactRowLimit(qint64 rows) { m_ExactRowLimit = rows; }
+    double GetLineAlpha() const { return m_Alpha; }
+    void Clear();
+
+    void PaintGL(QOpenGLFunctions_2_0* gl);
+    // Rows [max(from, 0), min(to, rows)); nothing when from or to is -1.
+    void PaintGLFocus(QOpenGLFunctions_2_0* gl, int from, int to);
+    void Paint(QPainter& painter);
+    void PaintSegments(QPainter& painter, CutCollection* cuts, int state);
+
+    // Null before Generate or without data set or axes.
+    const LineSet* GetAll() const { return m_All.get(); }
+    // The lines of given row ranges (kept until the next Generate).
+    LineSet* GetRows(const std::vector<std::pair<int, int>>& ranges);
+    PCoordsLine* GetLine(int row);
+    int GetLineCount() const;
+
+private:
+    std::unique_ptr<LineSet> Build(const std::vector<std::pair<int, int>>& ranges) const;
+    void PaintSet(QPainter& painter, const LineSet& set) const;
+    void PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const;
+
+    // One brushed axis: its column and its ranges (lower, upper).
+    struct SelectedAxis
+    {
+        const double* column;
+        std::vector<std::pair<double, double>> ranges;
+    };
+    void ReadSelection();
+
+    std::unique_ptr<LineSet> m_All;
+    std::vector<SelectedAxis> m_Selection;
+    mutable qint64 m_FullRowsPainted = 0;
+    std::map<std::vector<std::pair<int, int>>, std::unique_ptr<LineSet>> m_Subsets;
+    AxisCollection* m_Axes = nullptr;
+    DataSet* m_DataSet = nullptr;
+    double m_Alpha = 0.1;
+    qint64 m_ExactRowLimit = kExactRowLimit;
+};
+
+#endif // PCOORDSLINECOLLECTION_H
