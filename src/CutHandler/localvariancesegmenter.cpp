@@ -2,7 +2,7 @@
 
 #include "CutHandler/extremapersistence.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/windowsums.h"
+#include "DataHandler/runningsums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
             const int a0 = smoothStart(s0);
             const int a1 = smoothStart(s1 - 1);
             chunk.rawSums.resize(static_cast<size_t>(a1 - a0 + 1));
-            WindowSums::Sums(columns[c], 0, a0, a1 + 1, smoothingWindow, chunk.rawSums.data());
+            RunningSums::WindowSums(columns[c], 0, a0, a1 + 1, smoothingWindow, chunk.rawSums.data());
             chunk.smooth.resize(static_cast<size_t>(s1 - s0));
             for (int k = s0; k < s1; ++k) {
                 const double sum = chunk.rawSums[static_cast<size_t>(smoothStart(k) - a0)];
@@ -88,8 +88,8 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
             }
             chunk.sums.resize(static_cast<size_t>(j1 - j0 + 1));
             chunk.squares.resize(static_cast<size_t>(j1 - j0 + 1));
-            WindowSums::Sums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow, chunk.sums.data());
-            WindowSums::SquareSums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow,
+            RunningSums::WindowSums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow, chunk.sums.data());
+            RunningSums::WindowSquareSums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow,
                                               chunk.squares.data());
             LocalVarianceRun& run = runs[c];
             for (int k = k0; k < k1; ++k) {

@@ -2,7 +2,7 @@
 
 #include "Common/mathconstants.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/windowsums.h"
+#include "DataHandler/runningsums.h"
 #include "DeadReckoningWizard/Numeric/ellipsoidfit.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
@@ -123,7 +123,7 @@ double Mean(const double* values, int from, int to)
 // Window sums of one column for the windows starting at first .. last - 1.
 void Sums(const double* column, int first, int last, int w, double* out)
 {
-    WindowSums::Sums(column, 0, first, last, w, out);
+    RunningSums::WindowSums(column, 0, first, last, w, out);
 }
 
 // VeDBA of rows [from, to), every one at least half a window from both ends.
@@ -250,9 +250,9 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
             ub[k] = fb;
             uc[k] = fc;
         }
-        WindowSums::Sums(ua.data(), s0, s0, s1, w, sa.data());
-        WindowSums::Sums(ub.data(), s0, s0, s1, w, sb.data());
-        WindowSums::Sums(uc.data(), s0, s0, s1, w, sc.data());
+        RunningSums::WindowSums(ua.data(), s0, s0, s1, w, sa.data());
+        RunningSums::WindowSums(ub.data(), s0, s0, s1, w, sb.data());
+        RunningSums::WindowSums(uc.data(), s0, s0, s1, w, sc.data());
         for (int s = s0; s < s1; ++s) {
             const int k = s - s0;
             const double mA = sa[k] / double(w);

@@ -7,7 +7,7 @@
 #include "CutHandler/extremapersistence.h"
 #include "CutHandler/localvariancesegmenter.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/windowsums.h"
+#include "DataHandler/runningsums.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -770,13 +770,13 @@ private slots:
         const int starts = n - variance;
         for (int c = 0; c < 3; ++c) {
             std::vector<double> sums(static_cast<size_t>(lastStart + 1));
-            WindowSums::Sums(columns[size_t(c)].data(), 0, 0, lastStart + 1, window, sums.data());
+            RunningSums::WindowSums(columns[size_t(c)].data(), 0, 0, lastStart + 1, window, sums.data());
             std::vector<double> smooth(static_cast<size_t>(n));
             for (int k = 0; k < n; ++k)
                 smooth[size_t(k)] = double(float(sums[size_t(std::min(windows - 1, k / step) * step)]) / float(window));
             std::vector<double> vs(static_cast<size_t>(starts)), vq(static_cast<size_t>(starts));
-            WindowSums::Sums(smooth.data(), 0, 0, starts, variance, vs.data());
-            WindowSums::SquareSums(smooth.data(), 0, 0, starts, variance, vq.data());
+            RunningSums::WindowSums(smooth.data(), 0, 0, starts, variance, vs.data());
+            RunningSums::WindowSquareSums(smooth.data(), 0, 0, starts, variance, vq.data());
             std::vector<int> run(static_cast<size_t>(n), 1);
             for (int k = 1; k < n; ++k)
                 run[size_t(k)] = smooth[size_t(k)] == smooth[size_t(k - 1)] ? run[size_t(k - 1)] + 1 : 1;

@@ -1,7 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/datatransformer.h"
-#include "DataHandler/windowsums.h"
+#include "DataHandler/runningsums.h"
 #include "DataMiningTools/TemplateMatcher/dtw.h"
 #include "testsupport.h"
 #include "testmain.h"
@@ -279,8 +279,8 @@ void TestDataTransformer::windowSumsDoNotDependOnTheRange()
         v = noise(random);
     const int windows = n - window + 1;
     std::vector<double> whole(static_cast<size_t>(windows)), wholeSquares(static_cast<size_t>(windows));
-    WindowSums::Sums(values.data(), 0, 0, windows, window, whole.data());
-    WindowSums::SquareSums(values.data(), 0, 0, windows, window, wholeSquares.data());
+    RunningSums::WindowSums(values.data(), 0, 0, windows, window, whole.data());
+    RunningSums::WindowSquareSums(values.data(), 0, 0, windows, window, wholeSquares.data());
     for (int s = 0; s < windows; s += 97) {
         double direct = 0.0;
         for (int j = s; j < s + window; ++j)
@@ -294,8 +294,8 @@ void TestDataTransformer::windowSumsDoNotDependOnTheRange()
             // Only the values the windows need, with their position given.
             std::vector<double> piece(values.begin() + first, values.begin() + last + window - 1);
             std::vector<double> part(static_cast<size_t>(last - first)), partSquares(static_cast<size_t>(last - first));
-            WindowSums::Sums(piece.data(), first, first, last, window, part.data());
-            WindowSums::SquareSums(piece.data(), first, first, last, window, partSquares.data());
+            RunningSums::WindowSums(piece.data(), first, first, last, window, part.data());
+            RunningSums::WindowSquareSums(piece.data(), first, first, last, window, partSquares.data());
             for (int s = first; s < last; ++s) {
                 QCOMPARE(part[static_cast<size_t>(s - first)], whole[static_cast<size_t>(s)]);
                 QCOMPARE(partSquares[static_cast<size_t>(s - first)], wholeSquares[static_cast<size_t>(s)]);

@@ -2,7 +2,7 @@
 // extremes, energy, threshold, rotation, compass heading).
 #include "columnmath.h"
 
-#include "DataHandler/windowsums.h"
+#include "DataHandler/runningsums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ bool ColumnMath::Energy(const double* v, size_t n, int window, double* out)
     const std::int64_t first = h;
     const std::int64_t last = count - h; // rows first .. last
     if (last >= first) {
-        WindowSums::SquareSums(v, 0, first - h, last - h + 1, int(2 * h), out + first);
+        RunningSums::WindowSquareSums(v, 0, first - h, last - h + 1, int(2 * h), out + first);
         for (std::int64_t c = 0; c < first; ++c)
             direct(c);
         for (std::int64_t c = last + 1; c < count; ++c)

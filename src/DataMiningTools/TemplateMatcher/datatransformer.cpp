@@ -1,7 +1,7 @@
 #include "datatransformer.h"
 
 #include "DataHandler/dataset.h"
-#include "DataHandler/windowsums.h"
+#include "DataHandler/runningsums.h"
 
 #include <QtDebug>
 #include <algorithm>
@@ -131,7 +131,7 @@ double* DataTransformer::computeRunningMean(DataSet* data, int attribute, int fr
     const double* column = data->GetColumnData(attribute);
     // The sums land where their means go (entries from + h ..), then are divided in place.
     double* sums = out + from + h;
-    WindowSums::Sums(column + from, 0, 0, windows, window, sums);
+    RunningSums::WindowSums(column + from, 0, 0, windows, window, sums);
     for (int s = 0; s < windows; ++s)
         sums[s] /= window;
     return out;
@@ -167,7 +167,7 @@ double* DataTransformer::computeRunningStd(const double* data, int n, int window
     if (windows <= 0)
         return out;
     double* sums = out + h;
-    WindowSums::SquareSums(data, 0, 0, windows, window, sums);
+    RunningSums::WindowSquareSums(data, 0, 0, windows, window, sums);
     for (int s = 0; s < windows; ++s)
         sums[s] = std::sqrt(std::max(0.0, sums[s]) / window);
     return out;

@@ -1,5 +1,5 @@
 #include "templatematcher.h"
-#include "DataHandler/windowsums.h"
+#include "DataHandler/runningsums.h"
 
 #include "Common/hugepages.h"
 #include "CutHandler/cutcollection.h"
@@ -135,7 +135,7 @@ const std::int64_t kStretch = 16384;
 // column once, the work shared out among threads. For algorithm 1 a task
 // first centres a stretch of several blocks by the running mean and takes
 // the running root mean square of it, with window sums that are the same
-// whichever task computes them (WindowSums::Sums); then it
+// whichever task computes them (RunningSums::WindowSums); then it
 // correlates the stretch block by block.
 template <Sink Mode>
 bool RunKernel(const Kernel& k, float* target)
@@ -185,7 +185,7 @@ bool RunKernel(const Kernel& k, float* target)
                 const std::int64_t meanFrom = std::clamp<std::int64_t>(qa + h - first, 0, span);
                 const std::int64_t meanTo = std::clamp<std::int64_t>(qb + h - first, meanFrom, span);
                 if (qa < qb)
-                    WindowSums::Sums(k.series, 0, qa, qb, m, means.get());
+                    RunningSums::WindowSums(k.series, 0, qa, qb, m, means.get());
                 const double* sums = means.get();
                 double* d = centred.get();
                 for (std::int64_t i = 0; i < meanFrom; ++i)
@@ -193,7 +193,7 @@ bool RunKernel(const Kernel& k, float* target)
                 Centre(d + meanFrom, x + meanFrom, sums, meanTo - meanFrom, m);
                 for (std::int64_t i = meanTo; i < span; ++i)
                     d[i] = x[i];
-                WindowSums::SquareSums(d, first, first, last, m, squares.get());
+                RunningSums::WindowSquareSums(d, first, first, last, m, squares.get());
             }
             for (std::int64_t s0 = first; s0 < last; s0 += step) {
                 const std::int64_t count = std::min(step, last - s0);

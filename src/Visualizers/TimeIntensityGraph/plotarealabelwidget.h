@@ -5,6 +5,7 @@
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "Visualizers/Utilities/plotselection.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 

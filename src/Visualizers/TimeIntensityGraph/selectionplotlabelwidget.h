@@ -4,6 +4,7 @@
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 #include "Visualizers/TimeIntensityGraph/selectionplotwidget.h"
 
+#include <QMenu>
 #include <QPointer>
 
 class QMenu;

@@ -1,6 +1,7 @@
 #ifndef VIDEOGRAPHICSITEM_H
 #define VIDEOGRAPHICSITEM_H
 
+#include <QEvent>
 #include <QGraphicsItem>
 
 class CornerGrabber;

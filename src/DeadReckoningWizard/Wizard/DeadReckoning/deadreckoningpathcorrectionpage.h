@@ -4,6 +4,7 @@
 #include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <QPointer>
+#include <QTableView>
 #include <memory>
 
 struct DeadReckoningParams;

@@ -1,4 +1,4 @@
-#include "windowsums.h"
+#include "runningsums.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ inline double Term(const double* values, std::int64_t base, std::int64_t i)
     return Square ? v * v : v;
 }
 
-// See windowsums.h. Eight runs are summed side by side where
+// See runningsums.h. Eight runs are summed side by side where
 // they are whole, so the additions of one run do not wait on each other's
 // latency; the order of additions within a run is the same either way.
 template <bool Square>
@@ -93,17 +93,17 @@ void Sums(const double* values, std::int64_t base, std::int64_t first, std::int6
 
 } // namespace
 
-namespace WindowSums {
+namespace RunningSums {
 
-void Sums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w, double* out)
+void WindowSums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w, double* out)
 {
     ::Sums<false>(values, base, first, last, w, out);
 }
 
-void SquareSums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w,
+void WindowSquareSums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w,
                 double* out)
 {
     ::Sums<true>(values, base, first, last, w, out);
 }
 
-} // namespace WindowSums
+} // namespace RunningSums

@@ -21,12 +21,12 @@
 // a sum does not depend on which range it was computed in: every user (template matcher, motif search,
 // running statistics, variance cuts, dead-reckoning windows) gets the same
 // numbers block by block as for the whole series.
-namespace WindowSums {
+namespace RunningSums {
 
-void Sums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w, double* out);
-void SquareSums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w,
-                double* out);
+void WindowSums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w, double* out);
+void WindowSquareSums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w,
+                      double* out);
 
-} // namespace WindowSums
+} // namespace RunningSums
 
 #endif // WINDOWSUMS_H
