@@ -2,6 +2,13 @@
 // the polylines (bundled by pixel), building the painter view's cached
 // picture, brushing one axis with the repaint it causes, and a frame of the
 // GL view (run under xvfb-run for that one; it is skipped without GL).
+//
+// Brushing is timed both ways (/0: the earlier way, every row placed anew on
+// every axis and the picture painted on one thread; /1: from kept slots, the
+// picture painted a pair of axes apart), beside its floors
+// measured in the same run: one memory pass over the six columns, the
+// recount alone, and rebuilding and showing the cached picture alone. Pin
+// it, e.g. taskset -c 0 (one core) or taskset -c 0-5 (six).
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
@@ -68,6 +75,7 @@ void BM_GenerateLines(benchmark::State& state)
     PCoordsLineCollection lines;
     lines.SetDataSet(data);
     lines.SetAxisCollection(&axes);
+    lines.SetReferenceMode(state.range(1) == 0);
     for (auto _ : state)
         lines.Generate();
     state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
@@ -93,16 +101,24 @@ void PCoordsMouse(QWidget* view, QEvent::Type type, const QPoint& at)
     QApplication::sendEvent(view, &event);
 }
 
+// A shown painter view over 'rows' rows, its lines drawn the present way or
+// the earlier one.
+void PCoordsShowView(ParallelCoordsQt* view, int rows, bool present)
+{
+    view->resize(840, 460);
+    view->SetDataSet(PCoordsData(rows));
+    view->show();
+    view->GeneratePrimatives();
+    view->GetLineCollection()->SetReferenceMode(!present);
+    view->SetAxisPositions();
+    view->RepaintCache();
+}
+
 void BM_BrushRepaint(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     ParallelCoordsQt view;
-    view.resize(840, 460);
-    view.SetDataSet(PCoordsData(rows));
-    view.show();
-    view.GeneratePrimatives();
-    view.SetAxisPositions();
-    view.RepaintCache();
+    PCoordsShowView(&view, rows, state.range(1) != 0);
     Axis* axis = view.GetAxisCollection()->GetAxisAtPosition(2);
     const int x = int(axis->GetRect().x() + axis->GetRect().width() / 2);
     int y = 60;
@@ -117,6 +133,75 @@ void BM_BrushRepaint(benchmark::State& state)
             y = 60;
         }
     }
+}
+
+// The recount alone: one band brushed on the third axis, moved each time.
+void BM_Reselect(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    ParallelCoordsQt view;
+    PCoordsShowView(&view, rows, state.range(1) != 0);
+    Axis* axis = view.GetAxisCollection()->GetAxisAtPosition(2);
+    PCoordsLineCollection* lines = view.GetLineCollection();
+    int y = 60;
+    for (auto _ : state) {
+        axis->ClearRanges();
+        axis->AddRange(
+            new QPointF(double(axis->PixelToValue(QPointF(0, y + 8))), double(axis->PixelToValue(QPointF(0, y)))));
+        lines->UpdateSelection();
+        y = y > 390 ? 60 : y + 10;
+    }
+    state.counters["passing"] = double(lines->GetAll()->fullRows);
+}
+
+// Floors of a brush: the cached picture rebuilt from the bundles and shown,
+// painted the earlier way (/0) or the present one (/1), or only shown (/2).
+void BM_PictureRepaint(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    ParallelCoordsQt view;
+    PCoordsShowView(&view, rows, state.range(1) != 0);
+    auto brush = [](ParallelCoordsQt* v) {
+        Axis* axis = v->GetAxisCollection()->GetAxisAtPosition(2);
+        axis->AddRange(
+            new QPointF(double(axis->PixelToValue(QPointF(0, 208))), double(axis->PixelToValue(QPointF(0, 200)))));
+        v->GetLineCollection()->UpdateSelection();
+    };
+    brush(&view);
+    for (auto _ : state) {
+        if (state.range(1) != 2)
+            view.RepaintCache();
+        view.repaint();
+    }
+    if (state.range(1) == 1) {
+        // The picture is that of the earlier way, pixel for pixel.
+        ParallelCoordsQt earlier;
+        PCoordsShowView(&earlier, rows, false);
+        brush(&earlier);
+        earlier.RepaintCache();
+        state.counters["same picture"] = earlier.GetCache()->toImage() == view.GetCache()->toImage() ? 1 : 0;
+    }
+    state.counters["bundles"] = double(view.GetLineCollection()->GetAll()->bundles.size());
+    state.counters["slotPixels"] = double(view.GetLineCollection()->GetAll()->slotPixels);
+}
+
+// Floor of a brush: one pass over the six columns the view reads.
+void BM_ColumnPass(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    DataSet* data = PCoordsData(rows);
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int c = 0; c < kPCoordsAttributes; ++c) {
+            const double* column = data->GetColumnData(c);
+#pragma omp parallel for schedule(static) reduction(+ : sum)
+            for (int row = 0; row < rows; ++row)
+                sum += column[row];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["GB/s"] = benchmark::Counter(double(rows) * kPCoordsAttributes * sizeof(double),
+                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_GLFrame(benchmark::State& state)
@@ -142,9 +227,24 @@ void BM_GLFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GenerateLines)->Arg(1'000'000)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// /0: the earlier way, /1: the present one.
+BENCHMARK(BM_GenerateLines)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({24'000'000, 0})
+    ->Args({24'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_BuildPicture)->Arg(1'000'000)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BrushRepaint)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColumnPass)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PictureRepaint)
+    ->Args({24'000'000, 0})
+    ->Args({24'000'000, 1})
+    ->Args({24'000'000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_Reselect)->Args({24'000'000, 0})->Args({24'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BrushRepaint)->Args({24'000'000, 0})->Args({24'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QtTest>
 #include <cmath>
+#include <limits>
 #include <omp.h>
 
 namespace {
@@ -83,7 +84,80 @@ void PCoordsBrush(ParallelCoordsQt* view, int position, float from, float to)
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(x + 5, y2));
 }
 
+// One step of a brushing sequence: a range added on the axis at a display
+// position, or (lower > upper) that axis's ranges cleared.
+struct PCoordsStep
+{
+    int position;
+    double lower;
+    double upper;
+};
+
+// Rows that try the slot arithmetic: values on and beside the bounds the
+// brushes use (in double and in single precision), beyond the axes' scales,
+// not finite, and noise. Columns: a (line axis, scale -1..1), b (line-graph
+// axis, 0..100), c (line axis, -1..1), d (polar axis, 0..360).
+std::unique_ptr<DataSet> PCoordsEdgeData()
+{
+    const std::vector<double> bounds{-0.5, -0.25, -0.2, 0.0, 0.1, 0.25, 0.3, 0.35, 0.6, 0.7, 0.9, 1.0, 40.0, 99.0};
+    std::vector<double> edges;
+    for (double b : bounds) {
+        const float f = float(b);
+        edges.insert(edges.end(), {b, std::nextafter(b, -10.0), std::nextafter(b, 10.0), double(f),
+                                   double(std::nextafter(f, -10.0f)), double(std::nextafter(f, 10.0f))});
+    }
+    const int rows = 6000;
+    std::vector<std::vector<double>> columns(4, std::vector<double>(size_t(rows)));
+    unsigned state = 17u;
+    auto uniform = [&state](double from, double to) {
+        state = state * 1664525u + 1013904223u;
+        return from + (to - from) * double(state >> 8) / double(1u << 24);
+    };
+    for (int row = 0; row < rows; ++row) {
+        const size_t r = size_t(row);
+        columns[0][r] = row % 3 == 0 ? edges[size_t(row / 3) % edges.size()] : uniform(-1.2, 1.2);
+        columns[1][r] = row % 5 == 0 ? edges[size_t(row / 5) % edges.size()] : 50.0 + 49.0 * std::sin(row * 0.01);
+        columns[2][r] = row % 4 == 0 ? edges[size_t(row / 4) % edges.size()] : uniform(-1.0, 1.0);
+        columns[3][r] = uniform(-30.0, 400.0);
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    columns[0][11] = std::nan("");
+    columns[2][13] = inf;
+    columns[2][14] = -inf;
+    columns[3][15] = std::nan("");
+    columns[1][16] = 1e300; // infinite in single precision
+    return TestSupport::MakeColumnDataSet({"a", "b", "c", "d"}, std::move(columns));
+}
+
+// The painted lines of a collection.
+QImage PCoordsPicture(PCoordsLineCollection* lines)
+{
+    QImage image(600, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    lines->Paint(painter);
+    painter.end();
+    return image;
+}
+
+void PCoordsCompareSets(const PCoordsLineCollection::LineSet& actual, const PCoordsLineCollection::LineSet& expected)
+{
+    QCOMPARE(actual.bundled, expected.bundled);
+    QCOMPARE(actual.rows, expected.rows);
+    QCOMPARE(actual.fullRows, expected.fullRows);
+    QCOMPARE(actual.slotPixels, expected.slotPixels);
+    QCOMPARE(actual.lines.size(), expected.lines.size());
+    QCOMPARE(actual.bundles.size(), expected.bundles.size());
+    for (size_t i = 0; i < expected.bundles.size(); ++i) {
+        QCOMPARE(actual.bundles[i].line, expected.bundles[i].line);
+        QCOMPARE(actual.bundles[i].count, expected.bundles[i].count);
+        QCOMPARE(actual.bundles[i].full, expected.bundles[i].full);
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<PCoordsStep>)
 
 // The parallel-coordinates engine: axis maps, ranges, layout, hit tests and
 // polylines, and the painter view's brushing and menu.
@@ -109,6 +183,9 @@ private slots:
     void brushingAddsRanges();
     void brushingNarrowsTheLines_data();
     void brushingNarrowsTheLines();
+    void keptSlotsDrawLikePlacingEveryRow_data();
+    void keptSlotsDrawLikePlacingEveryRow();
+    void viewPaintsLikeOnOneThread();
     void axisMenuActs();
 };
 
@@ -633,6 +710,137 @@ void TestParallelCoords::brushingNarrowsTheLines()
     QVERIFY(!lines->HasSelection());
     QCOMPARE(lines->GetFullRowsPainted(), qint64(rows));
     checkBundles(rows);
+}
+
+void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow_data()
+{
+    QTest::addColumn<qint64>("exactRowLimit");
+    QTest::addColumn<std::vector<PCoordsStep>>("steps");
+    const double inf = std::numeric_limits<double>::infinity();
+    // Each row a sequence of brushes, compared after every step.
+    const std::vector<std::pair<const char*, std::vector<PCoordsStep>>> brushes{
+        {"a narrow band, a second band, then a second axis", {{0, 0.3, 0.35}, {0, -0.5, -0.2}, {2, -0.25, 0.6}}},
+        {"bounds between single-precision values, then cleared", {{0, 0.1, 0.7}, {2, 0.25, 0.25}, {0, 1, 0}}},
+        {"bounds beyond the scale, a polar axis, most rows pass",
+         {{0, -5, 0.25}, {2, 0.6, inf}, {3, 40, 200}, {0, 1, 0}, {2, 1, 0}, {1, 1, 99}}},
+        {"no row passes", {{0, 2.5, 3.0}}},
+    };
+    for (const auto& brush : brushes)
+        QTest::newRow(qPrintable(QStringLiteral("bundled, %1").arg(brush.first))) << qint64(0) << brush.second;
+    QTest::newRow(qPrintable(QStringLiteral("one line per row, %1").arg(brushes[0].first)))
+        << qint64(PCoordsLineCollection::kExactRowLimit) << brushes[0].second;
+}
+
+void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
+{
+    QFETCH(qint64, exactRowLimit);
+    QFETCH(std::vector<PCoordsStep>, steps);
+    auto data = PCoordsEdgeData();
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(0, 450, 600, -400));
+    axes.GenerateAxes();
+    axes.ChangeAxisType(Axis::LineGraph, 1);
+    axes.ChangeAxisType(Axis::Polar, 3);
+    const float scales[4][2] = {{-1, 1}, {0, 100}, {-1, 1}, {0, 360}};
+    for (int p = 0; p < 4; ++p) {
+        axes.GetAxisAtPosition(p)->SetMinimum(scales[p][0]);
+        axes.GetAxisAtPosition(p)->SetMaximum(scales[p][1]);
+    }
+    // Earlier: every row placed anew; now: from the kept slots.
+    PCoordsLineCollection earlier;
+    PCoordsLineCollection kept;
+    for (PCoordsLineCollection* lines : {&earlier, &kept}) {
+        lines->SetDataSet(data.get());
+        lines->SetAxisCollection(&axes);
+        lines->SetExactRowLimit(exactRowLimit);
+        lines->SetReferenceMode(lines == &earlier);
+        lines->Generate();
+    }
+    const std::vector<std::pair<int, int>> segments{{100, 900}, {2500, 5200}};
+    const int threads = omp_get_max_threads();
+    auto compare = [&]() {
+        QCOMPARE(kept.HasSelection(), earlier.HasSelection());
+        for (int row = 0; row < data->GetItemCount(); row += 7)
+            QCOMPARE(kept.RowSelected(row), earlier.RowSelected(row));
+        PCoordsCompareSets(*kept.GetAll(), *earlier.GetAll());
+        PCoordsCompareSets(*kept.GetRows(segments), *earlier.GetRows(segments));
+        QCOMPARE(PCoordsPicture(&kept), PCoordsPicture(&earlier));
+        QCOMPARE(kept.GetFullRowsPainted(), earlier.GetFullRowsPainted());
+    };
+    compare();
+    for (const PCoordsStep& step : steps) {
+        Axis* axis = axes.GetAxisAtPosition(step.position);
+        if (step.lower > step.upper)
+            axis->ClearRanges();
+        else
+            QVERIFY(axis->AddRange(new QPointF(step.lower, step.upper)));
+        earlier.UpdateSelection();
+        kept.UpdateSelection();
+        compare();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The same bundles on one thread and on several.
+    for (int count : {1, 8}) {
+        omp_set_num_threads(count);
+        kept.UpdateSelection();
+        omp_set_num_threads(threads);
+        PCoordsCompareSets(*kept.GetAll(), *earlier.GetAll());
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(!steps.empty());
+    // What a Generate does with the ranges standing gives the same again.
+    kept.Generate();
+    earlier.Generate();
+    compare();
+}
+
+void TestParallelCoords::viewPaintsLikeOnOneThread()
+{
+    // Noise crowds every pair of axes, so neighbouring pixels merge and the
+    // bundles are drawn with wide pens.
+    const int rows = 150000;
+    std::vector<std::vector<double>> columns(4, std::vector<double>(size_t(rows)));
+    unsigned state = 3u;
+    for (auto& column : columns) {
+        for (double& value : column) {
+            state = state * 1664525u + 1013904223u;
+            value = double(state >> 8) / double(1u << 24);
+        }
+    }
+    auto data = TestSupport::MakeColumnDataSet({"a", "b", "c", "d"}, std::move(columns));
+    PCoordsView present;
+    PCoordsView earlier;
+    for (PCoordsView* view : {&present, &earlier}) {
+        view->resize(600, 500);
+        view->SetDataSet(data.get());
+        view->GeneratePrimatives();
+        view->GetLineCollection()->SetReferenceMode(view == &earlier);
+        view->SetAxisPositions();
+        view->RepaintCache();
+    }
+    QVERIFY(present.GetLineCollection()->GetAll()->slotPixels > 1);
+    const int threads = omp_get_max_threads();
+    auto compare = [&]() {
+        const QImage expected = earlier.GetCache()->toImage();
+        for (int count : {2, 8}) {
+            omp_set_num_threads(count);
+            present.RepaintCache();
+            omp_set_num_threads(threads);
+            QCOMPARE(present.GetCache()->toImage(), expected);
+        }
+    };
+    compare();
+    for (PCoordsView* view : {&present, &earlier})
+        PCoordsBrush(view, 1, 0.7f, 0.3f);
+    compare();
+    for (PCoordsView* view : {&present, &earlier})
+        PCoordsBrush(view, 2, 0.95f, 0.1f);
+    compare();
+    QVERIFY(present.GetLineCollection()->GetFullRowsPainted() > 0);
+    QCOMPARE(present.GetLineCollection()->GetFullRowsPainted(), earlier.GetLineCollection()->GetFullRowsPainted());
 }
 
 void TestParallelCoords::axisMenuActs()

@@ -7,9 +7,15 @@
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
 
 #include <QOpenGLFunctions_2_0>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <omp.h>
 
 namespace {
 
@@ -113,7 +119,442 @@ double PCoordsBundleAlpha(double alpha, quint32 count)
     return 1.0 - std::pow(1.0 - qBound(0.0, alpha, 1.0), double(count));
 }
 
+using Placement = PCoordsLineCollection::Placement;
+
+// A value that a placement cannot place (PCoordsSlots::Slot gives -1).
+constexpr quint16 kNoSlot = 0xFFFF;
+
+// GCC keeps a loop of floating-point selects out of vector registers while
+// it must assume that arithmetic traps; it never does here (the results do
+// not depend on it).
+#if defined(__GNUC__) && !defined(__clang__)
+#define PCOORDS_VECTOR_LOOP __attribute__((optimize("no-trapping-math")))
+#else
+#define PCOORDS_VECTOR_LOOP
+#endif
+
+// PCoordsSlots::Slot with Axis::ValueHeight written out, operation for
+// operation, so every slot is the same to the bit. On a line-shaped axis it
+// takes no branch (the rounding is lround's for a number that is not
+// negative), so a whole column is placed in vector registers.
+PCOORDS_VECTOR_LOOP inline quint16 PCoordsPlaceOnLine(float value, float minimum, float height, float span,
+                                                      float bottom, float top, float last)
+{
+    const float y = bottom - (value - minimum) * height / span;
+    const float d = y - top;
+    const float below = last < d ? last : d;
+    const float inside = 0.0f < below ? below : 0.0f;
+    const int whole = int(inside);
+    const int slot = whole + int(inside - float(whole) >= 0.5f);
+    // x - x is 0 exactly for a finite x.
+    const bool finite = (value - value == 0.0f) & (y - y == 0.0f);
+    return finite ? quint16(slot) : kNoSlot;
+}
+
+inline quint16 PCoordsPlaceOnCircle(float value, float minimum, float span, int count)
+{
+    if (!std::isfinite(value))
+        return kNoSlot;
+    const float degrees = (value - minimum) * 365.0f / span;
+    if (!std::isfinite(degrees))
+        return kNoSlot;
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
+    return quint16(int(std::lround(wrapped * 2.0f)) % count);
+}
+
+quint16 PCoordsPlace(const Placement& p, float value)
+{
+    if (p.polar)
+        return PCoordsPlaceOnCircle(value, p.minimum, p.span, p.count);
+    return PCoordsPlaceOnLine(value, p.minimum, p.height, p.span, p.top + p.height, p.top, float(p.count - 1));
+}
+
+// Every row's slot, on every core.
+PCOORDS_VECTOR_LOOP void PCoordsPlaceColumn(const Placement& p, int rows, quint16* out)
+{
+    const double* column = p.column;
+    const float minimum = p.minimum;
+    const float span = p.span;
+    if (p.polar) {
+        const int count = p.count;
+#pragma omp parallel for schedule(static)
+        for (int row = 0; row < rows; ++row)
+            out[row] = PCoordsPlaceOnCircle(float(column[row]), minimum, span, count);
+        return;
+    }
+    const float height = p.height;
+    const float top = p.top;
+    const float bottom = top + height;
+    const float last = float(p.count - 1);
+#pragma omp parallel for schedule(static)
+    for (int row = 0; row < rows; ++row)
+        out[row] = PCoordsPlaceOnLine(float(column[row]), minimum, height, span, bottom, top, last);
+}
+
+// As drawn: the value in single precision, inside one of the ranges.
+inline bool PCoordsInRanges(double value, const std::vector<std::pair<double, double>>& ranges)
+{
+    const double v = double(float(value));
+    for (const auto& range : ranges)
+        if (range.first <= v && v <= range.second)
+            return true;
+    return false;
+}
+
+// What the slots of a brushed line-shaped axis say about the rows in them:
+// 0 none passes, 1 all pass, 2 each row's value decides. A line-shaped axis
+// places values in order (every step of its formula keeps or reverses the
+// order), so a slot strictly between those of the least and the greatest
+// single-precision value inside a range holds only values inside it, a slot
+// beyond both holds none, and only the two end slots hold both kinds.
+std::vector<quint8> PCoordsSlotVerdicts(const Placement& p, const std::vector<std::pair<double, double>>& ranges)
+{
+    std::vector<quint8> verdicts(size_t(p.count), 0);
+    std::vector<quint16> ends;
+    for (const auto& range : ranges) {
+        float least = float(range.first);
+        if (double(least) < range.first)
+            least = std::nextafter(least, std::numeric_limits<float>::infinity());
+        float greatest = float(range.second);
+        if (double(greatest) > range.second)
+            greatest = std::nextafter(greatest, -std::numeric_limits<float>::infinity());
+        if (!(least <= greatest))
+            continue; // no value passes (or a bound is not a number)
+        const quint16 a = PCoordsPlace(p, least);
+        const quint16 b = PCoordsPlace(p, greatest);
+        if (a == kNoSlot || b == kNoSlot)
+            return std::vector<quint8>(size_t(p.count), 2);
+        const quint16 low = qMin(a, b);
+        const quint16 high = qMax(a, b);
+        for (int s = low + 1; s < high; ++s)
+            verdicts[size_t(s)] = 1;
+        ends.push_back(low);
+        ends.push_back(high);
+    }
+    for (quint16 s : ends)
+        if (verdicts[s] != 1)
+            verdicts[s] = 2;
+    return verdicts;
+}
+
+// Marks in 'pass' the rows of [from, to) whose value on one brushed axis
+// lies in one of its ranges ('narrow': only rows already marked stay). The
+// verdicts of the rows' slots (one per slot, none without slots) decide
+// where they tell, the rows' values elsewhere.
+void PCoordsMarkPassing(const quint16* rowSlots, const std::vector<quint8>& verdicts, const double* column,
+                        const std::vector<std::pair<double, double>>& ranges, int from, int to, bool narrow,
+                        quint8* pass)
+{
+    // First each row's verdict (0 out, 1 in, 2 its value decides). Where
+    // the passing slots are one run with at most two slots to test (one
+    // brushed range) by comparisons that run in vector registers.
+    int first = int(verdicts.size());
+    int last = -1;
+    quint16 tested[2] = {kNoSlot, kNoSlot};
+    int tests = 0;
+    bool run = rowSlots != nullptr;
+    for (int slot = 0; run && slot < int(verdicts.size()); ++slot) {
+        if (verdicts[size_t(slot)] == 1) {
+            run = last < 0 || last == slot - 1;
+            first = qMin(first, slot);
+            last = slot;
+        } else if (verdicts[size_t(slot)] == 2) {
+            run = tests < 2;
+            if (run)
+                tested[tests++] = quint16(slot);
+        }
+    }
+    if (run) {
+        const int a = first;
+        const int b = last;
+        const quint16 t0 = tested[0];
+        const quint16 t1 = tested[1];
+#pragma omp parallel for schedule(static)
+        for (int row = from; row < to; ++row) {
+            const int slot = rowSlots[row];
+            const quint8 verdict = quint8(int(slot >= a) & int(slot <= b))
+                                   | quint8((int(slot == t0) | int(slot == t1) | int(slot == kNoSlot)) << 1);
+            pass[row] = narrow ? quint8(pass[row] * verdict) : verdict;
+        }
+    } else {
+        const quint8* table = verdicts.data();
+#pragma omp parallel for schedule(static)
+        for (int row = from; row < to; ++row) {
+            quint8 verdict = 2;
+            if (rowSlots && rowSlots[row] != kNoSlot)
+                verdict = table[rowSlots[row]];
+            pass[row] = narrow ? quint8(pass[row] * verdict) : verdict;
+        }
+    }
+    // Then the rows their slots leave open, eight marks at a time.
+    constexpr int kBlock = 1 << 14;
+    const int blocks = (to - from + kBlock - 1) / kBlock;
+#pragma omp parallel for schedule(static)
+    for (int block = 0; block < blocks; ++block) {
+        const int end = qMin(to, from + (block + 1) * kBlock);
+        for (int row = from + block * kBlock; row < end; ++row) {
+            quint64 marks = 0;
+            if (row + 8 <= end) {
+                std::memcpy(&marks, pass + row, sizeof marks);
+                if ((marks & 0x0202020202020202ull) == 0) {
+                    row += 7;
+                    continue;
+                }
+            }
+            if (pass[row] == 2)
+                pass[row] = PCoordsInRanges(column[row], ranges) ? 1 : 0;
+        }
+    }
+}
+
+// For each pair of neighbouring axes k, k + 1: counts into counts[k] the
+// rows of 'ranges' that both place (at left slot x right slots + right
+// slot), of those whose mark in 'pass' is 'want' only (all rows when 'pass'
+// is null). On every core; integer sums, so the counts do not depend on the
+// number of threads.
+void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
+                       const std::vector<std::pair<int, int>>& ranges, const quint8* pass, quint8 want,
+                       std::vector<std::vector<quint32>>* counts)
+{
+    const size_t pairs = counts->size();
+    if (pairs == 0)
+        return;
+    std::vector<std::vector<std::vector<quint32>>> locals;
+#pragma omp parallel
+    {
+        const int threads = omp_get_num_threads();
+#pragma omp single
+        locals.resize(size_t(threads));
+        std::vector<std::vector<quint32>>& mine = threads == 1 ? *counts : locals[size_t(omp_get_thread_num())];
+        if (threads > 1) {
+            mine.resize(pairs);
+            for (size_t k = 0; k < pairs; ++k)
+                mine[k].assign((*counts)[k].size(), 0);
+        }
+        // Eight marks at a time where none of them is wanted.
+        const quint64 unwanted = want ? 0 : 0x0101010101010101ull;
+        constexpr int kBlock = 1 << 14;
+        for (const auto& range : ranges) {
+            const int blocks = (range.second - range.first + kBlock - 1) / kBlock;
+#pragma omp for schedule(static) nowait
+            for (int block = 0; block < blocks; ++block) {
+                const int from = range.first + block * kBlock;
+                const int to = qMin(range.second, from + kBlock);
+                for (int row = from; row < to; ++row) {
+                    if (pass) {
+                        quint64 marks = 0;
+                        if (row + 8 <= to) {
+                            std::memcpy(&marks, pass + row, sizeof marks);
+                            if (marks == unwanted) {
+                                row += 7;
+                                continue;
+                            }
+                        }
+                        if (pass[row] != want)
+                            continue;
+                    }
+                    for (size_t k = 0; k < pairs; ++k) {
+                        const quint16 s1 = rowSlots[k][row];
+                        const quint16 s2 = rowSlots[k + 1][row];
+                        if (s1 != kNoSlot && s2 != kNoSlot)
+                            ++mine[k][size_t(s1) * size_t(slotCounts[k + 1]) + s2];
+                    }
+                }
+            }
+        }
+        if (threads > 1) {
+#pragma omp barrier
+            for (size_t k = 0; k < pairs; ++k) {
+                std::vector<quint32>& target = (*counts)[k];
+                const size_t cells = target.size();
+#pragma omp for schedule(static)
+                for (size_t c = 0; c < cells; ++c) {
+                    quint32 sum = target[c];
+                    for (const auto& local : locals)
+                        sum += local[k][c];
+                    target[c] = sum;
+                }
+            }
+        }
+    }
+}
+
+// Paints bundles [from, to) of a set: one opacity per count, lines of equal
+// count go out together, the faint ones first. Merged ends stand for
+// slotPixels pixels: the lines are as wide, so the picture keeps no gaps
+// between them.
+void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
+                         double lineAlpha)
+{
+    std::map<std::pair<bool, quint32>, QVector<QLineF>> byCount;
+    for (size_t i = from; i < to; ++i)
+        byCount[{set.bundles[i].full, set.bundles[i].count}].append(set.bundles[i].line);
+    for (const auto& group : byCount) {
+        const bool full = group.first.first;
+        painter.setPen(QPen(full ? Qt::black : Qt::gray, set.slotPixels));
+        const double alpha = PCoordsBundleAlpha(lineAlpha, group.first.second);
+        painter.setOpacity(full ? alpha : alpha * kPCoordsFaintShare);
+        painter.drawLines(group.second);
+    }
+}
+
+// Paints the bundles of a set on every core, to the same pixels as
+// PCoordsPaintBundles. A pixel's colour depends on the order of the lines
+// over it, and a line must be drawn whole (the painter draws a clipped wide
+// line a little differently). But the lines of a pair of axes only reach the
+// columns between them, so picture j gets the lines of pairs j and j + 1 in
+// the order of the whole, and each column is taken from a picture that holds
+// every line that reaches it. False (nothing painted) where the painter or
+// the layout does not allow it: then the caller paints on one thread.
+bool PCoordsPaintPairsApart(QPainter& painter, const PCoordsLineCollection::LineSet& set, double lineAlpha)
+{
+    const int pairs = int(set.pairStarts.size());
+    if (pairs < 2 || omp_get_max_threads() < 2 || set.bundles.empty())
+        return false;
+    // Only a raster picture painted unclipped and untransformed is read back
+    // and written again exactly.
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.deviceTransform().isIdentity()
+        || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QPaintDevice* device = painter.device();
+    QImage base;
+    if (device->devType() == QInternal::Image)
+        base = static_cast<QImage*>(device)->copy();
+    else if (device->devType() == QInternal::Pixmap)
+        base = static_cast<QPixmap*>(device)->toImage().copy();
+    if (base.isNull()
+        || (base.format() != QImage::Format_RGB32 && base.format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    // The columns each pair's lines may touch: their ends, the pen and its
+    // square caps, and a pixel of rounding either side.
+    const int width = base.width();
+    const double reach = set.slotPixels + 2.0;
+    std::vector<int> source(size_t(width), -1); // the picture of each column; -1: no line reaches it
+    std::vector<int> reached(size_t(width), 0);
+    for (int k = 0; k < pairs; ++k) {
+        const size_t from = set.pairStarts[size_t(k)];
+        const size_t to = k + 1 < pairs ? set.pairStarts[size_t(k + 1)] : set.bundles.size();
+        if (from == to)
+            continue;
+        double left = set.bundles[from].line.x1();
+        double right = left;
+        for (size_t i = from; i < to; ++i) {
+            const QLineF& line = set.bundles[i].line;
+            left = qMin(left, qMin(line.x1(), line.x2()));
+            right = qMax(right, qMax(line.x1(), line.x2()));
+        }
+        if (!std::isfinite(left) || !std::isfinite(right))
+            return false;
+        const int first = int(qBound(0.0, std::floor(left - reach), double(width)));
+        const int last = int(qBound(-1.0, std::ceil(right + reach), double(width - 1)));
+        for (int x = first; x <= last; ++x) {
+            const size_t c = size_t(x);
+            if (reached[c] == 0)
+                source[c] = qMin(k, pairs - 2);
+            else if (reached[c] == 1 && source[c] == k - 1)
+                source[c] = k - 1; // pairs k - 1 and k: picture k - 1
+            else
+                return false; // lines of pairs that share no picture meet here
+            ++reached[c];
+        }
+    }
+    std::vector<QImage> pictures(size_t(pairs - 1));
+    std::vector<bool> used(pictures.size(), false);
+    for (int c : source)
+        if (c >= 0)
+            used[size_t(c)] = true;
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int j = 0; j < pairs - 1; ++j) {
+        if (!used[size_t(j)])
+            continue;
+        pictures[size_t(j)] = base.copy();
+        QPainter local(&pictures[size_t(j)]);
+        local.setRenderHint(QPainter::Antialiasing, false);
+        const size_t to = j + 2 < pairs ? set.pairStarts[size_t(j + 2)] : set.bundles.size();
+        PCoordsPaintBundles(local, set, set.pairStarts[size_t(j)], to, lineAlpha);
+    }
+    for (int y = 0; y < base.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(base.scanLine(y));
+        for (int x = 0; x < width;) {
+            const int j = source[size_t(x)];
+            int end = x + 1;
+            while (end < width && source[size_t(end)] == j)
+                ++end;
+            if (j >= 0) {
+                const auto* from = reinterpret_cast<const QRgb*>(pictures[size_t(j)].constScanLine(y));
+                std::copy(from + x, from + end, line + x);
+            }
+            x = end;
+        }
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setOpacity(1.0);
+    painter.drawImage(0, 0, base);
+    painter.restore();
+    return true;
+}
+
+// Coarsens one pair's counts (rows that pass) and faint counts (the others;
+// empty without a selection) and adds a bundle per occupied cell, the full
+// ones first, each kind in cell order.
+void PCoordsAddPairBundles(PCoordsLineCollection::LineSet* set, const Axis* leftAxis, const Axis* rightAxis,
+                           std::vector<quint32>* counts, std::vector<quint32>* faint)
+{
+    const PCoordsSlots left(leftAxis);
+    const PCoordsSlots right(rightAxis);
+    int leftSlots = left.count;
+    int rightSlots = right.count;
+    const int factor =
+        PCoordsCoarsen(counts, faint, &leftSlots, &rightSlots, PCoordsLineCollection::kMaxBundlesPerPair);
+    // A merged slot stands at the middle of the slots it holds.
+    const double middle = (factor - 1) / 2.0;
+    set->pairStarts.push_back(set->bundles.size());
+    auto addBundles = [&](const std::vector<quint32>& cellCounts, bool full) {
+        for (size_t c = 0; c < cellCounts.size(); ++c) {
+            if (cellCounts[c] == 0)
+                continue;
+            const int s1 = int(c / size_t(rightSlots));
+            const int s2 = int(c % size_t(rightSlots));
+            set->bundles.push_back(
+                {QLineF(left.Point(s1 * factor + middle, true), right.Point(s2 * factor + middle, false)),
+                 cellCounts[c], full});
+        }
+    };
+    addBundles(*counts, true);
+    addBundles(*faint, false);
+    set->slotPixels = qMax(set->slotPixels, factor);
+}
+
 } // namespace
+
+PCoordsLineCollection::Placement PCoordsLineCollection::Placement::Of(const Axis& axis, const double* column)
+{
+    Placement p;
+    p.column = column;
+    p.polar = axis.GetType() == Axis::Polar;
+    p.minimum = axis.GetMinimum();
+    p.span = axis.Span();
+    if (p.polar) {
+        p.count = 720;
+    } else {
+        p.top = float(axis.GetRect().y());
+        p.height = float(axis.GetRect().height());
+        p.count = qMax(1, int(std::lround(axis.GetRect().height())) + 1);
+    }
+    return p;
+}
+
+bool PCoordsLineCollection::Placement::operator==(const Placement& other) const
+{
+    // Bit for bit: a scale that is not a number still places like itself.
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return column == other.column && polar == other.polar && same(minimum, other.minimum) && same(span, other.span)
+           && same(top, other.top) && same(height, other.height) && count == other.count;
+}
 
 PCoordsLineCollection::PCoordsLineCollection() = default;
 
@@ -123,6 +564,10 @@ void PCoordsLineCollection::Clear()
 {
     m_All.reset();
     m_Subsets.clear();
+    m_Slots.clear();
+    m_SlotRows = 0;
+    ++m_SlotsStamp;
+    m_Pass = std::vector<quint8>();
 }
 
 void PCoordsLineCollection::Generate()
@@ -136,9 +581,28 @@ void PCoordsLineCollection::Generate()
     m_All = Build({{0, m_DataSet->GetItemCount()}});
 }
 
+PCoordsLineCollection::PlacedAxes PCoordsLineCollection::ReadAxes() const
+{
+    PlacedAxes placed;
+    const int rows = m_DataSet->GetItemCount();
+    for (int p = 0; p < m_Axes->GetAxisCount(); ++p) {
+        const Axis* axis = m_Axes->GetAxisAtPosition(p);
+        if (!axis || !axis->IsEnabled())
+            continue;
+        const int attribute = axis->GetAttributeID();
+        if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount()
+            || m_DataSet->GetColumnLength(attribute) < rows)
+            continue;
+        placed.axes.push_back(axis);
+        placed.placements.push_back(Placement::Of(*axis, m_DataSet->GetColumnData(attribute)));
+    }
+    return placed;
+}
+
 void PCoordsLineCollection::ReadSelection()
 {
     m_Selection.clear();
+    ++m_SelectionStamp;
     if (!m_DataSet || !m_Axes)
         return;
     const int rows = m_DataSet->GetItemCount();
@@ -150,7 +614,8 @@ void PCoordsLineCollection::ReadSelection()
         if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount()
             || m_DataSet->GetColumnLength(attribute) < rows)
             continue;
-        SelectedAxis selected{m_DataSet->GetColumnData(attribute), {}};
+        const double* column = m_DataSet->GetColumnData(attribute);
+        SelectedAxis selected{column, {}, Placement::Of(*axis, column)};
         for (int r = 0; r < axis->GetRangeCount(); ++r) {
             const QPointF* range = axis->GetRange(r);
             selected.ranges.emplace_back(qMin(range->x(), range->y()), qMax(range->x(), range->y()));
@@ -162,36 +627,21 @@ void PCoordsLineCollection::ReadSelection()
 void PCoordsLineCollection::UpdateSelection()
 {
     ReadSelection();
+    // The subsets are brought to the new selection when next asked for.
     if (m_All && m_All->bundled)
-        m_All = Build(m_All->ranges);
-    for (auto it = m_Subsets.begin(); it != m_Subsets.end();) {
-        if (it->second->bundled)
-            it = m_Subsets.erase(it);
-        else
-            ++it;
-    }
+        Reselect(m_All.get());
 }
 
 bool PCoordsLineCollection::RowSelected(int row) const
 {
-    for (const SelectedAxis& axis : m_Selection) {
-        // As drawn: the value in single precision.
-        const double v = double(float(axis.column[row]));
-        bool inside = false;
-        for (const auto& range : axis.ranges) {
-            if (range.first <= v && v <= range.second) {
-                inside = true;
-                break;
-            }
-        }
-        if (!inside)
+    for (const SelectedAxis& axis : m_Selection)
+        if (!PCoordsInRanges(axis.column[row], axis.ranges))
             return false;
-    }
     return true;
 }
 
 std::unique_ptr<PCoordsLineCollection::LineSet>
-PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) const
+PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested)
 {
     auto set = std::make_unique<LineSet>();
     const int rows = m_DataSet->GetItemCount();
@@ -206,27 +656,16 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) 
     }
     set->ranges = ranges;
     set->fullRows = set->rows;
-    std::vector<const Axis*> axes;
-    std::vector<const double*> columns;
-    for (int p = 0; p < m_Axes->GetAxisCount(); ++p) {
-        const Axis* axis = m_Axes->GetAxisAtPosition(p);
-        if (!axis || !axis->IsEnabled())
-            continue;
-        const int attribute = axis->GetAttributeID();
-        if (attribute < 0 || attribute >= m_DataSet->GetAttributeCount()
-            || m_DataSet->GetColumnLength(attribute) < rows)
-            continue;
-        axes.push_back(axis);
-        columns.push_back(m_DataSet->GetColumnData(attribute));
-    }
+    set->selectionStamp = m_SelectionStamp;
+    const PlacedAxes placed = ReadAxes();
     if (set->rows <= m_ExactRowLimit) {
         set->lines.reserve(size_t(set->rows));
         for (const auto& range : ranges) {
             for (int row = range.first; row < range.second; ++row) {
                 PCoordsLine line;
-                for (size_t k = 0; k < axes.size(); ++k) {
-                    const float v = float(columns[k][row]);
-                    line.AddCrossing(axes[k]->GetEntryPoint(v), axes[k]->GetExitPoint(v));
+                for (size_t k = 0; k < placed.axes.size(); ++k) {
+                    const float v = float(placed.placements[k].column[row]);
+                    line.AddCrossing(placed.axes[k]->GetEntryPoint(v), placed.axes[k]->GetExitPoint(v));
                 }
                 set->lines.push_back(line);
             }
@@ -234,6 +673,165 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) 
         return set;
     }
     set->bundled = true;
+    bool fits = true; // a slot is kept in two bytes
+    for (const Placement& placement : placed.placements)
+        fits = fits && placement.count < int(kNoSlot);
+    if (!m_ReferenceMode && fits)
+        BuildFromSlots(set.get(), placed);
+    else
+        BuildPlacingRows(set.get(), placed);
+    return set;
+}
+
+void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed)
+{
+    const int rows = m_DataSet->GetItemCount();
+    bool changed = rows != m_SlotRows || placed.placements.size() != m_Slots.size();
+    std::vector<AxisSlots> kept;
+    for (size_t k = 0; k < placed.placements.size(); ++k) {
+        const Placement& placement = placed.placements[k];
+        changed = changed || !(m_Slots[k].placement == placement);
+        auto found = std::find_if(m_Slots.begin(), m_Slots.end(), [&](const AxisSlots& s) {
+            return rows == m_SlotRows && !s.rowSlots.empty() && s.placement == placement;
+        });
+        if (found != m_Slots.end()) {
+            kept.push_back(std::move(*found));
+            found->rowSlots.clear();
+            continue;
+        }
+        AxisSlots made{placement, std::vector<quint16>(size_t(rows))};
+        PCoordsPlaceColumn(placement, rows, made.rowSlots.data());
+        kept.push_back(std::move(made));
+    }
+    m_Slots = std::move(kept);
+    m_SlotRows = rows;
+    if (changed)
+        ++m_SlotsStamp;
+}
+
+void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& placed)
+{
+    KeepSlots(placed);
+    std::vector<const quint16*> rowSlots;
+    std::vector<int> slotCounts;
+    for (size_t k = 0; k < m_Slots.size(); ++k) {
+        rowSlots.push_back(m_Slots[k].rowSlots.data());
+        slotCounts.push_back(m_Slots[k].placement.count);
+    }
+    set->totals.clear();
+    for (size_t k = 0; k + 1 < rowSlots.size(); ++k)
+        set->totals.emplace_back(size_t(slotCounts[k]) * size_t(slotCounts[k + 1]), 0);
+    PCoordsCountPairs(rowSlots, slotCounts, set->ranges, nullptr, 0, &set->totals);
+    set->slotsStamp = m_SlotsStamp;
+    CountSelection(set, placed);
+}
+
+void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& placed)
+{
+    set->bundles.clear();
+    set->pairStarts.clear();
+    set->slotPixels = 1;
+    set->glVertices.clear();
+    set->glColours.clear();
+    set->glAlpha = -1.0;
+    set->fullRows = set->rows;
+    set->selectionStamp = m_SelectionStamp;
+    const size_t pairs = set->totals.size();
+    std::vector<std::vector<quint32>> counted;
+    bool countedPassing = true;
+    if (!m_Selection.empty()) {
+        // Which rows pass: from the slots where they tell, else the value.
+        struct Brushed
+        {
+            const SelectedAxis* axis;
+            const quint16* rowSlots;
+            std::vector<quint8> verdicts;
+        };
+        std::vector<Brushed> brushed;
+        for (const SelectedAxis& axis : m_Selection) {
+            Brushed b{&axis, nullptr, {}};
+            if (!axis.placement.polar) {
+                for (const AxisSlots& kept : m_Slots) {
+                    if (kept.placement == axis.placement) {
+                        b.rowSlots = kept.rowSlots.data();
+                        b.verdicts = PCoordsSlotVerdicts(axis.placement, axis.ranges);
+                        break;
+                    }
+                }
+            }
+            brushed.push_back(std::move(b));
+        }
+        m_Pass.resize(size_t(m_SlotRows));
+        quint8* pass = m_Pass.data();
+        qint64 passed = 0;
+        for (const auto& range : set->ranges) {
+            for (size_t a = 0; a < brushed.size(); ++a)
+                PCoordsMarkPassing(brushed[a].rowSlots, brushed[a].verdicts, brushed[a].axis->column,
+                                   brushed[a].axis->ranges, range.first, range.second, a > 0, pass);
+#pragma omp parallel for schedule(static) reduction(+ : passed)
+            for (int row = range.first; row < range.second; ++row)
+                passed += pass[row];
+        }
+        set->fullRows = passed;
+        // The fewer rows are counted; the others are the totals less them.
+        countedPassing = passed <= set->rows - passed;
+        std::vector<const quint16*> rowSlots;
+        std::vector<int> slotCounts;
+        for (const AxisSlots& kept : m_Slots) {
+            rowSlots.push_back(kept.rowSlots.data());
+            slotCounts.push_back(kept.placement.count);
+        }
+        for (const auto& total : set->totals)
+            counted.emplace_back(total.size(), 0);
+        PCoordsCountPairs(rowSlots, slotCounts, set->ranges, pass, countedPassing ? 1 : 0, &counted);
+    }
+    // Each pair's bundles on a core of its own, then in pair order.
+    std::vector<LineSet> perPair(pairs);
+    const bool selecting = !m_Selection.empty();
+#pragma omp parallel for schedule(dynamic, 1)
+    for (size_t k = 0; k < pairs; ++k) {
+        const std::vector<quint32>& total = set->totals[k];
+        std::vector<quint32> full;
+        std::vector<quint32> faint;
+        if (!selecting) {
+            full = total;
+        } else {
+            std::vector<quint32>& rest = countedPassing ? faint : full;
+            rest.resize(total.size());
+            for (size_t c = 0; c < total.size(); ++c)
+                rest[c] = total[c] - counted[k][c];
+            (countedPassing ? full : faint) = std::move(counted[k]);
+        }
+        PCoordsAddPairBundles(&perPair[k], placed.axes[k], placed.axes[k + 1], &full, &faint);
+    }
+    for (const LineSet& pair : perPair) {
+        set->pairStarts.push_back(set->bundles.size());
+        set->bundles.insert(set->bundles.end(), pair.bundles.begin(), pair.bundles.end());
+        set->slotPixels = qMax(set->slotPixels, pair.slotPixels);
+    }
+}
+
+void PCoordsLineCollection::Reselect(LineSet* set)
+{
+    if (!set->bundled)
+        return;
+    const PlacedAxes placed = ReadAxes();
+    bool current = !m_ReferenceMode && set->slotsStamp == m_SlotsStamp && m_SlotRows == m_DataSet->GetItemCount()
+                   && placed.placements.size() == m_Slots.size();
+    for (size_t k = 0; current && k < m_Slots.size(); ++k)
+        current = m_Slots[k].placement == placed.placements[k];
+    if (current)
+        CountSelection(set, placed);
+    else
+        *set = std::move(*Build(set->ranges));
+    for (PCoordsLine& line : set->lines)
+        line.SetAlpha(m_Alpha);
+}
+
+void PCoordsLineCollection::BuildPlacingRows(LineSet* set, const PlacedAxes& placed) const
+{
+    const int rows = m_DataSet->GetItemCount();
+    const std::vector<std::pair<int, int>>& ranges = set->ranges;
     // With ranges brushed, which rows pass: one pass over the rows, then
     // each pair of axes counts the passing and the other rows apart.
     const bool selecting = !m_Selection.empty();
@@ -251,14 +849,14 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) 
         }
         set->fullRows = passed;
     }
-    for (size_t k = 0; k + 1 < axes.size(); ++k) {
-        const PCoordsSlots left(axes[k]);
-        const PCoordsSlots right(axes[k + 1]);
+    for (size_t k = 0; k + 1 < placed.axes.size(); ++k) {
+        const PCoordsSlots left(placed.axes[k]);
+        const PCoordsSlots right(placed.axes[k + 1]);
         const size_t cells = size_t(left.count) * size_t(right.count);
         std::vector<quint32> counts(cells, 0);
         std::vector<quint32> faint(selecting ? cells : 0, 0);
-        const double* a = columns[k];
-        const double* b = columns[k + 1];
+        const double* a = placed.placements[k].column;
+        const double* b = placed.placements[k + 1].column;
         for (const auto& range : ranges) {
 #pragma omp parallel
             {
@@ -283,27 +881,8 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested) 
                 }
             }
         }
-        int leftSlots = left.count;
-        int rightSlots = right.count;
-        const int factor = PCoordsCoarsen(&counts, &faint, &leftSlots, &rightSlots, kMaxBundlesPerPair);
-        // A merged slot stands at the middle of the slots it holds.
-        const double middle = (factor - 1) / 2.0;
-        auto addBundles = [&](const std::vector<quint32>& cellCounts, bool full) {
-            for (size_t c = 0; c < cellCounts.size(); ++c) {
-                if (cellCounts[c] == 0)
-                    continue;
-                const int s1 = int(c / size_t(rightSlots));
-                const int s2 = int(c % size_t(rightSlots));
-                set->bundles.push_back(
-                    {QLineF(left.Point(s1 * factor + middle, true), right.Point(s2 * factor + middle, false)),
-                     cellCounts[c], full});
-            }
-        };
-        addBundles(counts, true);
-        addBundles(faint, false);
-        set->slotPixels = qMax(set->slotPixels, factor);
+        PCoordsAddPairBundles(set, placed.axes[k], placed.axes[k + 1], &counts, &faint);
     }
-    return set;
 }
 
 void PCoordsLineCollection::SetLineAlpha(double alpha)
@@ -329,6 +908,8 @@ PCoordsLineCollection::LineSet* PCoordsLineCollection::GetRows(const std::vector
         for (PCoordsLine& line : set->lines)
             line.SetAlpha(m_Alpha);
         found = m_Subsets.emplace(ranges, std::move(set)).first;
+    } else if (found->second->selectionStamp != m_SelectionStamp) {
+        Reselect(found->second.get());
     }
     return found->second.get();
 }
@@ -378,23 +959,11 @@ void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) cons
         m_FullRowsPainted = qint64(full.size());
         return;
     }
-    // One opacity per count: lines of equal count go out together, the
-    // faint ones first. Bundles already stand on whole pixels: drawn without
-    // antialiasing.
-    std::map<std::pair<bool, quint32>, QVector<QLineF>> byCount;
-    for (const Bundle& bundle : set.bundles)
-        byCount[{bundle.full, bundle.count}].append(bundle.line);
+    // Bundles already stand on whole pixels: drawn without antialiasing.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // Merged ends stand for slotPixels pixels: the lines are as wide, so the
-    // picture keeps no gaps between them.
-    for (const auto& group : byCount) {
-        const bool full = group.first.first;
-        painter.setPen(QPen(full ? Qt::black : Qt::gray, set.slotPixels));
-        const double alpha = PCoordsBundleAlpha(m_Alpha, group.first.second);
-        painter.setOpacity(full ? alpha : alpha * kPCoordsFaintShare);
-        painter.drawLines(group.second);
-    }
+    if (m_ReferenceMode || !PCoordsPaintPairsApart(painter, set, m_Alpha))
+        PCoordsPaintBundles(painter, set, 0, set.bundles.size(), m_Alpha);
     painter.restore();
     m_FullRowsPainted = set.fullRows;
 }

@@ -10,6 +10,7 @@
 
 #include "Visualizers/ParallelCoordinates/pcoordsline.h"
 
+class Axis;
 class AxisCollection;
 class CutCollection;
 class DataSet;
@@ -36,6 +37,17 @@ class QPainter;
 // included); the other rows are drawn faint and grey, under the selected
 // ones. Bundles are made apart for the two kinds, so a full bundle counts
 // only the rows that pass.
+//
+// A row's slot on an axis does not change when another axis is brushed. So a
+// bundled set places every row on every enabled axis once per Generate (two
+// bytes a row and axis, kept by the collection) and counts all rows per pair
+// of slots once (kept by the set). A brush then finds the rows that pass (on
+// a line-shaped axis from the slots: only rows in the slots at a range's ends
+// read their values) and counts the fewer of the passing and the other rows;
+// the rest of each bundle follows from the totals. The bundles, and so the
+// picture, are those of placing every row anew. The bundles of each pair of
+// neighbouring axes are painted on a core of their own, to the pixels of
+// painting them all on one thread.
 class PCoordsLineCollection
 {
 public:
@@ -57,9 +69,16 @@ public:
         bool bundled = false;
         std::vector<std::pair<int, int>> ranges; // the rows, clamped, in order
         qint64 fullRows = 0;                     // bundled: rows that pass the selection
-        std::vector<PCoordsLine> lines; // exact: one per row, in row order
-        std::vector<Bundle> bundles;    // bundled: one per occupied pixel pair
-        int slotPixels = 1;             // bundled: pixels a bundle's ends stand for
+        std::vector<PCoordsLine> lines;          // exact: one per row, in row order
+        std::vector<Bundle> bundles;             // bundled: one per occupied pixel pair
+        int slotPixels = 1;                      // bundled: pixels a bundle's ends stand for
+        std::vector<size_t> pairStarts;          // bundled: each pair of axes' first bundle
+        // Bundled from kept slots: all rows per pair of slots for each pair
+        // of neighbouring axes (left slot x right slots + right slot), the
+        // slots they were counted from and the selection the bundles are for.
+        std::vector<std::vector<quint32>> totals;
+        quint64 slotsStamp = 0;
+        quint64 selectionStamp = 0;
         // The bundles as GL arrays, for the opacity they were made for.
         std::vector<float> glVertices;
         std::vector<float> glColours;
@@ -86,6 +105,10 @@ public:
     void SetLineAlpha(double alpha);
     // Rows above this many are bundled (kExactRowLimit unless changed).
     void SetExactRowLimit(qint64 rows) { m_ExactRowLimit = rows; }
+    // The earlier way, kept to check and time the present one against: every
+    // build and every brush places every row anew, and bundles are painted
+    // on one thread. Takes effect at the next Generate.
+    void SetReferenceMode(bool on) { m_ReferenceMode = on; }
     double GetLineAlpha() const { return m_Alpha; }
     void Clear();
 
@@ -102,21 +125,68 @@ public:
     PCoordsLine* GetLine(int row);
     int GetLineCount() const;
 
+    // How an axis places a column's values into slots (the pixel rows of a
+    // line-shaped axis, the half-degrees of a polar one); equal placements
+    // give every row the same slot.
+    struct Placement
+    {
+        const double* column = nullptr;
+        bool polar = false;
+        float minimum = 0.0f;
+        float span = 1.0f;
+        float top = 0.0f;    // line-shaped: the axis rectangle's y
+        float height = 0.0f; // line-shaped: its height
+        int count = 1;
+        static Placement Of(const Axis& axis, const double* column);
+        bool operator==(const Placement& other) const;
+    };
+
 private:
-    std::unique_ptr<LineSet> Build(const std::vector<std::pair<int, int>>& ranges) const;
+    // The enabled axes that have a usable column, in display order.
+    struct PlacedAxes
+    {
+        std::vector<const Axis*> axes;
+        std::vector<Placement> placements;
+    };
+    PlacedAxes ReadAxes() const;
+    std::unique_ptr<LineSet> Build(const std::vector<std::pair<int, int>>& ranges);
+    // The bundles of a set: from kept slots, or placing every row anew.
+    void BuildFromSlots(LineSet* set, const PlacedAxes& placed);
+    void BuildPlacingRows(LineSet* set, const PlacedAxes& placed) const;
+    // Brings a bundled set to the selection as it stands: recounted from
+    // its totals where the kept slots still place the rows, else rebuilt.
+    void Reselect(LineSet* set);
+    void CountSelection(LineSet* set, const PlacedAxes& placed);
+    void KeepSlots(const PlacedAxes& placed);
     void PaintSet(QPainter& painter, const LineSet& set) const;
     void PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const;
 
-    // One brushed axis: its column and its ranges (lower, upper).
+    // One brushed axis: its column, its ranges (lower, upper) and how it
+    // places values.
     struct SelectedAxis
     {
         const double* column;
         std::vector<std::pair<double, double>> ranges;
+        Placement placement;
     };
     void ReadSelection();
 
+    // Every row's slot on one enabled axis (kNoSlot where the value cannot
+    // be placed), for the placement it was made with.
+    struct AxisSlots
+    {
+        Placement placement;
+        std::vector<quint16> rowSlots;
+    };
+    std::vector<AxisSlots> m_Slots; // display order, m_SlotRows rows each
+    int m_SlotRows = 0;
+    quint64 m_SlotsStamp = 1;   // changes whenever m_Slots does
+    std::vector<quint8> m_Pass; // scratch: which rows pass the selection
+
     std::unique_ptr<LineSet> m_All;
     std::vector<SelectedAxis> m_Selection;
+    quint64 m_SelectionStamp = 1;
+    bool m_ReferenceMode = false;
     mutable qint64 m_FullRowsPainted = 0;
     std::map<std::vector<std::pair<int, int>>, std::unique_ptr<LineSet>> m_Subsets;
     AxisCollection* m_Axes = nullptr;
