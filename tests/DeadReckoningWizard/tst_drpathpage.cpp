@@ -1,25 +1,25 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/progressreporter.h"
+#include "DataHandler/Processor/kmlexportdialog.h"
+#include "DataHandler/Processor/latlongdistancedialog.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/headyawcollection.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
-#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingcorrectiondialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
-#include "DataHandler/Processor/kmlexportdialog.h"
-#include "DataHandler/Processor/latlongdistancedialog.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "DataHandler/headyawcollection.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "DataHandler/trackpath.h"
+#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -195,8 +195,13 @@ void TestDRPathPage::trackColumnsLayout()
     QCOMPARE(int(lat.size()), rows);
     QCOMPARE(int(lon.size()), rows);
     for (int r = 0; r < rows; ++r) {
-        QCOMPARE(lat[size_t(r)], r < startIndex ? 0.0 : 10.0 + (r - startIndex));
-        QCOMPARE(lon[size_t(r)], r < startIndex ? 0.0 : -20.0 - (r - startIndex));
+        // Rows before the start have no position.
+        if (r < startIndex) {
+            QVERIFY(std::isnan(lat[size_t(r)]) && std::isnan(lon[size_t(r)]));
+            continue;
+        }
+        QCOMPARE(lat[size_t(r)], 10.0 + (r - startIndex));
+        QCOMPARE(lon[size_t(r)], -20.0 - (r - startIndex));
     }
 }
 
@@ -419,7 +424,7 @@ void TestDRPathPage::guardsSayWhatIsMissing()
     f.page->computePath();
     QVERIFY(f.page->GetTrack() != shown);
     QVERIFY(f.page->validatePage());
-    QCOMPARE(small->GetValue(0, small->GetAttributeIndex("DR_Latitude")), 0.0);
+    QVERIFY(std::isnan(small->GetValue(0, small->GetAttributeIndex("DR_Latitude"))));
 
     // No columns at all.
     auto empty = TestSupport::MakeColumnDataSet({}, {});
