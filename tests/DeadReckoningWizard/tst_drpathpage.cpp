@@ -282,6 +282,17 @@ void TestDRPathPage::pageFillsTheFormOnEntry()
     QCOMPARE(form->GetSpeedCombo()->currentIndex(), 0);
     QCOMPARE(form->GetHeadingCombo()->currentIndex(), 0);
     QCOMPARE(form->GetStartLatitudeEdit()->text(), QString("51.1235")); // kept
+
+    // After "Constant Speed" its column is the proposed speed, also beside
+    // an older VeDBA; the coefficient takes 1 m/s at 40 Hz.
+    auto constant = TestSupport::MakeColumnDataSet({"VeDBA", "Head_Yaw_Angle", "Constant_Speed"},
+                                                   {{1.0, 1.0}, {0.0, 0.0}, {1.0, 1.0}});
+    f.field = constant.get();
+    f.page->initializePage();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    form->GetSpeedCoefficientBox()->setValue(0.025);
+    QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.025);
+    QVERIFY(form->GetSpeedCoefficientBox()->decimals() >= 4);
     f.field = f.data.get();
 }
 
