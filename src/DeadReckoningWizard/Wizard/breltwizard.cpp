@@ -1,11 +1,15 @@
 #include "breltwizard.h"
 
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DataHandler/headanglecollection.h"
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "DeadReckoningWizard/Wizard/welcomewizardpage.h"
+#include "DeadReckoningWizard/deadreckoningparams.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 BreltWizard::BreltWizard(DataSet* data, LabelCollection* labels, QWidget* parent)
     : QWizard(parent)
@@ -59,6 +63,36 @@ void BreltWizard::CreatePages()
     m_Navigation = new NavigationWidget(this);
     setSideWidget(m_Navigation);
     CreateDRWizardPages(*this);
+    // A page's body scrolls inside the page: the wizard then fits a small
+    // screen (800 pixels high) with its buttons, whatever a page holds.
+    const QList<int> ids = pageIds();
+    for (int id : ids)
+        ScrollPageBody(page(id));
+}
+
+void BreltWizard::ScrollPageBody(QWizardPage* page)
+{
+    QLayout* body = page ? page->layout() : nullptr;
+    if (!body)
+        return;
+    auto* inner = new QWidget;
+    // Takes the layout off the page, with the widgets it manages.
+    inner->setLayout(body);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("pageBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(inner);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    // A button narrower than its text would cut it.
+    const QList<QPushButton*> buttons = page->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        const int needed = button->sizeHint().width();
+        if (button->maximumWidth() < needed)
+            button->setMaximumWidth(needed);
+    }
 }
 
 void BreltWizard::checkColumns()

@@ -73,6 +73,8 @@ private slots:
     void checkColumns();
 
 private:
+    // Moves a page's layout into a scroll area that fills the page.
+    static void ScrollPageBody(QWizardPage* page);
     void CreatePages();
 
     LabelCollection* m_LabelCollection;
