@@ -321,8 +321,13 @@ void TestDRPathPage::computeAndNextWriteTheBuilderTrack()
     QCOMPARE(lonAttr, 6);
     const QList<LatLongPoint*>& points = *expected->GetPoints();
     for (int r = 0; r < kPathRows; ++r) {
-        QCOMPARE(f.data->GetValue(r, latAttr), r < 4 ? 0.0 : points[r - 4]->latitude);
-        QCOMPARE(f.data->GetValue(r, lonAttr), r < 4 ? 0.0 : points[r - 4]->longitude);
+        // Rows before the start have no position.
+        if (r < 4) {
+            QVERIFY(std::isnan(f.data->GetValue(r, latAttr)) && std::isnan(f.data->GetValue(r, lonAttr)));
+            continue;
+        }
+        QCOMPARE(f.data->GetValue(r, latAttr), points[r - 4]->latitude);
+        QCOMPARE(f.data->GetValue(r, lonAttr), points[r - 4]->longitude);
     }
     // The walk moved: the threshold held some rows, not all.
     QVERIFY(points[kPathRows - 5]->latitude != points[0]->latitude);
