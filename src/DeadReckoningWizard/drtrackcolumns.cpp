@@ -2,12 +2,13 @@
 
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
 
 #include <QObject>
 
 #include <algorithm>
+#include <limits>
 
 namespace DRTrackColumns {
 
@@ -48,8 +49,11 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
     if (!points || points->size() < needed)
         return refuse(QObject::tr("Error - The track does not cover the rows from the start index on; "
                                   "press Compute again."));
-    latitudes->assign(size_t(rows), 0.0);
-    longitudes->assign(size_t(rows), 0.0);
+    // Rows before the start have no position: NaN, so no export writes them
+    // as 0° N 0° E and no view draws them.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    latitudes->assign(size_t(rows), none);
+    longitudes->assign(size_t(rows), none);
     double* lat = latitudes->data() + startIndex;
     double* lon = longitudes->data() + startIndex;
     for (int k = 0; k < needed; ++k) {

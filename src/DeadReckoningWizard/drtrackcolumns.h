@@ -11,7 +11,8 @@ class TrackPath;
 // "DR_Longitude", and where a run starts. Shared by the path page and the
 // parameters dialog.
 //
-// Row layout: rows 0 .. startIndex - 1 hold 0.0; row startIndex + k holds
+// Row layout: rows 0 .. startIndex - 1 hold NaN (no position; exports
+// write an empty field, views skip them); row startIndex + k holds
 // track point k while rows remain. A Cartesian track (DRPathBuilder) starts
 // with its start position twice, so rows startIndex and startIndex + 1 both
 // hold the start, row r >= startIndex + 1 holds the position reached after

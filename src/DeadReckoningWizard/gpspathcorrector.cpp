@@ -2,12 +2,12 @@
 
 #include "Common/mathconstants.h"
 #include "Common/progressreporter.h"
-#include "DataHandler/geodesy.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/geodesy.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
-#include "DataHandler/trackpath.h"
 
 #include <QDebug>
 #include <QPointF>
@@ -113,8 +113,17 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
     const int n = m_Data->GetItemCount();
     int first = -1;
     int last = -1;
+    // A fix on a row the dead-reckoned track has no position for (before
+    // its start) cannot anchor it.
+    const QList<LatLongPoint*>* track = m_DRTrack ? m_DRTrack->GetPoints() : nullptr;
+    auto tracked = [track](int row) {
+        if (!track || row >= track->size())
+            return true;
+        const LatLongPoint* p = track->at(row);
+        return std::isfinite(p->latitude) && std::isfinite(p->longitude);
+    };
     for (int k = 0; k < n; ++k) {
-        if (lat[k] != 0.0 && lon[k] != 0.0) {
+        if (lat[k] != 0.0 && lon[k] != 0.0 && tracked(k)) {
             if (first < 0)
                 first = k;
             last = k;
@@ -126,7 +135,7 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
     int counter = 0;
     for (int cur = first + 1; cur <= last; ++cur) {
         ++counter;
-        if (lat[cur] != 0.0 && lon[cur] != 0.0 && counter >= m_Resolution) {
+        if (lat[cur] != 0.0 && lon[cur] != 0.0 && counter >= m_Resolution && tracked(cur)) {
             anchors->push_back(cur);
             counter = 0;
         }

@@ -141,6 +141,12 @@ double WrapHeading(double value)
     return r;
 }
 
+void ApplyDeclination(const double* in, int n, double declination, double* out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = WrapHeading(in[i] - declination);
+}
+
 bool WriteVerificationTable(const QString& path, const double* x, const double* y, const double* z, int from, int to,
                             QString* error)
 {

@@ -102,6 +102,13 @@ bool FitSamples(const HeadYawCollection* samples, HeadPitchCalibration::Regressi
 double WrapCorrected(double value);
 double WrapHeading(double value);
 
+// The heading of a true bearing from the heading of a magnetic one. The
+// track moves along the bearing 180 - heading, so a declination east of
+// north (positive) turns the bearing clockwise by taking it off the
+// heading: out[i] = WrapHeading(in[i] - declination). in and out may be
+// the same array.
+void ApplyDeclination(const double* in, int n, double declination, double* out);
+
 // Rows [from, to) of the three series written as the verification table:
 // "Comp_X,Comp_Y,Comp_Z" and one line per row, numbers 'g' 6.
 bool WriteVerificationTable(const QString& path, const double* x, const double* y, const double* z, int from, int to,

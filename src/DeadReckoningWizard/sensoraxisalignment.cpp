@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QVector4D>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QMatrix4x4 SensorAxisMatrix(int face, int orientation)
@@ -46,8 +49,18 @@ void SensorAxisAlignment::MapVector(int face, int orientation, float& x, float& 
     SensorAxisMap(SensorAxisMatrix(face, orientation), x, y, z);
 }
 
+void SensorAxisAlignment::AxisOnAnimal(int face, int orientation, int axis, int& tail, int& left, int& down)
+{
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    v[std::clamp(axis, 0, 2)] = 1.0f;
+    MapVector(face, orientation, v[0], v[1], v[2]);
+    tail = int(std::lround(v[0]));
+    left = int(std::lround(v[1]));
+    down = int(std::lround(v[2]));
+}
+
 bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
-                                  std::vector<std::vector<double>>& out)
+                                  std::vector<std::vector<double>>& out, int gravitySign)
 {
     m_ErrorText.clear();
     if (!data) {
@@ -66,6 +79,11 @@ bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, b
         m_ErrorText = QObject::tr("Error - Unknown logger orientation.");
         return false;
     }
+    if (gravitySign != DownwardPositive && gravitySign != UpwardPositive) {
+        m_ErrorText = QObject::tr("Error - Unknown sign of gravity on the accelerometer.");
+        return false;
+    }
+    const float accSign = gravitySign == UpwardPositive ? -1.0f : 1.0f;
     const QMatrix4x4 m = SensorAxisMatrix(face, orientation);
     const int n = data->GetItemCount();
     out.assign(6, std::vector<double>(size_t(n)));
@@ -73,7 +91,7 @@ bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, b
     for (int k = 0; k < 6; ++k)
         in[k] = data->GetColumnData(columns[size_t(k)]);
     for (int i = 0; i < n; ++i) {
-        float ax = float(in[0][i]), ay = float(in[1][i]), az = float(in[2][i]);
+        float ax = accSign * float(in[0][i]), ay = accSign * float(in[1][i]), az = accSign * float(in[2][i]);
         float cx = float(in[3][i]), cy = float(in[4][i]), cz = float(in[5][i]);
         if (adjust) {
             ay = -ay;
@@ -96,10 +114,11 @@ bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, b
     return true;
 }
 
-bool SensorAxisAlignment::Apply(DataSet* data, const Columns& columns, bool adjust, int face, int orientation)
+bool SensorAxisAlignment::Apply(DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
+                                int gravitySign)
 {
     std::vector<std::vector<double>> out;
-    if (!Compute(data, columns, adjust, face, orientation, out))
+    if (!Compute(data, columns, adjust, face, orientation, out, gravitySign))
         return false;
     return DRColumnWriter::Replace(data, ResultNames(), std::move(out), &m_ErrorText);
 }

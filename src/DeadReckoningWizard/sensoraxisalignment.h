@@ -15,11 +15,27 @@ class DataSet;
 // values are narrowed to single precision before and widened after.
 //
 // The optional coordinate adjustment first rearranges the logger's own
-// axes: accelerometer (x, -y, -z), compass (-x, z, -y).
+// axes: accelerometer (x, -y, -z), compass (-x, z, -y). It is for loggers
+// whose compass is wired in another frame than their accelerometer: it
+// turns the compass by a reflection and the accelerometer by a rotation, so
+// it is wrong for a logger whose two sensors already share their axes.
+//
+// The frame the heading and the track rest on (the aligned columns, and the
+// logger's own axes when it is mounted face up, 0 degrees): x towards the
+// animal's tail, y towards its left, z down into the animal; at rest the
+// accelerometer reads +1 g on the downward axis (z). A logger that reads
+// +1 g on its upward axis at rest (most do: they measure the push of the
+// ground, not the pull of gravity) has its accelerometer negated first
+// (GravitySign UpwardPositive), so no setting of the mounting has to make
+// up for the sign.
 class SensorAxisAlignment
 {
 public:
     enum Face { FaceUp = 0, FaceDown = 1 };
+    // The sign of gravity on the accelerometer at rest, in the order of the
+    // page's choice: "+1 g on the downward axis" (the frame above, kept as
+    // it is), "+1 g on the upward axis" (negated).
+    enum GravitySign { DownwardPositive = 0, UpwardPositive = 1 };
 
     // Columns in the order Acc X, Acc Y, Acc Z, Comp X, Comp Y, Comp Z.
     using Columns = std::array<int, 6>;
@@ -30,16 +46,22 @@ public:
     // Maps one vector (x, y, z) in place; orientation 0..3 = 0..270 degrees.
     static void MapVector(int face, int orientation, float& x, float& y, float& z);
 
+    // Where the logger's own axis (0 = X, 1 = Y, 2 = Z) points on the animal
+    // in a mounting: the unit vector in the frame above (tail, left, down).
+    static void AxisOnAnimal(int face, int orientation, int axis, int& tail, int& left, int& down);
+
     // Computes the six aligned columns from the chosen input columns. False,
     // with GetErrorText set, when a column index is not a column of the data
     // set, or the face or orientation is unknown.
+    // The accelerometer is negated first when gravitySign is UpwardPositive.
     bool Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
-                 std::vector<std::vector<double>>& out);
+                 std::vector<std::vector<double>>& out, int gravitySign = DownwardPositive);
     // Computes and writes the columns: the six result columns of an earlier
     // run are replaced and appear at the end. The input columns are read
     // before anything is removed, so choosing an earlier result as an input
     // reads the values it had.
-    bool Apply(DataSet* data, const Columns& columns, bool adjust, int face, int orientation);
+    bool Apply(DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
+               int gravitySign = DownwardPositive);
 
     QString GetErrorText() const { return m_ErrorText; }
 

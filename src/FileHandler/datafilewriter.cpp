@@ -176,7 +176,11 @@ bool DataFileWriter::Write()
         for (int j = 0; j < values; ++j) {
             if (j > 0)
                 *o++ = ',';
-            o = FormatValue(columns[static_cast<size_t>(j)][i], o);
+            // A value that is not there (a position before a track's
+            // start) is an empty field: a 0 or "nan" would be read as data.
+            const double value = columns[static_cast<size_t>(j)][i];
+            if (!std::isnan(value))
+                o = FormatValue(value, o);
         }
         *o++ = '\n';
         if (static_cast<size_t>(o - start) >= kFlushAt) {

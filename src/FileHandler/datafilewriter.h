@@ -7,7 +7,8 @@ class DataSet;
 
 // Writes a whole data set as comma-separated text: a line of the attribute
 // names, then one line per row of its values, each as QString::number(value,
-// 'g', 14) gives it. The row's time text is not written.
+// 'g', 14) gives it; a NaN (a value the row does not have) is an empty
+// field. The row's time text is not written.
 //
 // The file is replaced only once it is written whole (a failed export leaves
 // the old file as it was), and the numbers are formatted without building a

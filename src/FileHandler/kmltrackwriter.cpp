@@ -4,27 +4,27 @@
 
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace {
 
-const char* const kOpening =
-    "<kml>\n"
-    "<Document>\n"
-    "<name>tt_GPS.kml</name>\n"
-    "<Placemark id='plot'>\n"
-    "<name>ge_plot</name>\n"
-    "<visibility>1</visibility>\n"
-    "<LineString id='poly_plot'>\n"
-    "<extrude>0</extrude>\n"
-    "<tessellate>1</tessellate>\n"
-    "<altitudeMode>clampToGround</altitudeMode>\n"
-    "<coordinates>\n";
+const char* const kOpening = "<kml>\n"
+                             "<Document>\n"
+                             "<name>tt_GPS.kml</name>\n"
+                             "<Placemark id='plot'>\n"
+                             "<name>ge_plot</name>\n"
+                             "<visibility>1</visibility>\n"
+                             "<LineString id='poly_plot'>\n"
+                             "<extrude>0</extrude>\n"
+                             "<tessellate>1</tessellate>\n"
+                             "<altitudeMode>clampToGround</altitudeMode>\n"
+                             "<coordinates>\n";
 
-const char* const kClosing =
-    "</coordinates>\n"
-    "</LineString>\n"
-    "</Placemark>\n"
-    "</Document>\n"
-    "</kml>\n";
+const char* const kClosing = "</coordinates>\n"
+                             "</LineString>\n"
+                             "</Placemark>\n"
+                             "</Document>\n"
+                             "</kml>\n";
 
 const int kKmlFlushAt = 1 << 20;
 
@@ -47,6 +47,9 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
     for (qint64 i = 0; i < count && ok; i += step) {
         double latitude = 0.0, longitude = 0.0;
         point(int(i), latitude, longitude);
+        // Rows without a position (before a track's start) are left out.
+        if (!std::isfinite(latitude) || !std::isfinite(longitude))
+            continue;
         buffer += QString::number(longitude, 'f', 14).toLatin1();
         buffer += ',';
         buffer += QString::number(latitude, 'f', 14).toLatin1();
@@ -71,8 +74,8 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
 
 } // namespace
 
-bool KmlTrackWriter::Write(const QString& fileName, const QVector<double>& latitudes,
-                           const QVector<double>& longitudes, int step, QString& errorText)
+bool KmlTrackWriter::Write(const QString& fileName, const QVector<double>& latitudes, const QVector<double>& longitudes,
+                           int step, QString& errorText)
 {
     if (latitudes.size() != longitudes.size()) {
         errorText = QStringLiteral("The track has %1 latitudes but %2 longitudes.")

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -79,6 +80,7 @@ private slots:
     void panelClearHidesAndForgets();
     void panelShowsOneArrow();
     void frameWindowAndButtons();
+    void everyPageFitsASmallScreen();
     void welcomePageIsNotPartOfTheWizard();
     void welcomePageLeadsToTheAnalysisSteps();
     void defaultStepsQueueAlignmentVeDBAExport();
@@ -194,6 +196,27 @@ void TestBreltWizard::frameWindowAndButtons()
     for (int id : {0, 1, 22})
         QVERIFY(!wizard.page(id));
     Q_UNUSED(layout)
+}
+
+// Each page's body scrolls, so the wizard with its buttons fits an
+// 1100 x 800 screen whichever page shows, and no page button cuts its text.
+void TestBreltWizard::everyPageFitsASmallScreen()
+{
+    auto data = WizardData();
+    BreltWizard wizard(data.get(), nullptr);
+    wizard.restart();
+    const QSize screen(1100, 800 - 48); // less the window's frame and title
+    QVERIFY2(wizard.minimumSizeHint().height() <= screen.height(),
+             qPrintable(QString::number(wizard.minimumSizeHint().height())));
+    QVERIFY(wizard.minimumSizeHint().width() <= screen.width());
+    const QList<int> ids = wizard.pageIds();
+    for (int id : ids) {
+        QWizardPage* page = wizard.page(id);
+        const QString at = QStringLiteral("page %1").arg(id);
+        QVERIFY2(page->minimumSizeHint().height() < 500, qPrintable(at));
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            QVERIFY2(button->maximumWidth() >= button->sizeHint().width(), qPrintable(at + ": " + button->text()));
+    }
 }
 
 void TestBreltWizard::welcomePageIsNotPartOfTheWizard()

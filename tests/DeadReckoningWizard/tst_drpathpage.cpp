@@ -1,25 +1,25 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/progressreporter.h"
+#include "DataHandler/Processor/kmlexportdialog.h"
+#include "DataHandler/Processor/latlongdistancedialog.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/headyawcollection.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
-#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingcorrectiondialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
-#include "DataHandler/Processor/kmlexportdialog.h"
-#include "DataHandler/Processor/latlongdistancedialog.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "DataHandler/headyawcollection.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "DataHandler/trackpath.h"
+#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -195,8 +195,13 @@ void TestDRPathPage::trackColumnsLayout()
     QCOMPARE(int(lat.size()), rows);
     QCOMPARE(int(lon.size()), rows);
     for (int r = 0; r < rows; ++r) {
-        QCOMPARE(lat[size_t(r)], r < startIndex ? 0.0 : 10.0 + (r - startIndex));
-        QCOMPARE(lon[size_t(r)], r < startIndex ? 0.0 : -20.0 - (r - startIndex));
+        // Rows before the start have no position.
+        if (r < startIndex) {
+            QVERIFY(std::isnan(lat[size_t(r)]) && std::isnan(lon[size_t(r)]));
+            continue;
+        }
+        QCOMPARE(lat[size_t(r)], 10.0 + (r - startIndex));
+        QCOMPARE(lon[size_t(r)], -20.0 - (r - startIndex));
     }
 }
 
@@ -277,6 +282,17 @@ void TestDRPathPage::pageFillsTheFormOnEntry()
     QCOMPARE(form->GetSpeedCombo()->currentIndex(), 0);
     QCOMPARE(form->GetHeadingCombo()->currentIndex(), 0);
     QCOMPARE(form->GetStartLatitudeEdit()->text(), QString("51.1235")); // kept
+
+    // After "Constant Speed" its column is the proposed speed, also beside
+    // an older VeDBA; the coefficient takes 1 m/s at 40 Hz.
+    auto constant = TestSupport::MakeColumnDataSet({"VeDBA", "Head_Yaw_Angle", "Constant_Speed"},
+                                                   {{1.0, 1.0}, {0.0, 0.0}, {1.0, 1.0}});
+    f.field = constant.get();
+    f.page->initializePage();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    form->GetSpeedCoefficientBox()->setValue(0.025);
+    QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.025);
+    QVERIFY(form->GetSpeedCoefficientBox()->decimals() >= 4);
     f.field = f.data.get();
 }
 
@@ -305,8 +321,13 @@ void TestDRPathPage::computeAndNextWriteTheBuilderTrack()
     QCOMPARE(lonAttr, 6);
     const QList<LatLongPoint*>& points = *expected->GetPoints();
     for (int r = 0; r < kPathRows; ++r) {
-        QCOMPARE(f.data->GetValue(r, latAttr), r < 4 ? 0.0 : points[r - 4]->latitude);
-        QCOMPARE(f.data->GetValue(r, lonAttr), r < 4 ? 0.0 : points[r - 4]->longitude);
+        // Rows before the start have no position.
+        if (r < 4) {
+            QVERIFY(std::isnan(f.data->GetValue(r, latAttr)) && std::isnan(f.data->GetValue(r, lonAttr)));
+            continue;
+        }
+        QCOMPARE(f.data->GetValue(r, latAttr), points[r - 4]->latitude);
+        QCOMPARE(f.data->GetValue(r, lonAttr), points[r - 4]->longitude);
     }
     // The walk moved: the threshold held some rows, not all.
     QVERIFY(points[kPathRows - 5]->latitude != points[0]->latitude);
@@ -419,7 +440,7 @@ void TestDRPathPage::guardsSayWhatIsMissing()
     f.page->computePath();
     QVERIFY(f.page->GetTrack() != shown);
     QVERIFY(f.page->validatePage());
-    QCOMPARE(small->GetValue(0, small->GetAttributeIndex("DR_Latitude")), 0.0);
+    QVERIFY(std::isnan(small->GetValue(0, small->GetAttributeIndex("DR_Latitude"))));
 
     // No columns at all.
     auto empty = TestSupport::MakeColumnDataSet({}, {});

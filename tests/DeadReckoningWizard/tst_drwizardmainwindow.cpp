@@ -1,8 +1,8 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/vedbawizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/welcomewizardpage.h"
 #include "GUI/mainwindow.h"
 #include "GUI/resultwidget.h"
@@ -80,7 +80,7 @@ void TestDRWizardMainWindow::menuEntryOpensTheWizardOnTheData()
     QVERIFY(!wizard->parentWidget());
     // 600 by 800, within the screen's free area (the test screen is smaller).
     const QSize room = w.screen()->availableGeometry().size() - QSize(16, 48);
-    QCOMPARE(wizard->size(), QSize(600, 800).boundedTo(room));
+    QCOMPARE(wizard->size(), QSize(1000, 760).boundedTo(room));
     QCOMPARE(*wizard->GetDataSetField(), w.GetDataSet());
     QCOMPARE(wizard->GetLabelCollection(), w.GetLabelCollection());
     // It opens on the welcome page; Next leads to the analysis steps.

@@ -3,12 +3,12 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
-#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
-#include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/exportwizardpage.h"
-#include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/vedbawizardpage.h"
+#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
@@ -124,6 +124,7 @@ private slots:
     void zoomResizesThePlot();
     void alignmentPageStartsOnFirstColumnWithSixColumns();
     void alignmentPictureFollowsTheMounting();
+    void alignmentGravitySignAndCaption();
     void exportPreviewReadsNoRowPastTheEnd();
     void exportFailureIsReported();
     void exportCancelKeepsTheEarlierName();
@@ -401,6 +402,39 @@ void TestDRWizardRun::alignmentPictureFollowsTheMounting()
     const QPixmap down = page->GetPicture()->pixmap(Qt::ReturnByValue);
     QVERIFY(!down.isNull());
     QVERIFY(down.toImage() != up.toImage());
+}
+
+// The page names the frame in words under the picture, offers both signs of
+// gravity (the README's first) and negates the accelerometer for "+1 g on
+// the upward axis".
+void TestDRWizardRun::alignmentGravitySignAndCaption()
+{
+    auto data = RunData();
+    const std::unique_ptr<DataSet> original = RunData();
+    BreltWizard wizard(data.get(), nullptr);
+    auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.page(17));
+    page->initializePage();
+    QCOMPARE(page->GetGravityBox()->count(), 2);
+    QCOMPARE(page->GetGravityBox()->currentText(), QString("+1 g on the downward axis"));
+    QCOMPARE(page->GetCaption()->text(), QString("X points to the tail, Y points to the animal's left, Z points down "
+                                                 "into the animal.\nAt rest the accelerometer reads +1 g on Z."));
+    // X right, Y forward, Z up, as most tags are drawn.
+    page->GetFaceBox()->setCurrentIndex(1);
+    page->GetOrientationBox()->setCurrentIndex(1);
+    page->GetGravityBox()->setCurrentIndex(1);
+    QCOMPARE(page->GetCaption()->text(), QString("X points to the animal's right, Y points to the head, Z points up."
+                                                 "\nAt rest the accelerometer reads +1 g on Z."));
+    // The picture is not the caption: it lies on its side, the words do not.
+    QVERIFY(page->GetPicture()->pixmap(Qt::ReturnByValue).width() > 240);
+    QVERIFY(page->validatePage());
+    for (int i = 0; i < kRunRows; ++i) {
+        // Face down, 90 degrees: (x, y, z) -> (-y, -x, -z), then negated.
+        QCOMPARE(Value(*data, "Acc_X_Cor", i) + 0.0, Value(*original, "Acc_Y", i) + 0.0);
+        QCOMPARE(Value(*data, "Acc_Y_Cor", i) + 0.0, Value(*original, "Acc_X", i) + 0.0);
+        QCOMPARE(Value(*data, "Acc_Z_Cor", i) + 0.0, Value(*original, "Acc_Z", i) + 0.0);
+        QCOMPARE(Value(*data, "Comp_X_Cor", i) + 0.0, -Value(*original, "Comp_Y", i) + 0.0);
+        QCOMPARE(Value(*data, "Comp_Z_Cor", i) + 0.0, -Value(*original, "Comp_Z", i) + 0.0);
+    }
 }
 
 void TestDRWizardRun::exportPreviewReadsNoRowPastTheEnd()

@@ -1,14 +1,14 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
-#include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/compasserrorinputpage.h"
-#include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/compassmatrixdialog.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipsecompasscorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipseheadingpage.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipsepitchrollpage.h"
+#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/compassmatrix.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -94,6 +94,7 @@ private slots:
     void headingFromLevelledCompass();
     void pitchRollRefusals();
     void headingPageChangesNoData();
+    void headingPageNextTurnsTheHeadingOnce();
     void typedCorrectionGivesTheHeading();
 };
 
@@ -348,6 +349,33 @@ void TestEllipsePages::headingPageChangesNoData()
     QCOMPARE(data->GetRevision(), revision);
     QCOMPARE(data->GetValue(0, 0), 170.0);
     QVERIFY(page->validatePage());
+}
+
+// Next writes the heading turned by the declination (east positive comes
+// off the heading: the track's bearing is 180 - heading), from the heading
+// as it was on entry, however often Next is pressed; 0 writes nothing.
+void TestEllipsePages::headingPageNextTurnsTheHeadingOnce()
+{
+    auto data = TestSupport::MakeColumnDataSet({"Head_Yaw_Angle", "Other"}, {{170, -170, 0}, {1, 2, 3}});
+    BreltWizard wizard(data.get(), nullptr);
+    auto* page = qobject_cast<EllipseHeadingPage*>(wizard.page(8));
+    page->initializePage();
+    const quint64 revision = data->GetRevision();
+    QVERIFY(page->validatePage());
+    QCOMPARE(data->GetRevision(), revision);
+    page->GetDeclinationBox()->setValue(15);
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(page->validatePage());
+        const int column = data->GetAttributeIndex("Head_Yaw_Angle");
+        QCOMPARE(column, 1);
+        QCOMPARE(page->GetHeadingBox()->currentText(), QString("Head_Yaw_Angle"));
+        QCOMPARE(data->GetValue(0, column), 155.0);
+        QCOMPARE(data->GetValue(1, column), 175.0);
+        QCOMPARE(data->GetValue(2, column), -15.0);
+    }
+    page->GetDeclinationBox()->setValue(0);
+    QVERIFY(page->validatePage());
+    QCOMPARE(data->GetValue(0, data->GetAttributeIndex("Head_Yaw_Angle")), 170.0);
 }
 
 void TestEllipsePages::typedCorrectionGivesTheHeading()

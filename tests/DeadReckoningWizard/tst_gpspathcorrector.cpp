@@ -1,8 +1,8 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
-#include "DataHandler/trackpath.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -67,6 +67,7 @@ private slots:
     void segmentDirectionOfOneMetre();
     void anchors_data();
     void anchors();
+    void fixesBeforeTheTrackStartAnchorNothing();
     void distancePassRanges();
     void headingPassRanges();
     void drift_data();
@@ -166,6 +167,32 @@ void TestGPSPathCorrector::anchors()
         got << a;
     QCOMPARE(got, anchors);
     QCOMPARE(last, fixRows.last());
+}
+
+// Rows before the dead-reckoned run's start have no position (NaN): a fix
+// there cannot anchor the track, the first fix on a tracked row does.
+void TestGPSPathCorrector::fixesBeforeTheTrackStartAnchorNothing()
+{
+    const int n = 300;
+    std::vector<double> lat(n, 0.0), lon(n, 0.0);
+    for (int r : {10, 100, 200}) {
+        lat[size_t(r)] = 50.0;
+        lon[size_t(r)] = 1.0;
+    }
+    std::unique_ptr<DataSet> data = CorrectionSet(std::vector<double>(n, 0.0), lat, lon);
+    std::vector<LatLongPoint> points(size_t(n), LatLongPoint{50.0, 1.0});
+    for (int r = 0; r < 50; ++r)
+        points[size_t(r)] = LatLongPoint{qQNaN(), qQNaN()};
+    std::unique_ptr<TrackPath> track(CorrectionTrack(points));
+    GPSPathCorrector corrector(data.get());
+    corrector.SetGpsColumns(2, 3);
+    corrector.SetResolution(1);
+    corrector.SetDeadReckonedTrack(track.get());
+    std::vector<int> found;
+    int last = -1;
+    QVERIFY(corrector.FindAnchors(&found, &last));
+    QCOMPARE(found, (std::vector<int>{100, 200}));
+    QCOMPARE(last, 200);
 }
 
 void TestGPSPathCorrector::distancePassRanges()
@@ -395,9 +422,10 @@ void TestGPSPathCorrector::stepsWorkInTheTracksOwnStorage()
     for (int k = 0; k <= n; ++k) {
         const LatLongPoint* a = track->GetPoints()->at(k);
         const LatLongPoint* b = expected->GetPoints()->at(k);
-        if (a->latitude != b->latitude || a->longitude != b->longitude || (k < n
-            && (track->GetSpeedCoefficients()[k] != expected->GetSpeedCoefficients()[k]
-                || track->GetHeadingOffsets()[k] != expected->GetHeadingOffsets()[k])))
+        if (a->latitude != b->latitude || a->longitude != b->longitude
+            || (k < n
+                && (track->GetSpeedCoefficients()[k] != expected->GetSpeedCoefficients()[k]
+                    || track->GetHeadingOffsets()[k] != expected->GetHeadingOffsets()[k])))
             QFAIL(qPrintable(QStringLiteral("row %1 differs from the fresh track").arg(k)));
     }
 

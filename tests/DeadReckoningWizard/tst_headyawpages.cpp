@@ -1,6 +1,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/headingadvanceddialog.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/headyawcallibrationpage.h"
@@ -11,7 +12,6 @@
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
-#include "DataHandler/headyawcollection.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
@@ -559,11 +559,13 @@ void TestHeadYawPages::rotatedHeadingWrapsBothWays_data()
     QTest::addColumn<double>("heading");
     QTest::addColumn<int>("declination");
     QTest::addColumn<double>("written");
-    QTest::newRow("170 + 15") << 170.0 << 15 << -175.0;
-    QTest::newRow("-170 - 15") << -170.0 << -15 << 175.0;
-    QTest::newRow("180 + 0") << 180.0 << 0 << 180.0;
-    QTest::newRow("-180 + 0") << -180.0 << 0 << 180.0;
-    QTest::newRow("10 - 30") << 10.0 << -30 << -20.0;
+    // An east declination turns the bearing (180 - heading) clockwise: it
+    // comes off the heading.
+    QTest::newRow("-170, 15 east") << -170.0 << 15 << 175.0;
+    QTest::newRow("170, 15 west") << 170.0 << -15 << -175.0;
+    QTest::newRow("180, 0") << 180.0 << 0 << 180.0;
+    QTest::newRow("-180, 0") << -180.0 << 0 << 180.0;
+    QTest::newRow("10, 30 west") << 10.0 << -30 << 40.0;
 }
 
 void TestHeadYawPages::rotatedHeadingWrapsBothWays()

@@ -45,6 +45,10 @@ private slots:
     void badChoicesAreRefusedAndChangeNothing_data();
     void badChoicesAreRefusedAndChangeNothing();
     void columnWriterRefusesWrongLength();
+    void upwardGravityNegatesTheAccelerometerOnly_data();
+    void upwardGravityNegatesTheAccelerometerOnly();
+    void axisOnAnimalNamesTheMountedFrame_data();
+    void axisOnAnimalNamesTheMountedFrame();
 };
 
 void TestSensorAxisAlignment::mountingTable_data()
@@ -240,6 +244,65 @@ void TestSensorAxisAlignment::columnWriterRefusesWrongLength()
     QVERIFY(DRColumnWriter::Replace(data.get(), "Other", std::vector<double>(3, 1.0), &error));
     QCOMPARE(data->GetAttributeCount(), 7);
     QCOMPARE(data->GetValue(1, 6), 1.0);
+}
+
+void TestSensorAxisAlignment::upwardGravityNegatesTheAccelerometerOnly_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("adjust");
+    QTest::newRow("up 0") << 0 << 0 << false;
+    QTest::newRow("down 90") << 1 << 1 << false;
+    QTest::newRow("up 270, adjusted") << 0 << 3 << true;
+}
+
+// "+1 g on the upward axis" turns the accelerometer into the frame the
+// heading expects (+1 g on the downward axis) before the mounting: every
+// aligned accelerometer value is the negated one of the other sign, the
+// compass stays.
+void TestSensorAxisAlignment::upwardGravityNegatesTheAccelerometerOnly()
+{
+    QFETCH(int, face);
+    QFETCH(int, orientation);
+    QFETCH(bool, adjust);
+    auto data = AlignmentData();
+    SensorAxisAlignment alignment;
+    std::vector<std::vector<double>> down, up;
+    QVERIFY(alignment.Compute(data.get(), kAxisColumns, adjust, face, orientation, down));
+    QVERIFY(alignment.Compute(data.get(), kAxisColumns, adjust, face, orientation, up,
+                              SensorAxisAlignment::UpwardPositive));
+    for (int k = 0; k < 6; ++k) {
+        for (size_t i = 0; i < down[size_t(k)].size(); ++i) {
+            const double expected = k < 3 ? -down[size_t(k)][i] : down[size_t(k)][i];
+            QCOMPARE(up[size_t(k)][i] + 0.0, expected + 0.0);
+        }
+    }
+    QVERIFY(!alignment.Compute(data.get(), kAxisColumns, adjust, face, orientation, up, 2));
+    QVERIFY(alignment.GetErrorText().startsWith("Error - "));
+}
+
+void TestSensorAxisAlignment::axisOnAnimalNamesTheMountedFrame_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QVector<int>>("axes"); // (tail, left, down) of X, then Y, then Z
+    QTest::newRow("up 0: the frame itself") << 0 << 0 << QVector<int>{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    QTest::newRow("up 90") << 0 << 1 << QVector<int>{0, -1, 0, 1, 0, 0, 0, 0, 1};
+    QTest::newRow("down 0: X forward, Z up") << 1 << 0 << QVector<int>{-1, 0, 0, 0, 1, 0, 0, 0, -1};
+    // X right, Y forward, Z up.
+    QTest::newRow("down 90") << 1 << 1 << QVector<int>{0, -1, 0, -1, 0, 0, 0, 0, -1};
+}
+
+void TestSensorAxisAlignment::axisOnAnimalNamesTheMountedFrame()
+{
+    QFETCH(int, face);
+    QFETCH(int, orientation);
+    QFETCH(QVector<int>, axes);
+    for (int axis = 0; axis < 3; ++axis) {
+        int tail = 9, left = 9, down = 9;
+        SensorAxisAlignment::AxisOnAnimal(face, orientation, axis, tail, left, down);
+        QCOMPARE((QVector<int>{tail, left, down}), axes.mid(3 * axis, 3));
+    }
 }
 
 KELVORA_TEST_MAIN(TestSensorAxisAlignment)

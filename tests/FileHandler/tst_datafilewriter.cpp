@@ -33,6 +33,7 @@ private slots:
     void replacesOldFileWhole();
     void namesAreWrittenAsTheyAre();
     void setWithoutAttributes();
+    void missingValuesAreEmptyFields();
 };
 
 void TestDataFileWriter::writesNamesAndRows()
@@ -146,6 +147,19 @@ void TestDataFileWriter::setWithoutAttributes()
     writer.SetDataSet(&data);
     QVERIFY(writer.Write());
     QCOMPARE(TestSupport::ReadFile("empty.csv"), QByteArray("\n"));
+}
+
+// A value a row does not have (NaN: a dead-reckoned position before the
+// run's start) is written as an empty field, not as "nan" or 0.
+void TestDataFileWriter::missingValuesAreEmptyFields()
+{
+    const double none = qQNaN();
+    std::unique_ptr<DataSet> data(
+        TestSupport::MakeDataSet({"Acc_X", "DR_Latitude", "DR_Longitude"}, {{1, none, none}, {2, 51.5, -3.25}}));
+    DataFileWriter writer("missing.csv");
+    writer.SetDataSet(data.get());
+    QVERIFY(writer.Write());
+    QCOMPARE(TestSupport::ReadFile("missing.csv"), QByteArray("Acc_X,DR_Latitude,DR_Longitude\n1,,\n2,51.5,-3.25\n"));
 }
 
 KELVORA_TEST_MAIN(TestDataFileWriter)

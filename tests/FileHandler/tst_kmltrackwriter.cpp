@@ -73,6 +73,7 @@ private slots:
     void refusesStepBelowOne();
     void refusesUnequalListsAndMissingPoints();
     void reportsWriteFailure();
+    void pointsWithoutPositionAreLeftOut();
 };
 
 void TestKmlTrackWriter::onePoint()
@@ -163,6 +164,20 @@ void TestKmlTrackWriter::reportsWriteFailure()
     QVERIFY(!KmlTrackWriter::Write(QDir::current().filePath("no/such/folder/track.kml"), kLatitudes, kLongitudes,
                                    1, error));
     QVERIFY(!error.isEmpty());
+}
+
+// Rows before a dead-reckoned run's start hold no position (NaN): neither
+// writer draws them, so no line runs to 0° N 0° E.
+void TestKmlTrackWriter::pointsWithoutPositionAreLeftOut()
+{
+    const double none = qQNaN();
+    QString error;
+    QVERIFY(KmlTrackWriter::Write("gaps.kml", {none, kLatitudes[0], none, kLatitudes[2]},
+                                  {none, kLongitudes[0], 1.0, kLongitudes[2]}, 1, error));
+    QCOMPARE(TestSupport::ReadFile("gaps.kml"), Document({0, 2}));
+    std::unique_ptr<TrackPath> track(MakeTrack({none, none, kLatitudes[1]}, {none, none, kLongitudes[1]}));
+    QVERIFY(KmlTrackWriter::Write("gaps-track.kml", *track, 1, error));
+    QCOMPARE(TestSupport::ReadFile("gaps-track.kml"), Document({1}));
 }
 
 KELVORA_TEST_MAIN(TestKmlTrackWriter)

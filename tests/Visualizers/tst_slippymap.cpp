@@ -1,10 +1,12 @@
 #include "Visualizers/LocationPathVis/slippymap.h"
+#include "Visualizers/LocationPathVis/tileserverconfig.h"
 #include "localtileserver.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QPainter>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,6 +67,7 @@ private slots:
     void purgeKeepsTwoTilesAround();
     void zoomChangeDoesNotReuseTiles();
     void noServerNoRequest();
+    void creditNamesTheConfiguredServer();
     void diskCacheServesASecondMap();
 };
 
@@ -394,4 +397,33 @@ void TestSlippyMap::diskCacheServesASecondMap()
 }
 
 KELVORA_TEST_MAIN(TestSlippyMap)
+// The credit line names the server the settings configure: its own
+// "AttributionDomain", else its host, and the default provider only for the
+// default server.
+void TestSlippyMap::creditNamesTheConfiguredServer()
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    const TileServerConfig offline = TileServerConfig::FromSettings();
+    TileServerConfig::ClearProcessOverride();
+    auto credit = [](const QString& server, const QString& domain) {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvora"),
+                           QStringLiteral("Kelvora"));
+        settings.remove(QStringLiteral("Map"));
+        if (!server.isNull())
+            settings.setValue(QStringLiteral("Map/TileServer"), server);
+        if (!domain.isNull())
+            settings.setValue(QStringLiteral("Map/AttributionDomain"), domain);
+        settings.sync();
+        return TileServerConfig::FromSettings().CreditText();
+    };
+    const QString host = credit(QStringLiteral("http://127.0.0.1:9/tiles"), QString());
+    const QString named = credit(QStringLiteral("http://127.0.0.1:9/tiles"), QStringLiteral("example.org"));
+    const QString standard = credit(QString(), QString());
+    TileServerConfig::SetProcessOverride(offline);
+    QCOMPARE(host, QString("Map data CCBYSA 2009 127.0.0.1 contributors"));
+    QCOMPARE(named, QString("Map data CCBYSA 2009 example.org contributors"));
+    QCOMPARE(standard, QString("Map data CCBYSA 2009 OpenStreetMap.org contributors"));
+}
+
 #include "tst_slippymap.moc"

@@ -1,8 +1,8 @@
 #include "CutHandler/cutsegment.h"
+#include "DataHandler/trackpath.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackprojection.h"
 #include "testmain.h"
 
@@ -73,6 +73,8 @@ private slots:
     void arrowKeysPan();
     void dragPansAfterTheDeadZone();
     void creditNamesTheServer();
+    void fitShowsEveryPositionAtTheClosestZoom_data();
+    void fitShowsEveryPositionAtTheClosestZoom();
     void clipSegment_data();
     void clipSegment();
 };
@@ -221,8 +223,8 @@ void TestSlippyMapPathVis::segmentsThroughTheViewAreDrawn()
     // widget is drawn up to its edge.
     View v;
     auto track = std::make_unique<TrackPath>();
-    track->SetPoints(new QList<LatLongPoint*>({new LatLongPoint{kCentreLat, kCentreLon - 5.0},
-                                               new LatLongPoint{kCentreLat, kCentreLon + 5.0}}));
+    track->SetPoints(new QList<LatLongPoint*>(
+        {new LatLongPoint{kCentreLat, kCentreLon - 5.0}, new LatLongPoint{kCentreLat, kCentreLon + 5.0}}));
     track->SetColor(Qt::red);
     v.view.AddPath(0, track.get()); // centres the map on the first point
     v.view.GetMap()->SetCentre(kCentreLat, kCentreLon);
@@ -323,6 +325,47 @@ void TestSlippyMapPathVis::dragPansAfterTheDeadZone()
     move(QPoint(135, 90)); // then step by step
     QVERIFY(std::fabs(where().x() - start.x() - 35) < 1e-6);
     QTest::mouseRelease(&v.view, Qt::LeftButton, Qt::NoModifier, QPoint(135, 90));
+}
+
+void TestSlippyMapPathVis::fitShowsEveryPositionAtTheClosestZoom_data()
+{
+    QTest::addColumn<double>("pixels"); // the track's length at zoom 15
+    QTest::newRow("short walk") << 40.0;
+    QTest::newRow("long walk") << 3000.0;
+}
+
+// The whole track (the rows without a position left out) lies inside the
+// widget and about its middle; one zoom closer it would not fit.
+void TestSlippyMapPathVis::fitShowsEveryPositionAtTheClosestZoom()
+{
+    QFETCH(double, pixels);
+    View v;
+    std::unique_ptr<TrackPath> track = Line(50, kCentreLat, kCentreLon, pixels);
+    track->GetPoints()->prepend(new LatLongPoint{qQNaN(), qQNaN()});
+    track->GetPoints()->append(new LatLongPoint{kCentreLat + pixels * kLonPerPixel / 3.0, kCentreLon});
+    QVERIFY(!v.view.FitPaths()); // nothing to fit
+    v.view.AddPath(0, track.get());
+    QVERIFY(v.view.FitPaths());
+    SlippyMap* map = v.view.GetMap();
+    auto bounds = [&]() {
+        QRectF box;
+        for (const LatLongPoint* p : *track->GetPoints()) {
+            if (!TrackProjection::IsPosition(p))
+                continue;
+            const QPointF at = map->pixelFromLatLong(p->latitude, p->longitude);
+            box = box.isNull() ? QRectF(at, QSizeF(0.001, 0.001)) : box.united(QRectF(at, QSizeF(0.001, 0.001)));
+        }
+        return box;
+    };
+    const QRectF box = bounds();
+    QVERIFY2(QRectF(0, 0, 400, 300).contains(box), qPrintable(QStringLiteral("zoom %1").arg(map->GetZoom())));
+    QVERIFY(std::fabs(box.center().x() - 200.0) < 2.0 && std::fabs(box.center().y() - 150.0) < 2.0);
+    const int zoom = map->GetZoom();
+    QVERIFY(zoom < SlippyMapPathVis::kFitMaxZoom);
+    map->SetZoom(zoom + 1);
+    map->SetCentre(map->GetLatitude(), map->GetLongitude());
+    map->invalidate();
+    QVERIFY(!QRectF(20, 20, 360, 260).contains(bounds()));
 }
 
 void TestSlippyMapPathVis::creditNamesTheServer()

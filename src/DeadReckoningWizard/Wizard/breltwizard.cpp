@@ -1,11 +1,60 @@
 #include "breltwizard.h"
 
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DataHandler/headanglecollection.h"
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "DeadReckoningWizard/Wizard/welcomewizardpage.h"
+#include "DeadReckoningWizard/deadreckoningparams.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A page body that scrolls up and down only: it asks for the width its
+// content needs (and room for the scroll bar), whatever the content grows
+// to once the page fills its lists, and for no more than a screen's share
+// of height.
+class PageBodyScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        return QSize(ContentWidth(widget() ? widget()->minimumSizeHint().width() : 0),
+                     QScrollArea::minimumSizeHint().height());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return QSize(ContentWidth(content.width()), std::min(content.height(), kPageBodyHeight));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(object, event);
+    }
+
+public:
+    // What a page may ask for on a screen 800 pixels high, below the
+    // wizard's title and above its buttons.
+    static constexpr int kPageBodyHeight = 520;
+
+private:
+    int ContentWidth(int content) const { return content + verticalScrollBar()->sizeHint().width(); }
+};
+
+} // namespace
 
 BreltWizard::BreltWizard(DataSet* data, LabelCollection* labels, QWidget* parent)
     : QWizard(parent)
@@ -59,6 +108,45 @@ void BreltWizard::CreatePages()
     m_Navigation = new NavigationWidget(this);
     setSideWidget(m_Navigation);
     CreateDRWizardPages(*this);
+    // A page's body scrolls inside the page: the wizard then fits a small
+    // screen (800 pixels high) with its buttons, whatever a page holds.
+    const QList<int> ids = pageIds();
+    for (int id : ids)
+        ScrollPageBody(page(id));
+}
+
+void BreltWizard::ScrollPageBody(QWizardPage* page)
+{
+    QLayout* body = page ? page->layout() : nullptr;
+    if (!body)
+        return;
+    FitButtons(page);
+    // A page that fits keeps its layout as it is.
+    if (page->minimumSizeHint().height() <= PageBodyScroll::kPageBodyHeight)
+        return;
+    auto* inner = new QWidget;
+    // Takes the layout off the page, with the widgets it manages.
+    inner->setLayout(body);
+    auto* scroll = new PageBodyScroll(page);
+    scroll->setObjectName(QStringLiteral("pageBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(inner);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+}
+
+void BreltWizard::FitButtons(QWizardPage* page)
+{
+    // A button narrower than its text would cut it.
+    const QList<QPushButton*> buttons = page->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        const int needed = button->sizeHint().width();
+        if (button->maximumWidth() < needed)
+            button->setMaximumWidth(needed);
+    }
 }
 
 void BreltWizard::checkColumns()

@@ -73,6 +73,11 @@ private slots:
     void checkColumns();
 
 private:
+    // Moves a page's layout into a scroll area that fills the page.
+    // (only when the page is taller than a small screen allows).
+    static void ScrollPageBody(QWizardPage* page);
+    // Widens every push button of the page to its text.
+    static void FitButtons(QWizardPage* page);
     void CreatePages();
 
     LabelCollection* m_LabelCollection;

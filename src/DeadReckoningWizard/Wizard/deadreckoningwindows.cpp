@@ -1,7 +1,7 @@
 #include "deadreckoningwindows.h"
 
-#include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "Common/toolwindowregistry.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
 
 void RegisterDeadReckoningWindows(ToolWindowRegistry& registry)
 {
@@ -13,7 +13,9 @@ void RegisterDeadReckoningWindows(ToolWindowRegistry& registry)
         auto* wizard = new BreltWizard(context.data, context.labels, nullptr);
         wizard->SetCutCollection(context.cuts);
         wizard->StartOnWelcomePage();
-        wizard->resize(600, 800);
+        // Wide enough for a page's plots beside the step list; its pages
+        // scroll, so any screen height does (the window is kept on screen).
+        wizard->resize(1000, 760);
         // Finish and Cancel end it; nothing of it is kept.
         QObject::connect(wizard, &QDialog::finished, wizard, &QObject::deleteLater);
         // Columns the pages write show in the main window's "Attributes"

@@ -26,6 +26,13 @@ public:
     // Centres the map on the track's first point; an id already in use keeps
     // its track. The id becomes visible.
     void AddPath(int id, TrackPath* path);
+    // Zooms and centres the map so that every position of the visible
+    // tracks lies inside the widget (a margin of 20 pixels around them), at
+    // the closest zoom that holds them (at most kFitMaxZoom); points that are
+    // not positions are left out. False, changing nothing, without any
+    // position.
+    static constexpr int kFitMaxZoom = 19;
+    bool FitPaths();
     // Forgets the track of the id (the id stays visible).
     void RemovePath(int id);
     // Forgets every track, then adds this one (may be null) under id 0.

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 #include <memory>
 
 QString TileServerConfig::DefaultBaseUrl()
@@ -63,8 +64,14 @@ TileServerConfig TileServerConfig::FromSettings()
     if (!agent.isEmpty())
         config.userAgent = agent.toUtf8();
     const QString domain = settings.value(QStringLiteral("AttributionDomain")).toString().trimmed();
-    if (!domain.isEmpty())
+    if (!domain.isEmpty()) {
         config.attributionDomain = domain;
+    } else if (config.baseUrl != DefaultBaseUrl()) {
+        // Another server's tiles are not the default provider's: without a
+        // domain of its own the credit names the server.
+        const QString host = QUrl(config.baseUrl).host();
+        config.attributionDomain = host.isEmpty() ? QString() : host;
+    }
     settings.endGroup();
     return config;
 }

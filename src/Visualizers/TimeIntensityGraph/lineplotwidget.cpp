@@ -1,5 +1,7 @@
 #include "lineplotwidget.h"
 
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+
 #include <QPainter>
 
 LinePlotWidget::LinePlotWidget(int attributeID, QWidget* parent)
@@ -11,6 +13,14 @@ LinePlotWidget::LinePlotWidget(int attributeID, QWidget* parent)
 void LinePlotWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
+    // Room for the widest axis number ("-179.99"), so none is cut.
+    if (GetShowVerticalAxis()) {
+        const int needed = GetVerticalAxis()->RequiredPadding(fontMetrics());
+        if (needed > GetLeftPadding()) {
+            SetLeftPadding(needed);
+            LinePlot::SetSize(float(height()), float(width()));
+        }
+    }
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     LinePlot::Paint(painter, true);

@@ -1,7 +1,6 @@
 #include "alignmentcorrectionpage.h"
 
 #include "Common/errorreporter.h"
-#include "Common/resourcepaths.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 
@@ -9,10 +8,17 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
-#include <QTransform>
 #include <QVBoxLayout>
+
+namespace {
+
+const int kMountingPictureHeight = 240;
+
+} // namespace
 
 AlignmentCorrectionPage::AlignmentCorrectionPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                                  NavigationWidget* navigation, DataSet** dataSetField,
@@ -25,7 +31,11 @@ AlignmentCorrectionPage::AlignmentCorrectionPage(QVector<int>* visitedPageStack,
 
 void AlignmentCorrectionPage::CreateLayout()
 {
-    auto* layout = new QVBoxLayout(this);
+    // Columns and choices on the left, the picture on the right: the page
+    // stays low enough for the wizard to fit an 800-pixel screen.
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    layout->addLayout(left, 1);
 
     auto* paramsBox = new QGroupBox(tr("Alignment Params"), this);
     auto* paramsLayout = new QFormLayout(paramsBox);
@@ -36,7 +46,7 @@ void AlignmentCorrectionPage::CreateLayout()
         m_ColumnBoxes[i]->setMaximumWidth(160);
         paramsLayout->addRow(labels[i], m_ColumnBoxes[i]);
     }
-    layout->addWidget(paramsBox);
+    left->addWidget(paramsBox);
 
     auto* verificationBox = new QGroupBox(tr("Alignment Verification"), this);
     auto* verificationLayout = new QFormLayout(verificationBox);
@@ -45,8 +55,27 @@ void AlignmentCorrectionPage::CreateLayout()
                             verificationBox);
     note->setTextFormat(Qt::RichText);
     verificationLayout->addRow(note);
+    auto* frame = new QLabel(tr("Heading and track expect the frame of Face Up, 0 Degrees: X towards the tail, "
+                                "Y towards the animal's left, Z down into the animal, and +1 g on the downward "
+                                "axis at rest. Choose the mounting whose picture shows your logger's axes."),
+                             verificationBox);
+    frame->setWordWrap(true);
+    verificationLayout->addRow(frame);
     m_AdjustmentBox = new QCheckBox(verificationBox);
+    const QString adjustment =
+        tr("For loggers whose compass axes differ from their accelerometer's: turns the compass by a "
+           "reflection, (x, y, z) to (-x, z, -y), and the accelerometer by a rotation, (x, y, z) to (x, -y, -z). "
+           "Leave it off when both sensors share their axes.");
+    m_AdjustmentBox->setToolTip(adjustment);
     verificationLayout->addRow(tr("VL Coordinate Adjustment"), m_AdjustmentBox);
+    auto* adjustmentNote = new QLabel(adjustment, verificationBox);
+    adjustmentNote->setWordWrap(true);
+    verificationLayout->addRow(adjustmentNote);
+    m_GravityBox = new QComboBox(verificationBox);
+    m_GravityBox->addItems({tr("+1 g on the downward axis"), tr("+1 g on the upward axis")});
+    m_GravityBox->setToolTip(tr("What the accelerometer reads at rest. Most loggers read +1 g on the axis that "
+                                "points up; the sign is put right before any angle is computed."));
+    verificationLayout->addRow(tr("Accelerometer at rest:"), m_GravityBox);
     m_FaceBox = new QComboBox(verificationBox);
     m_FaceBox->addItems({tr("Face Up"), tr("Face Down")});
     m_FaceBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -57,36 +86,126 @@ void AlignmentCorrectionPage::CreateLayout()
     m_OrientationBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_OrientationBox->setMaximumWidth(160);
     verificationLayout->addRow(tr("Orientation:"), m_OrientationBox);
-    m_Picture = new QLabel(verificationBox);
-    m_Picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    left->addWidget(verificationBox);
+    left->addStretch(1);
+
+    auto* right = new QVBoxLayout;
+    layout->addLayout(right, 1);
+    m_Picture = new QLabel(this);
+    m_Picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_Picture->setAlignment(Qt::AlignCenter);
-    verificationLayout->addRow(m_Picture);
-    layout->addWidget(verificationBox);
+    m_Picture->setMinimumHeight(kMountingPictureHeight);
+    right->addWidget(m_Picture);
+    m_Caption = new QLabel(this);
+    m_Caption->setWordWrap(true);
+    m_Caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    right->addWidget(m_Caption);
+    right->addStretch(1);
 
     connect(m_FaceBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &AlignmentCorrectionPage::alignmentChanged);
     connect(m_OrientationBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &AlignmentCorrectionPage::alignmentChanged);
+    connect(m_GravityBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &AlignmentCorrectionPage::alignmentChanged);
     alignmentChanged();
+}
+
+QPixmap AlignmentCorrectionPage::MountingPicture(int face, int orientation)
+{
+    const bool upright = orientation % 2 == 0;
+    const int h = kMountingPictureHeight;
+    const int w = upright ? 200 : 320;
+    QPixmap picture(w, h);
+    picture.fill(QColor(250, 250, 246));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    painter.setFont(font);
+    // The animal's head is always at the top: only the logger turns.
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawText(QRect(0, 2, w, 18), Qt::AlignCenter, tr("HEAD"));
+    painter.drawText(QRect(0, h - 20, w, 18), Qt::AlignCenter, tr("TAIL"));
+    const QPointF centre(w / 2.0, h / 2.0);
+    const QSizeF body = upright ? QSizeF(110, 170) : QSizeF(190, 110);
+    painter.setPen(QPen(QColor(40, 40, 40), 3));
+    painter.setBrush(face == SensorAxisAlignment::FaceUp ? QColor(70, 110, 160) : QColor(150, 150, 150));
+    painter.drawRoundedRect(
+        QRectF(centre.x() - body.width() / 2, centre.y() - body.height() / 2, body.width(), body.height()), 14, 14);
+    const QColor colours[3] = {QColor(200, 40, 40), QColor(30, 150, 60), QColor(40, 40, 200)};
+    const QString names[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    font.setPixelSize(20);
+    painter.setFont(font);
+    for (int axis = 0; axis < 3; ++axis) {
+        int tail, left, down;
+        SensorAxisAlignment::AxisOnAnimal(face, orientation, axis, tail, left, down);
+        painter.setPen(QPen(colours[axis], 5));
+        painter.setBrush(Qt::white);
+        if (down != 0) {
+            // Seen from above: a dot comes up out of the picture, a cross goes in.
+            const double r = 13.0;
+            painter.drawEllipse(centre, r, r);
+            if (down < 0) {
+                painter.setBrush(colours[axis]);
+                painter.drawEllipse(centre, 4.0, 4.0);
+            } else {
+                const double d = r * 0.7;
+                painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
+                painter.drawLine(centre + QPointF(-d, d), centre + QPointF(d, -d));
+            }
+            painter.setPen(colours[axis]);
+            painter.drawText(QRectF(centre.x() - 40, centre.y() + 14, 30, 24), Qt::AlignCenter, names[axis]);
+            continue;
+        }
+        // Tail is down the picture, the animal's left is the picture's left.
+        const QPointF direction(-double(left), double(tail));
+        const QPointF tip = centre + direction * 70.0;
+        painter.drawLine(centre + direction * 14.0, tip - direction * 10.0);
+        const QPointF side(-direction.y(), direction.x());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours[axis]);
+        painter.drawPolygon(QPolygonF({tip, tip - direction * 16.0 + side * 8.0, tip - direction * 16.0 - side * 8.0}));
+        painter.setPen(colours[axis]);
+        const QPointF label = tip + side * 18.0 - direction * 8.0;
+        painter.drawText(QRectF(label.x() - 12, label.y() - 12, 24, 24), Qt::AlignCenter, names[axis]);
+    }
+    return picture;
+}
+
+QString AlignmentCorrectionPage::MountingCaption(int face, int orientation, int gravitySign)
+{
+    QStringList parts;
+    QString upAxis, downAxis;
+    const QString names[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    for (int axis = 0; axis < 3; ++axis) {
+        int tail, left, down;
+        SensorAxisAlignment::AxisOnAnimal(face, orientation, axis, tail, left, down);
+        QString where;
+        if (tail != 0)
+            where = tail > 0 ? tr("to the tail") : tr("to the head");
+        else if (left != 0)
+            where = left > 0 ? tr("to the animal's left") : tr("to the animal's right");
+        else
+            where = down > 0 ? tr("down into the animal") : tr("up");
+        if (down > 0)
+            downAxis = names[axis];
+        else if (down < 0)
+            upAxis = names[axis];
+        parts << tr("%1 points %2").arg(names[axis], where);
+    }
+    const QString restAxis = gravitySign == SensorAxisAlignment::UpwardPositive ? upAxis : downAxis;
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(".\n")
+           + tr("At rest the accelerometer reads +1 g on %1.").arg(restAxis);
 }
 
 void AlignmentCorrectionPage::alignmentChanged()
 {
-    // Small enough that the page and the wizard's buttons fit an 800-pixel screen.
-    const int kPictureHeight = 240;
-    const QString file = m_FaceBox->currentIndex() == SensorAxisAlignment::FaceDown
-                             ? QStringLiteral("resources/vlCaptureDown.jpg")
-                             : QStringLiteral("resources/vlCaptureUp.jpg");
-    QPixmap picture(ResourcePaths::Find(file));
-    if (!picture.isNull()) {
-        picture = picture.scaledToHeight(kPictureHeight, Qt::SmoothTransformation);
-        const int orientation = m_OrientationBox->currentIndex();
-        if (orientation > 0) {
-            picture = picture.transformed(QTransform().rotate(90.0 * orientation), Qt::SmoothTransformation);
-            picture = picture.scaledToHeight(kPictureHeight, Qt::SmoothTransformation);
-        }
-    }
-    m_Picture->setPixmap(picture);
+    const int face = m_FaceBox->currentIndex();
+    const int orientation = m_OrientationBox->currentIndex();
+    m_Picture->setPixmap(MountingPicture(face, orientation));
+    m_Caption->setText(MountingCaption(face, orientation, m_GravityBox->currentIndex()));
 }
 
 void AlignmentCorrectionPage::initializePage()
@@ -116,7 +235,7 @@ bool AlignmentCorrectionPage::validatePage()
     }
     SensorAxisAlignment alignment;
     if (!alignment.Apply(data, columns, m_AdjustmentBox->isChecked(), m_FaceBox->currentIndex(),
-                         m_OrientationBox->currentIndex())) {
+                         m_OrientationBox->currentIndex(), m_GravityBox->currentIndex())) {
         ErrorReporter::Show(this, tr("Error"), alignment.GetErrorText());
         return false;
     }

@@ -3,9 +3,9 @@
 #include "Common/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "DataHandler/trackpath.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,11 +62,18 @@ DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
     layout->addRow(tr("Heading Offset:"), m_HeadingOffset);
 
     m_SpeedCoefficient = new QDoubleSpinBox(this);
-    m_SpeedCoefficient->setDecimals(2);
-    m_SpeedCoefficient->setRange(0.0, 99.99);
+    // Four decimals: 1 m/s at 40 Hz is 0.025 metres per row.
+    m_SpeedCoefficient->setDecimals(4);
+    m_SpeedCoefficient->setRange(0.0, 99.9999);
+    m_SpeedCoefficient->setSingleStep(0.001);
     m_SpeedCoefficient->setValue(0.2);
+    m_SpeedCoefficient->setToolTip(tr("Each row moves the track by speed x Speed Coef metres: for a speed in "
+                                      "metres per second, the coefficient is 1 / the sampling rate."));
     ParamsFormLimit(m_SpeedCoefficient);
     layout->addRow(tr("Speed Coef:"), m_SpeedCoefficient);
+    auto* unit = new QLabel(tr("Step per row (metres) = speed x Speed Coef"), this);
+    unit->setWordWrap(true);
+    layout->addRow(unit);
 
     auto* thresholdRow = new QHBoxLayout();
     m_Threshold = new QDoubleSpinBox(this);
@@ -110,7 +117,12 @@ void DeadReckoningParamsForm::SetColumns(const DataSet* data)
 
 void DeadReckoningParamsForm::SelectStandardColumns()
 {
-    const int speed = m_Speed->findText(DRAttributeName(DR_VEDBA), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The speed a previous step wrote: "Constant_Speed" or "VeDBA", the later
+    // column where both are there (each step writes its column last).
+    const int vedba = m_Speed->findText(DRAttributeName(DR_VEDBA), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int constant =
+        m_Speed->findText(DRAttributeName(DR_CONSTANT_SPEED), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int speed = std::max(vedba, constant);
     if (speed >= 0)
         m_Speed->setCurrentIndex(speed);
     const int heading =

@@ -34,8 +34,9 @@ public:
     // Both combos list the data set's attribute names in column order (the
     // index is the attribute); the start index reaches the last row.
     void SetColumns(const DataSet* data);
-    // "VeDBA" as speed and "Head_Yaw_Angle" as heading where they exist,
-    // speed coefficient 0.20.
+    // "VeDBA" or "Constant_Speed" (the later column where both exist) as
+    // speed and "Head_Yaw_Angle" as heading where they exist, speed
+    // coefficient 0.20.
     void SelectStandardColumns();
     // Shows the position; it is read back exactly until the text is edited.
     void SetStartPosition(double latitude, double longitude);

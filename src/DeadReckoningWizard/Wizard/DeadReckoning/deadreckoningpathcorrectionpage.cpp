@@ -6,12 +6,12 @@
 #include "Common/modalseam.h"
 #include "Common/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/correctionvaluesmodel.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
-#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "DataHandler/trackpath.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
 #include <QCheckBox>
@@ -200,6 +200,8 @@ void DeadReckoningPathCorrectionPage::computeDRTrackPath()
         m_Corrector->SetDeadReckonedTrack(track);
     m_DRTrack.reset(track);
     m_Map->AddPath(kCorrectionDRLayer, track);
+    // The whole track in view; rows before its start have no position.
+    m_Map->FitPaths();
     m_Map->update();
 }
 

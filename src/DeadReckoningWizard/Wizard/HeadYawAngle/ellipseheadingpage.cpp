@@ -1,7 +1,10 @@
 #include "ellipseheadingpage.h"
 
+#include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
@@ -64,6 +67,7 @@ void EllipseHeadingPage::CreateLayout()
 void EllipseHeadingPage::initializePage()
 {
     BreltWizardPage::initializePage();
+    m_Written = false;
     DataSet* data = GetDataSet();
     m_Plot->SetData(nullptr, 0, QString());
     m_Plot->SetDataSet(nullptr);
@@ -82,6 +86,14 @@ void EllipseHeadingPage::headingAttributeChanged()
     DataSet* data = GetDataSet();
     const int column = m_HeadingBox->currentIndex();
     m_Plot->SetData(nullptr, 0, QString());
+    // The heading before any declination: Next writes it turned, however
+    // often the user comes back to this page.
+    m_Base.clear();
+    if (data && column >= 0 && column < data->GetAttributeCount()
+        && data->GetColumnLength(column) == data->GetItemCount()) {
+        const double* values = data->GetColumnData(column);
+        m_Base.assign(values, values + data->GetItemCount());
+    }
     if (data && column >= 0 && column < data->GetAttributeCount()) {
         m_Plot->SetDataSet(data);
         m_Plot->SetAttributeID(column);
@@ -100,17 +112,8 @@ void EllipseHeadingPage::adjustHeadingDeclination()
         || data->GetColumnLength(column) != data->GetItemCount())
         return;
     const int n = data->GetItemCount();
-    const double* heading = data->GetColumnData(column);
     std::vector<double> preview(static_cast<size_t>(n));
-    const double declination = m_DeclinationBox->value();
-    for (int i = 0; i < n; ++i) {
-        double v = std::fmod(heading[i] + declination, 360.0);
-        if (v > 180.0)
-            v -= 360.0;
-        else if (v <= -180.0)
-            v += 360.0;
-        preview[size_t(i)] = v;
-    }
+    HeadYawMath::ApplyDeclination(data->GetColumnData(column), n, m_DeclinationBox->value(), preview.data());
     m_Preview.swap(preview);
     m_Plot->SetDataSet(nullptr);
     m_Plot->SetData(m_Preview.data(), n, m_HeadingBox->currentText());
@@ -127,6 +130,33 @@ void EllipseHeadingPage::resizeLinePlot()
 
 bool EllipseHeadingPage::validatePage()
 {
+    const int declination = m_DeclinationBox->value();
+    if (declination == 0 && !m_Written)
+        return true;
+    DataSet* data = GetDataSet();
+    const int n = data ? data->GetItemCount() : 0;
+    if (!data || int(m_Base.size()) != n) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the heading column the declination turns."));
+        return false;
+    }
+    std::vector<double> heading(static_cast<size_t>(n));
+    HeadYawMath::ApplyDeclination(m_Base.data(), n, declination, heading.data());
+    m_Plot->SetDataSet(nullptr);
+    m_Plot->SetData(nullptr, 0, QString());
+    QString error;
+    if (!DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(heading), &error)) {
+        ErrorReporter::Show(this, tr("Error"), error);
+        return false;
+    }
+    m_Written = true;
+    // The list follows the new column order; the base stays the heading
+    // before the declination.
+    QSignalBlocker block(m_HeadingBox);
+    m_HeadingBox->clear();
+    m_HeadingBox->addItems(*data->GetAttributeNames());
+    DRSelectAttribute(m_HeadingBox, DR_HEAD_YAW_ANGLE);
+    m_Plot->SetDataSet(data);
+    m_Plot->SetAttributeID(m_HeadingBox->currentIndex());
     return true;
 }
 

@@ -12,8 +12,11 @@ class QSpinBox;
 class ZoomWidget;
 
 // Page 8, "Heading": a heading column as a plot, for checking. "Compute"
-// shows it turned by the declination (wrapped into (-180, 180]); the data
-// set is not changed.
+// shows it turned by the declination (HeadYawMath::ApplyDeclination) and
+// changes no data; Next writes the turned heading as "Head_Yaw_Angle", the
+// column the track is built from (nothing is written while the declination
+// is 0). The heading is kept as it was on entry, so coming back and going
+// on again turns it once.
 class EllipseHeadingPage : public BreltWizardPage
 {
     Q_OBJECT
@@ -48,6 +51,8 @@ private:
     QScrollArea* m_ScrollArea = nullptr;
     ZoomWidget* m_ZoomWidget = nullptr;
     std::vector<double> m_Preview;
+    std::vector<double> m_Base;
+    bool m_Written = false;
 };
 
 #endif // ELLIPSEHEADINGPAGE_H

@@ -2,13 +2,13 @@
 
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
+#include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
-#include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
-#include "DataHandler/headyawcollection.h"
-#include "DeadReckoningWizard/headyawmath.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
@@ -164,8 +164,7 @@ void HeadYawRotatedPage::adjustHeadingDeclination()
     const double declination = double(m_DeclinationBox->value());
     const double* in = data->GetColumnData(column);
     std::vector<double> values(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        values[size_t(i)] = HeadYawMath::WrapHeading(in[i] + declination);
+    HeadYawMath::ApplyDeclination(in, n, declination, values.data());
     m_Plot->SetDataSet(nullptr);
     QString error;
     if (!DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(values), &error)) {

@@ -16,8 +16,9 @@ class ZoomWidget;
 
 // Page 11, "Final Heading Verification": shows one heading column, opens the
 // heading offset dialog to try another hard-iron offset ("Adjust Sensor
-// Alignment", once page 10 lent its pitch and roll), and adds a magnetic
-// declination in whole degrees ("Compute"), writing the result, wrapped into
+// Alignment", once page 10 lent its pitch and roll), and turns it by a
+// magnetic declination in whole degrees ("Compute", east positive; see
+// HeadYawMath::ApplyDeclination), writing the result, wrapped into
 // (-180, 180], as "Head_Yaw_Angle" at the end of the columns. After
 // "Compute" the combo box lists the columns in their new order with the new
 // column chosen. The offset dialogs it opened close with the page.
