@@ -3,6 +3,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/resourcepaths.h"
+#include "Common/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QGraphicsView>
@@ -41,6 +43,21 @@
 #include <QVBoxLayout>
 
 namespace {
+// A menu taller than the screen scrolls (arrows, wheel, keys) instead of
+// spreading into columns across the screen, where a data set with
+// thousands of columns left most of them out of reach.
+class ScrollingMenuStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // Names of the automatic cut methods, by method number.
 const char* const kCutMethodNames[] = {"Piecewise Linear Approximation", "Perceptually Important Points", "Periodic",
                                        "Sharp Transitions", "Local Minima and Maxima"};
@@ -51,11 +68,15 @@ MainWindow::MainWindow(QWidget* parent)
     , m_ToolWindowRegistry(std::make_unique<ToolWindowRegistry>())
 {
     RegisterToolWindows(*m_ToolWindowRegistry);
-    resize(1100, 800);
     setWindowTitle(QStringLiteral("Kelvora v2.5"));
     CreateLayout();
     CreateMenus();
     CreateToolBar();
+    // 1100 by 800 where the screen has room; on a screen of that size the
+    // window's frame would push the status bar, where tools report, below
+    // its edge.
+    resize(1100, 800);
+    WindowFit::Fit(this);
     m_SurveyWriter = new SurveyResultWriter();
     m_SurveyWriter->StartTimer();
     connect(m_ResultWidget, &ResultWidget::MoveResults, m_SurveyWriter,
@@ -272,6 +293,9 @@ void MainWindow::CreateVisualizationMenu()
 
     m_AttributesMenu =
         m_VisualizationMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Stats2.png")), tr("Attributes"));
+    auto* scrolling = new ScrollingMenuStyle();
+    scrolling->setParent(m_AttributesMenu);
+    m_AttributesMenu->setStyle(scrolling);
 
     m_CrystalBallAction = MakeAction(tr("Crystal Ball"), QStringLiteral("icons/Light.png"), this);
     connect(m_CrystalBallAction, &QAction::triggered, this, &MainWindow::showCrystalBall);
@@ -616,14 +640,9 @@ void MainWindow::OpenToolWindow(const QString& entry)
 
 void MainWindow::FitToScreen(QWidget* window) const
 {
-    // Room for the window frame and title bar the window manager adds.
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-    const QSize size = window->size();
-    if (size.width() > room.width() || size.height() > room.height())
-        window->resize(size.boundedTo(room));
+    // Within the screen's free area with the frame and title bar the window
+    // manager adds, on this window's screen.
+    WindowFit::Fit(window);
 }
 
 void MainWindow::RegisterToolWindow(QWidget* window)
