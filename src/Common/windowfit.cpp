@@ -91,11 +91,15 @@ void Fit(QWidget* window, bool place, QScreen* screen)
 
     if (!place)
         return;
-    // The frame's top-left corner, moved in as far as needed.
-    const QPoint at = window->pos();
+    // A window not shown yet and never placed goes to the middle of the free
+    // area, where the window manager keeps it; one the window manager or the
+    // user placed is moved in only as far as needed.
+    QPoint at = window->pos();
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Moved))
+        at = free.center() - QPoint((size.width() + extra.width()) / 2, (size.height() + extra.height()) / 2);
     const int x = std::clamp(at.x(), free.left(), free.right() + 1 - (size.width() + extra.width()));
     const int y = std::clamp(at.y(), free.top(), free.bottom() + 1 - (size.height() + extra.height()));
-    if (QPoint(x, y) != at)
+    if (QPoint(x, y) != window->pos())
         window->move(x, y);
 }
 

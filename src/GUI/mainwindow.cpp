@@ -634,6 +634,9 @@ void MainWindow::OpenToolWindow(const QString& entry)
     }
     QWidget* window = made.window.release();
     RegisterToolWindow(window);
+    // Placed before it shows, so that the window manager keeps it on the
+    // screen; checked again once shown, with its real size.
+    FitToScreen(window);
     window->show();
     FitToScreen(window);
 }

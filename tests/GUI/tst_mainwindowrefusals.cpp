@@ -311,13 +311,14 @@ void TestMainWindowRefusals::attributesMenuReachesEveryColumn()
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const QRect shown = menu->geometry();
     QVERIFY2(shown.height() <= screen.height() && shown.width() < screen.width() / 2
-                 && screen.adjusted(-4, -4, 4, 4).contains(shown), qPrintable(QStringLiteral("menu at %1,%2 %3x%4 on %5x%6")
-                                                    .arg(shown.x())
-                                                    .arg(shown.y())
-                                                    .arg(shown.width())
-                                                    .arg(shown.height())
-                                                    .arg(screen.width())
-                                                    .arg(screen.height())));
+                 && screen.adjusted(-4, -4, 4, 4).contains(shown),
+             qPrintable(QStringLiteral("menu at %1,%2 %3x%4 on %5x%6")
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
     QAction* last = menu->actions().last();
     menu->setActiveAction(last);
     QVERIFY(menu->rect().contains(menu->actionGeometry(last)));
