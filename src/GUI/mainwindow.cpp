@@ -72,11 +72,8 @@ MainWindow::MainWindow(QWidget* parent)
     CreateLayout();
     CreateMenus();
     CreateToolBar();
-    // 1100 by 800 where the screen has room; on a screen of that size the
-    // window's frame would push the status bar, where tools report, below
-    // its edge.
+    // The program's start fits it to the screen (main.cpp).
     resize(1100, 800);
-    WindowFit::Fit(this);
     m_SurveyWriter = new SurveyResultWriter();
     m_SurveyWriter->StartTimer();
     connect(m_ResultWidget, &ResultWidget::MoveResults, m_SurveyWriter,

@@ -118,6 +118,7 @@ void TestMenuWindowsFit::init()
 void TestMenuWindowsFit::mainWindowShowsItsStatusBar()
 {
     MainWindow w;
+    WindowFit::Fit(&w); // as the program's start does
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SetDataSet(TestSupport::ExampleDataSet().release());
