@@ -1,5 +1,6 @@
 #include "Common/debuglog.h"
 #include "Common/modalseam.h"
+#include "Common/windowfit.h"
 #include "DataHandler/colormap.h"
 #include "GUI/mainwindow.h"
 #include "patterndatabase.h"
@@ -15,6 +16,10 @@ int main(int argc, char* argv[])
     ColorMap::Initialise();
 
     auto window = std::make_unique<MainWindow>();
+    // 1100 by 800 where the screen has room; on a screen of that size the
+    // window's frame would push the status bar, where tools report, below
+    // its edge.
+    WindowFit::Fit(window.get());
     window->show();
 
     const QSqlError error = InitPatternDatabase();

@@ -1,8 +1,13 @@
 #include "errorreporter.h"
 
 #include "modalseam.h"
+#include "windowfit.h"
 
 #include <QErrorMessage>
+#include <QFontMetrics>
+#include <QtMath>
+
+#include <algorithm>
 #include <QtDebug>
 
 namespace ErrorReporter {
@@ -24,7 +29,26 @@ void Show(QWidget* parent, const QString& title, const QString& text)
     auto* message = new QErrorMessage(parent);
     message->setAttribute(Qt::WA_DeleteOnClose);
     message->setWindowTitle(title);
+    message->resize(MessageSize(message->fontMetrics(), text));
+    WindowFit::Fit(message, false);
     message->showMessage(text.toHtmlEscaped());
+}
+
+QSize MessageSize(const QFontMetrics& metrics, const QString& text)
+{
+    // The box's own 310 by 157 shows three short lines: a longer message
+    // was cut mid-sentence. The text area gets the width of the longest
+    // line up to 600 pixels, and a line for every wrap, besides the box's
+    // icon, its "Show this message again" box and its button.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int longest = 0;
+    for (const QString& line : lines)
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int area = std::clamp(longest + 24, 320, 600);
+    int rows = 0;
+    for (const QString& line : lines)
+        rows += std::max(1, qCeil(double(metrics.horizontalAdvance(line)) / double(area - 24)) + 1);
+    return QSize(area + 110, rows * metrics.lineSpacing() + 130);
 }
 
 QList<QPair<QString, QString>> Shown()

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+class QFontMetrics;
+class QSize;
 class QWidget;
 
 // Error reports: each one a new QErrorMessage, parented to the reporting
@@ -13,6 +15,9 @@ class QWidget;
 namespace ErrorReporter {
 
 void Show(QWidget* parent, const QString& title, const QString& text);
+
+// The size of the box that shows `text` whole in the given font.
+QSize MessageSize(const QFontMetrics& metrics, const QString& text);
 
 // Title and text of every report shown, in order.
 QList<QPair<QString, QString>> Shown();

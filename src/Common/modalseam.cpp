@@ -1,5 +1,7 @@
 #include "modalseam.h"
 
+#include "windowfit.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -51,9 +53,10 @@ bool Unanswered(const QString& title)
     return true;
 }
 
-QString FileAnswer(Kind kind, const QString& caption, const std::function<QString()>& real)
+QString FileAnswer(Kind kind, const QString& caption, const QString& dir, const std::function<QString()>& real)
 {
-    Record(kind, caption, QString());
+    // The folder the chooser starts in is what a test can check of it.
+    Record(kind, caption, dir);
     Answer answer;
     if (Take(&answer))
         return answer.cancel ? QString() : answer.value.toString();
@@ -94,19 +97,19 @@ QMessageBox::StandardButton BoxAnswer(Kind kind, const QString& title, const QSt
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return FileAnswer(Kind::OpenFile, caption,
+    return FileAnswer(Kind::OpenFile, caption, dir,
                       [&] { return QFileDialog::getOpenFileName(parent, caption, dir, filter); });
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return FileAnswer(Kind::SaveFile, caption,
+    return FileAnswer(Kind::SaveFile, caption, dir,
                       [&] { return QFileDialog::getSaveFileName(parent, caption, dir, filter); });
 }
 
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    return FileAnswer(Kind::Directory, caption, [&] {
+    return FileAnswer(Kind::Directory, caption, dir, [&] {
         return QFileDialog::getExistingDirectory(parent, caption, dir,
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     });
@@ -201,6 +204,9 @@ int Exec(QDialog* dialog)
     Record(Kind::Dialog, dialog ? dialog->windowTitle() : QString(), QString());
     if (!dialog)
         return QDialog::Rejected;
+    // Within the screen's free area, its title whole; Qt places it over its
+    // parent and inside the screen when it shows.
+    WindowFit::Fit(dialog, false);
     Answer answer;
     if (Take(&answer)) {
         if (answer.cancel) {

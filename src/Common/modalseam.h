@@ -28,7 +28,7 @@ struct Asked
 {
     Kind kind;
     QString title;
-    QString text;
+    QString text; // of a file or folder chooser: the folder it starts in
 };
 
 // File and folder choosers: the chosen path, empty on cancel.

@@ -6,6 +6,7 @@
 #include "Common/progressdialogreporter.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
 #include "CutHandler/cutautomation.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -154,6 +155,7 @@ LocalVarianceDialog::LocalVarianceDialog(DataSet* data, QWidget* parent)
         m_Axes[axis] = CutDialogAttributes(data, this);
         form->addRow(tr(names[axis]), m_Axes[axis]);
     }
+    ProposeColumns({m_Axes[0], m_Axes[1], m_Axes[2]}, ColumnProposal::Acceleration, data);
     // Windows and the step start at 1: a step of 0 would never advance and
     // a window of 0 would divide by 0.
     m_Smoothing = new QSpinBox(this);

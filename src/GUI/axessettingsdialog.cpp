@@ -1,5 +1,6 @@
 #include "axessettingsdialog.h"
 
+#include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
 
 #include <QCheckBox>
@@ -64,6 +65,7 @@ AxesSettingsDialog::AxesSettingsDialog(DataSet* data, QWidget* parent)
         m_MinimumBoxes.insert(minimum, i);
         m_MaximumBoxes.insert(maximum, i);
         m_Pairs.append(qMakePair(minimum, maximum));
+        m_Opened.append(qMakePair(minimum->value(), maximum->value()));
         m_Baselines.append(baseline);
     }
 
@@ -85,8 +87,34 @@ QPair<double, double> AxesSettingsDialog::MirrorRange(double minimum, double max
     return {-m, m};
 }
 
+int AxesSettingsDialog::FirstReversedRange() const
+{
+    for (int i = 0; i < m_Pairs.size(); ++i) {
+        const double minimum = m_Pairs[i].first->value();
+        const double maximum = m_Pairs[i].second->value();
+        // A flat column opens with equal values; its plot draws one tick.
+        const bool asOpened = qMakePair(minimum, maximum) == m_Opened.value(i);
+        if (minimum > maximum || (minimum == maximum && !asOpened))
+            return i;
+    }
+    return -1;
+}
+
+QString AxesSettingsDialog::ReversedRangeText(const QString& attribute)
+{
+    return tr("The minimum of %1 must be below its maximum.").arg(attribute);
+}
+
 void AxesSettingsDialog::adjustAxesValues()
 {
+    // A minimum at or above the maximum leaves a plot without a scale.
+    const int reversed = FirstReversedRange();
+    if (reversed >= 0) {
+        const QString name = m_DataSet ? m_DataSet->GetAttributeName(reversed) : QString::number(reversed);
+        ModalSeam::Warning(this, tr("Axes Settings"), ReversedRangeText(name));
+        m_Pairs[reversed].first->setFocus();
+        return;
+    }
     if (m_DataSet) {
         QHash<int, QPair<double, double>> ranges;
         for (int i = 0; i < m_Pairs.size(); ++i)

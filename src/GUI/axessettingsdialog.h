@@ -28,6 +28,13 @@ public:
     // symmetric about 0.
     static QPair<double, double> MirrorRange(double minimum, double maximum);
 
+    // The first attribute whose minimum box is above its maximum box, or at
+    // it where the user changed the values (a flat column opens with equal
+    // ones); -1 when every range is sound. "Save" refuses such a range with
+    // ReversedRangeText and keeps the dialog open.
+    int FirstReversedRange() const;
+    static QString ReversedRangeText(const QString& attribute);
+
 public slots:
     void adjustAxesValues();
     void mirrorValues();
@@ -41,6 +48,8 @@ private:
     QHash<QDoubleSpinBox*, int> m_MaximumBoxes;
     QList<QCheckBox*> m_Baselines;
     QList<QPair<QDoubleSpinBox*, QDoubleSpinBox*>> m_Pairs;
+    // The values the boxes opened with, by attribute.
+    QList<QPair<double, double>> m_Opened;
 };
 
 #endif // AXESSETTINGSDIALOG_H

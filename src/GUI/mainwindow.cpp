@@ -4,6 +4,7 @@
 #include "Common/modalseam.h"
 #include "Common/resourcepaths.h"
 #include "Common/toolwindowregistry.h"
+#include "Common/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
@@ -29,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QGraphicsView>
@@ -42,6 +44,21 @@
 #include <QVBoxLayout>
 
 namespace {
+// A menu taller than the screen scrolls (arrows, wheel, keys) instead of
+// spreading into columns across the screen, where a data set with
+// thousands of columns left most of them out of reach.
+class ScrollingMenuStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // Names of the automatic cut methods, by method number.
 const char* const kCutMethodNames[] = {"Piecewise Linear Approximation", "Perceptually Important Points", "Periodic",
                                        "Sharp Transitions", "Local Minima and Maxima"};
@@ -52,11 +69,12 @@ MainWindow::MainWindow(QWidget* parent)
     , m_ToolWindowRegistry(std::make_unique<ToolWindowRegistry>())
 {
     RegisterToolWindows(*m_ToolWindowRegistry);
-    resize(1100, 800);
     setWindowTitle(QStringLiteral("Kelvora v2.5"));
     CreateLayout();
     CreateMenus();
     CreateToolBar();
+    // The program's start fits it to the screen (main.cpp).
+    resize(1100, 800);
     m_SurveyWriter = new SurveyResultWriter();
     m_SurveyWriter->StartTimer();
     connect(m_ResultWidget, &ResultWidget::MoveResults, m_SurveyWriter,
@@ -273,6 +291,9 @@ void MainWindow::CreateVisualizationMenu()
 
     m_AttributesMenu =
         m_VisualizationMenu->addMenu(ResourcePaths::Icon(QStringLiteral("icons/Stats2.png")), tr("Attributes"));
+    auto* scrolling = new ScrollingMenuStyle();
+    scrolling->setParent(m_AttributesMenu);
+    m_AttributesMenu->setStyle(scrolling);
 
     m_CrystalBallAction = MakeAction(tr("Crystal Ball"), QStringLiteral("icons/Light.png"), this);
     connect(m_CrystalBallAction, &QAction::triggered, this, &MainWindow::showCrystalBall);
@@ -612,20 +633,18 @@ void MainWindow::OpenToolWindow(const QString& entry)
     }
     QWidget* window = made.window.release();
     RegisterToolWindow(window);
+    // Placed before it shows, so that the window manager keeps it on the
+    // screen; checked again once shown, with its real size.
+    FitToScreen(window);
     window->show();
     FitToScreen(window);
 }
 
 void MainWindow::FitToScreen(QWidget* window) const
 {
-    // Room for the window frame and title bar the window manager adds.
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-    const QSize size = window->size();
-    if (size.width() > room.width() || size.height() > room.height())
-        window->resize(size.boundedTo(room));
+    // Within the screen's free area with the frame and title bar the window
+    // manager adds, on this window's screen.
+    WindowFit::Fit(window);
 }
 
 void MainWindow::RegisterToolWindow(QWidget* window)

@@ -24,6 +24,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
+#include "Visualizers/VideoVisualiser/videofilesignature.h"
 #include "Visualizers/VideoVisualiser/videosequence.h"
 #include "Visualizers/VideoVisualiser/videosequencecollection.h"
 #include "Visualizers/VideoVisualiser/videovisualiserwidget.h"
@@ -50,7 +51,8 @@ void MainWindow::SetDataSet(DataSet* data)
     m_CutCollection = new CutCollection();
     m_CutCollection->InsertCut(0, m_DataSet->GetItemCount(), CutSegment::UNLABELED);
     m_LabelCollection = new LabelCollection();
-    // Videos belong to the data they were attached to; the bars stay.
+    // Videos belong to the data they were attached to: the new data starts
+    // without any (ReleaseData took the old bars away).
     m_VideoCollection = new VideoSequenceCollection();
     if (!m_VideoWidget)
         m_VideoWidget = new VideoVisualiserWidget(this);
@@ -69,8 +71,14 @@ void MainWindow::ReleaseData()
     m_LabelCollection = nullptr;
     delete m_CutCollection;
     m_CutCollection = nullptr;
-    if (m_VideoWidget)
+    if (m_VideoWidget) {
         m_VideoWidget->SetVideoSequenceCollection(nullptr);
+        m_VideoWidget->clear();
+    }
+    if (m_VideoView) {
+        m_VideoView->hide();
+        m_VideoLabel->hide();
+    }
     delete m_VideoCollection;
     m_VideoCollection = nullptr;
     delete m_DataSet;
@@ -185,10 +193,16 @@ void MainWindow::importVideo()
 {
     if (!m_VideoCollection || !m_VideoWidget)
         return;
-    // Only the path is kept: the file is never opened here.
+    // Only the path is kept; the file's first bytes are read to refuse
+    // what is no video (a text file, a data file picked by mistake).
     const QString path = ModalSeam::GetOpenFileName(this, tr("Add video sequence"), QString(), tr("All Files (*)"));
     if (path.isEmpty())
         return;
+    QString error;
+    if (!VideoFileSignature::Check(path, &error)) {
+        ErrorReporter::Show(this, tr("Error adding video"), error);
+        return;
+    }
     auto* video = new VideoSequence(path);
     m_VideoCollection->AddVideoSequence(video);
     m_VideoWidget->AddVideoSequence(video);
@@ -216,6 +230,8 @@ void MainWindow::processAttribute(int id)
             ErrorReporter::Show(this, tr("Error - Derive Attributes"), processor.GetErrorText());
         return;
     }
+    if (id == DataProcessor::ExportKMLOp)
+        statusBar()->showMessage(tr("KML file written"), 8000);
     const QList<DerivedAttribute> added = processor.GetNewAttributes();
     if (!added.isEmpty())
         m_UnsavedColumns = true;
@@ -289,6 +305,7 @@ void MainWindow::exportProject()
         return;
     }
     m_UnsavedSegments = false;
+    statusBar()->showMessage(tr("Project exported: %1").arg(QFileInfo(path).fileName()), 8000);
 }
 
 void MainWindow::exportSummaryLabels()

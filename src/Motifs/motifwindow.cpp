@@ -114,11 +114,13 @@ void MotifWindow::CreateForm()
     auto* compute = new QPushButton(tr("Compute Motifs"));
     auto* minimise = new QPushButton(tr("Minimise Overlapping"));
     auto* add = new QPushButton(tr("Add Classifications"));
+    // The buttons share a row of their own: in the form's columns, under
+    // the narrow boxes, their texts were cut.
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
     for (QPushButton* button : {compute, minimise, add})
-        button->setMaximumWidth(120);
-    grid->addWidget(compute, 2, 1);
-    grid->addWidget(minimise, 2, 2);
-    grid->addWidget(add, 2, 3);
+        buttons->addWidget(button);
+    grid->addLayout(buttons, 2, 0, 1, 4);
     connect(compute, &QPushButton::clicked, this, &MotifWindow::ComputeMotifs);
     connect(minimise, &QPushButton::clicked, this, &MotifWindow::minimiseClassifications);
     connect(add, &QPushButton::clicked, this, &MotifWindow::generateClassifications);

@@ -24,20 +24,6 @@
 
 namespace {
 
-std::unique_ptr<DataSet> Example()
-{
-    DelimitedFileReader reader(nullptr, QDir(KELVORA_SOURCE_DIR).filePath("examples/logger-40hz-preset1.txt"));
-    reader.SetDelimiter("\t");
-    reader.SetStartColumn(2); // date and time texts
-    if (!reader.Read())
-        return nullptr;
-    std::unique_ptr<DataSet> data = reader.TakeDataSet();
-    // The names "Preset 1" gives them on import.
-    *data->GetAttributeNames() =
-        QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_9", "Col_10", "Col_11"};
-    return data;
-}
-
 void Choose(QComboBox* combo, const QString& text)
 {
     combo->setCurrentIndex(combo->findText(text));
@@ -79,7 +65,7 @@ private slots:
 
 void TestMoreOperationsExample::everyOperationOnTheExampleFile()
 {
-    std::unique_ptr<DataSet> example = Example();
+    std::unique_ptr<DataSet> example = TestSupport::ExampleDataSet();
     QVERIFY(example);
     QCOMPARE(example->GetItemCount(), 3000);
     MainWindow w;

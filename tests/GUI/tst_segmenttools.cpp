@@ -248,13 +248,13 @@ private slots:
         const double smallMin = dialog.GetMinimumBox(1)->value();
         QVERIFY(smallMin > 0.0009 && smallMin < 0.0011);
         dialog.GetMinimumBox(0)->setValue(10.0);
-        dialog.GetMaximumBox(0)->setValue(2.0);
+        dialog.GetMaximumBox(0)->setValue(20.0);
         dialog.GetBaselineBox(1)->setChecked(true);
         ClickButton(&dialog, "Save");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(data->GetAxisRanges().size(), 2);
         QCOMPARE(data->GetAxisMin(0), 10.0); // stored as given
-        QCOMPARE(data->GetAxisMax(0), 2.0);
+        QCOMPARE(data->GetAxisMax(0), 20.0);
         QCOMPARE(data->GetAxisMin(1), smallMin);
         QVERIFY(!data->HasBaseline(0)); // the dialog starts every box unchecked
         QVERIFY(data->HasBaseline(1));
@@ -294,7 +294,8 @@ private slots:
         QVERIFY(sawMerge);
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
 
-        // Axes Settings: a reversed and an empty range still paint.
+        // Axes Settings: a reversed range is refused and the dialog stays
+        // open; corrected, the ranges and the baseline are saved and paint.
         ModalSeam::PushDialogHandler([](QDialog* dialog) {
             auto* axes = qobject_cast<AxesSettingsDialog*>(dialog);
             if (!axes)
@@ -305,10 +306,16 @@ private slots:
             axes->GetMaximumBox(1)->setValue(5.0);
             axes->GetBaselineBox(0)->setChecked(true);
             ClickButton(axes, "Save");
+            if (axes->result() == QDialog::Accepted)
+                return int(QDialog::Accepted);
+            axes->GetMaximumBox(0)->setValue(12.0);
+            axes->GetMaximumBox(1)->setValue(6.0);
+            ClickButton(axes, "Save");
             return axes->result();
         });
         w.FindAction("Axes Settings")->trigger();
         QCOMPARE(w.GetDataSet()->GetAxisMin(0), 10.0);
+        QCOMPARE(w.GetDataSet()->GetAxisMax(0), 12.0);
         QVERIFY(w.GetDataSet()->HasBaseline(0));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -3,6 +3,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/delimitedfilereader.h"
 #include "patterndatabase.h"
 
 #include <QDir>
@@ -47,6 +48,19 @@ DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<dou
         data->AppendRow(row.data(), static_cast<int>(row.size()));
     data->SetRowNumberTimes();
     data->ComputeMinMax();
+    return data;
+}
+
+std::unique_ptr<DataSet> ExampleDataSet()
+{
+    DelimitedFileReader reader(nullptr, QDir(KELVORA_SOURCE_DIR).filePath("examples/logger-40hz-preset1.txt"));
+    reader.SetDelimiter("\t");
+    reader.SetStartColumn(2); // date and time texts
+    if (!reader.Read())
+        return nullptr;
+    std::unique_ptr<DataSet> data = reader.TakeDataSet();
+    *data->GetAttributeNames() =
+        QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_9", "Col_10", "Col_11"};
     return data;
 }
 

@@ -18,6 +18,10 @@ QString Fixture(const QString& name);
 DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<double>>& rows);
 // The same from whole columns (one vector per attribute, all of one length).
 std::unique_ptr<DataSet> MakeColumnDataSet(const QStringList& names, std::vector<std::vector<double>> columns);
+// The example logger file (examples/logger-40hz-preset1.txt) read as the
+// import wizard reads it with "Preset 1": date and time left out, the
+// columns named "Acc_X" .. "Comp_Z", "VL_Presure", "Col_9" .. "Col_11".
+std::unique_ptr<DataSet> ExampleDataSet();
 // Writes text to a file in the working folder and returns its path.
 QString WriteFile(const QString& name, const QByteArray& content);
 QByteArray ReadFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "furtheroperationdialogs.h"
 
+#include "DataHandler/columnproposal.h"
+
 #include "Common/modalseam.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
@@ -90,6 +92,7 @@ CompassAxesDialog::CompassAxesDialog(DataSet* data, QWidget* parent, const QStri
     m_X = AddAttributeRow(tr("Comp X"));
     m_Y = AddAttributeRow(tr("Comp Y"));
     m_Z = AddAttributeRow(tr("Comp Z"));
+    ProposeColumns({m_X, m_Y, m_Z}, ColumnProposal::Compass, data);
 }
 
 int CompassAxesDialog::GetXIndex() const
@@ -205,9 +208,10 @@ DeadReckoningDialog::DeadReckoningDialog(DataSet* data, QWidget* parent)
     m_Construction->addItems({DRPathBuilder::GetConstructionName(0), DRPathBuilder::GetConstructionName(1)});
     m_Layout->addRow(tr("Lat / Long Option"), m_Construction);
     m_Heading = AddAttributeRow(tr("Heading Attribute"));
-    m_Heading->setCurrentIndex(data ? data->GetAttributeIndex(QStringLiteral("Heading")) : -1);
     m_Speed = AddAttributeRow(tr("Speed Attribute"));
-    m_Speed->setCurrentIndex(data ? data->GetAttributeIndex(QStringLiteral("Speed")) : -1);
+    ProposeColumns({m_Heading, m_Speed}, ColumnProposal::HeadingSpeed, data,
+                   {data ? data->GetAttributeIndex(QStringLiteral("Heading")) : -1,
+                    data ? data->GetAttributeIndex(QStringLiteral("Speed")) : -1});
     m_CorrectedSpeed = AddAttributeRow(tr("Corrected Speed"));
     m_CorrectedSpeed->addItem(tr("N/A"));
     m_CorrectedSpeed->setCurrentIndex(m_CorrectedSpeed->count() - 1); // "N/A" unless chosen
@@ -335,6 +339,8 @@ HeadingDialog::HeadingDialog(DataSet* data, QWidget* parent)
     m_X = AddAttributeRow(tr("X Comp"));
     m_Y = AddAttributeRow(tr("Y Comp"));
     m_Z = AddAttributeRow(tr("Z Comp"));
+    ProposeColumns({m_Pitch, m_Roll}, ColumnProposal::PitchRoll, data);
+    ProposeColumns({m_X, m_Y, m_Z}, ColumnProposal::Compass, data);
     m_Adjusted = new QCheckBox(this);
     m_Layout->addRow(tr("Orientation Adjusted"), m_Adjusted);
     m_Declination = AddSpinRow(tr("Declination Angle"), -180, 180, 0);
@@ -391,6 +397,8 @@ RotationDialog::RotationDialog(DataSet* data, QWidget* parent)
     m_Z = AddAttributeRow(tr("Z Att"));
     m_Pitch = AddAttributeRow(tr("Pitch"));
     m_Roll = AddAttributeRow(tr("Roll"));
+    ProposeColumns({m_X, m_Y, m_Z}, ColumnProposal::Acceleration, data);
+    ProposeColumns({m_Pitch, m_Roll}, ColumnProposal::PitchRoll, data);
     AddButtons(tr("Compute"));
 }
 

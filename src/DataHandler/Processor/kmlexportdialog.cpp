@@ -1,6 +1,7 @@
 #include "kmlexportdialog.h"
 
 #include "Common/modalseam.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -39,6 +40,7 @@ KMLExportDialog::KMLExportDialog(DataSet* dataSet, QWidget* parent)
     m_Longitude = new QComboBox(this);
     m_Longitude->addItems(names);
     layout->addRow(tr("Longitude Attribute"), m_Longitude);
+    ProposeColumns({m_Latitude, m_Longitude}, ColumnProposal::Position, dataSet);
     m_SamplingRate = new QSpinBox(this);
     // A step of 0 would never reach the end of the rows.
     m_SamplingRate->setRange(1, 99);

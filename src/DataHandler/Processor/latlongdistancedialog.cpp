@@ -1,5 +1,7 @@
 #include "latlongdistancedialog.h"
 
+#include "DataHandler/columnproposal.h"
+
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -26,6 +28,8 @@ LatLongDistanceDialog::LatLongDistanceDialog(DataSet* dataSet, QWidget* parent)
         m_Combos[i]->addItems(names);
         layout->addRow(labels[i], m_Combos[i]);
     }
+    ProposeColumns({m_Combos[0], m_Combos[1]}, ColumnProposal::Position, dataSet, {}, QStringLiteral("gps"));
+    ProposeColumns({m_Combos[2], m_Combos[3]}, ColumnProposal::Position, dataSet, {}, QStringLiteral("dr"));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* compute = buttons->addButton(tr("Compute"), QDialogButtonBox::ActionRole);

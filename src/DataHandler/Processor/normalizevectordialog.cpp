@@ -1,5 +1,7 @@
 #include "normalizevectordialog.h"
 
+#include "DataHandler/columnproposal.h"
+
 #include <QComboBox>
 
 NormalizeVectorDialog::NormalizeVectorDialog(DataSet* data, QWidget* parent)
@@ -9,6 +11,7 @@ NormalizeVectorDialog::NormalizeVectorDialog(DataSet* data, QWidget* parent)
     m_XCombo = AddAttributeRow(tr("X Att"));
     m_YCombo = AddAttributeRow(tr("Y Att"));
     m_ZCombo = AddAttributeRow(tr("Z Att"));
+    ProposeColumns({m_XCombo, m_YCombo, m_ZCombo}, ColumnProposal::Acceleration, data);
     AddButtons(tr("Compute"));
 }
 

@@ -1,5 +1,7 @@
 #include "odbadialog.h"
 
+#include "DataHandler/columnproposal.h"
+
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -14,6 +16,7 @@ OdbaDialog::OdbaDialog(DataSet* data, QWidget* parent)
     m_XCombo = AddAttributeRow(tr("X Acc: "));
     m_YCombo = AddAttributeRow(tr("Y Acc: "));
     m_ZCombo = AddAttributeRow(tr("Z Acc: "));
+    ProposeColumns({m_XCombo, m_YCombo, m_ZCombo}, ColumnProposal::Acceleration, data);
     // The static acceleration is smoothed over two seconds of samples, as for
     // VeDBA in the dead-reckoning wizard.
     const int rate = data ? data->GetSamplingRate() : 40;

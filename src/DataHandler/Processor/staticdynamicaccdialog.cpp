@@ -1,5 +1,7 @@
 #include "staticdynamicaccdialog.h"
 
+#include "DataHandler/columnproposal.h"
+
 #include <QComboBox>
 #include <QSpinBox>
 
@@ -11,6 +13,7 @@ StaticDynamicAccDialog::StaticDynamicAccDialog(DataSet* data, QWidget* parent)
     m_XCombo = AddAttributeRow(tr("X Acc: "));
     m_YCombo = AddAttributeRow(tr("Y Acc: "));
     m_ZCombo = AddAttributeRow(tr("Z Acc: "));
+    ProposeColumns({m_XCombo, m_YCombo, m_ZCombo}, ColumnProposal::Acceleration, data);
     m_WindowSpin = AddSpinRow(tr("Window Size"), 1, 99, 32);
     AddButtons(tr("Compute"));
 }

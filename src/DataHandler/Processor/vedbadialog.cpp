@@ -1,5 +1,7 @@
 #include "vedbadialog.h"
 
+#include "DataHandler/columnproposal.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -11,6 +13,7 @@ VedbaDialog::VedbaDialog(DataSet* data, QWidget* parent)
     m_XCombo = AddAttributeRow(tr("Dynamic X Acc: "));
     m_YCombo = AddAttributeRow(tr("Dynamic Y Acc: "));
     m_ZCombo = AddAttributeRow(tr("Dynamic Z Acc: "));
+    ProposeColumns({m_XCombo, m_YCombo, m_ZCombo}, ColumnProposal::Acceleration, data, {}, QStringLiteral("dynamic"));
     AddNameRow();
     AddButtons(tr("Compute"));
 }

@@ -9,6 +9,7 @@
 #include "attributenamedialog.h"
 #include "headernamedialog.h"
 
+#include <QDir>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -246,7 +247,7 @@ void FileSpecificationPage::headerClicked(int id)
 
 void FileSpecificationPage::locateFile()
 {
-    const QString path = ModalSeam::GetOpenFileName(this, QStringLiteral("Locate file"), QStringLiteral("/home"),
+    const QString path = ModalSeam::GetOpenFileName(this, QStringLiteral("Locate file"), QDir::homePath(),
                                                     QStringLiteral("Text file (*)"));
     if (!path.isEmpty())
         m_FilePath->setText(path);

@@ -1,5 +1,7 @@
 #include "pathcorrectiondialog.h"
 
+#include "DataHandler/columnproposal.h"
+
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/progressdialogreporter.h"
@@ -79,10 +81,10 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     m_Construction->addItems({DRPathBuilder::GetConstructionName(0), DRPathBuilder::GetConstructionName(1)});
     m_Speed = new QComboBox(drBox);
     m_Speed->addItems(names);
-    m_Speed->setCurrentIndex(names.indexOf(QStringLiteral("Speed")));
     m_Heading = new QComboBox(drBox);
     m_Heading->addItems(names);
-    m_Heading->setCurrentIndex(names.indexOf(QStringLiteral("Heading")));
+    ProposeColumns({m_Heading, m_Speed}, ColumnProposal::HeadingSpeed, m_DataSet,
+                   {names.indexOf(QStringLiteral("Heading")), names.indexOf(QStringLiteral("Speed"))});
     m_HeadingOffset = PathCorrectionDouble(-360.0, 360.0, drBox);
     m_SpeedCoefficient = PathCorrectionDouble(-4.0, 4.0, drBox);
     m_StartIndex = new QSpinBox(drBox);

@@ -8,6 +8,7 @@
 #include "Visualizers/CrystalBall/glcrystalball.h"
 #include "Visualizers/CrystalBall/sphereattributedialog.h"
 
+#include <QAction>
 #include <QProgressDialog>
 
 namespace CrystalBallWindows {
@@ -27,6 +28,12 @@ CrystalBallWidget* Create(DataSet* data, CutCollection* cuts, QWidget* dialogPar
     auto busy = BusyDialog::Show(dialogParent, rows, QObject::tr("Crystal Ball"),
                                  QObject::tr("Computing the spherical plot and histogram..."));
     window->ComputeVisualisation();
+    // With every layer hidden the ball shows an empty sphere: the window
+    // opens with its points in sight, and the menu shows the layer checked.
+    if (QAction* points = window->GetLayerAction(QStringLiteral("Spherical Plot"))) {
+        if (!window->GetCrystalBall()->IsLayerShown(0))
+            points->trigger();
+    }
     if (from >= 0 && from < to && to <= rows)
         window->GetCrystalBall()->SetRange(from, to);
     return window;

@@ -1,5 +1,6 @@
 #include "sphereattributedialog.h"
 
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@ SphereAttributeDialog::SphereAttributeDialog(DataSet* data, QWidget* parent)
         m_Combos[i]->addItems(names);
         form->addRow(tr(rows[i]), m_Combos[i]);
     }
+    ProposeColumns({m_Combos[0], m_Combos[1], m_Combos[2]}, ColumnProposal::Acceleration, data);
     auto* buttons = new QDialogButtonBox();
     buttons->addButton(m_Done, QDialogButtonBox::ActionRole);
     buttons->addButton(m_Cancel, QDialogButtonBox::ActionRole);

@@ -1,5 +1,6 @@
 #include "columnpairdialog.h"
 
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 
 ColumnPairDialog::ColumnPairDialog(DataSet* dataSet, const QString& heading, const QString& firstLabel,
-                                   const QString& secondLabel, QWidget* parent)
+                                   const QString& secondLabel, ColumnProposal::Kind kind, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(tr("Dead Reckoning Parameters"));
@@ -25,6 +26,7 @@ ColumnPairDialog::ColumnPairDialog(DataSet* dataSet, const QString& heading, con
     m_Second = new QComboBox(this);
     m_Second->addItems(names);
     layout->addRow(secondLabel, m_Second);
+    ProposeColumns({m_First, m_Second}, kind, dataSet);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* done = buttons->addButton(tr("Done"), QDialogButtonBox::ActionRole);

@@ -1,6 +1,8 @@
 #ifndef COLUMNPAIRDIALOG_H
 #define COLUMNPAIRDIALOG_H
 
+#include "DataHandler/columnproposal.h"
+
 #include <QDialog>
 
 class DataSet;
@@ -13,8 +15,9 @@ class ColumnPairDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The combos propose the columns that `kind` names (ColumnProposal).
     ColumnPairDialog(DataSet* dataSet, const QString& heading, const QString& firstLabel,
-                     const QString& secondLabel, QWidget* parent = nullptr);
+                     const QString& secondLabel, ColumnProposal::Kind kind, QWidget* parent = nullptr);
 
     // The chosen column indexes (-1 for an empty combo).
     int GetFirstAttribute() const;

@@ -1,6 +1,7 @@
 #include "latlongparamsdialog.h"
 
 LatLongParamsDialog::LatLongParamsDialog(DataSet* dataSet, QWidget* parent)
-    : ColumnPairDialog(dataSet, tr("Latitude Longitude Parameters"), tr("Latitude Attribute"), tr("Longitude Attribute"), parent)
+    : ColumnPairDialog(dataSet, tr("Latitude Longitude Parameters"), tr("Latitude Attribute"), tr("Longitude Attribute"),
+                       ColumnProposal::Position, parent)
 {
 }

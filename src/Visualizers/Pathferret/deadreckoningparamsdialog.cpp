@@ -1,6 +1,7 @@
 #include "deadreckoningparamsdialog.h"
 
 DeadReckoningParamsDialog::DeadReckoningParamsDialog(DataSet* dataSet, QWidget* parent)
-    : ColumnPairDialog(dataSet, tr("Dead Reckoning Parameters"), tr("Heading Attribute"), tr("Speed Attribute"), parent)
+    : ColumnPairDialog(dataSet, tr("Dead Reckoning Parameters"), tr("Heading Attribute"), tr("Speed Attribute"),
+                       ColumnProposal::HeadingSpeed, parent)
 {
 }

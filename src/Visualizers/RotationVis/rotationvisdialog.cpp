@@ -1,5 +1,6 @@
 #include "rotationvisdialog.h"
 
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@ RotationVisDialog::RotationVisDialog(DataSet* dataSet, QWidget* parent)
     m_Roll = new QComboBox(this);
     m_Roll->addItems(names);
     layout->addRow(tr("Roll"), m_Roll);
+    ProposeColumns({m_Pitch, m_Roll}, ColumnProposal::PitchRoll, dataSet);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* compute = buttons->addButton(tr("Compute"), QDialogButtonBox::ActionRole);

@@ -1,0 +1,56 @@
+#ifndef COLUMNPROPOSAL_H
+#define COLUMNPROPOSAL_H
+
+#include <QStringList>
+#include <QVector>
+
+class DataSet;
+class QComboBox;
+
+// What a chooser of several columns proposes before the user picks: the
+// columns whose names say what the boxes ask for ("Acc_X", "Acc_Y", "Acc_Z";
+// "GPS_Latitude", "GPS_Longitude"; "Pitch", "Roll"), distinct from each
+// other. A chooser that proposed the first column in every box would show a
+// diagonal, a point or an empty map until the user corrected every box.
+//
+// Names are compared without regard to case and separators between a stem
+// and an axis letter ("Acc_X", "acc x", "AccX"). Where several families
+// match, one holding the caller's preferred word comes first ("dynamic":
+// "Dynamic X Acc"; "gps": "GPS_Latitude"), then the plain one ("Acc_X"
+// before "Acc_X_Cor"), then the first one in column order. Without a complete family nothing is proposed
+// and the chooser keeps its own default.
+class ColumnProposal
+{
+public:
+    enum Kind {
+        Acceleration, // x, y, z of the accelerometer
+        Compass,      // x, y, z of the magnetometer
+        Position,     // latitude, longitude
+        PitchRoll,    // pitch, roll
+        HeadingSpeed, // heading, speed
+    };
+
+    // Number of boxes of a chooser of this kind (3 or 2).
+    static int SlotCount(Kind kind);
+
+    // The proposed column index for every box, or an empty list when the
+    // names hold no complete, distinct set.
+    static QVector<int> Match(Kind kind, const QStringList& names, const QString& preferredWord = QString());
+
+    // Match, or `fallback` where the names say nothing: one index per box,
+    // -1 for none; a shorter list is filled with 0, the first column, which
+    // also replaces an index past the columns. Every index is -1 for a data
+    // set without columns.
+    static QVector<int> Propose(Kind kind, const QStringList& names, const QVector<int>& fallback = {},
+                                const QString& preferredWord = QString());
+    static QVector<int> Propose(Kind kind, const DataSet* data, const QVector<int>& fallback = {},
+                                const QString& preferredWord = QString());
+};
+
+// Sets the current entries of a chooser's combo boxes (each listing the
+// attribute names in column order) to the proposal. (UI code:
+// columnproposalui.cpp.)
+void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
+                    const QVector<int>& fallback = {}, const QString& preferredWord = QString());
+
+#endif // COLUMNPROPOSAL_H

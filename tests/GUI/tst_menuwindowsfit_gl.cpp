@@ -1,0 +1,279 @@
+// Every window the menus open on the example file, at a screen of 1100 by
+// 800: it lies within the free area with its frame, no button, check box or
+// label is cut, its title fits its title bar, and the entry changed
+// something or said why not. The choosers on the way propose the example's
+// own columns.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "Common/windowfit.h"
+#include "DataHandler/dataset.h"
+#include "GUI/mainwindow.h"
+#include "Visualizers/CrystalBall/crystalballwidget.h"
+#include "Visualizers/CrystalBall/glcrystalball.h"
+#include "Visualizers/CrystalBall/sphereattributedialog.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QRect kScreen(0, 0, 1100, 800);
+
+// Why a shown window does not fit the free area or cuts a text; empty when
+// it is fine.
+QStringList FitProblems(QWidget* window)
+{
+    QStringList problems;
+    const QString name = window->windowTitle().isEmpty() ? window->metaObject()->className() : window->windowTitle();
+    const QSize extra = WindowFit::FrameExtra(window);
+    const QRect frame(window->pos(), window->size() + extra);
+    if (!kScreen.contains(frame))
+        problems << QStringLiteral("%1: frame %2,%3 %4x%5 leaves the screen")
+                        .arg(name)
+                        .arg(frame.x())
+                        .arg(frame.y())
+                        .arg(frame.width())
+                        .arg(frame.height());
+    if (WindowFit::TitleWidth(window) > frame.width())
+        problems << QStringLiteral("%1: title cut").arg(name);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty() || qobject_cast<QToolButton*>(button))
+            continue;
+        if (button->width() < button->minimumSizeHint().width())
+            problems << QStringLiteral("%1: \"%2\" cut (%3 < %4)")
+                            .arg(name, button->text())
+                            .arg(button->width())
+                            .arg(button->minimumSizeHint().width());
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap())
+            continue;
+        if (label->width() < label->minimumSizeHint().width())
+            problems << QStringLiteral("%1: label \"%2\" cut").arg(name, label->text());
+    }
+    return problems;
+}
+
+QSet<QWidget*> ShownTopLevels()
+{
+    QSet<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && !qobject_cast<QMenu*>(widget))
+            shown.insert(widget);
+    return shown;
+}
+
+} // namespace
+
+class TestMenuWindowsFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void mainWindowShowsItsStatusBar();
+    void everyEntryFitsAndSaysSomething_data();
+    void everyEntryFitsAndSaysSomething();
+    void choosersProposeTheExampleColumns();
+    void crystalBallOpensWithItsPointsShown();
+    void errorBoxesHoldTheirText_data();
+    void errorBoxesHoldTheirText();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_Dir;
+};
+
+void TestMenuWindowsFit::initTestCase()
+{
+    WindowFit::SetFreeArea(kScreen);
+}
+
+void TestMenuWindowsFit::cleanupTestCase()
+{
+    WindowFit::SetFreeArea(QRect());
+}
+
+void TestMenuWindowsFit::init()
+{
+    m_Dir = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(m_Dir->path());
+    ModalSeam::SetTestMode(true);
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestMenuWindowsFit::mainWindowShowsItsStatusBar()
+{
+    MainWindow w;
+    WindowFit::Fit(&w); // as the program's start does
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    QCOMPARE(FitProblems(&w), QStringList());
+    QVERIFY(w.statusBar()->isVisible());
+    const QPoint bottom = w.statusBar()->mapTo(&w, QPoint(0, w.statusBar()->height()));
+    QVERIFY(w.pos().y() + WindowFit::FrameExtra(&w).height() + bottom.y() <= kScreen.bottom() + 1);
+}
+
+void TestMenuWindowsFit::everyEntryFitsAndSaysSomething_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("checkFit");
+    // The path views and the dead-reckoning wizard size themselves.
+    for (const char* entry : {"Crystal Ball",
+                              "Chartleaf",
+                              "Parallel Coordinates",
+                              "Rotation Vis (Pitch / Roll)",
+                              "Temporal Data Inspector",
+                              "Temporal Lens Study",
+                              "Attribute Pixel Plot",
+                              "Add Template",
+                              "Merge Labels",
+                              "Data Table",
+                              "Ground Truith Comparision",
+                              "Motif Finder",
+                              "Motif Finder (Grammar Induction)",
+                              "Motif Finder (Correlation Induction)",
+                              "Import Video",
+                              "Axes Settings",
+                              "Template Database",
+                              "About",
+                              "Import Project",
+                              "Export Project",
+                              "Export Label Summary",
+                              "Save Data File"})
+        QTest::newRow(entry) << QString(entry) << true;
+    for (const char* entry : {"Path View (Map)", "Behavior Geo-Map", "Dead Reckoning (Space Time Cube)",
+                              "Dead Reckoning 3-D", "Dead Reckoning Wizard"})
+        QTest::newRow(entry) << QString(entry) << false;
+}
+
+void TestMenuWindowsFit::everyEntryFitsAndSaysSomething()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, checkFit);
+    TestSupport::PatternDatabaseSandbox database;
+    QVERIFY(database.Open());
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    QAction* action = w.FindAction(entry);
+    QVERIFY2(action && action->isEnabled(), qPrintable(entry));
+
+    QStringList problems;
+    int dialogs = 0;
+    // Every dialog on the way is shown, checked, and accepted as proposed.
+    for (int i = 0; i < 3; ++i) {
+        ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+            ++dialogs;
+            dialog->show();
+            (void)QTest::qWaitForWindowExposed(dialog);
+            if (checkFit)
+                problems << FitProblems(dialog);
+            dialog->hide();
+            return int(QDialog::Accepted);
+        });
+    }
+    const QSet<QWidget*> before = ShownTopLevels();
+    const int asked = ModalSeam::AskedQuestions().size();
+    w.statusBar()->clearMessage();
+    action->trigger();
+    QApplication::processEvents();
+    ModalSeam::ClearAnswers();
+
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* window : ShownTopLevels() - before) {
+        opened << window;
+        (void)QTest::qWaitForWindowExposed(window);
+        if (checkFit)
+            problems << FitProblems(window);
+    }
+    const bool said = !opened.isEmpty() || ModalSeam::AskedQuestions().size() > asked
+                      || !ErrorReporter::Shown().isEmpty() || !w.statusBar()->currentMessage().isEmpty();
+    QVERIFY2(said, qPrintable(entry + " did nothing and said nothing"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    for (const QPointer<QWidget>& window : opened)
+        if (window)
+            window->close();
+}
+
+void TestMenuWindowsFit::choosersProposeTheExampleColumns()
+{
+    MainWindow w;
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    QStringList chosen;
+    ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+        for (QComboBox* box : dialog->findChildren<QComboBox*>())
+            chosen << box->currentText();
+        return int(QDialog::Rejected);
+    });
+    w.FindAction("Crystal Ball")->trigger();
+    QCOMPARE(chosen, QStringList({"Acc_X", "Acc_Y", "Acc_Z"}));
+
+    chosen.clear();
+    ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+        for (QComboBox* box : dialog->findChildren<QComboBox*>())
+            chosen << box->currentText();
+        return int(QDialog::Rejected);
+    });
+    w.FindAction("Sharp Transitions")->trigger(); // the local variance cut
+    QCOMPARE(chosen.mid(0, 3), QStringList({"Acc_X", "Acc_Y", "Acc_Z"}));
+}
+
+void TestMenuWindowsFit::crystalBallOpensWithItsPointsShown()
+{
+    MainWindow w;
+    w.show();
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    ModalSeam::PushAnswer(int(QDialog::Accepted));
+    const QSet<QWidget*> before = ShownTopLevels();
+    w.FindAction("Crystal Ball")->trigger();
+    CrystalBallWidget* ball = nullptr;
+    for (QWidget* window : ShownTopLevels() - before)
+        ball = ball ? ball : qobject_cast<CrystalBallWidget*>(window);
+    QVERIFY(ball);
+    QVERIFY(ball->GetCrystalBall()->IsLayerShown(0));
+    QVERIFY(ball->GetLayerAction("Spherical Plot")->isChecked());
+    QVERIFY(!ball->GetCrystalBall()->IsLayerShown(1));
+    ball->close();
+}
+
+void TestMenuWindowsFit::errorBoxesHoldTheirText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << "No data set found";
+    QTest::newRow("sentence") << "Error reading file: The file /home/someone/data/tags/2026/march/bird-7.txt "
+                                 "holds no data row that could be read as numbers.";
+    QTest::newRow("lines") << "Error writing file: line one\nline two\nline three\nline four\nline five";
+}
+
+void TestMenuWindowsFit::errorBoxesHoldTheirText()
+{
+    QFETCH(QString, text);
+    const QFontMetrics metrics(QApplication::font());
+    const QSize size = ErrorReporter::MessageSize(metrics, text);
+    // The box's text area (its width less the icon and margins) holds every
+    // line, wrapped at word boundaries, within the box's height less its
+    // button row and check box.
+    const int area = size.width() - 110;
+    const QRect needed = metrics.boundingRect(QRect(0, 0, area - 24, 10000), Qt::TextWordWrap, text);
+    QVERIFY2(needed.height() <= size.height() - 130, qPrintable(QString::number(needed.height())));
+    QVERIFY(size.width() <= 710 && size.height() < kScreen.height());
+}
+
+KELVORA_TEST_MAIN(TestMenuWindowsFit)
+#include "tst_menuwindowsfit_gl.moc"
