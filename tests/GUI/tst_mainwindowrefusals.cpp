@@ -7,7 +7,7 @@
 #include "Common/modalseam.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/kmlexportdialog.h"
+#include "DataHandler/Processor/kmlexportdialog.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/axessettingsdialog.h"
 #include "GUI/cuttablelineplotwidget.h"
