@@ -224,15 +224,21 @@ void EllipseCompassCorrectionPage::importMatrixFile()
     m_FittedColumns = {{-1, -1, -1}};
 }
 
+bool EllipseCompassCorrectionPage::AskExportFile(std::array<int, 3>& columns, QString& file)
+{
+    if (!ChosenColumns(columns)) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
+        return false;
+    }
+    file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
+    return !file.isEmpty();
+}
+
 void EllipseCompassCorrectionPage::exportCompassValues()
 {
     std::array<int, 3> columns;
-    if (!ChosenColumns(columns)) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
-        return;
-    }
-    const QString file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
-    if (file.isEmpty())
+    QString file;
+    if (!AskExportFile(columns, file))
         return;
     DataSet* data = GetDataSet();
     QString error;
@@ -246,12 +252,8 @@ void EllipseCompassCorrectionPage::exportCompassPostValues()
     if (!m_Matrix)
         return;
     std::array<int, 3> columns;
-    if (!ChosenColumns(columns)) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
-        return;
-    }
-    const QString file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
-    if (file.isEmpty())
+    QString file;
+    if (!AskExportFile(columns, file))
         return;
     DataSet* data = GetDataSet();
     const int n = data->GetItemCount();

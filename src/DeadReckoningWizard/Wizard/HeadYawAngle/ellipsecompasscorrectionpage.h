@@ -68,6 +68,9 @@ protected:
 private:
     // The three chosen columns, or false when one is not a column any more.
     bool ChosenColumns(std::array<int, 3>& columns) const;
+    // The chosen compass columns and the file an export writes; false (a
+    // refusal shown, or the file dialog cancelled) when there is none.
+    bool AskExportFile(std::array<int, 3>& columns, QString& file);
 
     ZoomWidget* m_ZoomWidget = nullptr;
     QScrollArea* m_ScrollArea = nullptr;

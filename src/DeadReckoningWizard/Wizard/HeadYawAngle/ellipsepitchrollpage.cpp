@@ -3,7 +3,6 @@
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "Visualizers/Utilities/zoomwidget.h"
@@ -106,11 +105,8 @@ bool EllipsePitchRollPage::validatePage()
     std::vector<double> x(data->GetColumnData(columns[0]), data->GetColumnData(columns[0]) + n);
     std::vector<double> y(data->GetColumnData(columns[1]), data->GetColumnData(columns[1]) + n);
     std::vector<double> z(data->GetColumnData(columns[2]), data->GetColumnData(columns[2]) + n);
-    DRDataProcessor::TiltCorrection(m_Pitch.data(), m_Roll.data(), x.data(), y.data(), z.data(), n, 0);
-    std::vector<double> heading(static_cast<size_t>(n));
-    DRDataProcessor::HeadingAngles(x.data(), y.data(), n, heading.data());
     QString error;
-    if (!DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(heading), &error)) {
+    if (!DRDataProcessor::WriteLevelledHeading(data, m_Pitch.data(), m_Roll.data(), x, y, z, &error)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
