@@ -2,7 +2,6 @@
 #define HEADANGLECOLLECTION_H
 
 #include <QList>
-#include <memory>
 
 // One head-pitch calibration sample: a stretch of rows [from, to) that the
 // user marked on the smoothed pitch curve, the mean pitch over it and the
@@ -29,29 +28,48 @@ private:
     int m_To = 0;
 };
 
-// The head-pitch samples of one calibration run, in the order they were
-// added. The collection owns its samples and frees them when it is
-// destroyed; nothing removes or reorders them, a run replaces the whole
-// collection. Indices outside the list give null rather than a read outside it.
-class HeadAngleCollection
+// The samples of one calibration run, in the order they were added. The
+// list owns its samples and frees them when it is destroyed; nothing
+// reorders them. Indices outside the list give null rather than a read
+// outside it. The head-pitch and head-yaw collections are this list of their
+// own sample kind.
+template <class Sample>
+class CalibrationSampleList
 {
 public:
-    HeadAngleCollection();
-    ~HeadAngleCollection();
+    CalibrationSampleList() = default;
+    ~CalibrationSampleList() { qDeleteAll(m_Samples); }
 
-    HeadAngleCollection(const HeadAngleCollection&) = delete;
-    HeadAngleCollection& operator=(const HeadAngleCollection&) = delete;
+    CalibrationSampleList(const CalibrationSampleList&) = delete;
+    CalibrationSampleList& operator=(const CalibrationSampleList&) = delete;
 
     // Takes ownership; null is ignored.
-    void AddSample(HeadAngleSample* sample);
-    int GetSampleCount() const { return m_Samples->size(); }
-    HeadAngleSample* GetSample(int i) const;
+    void AddSample(Sample* sample)
+    {
+        if (sample)
+            m_Samples.append(sample);
+    }
+    int GetSampleCount() const { return m_Samples.size(); }
+    Sample* GetSample(int i) const { return i >= 0 && i < m_Samples.size() ? m_Samples.at(i) : nullptr; }
     // Null for an empty collection.
-    HeadAngleSample* GetFirstSample() const;
-    HeadAngleSample* GetLastSample() const;
+    Sample* GetFirstSample() const { return m_Samples.isEmpty() ? nullptr : m_Samples.first(); }
+    Sample* GetLastSample() const { return m_Samples.isEmpty() ? nullptr : m_Samples.last(); }
+
+protected:
+    // Frees every sample.
+    void ClearSamples()
+    {
+        qDeleteAll(m_Samples);
+        m_Samples.clear();
+    }
 
 private:
-    std::unique_ptr<QList<HeadAngleSample*>> m_Samples;
+    QList<Sample*> m_Samples;
 };
+
+// The head-pitch samples of one calibration run; nothing removes them, a run
+// replaces the whole collection.
+class HeadAngleCollection : public CalibrationSampleList<HeadAngleSample>
+{};
 
 #endif // HEADANGLECOLLECTION_H

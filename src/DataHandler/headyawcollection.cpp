@@ -12,84 +12,57 @@ void HeadYawCalibration::SetFlatRange(int from, int to)
     m_FlatTo = to;
 }
 
+namespace {
+
+void ReadTriple(const double (&from)[3], double& x, double& y, double& z)
+{
+    x = from[0];
+    y = from[1];
+    z = from[2];
+}
+
+void WriteTriple(double (&to)[3], double x, double y, double z)
+{
+    to[0] = x;
+    to[1] = y;
+    to[2] = z;
+}
+
+} // namespace
+
 void HeadYawCalibration::GetOffset(double& x, double& y, double& z) const
 {
-    x = m_Offset[0];
-    y = m_Offset[1];
-    z = m_Offset[2];
+    ReadTriple(m_Offset, x, y, z);
 }
 
 void HeadYawCalibration::SetOffset(double x, double y, double z)
 {
-    m_Offset[0] = x;
-    m_Offset[1] = y;
-    m_Offset[2] = z;
+    WriteTriple(m_Offset, x, y, z);
 }
 
 void HeadYawCalibration::GetMin(double& x, double& y, double& z) const
 {
-    x = m_Min[0];
-    y = m_Min[1];
-    z = m_Min[2];
+    ReadTriple(m_Min, x, y, z);
 }
 
 void HeadYawCalibration::SetMin(double x, double y, double z)
 {
-    m_Min[0] = x;
-    m_Min[1] = y;
-    m_Min[2] = z;
+    WriteTriple(m_Min, x, y, z);
 }
 
 void HeadYawCalibration::GetMax(double& x, double& y, double& z) const
 {
-    x = m_Max[0];
-    y = m_Max[1];
-    z = m_Max[2];
+    ReadTriple(m_Max, x, y, z);
 }
 
 void HeadYawCalibration::SetMax(double x, double y, double z)
 {
-    m_Max[0] = x;
-    m_Max[1] = y;
-    m_Max[2] = z;
+    WriteTriple(m_Max, x, y, z);
 }
 
 HeadYawCollection::HeadYawCollection()
-    : m_Samples(new QList<HeadYawSample*>())
-    , m_Calibration(new HeadYawCalibration())
+    : m_Calibration(new HeadYawCalibration())
 {
-}
-
-HeadYawCollection::~HeadYawCollection()
-{
-    qDeleteAll(*m_Samples);
-}
-
-void HeadYawCollection::AddSample(HeadYawSample* sample)
-{
-    if (sample)
-        m_Samples->append(sample);
-}
-
-void HeadYawCollection::ClearSamples()
-{
-    qDeleteAll(*m_Samples);
-    m_Samples->clear();
-}
-
-HeadYawSample* HeadYawCollection::GetSample(int i) const
-{
-    return i >= 0 && i < m_Samples->size() ? m_Samples->at(i) : nullptr;
-}
-
-HeadYawSample* HeadYawCollection::GetFirstSample() const
-{
-    return m_Samples->isEmpty() ? nullptr : m_Samples->first();
-}
-
-HeadYawSample* HeadYawCollection::GetLastSample() const
-{
-    return m_Samples->isEmpty() ? nullptr : m_Samples->last();
 }
 
 void HeadYawCollection::GetCompassAttributes(int& x, int& y, int& z) const

@@ -1,35 +1,23 @@
 #ifndef HEADYAWCOLLECTION_H
 #define HEADYAWCOLLECTION_H
 
-#include <QList>
+#include "DataHandler/headanglecollection.h"
+
 #include <memory>
 
 // One head-yaw calibration sample: the rows [from, to) averaged on the
-// heading curve, their mean heading, that mean moved by a whole turn to lie
-// within 180 degrees of the represented angle, and the compass point the
-// user says the rows show (degrees, North 0 .. North-West 315). All 0 when new.
-class HeadYawSample
+// heading curve, their mean heading, the compass point the user says the
+// rows show (degrees, North 0 .. North-West 315) and, beside the fields of a
+// head-pitch sample, that mean moved by a whole turn to lie within 180
+// degrees of the represented angle. All 0 when new.
+class HeadYawSample : public HeadAngleSample
 {
 public:
-    HeadYawSample() = default;
-
-    double GetMeanAngle() const { return m_MeanAngle; }
-    void SetMeanAngle(double angle) { m_MeanAngle = angle; }
     double GetAdjustedMeanAngle() const { return m_AdjustedMeanAngle; }
     void SetAdjustedMeanAngle(double angle) { m_AdjustedMeanAngle = angle; }
-    double GetRepresentedAngle() const { return m_RepresentedAngle; }
-    void SetRepresentedAngle(double angle) { m_RepresentedAngle = angle; }
-    int GetFrom() const { return m_From; }
-    void SetFrom(int row) { m_From = row; }
-    int GetTo() const { return m_To; }
-    void SetTo(int row) { m_To = row; }
 
 private:
-    double m_MeanAngle = 0.0;
     double m_AdjustedMeanAngle = 0.0;
-    double m_RepresentedAngle = 0.0;
-    int m_From = 0;
-    int m_To = 0;
 };
 
 // The compass calibration: the rows where the tag was turned lying on its
@@ -77,29 +65,18 @@ private:
 };
 
 // The state the head-yaw pages and the heading mathematics share: the
-// calibration samples (owned, in the order added), the compass calibration
+// calibration samples (owned, in the order added, as a head-pitch run's), the compass calibration
 // (owned, one for the collection's whole life), the soft-iron switch, the
 // compass columns chosen for the heading and the pitch and roll series of
 // the heading pages. The pitch and roll arrays are borrowed: the page that
 // computed them frees them, never the collection.
-class HeadYawCollection
+class HeadYawCollection : public CalibrationSampleList<HeadYawSample>
 {
 public:
     HeadYawCollection();
-    ~HeadYawCollection();
 
-    HeadYawCollection(const HeadYawCollection&) = delete;
-    HeadYawCollection& operator=(const HeadYawCollection&) = delete;
-
-    // Takes ownership; null is ignored.
-    void AddSample(HeadYawSample* sample);
     // Frees every sample; everything else stays.
-    void ClearSamples();
-    // Null outside 0 .. count - 1 (first and last: for an empty collection).
-    HeadYawSample* GetSample(int i) const;
-    HeadYawSample* GetFirstSample() const;
-    HeadYawSample* GetLastSample() const;
-    int GetSampleCount() const { return m_Samples->size(); }
+    using CalibrationSampleList<HeadYawSample>::ClearSamples;
 
     HeadYawCalibration* GetCalibration() const { return m_Calibration.get(); }
 
@@ -114,7 +91,6 @@ public:
     void SetRoll(double* roll) { m_Roll = roll; }
 
 private:
-    std::unique_ptr<QList<HeadYawSample*>> m_Samples;
     std::unique_ptr<HeadYawCalibration> m_Calibration;
     bool m_SoftIron = false;
     int m_CompassX = -1;

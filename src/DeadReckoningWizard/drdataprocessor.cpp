@@ -1,16 +1,17 @@
 #include "drdataprocessor.h"
 
 #include "Common/mathconstants.h"
+#include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/runningsums.h"
-#include "DeadReckoningWizard/Numeric/ellipsoidfit.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DataHandler/headyawcollection.h"
+#include "DataHandler/runningsums.h"
+#include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/Numeric/ellipsoidfit.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelinstance.h"
-#include "CutHandler/cutsegment.h"
-#include "DataHandler/trackpath.h"
 
 #include <QDebug>
 
@@ -51,6 +52,23 @@ inline void UnitFloat(double a, double b, double c, float& ua, float& ub, float&
     uc = fc / length;
 }
 
+// Turns (a, z) by the angle whose sine over the (sFirst, gz) hypotenuse
+// takes the gravity direction into the plane of the other axis b, then
+// (b, z) by the angle of cosine cSecond and sine sSecond onto z.
+inline void TurnOntoZ(float sFirst, float gz, float cSecond, float sSecond, float& a, float& b, float& z)
+{
+    const float norm = std::sqrt(sFirst * sFirst + gz * gz);
+    const float sinFirst = norm > 0.0f ? sFirst / norm : 0.0f;
+    const float cosFirst = norm > 0.0f ? gz / norm : 1.0f;
+    const float a1 = cosFirst * a - sinFirst * z;
+    const float z1 = sinFirst * a + cosFirst * z;
+    const float b2 = cSecond * b - sSecond * z1;
+    const float z2 = sSecond * b + cSecond * z1;
+    a = a1;
+    b = b2;
+    z = z2;
+}
+
 // Levels one vector (see DRDataProcessor::TiltCorrection); p and r in
 // radians, mode 0 or 1 (modes 2 and 3 arrive here with negated angles).
 inline void LevelVector(float p, float r, bool aboutXFirst, float& x, float& y, float& z)
@@ -60,31 +78,10 @@ inline void LevelVector(float p, float r, bool aboutXFirst, float& x, float& y, 
     // z of the gravity direction (sin r, sin p, gz); 1 - sp^2 - sr^2 written
     // as cp^2 - sr^2 keeps its digits for small tilts.
     const float gz = std::sqrt(std::max(0.0f, cp * cp - sr * sr));
-    if (aboutXFirst) {
-        // Rx(p') takes g into the x-z plane, then Ry(-r) onto z.
-        const float norm = std::sqrt(sp * sp + gz * gz);
-        const float sinP = norm > 0.0f ? sp / norm : 0.0f;
-        const float cosP = norm > 0.0f ? gz / norm : 1.0f;
-        const float y1 = cosP * y - sinP * z;
-        const float z1 = sinP * y + cosP * z;
-        const float x2 = cr * x - sr * z1;
-        const float z2 = sr * x + cr * z1;
-        x = x2;
-        y = y1;
-        z = z2;
-    } else {
-        // Ry(-r') takes g into the y-z plane, then Rx(p) onto z.
-        const float norm = std::sqrt(sr * sr + gz * gz);
-        const float sinR = norm > 0.0f ? sr / norm : 0.0f;
-        const float cosR = norm > 0.0f ? gz / norm : 1.0f;
-        const float x1 = cosR * x - sinR * z;
-        const float z1 = sinR * x + cosR * z;
-        const float y2 = cp * y - sp * z1;
-        const float z2 = sp * y + cp * z1;
-        x = x1;
-        y = y2;
-        z = z2;
-    }
+    if (aboutXFirst)
+        TurnOntoZ(sp, gz, cr, sr, y, x, z); // Rx(p') takes g into the x-z plane, then Ry(-r) onto z.
+    else
+        TurnOntoZ(sr, gz, cp, sp, x, y, z); // Ry(-r') takes g into the y-z plane, then Rx(p) onto z.
 }
 
 // atan2(y, x) in degrees for x >= 0; atan of the quotient costs half of
@@ -278,6 +275,17 @@ void DRDataProcessor::HeadingAngles(const double* x, const double* y, int n, dou
 {
     for (int i = 0; i < n; ++i)
         out[i] = std::atan2(y[i], x[i]) * 180.0 / kPi;
+}
+
+bool DRDataProcessor::WriteLevelledHeading(DataSet* data, const double* pitch, const double* roll,
+                                           std::vector<double>& x, std::vector<double>& y, std::vector<double>& z,
+                                           QString* error)
+{
+    const int n = int(x.size());
+    TiltCorrection(pitch, roll, x.data(), y.data(), z.data(), n, 0);
+    std::vector<double> heading(static_cast<size_t>(n));
+    HeadingAngles(x.data(), y.data(), n, heading.data());
+    return DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(heading), error);
 }
 
 void DRDataProcessor::ApplySoftIron(double* x, double* y, int n, double angle, double ratio)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 class BehaviorLabel;
 class DataSet;
 class HeadYawCollection;
@@ -133,6 +135,12 @@ public:
                              double* out);
     // atan2(y, x) in degrees.
     static void HeadingAngles(const double* x, const double* y, int n, double* out);
+    // Levels the compass vectors (x, y, z), one a row, with pitch and roll
+    // (TiltCorrection, mode 0) and writes their heading atan2(y, x) in
+    // degrees as "Head_Yaw_Angle" (DRColumnWriter::Replace). False, with the
+    // data set unchanged and *error set, when the write is refused.
+    static bool WriteLevelledHeading(DataSet* data, const double* pitch, const double* roll, std::vector<double>& x,
+                                     std::vector<double>& y, std::vector<double>& z, QString* error);
     // Turns (x, y) by -angle (radians), scales x by ratio, turns back.
     static void ApplySoftIron(double* x, double* y, int n, double angle, double ratio);
 

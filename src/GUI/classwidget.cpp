@@ -10,6 +10,7 @@
 #include "GUI/behaviorclassstatisticswidget.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/cuttablelineplotwidget.h"
+#include "GUI/segmentviewspanel.h"
 #include "GUI/tableresultwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
@@ -52,39 +53,13 @@ QString TabText(const QString& name)
 
 ClassWidget::ClassWidget(QWidget* parent)
     : QWidget(parent)
-    , m_AttributeCombo(new QComboBox())
-    , m_Stack(new QStackedWidget())
-    , m_TableButton(new QRadioButton(tr("Sparkline Table")))
-    , m_OverlayButton(new QRadioButton(tr("Graph Overlay")))
-    , m_Overlay(new MultipleLinePlotWidget())
-    , m_Table(new TableResultWidget())
+    , m_Panel(new SegmentViewsPanel(tr("Classified Signals")))
+    , m_Overlay(m_Panel->GetOverlay())
+    , m_Table(m_Panel->GetTable())
 {
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(tr("Classified Signals"));
-    auto* groupLayout = new QVBoxLayout(group);
-    auto* form = new QFormLayout();
-    auto* radios = new QHBoxLayout();
-    m_TableButton->setChecked(true);
-    m_TableButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_OverlayButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    radios->addWidget(m_TableButton);
-    radios->addWidget(m_OverlayButton);
-    radios->addStretch();
-    form->addRow(tr("Layout"), radios);
-    m_AttributeCombo->setMaximumWidth(200);
-    form->addRow(tr("Attribute"), m_AttributeCombo);
-    groupLayout->addLayout(form);
-    m_Stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_Stack->addWidget(m_Table);
-    m_Stack->addWidget(m_Overlay);
-    groupLayout->addWidget(m_Stack);
-    layout->addWidget(group);
-
-    connect(m_TableButton, &QRadioButton::clicked, this, &ClassWidget::updateResultPlot);
-    connect(m_OverlayButton, &QRadioButton::clicked, this, &ClassWidget::updateResultPlot);
-    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &ClassWidget::changeAttribute);
+    layout->addWidget(m_Panel);
 
     m_Table->SetAcceptText(tr("Move"));
     connect(m_Table, &TableResultWidget::ShowSelected, this, &ClassWidget::ShowSelected);
@@ -115,13 +90,30 @@ void ClassWidget::SetCutCollection(CutCollection* cuts)
     m_Table->SetCutCollection(cuts);
 }
 
+QComboBox* ClassWidget::GetAttributeCombo() const
+{
+    return m_Panel->GetAttributeCombo();
+}
+
+QRadioButton* ClassWidget::GetTableButton() const
+{
+    return m_Panel->GetTableButton();
+}
+
+QRadioButton* ClassWidget::GetOverlayButton() const
+{
+    return m_Panel->GetOverlayButton();
+}
+
+QStackedWidget* ClassWidget::GetStack() const
+{
+    return m_Panel->GetStack();
+}
+
 void ClassWidget::SetDataSet(DataSet* data)
 {
     m_DataSet = data;
-    m_AttributeCombo->clear();
-    if (data)
-        for (int i = 0; i < data->GetAttributeCount(); ++i)
-            m_AttributeCombo->addItem(data->GetAttributeName(i));
+    m_Panel->ListAttributes(data);
     m_Overlay->SetDataSet(data);
     m_Table->SetDataSet(data);
 }
@@ -129,20 +121,12 @@ void ClassWidget::SetDataSet(DataSet* data)
 void ClassWidget::AddAttribute(const QString& name, int id)
 {
     Q_UNUSED(id) // combo positions follow the data set's attribute order
-    m_AttributeCombo->addItem(name);
-}
-
-int ClassWidget::CurrentAttribute() const
-{
-    return m_AttributeCombo->currentIndex();
+    m_Panel->AddAttribute(name);
 }
 
 void ClassWidget::AddViews(CutSegment* seg)
 {
-    const QColor colour = m_Label ? m_Label->GetColor() : QColor(Qt::black);
-    const int attribute = CurrentAttribute();
-    m_Overlay->AddLine(m_DataSet, seg, attribute, seg->GetStart(), seg->GetEnd(), colour);
-    m_Table->AddSegment(m_DataSet, seg, attribute, seg->GetStart(), seg->GetEnd(), colour);
+    m_Panel->AddSegment(m_DataSet, seg, m_Label ? m_Label->GetColor() : QColor(Qt::black));
 }
 
 void ClassWidget::addSegment(CutSegment* seg)
@@ -155,13 +139,11 @@ void ClassWidget::addSegment(CutSegment* seg)
 
 void ClassWidget::addSegments(QList<CutSegment*> segs)
 {
-    m_Table->SetBatch(true);
+    m_Panel->BeginBatch();
     for (CutSegment* seg : qAsConst(segs))
         if (seg)
             AddViews(seg);
-    m_Table->SetBatch(false);
-    m_Table->tableResized();
-    m_Overlay->RepaintCache();
+    m_Panel->EndBatch();
 }
 
 void ClassWidget::removeAndAddAll()
@@ -170,13 +152,11 @@ void ClassWidget::removeAndAddAll()
     m_Table->Clear();
     if (!m_Label)
         return;
-    m_Table->SetBatch(true);
+    m_Panel->BeginBatch();
     for (int i = 0; i < m_Label->GetLabelCount(); ++i)
         if (CutSegment* seg = m_Label->GetLabel(i)->GetCutSegment())
             AddViews(seg);
-    m_Table->SetBatch(false);
-    m_Table->tableResized();
-    m_Overlay->RepaintCache();
+    m_Panel->EndBatch();
 }
 
 void ClassWidget::rejectSegment(CutSegment* seg)
@@ -224,16 +204,12 @@ void ClassWidget::acceptSegment(CutSegment* seg)
 
 void ClassWidget::changeAttribute(int id)
 {
-    m_Table->SetAttribute(id);
-    m_Overlay->ChangeAttributeID(id);
+    m_Panel->changeAttribute(id);
 }
 
 void ClassWidget::updateResultPlot()
 {
-    if (m_TableButton->isChecked())
-        m_Stack->setCurrentWidget(m_Table);
-    else if (m_OverlayButton->isChecked())
-        m_Stack->setCurrentWidget(m_Overlay);
+    m_Panel->updateResultPlot();
 }
 
 void ClassWidget::dragEnterEvent(QDragEnterEvent* event)

@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class SegmentViewsPanel;
 class TableResultWidget;
 
 // One label tab: the segments of a behaviour label as a table of
@@ -45,10 +46,10 @@ public:
 
     TableResultWidget* GetTable() const { return m_Table; }
     MultipleLinePlotWidget* GetOverlay() const { return m_Overlay; }
-    QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
-    QRadioButton* GetTableButton() const { return m_TableButton; }
-    QRadioButton* GetOverlayButton() const { return m_OverlayButton; }
-    QStackedWidget* GetStack() const { return m_Stack; }
+    QComboBox* GetAttributeCombo() const;
+    QRadioButton* GetTableButton() const;
+    QRadioButton* GetOverlayButton() const;
+    QStackedWidget* GetStack() const;
 
 signals:
     void SegmentsUpdated();
@@ -76,17 +77,13 @@ protected:
 
 private:
     void AddViews(CutSegment* seg);
-    int CurrentAttribute() const;
     // The table or the overlay rejected a segment: it leaves the label
     // (unlabelled) and both views.
     void RejectFromView(CutSegment* seg);
     // The label dropped a segment: it leaves both views.
     void DropViews(CutSegment* seg);
 
-    QComboBox* m_AttributeCombo;
-    QStackedWidget* m_Stack;
-    QRadioButton* m_TableButton;
-    QRadioButton* m_OverlayButton;
+    SegmentViewsPanel* m_Panel;
     DataSet* m_DataSet = nullptr;
     MultipleLinePlotWidget* m_Overlay;
     TableResultWidget* m_Table;

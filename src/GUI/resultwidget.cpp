@@ -11,6 +11,7 @@
 #include "DataMiningTools/ThresholdWizard/thresholdwizard.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/resultsearchoptiondialog.h"
+#include "GUI/segmentviewspanel.h"
 #include "GUI/tableresultwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
@@ -90,12 +91,9 @@ QString ResultWidget::SearchToolName(SearchTool tool)
 ResultWidget::ResultWidget(QWidget* parent)
     : QFrame(parent)
     , m_ToolBar(new QToolBar(tr("Search Tools")))
-    , m_AttributeCombo(new QComboBox())
-    , m_Stack(new QStackedWidget())
-    , m_Table(new TableResultWidget())
-    , m_Overlay(new MultipleLinePlotWidget())
-    , m_TableButton(new QRadioButton(tr("Sparkline Table")))
-    , m_OverlayButton(new QRadioButton(tr("Graph Overlay")))
+    , m_Panel(new SegmentViewsPanel(tr("Results")))
+    , m_Table(m_Panel->GetTable())
+    , m_Overlay(m_Panel->GetOverlay())
     , m_MoveSelected(new QPushButton(tr("Move Selected")))
     , m_MoveAll(new QPushButton(tr("Move All")))
     , m_RemoveAll(new QPushButton(tr("Remove All")))
@@ -125,28 +123,6 @@ ResultWidget::ResultWidget(QWidget* parent)
     m_ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(m_ToolBar);
 
-    auto* group = new QGroupBox(tr("Results"));
-    auto* groupLayout = new QVBoxLayout(group);
-    auto* form = new QFormLayout();
-    auto* radios = new QHBoxLayout();
-    m_TableButton->setChecked(true);
-    m_TableButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_OverlayButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    radios->addWidget(m_TableButton);
-    radios->addWidget(m_OverlayButton);
-    radios->addStretch();
-    form->addRow(tr("Layout"), radios);
-    m_AttributeCombo->setMaximumWidth(200);
-    form->addRow(tr("Attribute"), m_AttributeCombo);
-    groupLayout->addLayout(form);
-    connect(m_TableButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
-    connect(m_OverlayButton, &QRadioButton::clicked, this, &ResultWidget::updateResultPlot);
-    connect(m_AttributeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &ResultWidget::changeAttribute);
-
-    m_Stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_Stack->addWidget(m_Table);
-    m_Stack->addWidget(m_Overlay);
-    groupLayout->addWidget(m_Stack);
     m_Table->SetAcceptText(tr("Accept"));
     connect(m_Table, &TableResultWidget::SegmentRejected, this, &ResultWidget::RejectFromView);
     connect(m_Table, &TableResultWidget::SegmentAccepted, this, &ResultWidget::acceptSegment);
@@ -169,8 +145,8 @@ ResultWidget::ResultWidget(QWidget* parent)
     connect(m_MoveSelected, &QPushButton::clicked, this, &ResultWidget::moveSelectedResults);
     connect(m_MoveAll, &QPushButton::clicked, this, &ResultWidget::moveAllResults);
     connect(m_RemoveAll, &QPushButton::clicked, this, &ResultWidget::removeAllResults);
-    groupLayout->addWidget(buttons);
-    layout->addWidget(group);
+    m_Panel->layout()->addWidget(buttons);
+    layout->addWidget(m_Panel);
 }
 
 ResultWidget::~ResultWidget() = default;
@@ -180,16 +156,13 @@ void ResultWidget::SetDataSet(DataSet* data)
     m_DataSet = data;
     m_Overlay->SetDataSet(data);
     m_Table->SetDataSet(data);
-    m_AttributeCombo->clear();
-    if (data)
-        for (int i = 0; i < data->GetAttributeCount(); ++i)
-            m_AttributeCombo->addItem(data->GetAttributeName(i));
+    m_Panel->ListAttributes(data);
 }
 
 void ResultWidget::AddAttribute(const QString& name, int id)
 {
     Q_UNUSED(id) // combo positions follow the data set's attribute order
-    m_AttributeCombo->addItem(name);
+    m_Panel->AddAttribute(name);
 }
 
 void ResultWidget::Clear()
@@ -210,9 +183,24 @@ bool ResultWidget::Ready() const
     return m_DataSet && m_LabelCollection && m_CutCollection;
 }
 
-int ResultWidget::CurrentAttribute() const
+QComboBox* ResultWidget::GetAttributeCombo() const
 {
-    return m_AttributeCombo->currentIndex();
+    return m_Panel->GetAttributeCombo();
+}
+
+QRadioButton* ResultWidget::GetTableButton() const
+{
+    return m_Panel->GetTableButton();
+}
+
+QRadioButton* ResultWidget::GetOverlayButton() const
+{
+    return m_Panel->GetOverlayButton();
+}
+
+QStackedWidget* ResultWidget::GetStack() const
+{
+    return m_Panel->GetStack();
 }
 
 void ResultWidget::SetCutCollection(CutCollection* cuts)
@@ -226,33 +214,24 @@ void ResultWidget::ClearAndUpdateSegments()
     if (!Ready())
         return;
     Clear();
-    const int attribute = CurrentAttribute();
-    m_Table->SetBatch(true);
+    m_Panel->BeginBatch();
     const int count = m_CutCollection->GetSegmentCount();
     for (int i = 0; i < count; ++i) {
         CutSegment* segment = m_CutCollection->GetSegment(i);
-        if (segment->GetState() != CutSegment::RESULT)
-            continue;
-        m_Table->AddSegment(m_DataSet, segment, attribute, segment->GetStart(), segment->GetEnd(), Qt::black);
-        m_Overlay->AddLine(m_DataSet, segment, attribute, segment->GetStart(), segment->GetEnd(), Qt::black);
+        if (segment->GetState() == CutSegment::RESULT)
+            m_Panel->AddSegment(m_DataSet, segment, Qt::black);
     }
-    m_Table->SetBatch(false);
-    m_Table->tableResized();
-    m_Overlay->RepaintCache();
+    m_Panel->EndBatch();
 }
 
 void ResultWidget::changeAttribute(int id)
 {
-    m_Table->SetAttribute(id);
-    m_Overlay->ChangeAttributeID(id);
+    m_Panel->changeAttribute(id);
 }
 
 void ResultWidget::updateResultPlot()
 {
-    if (m_TableButton->isChecked())
-        m_Stack->setCurrentWidget(m_Table);
-    else if (m_OverlayButton->isChecked())
-        m_Stack->setCurrentWidget(m_Overlay);
+    m_Panel->updateResultPlot();
 }
 
 void ResultWidget::acceptSegment(CutSegment* seg)

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolBar;
+class SegmentViewsPanel;
 class TableResultWidget;
 
 // The results panel: the segments a search marked RESULT, as a table of
@@ -65,10 +66,10 @@ public:
 
     TableResultWidget* GetTable() const { return m_Table; }
     MultipleLinePlotWidget* GetOverlay() const { return m_Overlay; }
-    QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
-    QRadioButton* GetTableButton() const { return m_TableButton; }
-    QRadioButton* GetOverlayButton() const { return m_OverlayButton; }
-    QStackedWidget* GetStack() const { return m_Stack; }
+    QComboBox* GetAttributeCombo() const;
+    QRadioButton* GetTableButton() const;
+    QRadioButton* GetOverlayButton() const;
+    QStackedWidget* GetStack() const;
     QToolBar* GetToolBar() const { return m_ToolBar; }
     QPushButton* GetMoveSelectedButton() const { return m_MoveSelected; }
     QPushButton* GetMoveAllButton() const { return m_MoveAll; }
@@ -104,18 +105,14 @@ private:
     // A result rejected in the table or the overlay leaves both and is
     // joined back into its neighbours.
     void RejectFromView(CutSegment* seg);
-    int CurrentAttribute() const;
 
     DataSet* m_DataSet = nullptr;
     LabelCollection* m_LabelCollection = nullptr;
     CutCollection* m_CutCollection = nullptr;
     QToolBar* m_ToolBar;
-    QComboBox* m_AttributeCombo;
-    QStackedWidget* m_Stack;
+    SegmentViewsPanel* m_Panel;
     TableResultWidget* m_Table;
     MultipleLinePlotWidget* m_Overlay;
-    QRadioButton* m_TableButton;
-    QRadioButton* m_OverlayButton;
     QPushButton* m_MoveSelected;
     QPushButton* m_MoveAll;
     QPushButton* m_RemoveAll;

@@ -8,8 +8,9 @@
 #include "DataMiningTools/TemplateMatcher/matchresultstate.h"
 #include "DataMiningTools/TemplateMatcher/searchrunner.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
-#include "testsupport.h"
+#include "templatebuilder.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QtTest>
 #include <cmath>
@@ -20,14 +21,7 @@ namespace {
 
 SignalTemplateDataObject* Template(const QString& attribute, const std::vector<double>& values)
 {
-    auto* signal = new SignalTemplateDataObject();
-    auto* copy = new double[values.size()];
-    std::copy(values.begin(), values.end(), copy);
-    signal->SetData(copy, int(values.size()));
-    signal->SetAttributeName(attribute);
-    signal->ComputeMean();
-    signal->ComputeStandardDeviation();
-    return signal;
+    return TemplateBuilder::Make(attribute, values);
 }
 
 // A pattern of one collection per entry, each holding templates of those

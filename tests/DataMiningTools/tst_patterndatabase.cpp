@@ -3,8 +3,9 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "patterndatabase.h"
-#include "testsupport.h"
+#include "templatebuilder.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QCryptographicHash>
 #include <QSettings>
@@ -26,21 +27,12 @@ int Count(const QString& table)
 
 SignalTemplateDataObject* Template(const QString& attribute, std::initializer_list<double> values)
 {
-    auto* signal = new SignalTemplateDataObject();
-    signal->SetAttributeName(attribute);
-    double* data = new double[values.size()];
-    std::copy(values.begin(), values.end(), data);
-    signal->SetData(data, static_cast<int>(values.size()));
-    return signal;
+    return TemplateBuilder::Make(attribute, values, false);
 }
 
 SignalTemplateCollectionDataObject* Factor(double factor, std::initializer_list<SignalTemplateDataObject*> signalList)
 {
-    auto* collection = new SignalTemplateCollectionDataObject();
-    collection->SetFrequencyFactor(factor);
-    for (SignalTemplateDataObject* s : signalList)
-        collection->AddSignal(s);
-    return collection;
+    return TemplateBuilder::Collection(factor, signalList);
 }
 
 // Runs statements on a database file through a connection of its own.

@@ -1,4 +1,3 @@
-#include "testsupport.h"
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
@@ -11,7 +10,9 @@
 #include "DataMiningTools/TemplateMatcher/viewpatternform.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 #include "patterndatabase.h"
+#include "templatebuilder.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,12 +61,7 @@ int AddCollection(const QString& name)
 
 SignalTemplateDataObject* Template(const QString& attribute, std::initializer_list<double> values)
 {
-    auto* signal = new SignalTemplateDataObject();
-    signal->SetAttributeName(attribute);
-    double* data = new double[values.size()];
-    std::copy(values.begin(), values.end(), data);
-    signal->SetData(data, static_cast<int>(values.size()));
-    return signal;
+    return TemplateBuilder::Make(attribute, values, false);
 }
 
 // A pattern stored at the factors given, each with templates of Acc_X and Acc_Z.
@@ -75,13 +71,9 @@ int StorePattern(int collection, const QString& name, std::initializer_list<doub
     pattern.SetCollectionID(collection);
     pattern.SetName(name);
     pattern.SetDescription(name + " description");
-    for (double f : factors) {
-        auto* c = new SignalTemplateCollectionDataObject();
-        c->SetFrequencyFactor(f);
-        c->AddSignal(Template("Acc_X", {1, 2, 3}));
-        c->AddSignal(Template("Acc_Z", {4, 5, 6}));
-        pattern.AddSignalCollection(c);
-    }
+    for (double f : factors)
+        pattern.AddSignalCollection(
+            TemplateBuilder::Collection(f, {Template("Acc_X", {1, 2, 3}), Template("Acc_Z", {4, 5, 6})}));
     return pattern.InsertPattern(true);
 }
 

@@ -3,8 +3,9 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
-#include "testsupport.h"
+#include "templatebuilder.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QtTest>
 #include <cfloat>
@@ -21,16 +22,7 @@ using Values = std::vector<double>;
 
 SignalTemplateDataObject* Template(const QString& attribute, const Values& values)
 {
-    auto* signal = new SignalTemplateDataObject();
-    if (!values.empty()) {
-        auto* copy = new double[values.size()];
-        std::copy(values.begin(), values.end(), copy);
-        signal->SetData(copy, static_cast<int>(values.size()));
-    }
-    signal->SetAttributeName(attribute);
-    signal->ComputeMean();
-    signal->ComputeStandardDeviation();
-    return signal;
+    return TemplateBuilder::Make(attribute, values);
 }
 
 // One template collection per entry, frequency factors 1, 2, 3, ...

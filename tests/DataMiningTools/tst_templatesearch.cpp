@@ -4,8 +4,9 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
-#include "testsupport.h"
+#include "templatebuilder.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QProgressDialog>
 #include <QtTest>
@@ -15,14 +16,7 @@ namespace {
 
 SignalTemplateDataObject* Template(const QString& attribute, const std::vector<double>& values)
 {
-    auto* signal = new SignalTemplateDataObject();
-    auto* copy = new double[values.size()];
-    std::copy(values.begin(), values.end(), copy);
-    signal->SetData(copy, static_cast<int>(values.size()));
-    signal->SetAttributeName(attribute);
-    signal->ComputeMean();
-    signal->ComputeStandardDeviation();
-    return signal;
+    return TemplateBuilder::Make(attribute, values);
 }
 
 // Two template collections over attributes "x" and "y" of 40 rows.
@@ -39,13 +33,9 @@ struct Fixture
             rows.push_back({std::sin(i * 0.7) * (1 + i % 3), std::cos(i * 0.3) + 0.1 * i});
         data.reset(TestSupport::MakeDataSet({"x", "y"}, rows));
         pattern = std::make_unique<PatternsDataObject>();
-        for (double factor : {1.0, 2.0}) {
-            auto* collection = new SignalTemplateCollectionDataObject();
-            collection->SetFrequencyFactor(factor);
-            collection->AddSignal(Template("x", {0.5, 1.0, -0.25, 2.0}));
-            collection->AddSignal(Template("y", {1.0, -1.0, 0.5}));
-            pattern->AddSignalCollection(collection);
-        }
+        for (double factor : {1.0, 2.0})
+            pattern->AddSignalCollection(TemplateBuilder::Collection(
+                factor, {Template("x", {0.5, 1.0, -0.25, 2.0}), Template("y", {1.0, -1.0, 0.5})}));
         // 0-10 labelled, 10-25 unlabelled, 25-32 a result, 32-40 unlabelled.
         cuts.InsertCut(0, 40, CutSegment::UNLABELED);
         cuts.InsertCut(10, CutSegment::UNLABELED);

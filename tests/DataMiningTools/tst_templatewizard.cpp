@@ -8,11 +8,11 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/attributematchdialog.h"
-#include "DataMiningTools/TemplateMatcher/centrepointscanner.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/resultfilterpage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/selectpatternspage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatematcherpage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
+#include "DataMiningTools/TemplateMatcher/centrepointscanner.h"
 #include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
 #include "Visualizers/HeatMap/thresholdmap.h"
@@ -22,8 +22,9 @@
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/selectionmultiplelineplotwidget.h"
 #include "patterndatabase.h"
-#include "testsupport.h"
+#include "templatebuilder.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,15 +93,10 @@ DataSet* PlantedSet()
 
 SignalTemplateDataObject* Template(const QString& attribute, double (*shape)(int))
 {
-    auto* signal = new SignalTemplateDataObject();
-    auto* values = new double[2 * kHalf + 1];
+    std::vector<double> values;
     for (int k = -kHalf; k <= kHalf; ++k)
-        values[k + kHalf] = shape(k);
-    signal->SetData(values, 2 * kHalf + 1);
-    signal->SetAttributeName(attribute);
-    signal->ComputeMean();
-    signal->ComputeStandardDeviation();
-    return signal;
+        values.push_back(shape(k));
+    return TemplateBuilder::Make(attribute, values);
 }
 
 // Stores a pattern of one template collection holding one template.
@@ -110,10 +106,7 @@ int StorePattern(int collectionId, const QString& name, const QString& attribute
     pattern.SetCollectionID(collectionId);
     pattern.SetName(name);
     pattern.SetDescription(name + " test");
-    auto* collection = new SignalTemplateCollectionDataObject();
-    collection->SetFrequencyFactor(1.0);
-    collection->AddSignal(Template(attribute, shape));
-    pattern.AddSignalCollection(collection);
+    pattern.AddSignalCollection(TemplateBuilder::Collection(1.0, {Template(attribute, shape)}));
     return pattern.InsertPattern(true);
 }
 

@@ -149,6 +149,7 @@ void TestSupplementaryPages::gpsImportedAndAligned()
              (QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_HDOP", "GPS_Latitude", "GPS_Longitude", "GPS_Altitude",
                           "GPS_Valid", "GPS_No_Satellites"}));
     QTableView* preview = import->GetForm()->GetPreview();
+    new QAbstractItemModelTester(preview->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, preview->model());
     QCOMPARE(preview->model()->rowCount(), 4);
     QCOMPARE(preview->model()->index(3, 4).data().toString(), QString("51.8"));
     QCOMPARE(preview->model()->headerData(8, Qt::Horizontal).toString(), QString("GPS_No_Satellites"));
@@ -518,6 +519,7 @@ void TestSupplementaryPages::correctionPageDrawsAndWritesTheCorrectedTrack()
     page->viewCorrectionValues();
     QTableView* view = page->GetValuesView();
     QVERIFY(view);
+    new QAbstractItemModelTester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, view->model());
     QCOMPARE(view->model()->rowCount(), n + 1);
     QCOMPARE(view->model()->columnCount(), 4);
     QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QString("Speed Factor"));

@@ -68,6 +68,8 @@ void TestTableResultWidget::addRemoveAndBatch()
 {
     auto data = MakeData(100);
     TableResultWidget table;
+    // Every row the table inserts or removes is checked against the model's contract.
+    new QAbstractItemModelTester(table.GetModel(), QAbstractItemModelTester::FailureReportingMode::QtTest, table.GetModel());
     CutSegment a(0, 10), b(10, 20), c(20, 30);
     table.AddSegment(data.get(), &a, 0, 0, 10, Qt::red);
     QCOMPARE(table.GetRowCount(), 1);
@@ -195,6 +197,7 @@ void TestTableResultWidget::selectedSegmentsOncePerRow()
         table.AddSegment(data.get(), s, 0, s->GetStart(), s->GetEnd(), Qt::black);
     QItemSelectionModel* selection = table.GetView()->selectionModel();
     QAbstractItemModel* model = table.GetView()->model();
+    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest, model);
     // A whole row (both cells), then one cell of another row.
     selection->select(model->index(2, 0), QItemSelectionModel::Select);
     selection->select(model->index(2, 1), QItemSelectionModel::Select);

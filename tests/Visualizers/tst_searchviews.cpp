@@ -17,8 +17,9 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
-#include "testsupport.h"
+#include "templatebuilder.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -91,13 +92,10 @@ QColor Scheme(float value, int scheme)
 
 SignalTemplateDataObject* Template(const QString& attribute, int length)
 {
-    auto* signal = new SignalTemplateDataObject();
-    auto* values = new double[size_t(length)];
+    std::vector<double> values;
     for (int i = 0; i < length; ++i)
-        values[i] = i % 3;
-    signal->SetData(values, length);
-    signal->SetAttributeName(attribute);
-    return signal;
+        values.push_back(i % 3);
+    return TemplateBuilder::Make(attribute, values, false);
 }
 
 // A pattern whose first collection holds templates over "a" and "b".

@@ -1,13 +1,24 @@
 #include "collectionsdataobject.h"
 
+#include "patternquery.h"
 #include "patternsdataobject.h"
-#include "patterndatabaseerror.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <QtDebug>
+
+namespace {
+// A new collection from the current row of a query over pattern_collection.
+CollectionsDataObject* FromRow(const QSqlQuery& query, const QSqlRecord& record)
+{
+    auto* collection = new CollectionsDataObject();
+    collection->SetID(query.value(record.indexOf(QStringLiteral("id"))).toInt());
+    collection->SetName(query.value(record.indexOf(QStringLiteral("name"))).toString());
+    collection->SetDescription(query.value(record.indexOf(QStringLiteral("desc"))).toString());
+    return collection;
+}
+} // namespace
 
 CollectionsDataObject::CollectionsDataObject()
     : m_Patterns(new QList<PatternsDataObject*>())
@@ -24,14 +35,10 @@ int CollectionsDataObject::InsertCollection(bool insertPatterns)
 {
     Q_UNUSED(insertPatterns)
     QSqlQuery query;
-    query.prepare(QStringLiteral("INSERT INTO pattern_collection (id, name, desc) VALUES (:id, :name, :desc)"));
-    query.bindValue(QStringLiteral(":name"), m_Name);
-    query.bindValue(QStringLiteral(":desc"), m_Desc);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
+    if (!PatternQuery::Write(
+            query, QStringLiteral("INSERT INTO pattern_collection (id, name, desc) VALUES (:id, :name, :desc)"),
+            {{QStringLiteral(":name"), m_Name}, {QStringLiteral(":desc"), m_Desc}}))
         return -1;
-    }
     m_ID = query.lastInsertId().toInt();
     return m_ID;
 }
@@ -39,16 +46,9 @@ int CollectionsDataObject::InsertCollection(bool insertPatterns)
 bool CollectionsDataObject::UpdateCollection()
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("UPDATE pattern_collection SET name=:name, desc=:desc WHERE id=:id"));
-    query.bindValue(QStringLiteral(":id"), m_ID);
-    query.bindValue(QStringLiteral(":name"), m_Name);
-    query.bindValue(QStringLiteral(":desc"), m_Desc);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
-        return false;
-    }
-    return true;
+    return PatternQuery::Write(
+        query, QStringLiteral("UPDATE pattern_collection SET name=:name, desc=:desc WHERE id=:id"),
+        {{QStringLiteral(":id"), m_ID}, {QStringLiteral(":name"), m_Name}, {QStringLiteral(":desc"), m_Desc}});
 }
 
 void CollectionsDataObject::LoadPatterns()
@@ -56,78 +56,41 @@ void CollectionsDataObject::LoadPatterns()
     if (!m_Patterns->isEmpty() || m_ID == -1)
         return;
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM pattern WHERE collec_id = ?"));
-    query.addBindValue(m_ID);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern WHERE collec_id = ?"), m_ID))
         return;
-    }
     const QSqlRecord record = query.record();
-    const int idColumn = record.indexOf(QStringLiteral("id"));
-    const int nameColumn = record.indexOf(QStringLiteral("name"));
-    const int descColumn = record.indexOf(QStringLiteral("desc"));
     while (query.next()) {
-        auto* pattern = new PatternsDataObject();
-        pattern->SetID(query.value(idColumn).toInt());
+        PatternsDataObject* pattern = PatternsDataObject::FromRow(query, record);
         pattern->SetCollectionID(m_ID);
-        pattern->SetName(query.value(nameColumn).toString());
-        pattern->SetDescription(query.value(descColumn).toString());
         m_Patterns->append(pattern);
     }
 }
 
 bool CollectionsDataObject::DeleteCollection(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("DELETE FROM pattern_collection WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
-        return false;
-    }
-    return true;
+    return PatternQuery::DeleteRow(QStringLiteral("pattern_collection"), id);
 }
 
 QList<CollectionsDataObject*>* CollectionsDataObject::GetAllCollections()
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM pattern_collection"));
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern_collection")))
         return nullptr;
-    }
     auto* list = new QList<CollectionsDataObject*>();
     const QSqlRecord record = query.record();
-    const int idColumn = record.indexOf(QStringLiteral("id"));
-    const int nameColumn = record.indexOf(QStringLiteral("name"));
-    const int descColumn = record.indexOf(QStringLiteral("desc"));
-    while (query.next()) {
-        auto* collection = new CollectionsDataObject();
-        collection->SetID(query.value(idColumn).toInt());
-        collection->SetName(query.value(nameColumn).toString());
-        collection->SetDescription(query.value(descColumn).toString());
-        list->append(collection);
-    }
+    while (query.next())
+        list->append(FromRow(query, record));
     return list;
 }
 
 CollectionsDataObject* CollectionsDataObject::GetCollection(int id, bool loadPatterns)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM pattern_collection WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern_collection WHERE id = ?"), id)
+        || !query.next())
         return nullptr;
-    }
-    if (!query.next())
-        return nullptr;
-    const QSqlRecord record = query.record();
-    auto* collection = new CollectionsDataObject();
+    CollectionsDataObject* collection = FromRow(query, query.record());
     collection->SetID(id);
-    collection->SetName(query.value(record.indexOf(QStringLiteral("name"))).toString());
-    collection->SetDescription(query.value(record.indexOf(QStringLiteral("desc"))).toString());
     query.finish();
     if (loadPatterns)
         collection->LoadPatterns();

@@ -1,6 +1,7 @@
 #include "patternsdataobject.h"
 
 #include "patterndatabaseerror.h"
+#include "patternquery.h"
 #include "signaltemplatecollectiondataobject.h"
 #include "signaltemplatedataobject.h"
 
@@ -30,16 +31,13 @@ void PatternsDataObject::AddSignalCollection(SignalTemplateCollectionDataObject*
 int PatternsDataObject::InsertRow()
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "INSERT INTO pattern (id, collec_id, name, desc) VALUES (:id, :collec_id, :name, :desc)"));
-    query.bindValue(QStringLiteral(":collec_id"), m_CollecID);
-    query.bindValue(QStringLiteral(":name"), m_Name);
-    query.bindValue(QStringLiteral(":desc"), m_Desc);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
+    if (!PatternQuery::Write(
+            query,
+            QStringLiteral("INSERT INTO pattern (id, collec_id, name, desc) VALUES (:id, :collec_id, :name, :desc)"),
+            {{QStringLiteral(":collec_id"), m_CollecID},
+             {QStringLiteral(":name"), m_Name},
+             {QStringLiteral(":desc"), m_Desc}}))
         return -1;
-    }
     const int id = query.lastInsertId().toInt();
     query.finish();
     return id;
@@ -125,39 +123,18 @@ void PatternsDataObject::LoadSignals()
 
 bool PatternsDataObject::DeletePattern(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("DELETE FROM pattern WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
-        return false;
-    }
-    return true;
+    return PatternQuery::DeleteRow(QStringLiteral("pattern"), id);
 }
 
 QList<PatternsDataObject*>* PatternsDataObject::GetAllPatterns()
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM pattern"));
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern")))
         return nullptr;
-    }
     auto* list = new QList<PatternsDataObject*>();
     const QSqlRecord record = query.record();
-    const int idColumn = record.indexOf(QStringLiteral("id"));
-    const int collecColumn = record.indexOf(QStringLiteral("collec_id"));
-    const int nameColumn = record.indexOf(QStringLiteral("name"));
-    const int descColumn = record.indexOf(QStringLiteral("desc"));
-    while (query.next()) {
-        auto* pattern = new PatternsDataObject();
-        pattern->SetID(query.value(idColumn).toInt());
-        pattern->SetCollectionID(query.value(collecColumn).toInt());
-        pattern->SetName(query.value(nameColumn).toString());
-        pattern->SetDescription(query.value(descColumn).toString());
-        list->append(pattern);
-    }
+    while (query.next())
+        list->append(FromRow(query, record));
     query.finish();
     for (PatternsDataObject* pattern : *list)
         pattern->LoadSignals();
@@ -167,22 +144,22 @@ QList<PatternsDataObject*>* PatternsDataObject::GetAllPatterns()
 PatternsDataObject* PatternsDataObject::GetPattern(int id, bool loadSignals)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM pattern WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern WHERE id = ?"), id) || !query.next())
         return nullptr;
-    }
-    if (!query.next())
-        return nullptr;
-    const QSqlRecord record = query.record();
-    auto* pattern = new PatternsDataObject();
+    PatternsDataObject* pattern = FromRow(query, query.record());
     pattern->SetID(id);
-    pattern->SetCollectionID(query.value(record.indexOf(QStringLiteral("collec_id"))).toInt());
-    pattern->SetName(query.value(record.indexOf(QStringLiteral("name"))).toString());
-    pattern->SetDescription(query.value(record.indexOf(QStringLiteral("desc"))).toString());
     query.finish();
     if (loadSignals)
         pattern->LoadSignals();
+    return pattern;
+}
+
+PatternsDataObject* PatternsDataObject::FromRow(const QSqlQuery& query, const QSqlRecord& record)
+{
+    auto* pattern = new PatternsDataObject();
+    pattern->SetID(query.value(record.indexOf(QStringLiteral("id"))).toInt());
+    pattern->SetCollectionID(query.value(record.indexOf(QStringLiteral("collec_id"))).toInt());
+    pattern->SetName(query.value(record.indexOf(QStringLiteral("name"))).toString());
+    pattern->SetDescription(query.value(record.indexOf(QStringLiteral("desc"))).toString());
     return pattern;
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QSqlQuery;
+class QSqlRecord;
 class SignalTemplateCollectionDataObject;
 
 // One row of pattern: a stored behaviour example with its template
@@ -38,6 +40,9 @@ public:
     static bool DeletePattern(int id);
     static QList<PatternsDataObject*>* GetAllPatterns();
     static PatternsDataObject* GetPattern(int id, bool loadSignals);
+    // A new pattern from the current row of a query over pattern (id,
+    // collec_id, name, desc), without its templates.
+    static PatternsDataObject* FromRow(const QSqlQuery& query, const QSqlRecord& record);
 
 private:
     int InsertRow();

@@ -1,9 +1,8 @@
 #include "signaltemplatecollectiondataobject.h"
 
+#include "patternquery.h"
 #include "signaltemplatedataobject.h"
-#include "patterndatabaseerror.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -46,15 +45,12 @@ int SignalTemplateCollectionDataObject::InsertSignal(bool addSignals, bool* allC
     if (allChildrenStored)
         *allChildrenStored = false;
     QSqlQuery query;
-    query.prepare(QStringLiteral("INSERT INTO signal_template_collection (id, pattern_id, frequency_factor)"
-                                 "VALUES (:id, :pattern_id, :frequency_factor)"));
-    query.bindValue(QStringLiteral(":pattern_id"), m_PatternID);
-    query.bindValue(QStringLiteral(":frequency_factor"), m_FrequencyFactor);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
+    if (!PatternQuery::Write(
+            query,
+            QStringLiteral("INSERT INTO signal_template_collection (id, pattern_id, frequency_factor)"
+                           "VALUES (:id, :pattern_id, :frequency_factor)"),
+            {{QStringLiteral(":pattern_id"), m_PatternID}, {QStringLiteral(":frequency_factor"), m_FrequencyFactor}}))
         return -1;
-    }
     m_ID = query.lastInsertId().toInt();
     query.finish();
     bool all = true;
@@ -71,28 +67,16 @@ int SignalTemplateCollectionDataObject::InsertSignal(bool addSignals, bool* allC
 
 bool SignalTemplateCollectionDataObject::DeleteSignalTemplate(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("DELETE FROM signal_template_collection WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
-        return false;
-    }
-    return true;
+    return PatternQuery::DeleteRow(QStringLiteral("signal_template_collection"), id);
 }
 
 SignalTemplateCollectionDataObject* SignalTemplateCollectionDataObject::GetSignal(int id, bool loadSignals)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT * FROM signal_template_collection WHERE id = ? ORDER BY frequency_factor"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return nullptr;
-    }
-    if (!query.next())
+    if (!PatternQuery::Read(
+            query, QStringLiteral("SELECT * FROM signal_template_collection WHERE id = ? ORDER BY frequency_factor"),
+            id)
+        || !query.next())
         return nullptr;
     const QSqlRecord record = query.record();
     auto* collection = new SignalTemplateCollectionDataObject();
@@ -112,13 +96,11 @@ SignalTemplateCollectionDataObject* SignalTemplateCollectionDataObject::GetSigna
 QList<SignalTemplateCollectionDataObject*>* SignalTemplateCollectionDataObject::GetSignalsByPatternID(int patternId)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT * FROM signal_template_collection WHERE pattern_id = ? ORDER BY frequency_factor"));
-    query.addBindValue(patternId);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
+    if (!PatternQuery::Read(
+            query,
+            QStringLiteral("SELECT * FROM signal_template_collection WHERE pattern_id = ? ORDER BY frequency_factor"),
+            patternId))
         return nullptr;
-    }
     auto* list = new QList<SignalTemplateCollectionDataObject*>();
     const QSqlRecord record = query.record();
     const int idColumn = record.indexOf(QStringLiteral("id"));

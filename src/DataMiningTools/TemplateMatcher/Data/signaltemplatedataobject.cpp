@@ -3,10 +3,10 @@
 #include "DataHandler/savitzkygolay.h"
 #include "DataHandler/dataset.h"
 #include "patterndatabaseerror.h"
+#include "patternquery.h"
 
 #include <QDataStream>
 #include <QLoggingCategory>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -110,21 +110,18 @@ int SignalTemplateDataObject::InsertSignal()
     ComputeMean();
     ComputeStandardDeviation();
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "INSERT INTO signal_template (id, signal_collection_id, signal, signal_length, signal_mean, "
-        "signal_sd, att_name) VALUES (:id, :signal_collection_id, :signal, :signal_length, "
-        ":signal_mean, :signal_sd, :att_name)"));
-    query.bindValue(QStringLiteral(":signal_collection_id"), m_SignalCollectionID);
-    query.bindValue(QStringLiteral(":att_name"), m_AttName);
-    query.bindValue(QStringLiteral(":signal"), EncodeSignal(m_Signal, m_SignalLength));
-    query.bindValue(QStringLiteral(":signal_length"), m_SignalLength);
-    query.bindValue(QStringLiteral(":signal_mean"), m_SignalMean);
-    query.bindValue(QStringLiteral(":signal_sd"), m_SignalSD);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
+    if (!PatternQuery::Write(
+            query,
+            QStringLiteral("INSERT INTO signal_template (id, signal_collection_id, signal, signal_length, "
+                           "signal_mean, signal_sd, att_name) VALUES (:id, :signal_collection_id, "
+                           ":signal, :signal_length, :signal_mean, :signal_sd, :att_name)"),
+            {{QStringLiteral(":signal_collection_id"), m_SignalCollectionID},
+             {QStringLiteral(":att_name"), m_AttName},
+             {QStringLiteral(":signal"), EncodeSignal(m_Signal, m_SignalLength)},
+             {QStringLiteral(":signal_length"), m_SignalLength},
+             {QStringLiteral(":signal_mean"), m_SignalMean},
+             {QStringLiteral(":signal_sd"), m_SignalSD}}))
         return -1;
-    }
     m_ID = query.lastInsertId().toInt();
     query.finish();
     qDebug() << "Finish SignalTemplateDataObject::InsertSignal()";
@@ -133,15 +130,7 @@ int SignalTemplateDataObject::InsertSignal()
 
 bool SignalTemplateDataObject::DeleteSignal(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("DELETE FROM signal_template WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
-        return false;
-    }
-    return true;
+    return PatternQuery::DeleteRow(QStringLiteral("signal_template"), id);
 }
 
 namespace {
@@ -160,13 +149,7 @@ SignalTemplateDataObject* ReadTemplateRow(const QSqlQuery& query, const QSqlReco
 SignalTemplateDataObject* SignalTemplateDataObject::GetSignal(int id)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM signal_template WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return nullptr;
-    }
-    if (!query.next())
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM signal_template WHERE id = ?"), id) || !query.next())
         return nullptr;
     const QSqlRecord record = query.record();
     SignalTemplateDataObject* signal = ReadTemplateRow(query, record);
@@ -179,12 +162,9 @@ SignalTemplateDataObject* SignalTemplateDataObject::GetSignal(int id)
 QList<SignalTemplateDataObject*>* SignalTemplateDataObject::GetSignalsByCollectionID(int collectionId)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM signal_template WHERE signal_collection_id = ?"));
-    query.addBindValue(collectionId);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM signal_template WHERE signal_collection_id = ?"),
+                            collectionId))
         return nullptr;
-    }
     auto* list = new QList<SignalTemplateDataObject*>();
     const QSqlRecord record = query.record();
     const int idColumn = record.indexOf(QStringLiteral("id"));

@@ -2,9 +2,8 @@
 
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/compassmatrix.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 
 #include <QComboBox>
@@ -106,11 +105,8 @@ bool CompassErrorInputPage::validatePage()
         ErrorReporter::Show(this, tr("Error"), processor.GetErrorText());
         return false;
     }
-    DRDataProcessor::TiltCorrection(pitch.data(), roll.data(), x.data(), y.data(), z.data(), n, 0);
-    std::vector<double> heading(static_cast<size_t>(n));
-    DRDataProcessor::HeadingAngles(x.data(), y.data(), n, heading.data());
     QString error;
-    if (!DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(heading), &error)) {
+    if (!DRDataProcessor::WriteLevelledHeading(data, pitch.data(), roll.data(), x, y, z, &error)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }

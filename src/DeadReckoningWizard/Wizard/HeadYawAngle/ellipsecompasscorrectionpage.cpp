@@ -224,15 +224,21 @@ void EllipseCompassCorrectionPage::importMatrixFile()
     m_FittedColumns = {{-1, -1, -1}};
 }
 
+bool EllipseCompassCorrectionPage::AskExportFile(std::array<int, 3>& columns, QString& file)
+{
+    if (!ChosenColumns(columns)) {
+        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
+        return false;
+    }
+    file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
+    return !file.isEmpty();
+}
+
 void EllipseCompassCorrectionPage::exportCompassValues()
 {
     std::array<int, 3> columns;
-    if (!ChosenColumns(columns)) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
-        return;
-    }
-    const QString file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
-    if (file.isEmpty())
+    QString file;
+    if (!AskExportFile(columns, file))
         return;
     DataSet* data = GetDataSet();
     QString error;
@@ -241,24 +247,30 @@ void EllipseCompassCorrectionPage::exportCompassValues()
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }
 
+int EllipseCompassCorrectionPage::CorrectedValues(const std::array<int, 3>& columns, std::vector<double>& x,
+                                                  std::vector<double>& y, std::vector<double>& z) const
+{
+    DataSet* data = GetDataSet();
+    const int n = data->GetItemCount();
+    x.assign(static_cast<size_t>(n), 0.0);
+    y.assign(static_cast<size_t>(n), 0.0);
+    z.assign(static_cast<size_t>(n), 0.0);
+    if (n > 0)
+        m_Matrix->Correct(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
+                          data->GetColumnData(columns[2]), n, x.data(), y.data(), z.data());
+    return n;
+}
+
 void EllipseCompassCorrectionPage::exportCompassPostValues()
 {
     if (!m_Matrix)
         return;
     std::array<int, 3> columns;
-    if (!ChosenColumns(columns)) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
+    QString file;
+    if (!AskExportFile(columns, file))
         return;
-    }
-    const QString file = ModalSeam::GetSaveFileName(this, tr("Export Compass"), QString(), tr("TXT (*.txt)"));
-    if (file.isEmpty())
-        return;
-    DataSet* data = GetDataSet();
-    const int n = data->GetItemCount();
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), z(static_cast<size_t>(n));
-    if (n > 0)
-        m_Matrix->Correct(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
-                          data->GetColumnData(columns[2]), n, x.data(), y.data(), z.data());
+    std::vector<double> x, y, z;
+    const int n = CorrectedValues(columns, x, y, z);
     QString error;
     if (!CompassMatrixFile::WriteValues(file, x.data(), y.data(), z.data(), n, &error))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
@@ -271,12 +283,8 @@ void EllipseCompassCorrectionPage::showCorrectedCompass()
     std::array<int, 3> columns;
     if (!ChosenColumns(columns))
         return;
-    DataSet* data = GetDataSet();
-    const int n = data->GetItemCount();
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), z(static_cast<size_t>(n));
-    if (n > 0)
-        m_Matrix->Correct(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
-                          data->GetColumnData(columns[2]), n, x.data(), y.data(), z.data());
+    std::vector<double> x, y, z;
+    const int n = CorrectedValues(columns, x, y, z);
     if (!m_ScatterWindow) {
         m_ScatterWindow = new ScatterPlotWidget(nullptr);
         m_ScatterWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -297,12 +305,9 @@ bool EllipseCompassCorrectionPage::validatePage()
         ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
         return false;
     }
+    std::vector<std::vector<double>> out(3);
+    CorrectedValues(columns, out[0], out[1], out[2]);
     DataSet* data = GetDataSet();
-    const int n = data->GetItemCount();
-    std::vector<std::vector<double>> out(3, std::vector<double>(static_cast<size_t>(n)));
-    if (n > 0)
-        m_Matrix->Correct(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
-                          data->GetColumnData(columns[2]), n, out[0].data(), out[1].data(), out[2].data());
     QString error;
     const QStringList names = {DRAttributeName(DR_COMP_X_ERROR_COR), DRAttributeName(DR_COMP_Y_ERROR_COR),
                                DRAttributeName(DR_COMP_Z_ERROR_COR)};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CompassMatrix;
 class PlotAreaWidget;
@@ -68,6 +69,13 @@ protected:
 private:
     // The three chosen columns, or false when one is not a column any more.
     bool ChosenColumns(std::array<int, 3>& columns) const;
+    // The chosen compass columns and the file an export writes; false (a
+    // refusal shown, or the file dialog cancelled) when there is none.
+    bool AskExportFile(std::array<int, 3>& columns, QString& file);
+    // The chosen compass columns through the matrix, one value a row; the
+    // row count.
+    int CorrectedValues(const std::array<int, 3>& columns, std::vector<double>& x, std::vector<double>& y,
+                        std::vector<double>& z) const;
 
     ZoomWidget* m_ZoomWidget = nullptr;
     QScrollArea* m_ScrollArea = nullptr;

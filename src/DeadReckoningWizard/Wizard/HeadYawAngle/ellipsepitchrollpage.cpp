@@ -3,14 +3,12 @@
 #include "Common/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -20,7 +18,7 @@
 
 EllipsePitchRollPage::EllipsePitchRollPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                            NavigationWidget* navigation, DataSet** dataSetField, QWidget* /*wizard*/)
-    : BreltWizardPage(visitedPageStack, stepQueue, navigation, dataSetField)
+    : HeadAnglePage(visitedPageStack, stepQueue, navigation, dataSetField)
 {
     setTitle(tr("Pitch and Roll"));
     CreateLayout();
@@ -29,39 +27,18 @@ EllipsePitchRollPage::EllipsePitchRollPage(QVector<int>* visitedPageStack, QList
 void EllipsePitchRollPage::CreateLayout()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* box = new QGroupBox(tr("Pitch && Roll Params"), this);
-    auto* form = new QFormLayout(box);
-    const QStringList labels = {tr("Acc X:"), tr("Acc Y:"), tr("Acc Z:")};
-    for (int i = 0; i < 3; ++i) {
-        m_AxisBoxes[i] = new QComboBox(box);
-        m_AxisBoxes[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-        m_AxisBoxes[i]->setMaximumWidth(200);
-        form->addRow(labels[i], m_AxisBoxes[i]);
-    }
-    m_WindowBox = new QSpinBox(box);
-    m_WindowBox->setRange(10, 1000);
-    m_WindowBox->setMaximumWidth(100);
-    form->addRow(tr("Smoothing Window"), m_WindowBox);
-    auto* compute = new QPushButton(tr("Compute"), box);
-    compute->setMaximumWidth(150);
-    form->addRow(compute);
+    QPushButton* compute = nullptr;
+    QFormLayout* form = BuildPitchRollLayout(tr("Pitch && Roll Params"), m_AxisBoxes, compute);
+    for (QComboBox* box : m_AxisBoxes)
+        box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     connect(compute, &QPushButton::clicked, this, &EllipsePitchRollPage::computePitchRoll);
-    layout->addWidget(box);
+    layout->addWidget(form->parentWidget());
 
-    m_ZoomWidget = new ZoomWidget(this);
-    m_ZoomWidget->setMaximumWidth(300);
-    m_ZoomWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_ZoomWidget->SetMinimum(1);
-    m_ZoomWidget->SetMaximum(200);
-    m_ZoomWidget->SetSingleStep(1);
-    connect(m_ZoomWidget, &ZoomWidget::ValueChanged, this, &EllipsePitchRollPage::resizeLinePlot);
-    layout->addWidget(m_ZoomWidget);
-    m_ScrollArea = new QScrollArea(this);
-    m_ScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_ScrollArea->setMinimumHeight(380);
     m_Plot = new PlotAreaWidget();
     m_Plot->setMinimumHeight(200);
-    m_ScrollArea->setWidget(m_Plot);
+    MakeZoomedPlot(this, m_Plot, 380);
+    m_ZoomWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addWidget(m_ZoomWidget);
     layout->addWidget(m_ScrollArea);
 }
 
@@ -69,24 +46,9 @@ void EllipsePitchRollPage::initializePage()
 {
     BreltWizardPage::initializePage();
     DataSet* data = GetDataSet();
-    const QStringList names = data ? *data->GetAttributeNames() : QStringList();
-    const int ids[3] = {DR_ACC_X_COR, DR_ACC_Y_COR, DR_ACC_Z_COR};
-    for (int i = 0; i < 3; ++i) {
-        m_AxisBoxes[i]->clear();
-        m_AxisBoxes[i]->addItems(names);
-        DRSelectAttribute(m_AxisBoxes[i], ids[i]);
-    }
+    SelectAccelerationColumns(m_AxisBoxes);
     m_WindowBox->setValue(2 * (data ? std::max(0, data->GetSamplingRate()) : 0));
     resizeLinePlot();
-}
-
-void EllipsePitchRollPage::resizeLinePlot()
-{
-    const float w = float(m_ScrollArea->width());
-    const float h = float(m_ScrollArea->height());
-    m_Plot->SetSize(int(float(m_ZoomWidget->GetValue()) * (w - 5.0f)), int(h - 20.0f));
-    m_Plot->RepaintCache();
-    m_Plot->update();
 }
 
 void EllipsePitchRollPage::computePitchRoll()
@@ -143,19 +105,10 @@ bool EllipsePitchRollPage::validatePage()
     std::vector<double> x(data->GetColumnData(columns[0]), data->GetColumnData(columns[0]) + n);
     std::vector<double> y(data->GetColumnData(columns[1]), data->GetColumnData(columns[1]) + n);
     std::vector<double> z(data->GetColumnData(columns[2]), data->GetColumnData(columns[2]) + n);
-    DRDataProcessor::TiltCorrection(m_Pitch.data(), m_Roll.data(), x.data(), y.data(), z.data(), n, 0);
-    std::vector<double> heading(static_cast<size_t>(n));
-    DRDataProcessor::HeadingAngles(x.data(), y.data(), n, heading.data());
     QString error;
-    if (!DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(heading), &error)) {
+    if (!DRDataProcessor::WriteLevelledHeading(data, m_Pitch.data(), m_Roll.data(), x, y, z, &error)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
     return true;
-}
-
-void EllipsePitchRollPage::showEvent(QShowEvent* event)
-{
-    BreltWizardPage::showEvent(event);
-    resizeLinePlot();
 }

@@ -1,22 +1,17 @@
 #ifndef ELLIPSEPITCHROLLPAGE_H
 #define ELLIPSEPITCHROLLPAGE_H
 
-#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/headanglepage.h"
 
 #include <vector>
 
 class PlotAreaWidget;
-class QComboBox;
-class QPushButton;
-class QScrollArea;
-class QSpinBox;
-class ZoomWidget;
 
 // Page 7, "Pitch and Roll": pitch and roll of the aligned accelerometer
 // (DRDataProcessor::PitchRoll), plotted; Next levels the ellipse-corrected
 // compass vectors with them (TiltCorrection, mode 0) and writes the heading
 // atan2(y, x) in degrees as "Head_Yaw_Angle".
-class EllipsePitchRollPage : public BreltWizardPage
+class EllipsePitchRollPage : public HeadAnglePage
 {
     Q_OBJECT
 public:
@@ -31,27 +26,18 @@ public:
     void CreateLayout() override;
 
     QComboBox* GetAxisBox(int axis) const { return m_AxisBoxes[axis]; }
-    QSpinBox* GetWindowBox() const { return m_WindowBox; }
     PlotAreaWidget* GetPlot() const { return m_Plot; }
     const std::vector<double>& GetPitch() const { return m_Pitch; }
     const std::vector<double>& GetRoll() const { return m_Roll; }
 
 public slots:
-    void resizeLinePlot();
     void computePitchRoll();
-
-protected:
-    // The plot follows its scroll area once the page is laid out.
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::vector<double> m_Pitch;
     std::vector<double> m_Roll;
     bool m_Computed = false;
-    QSpinBox* m_WindowBox = nullptr;
     QComboBox* m_AxisBoxes[3] = {};
-    ZoomWidget* m_ZoomWidget = nullptr;
-    QScrollArea* m_ScrollArea = nullptr;
     PlotAreaWidget* m_Plot = nullptr;
 };
 

@@ -14,17 +14,14 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 HeadYawCallibrationPage::HeadYawCallibrationPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                                  NavigationWidget* navigation, DataSet** dataSetField,
                                                  HeadYawCollection** headYawField, QWidget* /*wizard*/)
-    : BreltWizardPage(visitedPageStack, stepQueue, navigation, dataSetField)
+    : HeadAnglePage(visitedPageStack, stepQueue, navigation, dataSetField)
     , m_HeadYawField(headYawField)
 {
     setTitle(tr("Head Yaw Callibration"));
@@ -46,48 +43,17 @@ QStringList HeadYawCallibrationPage::CompassPoints()
 
 void HeadYawCallibrationPage::CreateLayout()
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* box = new QGroupBox(tr("Callibration Selection"), this);
-    auto* form = new QFormLayout(box);
-    m_AttributeBox = new QComboBox(box);
-    m_AttributeBox->setMaximumWidth(200);
-    form->addRow(tr("Heading Attribute:"), m_AttributeBox);
-    m_UnwrapBox = new QCheckBox(box);
-    m_UnwrapBox->setChecked(true);
-    form->addRow(tr("Unwrap"), m_UnwrapBox);
-    m_WindowBox = new QSpinBox(box);
-    m_WindowBox->setRange(1, 2000);
-    m_WindowBox->setMaximumWidth(100);
-    form->addRow(tr("Mean Window Size:"), m_WindowBox);
-    m_ZoomWidget = new ZoomWidget(box);
-    m_ZoomWidget->setMaximumWidth(300);
-    m_ZoomWidget->SetMinimum(1);
-    m_ZoomWidget->SetMaximum(200);
-    m_ZoomWidget->SetSingleStep(1);
-    form->addRow(m_ZoomWidget);
-    m_ScrollArea = new QScrollArea(box);
-    m_ScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_ScrollArea->setMinimumHeight(180);
     m_Plot = new WindowLinePlot(-1);
-    m_Plot->setMinimumHeight(20);
     m_Plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_ScrollArea->setWidget(m_Plot);
-    form->addRow(m_ScrollArea);
-    m_AddButton = new QPushButton(tr("Add Sample"), box);
+    QFormLayout* form = BuildSamplingLayout(tr("Heading Attribute:"), m_Plot);
+    m_UnwrapBox = new QCheckBox(form->parentWidget());
+    m_UnwrapBox->setChecked(true);
+    form->insertRow(1, tr("Unwrap"), m_UnwrapBox);
+    setTabOrder(m_AttributeBox, m_UnwrapBox);
+    setTabOrder(m_UnwrapBox, m_WindowBox);
     m_AddButton->setMaximumWidth(200);
-    form->addRow(m_AddButton);
-    layout->addWidget(box);
-
-    auto* results = new QGroupBox(tr("Results"), this);
-    auto* resultsLayout = new QVBoxLayout(results);
-    m_Table = new QTableWidget(results);
-    resultsLayout->addWidget(m_Table);
-    layout->addWidget(results);
-
     connect(m_AttributeBox, qOverload<int>(&QComboBox::activated), this,
             &HeadYawCallibrationPage::SetYawAngleAttribute);
-    connect(m_WindowBox, qOverload<int>(&QSpinBox::valueChanged), m_Plot, &WindowLinePlot::SetWindowSizeTimeSteps);
-    connect(m_ZoomWidget, &ZoomWidget::ValueChanged, this, &HeadYawCallibrationPage::resizeLinePlot);
     connect(m_AddButton, &QPushButton::clicked, this, &HeadYawCallibrationPage::addYawSample);
     m_WindowBox->setValue(100);
     resizeLinePlot();
@@ -96,12 +62,7 @@ void HeadYawCallibrationPage::CreateLayout()
 void HeadYawCallibrationPage::initializePage()
 {
     BreltWizardPage::initializePage();
-    DataSet* data = GetDataSet();
-    m_AttributeBox->clear();
-    if (data)
-        m_AttributeBox->addItems(*data->GetAttributeNames());
-    if (!DRSelectAttribute(m_AttributeBox, DR_HEAD_YAW_ANGLE))
-        m_AttributeBox->setCurrentIndex(m_AttributeBox->count() > 0 ? 0 : -1);
+    SelectColumn(m_AttributeBox, DR_HEAD_YAW_ANGLE);
     m_Plot->SetHeadYawCollection(nullptr);
     SetYawAngleAttribute(m_AttributeBox->currentIndex());
     if (m_HeadYawField) {
@@ -135,26 +96,17 @@ void HeadYawCallibrationPage::SetYawAngleAttribute(int id)
 void HeadYawCallibrationPage::addYawSample()
 {
     HeadYawCollection* samples = m_HeadYawField ? *m_HeadYawField : nullptr;
-    DataSet* data = GetDataSet();
-    if (!samples || !data)
+    if (!samples || !GetDataSet())
         return;
     const QStringList points = CompassPoints();
     bool ok = false;
     const QString chosen =
         ModalSeam::GetItem(this, tr("Angle Represented"), tr("Angle Represented by selection:"), points, 0, false, &ok);
     const int position = points.indexOf(chosen);
-    if (!ok || position < 0)
-        return;
     int from = 0, to = 0;
     double mean = 0.0;
-    const int column = m_AttributeBox->currentIndex();
-    // The window may reach past the last row: only rows of the data count.
-    if (!m_Plot->GetWindowRange(from, to) || column < 0 || column >= data->GetAttributeCount()
-        || data->GetAttributeName(column) != m_AttributeBox->currentText()
-        || !HeadYawMath::HeadingMeanOver(data, column, from, to, mean)) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - Invalid selection on graph.."));
+    if (!ok || position < 0 || !TakeWindowMean(m_Plot, HeadYawMath::HeadingMeanOver, from, to, mean))
         return;
-    }
     auto* sample = new HeadYawSample();
     sample->SetFrom(from);
     sample->SetTo(to);
@@ -176,13 +128,10 @@ void HeadYawCallibrationPage::populateTable()
         return;
     }
     QVector<QStringList> rows;
-    rows.reserve(samples->GetSampleCount());
     for (int k = 0; k < samples->GetSampleCount(); ++k) {
         const HeadYawSample* sample = samples->GetSample(k);
-        rows.append({QString::number(sample->GetRepresentedAngle(), 'g', 6),
-                     QString::number(sample->GetMeanAngle(), 'g', 6),
-                     QString::number(sample->GetAdjustedMeanAngle(), 'g', 6),
-                     QStringLiteral("%1 to %2").arg(sample->GetFrom()).arg(sample->GetTo())});
+        const double adjusted = sample->GetAdjustedMeanAngle();
+        rows.append(SampleCells(*sample, &adjusted));
     }
     HeadRegressionForm::FillSampleTable(
         m_Table, {tr("Represented Angle"), tr("Mean Angle"), tr("Adjusted Mean Angle"), tr("Index In Data")}, rows);
@@ -205,24 +154,4 @@ bool HeadYawCallibrationPage::validatePage()
         return false;
     }
     return true;
-}
-
-void HeadYawCallibrationPage::resizeLinePlot()
-{
-    const float w = float(m_ScrollArea->width());
-    const float h = float(m_ScrollArea->height());
-    m_Plot->resize(int(float(m_ZoomWidget->GetValue()) * (w - 5.0f)), int(h - 20.0f));
-    m_Plot->update();
-}
-
-void HeadYawCallibrationPage::resizeEvent(QResizeEvent* event)
-{
-    BreltWizardPage::resizeEvent(event);
-    resizeLinePlot();
-}
-
-void HeadYawCallibrationPage::showEvent(QShowEvent* event)
-{
-    BreltWizardPage::showEvent(event);
-    resizeLinePlot();
 }

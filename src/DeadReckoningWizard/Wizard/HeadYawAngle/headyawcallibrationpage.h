@@ -1,19 +1,13 @@
 #ifndef HEADYAWCALLIBRATIONPAGE_H
 #define HEADYAWCALLIBRATIONPAGE_H
 
-#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/headanglepage.h"
 
 #include <vector>
 
 class HeadYawCollection;
 class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QScrollArea;
-class QSpinBox;
-class QTableWidget;
 class WindowLinePlot;
-class ZoomWidget;
 
 // Page 12, "Head Yaw Callibration": the user moves the mouse over a stretch
 // of the heading curve where the head pointed to a known compass point,
@@ -24,7 +18,7 @@ class ZoomWidget;
 // made here when no page made one; its samples are emptied on every entry.
 // The plot shows the heading unwrapped in degrees when "Unwrap" is ticked
 // (read when a column is loaded).
-class HeadYawCallibrationPage : public BreltWizardPage
+class HeadYawCallibrationPage : public HeadAnglePage
 {
     Q_OBJECT
 public:
@@ -39,11 +33,8 @@ public:
     int GetPageId() const override { return kPageId; }
     void CreateLayout() override;
 
-    QComboBox* GetAttributeBox() const { return m_AttributeBox; }
     QCheckBox* GetUnwrapBox() const { return m_UnwrapBox; }
-    QSpinBox* GetWindowBox() const { return m_WindowBox; }
     WindowLinePlot* GetPlot() const { return m_Plot; }
-    QTableWidget* GetTable() const { return m_Table; }
     // The series the plot shows (one value per row).
     const std::vector<double>& GetSeries() const { return m_Series; }
 
@@ -52,25 +43,14 @@ public:
 
 public slots:
     void addYawSample();
-    void resizeLinePlot();
     void SetYawAngleAttribute(int id);
     void populateTable();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     HeadYawCollection** m_HeadYawField;
     std::vector<double> m_Series;
-    QComboBox* m_AttributeBox = nullptr;
     QCheckBox* m_UnwrapBox = nullptr;
-    QSpinBox* m_WindowBox = nullptr;
-    ZoomWidget* m_ZoomWidget = nullptr;
-    QScrollArea* m_ScrollArea = nullptr;
     WindowLinePlot* m_Plot = nullptr;
-    QPushButton* m_AddButton = nullptr;
-    QTableWidget* m_Table = nullptr;
 };
 
 #endif // HEADYAWCALLIBRATIONPAGE_H

@@ -16,7 +16,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -37,7 +36,7 @@ QStringList HeadYawPitchRollPage::VerificationFileNames()
 HeadYawPitchRollPage::HeadYawPitchRollPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                            NavigationWidget* navigation, DataSet** dataSetField,
                                            HeadYawCollection** headYawField, QWidget* /*wizard*/)
-    : BreltWizardPage(visitedPageStack, stepQueue, navigation, dataSetField)
+    : HeadAnglePage(visitedPageStack, stepQueue, navigation, dataSetField)
     , m_HeadYawField(headYawField)
 {
     setTitle(tr("Pitch Roll Calculation"));
@@ -53,65 +52,28 @@ HeadYawPitchRollPage::~HeadYawPitchRollPage()
 void HeadYawPitchRollPage::CreateLayout()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* box = new QGroupBox(tr("Pitch & Roll Params"), this);
-    auto* form = new QFormLayout(box);
-    const QString names[3] = {tr("Acc X:"), tr("Acc Y:"), tr("Acc Z:")};
-    for (int i = 0; i < 3; ++i) {
-        m_AccBoxes[i] = new QComboBox(box);
-        m_AccBoxes[i]->setMaximumWidth(200);
-        form->addRow(names[i], m_AccBoxes[i]);
-    }
-    m_WindowBox = new QSpinBox(box);
-    m_WindowBox->setRange(10, 1000);
-    m_WindowBox->setMaximumWidth(100);
-    form->addRow(tr("Smoothing Window"), m_WindowBox);
-    auto* compute = new QPushButton(tr("Compute"), box);
-    compute->setMaximumWidth(150);
-    form->addRow(compute);
-    auto* exportButton = new QPushButton(tr("Export Verification"), box);
+    QPushButton* compute = nullptr;
+    QFormLayout* form = BuildPitchRollLayout(tr("Pitch & Roll Params"), m_AccBoxes, compute);
+    auto* exportButton = new QPushButton(tr("Export Verification"), form->parentWidget());
     exportButton->setMaximumWidth(150);
     form->addRow(exportButton);
-    layout->addWidget(box);
-    m_ZoomWidget = new ZoomWidget(this);
-    m_ZoomWidget->setMaximumWidth(300);
-    m_ZoomWidget->SetMinimum(1);
-    m_ZoomWidget->SetMaximum(200);
-    m_ZoomWidget->SetSingleStep(1);
-    layout->addWidget(m_ZoomWidget);
-    m_ScrollArea = new QScrollArea(this);
-    m_ScrollArea->setMinimumHeight(380);
-    m_ScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(form->parentWidget());
     m_Plot = new PlotAreaWidget();
     m_Plot->setMinimumHeight(200);
-    m_ScrollArea->setWidget(m_Plot);
+    MakeZoomedPlot(this, m_Plot, 380);
+    layout->addWidget(m_ZoomWidget);
     layout->addWidget(m_ScrollArea);
     connect(compute, &QPushButton::clicked, this, &HeadYawPitchRollPage::computePitchRoll);
     connect(exportButton, &QPushButton::clicked, this, &HeadYawPitchRollPage::exportVerification);
-    connect(m_ZoomWidget, &ZoomWidget::ValueChanged, this, &HeadYawPitchRollPage::resizeLinePlot);
 }
 
 void HeadYawPitchRollPage::initializePage()
 {
     BreltWizardPage::initializePage();
     DataSet* data = GetDataSet();
-    const int preferred[3] = {DR_ACC_X_COR, DR_ACC_Y_COR, DR_ACC_Z_COR};
-    for (int i = 0; i < 3; ++i) {
-        m_AccBoxes[i]->clear();
-        if (data)
-            m_AccBoxes[i]->addItems(*data->GetAttributeNames());
-        DRSelectAttribute(m_AccBoxes[i], preferred[i]);
-    }
+    SelectAccelerationColumns(m_AccBoxes);
     m_WindowBox->setValue(2 * (data ? data->GetSamplingRate() : 40));
     resizeLinePlot();
-}
-
-void HeadYawPitchRollPage::resizeLinePlot()
-{
-    const float w = float(m_ScrollArea->width());
-    const float h = float(m_ScrollArea->height());
-    m_Plot->SetSize(int(float(m_ZoomWidget->GetValue()) * (w - 5.0f)), int(h - 20.0f));
-    m_Plot->RepaintCache();
-    m_Plot->update();
 }
 
 void HeadYawPitchRollPage::computePitchRoll()
@@ -258,16 +220,4 @@ bool HeadYawPitchRollPage::validatePage()
     collection->SetPitch(m_LentPitch.get());
     collection->SetRoll(m_LentRoll.get());
     return true;
-}
-
-void HeadYawPitchRollPage::resizeEvent(QResizeEvent* event)
-{
-    BreltWizardPage::resizeEvent(event);
-    resizeLinePlot();
-}
-
-void HeadYawPitchRollPage::showEvent(QShowEvent* event)
-{
-    BreltWizardPage::showEvent(event);
-    resizeLinePlot();
 }

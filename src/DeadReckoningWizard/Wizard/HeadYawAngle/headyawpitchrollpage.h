@@ -1,17 +1,12 @@
 #ifndef HEADYAWPITCHROLLPAGE_H
 #define HEADYAWPITCHROLLPAGE_H
 
-#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/headanglepage.h"
 
 #include <memory>
 
 class HeadYawCollection;
 class PlotAreaWidget;
-class QComboBox;
-class QPushButton;
-class QScrollArea;
-class QSpinBox;
-class ZoomWidget;
 
 // Page 10, "Pitch Roll Calculation": pitch and roll of every row from three
 // acceleration columns over a smoothing window, shown as two curves. "Export
@@ -25,7 +20,7 @@ class ZoomWidget;
 // The page owns its pitch and roll. The pair lent to the collection stays
 // alive until another pair is lent (a later "Compute" does not free it), so
 // the collection never points at freed rows.
-class HeadYawPitchRollPage : public BreltWizardPage
+class HeadYawPitchRollPage : public HeadAnglePage
 {
     Q_OBJECT
 public:
@@ -44,24 +39,18 @@ public:
     void CreateLayout() override;
 
     QComboBox* GetAccBox(int axis) const { return m_AccBoxes[axis]; }
-    QSpinBox* GetWindowBox() const { return m_WindowBox; }
     PlotAreaWidget* GetPlot() const { return m_Plot; }
     const double* GetPitch() const { return m_Pitch.get(); }
     const double* GetRoll() const { return m_Roll.get(); }
     int GetComputedRows() const { return m_Rows; }
 
 public slots:
-    void resizeLinePlot();
     void computePitchRoll();
     void exportVerification();
     // Rows [from, to) of the three series as one table; false (and the text
     // in *error) when the file could not be written.
     bool exportArray(double* corx, double* cory, double* corz, QString filename, int from, int to,
                      QString* error = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     HeadYawCollection** m_HeadYawField;
@@ -71,9 +60,6 @@ private:
     std::shared_ptr<double[]> m_LentRoll;
     int m_Rows = 0;
     QComboBox* m_AccBoxes[3] = {};
-    QSpinBox* m_WindowBox = nullptr;
-    ZoomWidget* m_ZoomWidget = nullptr;
-    QScrollArea* m_ScrollArea = nullptr;
     PlotAreaWidget* m_Plot = nullptr;
 };
 

@@ -25,7 +25,7 @@
 HeadYawRotatedPage::HeadYawRotatedPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                        NavigationWidget* navigation, DataSet** dataSetField,
                                        HeadYawCollection** headYawField, QWidget* /*wizard*/)
-    : BreltWizardPage(visitedPageStack, stepQueue, navigation, dataSetField)
+    : HeadAnglePage(visitedPageStack, stepQueue, navigation, dataSetField)
     , m_HeadYawField(headYawField)
 {
     setTitle(tr("Final Heading Verification"));
@@ -58,25 +58,16 @@ void HeadYawRotatedPage::CreateLayout()
     auto* compute = new QPushButton(tr("Compute"), box);
     compute->setMaximumWidth(140);
     form->addRow(compute);
-    m_ZoomWidget = new ZoomWidget(box);
-    m_ZoomWidget->setMaximumWidth(300);
-    m_ZoomWidget->SetMinimum(1);
-    m_ZoomWidget->SetMaximum(200);
-    m_ZoomWidget->SetSingleStep(1);
-    form->addRow(m_ZoomWidget);
-    m_ScrollArea = new QScrollArea(box);
-    m_ScrollArea->setMinimumHeight(380);
-    m_ScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_Plot = new LinePlotWidget(-1);
     m_Plot->setMinimumHeight(200);
-    m_ScrollArea->setWidget(m_Plot);
+    MakeZoomedPlot(box, m_Plot, 380);
+    form->addRow(m_ZoomWidget);
     form->addRow(m_ScrollArea);
     layout->addWidget(box);
     connect(m_HeadingBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &HeadYawRotatedPage::headingAttributeChanged);
     connect(adjust, &QPushButton::clicked, this, &HeadYawRotatedPage::adjustCallibration);
     connect(compute, &QPushButton::clicked, this, &HeadYawRotatedPage::adjustHeadingDeclination);
-    connect(m_ZoomWidget, &ZoomWidget::ValueChanged, this, &HeadYawRotatedPage::resizeLinePlot);
     resizeLinePlot();
 }
 
@@ -175,24 +166,4 @@ void HeadYawRotatedPage::adjustHeadingDeclination()
     // The new column is the last one; the list follows the new order.
     FillHeadingBox(data->GetAttributeCount() - 1);
     headingAttributeChanged();
-}
-
-void HeadYawRotatedPage::resizeLinePlot()
-{
-    const float w = float(m_ScrollArea->width());
-    const float h = float(m_ScrollArea->height());
-    m_Plot->resize(int(float(m_ZoomWidget->GetValue()) * (w - 5.0f)), int(h - 20.0f));
-    m_Plot->update();
-}
-
-void HeadYawRotatedPage::resizeEvent(QResizeEvent* event)
-{
-    BreltWizardPage::resizeEvent(event);
-    resizeLinePlot();
-}
-
-void HeadYawRotatedPage::showEvent(QShowEvent* event)
-{
-    BreltWizardPage::showEvent(event);
-    resizeLinePlot();
 }

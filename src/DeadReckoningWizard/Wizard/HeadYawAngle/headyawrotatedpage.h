@@ -1,7 +1,7 @@
 #ifndef HEADYAWROTATEDPAGE_H
 #define HEADYAWROTATEDPAGE_H
 
-#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
+#include "DeadReckoningWizard/Wizard/headanglepage.h"
 
 #include <QDialog>
 #include <QList>
@@ -10,9 +10,7 @@
 class HeadYawCollection;
 class LinePlotWidget;
 class QComboBox;
-class QScrollArea;
 class QSpinBox;
-class ZoomWidget;
 
 // Page 11, "Final Heading Verification": shows one heading column, opens the
 // heading offset dialog to try another hard-iron offset ("Adjust Sensor
@@ -22,7 +20,7 @@ class ZoomWidget;
 // (-180, 180], as "Head_Yaw_Angle" at the end of the columns. After
 // "Compute" the combo box lists the columns in their new order with the new
 // column chosen. The offset dialogs it opened close with the page.
-class HeadYawRotatedPage : public BreltWizardPage
+class HeadYawRotatedPage : public HeadAnglePage
 {
     Q_OBJECT
 public:
@@ -45,12 +43,7 @@ public:
 public slots:
     void adjustHeadingDeclination();
     void adjustCallibration();
-    void resizeLinePlot();
     void headingAttributeChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FillHeadingBox(int select);
@@ -58,8 +51,6 @@ private:
     HeadYawCollection** m_HeadYawField;
     QComboBox* m_HeadingBox = nullptr;
     QSpinBox* m_DeclinationBox = nullptr;
-    ZoomWidget* m_ZoomWidget = nullptr;
-    QScrollArea* m_ScrollArea = nullptr;
     LinePlotWidget* m_Plot = nullptr;
     QList<QPointer<QDialog>> m_Dialogs;
 };

@@ -1,13 +1,9 @@
 #ifndef HEADYAWVERIFICATIONPAGE_H
 #define HEADYAWVERIFICATIONPAGE_H
 
-#include "DeadReckoningWizard/Wizard/breltwizardpage.h"
-#include "DeadReckoningWizard/headpitchcalibration.h"
+#include "DeadReckoningWizard/Wizard/headanglepage.h"
 
 class HeadYawCollection;
-class QComboBox;
-class QLineEdit;
-class SpotGraphWidget;
 
 // Page 13, "Regression Verification": the least-squares line through the
 // head yaw samples (x = adjusted mean angle, y = represented angle), its
@@ -15,7 +11,7 @@ class SpotGraphWidget;
 // "Corrected_Head_Yaw_Angle" = the chosen column through the line, wrapped
 // into [-180, 180). Without a line (fewer than two samples, or one shared
 // mean) Next is refused and nothing is written.
-class HeadYawVerificationPage : public BreltWizardPage
+class HeadYawVerificationPage : public HeadAnglePage
 {
     Q_OBJECT
 public:
@@ -30,12 +26,9 @@ public:
     int GetPageId() const override { return kPageId; }
     void CreateLayout() override;
 
-    QComboBox* GetAttributeBox() const { return m_AttributeBox; }
     // 0 "Standard Deviation (Sd):", 1 "Standard Error (Sr):", 2 "Coefficent
     // of Determination (R^2):", 3 "Correlation coefficient (R):", 4 "Line Equation:".
     QLineEdit* GetField(int index) const { return m_Fields[index]; }
-    SpotGraphWidget* GetGraph() const { return m_Graph; }
-    bool HasFit() const { return m_HasFit; }
     double GetSlope() const { return m_Fit.slope; }
     double GetIntercept() const { return m_Fit.intercept; }
 
@@ -44,12 +37,6 @@ public slots:
 
 private:
     HeadYawCollection** m_HeadYawField;
-    HeadPitchCalibration::Regression m_Fit;
-    bool m_HasFit = false;
-    QString m_FitError;
-    QComboBox* m_AttributeBox = nullptr;
-    QLineEdit* m_Fields[5] = {};
-    SpotGraphWidget* m_Graph = nullptr;
 };
 
 #endif // HEADYAWVERIFICATIONPAGE_H
