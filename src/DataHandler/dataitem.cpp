@@ -80,7 +80,7 @@ void DataItem::RemoveValue(int index)
 int DataItem::GetValueCount() const
 {
     if (m_Set)
-        return m_Set->RowValueCount(m_Row);
+        return m_Set->GetValueCount(m_Row);
     return static_cast<int>(m_Detached->values.size());
 }
 
@@ -97,14 +97,14 @@ double DataItem::GetLastValue() const
 QString DataItem::GetTime() const
 {
     if (m_Set)
-        return m_Set->RowTime(this);
+        return m_Set->GetRowTime(m_Row);
     return m_Detached->time;
 }
 
 void DataItem::SetTime(const QString& time)
 {
     if (m_Set)
-        m_Set->SetRowTime(this, time);
+        m_Set->SetRowTime(m_Row, time);
     else
         m_Detached->time = time;
 }
@@ -119,9 +119,12 @@ QString DataItem::GetAttributeTypeName(int type)
     switch (type) {
     case 0: return QStringLiteral("Date");
     case 1: return QStringLiteral("Time");
-    case 2: case 8: return QStringLiteral("Acc X");
-    case 3: case 9: return QStringLiteral("Acc Y");
-    case 4: case 10: return QStringLiteral("Acc Z");
+    case 2:
+    case 8: return QStringLiteral("Acc X");
+    case 3:
+    case 9: return QStringLiteral("Acc Y");
+    case 4:
+    case 10: return QStringLiteral("Acc Z");
     case 5: return QStringLiteral("Dyn X");
     case 6: return QStringLiteral("Dyn Y");
     case 7: return QStringLiteral("Dyn Z");
@@ -137,12 +140,19 @@ QString DataItem::GetAttributeTypeName(int type)
 AttributeType DataItem::GetAttributeType(const QString& name)
 {
     // Only these texts are known; "Date" and everything else is Other.
-    if (name == QLatin1String("Time")) return Time;
-    if (name == QLatin1String("Acc X")) return AccX;
-    if (name == QLatin1String("Acc Y")) return AccY;
-    if (name == QLatin1String("Acc Z")) return AccZ;
-    if (name == QLatin1String("Com X")) return MagX;
-    if (name == QLatin1String("Com Y")) return MagY;
-    if (name == QLatin1String("Com_Z")) return MagZ;
+    if (name == QLatin1String("Time"))
+        return Time;
+    if (name == QLatin1String("Acc X"))
+        return AccX;
+    if (name == QLatin1String("Acc Y"))
+        return AccY;
+    if (name == QLatin1String("Acc Z"))
+        return AccZ;
+    if (name == QLatin1String("Com X"))
+        return MagX;
+    if (name == QLatin1String("Com Y"))
+        return MagY;
+    if (name == QLatin1String("Com_Z"))
+        return MagZ;
     return Other;
 }
