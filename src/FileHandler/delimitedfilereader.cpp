@@ -20,6 +20,9 @@
 #include <omp.h>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -666,10 +669,13 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     // at the lines per byte of what was read so far, with a little to spare;
     // reserved memory that no row fills is never touched. Should the file
     // hold more, they grow once more by the same rule.
-    auto reserve = [&](qint64 rowsKnown, qint64 linesPerText, qint64 textPerLines) {
+    // rowsKnown rows, and the text not yet parsed (a block read ahead and
+    // the rest of the file) at linesPerText lines per textPerLines bytes.
+    auto reserve = [&](qint64 rowsKnown, qint64 textReadAhead, qint64 linesPerText, qint64 textPerLines) {
         const double textPerFileByte =
             source.Consumed() > 0 ? double(source.HandedOut()) / double(source.Consumed()) : 1.0;
-        const double textAhead = double(qMax<qint64>(0, fileSize - source.Consumed())) * textPerFileByte;
+        const double textAhead =
+            double(textReadAhead) + double(qMax<qint64>(0, fileSize - source.Consumed())) * textPerFileByte;
         const double ahead = textPerLines > 0 ? textAhead * double(linesPerText) / double(textPerLines) : 0.0;
         const double wanted = double(rowsKnown) + ahead * 1.02 + 1024.0;
         const size_t capacity = static_cast<size_t>(std::min(wanted, double(INT_MAX - 1)));
@@ -680,8 +686,10 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
             AdviseHugePages(column.data(), column.capacity() * sizeof(double));
         }
     };
-    if (fields > 0)
-        reserve(CountLines(from, to), CountLines(from, to), to - from);
+    if (fields > 0) {
+        const qint64 lines = CountLines(from, to);
+        reserve(lines, 0, lines, to - from);
+    }
 
     const int maxPieces = threads * kPiecesPerThread;
     const size_t minPiece = qMax<size_t>(1, qMin(kMinPiece, blockBytes / static_cast<size_t>(maxPieces)));
@@ -758,7 +766,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
             return Fail(QStringLiteral("The file holds more rows than can be loaded."));
         textDone += static_cast<qint64>(text);
         if (static_cast<size_t>(rows + blockRows) > columns.front().capacity())
-            reserve(rows + blockRows, rows + blockRows, textDone);
+            reserve(rows + blockRows, more ? static_cast<qint64>(spare->size) : 0, rows + blockRows, textDone);
 
             // Each column takes its part of every piece, the columns at once.
 #pragma omp parallel for num_threads(qMin(threads, fields))                                                            \
@@ -792,6 +800,15 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
 
+    pieces.clear();
+    blocks[0].buffer = std::vector<char>();
+    blocks[1].buffer = std::vector<char>();
+#ifdef __GLIBC__
+    // The pieces' buffers were allocated by the worker threads, in their own
+    // heaps, which keep freed memory; give it back, so that the set is all
+    // the read leaves behind.
+    malloc_trim(0);
+#endif
     m_ColumnHasNumber.assign(hasNumber.begin(), hasNumber.end());
     auto data = std::make_unique<DataSet>();
     data->AdoptColumns(std::move(columns));
