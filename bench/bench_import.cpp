@@ -44,16 +44,18 @@ QString BenchDir()
     return dir.isEmpty() ? QStringLiteral("/tmp/kelvora-bench") : QString::fromLocal8Bit(dir);
 }
 
-QString LoggerFile(std::int64_t rows)
+// A generated logger file of the given shape, made once and kept.
+QString GeneratedFile(std::int64_t rows, int columns, char delimiter, const char* suffix)
 {
     QDir().mkpath(BenchDir());
-    const QString path = QDir(BenchDir()).filePath(QStringLiteral("logger-%1x%2.txt").arg(rows).arg(kColumns));
+    const QString path =
+        QDir(BenchDir()).filePath(QStringLiteral("logger-%1x%2.%3").arg(rows).arg(columns).arg(QLatin1String(suffix)));
     const QString done = path + QStringLiteral(".complete");
     if (!QFileInfo::exists(done)) {
         LoggerGenerator::Options options;
         options.rows = rows;
-        options.columns = kColumns;
-        options.delimiter = '\t';
+        options.columns = columns;
+        options.delimiter = delimiter;
         std::string error;
         if (!LoggerGenerator::WriteFile(options, path.toStdString(), &error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), error.c_str());
@@ -65,30 +67,17 @@ QString LoggerFile(std::int64_t rows)
     return path;
 }
 
+QString LoggerFile(std::int64_t rows)
+{
+    return GeneratedFile(rows, kColumns, '\t', "txt");
+}
+
 QString CommaFile()
 {
     const QByteArray given = qgetenv("KELVORA_IMPORT_FILE");
     if (!given.isEmpty())
         return QString::fromLocal8Bit(given);
-    const std::int64_t rows = 24000000;
-    const int columns = 9;
-    QDir().mkpath(BenchDir());
-    const QString path = QDir(BenchDir()).filePath(QStringLiteral("logger-%1x%2.csv").arg(rows).arg(columns));
-    const QString done = path + QStringLiteral(".complete");
-    if (!QFileInfo::exists(done)) {
-        LoggerGenerator::Options options;
-        options.rows = rows;
-        options.columns = columns;
-        options.delimiter = ',';
-        std::string error;
-        if (!LoggerGenerator::WriteFile(options, path.toStdString(), &error)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), error.c_str());
-            std::exit(1);
-        }
-        QFile marker(done);
-        marker.open(QIODevice::WriteOnly);
-    }
-    return path;
+    return GeneratedFile(24000000, 9, ',', "csv");
 }
 
 // What the import page does on Finish with Preset 1.
@@ -222,8 +211,7 @@ void BM_FormatValue(benchmark::State& state)
             bytes += std::size_t(DataFileWriter::FormatValue(v, out) - out);
         benchmark::DoNotOptimize(out);
     }
-    state.counters["values/s"] =
-        benchmark::Counter(double(values.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["values/s"] = benchmark::Counter(double(values.size()) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["bytes/value"] = double(bytes) / double(values.size() * state.iterations());
 }
 

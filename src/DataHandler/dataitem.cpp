@@ -119,12 +119,9 @@ QString DataItem::GetAttributeTypeName(int type)
     switch (type) {
     case 0: return QStringLiteral("Date");
     case 1: return QStringLiteral("Time");
-    case 2:
-    case 8: return QStringLiteral("Acc X");
-    case 3:
-    case 9: return QStringLiteral("Acc Y");
-    case 4:
-    case 10: return QStringLiteral("Acc Z");
+    case 2: case 8: return QStringLiteral("Acc X");
+    case 3: case 9: return QStringLiteral("Acc Y");
+    case 4: case 10: return QStringLiteral("Acc Z");
     case 5: return QStringLiteral("Dyn X");
     case 6: return QStringLiteral("Dyn Y");
     case 7: return QStringLiteral("Dyn Z");
@@ -140,19 +137,12 @@ QString DataItem::GetAttributeTypeName(int type)
 AttributeType DataItem::GetAttributeType(const QString& name)
 {
     // Only these texts are known; "Date" and everything else is Other.
-    if (name == QLatin1String("Time"))
-        return Time;
-    if (name == QLatin1String("Acc X"))
-        return AccX;
-    if (name == QLatin1String("Acc Y"))
-        return AccY;
-    if (name == QLatin1String("Acc Z"))
-        return AccZ;
-    if (name == QLatin1String("Com X"))
-        return MagX;
-    if (name == QLatin1String("Com Y"))
-        return MagY;
-    if (name == QLatin1String("Com_Z"))
-        return MagZ;
+    if (name == QLatin1String("Time")) return Time;
+    if (name == QLatin1String("Acc X")) return AccX;
+    if (name == QLatin1String("Acc Y")) return AccY;
+    if (name == QLatin1String("Acc Z")) return AccZ;
+    if (name == QLatin1String("Com X")) return MagX;
+    if (name == QLatin1String("Com Y")) return MagY;
+    if (name == QLatin1String("Com_Z")) return MagZ;
     return Other;
 }

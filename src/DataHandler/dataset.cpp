@@ -263,8 +263,9 @@ int DataSet::GetItemIndex(const DataItem* item) const
     return item->m_Row;
 }
 
-DataItem* DataSet::FindItem(int attrA, int attrB, int attrC, int attrD, int attrE, double valA, double valB,
-                            double valC, double valD, bool useD, double valE, bool useE, int startIndex) const
+DataItem* DataSet::FindItem(int attrA, int attrB, int attrC, int attrD, int attrE,
+                            double valA, double valB, double valC, double valD, bool useD,
+                            double valE, bool useE, int startIndex) const
 {
     if (startIndex < 0)
         startIndex = 0;
@@ -567,8 +568,8 @@ void DataSet::RemoveRowValue(int row, int index)
     if (index < 0 || index >= count)
         return;
     for (int c = index; c + 1 < count; ++c)
-        m_Columns[static_cast<size_t>(c)][static_cast<size_t>(row)] =
-            m_Columns[static_cast<size_t>(c + 1)][static_cast<size_t>(row)];
+        m_Columns[static_cast<size_t>(c)][static_cast<size_t>(row)]
+            = m_Columns[static_cast<size_t>(c + 1)][static_cast<size_t>(row)];
     std::vector<double>& last = m_Columns[static_cast<size_t>(count - 1)];
     if (last.size() == static_cast<size_t>(row) + 1) {
         last.pop_back();

@@ -51,8 +51,9 @@ public:
     void InsertItem(int index, DataItem* item);
     // Inserts count rows of zeros (empty time text) before position index.
     void InsertItems(int index, int count);
-    DataItem* FindItem(int attrA, int attrB, int attrC, int attrD, int attrE, double valA, double valB, double valC,
-                       double valD, bool useD, double valE, bool useE, int startIndex) const;
+    DataItem* FindItem(int attrA, int attrB, int attrC, int attrD, int attrE,
+                       double valA, double valB, double valC, double valD, bool useD,
+                       double valE, bool useE, int startIndex) const;
     int GetItemIndexByTime(const QString& time) const;
 
     // Attributes

@@ -1,7 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/minmaxpyramid.h"
-#include "testmain.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
@@ -158,7 +158,8 @@ void TestDataSet::computeMinMax_data()
     QTest::newRow("non-finite ignored") << QList<double>({inf, 2, nan, -inf, 1}) << 1.0f << 2.0f;
     QTest::newRow("narrowed to float") << QList<double>({0.1, 0.3}) << float(0.1) << float(0.3);
     QTest::newRow("beyond float range clamps")
-        << QList<double>({-1e300, 1e300}) << -std::numeric_limits<float>::max() << std::numeric_limits<float>::max();
+        << QList<double>({-1e300, 1e300}) << -std::numeric_limits<float>::max()
+        << std::numeric_limits<float>::max();
 }
 
 void TestDataSet::computeMinMax()
@@ -274,8 +275,8 @@ void TestDataSet::timeTexts()
 
 void TestDataSet::findItem()
 {
-    DataSet* data =
-        TestSupport::MakeDataSet({"a", "b", "c", "d", "e"}, {{1, 2, 3, 4, 5}, {1, 2, 3, 9, 5}, {1, 2, 3, 9, 7}});
+    DataSet* data = TestSupport::MakeDataSet({"a", "b", "c", "d", "e"},
+                                             {{1, 2, 3, 4, 5}, {1, 2, 3, 9, 5}, {1, 2, 3, 9, 7}});
     QCOMPARE(data->FindItem(0, 1, 2, 3, 4, 1, 2, 3, 0, false, 0, false, 0), data->GetItem(0));
     QCOMPARE(data->FindItem(0, 1, 2, 3, 4, 1, 2, 3, 9, true, 0, false, 0), data->GetItem(1));
     QCOMPARE(data->FindItem(0, 1, 2, 3, 4, 1, 2, 3, 9, true, 7, true, 0), data->GetItem(2));

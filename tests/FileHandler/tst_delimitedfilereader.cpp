@@ -1,8 +1,8 @@
-#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "Common/progressreporter.h"
 #include "FileHandler/delimitedfilereader.h"
-#include "testmain.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -133,14 +133,9 @@ bool SameResult(const Result& a, const Result& b, QString* why)
     if (a.error != b.error)
         return fail(QStringLiteral("error text \"") + a.error + QStringLiteral("\" against \"") + b.error + "\"");
     if (a.warnings != b.warnings)
-        return fail(QStringLiteral("warnings ") + a.warnings.join('|') + QStringLiteral(" against ")
-                    + b.warnings.join('|'));
+        return fail(QStringLiteral("warnings ") + a.warnings.join('|') + QStringLiteral(" against ") + b.warnings.join('|'));
     if (a.hasSet != b.hasSet || a.attributes != b.attributes || a.rows.size() != b.rows.size())
-        return fail(QStringLiteral("shape %1x%2 against %3x%4")
-                        .arg(a.rows.size())
-                        .arg(a.attributes)
-                        .arg(b.rows.size())
-                        .arg(b.attributes));
+        return fail(QStringLiteral("shape %1x%2 against %3x%4").arg(a.rows.size()).arg(a.attributes).arg(b.rows.size()).arg(b.attributes));
     if (a.numbers != b.numbers)
         return fail(QStringLiteral("columns with numbers differ"));
     for (int i = 0; i < a.rows.size(); ++i) {
@@ -253,19 +248,20 @@ void TestDelimitedFileReader::reads_data()
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QStringList>("warnings");
 
-    QTest::newRow("mismatch dropped") << QByteArray("1,2,3\n4,5\n6,7,8\n") << "," << Rows{{1, 2, 3}, {6, 7, 8}}
-                                      << QStringList{"Attribute mis-match at line 2"};
-    QTest::newRow("blank lines count in numbering") << QByteArray("1,2\n\n   \n3\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
-                                                    << QStringList{"Attribute mis-match at line 4"};
+    QTest::newRow("mismatch dropped") << QByteArray("1,2,3\n4,5\n6,7,8\n") << ","
+                                      << Rows{{1, 2, 3}, {6, 7, 8}} << QStringList{"Attribute mis-match at line 2"};
+    QTest::newRow("blank lines count in numbering")
+        << QByteArray("1,2\n\n   \n3\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
+        << QStringList{"Attribute mis-match at line 4"};
     QTest::newRow("empty fields") << QByteArray("1,,3\n1,2,3,\n") << "," << Rows{{1, 0, 3}}
                                   << QStringList{"Attribute mis-match at line 2"};
     QTest::newRow("trailing comma") << QByteArray("1,2,3,\n") << "," << Rows{{1, 2, 3, 0}} << QStringList();
     QTest::newRow("tab file read as comma") << QByteArray("1\t2\n5\n") << "," << Rows{{0}, {5}} << QStringList();
-    QTest::newRow("crlf and no last line end")
-        << QByteArray("1\t2\r\n3\t4") << "\t" << Rows{{1, 2}, {3, 4}} << QStringList();
+    QTest::newRow("crlf and no last line end") << QByteArray("1\t2\r\n3\t4") << "\t" << Rows{{1, 2}, {3, 4}}
+                                               << QStringList();
     QTest::newRow("only blank lines") << QByteArray("\n \n\t\n") << "\t" << Rows{} << QStringList();
-    QTest::newRow("text fields give 0") << QByteArray("01/03/2026\t12:00:00.00\t-0.25\n") << "\t" << Rows{{0, 0, -0.25}}
-                                        << QStringList();
+    QTest::newRow("text fields give 0") << QByteArray("01/03/2026\t12:00:00.00\t-0.25\n") << "\t"
+                                        << Rows{{0, 0, -0.25}} << QStringList();
     QTest::newRow("toolkit number meaning") << QByteArray(" 1.5 ,1;5,nan,-INF,0x1A,1e400\n") << ","
                                             << Rows{{1.5, 0, qQNaN(), -qInf(), 0, qInf()}} << QStringList();
 }
@@ -327,9 +323,8 @@ void TestDelimitedFileReader::elevenMismatchesHandNoSetOver()
     content += "7,8,9\n";
     const Result result = ReadWith(TestSupport::WriteFile("many.txt", content), ",", 0);
     QVERIFY(!result.ok);
-    QCOMPARE(result.error,
-             QString("A large number of attriubte mis-matches have been found. Please check the data "
-                     "is in the correct format with the same number of columns are present on each row."));
+    QCOMPARE(result.error, QString("A large number of attriubte mis-matches have been found. Please check the data "
+                                   "is in the correct format with the same number of columns are present on each row."));
     QCOMPARE(result.warnings.size(), 11);
     QCOMPARE(result.warnings.last(), QString("Attribute mis-match at line 13"));
     // A failed read hands over nothing, not the rows before the failure.
@@ -410,17 +405,15 @@ void TestDelimitedFileReader::agreesWithLiteralReading()
         for (int startRow : {0, 1, 3}) {
             QString why;
             QVERIFY2(SameResult(ReadWith(path, delimiter, startRow), Reference(path, delimiter, startRow), &why),
-                     qPrintable(
-                         QStringLiteral("delimiter %1 start %2: ").arg(delimiter == "," ? "comma" : "tab").arg(startRow)
-                         + why));
+                     qPrintable(QStringLiteral("delimiter %1 start %2: ").arg(delimiter == "," ? "comma" : "tab").arg(startRow) + why));
         }
     }
 }
 
 void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
 {
-    const char* pieces[] = {"1", "-2.5", "3e2", ",", ",",  "\t",       "\t",           "\n",   "\n",    "\r\n", "\r",
-                            " ", "",     "nan", "x", "\"", "\xc2\xa0", "\xe2\x88\x92", "\xff", "0.000", "1,5"};
+    const char* pieces[] = {"1", "-2.5", "3e2", ",", ",", "\t", "\t", "\n", "\n", "\r\n", "\r", " ", "", "nan",
+                            "x", "\"", "\xc2\xa0", "\xe2\x88\x92", "\xff", "0.000", "1,5"};
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 60);
@@ -449,8 +442,8 @@ void TestDelimitedFileReader::columnsWithNumbers_data()
     QTest::newRow("a number in a dropped line does not count")
         << QByteArray("a,b\n1\n2,3,4\nc,d\n") << QVector<bool>{false, false};
     QTest::newRow("empty fields") << QByteArray("1,,3\n") << QVector<bool>{true, false, true};
-    QTest::newRow("dates and clock times")
-        << QByteArray("01/03/2026,12:00:00.00,-0.25\n") << QVector<bool>{false, false, true};
+    QTest::newRow("dates and clock times") << QByteArray("01/03/2026,12:00:00.00,-0.25\n")
+                                           << QVector<bool>{false, false, true};
     QTest::newRow("nan and infinity are numbers") << QByteArray("nan,-inf\n") << QVector<bool>{true, true};
     QTest::newRow("numbers first, words later") << QByteArray("1,2\nx,y\n") << QVector<bool>{true, true};
 }
