@@ -8,6 +8,14 @@
 // The files are made once under $KELVORA_BENCH_DIR (default
 // /tmp/kelvora-bench) and kept, since the 24 M file takes a while to write.
 // Run on one core for the single-core figure: taskset -c 2 bench_import
+//
+// BM_ImportCommaFile is one plain read of a comma-separated file
+// ($KELVORA_IMPORT_FILE, default a generated 24 M x 9 file: date, time and
+// seven channels) on the cores the process may use; it reports the seconds,
+// and the memory the set keeps and the peak, per value of the file.
+// bench/compare_import.sh runs it on 1 and 6 cores beside R's data.table
+// fread and the pandas C parser on the same file, and beside an older build
+// of this program when one is given.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -17,11 +25,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -34,16 +44,18 @@ QString BenchDir()
     return dir.isEmpty() ? QStringLiteral("/tmp/kelvora-bench") : QString::fromLocal8Bit(dir);
 }
 
-QString LoggerFile(std::int64_t rows)
+// A generated logger file of the given shape, made once and kept.
+QString GeneratedFile(std::int64_t rows, int columns, char delimiter, const char* suffix)
 {
     QDir().mkpath(BenchDir());
-    const QString path = QDir(BenchDir()).filePath(QStringLiteral("logger-%1x%2.txt").arg(rows).arg(kColumns));
+    const QString path =
+        QDir(BenchDir()).filePath(QStringLiteral("logger-%1x%2.%3").arg(rows).arg(columns).arg(QLatin1String(suffix)));
     const QString done = path + QStringLiteral(".complete");
     if (!QFileInfo::exists(done)) {
         LoggerGenerator::Options options;
         options.rows = rows;
-        options.columns = kColumns;
-        options.delimiter = '\t';
+        options.columns = columns;
+        options.delimiter = delimiter;
         std::string error;
         if (!LoggerGenerator::WriteFile(options, path.toStdString(), &error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), error.c_str());
@@ -53,6 +65,19 @@ QString LoggerFile(std::int64_t rows)
         marker.open(QIODevice::WriteOnly);
     }
     return path;
+}
+
+QString LoggerFile(std::int64_t rows)
+{
+    return GeneratedFile(rows, kColumns, '\t', "txt");
+}
+
+QString CommaFile()
+{
+    const QByteArray given = qgetenv("KELVORA_IMPORT_FILE");
+    if (!given.isEmpty())
+        return QString::fromLocal8Bit(given);
+    return GeneratedFile(24000000, 9, ',', "csv");
 }
 
 // What the import page does on Finish with Preset 1.
@@ -102,6 +127,41 @@ void BM_ImportLoggerFile(benchmark::State& state)
     state.counters["MB/s"] = benchmark::Counter(bytes * state.iterations() / 1e6, benchmark::Counter::kIsRate);
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["peak_bytes/value"] = perValue;
+}
+
+void BM_ImportCommaFile(benchmark::State& state)
+{
+    const QString path = CommaFile();
+    const double bytes = double(QFileInfo(path).size());
+    double seconds = 0;
+    double kept = 0;
+    double peak = 0;
+    double values = 0;
+    for (auto _ : state) {
+        const std::size_t before = BenchUtil::CurrentRss();
+        BenchUtil::ResetPeakRss();
+        QElapsedTimer clock;
+        clock.start();
+        DelimitedFileReader reader(nullptr, path);
+        reader.SetDelimiter(QStringLiteral(","));
+        if (!reader.Read()) {
+            state.SkipWithError(qPrintable(reader.GetErrorText()));
+            return;
+        }
+        std::unique_ptr<DataSet> data = reader.TakeDataSet();
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        values = double(data->GetItemCount()) * double(data->GetAttributeCount());
+        kept = double(BenchUtil::CurrentRss() - before) / values;
+        peak = double(BenchUtil::PeakRss() - before) / values;
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+    state.counters["seconds"] = seconds;
+    state.counters["MB/s"] = bytes / seconds / 1e6;
+    state.counters["values"] = values;
+    state.counters["kept_bytes/value"] = kept;
+    state.counters["peak_bytes/value"] = peak;
 }
 
 void BM_ExportDataFile(benchmark::State& state)
@@ -168,6 +228,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The comparison read only on request (a filter naming it, or a file
+    // given): its default file is 1.9 GB.
+    bool comparison = !qEnvironmentVariableIsEmpty("KELVORA_IMPORT_FILE");
+    for (int i = 1; i < argc; ++i)
+        comparison = comparison || std::strstr(argv[i], "ImportCommaFile");
+    if (comparison)
+        benchmark::RegisterBenchmark("BM_ImportCommaFile", BM_ImportCommaFile)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

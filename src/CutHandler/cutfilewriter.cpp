@@ -46,7 +46,7 @@ bool CutFileWriter::WriteCutData(CutCollection* cuts)
         const CutSegment* segment = cuts->GetSegment(i);
         const int to = std::min(rows, segment->GetEnd());
         for (int r = std::max(0, segment->GetStart()); r < to; ++r) {
-            out << m_DataSet->GetItem(r)->GetTime() << '\t';
+            out << m_DataSet->GetRowTime(r) << '\t';
             for (int a = 0; a < attributes; ++a) {
                 if (a > 0)
                     out << '\t';

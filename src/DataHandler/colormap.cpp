@@ -134,7 +134,7 @@ void ColorMap::GetYellowToBlackColor(float value, float* r, float* g, float* b)
 
 void ColorMap::GetValueColor(DataSet* data, int item, int attribute, float* r, float* g, float* b)
 {
-    const float v = std::fabs(static_cast<float>(data->GetItem(item)->GetValue(attribute)));
+    const float v = std::fabs(static_cast<float>(data->GetValue(item, attribute)));
     const float hi = std::floor(data->GetMaxValue(attribute));
     float lo = data->GetMinValue(attribute);
     if (lo < 0.0f)

@@ -80,7 +80,7 @@ void DataItem::RemoveValue(int index)
 int DataItem::GetValueCount() const
 {
     if (m_Set)
-        return m_Set->RowValueCount(m_Row);
+        return m_Set->GetValueCount(m_Row);
     return static_cast<int>(m_Detached->values.size());
 }
 
@@ -97,14 +97,14 @@ double DataItem::GetLastValue() const
 QString DataItem::GetTime() const
 {
     if (m_Set)
-        return m_Set->RowTime(this);
+        return m_Set->GetRowTime(m_Row);
     return m_Detached->time;
 }
 
 void DataItem::SetTime(const QString& time)
 {
     if (m_Set)
-        m_Set->SetRowTime(this, time);
+        m_Set->SetRowTime(m_Row, time);
     else
         m_Detached->time = time;
 }

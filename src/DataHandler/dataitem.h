@@ -31,8 +31,8 @@ enum AttributeType {
 // One row of a data set: a time text and one value per attribute.
 //
 // A row made with `new DataItem()` keeps its own values until it is handed to
-// a DataSet with DataSet::AddItem. From then on its values live in the set's
-// column storage (so a week of samples does not cost one heap list per row);
+// a DataSet with DataSet::AddItem. From then on its values and time text live
+// in the set (so a week of samples does not cost one heap list per row);
 // the object stays valid and keeps its meaning: GetValue(j) is the row's value
 // of attribute j, AddValue appends the value of the attribute added last.
 class DataItem
@@ -80,11 +80,9 @@ private:
         std::vector<double> values;
     };
 
-    DataSet* m_Set = nullptr;  // owning set, null while detached
-    int m_Row = -1;            // position in the owning set
-    // Time text as a number ("1", "2", ...) when > 0; otherwise the set's
-    // table of other time texts (or the detached record) holds it.
-    int m_TimeNumber = 0;
+    DataSet* m_Set = nullptr; // owning set, null while detached
+    int m_Row = -1;           // position in the owning set
+    // Values and time text of a row not yet in a set; a set keeps both.
     std::unique_ptr<Detached> m_Detached;
 };
 

@@ -27,8 +27,39 @@ struct DataSet::ColumnSummaries
     quint64 builds = 0;
 };
 
+// What owns the row objects: the pages that find them, the objects the set
+// made (built in place, a page's worth at a time) and the rows handed over
+// with AddItem/InsertItem. The mutex serialises GetItem's slow part.
+struct DataSet::RowObjects
+{
+    struct BlockDeleter
+    {
+        size_t count = 0;
+        void operator()(DataItem* rows) const
+        {
+            for (size_t i = 0; i < count; ++i)
+                rows[i].~DataItem();
+            ::operator delete(static_cast<void*>(rows));
+        }
+    };
+    using Block = std::unique_ptr<DataItem, BlockDeleter>;
+
+    std::mutex mutex;
+    std::vector<std::unique_ptr<RowPage>> pages;
+    std::vector<Block> blocks;
+    std::vector<std::unique_ptr<DataItem>> adopted;
+    size_t made = 0;
+};
+
+DataSet::RowPage::RowPage()
+{
+    for (std::atomic<DataItem*>& slot : items)
+        slot.store(nullptr, std::memory_order_relaxed);
+}
+
 DataSet::DataSet()
     : m_Names(new QStringList())
+    , m_RowObjects(std::make_unique<RowObjects>())
     , m_Summaries(std::make_unique<ColumnSummaries>())
 {
 }
@@ -37,49 +68,115 @@ DataSet::DataSet(int attributeCount, QStringList* names, QList<AttributeType>* t
     : m_AttributeCount(attributeCount)
     , m_Names(names ? names : new QStringList())
     , m_Types(types)
+    , m_RowObjects(std::make_unique<RowObjects>())
     , m_Summaries(std::make_unique<ColumnSummaries>())
 {
 }
 
 DataSet::~DataSet()
 {
-    for (DataItem* item : m_Adopted)
-        delete item;
     delete m_Names;
     delete m_Types;
 }
 
-void DataSet::RowBlockDeleter::operator()(DataItem* rows) const
+void DataSet::EnsurePages(int rows)
 {
-    for (size_t i = 0; i < count; ++i)
-        rows[i].~DataItem();
-    ::operator delete(static_cast<void*>(rows));
+    const size_t needed = (static_cast<size_t>(std::max(rows, 0)) + kPageRows - 1) >> kPageShift;
+    if (needed <= m_PageCapacity)
+        return;
+    const size_t capacity = std::max(needed, m_PageCapacity + m_PageCapacity / 2 + 1);
+    std::unique_ptr<std::atomic<RowPage*>[]> pages(new std::atomic<RowPage*>[capacity]);
+    for (size_t p = 0; p < capacity; ++p)
+        pages[p].store(p < m_PageCapacity ? m_Pages[p].load(std::memory_order_relaxed) : nullptr,
+                       std::memory_order_relaxed);
+    m_Pages = std::move(pages);
+    m_PageCapacity = capacity;
 }
 
-DataItem* DataSet::AllocateRow(int row)
+void DataSet::AddRows(int count)
 {
-    if (m_OwnRows.empty() || m_OwnRows.back().get_deleter().count == m_OwnRows.back().get_deleter().capacity) {
-        const size_t capacity = m_OwnRows.empty()
-            ? size_t(4096)
-            : std::min<size_t>(m_OwnRows.back().get_deleter().capacity * 2, size_t(1) << 20);
-        void* raw = ::operator new(capacity * sizeof(DataItem));
-        AdviseHugePages(raw, capacity * sizeof(DataItem));
-        RowBlockDeleter deleter;
-        deleter.capacity = capacity;
-        m_OwnRows.emplace_back(static_cast<DataItem*>(raw), deleter);
+    EnsurePages(m_RowCount + count);
+    m_RowCount += count;
+}
+
+DataItem* DataSet::MakeItems(int index) const
+{
+    RowObjects& rows = *m_RowObjects;
+    std::lock_guard<std::mutex> lock(rows.mutex);
+    const size_t p = static_cast<size_t>(index) >> kPageShift;
+    RowPage* page = m_Pages[p].load(std::memory_order_acquire);
+    if (!page) {
+        rows.pages.push_back(std::make_unique<RowPage>());
+        page = rows.pages.back().get();
     }
-    RowBlock& block = m_OwnRows.back();
-    size_t& used = block.get_deleter().count;
-    DataItem* item = new (block.get() + used) DataItem(DataItem::RowTag(), this, row);
-    ++used;
-    return item;
+    // Every row of the page that has no object yet gets one now: whoever
+    // asks for one row usually goes on to its neighbours.
+    const int first = static_cast<int>(p << kPageShift);
+    const int end = std::min(m_RowCount, first + kPageRows);
+    size_t missing = 0;
+    for (int r = first; r < end; ++r)
+        missing += page->items[r - first].load(std::memory_order_relaxed) == nullptr;
+    if (missing > 0) {
+        void* raw = ::operator new(missing * sizeof(DataItem));
+        RowObjects::Block block(static_cast<DataItem*>(raw), RowObjects::BlockDeleter());
+        for (int r = first; r < end; ++r) {
+            std::atomic<DataItem*>& slot = page->items[r - first];
+            if (slot.load(std::memory_order_relaxed))
+                continue;
+            size_t& built = block.get_deleter().count;
+            DataItem* item = new (block.get() + built) DataItem(DataItem::RowTag(), const_cast<DataSet*>(this), r);
+            ++built;
+            slot.store(item, std::memory_order_release);
+        }
+        rows.made += missing;
+        rows.blocks.push_back(std::move(block));
+    }
+    m_Pages[p].store(page, std::memory_order_release);
+    return page->items[index - first].load(std::memory_order_relaxed);
 }
 
-DataItem* DataSet::NewRow()
+int DataSet::GetItemObjectCount() const
 {
-    DataItem* item = AllocateRow(static_cast<int>(m_Items.size()));
-    m_Items.push_back(item);
-    return item;
+    std::lock_guard<std::mutex> lock(m_RowObjects->mutex);
+    return static_cast<int>(m_RowObjects->made + m_RowObjects->adopted.size());
+}
+
+void DataSet::PlaceItem(int row, DataItem* item)
+{
+    const size_t p = static_cast<size_t>(row) >> kPageShift;
+    RowPage* page = m_Pages[p].load(std::memory_order_relaxed);
+    if (!page) {
+        m_RowObjects->pages.push_back(std::make_unique<RowPage>());
+        page = m_RowObjects->pages.back().get();
+        m_Pages[p].store(page, std::memory_order_release);
+    }
+    item->m_Row = row;
+    page->items[row & (kPageRows - 1)].store(item, std::memory_order_release);
+}
+
+void DataSet::ShiftRows(int index, int count)
+{
+    const int oldCount = m_RowCount;
+    AddRows(count);
+    m_Times.InsertRows(index, count);
+    if (oldCount == 0)
+        return;
+    // From the last row up, so that no object is overwritten before it moved.
+    const size_t firstPage = static_cast<size_t>(index) >> kPageShift;
+    for (size_t p = (static_cast<size_t>(oldCount) - 1) >> kPageShift; p + 1 > firstPage; --p) {
+        RowPage* page = m_Pages[p].load(std::memory_order_relaxed);
+        if (!page)
+            continue;
+        const int first = static_cast<int>(p << kPageShift);
+        for (int r = std::min(oldCount, first + kPageRows) - 1; r >= std::max(first, index); --r) {
+            std::atomic<DataItem*>& slot = page->items[r - first];
+            DataItem* item = slot.load(std::memory_order_relaxed);
+            if (!item)
+                continue;
+            slot.store(nullptr, std::memory_order_relaxed);
+            PlaceItem(r + count, item);
+        }
+    }
 }
 
 void DataSet::Attach(DataItem* item)
@@ -101,16 +198,17 @@ void DataSet::Attach(DataItem* item)
             column.insert(column.begin() + row, values[c]);
     }
     if (!detached->time.isEmpty())
-        SetRowTime(item, detached->time);
+        m_Times.Set(row, detached->time);
 }
 
 void DataSet::AddItem(DataItem* item)
 {
     if (!item || item->m_Set)
         return;
-    item->m_Row = static_cast<int>(m_Items.size());
-    m_Items.push_back(item);
-    m_Adopted.push_back(item);
+    const int row = m_RowCount;
+    AddRows(1);
+    PlaceItem(row, item);
+    m_RowObjects->adopted.emplace_back(item);
     Attach(item);
     ++m_Revision;
 }
@@ -128,9 +226,9 @@ void DataSet::InsertItem(int index, DataItem* item)
         if (column.size() >= static_cast<size_t>(index))
             column.insert(column.begin() + index, 0.0);
     }
-    m_Items.insert(m_Items.begin() + index, item);
-    m_Adopted.push_back(item);
-    item->m_Row = index;
+    ShiftRows(index, 1);
+    PlaceItem(index, item);
+    m_RowObjects->adopted.emplace_back(item);
     std::unique_ptr<DataItem::Detached> detached = std::move(item->m_Detached);
     item->m_Set = this;
     for (size_t c = 0; c < detached->values.size(); ++c) {
@@ -142,8 +240,7 @@ void DataSet::InsertItem(int index, DataItem* item)
         }
     }
     if (!detached->time.isEmpty())
-        SetRowTime(item, detached->time);
-    Renumber(index + 1);
+        m_Times.Set(index, detached->time);
     ++m_Revision;
 }
 
@@ -155,20 +252,8 @@ void DataSet::InsertItems(int index, int count)
         if (column.size() >= static_cast<size_t>(index))
             column.insert(column.begin() + index, static_cast<size_t>(count), 0.0);
     }
-    std::vector<DataItem*> rows;
-    rows.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        rows.push_back(AllocateRow(index + i));
-    }
-    m_Items.insert(m_Items.begin() + index, rows.begin(), rows.end());
-    Renumber(index);
+    ShiftRows(index, count);
     ++m_Revision;
-}
-
-void DataSet::Renumber(int from)
-{
-    for (size_t i = static_cast<size_t>(from); i < m_Items.size(); ++i)
-        m_Items[i]->m_Row = static_cast<int>(i);
 }
 
 int DataSet::GetItemIndex(const DataItem* item) const
@@ -186,27 +271,20 @@ DataItem* DataSet::FindItem(int attrA, int attrB, int attrC, int attrD, int attr
         startIndex = 0;
     const int rows = GetItemCount();
     for (int i = startIndex; i < rows; ++i) {
-        const DataItem* item = m_Items[static_cast<size_t>(i)];
-        if (item->GetValue(attrA) != valA || item->GetValue(attrB) != valB
-            || item->GetValue(attrC) != valC)
+        if (GetValue(i, attrA) != valA || GetValue(i, attrB) != valB || GetValue(i, attrC) != valC)
             continue;
-        if (useD && item->GetValue(attrD) != valD)
+        if (useD && GetValue(i, attrD) != valD)
             continue;
-        if (useE && item->GetValue(attrE) != valE)
+        if (useE && GetValue(i, attrE) != valE)
             continue;
-        return m_Items[static_cast<size_t>(i)];
+        return GetItem(i);
     }
     return nullptr;
 }
 
 int DataSet::GetItemIndexByTime(const QString& time) const
 {
-    const int rows = GetItemCount();
-    for (int i = 0; i < rows; ++i) {
-        if (m_Items[static_cast<size_t>(i)]->GetTime() == time)
-            return i;
-    }
-    return 0;
+    return std::max(0, m_Times.Find(time, m_RowCount));
 }
 
 void DataSet::AddAttribute(const QString& name, AttributeType type)
@@ -278,7 +356,7 @@ void DataSet::ComputeMinMax()
     const float largest = std::numeric_limits<float>::max();
     m_MaxValues.assign(count, -largest);
     m_MinValues.assign(count, largest);
-    const size_t rows = m_Items.size();
+    const size_t rows = static_cast<size_t>(m_RowCount);
     for (size_t a = 0; a < count && a < m_Columns.size(); ++a) {
         const std::vector<double>& column = m_Columns[a];
         const size_t n = std::min(rows, column.size());
@@ -385,52 +463,54 @@ void DataSet::Reserve(int rows)
 {
     if (rows <= 0)
         return;
-    m_Items.reserve(static_cast<size_t>(rows));
+    EnsurePages(rows);
+    m_ReservedRows = std::max(m_ReservedRows, static_cast<size_t>(rows));
     for (std::vector<double>& column : m_Columns)
         column.reserve(static_cast<size_t>(rows));
 }
 
 void DataSet::AppendRow(const double* values, int count)
 {
-    const size_t row = m_Items.size();
+    const size_t row = static_cast<size_t>(m_RowCount);
     for (size_t c = 0; c < static_cast<size_t>(count); ++c) {
         if (c == m_Columns.size()) {
             m_Columns.emplace_back();
-            m_Columns.back().reserve(m_Items.capacity());
+            m_Columns.back().reserve(std::max(m_ReservedRows, row + 1));
         }
         std::vector<double>& column = m_Columns[c];
         if (column.size() < row)
             column.resize(row, 0.0);
         column.push_back(values[c]);
     }
-    NewRow();
+    AddRows(1);
     ++m_Revision;
 }
 
 void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
 {
-    if (!m_Items.empty() || !m_Columns.empty()) {
+    if (m_RowCount != 0 || !m_Columns.empty()) {
         qWarning() << "columns can only be handed to an empty data set";
         return;
     }
-    size_t rows = columns.empty() ? 0 : columns.front().size();
+    const size_t rows = columns.empty() ? 0 : columns.front().size();
     for (const std::vector<double>& column : columns) {
         if (column.size() != rows) {
             qWarning() << "columns of unequal length refused";
             return;
         }
     }
+    if (rows > static_cast<size_t>(std::numeric_limits<int>::max() - 1)) {
+        qWarning() << "more rows than a set can hold refused";
+        return;
+    }
     m_Columns = std::move(columns);
-    m_Items.reserve(rows);
-    AdviseHugePages(m_Items.data(), rows * sizeof(DataItem*));
-    for (size_t i = 0; i < rows; ++i)
-        NewRow();
+    AddRows(static_cast<int>(rows));
     ++m_Revision;
 }
 
 bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values)
 {
-    const size_t rows = m_Items.size();
+    const size_t rows = static_cast<size_t>(m_RowCount);
     if (values.size() != rows)
         return false;
     // The new column goes to index m_AttributeCount only when every earlier
@@ -450,12 +530,16 @@ bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::v
 
 void DataSet::SetRowNumberTimes()
 {
-    m_OtherTimes.clear();
-    for (DataItem* item : m_Items)
-        item->m_TimeNumber = item->m_Row + 1;
+    m_Times.NumberRows(m_RowCount);
 }
 
-int DataSet::RowValueCount(int row) const
+void DataSet::SetRowTime(int row, const QString& time)
+{
+    if (row >= 0 && row < m_RowCount)
+        m_Times.Set(row, time);
+}
+
+int DataSet::GetValueCount(int row) const
 {
     size_t c = 0;
     while (c < m_Columns.size() && m_Columns[c].size() > static_cast<size_t>(row))
@@ -465,10 +549,10 @@ int DataSet::RowValueCount(int row) const
 
 void DataSet::AddRowValue(int row, double value)
 {
-    const size_t c = static_cast<size_t>(RowValueCount(row));
+    const size_t c = static_cast<size_t>(GetValueCount(row));
     if (c == m_Columns.size()) {
         m_Columns.emplace_back();
-        m_Columns.back().reserve(m_Items.size());
+        m_Columns.back().reserve(static_cast<size_t>(m_RowCount));
     }
     std::vector<double>& column = m_Columns[c];
     // A row that gets a value before the rows above it did leaves zeros there.
@@ -480,7 +564,7 @@ void DataSet::AddRowValue(int row, double value)
 
 void DataSet::RemoveRowValue(int row, int index)
 {
-    const int count = RowValueCount(row);
+    const int count = GetValueCount(row);
     if (index < 0 || index >= count)
         return;
     for (int c = index; c + 1 < count; ++c)
@@ -498,27 +582,4 @@ void DataSet::RemoveRowValue(int row, int index)
         last[static_cast<size_t>(row)] = 0.0;
     }
     ++m_Revision;
-}
-
-QString DataSet::RowTime(const DataItem* item) const
-{
-    if (item->m_TimeNumber > 0)
-        return QString::number(item->m_TimeNumber);
-    return m_OtherTimes.value(item);
-}
-
-void DataSet::SetRowTime(DataItem* item, const QString& time)
-{
-    bool ok = false;
-    const int number = time.toInt(&ok);
-    if (ok && number > 0 && QString::number(number) == time) {
-        item->m_TimeNumber = number;
-        m_OtherTimes.remove(item);
-        return;
-    }
-    item->m_TimeNumber = 0;
-    if (time.isEmpty())
-        m_OtherTimes.remove(item);
-    else
-        m_OtherTimes.insert(item, time);
 }

@@ -2,11 +2,13 @@
 #define DATASET_H
 
 #include "dataitem.h"
+#include "rowtimes.h"
 
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -16,10 +18,13 @@ class MinMaxPyramid;
 // type and cached single-precision minimum and maximum, and the rows.
 //
 // Values are stored column by column, contiguously, so that a week of 40 Hz
-// samples costs little more than its 8 bytes per value and engines can walk
-// a whole attribute at once (GetColumnData). Each row still has its stable
-// DataItem object, reachable in constant time both ways (GetItem,
-// GetItemIndex).
+// samples costs its 8 bytes per value and engines can walk a whole attribute
+// at once (GetColumnData). Time texts are kept by row, as runs (RowTimes).
+// A row's DataItem object is made only when someone asks for it (GetItem),
+// together with the other rows of its page of kPageRows, and from then on it
+// is the same object for that row, reachable in constant time both ways
+// (GetItem, GetItemIndex). A set read from a file and used through the
+// column calls makes none.
 //
 // The set also owns the min/max summaries of its columns (GetColumnSummary):
 // one per attribute and revision, built on the first request and handed to
@@ -36,8 +41,10 @@ public:
 
     // Rows
     void AddItem(DataItem* item);
-    int GetItemCount() const { return static_cast<int>(m_Items.size()); }
-    DataItem* GetItem(int index) const { return m_Items[static_cast<size_t>(index)]; }
+    int GetItemCount() const { return m_RowCount; }
+    // The row's object, made on the first request; null outside the rows.
+    // Safe to call from several threads while the set does not change.
+    inline DataItem* GetItem(int index) const;
     int GetItemIndex(const DataItem* item) const;
     // Inserts a row before position index (0 <= index <= rows); the set takes
     // ownership. Rows shorter than the set are padded with 0.
@@ -85,11 +92,18 @@ public:
     // Number of rows that hold a value of the attribute (normally the row count).
     int GetColumnLength(int attribute) const;
     double GetValue(int row, int attribute) const { return m_Columns[attribute][row]; }
+    // What GetItem(row)->GetValueCount(), GetTime() and SetTime(time) give
+    // and do, without making the row's object.
+    int GetValueCount(int row) const;
+    QString GetRowTime(int row) const { return m_Times.Get(row); }
+    void SetRowTime(int row, const QString& time);
+    // Row objects made so far (for tests and benchmarks).
+    int GetItemObjectCount() const;
     void Reserve(int rows);
     // Appends one row holding the given values (time text empty).
     void AppendRow(const double* values, int count);
-    // Appends whole columns to an empty set: one DataItem per row is created.
-    // Every column must have the same length.
+    // Appends whole columns to an empty set (no row objects are made). Every
+    // column must have the same length.
     void AdoptColumns(std::vector<std::vector<double>>&& columns);
     // Sets every row's time text to its 1-based row number.
     void SetRowNumberTimes();
@@ -115,16 +129,31 @@ public:
     // Summaries built so far (for tests and benchmarks).
     quint64 GetColumnSummaryBuilds() const;
 
+    // Rows whose objects are made together.
+    static constexpr int kPageShift = 12;
+    static constexpr int kPageRows = 1 << kPageShift;
+
 private:
     friend class DataItem;
 
-    DataItem* NewRow();
-    void Renumber(int from);
-    int RowValueCount(int row) const;
+    struct RowPage
+    {
+        RowPage();
+        std::atomic<DataItem*> items[kPageRows];
+    };
+    struct RowObjects;
+
+    // The slow part of GetItem: makes the missing objects of the row's page.
+    DataItem* MakeItems(int index) const;
+    // New rows at the end, without objects yet.
+    void AddRows(int count);
+    // Makes room for count rows before row index: the objects of the rows
+    // from index on move down with their rows.
+    void ShiftRows(int index, int count);
+    void PlaceItem(int row, DataItem* item);
+    void EnsurePages(int rows);
     void AddRowValue(int row, double value);
     void RemoveRowValue(int row, int index);
-    QString RowTime(const DataItem* item) const;
-    void SetRowTime(DataItem* item, const QString& time);
     void Attach(DataItem* item);
 
     int m_AttributeCount = 0;
@@ -137,26 +166,32 @@ private:
     int m_SamplingRate = 40;
 
     std::vector<std::vector<double>> m_Columns;
-    std::vector<DataItem*> m_Items;       // row order
-    // Rows created by the set itself live in large blocks, built in place:
-    // blocks that grow from 4 Ki to 1 Mi rows, so a small set stays small
-    // and a week of samples costs a few dozen allocations, not a million.
-    struct RowBlockDeleter
-    {
-        size_t count = 0;
-        size_t capacity = 0;
-        void operator()(DataItem* rows) const;
-    };
-    using RowBlock = std::unique_ptr<DataItem, RowBlockDeleter>;
-    std::vector<RowBlock> m_OwnRows;
-    DataItem* AllocateRow(int row);
-    std::vector<DataItem*> m_Adopted;     // rows handed over with AddItem/InsertItem
-    QHash<const DataItem*, QString> m_OtherTimes; // time texts that are not row numbers
+    int m_RowCount = 0;
+    size_t m_ReservedRows = 0; // what Reserve asked for, for columns made later
+    RowTimes m_Times;
+    // One slot per page of rows: null until a row object of the page is
+    // made. Grown only by changes of the rows, which no reader overlaps.
+    std::unique_ptr<std::atomic<RowPage*>[]> m_Pages;
+    size_t m_PageCapacity = 0;
+    std::unique_ptr<RowObjects> m_RowObjects; // owns pages and objects
     quint64 m_Revision = 0;
 
     struct ColumnSummaries;
     std::unique_ptr<ColumnSummaries> m_Summaries;
 };
+
+inline DataItem* DataSet::GetItem(int index) const
+{
+    if (index < 0 || index >= m_RowCount)
+        return nullptr;
+    const RowPage* page = m_Pages[static_cast<size_t>(index) >> kPageShift].load(std::memory_order_acquire);
+    if (page) {
+        DataItem* item = page->items[index & (kPageRows - 1)].load(std::memory_order_acquire);
+        if (item)
+            return item;
+    }
+    return MakeItems(index);
+}
 
 inline double DataItem::GetValue(int attribute) const
 {

@@ -172,7 +172,7 @@ bool DataFileWriter::Write()
     char* const start = buffer.data();
     char* o = start;
     for (int i = 0; i < rows && ok; ++i) {
-        const int values = complete ? attributes : qMin(attributes, m_DataSet->GetItem(i)->GetValueCount());
+        const int values = complete ? attributes : qMin(attributes, m_DataSet->GetValueCount(i));
         for (int j = 0; j < values; ++j) {
             if (j > 0)
                 *o++ = ',';

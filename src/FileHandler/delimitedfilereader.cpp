@@ -11,19 +11,35 @@
 #include <QTextCodec>
 #include <QTextStream>
 #include <QtDebug>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <omp.h>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
 const char* const kMismatchPrefix = "Attribute mis-match at line ";
 const int kMaxMismatches = 10;
 const qint64 kEventInterval = 50; // ms between two rounds of event processing
-const size_t kChunk = size_t(4) << 20;
+// Text per thread and block: large enough that a block's start and end cost
+// little, small enough that one core gets through a block within about
+// twice the event interval.
+const size_t kBlockPerThread = size_t(4) << 20;
+const size_t kMaxBlock = size_t(64) << 20;
+// Pieces per thread and block, so that a thread that drew short lines finds
+// more work, and the smallest piece worth a thread.
+const int kPiecesPerThread = 4;
+const size_t kMinPiece = size_t(64) << 10;
+// Values of a block worth appending to the columns on several threads.
+const qint64 kParallelValues = qint64(1) << 16;
 
 inline bool IsLineSpace(unsigned char c)
 {
@@ -68,26 +84,78 @@ QString FieldText(const char* begin, const char* end)
     return text;
 }
 
+// The end of the line that starts at p (its line feed, or end) and where the
+// next one starts.
+inline const char* LineEnd(const char* p, const char* end, const char** next)
+{
+    const void* feed = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (!feed) {
+        *next = end;
+        return end;
+    }
+    *next = static_cast<const char*>(feed) + 1;
+    return static_cast<const char*>(feed);
+}
+
+// Lines in [begin, end): one per line feed, and one for a last line
+// without one.
+qint64 CountLines(const char* begin, const char* end)
+{
+    qint64 lines = 0;
+    for (const char* p = begin; p != end; ++p)
+        lines += *p == '\n';
+    return lines + (end != begin && end[-1] != '\n');
+}
+
+// A file cut off inside a multi-byte character: a text stream keeps the
+// started character waiting for bytes that never come, so it is not part of
+// the last line. (A carriage return after it reaches the stream and breaks
+// the character, which then reads as invalid like any other.)
+bool EndsInsideCharacter(const char* begin, const char* end)
+{
+    if (end == begin || end[-1] == '\r')
+        return false;
+    for (int k = 0; k < 4 && end != begin; ++k) {
+        if (static_cast<unsigned char>(*--end) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+QByteArray CompleteCharacters(const char* begin, const char* end)
+{
+    QByteArray line(begin, static_cast<int>(end - begin));
+    line.replace('\r', QByteArray());
+    QTextDecoder decoder(QTextCodec::codecForName("UTF-8"), QTextCodec::IgnoreHeader);
+    return decoder.toUnicode(line).toUtf8();
+}
+
 } // namespace
 
-// The lines of the file as byte ranges, without their line feed. UTF-8 (the
-// usual case) is cut straight out of a large buffer; a file that announces
-// UTF-16 or UTF-32 with a byte order mark is decoded and handed on as UTF-8.
-class DelimitedFileReader::LineSource
+// The file as blocks of whole lines: every line of a block ends with its
+// line feed except the file's last one, which may have none. UTF-8 (the
+// usual case) is read straight into the block; a file that announces UTF-16
+// or UTF-32 with a byte order mark is decoded, and its lines are handed on as
+// UTF-8 without carriage returns. One thread at a time may call Read.
+class DelimitedFileReader::BlockSource
 {
 public:
-    explicit LineSource(QFile* file)
+    struct Block
+    {
+        std::vector<char> buffer;
+        size_t size = 0;
+        const char* begin() const { return buffer.data(); }
+        const char* end() const { return buffer.data() + size; }
+    };
+
+    BlockSource(QFile* file, size_t blockBytes)
         : m_File(file)
+        , m_BlockBytes(blockBytes)
     {
     }
 
-    bool Rewind()
+    bool Open()
     {
-        m_Stream.reset();
-        m_Begin = m_End = m_Scanned = 0;
-        m_Eof = m_Failed = false;
-        if (!m_File->seek(0))
-            return false;
         char head[4] = {0, 0, 0, 0};
         const qint64 got = m_File->read(head, 4);
         if (got < 0)
@@ -112,149 +180,271 @@ public:
         }
         if (!m_File->seek(skip))
             return false;
+        m_Read = skip;
         if (codec) {
             m_Stream.reset(new QTextStream(m_File));
             m_Stream->setAutoDetectUnicode(false);
             m_Stream->setCodec(QTextCodec::codecForName(codec));
-        } else if (m_Buffer.empty()) {
-            // Small files get a small buffer; a line longer than the buffer
-            // makes it grow.
-            m_Buffer.resize(static_cast<size_t>(qBound<qint64>(qint64(1) << 16, m_File->size() + 1, qint64(kChunk))));
         }
+        // Small files get a small block.
+        m_BlockBytes = static_cast<size_t>(qMax<qint64>(1, qMin<qint64>(m_File->size() + 1, qint64(m_BlockBytes))));
         return true;
     }
 
-    bool Next(const char** begin, const char** end)
+    // The next block, or false at the end of the file (or on a read error).
+    bool Read(Block* block)
     {
         if (m_Stream)
-            return NextDecoded(begin, end);
+            return ReadDecoded(block);
+        if (m_Eof && m_Carry.empty())
+            return false;
+        std::vector<char>& buffer = block->buffer;
+        const size_t carried = m_Carry.size();
+        size_t limit = carried + m_BlockBytes; // what to read up to
+        if (buffer.size() < limit)
+            buffer.resize(limit);
+        std::copy(m_Carry.begin(), m_Carry.end(), buffer.begin());
+        size_t size = carried;
+        size_t scanned = carried; // the carried text holds no line feed
+        size_t cut = 0;
         for (;;) {
-            char* base = m_Buffer.data();
-            const void* feed = std::memchr(base + m_Scanned, '\n', m_End - m_Scanned);
-            if (feed) {
-                const size_t at = static_cast<size_t>(static_cast<const char*>(feed) - base);
-                *begin = base + m_Begin;
-                *end = base + at;
-                m_Begin = m_Scanned = at + 1;
-                return true;
-            }
-            m_Scanned = m_End;
-            if (m_Eof) {
-                if (m_Begin < m_End) {
-                    *begin = base + m_Begin;
-                    *end = base + m_End;
-                    m_Begin = m_Scanned = m_End;
-                    if (EndsInsideCharacter(*begin, *end)) {
-                        m_Line = CompleteCharacters(*begin, *end);
-                        *begin = m_Line.constData();
-                        *end = m_Line.constData() + m_Line.size();
-                    }
-                    return true;
+            if (!m_Eof) {
+                const qint64 got = m_File->read(buffer.data() + size, qint64(limit - size));
+                if (got < 0) {
+                    m_Failed = true;
+                    return false;
                 }
-                return false;
+                m_Eof = got == 0;
+                size += static_cast<size_t>(got);
             }
-            if (m_Begin > 0) {
-                std::memmove(base, base + m_Begin, m_End - m_Begin);
-                m_End -= m_Begin;
-                m_Scanned -= m_Begin;
-                m_Begin = 0;
+            const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
+            if (feed) {
+                cut = static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
+                break;
             }
-            if (m_End == m_Buffer.size())
-                m_Buffer.resize(m_Buffer.size() * 2); // one line longer than the buffer
-            const qint64 got = m_File->read(m_Buffer.data() + m_End, qint64(m_Buffer.size() - m_End));
-            if (got < 0) {
-                m_Failed = true;
-                return false;
+            scanned = size;
+            if (m_Eof) {
+                cut = size;
+                break;
             }
-            if (got == 0)
-                m_Eof = true;
-            m_End += static_cast<size_t>(got);
+            if (size == limit) {
+                // One line longer than the block.
+                limit *= 2;
+                if (buffer.size() < limit)
+                    buffer.resize(limit);
+            }
         }
+        m_Read += static_cast<qint64>(size - carried);
+        m_Carry.assign(buffer.begin() + static_cast<std::ptrdiff_t>(cut),
+                       buffer.begin() + static_cast<std::ptrdiff_t>(size));
+        block->size = cut;
+        if (m_Eof && m_Carry.empty() && cut > 0 && buffer[cut - 1] != '\n') {
+            // The file's last line, without a line feed.
+            const char* begin = buffer.data();
+            const void* feed = memrchr(begin, '\n', cut);
+            const char* line = feed ? static_cast<const char*>(feed) + 1 : begin;
+            if (EndsInsideCharacter(line, begin + cut)) {
+                const QByteArray whole = CompleteCharacters(line, begin + cut);
+                const size_t at = static_cast<size_t>(line - begin);
+                buffer.resize(std::max(buffer.size(), at + static_cast<size_t>(whole.size())));
+                std::memcpy(buffer.data() + at, whole.constData(), static_cast<size_t>(whole.size()));
+                block->size = at + static_cast<size_t>(whole.size());
+            }
+        }
+        m_HandedOut += static_cast<qint64>(block->size);
+        return block->size > 0;
     }
 
     bool Failed() const { return m_Failed || (m_Stream && m_Stream->status() == QTextStream::ReadCorruptData); }
+    // Bytes of the file behind the blocks read so far.
+    qint64 Consumed() const { return m_Stream ? m_File->pos() : m_Read - static_cast<qint64>(m_Carry.size()); }
+    // Bytes of text handed out so far, for the text per file byte.
+    qint64 HandedOut() const { return m_HandedOut; }
 
 private:
-    // A file cut off inside a multi-byte character: a text stream keeps the
-    // started character waiting for bytes that never come, so it is not part
-    // of the last line. (A carriage return after it reaches the stream and
-    // breaks the character, which then reads as invalid like any other.)
-    static bool EndsInsideCharacter(const char* begin, const char* end)
+    bool ReadDecoded(Block* block)
     {
-        if (end == begin || end[-1] == '\r')
-            return false;
-        for (int k = 0; k < 4 && end != begin; ++k) {
-            if (static_cast<unsigned char>(*--end) >= 0x80)
-                return true;
+        std::vector<char>& buffer = block->buffer;
+        size_t size = 0;
+        while (size < m_BlockBytes && !m_Stream->atEnd()) {
+            QString line = m_Stream->readLine();
+            line.remove(QLatin1Char('\r'));
+            const QByteArray text = line.toUtf8();
+            const size_t need = size + static_cast<size_t>(text.size()) + 1;
+            if (buffer.size() < need)
+                buffer.resize(std::max(need, m_BlockBytes + 1));
+            std::memcpy(buffer.data() + size, text.constData(), static_cast<size_t>(text.size()));
+            size = need;
+            buffer[size - 1] = '\n';
         }
-        return false;
-    }
-
-    static QByteArray CompleteCharacters(const char* begin, const char* end)
-    {
-        QByteArray line(begin, static_cast<int>(end - begin));
-        line.replace('\r', QByteArray());
-        QTextDecoder decoder(QTextCodec::codecForName("UTF-8"), QTextCodec::IgnoreHeader);
-        return decoder.toUnicode(line).toUtf8();
-    }
-
-    bool NextDecoded(const char** begin, const char** end)
-    {
-        if (m_Stream->atEnd())
-            return false;
-        QString line = m_Stream->readLine();
-        line.remove(QLatin1Char('\r'));
-        m_Line = line.toUtf8();
-        *begin = m_Line.constData();
-        *end = m_Line.constData() + m_Line.size();
-        return true;
+        block->size = size;
+        m_HandedOut += static_cast<qint64>(size);
+        return size > 0;
     }
 
     QFile* m_File;
+    size_t m_BlockBytes;
     std::unique_ptr<QTextStream> m_Stream;
-    QByteArray m_Line;
-    std::vector<char> m_Buffer;
-    size_t m_Begin = 0;
-    size_t m_End = 0;
-    size_t m_Scanned = 0;
+    std::vector<char> m_Carry; // the start of a line the last block did not end
+    qint64 m_Read = 0;         // bytes read from the file
+    qint64 m_HandedOut = 0;
     bool m_Eof = false;
     bool m_Failed = false;
 };
 
-struct DelimitedFileReader::ParseState
+// Splits one line into numbers, as a line of the file is read: a trailing
+// carriage return goes, a blank line or one without a field from the start
+// column on holds nothing, every other line is cut at each delimiter (empty
+// fields kept) and each field converts as QString::toDouble would.
+class DelimitedFileReader::LineSplitter
 {
-    qint64 lineNumber = 0;
-    qint64 lineCount = 0;
-    int fieldCount = 0;     // fixed by the first accepted line
-    std::vector<std::vector<double>> columns;
-    std::vector<double> row;
-    QByteArray delimiter;
-    char delimiterByte = 0;
-    bool singleByte = false; // one-byte delimiter that no number contains
-    bool aborted = false;
-    bool tooManyRows = false;
-    bool tooManyColumns = false;
-    // Which fields of the line being split read as numbers, and which
-    // columns of the kept lines held one; watched only until every column has.
-    std::vector<unsigned char> fieldIsNumber;
-    std::vector<unsigned char> columnHasNumber;
-    bool watchNumbers = true;
-    QElapsedTimer clock;
+public:
+    LineSplitter(const QString& delimiter, int startColumn)
+        : m_Delimiter(delimiter.toUtf8())
+        , m_StartColumn(startColumn)
+    {
+        if (m_Delimiter.size() == 1) {
+            m_DelimiterByte = m_Delimiter.at(0);
+            // A number may not run over the delimiter, so the plain-number
+            // fast path needs one that no number contains.
+            m_SingleByte = !std::strchr("0123456789+-.eE", m_DelimiterByte);
+        }
+    }
 
     const char* FindDelimiter(const char* p, const char* end) const
     {
-        if (delimiter.isEmpty())
+        if (m_Delimiter.isEmpty())
             return end;
-        if (singleByte || delimiter.size() == 1) {
-            const void* at = std::memchr(p, delimiterByte, static_cast<size_t>(end - p));
+        if (m_Delimiter.size() == 1) {
+            const void* at = std::memchr(p, m_DelimiterByte, static_cast<size_t>(end - p));
             return at ? static_cast<const char*>(at) : end;
         }
-        const size_t n = static_cast<size_t>(delimiter.size());
+        const size_t n = static_cast<size_t>(m_Delimiter.size());
         for (const char* q = p; static_cast<size_t>(end - q) >= n; ++q) {
-            if (std::memcmp(q, delimiter.constData(), n) == 0)
+            if (std::memcmp(q, m_Delimiter.constData(), n) == 0)
                 return q;
         }
         return end;
+    }
+
+    int DelimiterLength() const { return m_Delimiter.size(); }
+
+    // The values of the line's fields into row, and whether each read as a
+    // number into isNumber (unless null). Returns the number of fields, or
+    // -1 for a line that holds nothing. Splitting stops after limit + 1
+    // fields: a line of more than limit is not cut further. row and
+    // isNumber have room for limit + 1 entries.
+    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber) const
+    {
+        while (end != begin && end[-1] == '\r')
+            --end;
+        if (IsBlank(begin, end))
+            return -1;
+        const char* p = begin;
+        const int delimiterLength = m_Delimiter.size();
+        for (int skip = m_StartColumn; skip > 0; --skip) {
+            const char* at = FindDelimiter(p, end);
+            if (at == end)
+                return -1;
+            p = at + delimiterLength;
+        }
+        int count = 0;
+        for (;;) {
+            double value;
+            const char* fieldEnd;
+            bool number = true;
+            const char* stop = m_SingleByte ? TextNumber::ParsePlain(p, end, &value) : nullptr;
+            if (stop && (stop == end || *stop == m_DelimiterByte)) {
+                fieldEnd = stop;
+            } else {
+                fieldEnd = FindDelimiter(p, end);
+                value = FieldValue(p, fieldEnd, &number);
+            }
+            row[count] = value;
+            if (isNumber)
+                isNumber[count] = number;
+            ++count;
+            if (fieldEnd == end || delimiterLength == 0 || count > limit)
+                return count;
+            p = fieldEnd + delimiterLength;
+        }
+    }
+
+private:
+    QByteArray m_Delimiter;
+    int m_StartColumn;
+    char m_DelimiterByte = 0;
+    bool m_SingleByte = false; // one-byte delimiter that no number contains
+};
+
+// A run of whole lines that one thread parses, and what it found: its
+// accepted rows, column by column (column j at values + j * capacity), and
+// the lines (counted from 1 within the piece) that were dropped as
+// mismatches. Its buffers are kept from block to block.
+struct DelimitedFileReader::Piece
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    qint64 lines = 0;
+    int rows = 0;
+    size_t capacity = 0;
+    std::unique_ptr<double[]> values;
+    size_t allocated = 0;
+    std::vector<qint64> mismatches;
+    std::vector<unsigned char> hasNumber;
+    std::vector<double> row;
+    std::vector<unsigned char> isNumber;
+    bool outOfMemory = false;
+
+    void Parse(const LineSplitter& splitter, int fields)
+    {
+        rows = 0;
+        mismatches.clear();
+        lines = CountLines(begin, end);
+        capacity = static_cast<size_t>(lines);
+        const size_t need = capacity * static_cast<size_t>(fields);
+        if (need > allocated) {
+            values.reset(new (std::nothrow) double[need]);
+            allocated = values ? need : 0;
+            if (!values) {
+                outOfMemory = true;
+                return;
+            }
+        }
+        row.resize(static_cast<size_t>(fields) + 1);
+        isNumber.resize(static_cast<size_t>(fields) + 1);
+        hasNumber.assign(static_cast<size_t>(fields), 0);
+        // Whether each field reads as a number is watched only until every
+        // column has shown one.
+        bool watch = true;
+        qint64 line = 0;
+        const char* next = begin;
+        while (next != end) {
+            const char* lineBegin = next;
+            const char* lineEnd = LineEnd(lineBegin, end, &next);
+            ++line;
+            const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr);
+            if (count < 0)
+                continue;
+            if (count != fields) {
+                mismatches.push_back(line);
+                if (mismatches.size() > size_t(kMaxMismatches))
+                    return; // the read stops here at the latest
+                continue;
+            }
+            double* out = values.get() + rows;
+            for (int j = 0; j < fields; ++j)
+                out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
+            ++rows;
+            if (watch) {
+                bool all = true;
+                for (int j = 0; j < fields; ++j) {
+                    hasNumber[static_cast<size_t>(j)] |= isNumber[static_cast<size_t>(j)];
+                    all = all && hasNumber[static_cast<size_t>(j)];
+                }
+                watch = !all;
+            }
+        }
     }
 };
 
@@ -328,13 +518,14 @@ QString DelimitedFileReader::GetDelimiter(int id)
     }
 }
 
-bool DelimitedFileReader::OpenSource(LineSource* source)
+void DelimitedFileReader::SetThreadCount(int threads)
 {
-    if (!source->Rewind()) {
-        m_ErrorText = QStringLiteral("Can't open file");
-        return false;
-    }
-    return true;
+    m_ThreadCount = qMax(0, threads);
+}
+
+void DelimitedFileReader::SetBlockBytes(int bytes)
+{
+    m_BlockBytes = qMax(0, bytes);
 }
 
 bool DelimitedFileReader::StartProgress(const QString& label, qint64 maximum)
@@ -368,6 +559,13 @@ bool DelimitedFileReader::Cancel()
     return false;
 }
 
+bool DelimitedFileReader::Fail(const QString& text)
+{
+    m_ErrorText = text;
+    EndProgress();
+    return false;
+}
+
 bool DelimitedFileReader::Read()
 {
     m_Cancelled = false;
@@ -385,184 +583,239 @@ bool DelimitedFileReader::Read()
         m_ErrorText = QStringLiteral("Can't open file");
         return false;
     }
-    LineSource source(&file);
-    if (!OpenSource(&source))
+    try {
+        return ReadOpenFile(&file);
+    } catch (const std::bad_alloc&) {
+        m_Warnings.clear();
+        return Fail(OutOfMemoryText());
+    }
+}
+
+QString DelimitedFileReader::OutOfMemoryText()
+{
+    return QStringLiteral("The file holds more data than fits in memory.");
+}
+
+bool DelimitedFileReader::ReadOpenFile(QFile* file)
+{
+    const int threads = m_ThreadCount > 0 ? m_ThreadCount : qMax(1, omp_get_max_threads());
+    const size_t blockBytes = m_BlockBytes > 0 ? static_cast<size_t>(m_BlockBytes)
+                                               : std::min(kMaxBlock, kBlockPerThread * static_cast<size_t>(threads));
+    BlockSource source(file, blockBytes);
+    if (!source.Open()) {
+        m_ErrorText = QStringLiteral("Can't open file");
         return false;
+    }
+    const qint64 fileSize = file->size();
+    m_ProgressShift = 0;
+    while ((fileSize >> m_ProgressShift) > INT_MAX)
+        ++m_ProgressShift;
+    QElapsedTimer clock;
+    clock.start();
+    if (!StartProgress(QStringLiteral("Initalizing File Reader"), 0))
+        return Cancel();
 
-    ParseState state;
-    state.clock.start();
-
-    // Count every line, blank or not: the progress range, and an upper bound
-    // on the rows so that the columns never have to grow by copying.
+    // Skip the start rows and then the lines that hold nothing, up to the
+    // first line with fields: it fixes the number of fields.
+    BlockSource::Block blocks[2];
+    BlockSource::Block* block = &blocks[0];
+    BlockSource::Block* spare = &blocks[1];
+    const char* from = nullptr; // the text not yet parsed in block
+    const char* to = nullptr;
+    auto nextLine = [&](const char** begin, const char** end) {
+        if (from == to) {
+            if (!source.Read(block))
+                return false;
+            from = block->begin();
+            to = block->end();
+        }
+        *begin = from;
+        *end = LineEnd(from, to, &from);
+        return true;
+    };
     const char* begin = nullptr;
     const char* end = nullptr;
-    bool going = StartProgress(QStringLiteral("Initalizing File Reader"), 0);
-    while (going && source.Next(&begin, &end)) {
-        if ((++state.lineCount & 1023) == 0 && state.clock.elapsed() >= kEventInterval) {
-            going = UpdateProgress(0);
-            state.clock.restart();
+    qint64 lineNumber = 0; // lines before from
+    for (int i = 0; i < m_StartRow && nextLine(&begin, &end); ++i)
+        ++lineNumber;
+    const LineSplitter splitter(m_Delimiter, m_StartColumn);
+    int fields = 0;
+    {
+        std::vector<double> row(static_cast<size_t>(kMaxColumns) + 1);
+        while (nextLine(&begin, &end)) {
+            const int count = splitter.Split(begin, end, kMaxColumns, row.data(), nullptr);
+            if (count > kMaxColumns)
+                return Fail(TooManyColumnsText());
+            if (count > 0) {
+                fields = count;
+                from = begin; // read again with the lines after it
+                break;
+            }
+            if ((++lineNumber & 1023) == 0 && clock.elapsed() >= kEventInterval) {
+                if (!UpdateProgress(0))
+                    return Cancel();
+                clock.restart();
+            }
         }
     }
-    if (!going)
-        return Cancel();
-    if (source.Failed() || !OpenSource(&source)) {
-        m_ErrorText = QStringLiteral("Can't open file");
-        EndProgress();
-        return false;
-    }
-    if (!StartProgress(QStringLiteral("Reading file"), state.lineCount))
+    if (source.Failed())
+        return Fail(QStringLiteral("Can't read file"));
+    if (!StartProgress(QStringLiteral("Reading file"), fileSize >> m_ProgressShift))
         return Cancel();
 
-    for (int i = 0; i < m_StartRow; ++i) {
-        if (!source.Next(&begin, &end))
-            break;
+    std::vector<std::vector<double>> columns(static_cast<size_t>(fields));
+    std::vector<unsigned char> hasNumber(static_cast<size_t>(fields), 0);
+    // The columns are sized for the lines the rest of the file likely holds,
+    // at the lines per byte of what was read so far, with a little to spare;
+    // reserved memory that no row fills is never touched. Should the file
+    // hold more, they grow once more by the same rule.
+    // rowsKnown rows, and the text not yet parsed (a block read ahead and
+    // the rest of the file) at linesPerText lines per textPerLines bytes.
+    auto reserve = [&](qint64 rowsKnown, qint64 textReadAhead, qint64 linesPerText, qint64 textPerLines) {
+        const double textPerFileByte =
+            source.Consumed() > 0 ? double(source.HandedOut()) / double(source.Consumed()) : 1.0;
+        const double textAhead =
+            double(textReadAhead) + double(qMax<qint64>(0, fileSize - source.Consumed())) * textPerFileByte;
+        const double ahead = textPerLines > 0 ? textAhead * double(linesPerText) / double(textPerLines) : 0.0;
+        const double wanted = double(rowsKnown) + ahead * 1.02 + 1024.0;
+        const size_t capacity = static_cast<size_t>(std::min(wanted, double(INT_MAX - 1)));
+        for (std::vector<double>& column : columns) {
+            if (column.capacity() >= capacity)
+                continue;
+            column.reserve(capacity);
+            AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+        }
+    };
+    if (fields > 0) {
+        const qint64 lines = CountLines(from, to);
+        reserve(lines, 0, lines, to - from);
     }
-    state.lineNumber = qMax(0, m_StartRow);
 
-    state.delimiter = m_Delimiter.toUtf8();
-    if (state.delimiter.size() == 1) {
-        state.delimiterByte = state.delimiter.at(0);
-        // A number may not run over the delimiter, so the plain-number fast
-        // path needs one that no number contains.
-        state.singleByte = !std::strchr("0123456789+-.eE", state.delimiterByte);
-    }
+    const int maxPieces = threads * kPiecesPerThread;
+    const size_t minPiece = qMax<size_t>(1, qMin(kMinPiece, blockBytes / static_cast<size_t>(maxPieces)));
+    std::vector<Piece> pieces(static_cast<size_t>(maxPieces));
+    qint64 rows = 0;
+    qint64 textDone = 0;
+    while (fields > 0) {
+        // Cut the block into pieces at line ends.
+        const size_t text = static_cast<size_t>(to - from);
+        const int wanted = static_cast<int>(std::clamp<size_t>(text / minPiece, 1, static_cast<size_t>(maxPieces)));
+        int count = 0;
+        for (const char* p = from; p != to; ++count) {
+            const char* cut =
+                count + 1 >= wanted
+                    ? to
+                    : std::max(p, from + text * static_cast<size_t>(count + 1) / static_cast<size_t>(wanted));
+            if (cut != to) {
+                const void* feed = std::memchr(cut, '\n', static_cast<size_t>(to - cut));
+                cut = feed ? static_cast<const char*>(feed) + 1 : to;
+            }
+            pieces[static_cast<size_t>(count)].begin = p;
+            pieces[static_cast<size_t>(count)].end = cut;
+            p = cut;
+        }
 
-    while (source.Next(&begin, &end)) {
-        if ((state.lineNumber & 1023) == 0 && state.clock.elapsed() >= kEventInterval) {
-            if (!UpdateProgress(state.lineNumber))
+        // Parse the pieces while the next block is read.
+        bool more = false;
+        bool readOutOfMemory = false;
+#pragma omp parallel num_threads(threads) if (threads > 1 && count > 1)
+        {
+#pragma omp single nowait
+            {
+                try {
+                    more = source.Read(spare);
+                } catch (const std::bad_alloc&) {
+                    readOutOfMemory = true;
+                }
+            }
+#pragma omp for schedule(dynamic, 1)
+            for (int i = 0; i < count; ++i) {
+                Piece& piece = pieces[static_cast<size_t>(i)];
+                try {
+                    piece.Parse(splitter, fields);
+                } catch (const std::bad_alloc&) {
+                    piece.outOfMemory = true;
+                }
+            }
+        }
+
+        // In file order: warnings with their line numbers, then the rows.
+        qint64 blockRows = 0;
+        for (int i = 0; i < count; ++i) {
+            const Piece& piece = pieces[static_cast<size_t>(i)];
+            for (qint64 line : piece.mismatches) {
+                m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(lineNumber + line));
+                if (m_Warnings.size() > kMaxMismatches) {
+                    return Fail(QStringLiteral(
+                        "A large number of attriubte mis-matches have been found. Please check the data is in "
+                        "the correct format with the same number of columns are present on each row."));
+                }
+            }
+            if (piece.outOfMemory) {
+                m_Warnings.clear();
+                return Fail(OutOfMemoryText());
+            }
+            lineNumber += piece.lines;
+            blockRows += piece.rows;
+        }
+        if (readOutOfMemory) {
+            m_Warnings.clear();
+            return Fail(OutOfMemoryText());
+        }
+        if (rows + blockRows > INT_MAX - 1)
+            return Fail(QStringLiteral("The file holds more rows than can be loaded."));
+        textDone += static_cast<qint64>(text);
+        if (static_cast<size_t>(rows + blockRows) > columns.front().capacity())
+            reserve(rows + blockRows, more ? static_cast<qint64>(spare->size) : 0, rows + blockRows, textDone);
+
+            // Each column takes its part of every piece, the columns at once.
+#pragma omp parallel for num_threads(qMin(threads, fields))                                                            \
+    schedule(dynamic, 1) if (threads > 1 && fields > 1 && blockRows * fields >= kParallelValues)
+        for (int j = 0; j < fields; ++j) {
+            std::vector<double>& column = columns[static_cast<size_t>(j)];
+            for (int i = 0; i < count; ++i) {
+                const Piece& piece = pieces[static_cast<size_t>(i)];
+                const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
+                column.insert(column.end(), values, values + piece.rows);
+            }
+        }
+        rows += blockRows;
+        for (int i = 0; i < count; ++i) {
+            const Piece& piece = pieces[static_cast<size_t>(i)];
+            for (size_t j = 0; j < hasNumber.size(); ++j)
+                hasNumber[j] |= piece.hasNumber[j];
+        }
+
+        if (clock.elapsed() >= kEventInterval) {
+            if (!UpdateProgress(source.Consumed() >> m_ProgressShift))
                 return Cancel();
-            state.clock.restart();
+            clock.restart();
         }
-        ++state.lineNumber;
-        ParseLine(state, begin, end);
-        if (state.aborted)
+        if (!more)
             break;
+        std::swap(block, spare);
+        from = block->begin();
+        to = block->end();
     }
+    if (source.Failed())
+        return Fail(QStringLiteral("Can't read file"));
 
-    if (!state.aborted && source.Failed()) {
-        m_ErrorText = QStringLiteral("Can't read file");
-        EndProgress();
-        return false;
-    }
-    if (state.tooManyColumns) {
-        m_ErrorText = TooManyColumnsText();
-        EndProgress();
-        return false;
-    }
-    if (state.tooManyRows) {
-        m_ErrorText = QStringLiteral("The file holds more rows than can be loaded.");
-        EndProgress();
-        return false;
-    }
-    if (state.aborted) {
-        m_ErrorText = QStringLiteral(
-            "A large number of attriubte mis-matches have been found. Please check the data is in the correct "
-            "format with the same number of columns are present on each row.");
-        EndProgress();
-        return false;
-    }
-
-    m_ColumnHasNumber.assign(state.columnHasNumber.begin(), state.columnHasNumber.end());
-    m_ColumnHasNumber.resize(static_cast<size_t>(state.fieldCount), 0);
+    pieces.clear();
+    blocks[0].buffer = std::vector<char>();
+    blocks[1].buffer = std::vector<char>();
+#ifdef __GLIBC__
+    // The pieces' buffers were allocated by the worker threads, in their own
+    // heaps, which keep freed memory; give it back, so that the set is all
+    // the read leaves behind.
+    malloc_trim(0);
+#endif
+    m_ColumnHasNumber.assign(hasNumber.begin(), hasNumber.end());
     auto data = std::make_unique<DataSet>();
-    data->AdoptColumns(std::move(state.columns));
-    data->SetAttributeCount(state.fieldCount);
+    data->AdoptColumns(std::move(columns));
+    data->SetAttributeCount(fields);
     m_DataSet = std::move(data);
     EndProgress();
     return true;
-}
-
-void DelimitedFileReader::ParseLine(ParseState& state, const char* begin, const char* end)
-{
-    while (end != begin && end[-1] == '\r')
-        --end;
-    if (IsBlank(begin, end))
-        return;
-
-    const char* p = begin;
-    const int delimiterLength = state.delimiter.size();
-    for (int skip = m_StartColumn; skip > 0; --skip) {
-        const char* at = state.FindDelimiter(p, end);
-        // A line with no field from the start column on has nothing to store.
-        if (at == end)
-            return;
-        p = at + delimiterLength;
-    }
-
-    size_t count = 0;
-    for (;;) {
-        double value;
-        const char* fieldEnd;
-        bool number = true;
-        const char* stop = state.singleByte ? TextNumber::ParsePlain(p, end, &value) : nullptr;
-        if (stop && (stop == end || *stop == state.delimiterByte)) {
-            fieldEnd = stop;
-        } else {
-            fieldEnd = state.FindDelimiter(p, end);
-            value = FieldValue(p, fieldEnd, &number);
-        }
-        if (count < state.row.size())
-            state.row[count] = value;
-        else
-            state.row.push_back(value);
-        if (state.watchNumbers) {
-            if (count < state.fieldIsNumber.size())
-                state.fieldIsNumber[count] = number;
-            else
-                state.fieldIsNumber.push_back(number);
-        }
-        ++count;
-        if (fieldEnd == end || delimiterLength == 0)
-            break;
-        // The first line may not hold more columns than can be loaded, and
-        // a later one is a mismatch as soon as it has more than the first:
-        // neither is split further.
-        if (state.fieldCount == 0 && count == static_cast<size_t>(kMaxColumns)) {
-            state.tooManyColumns = true;
-            state.aborted = true;
-            return;
-        }
-        if (state.fieldCount > 0 && count > static_cast<size_t>(state.fieldCount))
-            break;
-        p = fieldEnd + delimiterLength;
-    }
-
-    if (state.fieldCount >= 1 && static_cast<size_t>(state.fieldCount) != count) {
-        m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(state.lineNumber));
-        if (m_Warnings.size() > kMaxMismatches)
-            state.aborted = true;
-        return;
-    }
-    if (state.fieldCount == 0) {
-        if (count > static_cast<size_t>(INT_MAX)) {
-            state.tooManyRows = true;
-            state.aborted = true;
-            return;
-        }
-        state.fieldCount = static_cast<int>(count);
-        state.columns.resize(count);
-        const qint64 remaining = qMax<qint64>(1, state.lineCount - state.lineNumber + 1);
-        for (std::vector<double>& column : state.columns) {
-            column.reserve(static_cast<size_t>(remaining));
-            AdviseHugePages(column.data(), column.capacity() * sizeof(double));
-        }
-    }
-    if (state.columns.front().size() >= static_cast<size_t>(INT_MAX - 1)) {
-        state.tooManyRows = true;
-        state.aborted = true;
-        return;
-    }
-    for (size_t i = 0; i < count; ++i)
-        state.columns[i].push_back(state.row[i]);
-    if (state.watchNumbers) {
-        state.columnHasNumber.resize(count, 0);
-        bool all = true;
-        for (size_t i = 0; i < count; ++i) {
-            state.columnHasNumber[i] |= state.fieldIsNumber[i];
-            all = all && state.columnHasNumber[i];
-        }
-        state.watchNumbers = !all;
-    }
 }
 
 QStringList* DelimitedFileReader::ReadColumn(int column)
@@ -578,36 +831,39 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
         m_ErrorText = QStringLiteral("Can't open file");
         return values;
     }
-    LineSource source(&file);
-    if (!OpenSource(&source))
+    BlockSource source(&file, kBlockPerThread);
+    if (!source.Open()) {
+        m_ErrorText = QStringLiteral("Can't open file");
         return values;
-    ParseState state;
-    state.delimiter = m_Delimiter.toUtf8();
-    if (state.delimiter.size() == 1)
-        state.delimiterByte = state.delimiter.at(0);
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    for (int i = 0; i < m_StartRow; ++i) {
-        if (!source.Next(&begin, &end))
-            break;
     }
-    while (source.Next(&begin, &end)) {
-        while (end != begin && end[-1] == '\r')
-            --end;
-        if (IsBlank(begin, end))
-            continue;
-        const char* p = begin;
-        const char* fieldEnd = state.FindDelimiter(p, end);
-        bool present = column >= 0;
-        for (int k = 0; present && k < column; ++k) {
-            if (fieldEnd == end || state.delimiter.isEmpty()) {
-                present = false;
-                break;
+    const LineSplitter splitter(m_Delimiter, 0);
+    const int delimiterLength = splitter.DelimiterLength();
+    BlockSource::Block block;
+    qint64 lineNumber = 0;
+    while (source.Read(&block)) {
+        const char* next = block.begin();
+        while (next != block.end()) {
+            const char* begin = next;
+            const char* end = LineEnd(begin, block.end(), &next);
+            if (++lineNumber <= m_StartRow)
+                continue;
+            while (end != begin && end[-1] == '\r')
+                --end;
+            if (IsBlank(begin, end))
+                continue;
+            const char* p = begin;
+            const char* fieldEnd = splitter.FindDelimiter(p, end);
+            bool present = column >= 0;
+            for (int k = 0; present && k < column; ++k) {
+                if (fieldEnd == end || delimiterLength == 0) {
+                    present = false;
+                    break;
+                }
+                p = fieldEnd + delimiterLength;
+                fieldEnd = splitter.FindDelimiter(p, end);
             }
-            p = fieldEnd + state.delimiter.size();
-            fieldEnd = state.FindDelimiter(p, end);
+            values->append(present ? FieldText(p, fieldEnd) : QString());
         }
-        values->append(present ? FieldText(p, fieldEnd) : QString());
     }
     if (source.Failed())
         m_ErrorText = QStringLiteral("Can't read file");

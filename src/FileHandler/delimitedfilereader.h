@@ -8,6 +8,7 @@
 
 class DataSet;
 class ProgressReporter;
+class QFile;
 class QWidget;
 
 // Reads a delimited text file of numeric columns into a new DataSet, one row
@@ -29,9 +30,14 @@ class QWidget;
 // read returns false with CancelledText() and hands over nothing.
 //
 // The file is parsed as bytes (UTF-8; a file with a UTF-16 or UTF-32 byte
-// order mark is decoded first), straight into the set's columns, so that a
-// week of 40 Hz samples loads at disk speed and costs little more than its
-// 8 bytes per value.
+// order mark is decoded first), a block of whole lines at a time, each block
+// cut at line ends into pieces that the cores parse at once while the next
+// block is read; the pieces are then appended to the columns in file order,
+// so rows, warnings and their line numbers are those of a line-by-line read.
+// The columns are sized from the first block's lines per byte (no pass over
+// the file to count its lines) and make the set without row objects, so
+// that a week of 40 Hz samples loads at disk speed and costs its 8 bytes per
+// value.
 class DelimitedFileReader
 {
 public:
@@ -50,6 +56,13 @@ public:
     void SetDelimiter(const QString& delimiter);
     void SetStartRow(int row);
     void SetStartColumn(int column);
+    // Threads that parse at once; 0 (the default) uses every core OpenMP
+    // offers. The result is the same for any count.
+    void SetThreadCount(int threads);
+    // Text read per block; 0 (the default) picks a few megabytes per thread.
+    // Tests set a few bytes, so that block and piece borders fall inside
+    // any small file.
+    void SetBlockBytes(int bytes);
     // Borrowed; null shows nothing. Replaces a dialog the constructor made.
     void SetProgressReporter(ProgressReporter* progress);
 
@@ -73,19 +86,23 @@ public:
 
     // The most fields a data line may hold.
     static constexpr int kMaxColumns = 10000;
-    // The error texts of a first line past kMaxColumns and of a cancelled read.
+    // The error texts of a first line past kMaxColumns, of a cancelled read
+    // and of a file whose values do not fit in memory.
     static QString TooManyColumnsText();
     static QString CancelledText();
+    static QString OutOfMemoryText();
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
 
 private:
-    class LineSource;
-    struct ParseState;
+    class BlockSource;
+    class LineSplitter;
+    struct Piece;
 
-    bool OpenSource(LineSource* source);
-    void ParseLine(ParseState& state, const char* begin, const char* end);
+    bool ReadOpenFile(QFile* file);
+    // Ends a failed read: its error text, nothing handed over.
+    bool Fail(const QString& text);
     // False once the reader was asked to stop.
     bool StartProgress(const QString& label, qint64 maximum);
     bool UpdateProgress(qint64 value);
@@ -99,6 +116,9 @@ private:
     QString m_Delimiter;
     int m_StartRow = 0;
     int m_StartColumn = 0;
+    int m_ThreadCount = 0;
+    int m_BlockBytes = 0;
+    int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int
     bool m_Cancelled = false;
     std::vector<bool> m_ColumnHasNumber;
     std::unique_ptr<DataSet> m_DataSet;

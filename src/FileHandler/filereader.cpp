@@ -156,7 +156,7 @@ bool FileReader::constructDataSet(QStringList* names, QStringList& types, QStrin
         }
         data->AppendRow(values.data(), columns);
         if (timePos >= 0)
-            data->GetItem(data->GetItemCount() - 1)->SetTime(time);
+            data->SetRowTime(data->GetItemCount() - 1, time);
     }
     rows.clear();
     m_DataSet = data.release();

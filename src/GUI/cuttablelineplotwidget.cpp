@@ -396,7 +396,7 @@ void CuttableLinePlotWidget::PaintTimeScale(QPainter& painter, const QRect& expo
         const int row = axis->PixelToIndex(float(x));
         if (row < 0 || row >= rows)
             continue;
-        const QString text = m_DataSet->GetItem(row)->GetTime();
+        const QString text = m_DataSet->GetRowTime(row);
         const int xi = TimeAxis::SafeTruncate(x);
         // Centred under its tick, but never past either end of the strip.
         const int textWidth = metrics.horizontalAdvance(text);

@@ -116,7 +116,7 @@ bool GroundTruithReader::ReadFile()
             std::vector<int> mine(static_cast<size_t>(texts), INT_MAX);
 #pragma omp for schedule(static)
             for (int r = 0; r < rows; ++r) {
-                const auto it = wanted.constFind(data->GetItem(r)->GetTime());
+                const auto it = wanted.constFind(data->GetRowTime(r));
                 if (it != wanted.constEnd() && mine[static_cast<size_t>(it.value())] > r)
                     mine[static_cast<size_t>(it.value())] = r;
             }

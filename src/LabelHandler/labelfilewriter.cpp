@@ -73,7 +73,7 @@ QString LabelFileWriter::TimeText(int row) const
     const int rows = m_DataSet->GetItemCount();
     if (rows == 0)
         return QString();
-    return m_DataSet->GetItem(std::clamp(row, 0, rows - 1))->GetTime();
+    return m_DataSet->GetRowTime(std::clamp(row, 0, rows - 1));
 }
 
 QString LabelFileWriter::QuoteField(const QString& name)
@@ -277,7 +277,7 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
             int to = 0;
             ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
             for (int r = from; r < to; ++r) {
-                out << m_DataSet->GetItem(r)->GetTime() << '\t';
+                out << m_DataSet->GetRowTime(r) << '\t';
                 columns.Write(out, r, '\t');
                 out << '\n';
             }
@@ -317,7 +317,7 @@ bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
             int to = 0;
             ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
             for (int r = from; r < to; ++r) {
-                out << m_DataSet->GetItem(r)->GetTime() << '\t';
+                out << m_DataSet->GetRowTime(r) << '\t';
                 columns.Write(out, r, '\t');
                 out << '\n';
             }
@@ -356,7 +356,7 @@ bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)
     out << "Behavior\n";
     const Columns columns(m_DataSet);
     for (int r = 0; r < rows; ++r) {
-        out << m_DataSet->GetItem(r)->GetTime() << ',';
+        out << m_DataSet->GetRowTime(r) << ',';
         columns.Write(out, r, ',');
         out << behavior[static_cast<size_t>(r)] << '\n';
     }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 class TestDataSet : public QObject
 {
@@ -28,7 +30,31 @@ private slots:
     void insertRowsAtFront();
     void typeNames();
     void columnSummaryPerAttributeAndRevision();
+    void rowObjectsMadeOnDemand();
+    void rowObjectsFollowInsertedRows_data();
+    void rowObjectsFollowInsertedRows();
+    void rowTimeRuns_data();
+    void rowTimeRuns();
 };
+
+namespace {
+
+// A set of the given rows, adopted as columns: value of row r, column c is
+// r * 10 + c.
+std::unique_ptr<DataSet> ColumnSet(int rows, int columns)
+{
+    std::vector<std::vector<double>> values(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r)
+            values[static_cast<size_t>(c)].push_back(r * 10.0 + c);
+    }
+    auto data = std::make_unique<DataSet>();
+    data->AdoptColumns(std::move(values));
+    data->SetAttributeCount(columns);
+    return data;
+}
+
+} // namespace
 
 void TestDataSet::newSetDefaults()
 {
@@ -343,6 +369,182 @@ void TestDataSet::columnSummaryPerAttributeAndRevision()
     data->RemoveAttribute(1);
     QVERIFY(removed.expired());
     QCOMPARE(extremes(data->GetColumnSummary(1), 1), qMakePair(7.0f, 7.0f));
+}
+
+// A set made of columns has no row objects; asking for a row makes the
+// objects of its page once, and every later request (from any thread) gets
+// the same object.
+void TestDataSet::rowObjectsMadeOnDemand()
+{
+    const int rows = 3 * DataSet::kPageRows + 5;
+    std::unique_ptr<DataSet> data = ColumnSet(rows, 2);
+    data->SetRowNumberTimes();
+    QCOMPARE(data->GetItemCount(), rows);
+    QCOMPARE(data->GetItemObjectCount(), 0);
+    QCOMPARE(data->GetRowTime(rows - 1), QString::number(rows));
+    QCOMPARE(data->GetValueCount(7), 2);
+    QCOMPARE(data->GetItemObjectCount(), 0);
+    QVERIFY(!data->GetItem(-1));
+    QVERIFY(!data->GetItem(rows));
+
+    DataItem* row = data->GetItem(DataSet::kPageRows + 3);
+    QCOMPARE(data->GetItemObjectCount(), DataSet::kPageRows);
+    QCOMPARE(row->GetValue(1), (DataSet::kPageRows + 3) * 10.0 + 1);
+    QCOMPARE(row->GetTime(), QString::number(DataSet::kPageRows + 4));
+    QCOMPARE(data->GetItemIndex(row), DataSet::kPageRows + 3);
+    QCOMPARE(data->GetItem(DataSet::kPageRows + 3), row);
+    QCOMPARE(data->GetItemObjectCount(), DataSet::kPageRows);
+    QCOMPARE(data->GetItem(rows - 1)->GetValue(0), (rows - 1) * 10.0);
+    QCOMPARE(data->GetItemObjectCount(), DataSet::kPageRows + 5); // the last page is short
+
+    // Four threads ask for every row at once: one object per row.
+    std::vector<std::vector<DataItem*>> seen(4, std::vector<DataItem*>(static_cast<size_t>(rows)));
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < rows; ++i) {
+                const int r = t % 2 ? rows - 1 - i : i;
+                seen[t][static_cast<size_t>(r)] = data->GetItem(r);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(data->GetItemObjectCount(), rows);
+    for (int r = 0; r < rows; ++r) {
+        DataItem* item = data->GetItem(r);
+        for (const std::vector<DataItem*>& mine : seen)
+            QCOMPARE(mine[static_cast<size_t>(r)], item);
+        QCOMPARE(data->GetItemIndex(item), r);
+    }
+}
+
+// Rows inserted before rows that have objects move those objects down with
+// their values and time texts; rows without objects get theirs when asked.
+void TestDataSet::rowObjectsFollowInsertedRows_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("adopted"); // insert one handed-over row instead
+    const int page = DataSet::kPageRows;
+    QTest::newRow("front") << 0 << 3 << false;
+    QTest::newRow("inside the first page") << 100 << 1 << false;
+    QTest::newRow("at a page border") << page << 2 << false;
+    QTest::newRow("a page's worth") << 10 << page << false;
+    QTest::newRow("more than a page") << page - 1 << page + 7 << false;
+    QTest::newRow("at the end") << 2 * page + 50 << 4 << false;
+    QTest::newRow("handed-over row in a page without objects") << page + 20 << 1 << true;
+    QTest::newRow("handed-over row at the front") << 0 << 1 << true;
+}
+
+void TestDataSet::rowObjectsFollowInsertedRows()
+{
+    QFETCH(int, index);
+    QFETCH(int, count);
+    QFETCH(bool, adopted);
+    const int rows = 2 * DataSet::kPageRows + 50;
+    std::unique_ptr<DataSet> data = ColumnSet(rows, 2);
+    data->SetRowNumberTimes();
+    data->SetRowTime(rows - 2, QStringLiteral("last but one"));
+    // Objects for the first page and the last row's page only.
+    std::vector<std::pair<int, DataItem*>> known;
+    for (int r : {0, 1, 99, 100, DataSet::kPageRows - 1, rows - 2, rows - 1})
+        known.emplace_back(r, data->GetItem(r));
+    const int made = data->GetItemObjectCount();
+
+    DataItem* inserted = nullptr;
+    if (adopted) {
+        inserted = new DataItem();
+        inserted->AddValue(-1.0);
+        inserted->AddValue(-2.0);
+        inserted->SetTime("new");
+        data->InsertItem(index, inserted);
+    } else {
+        data->InsertItems(index, count);
+    }
+    QCOMPARE(data->GetItemCount(), rows + count);
+    QCOMPARE(data->GetItemObjectCount(), made + (adopted ? 1 : 0));
+    for (const auto& [row, item] : known) {
+        const int now = row >= index ? row + count : row;
+        QCOMPARE(data->GetItemIndex(item), now);
+        QCOMPARE(data->GetItem(now), item);
+        QCOMPARE(item->GetValue(1), row * 10.0 + 1);
+        QCOMPARE(item->GetTime(), row == rows - 2 ? QString("last but one") : QString::number(row + 1));
+    }
+    for (int r = index; r < index + count; ++r) {
+        DataItem* item = data->GetItem(r);
+        QVERIFY(item);
+        QCOMPARE(data->GetItemIndex(item), r);
+        QCOMPARE(item->GetValue(0), adopted ? -1.0 : 0.0);
+        QCOMPARE(item->GetTime(), adopted ? QString("new") : QString());
+        for (const auto& entry : known)
+            QVERIFY(item != entry.second);
+    }
+    if (adopted)
+        QCOMPARE(data->GetItem(index), inserted);
+    // A row below the insertion that had no object gets one with its values.
+    const int later = qMin(rows - 3, DataSet::kPageRows + 30);
+    const int laterNow = later >= index ? later + count : later;
+    QCOMPARE(data->GetItem(laterNow)->GetValue(0), later * 10.0);
+    QCOMPARE(data->GetItem(laterNow)->GetTime(), QString::number(later + 1));
+    QCOMPARE(data->GetItemIndexByTime(QString::number(later + 1)), laterNow);
+}
+
+// Time texts are kept as runs of numbered rows and single other texts:
+// setting texts one by one, inserting rows and searching give what one text
+// per row would.
+void TestDataSet::rowTimeRuns_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "number N", "set R TEXT", "insert R N"
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("numbered") << QStringList{"number 5"} << QStringList{"1", "2", "3", "4", "5"} << 1;
+    QTest::newRow("numbered one by one") << QStringList{"set 0 1", "set 1 2", "set 3 4", "set 2 3", "set 4 5"}
+                                         << QStringList{"1", "2", "3", "4", "5"} << 1;
+    QTest::newRow("other text splits a run")
+        << QStringList{"number 5", "set 2 12:00"} << QStringList{"1", "2", "12:00", "4", "5"} << 3;
+    QTest::newRow("number back in place joins the run")
+        << QStringList{"number 5", "set 2 12:00", "set 2 3"} << QStringList{"1", "2", "3", "4", "5"} << 1;
+    QTest::newRow("cleared texts") << QStringList{"number 5", "set 0 ", "set 4 "} << QStringList{"", "2", "3", "4", ""}
+                                   << 1;
+    QTest::newRow("not the plain number text")
+        << QStringList{"number 3", "set 1 007", "set 2 +3"} << QStringList{"1", "007", "+3"} << 3;
+    QTest::newRow("inserted rows split a run")
+        << QStringList{"number 4", "insert 2 2"} << QStringList{"1", "2", "", "", "3", "4"} << 2;
+    QTest::newRow("inserted before other texts")
+        << QStringList{"set 0 a", "set 1 b", "insert 1 1", "set 1 c"} << QStringList{"a", "c", "b"} << 3;
+    QTest::newRow("numbers out of order")
+        << QStringList{"set 0 9", "set 1 8", "set 2 10"} << QStringList{"9", "8", "10"} << 3;
+}
+
+void TestDataSet::rowTimeRuns()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, times);
+    QFETCH(int, runs);
+    RowTimes row;
+    int rows = 0;
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(' ');
+        if (parts[0] == "number") {
+            rows = parts[1].toInt();
+            row.NumberRows(rows);
+        } else if (parts[0] == "set") {
+            rows = qMax(rows, parts[1].toInt() + 1);
+            row.Set(parts[1].toInt(), parts.mid(2).join(' '));
+        } else {
+            rows += parts[2].toInt();
+            row.InsertRows(parts[1].toInt(), parts[2].toInt());
+        }
+    }
+    QCOMPARE(rows, times.size());
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(row.Get(r), times[r]);
+    QCOMPARE(row.GetRunCount(), runs);
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(row.Find(times[r], rows), times.indexOf(times[r]));
+    QCOMPARE(row.Find("nowhere", rows), -1);
+    QCOMPARE(row.Find(QString::number(rows + 100), rows), -1);
 }
 
 KELVORA_TEST_MAIN(TestDataSet)

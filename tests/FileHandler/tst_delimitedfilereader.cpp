@@ -36,18 +36,24 @@ bool Same(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0)
+Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0, int threads = 0,
+                int blockBytes = 0)
 {
     DelimitedFileReader reader(nullptr, path);
     reader.SetDelimiter(delimiter);
     reader.SetStartRow(startRow);
     reader.SetStartColumn(startColumn);
+    reader.SetThreadCount(threads);
+    reader.SetBlockBytes(blockBytes);
     Result result;
     result.ok = reader.Read();
     result.error = reader.GetErrorText();
     result.warnings = reader.GetWarnings();
     std::unique_ptr<DataSet> data(reader.GetDataSet());
     if (data) {
+        // A read keeps only the columns: no row objects until asked for.
+        if (data->GetItemObjectCount() != 0)
+            result.error += QStringLiteral(" (row objects made)");
         for (bool number : reader.GetColumnsWithNumbers())
             result.numbers.append(number);
         result.hasSet = true;
@@ -170,6 +176,24 @@ private:
     int m_Steps = 0;
 };
 
+// Lines of numbers of the given widths, each field different, comma
+// separated, seeded.
+QByteArray NumberLines(int rows, int fields, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1000.0, 1000.0);
+    QByteArray text;
+    for (int r = 0; r < rows; ++r) {
+        for (int f = 0; f < fields; ++f) {
+            if (f)
+                text += ',';
+            text += QByteArray::number(value(random), 'f', int(random() % 7));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 // One line of the given number of tab-separated fields.
 QByteArray Fields(int count, bool lineEnd)
 {
@@ -212,6 +236,9 @@ private slots:
     void columnBound();
     void cancelHandsNothingOver_data();
     void cancelHandsNothingOver();
+    void anyThreadsAndBlocksReadAsOneThread_data();
+    void anyThreadsAndBlocksReadAsOneThread();
+    void progressStaysWithinTheFile();
 };
 
 void TestDelimitedFileReader::reads_data()
@@ -520,6 +547,152 @@ void TestDelimitedFileReader::cancelHandsNothingOver()
     std::unique_ptr<DataSet> data = reader.TakeDataSet();
     QVERIFY(data);
     QCOMPARE(data->GetItemCount(), 2);
+}
+
+// The file is parsed in blocks cut into pieces at line ends, by as many
+// threads as asked: whatever the thread count and wherever the borders fall
+// (a block of a few bytes puts one inside or beside every line), the rows,
+// warnings, error and columns with numbers are those of one thread reading
+// the file in one block, and (where the literal rules apply) of the literal
+// line-by-line reading.
+void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("startColumn");
+    QTest::addColumn<bool>("literal"); // the literal reading applies
+    QTest::addColumn<int>("rows");     // rows of the one-thread read, -1: it fails
+
+    QByteArray mismatchAtEdges;
+    {
+        // Mismatches on lines 8, 65, 66, 129 and 256: one piece's first or
+        // last line whichever way the borders fall.
+        QList<QByteArray> lines = NumberLines(300, 4, 1).split('\n');
+        for (int line : {8, 65, 66, 129, 256})
+            lines[line - 1] = "1,2,3";
+        mismatchAtEdges = lines.join('\n');
+    }
+    QByteArray elevenMismatches = NumberLines(200, 3, 2);
+    {
+        QList<QByteArray> lines = elevenMismatches.split('\n');
+        for (int k = 0; k < 12; ++k)
+            lines[10 + 15 * k] = "7,8";
+        elevenMismatches = lines.join('\n');
+    }
+    QByteArray tenMismatches = NumberLines(200, 3, 3);
+    {
+        QList<QByteArray> lines = tenMismatches.split('\n');
+        for (int k = 0; k < 10; ++k)
+            lines[5 + 19 * k] = "7,8,9,10";
+        tenMismatches = lines.join('\n');
+    }
+    QByteArray crlf = NumberLines(150, 5, 4);
+    crlf.replace("\n", "\r\n");
+    QByteArray blankLines;
+    for (int r = 0; r < 120; ++r)
+        blankLines += r % 3 == 0 ? QByteArray(r % 2 ? "   \n" : "\n") : NumberLines(1, 3, 100 + unsigned(r));
+    QByteArray header = "Logger export\nstarted 01/03/2026\n\n" + NumberLines(100, 3, 5);
+    QByteArray lateFirstLine = QByteArray(500, '\n') + QByteArray(300, ' ') + "\n" + NumberLines(40, 2, 6);
+    QByteArray longLine = NumberLines(20, 2, 7) + NumberLines(1, 3000, 8) + NumberLines(20, 2, 9);
+
+    QTest::newRow("numbers") << NumberLines(200, 6, 10) << "," << 0 << 0 << true << 200;
+    // Enough values per block that the columns take them on several threads.
+    QTest::newRow("many numbers") << NumberLines(20000, 4, 16) << "," << 0 << 0 << true << 20000;
+    QTest::newRow("quoted and odd fields")
+        << QByteArray("\"1,5\",2,3\n4, 5 ,\"6\",7\n\"7\",\"\",\"8,9\"\nnan,-INF,0x1A,1e400\n"
+                      "\xe2\x88\x92"
+                      "3,\xc2\xa0"
+                      "4,\xff,\"a\nb\",c,x,y\nx,y,z\n")
+        << "," << 0 << 0 << true << 6;
+    QTest::newRow("mismatches at piece edges") << mismatchAtEdges << "," << 0 << 0 << true << 295;
+    QTest::newRow("more than ten mismatches") << elevenMismatches << "," << 0 << 0 << true << -1;
+    QTest::newRow("ten mismatches") << tenMismatches << "," << 0 << 0 << true << 190;
+    QTest::newRow("crlf") << crlf << "," << 0 << 0 << true << 150;
+    QTest::newRow("last line without line end") << NumberLines(80, 3, 11).chopped(1) << "," << 0 << 0 << true << 80;
+    QTest::newRow("last line cut inside a character") << NumberLines(50, 2, 12) + "4,5\xe2\x88"
+                                                      << "," << 0 << 0 << true << 51;
+    QTest::newRow("blank lines") << blankLines << "," << 0 << 0 << true << 80;
+    QTest::newRow("data start row") << header << "," << 3 << 0 << true << 100;
+    QTest::newRow("start row and column") << header << "," << 2 << 1 << false << 100;
+    QTest::newRow("first line after many blank lines") << lateFirstLine << "," << 0 << 0 << true << 40;
+    QTest::newRow("line longer than a block") << longLine << "," << 0 << 0 << true << 40;
+    QTest::newRow("only blank lines") << QByteArray("\n \n\t\n\r\n") << "," << 0 << 0 << true << 0;
+    QTest::newRow("tab file") << NumberLines(200, 4, 13).replace(',', '\t') << "\t" << 1 << 0 << true << 199;
+    QTest::newRow("first line too wide") << "\n" + Fields(DelimitedFileReader::kMaxColumns + 1, true) + "1\t2\n"
+                                         << "\t" << 0 << 0 << true << -1;
+    QTest::newRow("wide later line") << "1\t2\n" + Fields(DelimitedFileReader::kMaxColumns * 2, true) + "3\t4"
+                                     << "\t" << 0 << 0 << true << 2;
+    QByteArray utf16("\xff\xfe", 2);
+    const QString text = QString::fromLatin1(NumberLines(60, 3, 14).replace("\n", "\r\n"));
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::newRow("utf-16") << utf16 << "," << 1 << 0 << false << 59;
+}
+
+void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, delimiter);
+    QFETCH(int, startRow);
+    QFETCH(int, startColumn);
+    QFETCH(bool, literal);
+    QFETCH(int, rows);
+    const QString path = TestSupport::WriteFile("pieces.txt", content);
+    const Result one = ReadWith(path, delimiter, startRow, startColumn, 1);
+    QCOMPARE(one.ok, rows >= 0);
+    QCOMPARE(one.rows.size(), qMax(rows, 0));
+    QString why;
+    if (literal)
+        QVERIFY2(SameResult(one, Reference(path, delimiter, startRow), &why), qPrintable("literal reading: " + why));
+    for (int threads : {1, 2, 8}) {
+        // A block of one byte ends at every line end; one of a few hundred
+        // bytes is cut into pieces of a line or two.
+        for (int blockBytes : {1, 300, 0}) {
+            if (blockBytes > 0 && content.size() > 100000)
+                continue;
+            const Result result = ReadWith(path, delimiter, startRow, startColumn, threads, blockBytes);
+            QVERIFY2(SameResult(result, one, &why),
+                     qPrintable(QStringLiteral("%1 threads, blocks of %2 bytes: ").arg(threads).arg(blockBytes) + why));
+        }
+    }
+}
+
+// Progress counts bytes of the file: the values rise and stay within the
+// maximum announced for "Reading file".
+void TestDelimitedFileReader::progressStaysWithinTheFile()
+{
+    class Recorder : public ProgressReporter
+    {
+    public:
+        void Start(const QString& label, qint64 maximum) override
+        {
+            labels.append(label);
+            maxima.append(maximum);
+        }
+        void Update(qint64 value) override { values.append(value); }
+        void Finish() override { ++finished; }
+        QStringList labels;
+        QList<qint64> maxima;
+        QList<qint64> values;
+        int finished = 0;
+    };
+    const QByteArray content = NumberLines(3000, 4, 15);
+    const QString path = TestSupport::WriteFile("progress.txt", content);
+    Recorder progress;
+    DelimitedFileReader reader(path);
+    reader.SetProgressReporter(&progress);
+    reader.SetDelimiter(",");
+    reader.SetBlockBytes(200);
+    reader.SetThreadCount(2);
+    QVERIFY(reader.Read());
+    QCOMPARE(progress.labels, (QStringList{"Initalizing File Reader", "Reading file"}));
+    QCOMPARE(progress.maxima.last(), qint64(content.size()));
+    QCOMPARE(progress.finished, 1);
+    for (int i = 0; i < progress.values.size(); ++i) {
+        QVERIFY(progress.values[i] <= content.size());
+        QVERIFY(i == 0 || progress.values[i] >= progress.values[i - 1]);
+    }
+    QCOMPARE(reader.TakeDataSet()->GetItemCount(), 3000);
 }
 
 // Without a widget application the reader shows no progress dialog; the

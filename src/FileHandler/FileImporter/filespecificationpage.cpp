@@ -405,7 +405,7 @@ bool FileSpecificationPage::validatePage()
     if (!m_FromXml)
         data->SetRowNumberTimes();
     for (int i = 0; i < qMin(3, data->GetItemCount()); ++i)
-        qDebug().noquote() << "Time" << data->GetItem(i)->GetTime();
+        qDebug().noquote() << "Time" << data->GetRowTime(i);
     data->SetSamplingRate(m_SamplingRate->value());
     qDebug() << "fin adding";
     m_Names.clear();
