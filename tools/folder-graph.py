@@ -84,7 +84,7 @@ def main():
     allowed = set()
     if a.allowed:
         # Table rows of the form | `From` -> `To` | why |
-        row = re.compile(r'^\|\s*`([^`]+)`\s*(?:->|\u2192)\s*`([^`]+)`\s*\|')
+        row = re.compile(r'^\s*\|\s*`([^`]+)`\s*(?:->|\u2192)\s*`([^`]+)`\s*\|')
         with open(a.allowed, encoding='utf-8') as f:
             for line in f:
                 m = row.match(line)
@@ -115,6 +115,11 @@ def main():
     bad = [c for c in comps if len(c) > 1]
     for c in bad:
         print('not allowed: ' + ', '.join(c))
+        for s_ in c:
+            for d in sorted(edges.get(s_, ())):
+                if d in c:
+                    rel, inc = example[(s_, d)]
+                    print(f'  {s_} -> {d}  ({rel} includes {inc})')
     return 1 if bad else 0
 
 if __name__ == '__main__':
