@@ -44,7 +44,7 @@ class ProgressReporter;
 //   only computed where a cheap bound says a position may reach the
 //   threshold, and for the peak searches after a hit. Cheapest for small
 //   steps, where the rows between seeds cost little more than the seeds.
-// Both give today's scores up to the last bits of the double dot products,
+// Both give the same scores up to the last bits of the double dot products,
 // so the candidates and occurrences agree except where a single-precision
 // score lies within one rounding step of the threshold or of a neighbour in
 // a peak search.
