@@ -1,16 +1,32 @@
-// The motif finder's sliding-window search (window 40, seed step 20) at 1 M,
-// 4 M and 8 M rows, on one core and on every core, against the same seeds
-// correlated the way the search was first described: one full-length
-// forward and backward transform per seed (template padded to n + w - 1,
-// product with the series spectrum computed once).
+// The motif finder's sliding-window search (window 40) at 1 M rows (and 4 M,
+// 8 M for the transform), on one core and on every core the process may use
+// (pin it with taskset to choose: `taskset -c 0` and `taskset -c 0-5`).
 //
-// A full run visits (n - 40) / 20 seeds (50 k at 1 M rows); every seed costs
-// the same, so each benchmark times a spread of seeds and reports:
-//   ms/seed      wall time per seed,
-//   est_run_s    that time the number of seeds of the full run at step 20,
-//   threads      worker threads used.
-// The 24 M-row time grows with rows squared (seeds x rows per seed):
-// est_run_s(24 M) ~ est_run_s(8 M) * 9.
+//   BM_MotifSearchTransform   today's form, one overlap-save correlation per
+//                             seed (the form the engine still picks for large
+//                             steps); the cost per seed does not depend on the
+//                             step, so a spread of seeds is timed;
+//   BM_MotifSearch            the engine as a run picks it, for step 1 (every
+//                             window a seed) and step 20, over a sample of
+//                             whole blocks of seeds in the middle of the series;
+//   BM_AllPairsReference      the floor to compare with: the exact all-pairs
+//                             search of every window (each window's best
+//                             Pearson match outside its own span, the matrix
+//                             profile), by the same recurrence along diagonals,
+//                             vectorised across neighbouring diagonals, over a
+//                             sample of diagonals;
+//   BM_MotifSearchFullLength  the first form: one full-length forward and
+//                             backward transform per seed.
+//
+// Counters: ms/seed (wall time per seed), est_run_s (that times the seeds of
+// the full run at the case's step; the reference: its cells per second over
+// all n^2 / 2 cells), threads, candidates and occurrences of the sample. The
+// threshold is 0.8 as in the search's own tests of this data; at 0.8 the
+// generated strides match almost everywhere (about 19 000 occurrences per
+// seed), so a step-1 run over 1 M rows is mostly spent building its result:
+// the threshold-0.95 cases show the search itself.
+//
+// Each case runs five times; take the `_min` lines (the machine may be busy).
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -20,9 +36,11 @@
 #include "Motifs/slidingmotifsearch.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fftw3.h>
 #include <memory>
 #include <omp.h>
@@ -32,11 +50,13 @@ namespace {
 
 const int kWindow = 40;
 const int kStep = 20;
+const int kRepetitions = 5;
 
 struct MotifBenchFixture
 {
     std::int64_t rows = -1;
     std::unique_ptr<DataSet> data;
+    std::vector<double> values;
     SlidingMotifSearch search;
 };
 
@@ -47,6 +67,7 @@ MotifBenchFixture& Get(std::int64_t rows)
         LoggerGenerator::Options options;
         options.rows = rows;
         std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, 1);
+        fixture.values = columns[0];
         auto* data = new DataSet();
         data->SetAttributeNames(new QStringList({QStringLiteral("Acc X")}));
         data->SetAttributeTypes(new QList<AttributeType>({Other}));
@@ -59,28 +80,34 @@ MotifBenchFixture& Get(std::int64_t rows)
     return fixture;
 }
 
-double FullRunSeconds(double secondsPerSeed, std::int64_t rows)
+int Threads(std::int64_t argument)
 {
-    return secondsPerSeed * double((rows - kWindow) / kStep);
+    return argument == 0 ? omp_get_num_procs() : int(argument);
 }
 
-// The engine's run, with the step widened so that about `seeds` seeds are
-// visited (the cost of a seed does not depend on the step).
-void BM_MotifSearch(benchmark::State& state)
+double Min(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+// Today's form: the engine's transform run, with the step widened so that
+// about 16 seeds per thread are visited.
+void BM_MotifSearchTransform(benchmark::State& state)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const std::int64_t rows = state.range(0);
-    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
+    const int threads = Threads(state.range(1));
     MotifBenchFixture& fixture = Get(rows);
     const int seeds = 16 * threads;
     const int step = int((rows - kWindow) / seeds);
     omp_set_num_threads(threads);
+    fixture.search.SetMethod(SlidingMotifSearch::Method::Transform);
+    fixture.search.SetSeedRange(0, -1);
     {
         // Plans are made once per process; keep that out of the timing.
         std::vector<MotifInstance*> warm;
         fixture.search.Run(int(rows), 0.8, nullptr, warm);
-        for (MotifInstance* motif : warm)
-            delete motif;
+        qDeleteAll(warm);
     }
     int visited = 0;
     std::size_t candidates = 0;
@@ -92,14 +119,206 @@ void BM_MotifSearch(benchmark::State& state)
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         visited += fixture.search.SeedCount(step);
         candidates = found.size();
-        for (MotifInstance* motif : found)
-            delete motif;
+        qDeleteAll(found);
     }
+    fixture.search.SetMethod(SlidingMotifSearch::Method::Automatic);
     const double perSeed = seconds / visited;
     state.counters["ms/seed"] = perSeed * 1e3;
-    state.counters["est_run_s"] = FullRunSeconds(perSeed, rows);
+    state.counters["est_run_s"] = perSeed * double((rows - kWindow) / kStep);
     state.counters["threads"] = threads;
     state.counters["candidates"] = double(candidates);
+}
+
+// The engine as a run picks it (range 1: step, range 2: threads, range 3:
+// threshold in thousandths), over two blocks of seeds per thread from the
+// middle of the series.
+void BM_MotifSearch(benchmark::State& state)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const std::int64_t rows = state.range(0);
+    const int step = int(state.range(1));
+    const int threads = Threads(state.range(2));
+    const double threshold = state.range(3) / 1000.0;
+    MotifBenchFixture& fixture = Get(rows);
+    SlidingMotifSearch& search = fixture.search;
+    omp_set_num_threads(threads);
+    search.SetMethod(SlidingMotifSearch::Method::Automatic);
+    const bool diagonal = search.ChooseMethod(step) == SlidingMotifSearch::Method::Diagonal;
+    // Seeds per block of the diagonal form (1024 rows at this window).
+    const int perBlock = diagonal ? std::max(1, 1024 / step) : 16;
+    const int sample = perBlock * 2 * threads;
+    const int all = search.SeedCount(step);
+    search.SetSeedRange(std::max(0, all / 2 - sample / 2), sample);
+    int visited = 0;
+    std::size_t candidates = 0;
+    std::size_t occurrences = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        std::vector<MotifInstance*> found;
+        const auto start = std::chrono::steady_clock::now();
+        search.Run(step, threshold, nullptr, found);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        visited += sample;
+        candidates = found.size();
+        occurrences = 0;
+        for (const MotifInstance* motif : found)
+            occurrences += std::size_t(motif->GetInstanceCount());
+        qDeleteAll(found);
+    }
+    search.SetSeedRange(0, -1);
+    const double perSeed = seconds / visited;
+    state.SetLabel(diagonal ? "diagonal" : "transform");
+    state.counters["ms/seed"] = perSeed * 1e3;
+    state.counters["est_run_s"] = perSeed * all;
+    state.counters["threads"] = threads;
+    state.counters["candidates"] = double(candidates);
+    state.counters["occurrences"] = double(occurrences);
+}
+
+// The exact all-pairs reference: for every window of m = 40 rows its best
+// Pearson correlation with any window that does not overlap it (and the best
+// pair overall), by the covariance recurrence along diagonals (each cell
+// from its upper-left neighbour), kLanes neighbouring diagonals side by side.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && defined(__GLIBC__)
+#define BENCH_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define BENCH_VECTORS
+#endif
+
+struct Profile
+{
+    std::vector<double> df, dg, inv;
+    int windows = 0;
+};
+
+Profile MakeProfile(const std::vector<double>& x, int m)
+{
+    Profile p;
+    const int n = int(x.size());
+    p.windows = n - m + 1;
+    std::vector<double> mean(std::size_t(p.windows));
+    p.inv.resize(std::size_t(p.windows));
+    for (int i = 0; i < p.windows; ++i) {
+        double sum = 0.0, squares = 0.0;
+        for (int k = 0; k < m; ++k)
+            sum += x[std::size_t(i + k)];
+        const double mu = sum / m;
+        for (int k = 0; k < m; ++k)
+            squares += (x[std::size_t(i + k)] - mu) * (x[std::size_t(i + k)] - mu);
+        mean[std::size_t(i)] = mu;
+        p.inv[std::size_t(i)] = squares > 0.0 ? 1.0 / std::sqrt(squares) : 0.0;
+    }
+    // Covariance of windows i and j from that of i - 1 and j - 1:
+    // cov += df[i] * dg[j] + df[j] * dg[i].
+    p.df.assign(std::size_t(p.windows), 0.0);
+    p.dg.assign(std::size_t(p.windows), 0.0);
+    for (int i = 1; i < p.windows; ++i) {
+        p.df[std::size_t(i)] = (x[std::size_t(i + m - 1)] - x[std::size_t(i - 1)]) / 2.0;
+        p.dg[std::size_t(i)] =
+            (x[std::size_t(i + m - 1)] - mean[std::size_t(i)]) + (x[std::size_t(i - 1)] - mean[std::size_t(i - 1)]);
+    }
+    return p;
+}
+
+const int kLanes = 256;
+const int kWidth = 8;
+
+// One row of a block of diagonals: covariances one row on (unless the
+// first row), correlations, the columns' best and the row's best (eight
+// running maxima in one vector, then the largest of them).
+typedef double Lanes8 __attribute__((vector_size(64)));
+
+BENCH_VECTORS
+double ProfileRow(double* __restrict cov, double* __restrict bestj, const double* __restrict dfj,
+                  const double* __restrict dgj, const double* __restrict invj, double dfi, double dgi, double invi,
+                  bool step)
+{
+    double c[kLanes];
+    if (step)
+        for (int l = 0; l < kLanes; ++l)
+            cov[l] = cov[l] + dfi * dgj[l] + dfj[l] * dgi;
+    for (int l = 0; l < kLanes; ++l)
+        c[l] = cov[l] * invi * invj[l];
+    for (int l = 0; l < kLanes; ++l)
+        bestj[l] = bestj[l] < c[l] ? c[l] : bestj[l];
+    Lanes8 row, v;
+    std::memcpy(&row, c, sizeof row);
+    for (int l0 = kWidth; l0 < kLanes; l0 += kWidth) {
+        std::memcpy(&v, c + l0, sizeof v);
+        row = row < v ? v : row;
+    }
+    double r = row[0];
+    for (int k = 1; k < kWidth; ++k)
+        r = r < row[k] ? row[k] : r;
+    return r;
+}
+
+// Diagonals d0 .. d0 + kLanes - 1 (window i against window i + d), rows i
+// while every lane's window exists; the first row's covariances are summed
+// directly. best[] takes each window's best correlation from both sides.
+double ProfileDiagonals(const Profile& p, const std::vector<double>& x, int m, int d0, double* best)
+{
+    double cov[kLanes];
+    double mean0 = 0.0;
+    for (int k = 0; k < m; ++k)
+        mean0 += x[std::size_t(k)];
+    mean0 /= m;
+    for (int l = 0; l < kLanes; ++l) {
+        const double* y = x.data() + d0 + l;
+        double meanj = 0.0;
+        for (int k = 0; k < m; ++k)
+            meanj += y[k];
+        meanj /= m;
+        double s = 0.0;
+        for (int k = 0; k < m; ++k)
+            s += (x[std::size_t(k)] - mean0) * (y[k] - meanj);
+        cov[l] = s;
+    }
+    const int rows = p.windows - d0 - kLanes + 1;
+    double top = -2.0;
+    for (int i = 0; i < rows; ++i) {
+        const double r =
+            ProfileRow(cov, best + i + d0, p.df.data() + i + d0, p.dg.data() + i + d0, p.inv.data() + i + d0,
+                       p.df[std::size_t(i)], p.dg[std::size_t(i)], p.inv[std::size_t(i)], i > 0);
+        best[i] = best[i] < r ? r : best[i];
+        top = top < r ? r : top;
+    }
+    return top;
+}
+
+void BM_AllPairsReference(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    const int threads = Threads(state.range(1));
+    MotifBenchFixture& fixture = Get(rows);
+    const int m = 2 * (kWindow / 2);
+    const Profile profile = MakeProfile(fixture.values, m);
+    // A sample of diagonal blocks spread over all lags beyond the own span.
+    const int blocks = 4 * threads;
+    std::vector<std::vector<double>> best(std::size_t(threads), std::vector<double>(std::size_t(profile.windows)));
+    double cells = 0.0;
+    double seconds = 0.0;
+    double top = -2.0;
+    for (auto _ : state) {
+        for (auto& b : best)
+            std::fill(b.begin(), b.end(), -2.0);
+        const auto start = std::chrono::steady_clock::now();
+        double sampled = 0.0;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) reduction(+ : sampled) reduction(max : top)
+        for (int b = 0; b < blocks; ++b) {
+            const int d0 = m + int((double(b) + 0.5) / blocks * (profile.windows - m - kLanes));
+            top = std::max(
+                top, ProfileDiagonals(profile, fixture.values, m, d0, best[std::size_t(omp_get_thread_num())].data()));
+            sampled += double(profile.windows - d0 - kLanes + 1) * kLanes;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cells += sampled;
+    }
+    const double all = double(profile.windows - m) * double(profile.windows - m) / 2.0;
+    state.counters["ns/cell"] = seconds / cells * 1e9 * threads;
+    state.counters["est_run_s"] = seconds / cells * all;
+    state.counters["threads"] = threads;
+    state.counters["best_sampled"] = top;
 }
 
 // The full-length form: per seed, template padded to N = n + w - 1, one
@@ -107,7 +326,7 @@ void BM_MotifSearch(benchmark::State& state)
 void BM_MotifSearchFullLength(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
-    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
+    const int threads = Threads(state.range(1));
     MotifBenchFixture& fixture = Get(rows);
     const int n = int(rows);
     const int h = kWindow / 2;
@@ -154,21 +373,22 @@ void BM_MotifSearchFullLength(benchmark::State& state)
     }
     const double perSeed = seconds / visited;
     state.counters["ms/seed"] = perSeed * 1e3;
-    state.counters["est_run_s"] = FullRunSeconds(perSeed, rows);
+    state.counters["est_run_s"] = perSeed * double((rows - kWindow) / kStep);
     state.counters["threads"] = threads;
+}
+
+void Common(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->UseRealTime();
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return Min(v); });
+    b->ReportAggregatesOnly(true);
 }
 
 } // namespace
 
-BENCHMARK(BM_MotifSearch)
-    ->ArgsProduct({{1000000, 4000000, 8000000}, {1, 0}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK(BM_MotifSearchFullLength)
-    ->ArgsProduct({{1000000, 4000000, 8000000}, {1, 0}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_MotifSearchTransform)->ArgsProduct({{1000000, 4000000, 8000000}, {1, 0}})->Apply(Common);
+BENCHMARK(BM_MotifSearch)->ArgsProduct({{1000000}, {1, 20}, {1, 0}, {800, 950}})->Apply(Common);
+BENCHMARK(BM_AllPairsReference)->ArgsProduct({{1000000}, {1, 0}})->Apply(Common);
+BENCHMARK(BM_MotifSearchFullLength)->ArgsProduct({{1000000, 4000000, 8000000}, {1, 0}})->Apply(Common);
 
 BENCHMARK_MAIN();

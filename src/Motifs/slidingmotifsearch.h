@@ -1,6 +1,8 @@
 #ifndef SLIDINGMOTIFSEARCH_H
 #define SLIDINGMOTIFSEARCH_H
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -26,17 +28,55 @@ class ProgressReporter;
 // peak search over the next h positions (ties go to the later one), whose
 // peak b gives the occurrence (b - h, b + h), and the scan goes on at p + h + 1.
 //
-// The dot products come from FftCorrelator (overlap-save blocks, no
-// full-length transform per seed). Seeds run in parallel (OpenMP), each on
-// its own buffers, and the candidates are collected in seed order, so the
-// result is the same for any thread count.
+// A run computes the dot products one of two ways, chosen per run from the
+// step and the window (never from the thread count, so a run gives the same
+// result on any number of threads):
+// - Transform: per seed, FftCorrelator's overlap-save blocks (no full-length
+//   transform per seed); seeds in parallel (OpenMP), each on its own buffers.
+//   Cheapest for large steps.
+// - Diagonal: the dot products of neighbouring seeds lie on diagonals, each
+//   cell following from its upper-left neighbour in O(1) (the sliding dot
+//   product recurrence), computed for many neighbouring diagonals at once in
+//   vector registers. Rows of seeds go in blocks, every block restarting its
+//   diagonals from directly summed dot products (so rounding cannot build up
+//   over more than a block, and a block's numbers do not depend on which
+//   thread computes it); blocks run in parallel (OpenMP). Exact scores are
+//   only computed where a cheap bound says a position may reach the
+//   threshold, and for the peak searches after a hit. Cheapest for small
+//   steps, where the rows between seeds cost little more than the seeds.
+// Both give the same scores up to the last bits of the double dot products,
+// so the candidates and occurrences agree except where a single-precision
+// score lies within one rounding step of the threshold or of a neighbour in
+// a peak search.
 //
-// Memory: three doubles per row for the run, plus per thread a float per
-// row and the correlator's block buffers.
+// Memory: three doubles per row for the run; the transform adds per thread a
+// float per row and the correlator's block buffers, the diagonal form four
+// doubles per row (padded copies) and a few kilobytes per thread.
 class SlidingMotifSearch
 {
 public:
+    enum class Method {
+        Automatic, // the cheaper of the two for the run's step and window
+        Transform,
+        Diagonal
+    };
+
     SlidingMotifSearch() = default;
+
+    // Which form Run uses (Automatic unless set): the other two are for
+    // tests and benchmarks that compare them.
+    void SetMethod(Method method) { m_Method = method; }
+    Method GetMethod() const { return m_Method; }
+    // The form Automatic picks for this step on the prepared series.
+    Method ChooseMethod(int step) const;
+    // Only the seeds with index first .. first + count - 1 (seed k is centred
+    // on h + k * step); a count below 0 means every seed from first on. For
+    // benchmarks that time part of a long run; default: all seeds.
+    void SetSeedRange(int first, int count)
+    {
+        m_FirstSeed = first;
+        m_SeedLimit = count;
+    }
 
     // Reads attribute 0 of the data set and computes the per-run state for
     // window w. False (with GetError) without data, without attribute 0, for
@@ -79,8 +119,17 @@ private:
     int FirstPosition() const { return m_W; }
     int EndPosition() const;
     bool ComputeDots(int centre, Workspace& work, std::vector<double>* dots) const;
-    using Ranges = std::vector<std::pair<int, int>>;
+    // Built by the worker threads in the form MotifInstance keeps, so that the
+    // caller's thread only hands them over.
+    using Ranges = QList<QPair<int, int>>;
     void Scan(int centre, double threshold, const float* score, Ranges& found) const;
+    struct Diagonals;
+    struct DiagonalWork;
+    int DiagonalBlockRows() const;
+    // The occurrences of the seeds of one block of the diagonal form
+    // (centres first, first + step, ..., `seeds` of them) into found[0 ..).
+    void ScanDiagonalBlock(const Diagonals& plan, int first, int step, int seeds, double threshold, DiagonalWork& work,
+                           Ranges* found) const;
 
     std::vector<double> m_Values;
     std::vector<double> m_Centred;
@@ -89,6 +138,12 @@ private:
     int m_W = 0;
     int m_H = 0;
     int m_M = 0;
+    Method m_Method = Method::Automatic;
+    // Whether the diagonal form's rounding bound holds for the series: every
+    // value finite and of moderate size (else the transform form runs).
+    bool m_DiagonalFits = false;
+    int m_FirstSeed = 0;
+    int m_SeedLimit = -1;
     QString m_Error = QStringLiteral("N/A");
 };
 

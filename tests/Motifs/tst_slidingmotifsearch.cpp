@@ -129,6 +129,60 @@ struct MotifReference
     }
 };
 
+// Series for comparing the two ways of computing a run.
+Values ComparisonSeries(const QString& kind, int n)
+{
+    std::mt19937 random(23);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    Values x(static_cast<std::size_t>(n));
+    if (kind == QLatin1String("random walk")) {
+        // A large offset: the centring has to cancel it.
+        double v = 5000.0;
+        for (double& value : x)
+            value = (v += noise(random));
+    } else if (kind == QLatin1String("planted")) {
+        QList<int> starts;
+        for (int start = 150; start + 40 < n; start += 577)
+            starts.append(start);
+        x = PlantedSeries(n, starts, 5);
+    } else if (kind == QLatin1String("gait")) {
+        // Strides of drifting period and height, quiet bouts in between, and
+        // a stretch where the sensor reads one value (no spread at all).
+        double phase = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const bool moving = (i / 700) % 3 != 2;
+            phase += 2.0 * 3.141592653589793 / (25.0 + 4.0 * std::sin(i / 300.0));
+            x[i] = 9.81 + (moving ? 3.0 * std::sin(phase) + std::sin(2.0 * phase) : 0.0) + 0.2 * noise(random);
+        }
+        for (int i = n / 2; i < n / 2 + 120 && i < n; ++i)
+            x[i] = 9.75;
+    }
+    return x;
+}
+
+using Candidates = QList<Ranges>;
+
+Candidates RunSearch(SlidingMotifSearch& search, SlidingMotifSearch::Method method, int threads, int step,
+                     double threshold)
+{
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    search.SetMethod(method);
+    std::vector<MotifInstance*> found;
+    const bool ran = search.Run(step, threshold, nullptr, found);
+    omp_set_num_threads(before);
+    Candidates result;
+    for (MotifInstance* motif : found) {
+        if (motif->GetLength() != search.GetWindow())
+            result.append(Ranges{{-1, motif->GetLength()}});
+        result.append(motif->GetInstances());
+    }
+    qDeleteAll(found);
+    if (!ran)
+        result.append(Ranges{{-2, -2}});
+    return result;
+}
+
 class CancelAfter : public ProgressReporter
 {
 public:
@@ -160,6 +214,10 @@ private slots:
     void shortSeriesAndTinyWindowFindNothing();
     void refusesUnusableParameters();
     void cancelStopsAndHandsNothingOver();
+    void diagonalFormMatchesTransform_data();
+    void diagonalFormMatchesTransform();
+    void methodIsChosenPerRun();
+    void seedRangeIsPartOfTheRun();
 };
 
 void TestSlidingMotifSearch::plantedRepeatsBecomeOneCandidate()
@@ -300,6 +358,111 @@ void TestSlidingMotifSearch::cancelStopsAndHandsNothingOver()
     QVERIFY(candidates.empty());
     QVERIFY(progress.finished);
     QVERIFY(progress.labels.first().startsWith(QStringLiteral("Processing 15 of 5985")));
+}
+
+void TestSlidingMotifSearch::diagonalFormMatchesTransform_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<double>("threshold");
+    // Rows enough for several blocks of seeds and several tiles of
+    // diagonals; steps that cross blocks at different rows.
+    QTest::newRow("walk, every window") << "random walk" << 3000 << 40 << 1 << 0.8;
+    QTest::newRow("walk, odd window, step 3") << "random walk" << 3500 << 41 << 3 << 0.6;
+    QTest::newRow("walk, no pruning at 0") << "random walk" << 3000 << 40 << 7 << 0.0;
+    QTest::newRow("walk, step 2, high") << "random walk" << 3000 << 40 << 2 << 0.9;
+    QTest::newRow("planted, step 20") << "planted" << 6000 << 40 << 20 << 0.9;
+    QTest::newRow("planted, tiny window") << "planted" << 2500 << 6 << 1 << 0.5;
+    QTest::newRow("gait, step 1") << "gait" << 3000 << 30 << 1 << 0.7;
+    QTest::newRow("gait, step 5, high") << "gait" << 4000 << 40 << 5 << 0.95;
+    QTest::newRow("gait, long window") << "gait" << 5000 << 300 << 4 << 0.5;
+    QTest::newRow("gait, step beyond a block") << "gait" << 9000 << 20 << 1500 << 0.6;
+}
+
+void TestSlidingMotifSearch::diagonalFormMatchesTransform()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, rows);
+    QFETCH(int, window);
+    QFETCH(int, step);
+    QFETCH(double, threshold);
+    auto data = Series(ComparisonSeries(kind, rows));
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), window));
+    const Candidates expected = RunSearch(search, SlidingMotifSearch::Method::Transform, 1, step, threshold);
+    QVERIFY(!expected.isEmpty());
+    for (int threads : {1, 2, 8}) {
+        const Candidates found = RunSearch(search, SlidingMotifSearch::Method::Diagonal, threads, step, threshold);
+        QCOMPARE(found.size(), expected.size());
+        for (int k = 0; k < expected.size(); ++k)
+            QVERIFY2(found[k] == expected[k],
+                     qPrintable(QStringLiteral("%1 threads, candidate %2 (seed %3-%4): %5 vs %6 occurrences")
+                                    .arg(threads)
+                                    .arg(k)
+                                    .arg(expected[k].last().first)
+                                    .arg(expected[k].last().second)
+                                    .arg(found[k].size())
+                                    .arg(expected[k].size())));
+    }
+}
+
+void TestSlidingMotifSearch::methodIsChosenPerRun()
+{
+    using Method = SlidingMotifSearch::Method;
+    auto data = Series(ComparisonSeries(QStringLiteral("gait"), 4000));
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), 40));
+    // Small steps go down the diagonals, large ones transform per seed.
+    QCOMPARE(search.ChooseMethod(1), Method::Diagonal);
+    QCOMPARE(search.ChooseMethod(8), Method::Diagonal);
+    QCOMPARE(search.ChooseMethod(400), Method::Transform);
+    // The automatic run gives the chosen form's result.
+    const Candidates automatic = RunSearch(search, Method::Automatic, 2, 400, 0.7);
+    QCOMPARE(automatic, RunSearch(search, Method::Transform, 2, 400, 0.7));
+    QVERIFY(!automatic.isEmpty());
+
+    // A value that is not a number leaves only the transform (whose result
+    // the diagonal form could not give), even when the diagonal one is asked for.
+    Values broken = ComparisonSeries(QStringLiteral("gait"), 4000);
+    broken[2500] = std::nan("");
+    auto brokenData = Series(broken);
+    QVERIFY(search.Prepare(brokenData.get(), 40));
+    QCOMPARE(search.ChooseMethod(1), Method::Transform);
+    QCOMPARE(RunSearch(search, Method::Diagonal, 2, 3, 0.7), RunSearch(search, Method::Transform, 2, 3, 0.7));
+}
+
+void TestSlidingMotifSearch::seedRangeIsPartOfTheRun()
+{
+    using Method = SlidingMotifSearch::Method;
+    auto data = Series(ComparisonSeries(QStringLiteral("planted"), 5000));
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), 40));
+    const int step = 2;
+    for (Method method : {Method::Diagonal, Method::Transform}) {
+        search.SetSeedRange(0, -1);
+        std::vector<MotifInstance*> all;
+        search.SetMethod(method);
+        QVERIFY(search.Run(step, 0.85, nullptr, all));
+        // Seeds 700 .. 1899: a block boundary of the diagonal form inside.
+        search.SetSeedRange(700, 1200);
+        std::vector<MotifInstance*> part;
+        QVERIFY(search.Run(step, 0.85, nullptr, part));
+        Candidates expected;
+        for (const MotifInstance* motif : all) {
+            const int centre = motif->GetInstances().last().first + 20;
+            if (centre >= 20 + 700 * step && centre < 20 + 1900 * step)
+                expected.append(motif->GetInstances());
+        }
+        Candidates found;
+        for (const MotifInstance* motif : part)
+            found.append(motif->GetInstances());
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(found, expected);
+        qDeleteAll(all);
+        qDeleteAll(part);
+    }
 }
 
 KELVORA_TEST_MAIN(TestSlidingMotifSearch)
