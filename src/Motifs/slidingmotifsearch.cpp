@@ -237,7 +237,7 @@ std::vector<double> SlidingMotifSearch::DotProducts(int centre) const
 }
 
 bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progress,
-                             std::vector<MotifInstance*>& candidates, bool* cancelled)
+                             std::vector<MotifInstance*>& candidates, bool* cancelled, bool keepOnCancel)
 {
     candidates.clear();
     if (cancelled)
@@ -312,9 +312,11 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             progress->Start(label.arg(centre).arg(total), total);
             progress->Update(centre);
             if (progress->Cancelled()) {
-                for (MotifInstance* motif : candidates)
-                    delete motif;
-                candidates.clear();
+                if (!keepOnCancel) {
+                    for (MotifInstance* motif : candidates)
+                        delete motif;
+                    candidates.clear();
+                }
                 if (cancelled)
                     *cancelled = true;
                 progress->Finish();
