@@ -11,6 +11,7 @@
 // ending in "_1Msegments" first cut the rows into a million segments (as
 // "Local Minima and Maxima" with a small persistence does), which the
 // strip outlines at every step.
+#include "benchutil.h"
 #include "loggergenerator.h"
 
 #include "Common/modalseam.h"
@@ -109,17 +110,7 @@ void OpenThroughWizard(MainWindow& window, const QString& path)
     }
 }
 
-// Delivers every posted event, paints what is waiting to be painted and
-// waits for the window system to catch up.
-void WaitForPaint()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QApplication::sync();
-}
+using BenchUtil::WaitForPaint;
 
 struct Session
 {

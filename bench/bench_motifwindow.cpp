@@ -30,16 +30,7 @@
 
 namespace {
 
-// Delivers every posted event and paints what waits to be painted.
-void WaitForPaint()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QApplication::sync();
-}
+using BenchUtil::WaitForPaint;
 
 // Notes when the run moves from the search to building the rows.
 class PhaseClock : public ProgressReporter
