@@ -7,10 +7,15 @@
 //
 // Run it under an X server to see what the user sees (xvfb-run -a
 // bench/bench_mainwindow); without one it uses the offscreen platform.
-// KELVORA_BENCH_ROWS=N picks the rows (default: 4 M and 24 M).
+// KELVORA_BENCH_ROWS=N picks the rows (default: 4 M and 24 M). The cases
+// ending in "_1Msegments" first cut the rows into a million segments (as
+// "Local Minima and Maxima" with a small persistence does), which the
+// strip outlines at every step.
+#include "benchutil.h"
 #include "loggergenerator.h"
 
 #include "Common/modalseam.h"
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -105,22 +110,13 @@ void OpenThroughWizard(MainWindow& window, const QString& path)
     }
 }
 
-// Delivers every posted event, paints what is waiting to be painted and
-// waits for the window system to catch up.
-void WaitForPaint()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QApplication::sync();
-}
+using BenchUtil::WaitForPaint;
 
 struct Session
 {
     std::unique_ptr<MainWindow> window;
     std::int64_t rows = -1;
+    std::int64_t segments = -1;
 };
 
 Session& SessionState()
@@ -129,11 +125,12 @@ Session& SessionState()
     return session;
 }
 
-// One window with the file loaded, kept between benchmarks of one size.
-MainWindow& WindowWithFile(std::int64_t rows)
+// One window with the file loaded (and cut into that many segments), kept
+// between benchmarks of one size.
+MainWindow& WindowWithFile(std::int64_t rows, std::int64_t segments)
 {
     Session& session = SessionState();
-    if (session.rows != rows) {
+    if (session.rows != rows || session.segments != segments) {
         session.window.reset();
         const QString path = LoggerFile(rows);
         session.window = std::make_unique<MainWindow>();
@@ -145,8 +142,18 @@ MainWindow& WindowWithFile(std::int64_t rows)
         for (int a = kFirstAccColumn; a < kFirstAccColumn + kPanels; ++a)
             entries[a]->trigger();
         WaitForPaint();
+        if (segments > 1) {
+            std::vector<int> at;
+            at.reserve(static_cast<std::size_t>(segments));
+            for (std::int64_t k = 1; k < segments; ++k)
+                at.push_back(static_cast<int>(k * rows / segments));
+            session.window->GetCutCollection()->InsertCutRows(at, CutSegment::UNLABELED);
+            session.window->GetLinePlotWidget()->UpdateCutViz();
+            WaitForPaint();
+        }
         session.window->GetLinePlotWidget()->installEventFilter(&g_StripPaints);
         session.rows = rows;
+        session.segments = segments;
     }
     return *session.window;
 }
@@ -167,7 +174,7 @@ void BM_ZoomInButton(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
     const int zoom = int(state.range(1));
-    MainWindow& window = WindowWithFile(rows);
+    MainWindow& window = WindowWithFile(rows, state.range(2));
     QScrollBar* bar = window.GetScrollArea()->horizontalScrollBar();
     QPushButton* zoomIn = window.GetZoomWidget()->GetZoomInButton();
     qint64 lines = 0;
@@ -183,6 +190,7 @@ void BM_ZoomInButton(benchmark::State& state)
         lines += g_DebugLines.loadRelaxed() - before;
     }
     state.counters["rows"] = double(rows);
+    state.counters["segments"] = double(window.GetCutCollection()->GetSegmentCount());
     state.counters["debug lines"] = double(lines) / double(state.iterations());
     state.counters["strip px"] = double(window.GetLinePlotWidget()->width());
     state.counters["strip paints"] = double(g_StripPaints.paints);
@@ -194,7 +202,7 @@ void BM_PageScroll(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
     const int zoom = int(state.range(1));
-    MainWindow& window = WindowWithFile(rows);
+    MainWindow& window = WindowWithFile(rows, state.range(2));
     SetZoom(window, zoom);
     QScrollBar* bar = window.GetScrollArea()->horizontalScrollBar();
     bar->setValue(0);
@@ -213,6 +221,7 @@ void BM_PageScroll(benchmark::State& state)
         lines += g_DebugLines.loadRelaxed() - before;
     }
     state.counters["rows"] = double(rows);
+    state.counters["segments"] = double(window.GetCutCollection()->GetSegmentCount());
     state.counters["debug lines"] = double(lines) / double(state.iterations());
     state.counters["strip paints"] = double(g_StripPaints.paints);
 }
@@ -221,7 +230,7 @@ void BM_PageScroll(benchmark::State& state)
 // for the panes around the strip.
 void BM_RepaintUnchanged(benchmark::State& state)
 {
-    MainWindow& window = WindowWithFile(state.range(0));
+    MainWindow& window = WindowWithFile(state.range(0), 0);
     SetZoom(window, 10);
     for (auto _ : state) {
         window.repaint();
@@ -244,13 +253,13 @@ int main(int argc, char** argv)
     for (std::int64_t rows : sizes) {
         for (int zoom : {1, 10, 100, 400})
             benchmark::RegisterBenchmark("ZoomInButton_3panels", BM_ZoomInButton)
-                ->Args({rows, zoom})
+                ->Args({rows, zoom, 0})
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(10);
         for (int zoom : {2, 10, 100, 400})
             benchmark::RegisterBenchmark("PageScroll_3panels", BM_PageScroll)
-                ->Args({rows, zoom})
+                ->Args({rows, zoom, 0})
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(20);
@@ -259,6 +268,18 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(20);
+        for (int zoom : {1, 10, 100, 400})
+            benchmark::RegisterBenchmark("ZoomInButton_3panels_1Msegments", BM_ZoomInButton)
+                ->Args({rows, zoom, 1000000})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(10);
+        for (int zoom : {2, 10, 100, 400})
+            benchmark::RegisterBenchmark("PageScroll_3panels_1Msegments", BM_PageScroll)
+                ->Args({rows, zoom, 1000000})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(20);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

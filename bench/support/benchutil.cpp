@@ -4,6 +4,7 @@
 #include "Visualizers/LocationPathVis/tileserverconfig.h"
 #include "DataHandler/trackpath.h"
 
+#include <QApplication>
 #include <QColor>
 
 #include <cmath>
@@ -118,6 +119,16 @@ TrackPath* SharedRandomWalkTrack(std::int64_t points, unsigned seed, double lati
         built = points;
     }
     return track.get();
+}
+
+void WaitForPaint()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QApplication::sync();
 }
 
 } // namespace BenchUtil

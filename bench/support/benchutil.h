@@ -37,6 +37,9 @@ std::unique_ptr<TrackPath> RandomWalkTrack(std::int64_t points, unsigned seed, d
 TrackPath* SharedRandomWalkTrack(std::int64_t points, unsigned seed, double latitude, double longitude);
 // No tile server and no disk cache for this process: maps show grey tiles.
 void UseNoTileServer();
+// Delivers every posted event, paints what is waiting to be painted and
+// waits for the window system to catch up (widget benchmarks).
+void WaitForPaint();
 
 } // namespace BenchUtil
 

@@ -62,8 +62,18 @@ void CutAutomation::Phase(const QString& label)
         m_Progress->Start(label, 0);
 }
 
+QString CutAutomation::GetNoCutReason() const
+{
+    if (m_Cancelled || m_Inserted > 0)
+        return QString();
+    if (m_Found > 0)
+        return QStringLiteral("every position it found is already a segment boundary");
+    return m_NothingFound.isEmpty() ? QStringLiteral("it found no position to cut") : m_NothingFound;
+}
+
 int CutAutomation::InsertRows(std::vector<int> rows)
 {
+    m_Found = int(rows.size());
     Phase(QStringLiteral("Inserting %1 cuts").arg(rows.size()));
     const int made = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(rows));
     if (m_Progress)
@@ -84,6 +94,7 @@ bool CutAutomation::GeneratePeriodicCuts(int size)
     at.reserve(static_cast<size_t>(rows / size));
     for (qint64 row = size; row < rows; row += size)
         at.push_back(static_cast<int>(row));
+    m_NothingFound = QStringLiteral("the cut size %1 is not below the row count %2").arg(size).arg(rows);
     m_Inserted = InsertRows(std::move(at));
     return true;
 }
@@ -110,6 +121,9 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
             at.push_back(pair.minIndex);
         }
     }
+    m_NothingFound = QStringLiteral("no minimum and maximum of %1 differ by the persistence %2 or more")
+                         .arg(m_DataSet->GetAttributeName(attribute))
+                         .arg(threshold);
     m_Inserted = InsertRows(std::move(at));
     return true;
 }
@@ -130,6 +144,7 @@ bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, do
     at.reserve(extractor.GetSegments().size());
     for (const PIPSegment& piece : extractor.GetSegments())
         at.push_back(piece.GetStart());
+    m_NothingFound = QStringLiteral("the data has too few rows to split");
     m_Inserted = InsertRows(std::move(at));
     return true;
 }
@@ -157,6 +172,7 @@ bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smo
     segmenter.SetDataSet(m_DataSet);
     segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold);
     const QList<int>& cuts = *segmenter.GetCuts();
+    m_NothingFound = QStringLiteral("no change of local variance reached the threshold %1").arg(threshold);
     m_Inserted = InsertRows(std::vector<int>(cuts.begin(), cuts.end()));
     return true;
 }

@@ -38,6 +38,12 @@ public:
     void SetProgress(ProgressReporter* progress) { m_Progress = progress; }
     QString GetError() const { return m_Error; }
     int GetInsertedCount() const { return m_Inserted; }
+    // The cut positions the last run found (some may already have been
+    // boundaries), whether its dialog was cancelled, and, when it made no
+    // cut, why not (empty otherwise).
+    int GetFoundCount() const { return m_Found; }
+    bool WasCancelled() const { return m_Cancelled; }
+    QString GetNoCutReason() const;
     static QString GetMethodName(int id);
 
     // With dialogs (UI library); the parent is the dialogs' parent.
@@ -70,6 +76,10 @@ private:
     CutCollection* m_CutCollection = nullptr;
     QString m_Error = QStringLiteral("N/A");
     int m_Inserted = 0;
+    int m_Found = 0;
+    bool m_Cancelled = false;
+    // What the method's parameters left no room for, when it found nothing.
+    QString m_NothingFound;
     ProgressReporter* m_Progress = nullptr;
 };
 

@@ -16,8 +16,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -62,11 +65,13 @@ PeriodicCutDialog::PeriodicCutDialog(QWidget* parent)
     QFormLayout* form = CutDialogForm(this, tr("Periodic Cuts"), tr("<h2>Peroidic Cuts</h2>"));
     m_Size = new QSpinBox(this);
     m_Slider = new QSlider(Qt::Horizontal, this);
-    // A size of 0 would never advance: the smallest size is 1.
+    // A size of 0 would never advance: the smallest size is 1. A cut after
+    // every row is no segmentation: the size starts at 400 rows (ten
+    // seconds at 40 Hz).
     m_Size->setRange(1, 1000);
     m_Slider->setRange(1, 1000);
-    m_Size->setValue(1);
-    m_Slider->setValue(1);
+    m_Size->setValue(kDefaultCutSize);
+    m_Slider->setValue(kDefaultCutSize);
     connect(m_Size, qOverload<int>(&QSpinBox::valueChanged), m_Slider, &QSlider::setValue);
     connect(m_Slider, &QSlider::valueChanged, m_Size, &QSpinBox::setValue);
     auto* row = new QHBoxLayout();
@@ -89,9 +94,32 @@ MinimaMaximaDialog::MinimaMaximaDialog(DataSet* data, QWidget* parent)
     form->addRow(tr("Attribute"), m_Attribute);
     m_Persistence = new QDoubleSpinBox(this);
     m_Persistence->setDecimals(2);
-    m_Persistence->setValue(0.0);
     form->addRow(tr("Persistance"), m_Persistence);
     CutDialogButtons(this, form);
+    // Persistence 0 cuts at every wiggle of the noise: the threshold starts
+    // at half the chosen attribute's range and follows the attribute until
+    // the user types one.
+    auto propose = [this, data] {
+        if (m_PersistenceEdited)
+            return;
+        const QSignalBlocker quiet(m_Persistence);
+        m_Persistence->setValue(DefaultPersistence(data, m_Attribute->currentIndex()));
+    };
+    propose();
+    connect(m_Attribute, qOverload<int>(&QComboBox::currentIndexChanged), this, propose);
+    connect(m_Persistence, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            [this] { m_PersistenceEdited = true; });
+}
+
+double MinimaMaximaDialog::DefaultPersistence(DataSet* data, int attribute)
+{
+    if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
+        return 0.0;
+    const double range = double(data->GetMaxValue(attribute)) - double(data->GetMinValue(attribute));
+    if (!std::isfinite(range) || range <= 0.0)
+        return 0.0;
+    // Two decimals as the box shows them, never below the smallest step.
+    return std::min(99.99, std::max(0.01, std::round(range / 2.0 * 100.0) / 100.0));
 }
 
 int MinimaMaximaDialog::GetAttribute() const
@@ -120,7 +148,9 @@ PipCutDialog::PipCutDialog(DataSet* data, QWidget* parent)
     form->addRow(tr("Stopping Parameter"), m_Stop);
     m_Distance = new QDoubleSpinBox(this);
     form->addRow(tr("Minimum Distance"), m_Distance);
+    // With 0 partitions the data is split once: ten give a dozen pieces.
     m_Partitions = new QSpinBox(this);
+    m_Partitions->setValue(kDefaultPartitions);
     form->addRow(tr("Number Partitions"), m_Partitions);
     CutDialogButtons(this, form);
 }
@@ -223,6 +253,7 @@ bool CutAutomation::GenerateCuts(int id, QWidget* parent)
 
 bool CutAutomation::GenerateCutsWithDialog(int id, QWidget* parent)
 {
+    m_Cancelled = false;
     switch (id) {
     case PiecewiseLinear: return true;
     case PerceptuallyImportantPoints: return GeneratePIPCuts(parent);
@@ -236,24 +267,30 @@ bool CutAutomation::GenerateCutsWithDialog(int id, QWidget* parent)
 bool CutAutomation::GeneratePeriodicCuts(QWidget* parent)
 {
     PeriodicCutDialog dialog(parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
+        m_Cancelled = true;
         return true;
+    }
     return GeneratePeriodicCuts(dialog.GetCutSize());
 }
 
 bool CutAutomation::GenerateMinimaMaximaCuts(QWidget* parent)
 {
     MinimaMaximaDialog dialog(m_DataSet, parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
+        m_Cancelled = true;
         return true;
+    }
     return GenerateMinimaMaximaCuts(dialog.GetAttribute(), dialog.GetPersistence());
 }
 
 bool CutAutomation::GeneratePIPCuts(QWidget* parent)
 {
     PipCutDialog dialog(m_DataSet, parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
+        m_Cancelled = true;
         return true;
+    }
     return GeneratePIPCuts(dialog.GetAttribute(), dialog.GetDistanceMeasure(), dialog.GetStoppingParameter(),
                            dialog.GetMinimumDistance(), dialog.GetPartitions());
 }
@@ -261,8 +298,10 @@ bool CutAutomation::GeneratePIPCuts(QWidget* parent)
 bool CutAutomation::GenerateSharpTransitionCuts(QWidget* parent)
 {
     LocalVarianceDialog dialog(m_DataSet, parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
+        m_Cancelled = true;
         return true;
+    }
     int attributes[3];
     dialog.GetAttributes(attributes);
     return GenerateSharpTransitionCuts(attributes, dialog.GetSmoothingWindow(), dialog.GetSmoothingStep(),

@@ -19,6 +19,7 @@ class PeriodicCutDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kDefaultCutSize = 400;
     explicit PeriodicCutDialog(QWidget* parent = nullptr);
     int GetCutSize() const;
     QSpinBox* GetSizeBox() const { return m_Size; }
@@ -38,16 +39,21 @@ public:
     double GetPersistence() const;
     QComboBox* GetAttributeBox() const { return m_Attribute; }
     QDoubleSpinBox* GetPersistenceBox() const { return m_Persistence; }
+    // The threshold proposed for an attribute: half its range, to two
+    // decimals (at least 0.01; 0 for a constant or missing attribute).
+    static double DefaultPersistence(DataSet* data, int attribute);
 
 private:
     QComboBox* m_Attribute = nullptr;
     QDoubleSpinBox* m_Persistence = nullptr;
+    bool m_PersistenceEdited = false;
 };
 
 class PipCutDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kDefaultPartitions = 10;
     explicit PipCutDialog(DataSet* data, QWidget* parent = nullptr);
     int GetAttribute() const;
     int GetDistanceMeasure() const;

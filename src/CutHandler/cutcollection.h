@@ -97,6 +97,10 @@ public:
     // the rows again and no segment changes the samples it holds.
     void InsertRows(int front, int rowCount);
 
+    // Whether the segments follow each other without gaps or overlaps, each
+    // starting where the one before ends (then GetSegmentAt bisects).
+    bool IsTiled() const;
+
 private:
     friend class CutSegment;
 
@@ -105,7 +109,6 @@ private:
     CutSegment* Create(int start, int end, CutSegment::SEGMENT_STATE state);
     void Link(int index, CutSegment* segment);
     void Unlink(int index);
-    bool IsTiled() const;
     int FindContaining(int start, int end) const;
     void SegmentStateChanged(CutSegment::SEGMENT_STATE from, CutSegment::SEGMENT_STATE to);
     void SegmentBoundaryChanged();

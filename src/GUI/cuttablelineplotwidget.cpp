@@ -415,18 +415,48 @@ void CuttableLinePlotWidget::PaintSegments(QPainter& painter, const QRect& expos
     // Segments wholly left or right of the exposed part are skipped without
     // drawing: a strip may hold tens of thousands of them.
     auto outside = [&](double x1, double x2) { return x2 < exposed.left() - 1 || x1 > exposed.right() + 1; };
+    // On a monotonic axis over a tiled list the segments in view are one run
+    // of the list: the first is found by bisection, the walk ends past the
+    // right edge, and where many segments share a pixel column it jumps to
+    // the one that reaches the next column. The work then follows the
+    // pixels, not the number of segments (a million fit in one strip).
+    const bool direct = m_ShowLabeledData && axis->IsMonotonic() && m_CutCollection->IsTiled();
+    int first = 0;
+    if (direct) {
+        int index = 0;
+        if (m_CutCollection->GetSegmentAt(std::max(0, axis->PixelToIndex(float(exposed.left() - 2))), &index))
+            first = index;
+    }
+    auto pixelOf = [&](int row) { return startX + double(axis->IndexToPixel(row)); };
+    // The segment to visit after segment i, whose end lies at pixel x2.
+    auto following = [&](int i, double x2) {
+        if (!direct || i + 1 >= count
+            || std::floor(pixelOf(m_CutCollection->GetSegment(i + 1)->GetEnd())) > std::floor(x2))
+            return i + 1;
+        // The next segment ends in this column too: go to the one holding
+        // the first row past it.
+        int index = 0;
+        const int row = axis->PixelToIndex(float(std::floor(x2) + 1.0)) + 1;
+        if (!m_CutCollection->GetSegmentAt(row, &index))
+            return count;
+        return std::max(i + 1, index);
+    };
     if (m_ShowLabeledData) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = first; i < count;) {
             const CutSegment* segment = m_CutCollection->GetSegment(i);
+            const double x1 = pixelOf(segment->GetStart());
+            const double x2 = pixelOf(segment->GetEnd());
+            if (direct && x1 > exposed.right() + 1)
+                break;
             const CutSegment::SEGMENT_STATE state = segment->GetState();
-            if (state == CutSegment::UNLABELED)
-                continue;
-            const float x1 = float(startX) + axis->IndexToPixel(segment->GetStart());
-            const float x2 = float(startX) + axis->IndexToPixel(segment->GetEnd());
-            if (outside(double(x1), double(x2)))
-                continue;
-            const QRect area(TimeAxis::SafeTruncate(double(x1)), 0, TimeAxis::SafeTruncate(double(x2 - x1)), h);
-            painter.fillRect(area, state == CutSegment::LABELED ? segment->GetColor() : QColor(Qt::gray));
+            if (state != CutSegment::UNLABELED && !outside(x1, x2)) {
+                const float left = float(startX) + axis->IndexToPixel(segment->GetStart());
+                const float right = float(startX) + axis->IndexToPixel(segment->GetEnd());
+                const QRect area(TimeAxis::SafeTruncate(double(left)), 0, TimeAxis::SafeTruncate(double(right - left)),
+                                 h);
+                painter.fillRect(area, state == CutSegment::LABELED ? segment->GetColor() : QColor(Qt::gray));
+            }
+            i = following(i, x2);
         }
     }
     // Each drawn segment is outlined: its two ends as vertical lines, its
@@ -469,17 +499,27 @@ void CuttableLinePlotWidget::PaintSegments(QPainter& painter, const QRect& expos
         spanOpen = false;
     };
     int offset = 0;
-    for (int i = 0; i < count; ++i) {
+    // Whether the walk jumped over segments that share a column: the span
+    // goes on across them.
+    bool jumped = false;
+    for (int i = first; i < count;) {
         const CutSegment* segment = m_CutCollection->GetSegment(i);
         if (!m_ShowLabeledData && segment->GetState() == CutSegment::LABELED) {
             offset += CuttableAmplitudeLine::CollapsedLength(segment->GetLength()) - segment->GetLength();
+            ++i;
             continue;
         }
-        const double x1 = startX + double(axis->IndexToPixel(offset + segment->GetStart()));
-        const double x2 = startX + double(axis->IndexToPixel(offset + segment->GetEnd()));
-        if (outside(x1, x2))
+        const double x1 = pixelOf(offset + segment->GetStart());
+        const double x2 = pixelOf(offset + segment->GetEnd());
+        if (direct && x1 > exposed.right() + 1)
+            break;
+        const int next = following(i, x2);
+        if (outside(x1, x2)) {
+            jumped = false;
+            i = next;
             continue;
-        if (spanOpen && x1 != spanRight)
+        }
+        if (spanOpen && x1 != spanRight && !jumped)
             closeSpan();
         if (!spanOpen) {
             spanOpen = true;
@@ -488,6 +528,8 @@ void CuttableLinePlotWidget::PaintSegments(QPainter& painter, const QRect& expos
         spanRight = x2;
         boundary(x1);
         boundary(x2);
+        jumped = next > i + 1;
+        i = next;
     }
     closeSpan();
 }

@@ -27,14 +27,14 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDialog>
+#include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QGraphicsView>
-#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -403,7 +403,9 @@ void MainWindow::CreateToolsMenu()
     m_ExtraDataActions.append(correlation);
 
     m_AutomaticCutsMenu = m_ToolsMenu->addMenu(tr("Automatic Cuts"));
-    for (int id = 0; id < int(sizeof(kCutMethodNames) / sizeof(kCutMethodNames[0])); ++id) {
+    // Method 0 ("Piecewise Linear Approximation") places no cuts: an entry
+    // for it would do nothing.
+    for (int id = 1; id < int(sizeof(kCutMethodNames) / sizeof(kCutMethodNames[0])); ++id) {
         const QString name = QString::fromLatin1(kCutMethodNames[id]);
         auto* action = new IntMappedAction(name, id, this);
         action->setObjectName(name);
@@ -602,6 +604,9 @@ void MainWindow::NotAvailableYet(const QString& what)
 
 void MainWindow::OpenToolWindow(const QString& entry)
 {
+    // What the status bar said (the cuts of the last automatic run) was
+    // about the tool before this one.
+    statusBar()->clearMessage();
     if (!m_ToolWindowRegistry->Contains(entry)) {
         NotAvailableYet(entry);
         return;

@@ -57,6 +57,7 @@ public:
     QGraphicsView* GetVideoTimeLineView() const { return m_VideoView; }
     QMenu* GetAttributesMenu() const { return m_AttributesMenu; }
     QMenu* GetDeriveMenu() const { return m_DeriveMenu; }
+    QMenu* GetAutomaticCutsMenu() const { return m_AutomaticCutsMenu; }
     CuttableLinePlotWidget* GetLinePlotWidget() const { return m_LinePlotWidget; }
     OverviewTimelineWidget* GetOverviewWidget() const { return m_OverviewWidget; }
     ZoomWidget* GetZoomWidget() const { return m_ZoomWidget; }

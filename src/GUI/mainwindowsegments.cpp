@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <algorithm>
 #include <memory>
 
@@ -269,9 +270,18 @@ void MainWindow::cutAutomationAttribute(int id)
         ErrorReporter::Show(this, tr("Error Generating Cuts"), tr("Error: ") + automation.GetError());
         return;
     }
-    if (automation.GetInsertedCount() > 0) {
+    if (automation.WasCancelled())
+        return;
+    // The strip may show too little to tell: the count (or why there is
+    // none) goes to the status bar.
+    const QString method = CutAutomation::GetMethodName(id);
+    const int made = automation.GetInsertedCount();
+    if (made > 0) {
         MarkSegmentsChanged();
         RefreshSegmentViews();
+        statusBar()->showMessage(tr("%1: %n cut(s) made.", nullptr, made).arg(method));
+    } else {
+        statusBar()->showMessage(tr("%1 made no cut: %2.").arg(method, automation.GetNoCutReason()));
     }
 }
 

@@ -90,7 +90,7 @@ QString GrammarInduction::CheckParameters(const Parameters& parameters, bool cor
     return QString();
 }
 
-bool GrammarInduction::IsFlat(const double* values, int count)
+double GrammarInduction::ValueSpan(const double* values, int count)
 {
     double lowest = 100.0;
     double highest = -100.0;
@@ -98,11 +98,19 @@ bool GrammarInduction::IsFlat(const double* values, int count)
         lowest = std::min(lowest, values[i]);
         highest = std::max(highest, values[i]);
     }
-    return std::abs(highest - lowest) < static_cast<double>(0.4f);
+    return std::abs(highest - lowest);
 }
 
-SAXStringCollection GrammarInduction::BuildWords(DataSet* data, const Parameters& parameters, bool skipFlat)
+bool GrammarInduction::IsFlat(const double* values, int count)
 {
+    return ValueSpan(values, count) < FlatSpan();
+}
+
+SAXStringCollection GrammarInduction::BuildWords(DataSet* data, const Parameters& parameters, bool skipFlat,
+                                                 WindowCount* count)
+{
+    if (count)
+        *count = WindowCount();
     SAXStringCollection words;
     if (!data || data->GetAttributeCount() < 1)
         return words;
@@ -116,8 +124,18 @@ SAXStringCollection GrammarInduction::BuildWords(DataSet* data, const Parameters
     // Widened so that a start near the largest int cannot wrap.
     for (qint64 start = 0; start + length < rows; start += step) {
         const int s = static_cast<int>(start);
-        if (skipFlat && IsFlat(column + s, length))
-            continue;
+        if (count)
+            ++count->windows;
+        if (skipFlat) {
+            const double span = ValueSpan(column + s, length);
+            if (span < FlatSpan()) {
+                if (count) {
+                    ++count->flat;
+                    count->widestFlatSpan = std::max(count->widestFlatSpan, span);
+                }
+                continue;
+            }
+        }
         words.Add(converter.Convert(data, 0, s, s + length, parameters.alphabetSize, parameters.paaSize,
                                     parameters.cutType, parameters.normalisation));
     }
@@ -125,12 +143,12 @@ SAXStringCollection GrammarInduction::BuildWords(DataSet* data, const Parameters
 }
 
 QList<GrammarInduction::ListedRule> GrammarInduction::InduceRules(DataSet* data, const Parameters& parameters,
-                                                                  ProgressReporter* progress)
+                                                                  ProgressReporter* progress, WindowCount* count)
 {
     if (!data || !CheckParameters(parameters, false).isEmpty())
         return {};
     qDebug() << "Extracting";
-    const SAXStringCollection words = BuildWords(data, parameters, true);
+    const SAXStringCollection words = BuildWords(data, parameters, true, count);
     qDebug() << "Fin extracting";
 
     SequiturRun run;
@@ -151,8 +169,10 @@ QList<GrammarInduction::ListedRule> GrammarInduction::InduceRules(DataSet* data,
     return GrammarListRules(rules, words);
 }
 
-QList<GrammarInduction::ListedRule>
-GrammarInduction::InduceCorrelationRules(DataSet* data, const Parameters& parameters, ProgressReporter* progress)
+QList<GrammarInduction::ListedRule> GrammarInduction::InduceCorrelationRules(DataSet* data,
+                                                                             const Parameters& parameters,
+                                                                             ProgressReporter* progress,
+                                                                             WindowCount* count)
 {
     if (!data || !CheckParameters(parameters, true).isEmpty())
         return {};
@@ -160,7 +180,7 @@ GrammarInduction::InduceCorrelationRules(DataSet* data, const Parameters& parame
     fixed.cutType = SAXConverter::GaussianCut;
     fixed.normalisation = SAXConverter::LocalNormalisation;
     qDebug() << "Extracting";
-    const SAXStringCollection words = BuildWords(data, fixed, false);
+    const SAXStringCollection words = BuildWords(data, fixed, false, count);
 
     SequiturCorrelationRun run;
     qDebug() << "Processing";

@@ -55,16 +55,31 @@ public:
     // uses the Gaussian cut.
     static QString CheckParameters(const Parameters& parameters, bool correlation);
 
-    // The words of attribute 0 (flat windows left out when skipFlat).
-    static SAXStringCollection BuildWords(DataSet* data, const Parameters& parameters, bool skipFlat);
+    // How many windows a run looked at and how many it left out as flat,
+    // with the widest span of values among those.
+    struct WindowCount
+    {
+        int windows = 0;
+        int flat = 0;
+        double widestFlatSpan = 0.0;
+    };
+    // The span below which a window is flat: single-precision 0.4.
+    static double FlatSpan() { return static_cast<double>(0.4f); }
+
+    // The words of attribute 0 (flat windows left out when skipFlat), the
+    // windows counted into `count` when given.
+    static SAXStringCollection BuildWords(DataSet* data, const Parameters& parameters, bool skipFlat,
+                                          WindowCount* count = nullptr);
     static bool IsFlat(const double* values, int count);
+    // |highest - lowest| of the values, the scan starting at 100 and -100.
+    static double ValueSpan(const double* values, int count);
 
     // Both return the listed rules; nothing without a data set or with
     // parameters CheckParameters refuses.
     static QList<ListedRule> InduceRules(DataSet* data, const Parameters& parameters,
-                                         ProgressReporter* progress = nullptr);
+                                         ProgressReporter* progress = nullptr, WindowCount* count = nullptr);
     static QList<ListedRule> InduceCorrelationRules(DataSet* data, const Parameters& parameters,
-                                                    ProgressReporter* progress = nullptr);
+                                                    ProgressReporter* progress = nullptr, WindowCount* count = nullptr);
 
     // At most eight lower-case "c" letters.
     static bool IsListed(const QString& ruleText);

@@ -4,6 +4,8 @@
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldmultiplelineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include "Motifs/Utilities/MotifScene/motifinstance.h"
+
 #include <QList>
 #include <QString>
 #include <algorithm>
@@ -29,6 +31,29 @@ public:
     static bool CompareLength(const OldMultipleLinePlot* a, const OldMultipleLinePlot* b)
     {
         return a->GetTimeAxis()->GetLastIndex() > b->GetTimeAxis()->GetLastIndex();
+    }
+
+    // The same keys read from the motifs themselves, for rows that have no
+    // plot yet: the number of occurrences, and (to - from - 1) of the last
+    // occurrence drawn inside rows 0 .. rows - 1.
+    static int FrequencyKey(const MotifInstance* motif) { return motif->GetInstanceCount(); }
+    static int LengthKey(const MotifInstance* motif, int rows)
+    {
+        if (motif->GetInstanceCount() == 0)
+            return -1;
+        const MotifInstance::Range last = motif->GetInstances().last();
+        return std::min(last.second, rows - 1) - std::max(last.first, 0) - 1;
+    }
+    static void SortMotifs(QList<MotifInstance*>& motifs, int order, int rows)
+    {
+        if (order == 0)
+            std::stable_sort(motifs.begin(), motifs.end(), [](const MotifInstance* a, const MotifInstance* b) {
+                return FrequencyKey(a) > FrequencyKey(b);
+            });
+        else if (order == 1)
+            std::stable_sort(motifs.begin(), motifs.end(), [rows](const MotifInstance* a, const MotifInstance* b) {
+                return LengthKey(a, rows) > LengthKey(b, rows);
+            });
     }
 
     template <class Plot>

@@ -13,6 +13,8 @@
 #include "Motifs/motifsorter.h"
 #include "Motifs/Utilities/MotifWizard/similiarmotifwizard.h"
 #include "Motifs/Utilities/motifinstancelineplotwidget.h"
+#include "Motifs/motifcandidatelistwidget.h"
+#include "Motifs/motifcandidatemodel.h"
 #include "Motifs/motifcollection.h"
 #include "Motifs/motifinstancepushbutton.h"
 
@@ -27,10 +29,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,6 +49,27 @@ QLabel* MotifFormLabel(const QString& text)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
+
+// Hands one phase of a longer run to a reporter without closing it: the
+// search and the rows it makes share one dialog.
+class PhaseReporter : public ProgressReporter
+{
+public:
+    explicit PhaseReporter(ProgressReporter& outer)
+        : m_Outer(outer)
+    {
+    }
+    void Start(const QString& label, qint64 maximum) override { m_Outer.Start(label, maximum); }
+    void Update(qint64 value) override { m_Outer.Update(value); }
+    void Finish() override {}
+    bool Cancelled() const override { return m_Outer.Cancelled(); }
+
+private:
+    ProgressReporter& m_Outer;
+};
+
+// Rows between two progress updates of the row rebuild.
+const int kRowsPerUpdate = 1024;
 
 } // namespace
 
@@ -72,9 +94,8 @@ MotifWindow::MotifWindow(QWidget* parent)
 
 MotifWindow::~MotifWindow()
 {
-    // Tiles and rows point at the pooled motifs: they go first.
-    m_PlotMotifs.clear();
-    m_MotifRows.clear();
+    // The rows point at the pooled motifs: they go first.
+    m_Model->Clear();
 }
 
 void MotifWindow::CreateForm()
@@ -126,10 +147,10 @@ void MotifWindow::CreateForm()
     connect(add, &QPushButton::clicked, this, &MotifWindow::generateClassifications);
     leftLayout->addWidget(group);
 
-    auto* scroll = new QScrollArea();
-    scroll->setWidgetResizable(true);
+    // The rows: a list whose delegate paints the rows on screen.
     auto* rowsWidget = new QWidget();
     auto* rowsWidgetLayout = new QVBoxLayout(rowsWidget);
+    rowsWidgetLayout->setContentsMargins(0, 0, 0, 0);
     auto* orderForm = new QFormLayout();
     m_OrderBox = new QComboBox();
     m_OrderBox->setMaximumWidth(120);
@@ -140,12 +161,17 @@ void MotifWindow::CreateForm()
     connect(m_OrderBox, QOverload<int>::of(&QComboBox::activated), this, &MotifWindow::orderingChanged);
     orderForm->addRow(tr("Motif Order:"), m_OrderBox);
     rowsWidgetLayout->addLayout(orderForm);
-    rowsWidgetLayout->setAlignment(orderForm, Qt::AlignTop);
-    m_RowsLayout = new QVBoxLayout();
-    rowsWidgetLayout->addLayout(m_RowsLayout);
-    rowsWidgetLayout->addStretch(1);
-    scroll->setWidget(rowsWidget);
-    leftLayout->addWidget(scroll);
+    m_Model = new MotifCandidateModel(this);
+    m_Delegate = new MotifCandidateDelegate(m_Model, this);
+    m_List = new MotifCandidateView();
+    m_List->setModel(m_Model);
+    m_List->SetDelegate(m_Delegate);
+    connect(m_List, &MotifCandidateView::ButtonClicked, this, &MotifWindow::rowButtonClicked);
+    connect(m_Model, &QAbstractItemModel::rowsRemoved, this, &MotifWindow::listChanged);
+    connect(m_Model, &QAbstractItemModel::rowsInserted, this, &MotifWindow::listChanged);
+    connect(m_Model, &QAbstractItemModel::modelReset, this, &MotifWindow::listChanged);
+    rowsWidgetLayout->addWidget(m_List, 1);
+    leftLayout->addWidget(rowsWidget, 1);
     splitter->addWidget(left);
 
     auto* right = new QMainWindow();
@@ -179,7 +205,10 @@ void MotifWindow::CreateForm()
 void MotifWindow::SetDataSet(DataSet* data)
 {
     m_DataSet = data;
+    m_Model->SetDataSet(data);
     m_Scene->SetDataSet(data);
+    m_Delegate->ClearCache();
+    m_List->viewport()->update();
 }
 
 void MotifWindow::SetCutCollection(CutCollection* cuts)
@@ -221,25 +250,47 @@ void MotifWindow::ComputeMotifs()
         ShowError(tr("Error"), tr("Error: ") + m_Search.GetError());
         return;
     }
-    ProgressDialogReporter progress(this, {tr("Motif Progress"), tr("Cancel")});
+    // One dialog for the search and the rows: Cancel stops the search and
+    // keeps what it found so far.
+    ProgressDialogReporter dialog(this, {tr("Motif Progress"), tr("Cancel")});
+    ProgressReporter& progress = m_Progress ? *m_Progress : static_cast<ProgressReporter&>(dialog);
+    PhaseReporter phase(progress);
     std::vector<MotifInstance*> found;
     bool cancelled = false;
-    if (!m_Search.Run(m_OverlapSize->value(), m_Threshold->value(), &progress, found, &cancelled)) {
-        if (!cancelled)
-            ShowError(tr("Error"), tr("Error: ") + m_Search.GetError());
+    if (!m_Search.Run(m_OverlapSize->value(), m_Threshold->value(), &phase, found, &cancelled, true) && !cancelled) {
+        progress.Finish();
+        ShowError(tr("Error"), tr("Error: ") + m_Search.GetError());
         return;
     }
+    m_Searching = true;
     // The previous candidates stay in the pool: accepted ones live on as tiles.
     m_Candidates.reset(new MotifCollection());
     for (MotifInstance* motif : found)
         m_Candidates->AddMotif(motif);
     AdoptCandidates();
-    visClassifications();
+    RebuildRows(&phase);
+    progress.Finish();
+    m_Searching = false;
+    const int count = int(found.size());
     // An empty list would otherwise look like a search that did not run.
-    if (found.empty())
+    if (cancelled)
+        statusBar()->showMessage(
+            tr("Search cancelled: %n candidate motif(s) found before the cancel.", nullptr, count));
+    else if (count == 0)
         statusBar()->showMessage(NoMotifsText());
     else
-        statusBar()->showMessage(tr("%n candidate motif(s) found.", nullptr, int(found.size())));
+        statusBar()->showMessage(tr("%n candidate motif(s) found.", nullptr, count));
+}
+
+void MotifWindow::listChanged()
+{
+    if (m_Searching)
+        return;
+    const int rows = m_Model->rowCount();
+    if (rows == 0)
+        statusBar()->showMessage(tr("No candidate motif left in the list."));
+    else
+        statusBar()->showMessage(tr("%n candidate motif(s) in the list.", nullptr, rows));
 }
 
 QString MotifWindow::NoMotifsText()
@@ -270,168 +321,121 @@ void MotifWindow::RedrawPlot(MotifInstanceLinePlotWidget* plot, MotifInstance* m
 {
     if (!plot || !motif)
         return;
-    const int n = RowCount();
     plot->Clear();
-    for (const MotifInstance::Range& range : motif->GetInstances())
-        plot->AddLine(m_DataSet, 0, std::max(range.first, 0), std::min(range.second, n - 1), Qt::black, 0.0f);
+    MotifInstanceLinePlotWidget::AddOccurrenceLines(*plot, m_DataSet, motif);
     plot->RepaintCache();
 }
 
-void MotifWindow::RemoveRow(MotifInstance* motif)
+void MotifWindow::RedrawRow(MotifInstance* motif)
 {
-    QVBoxLayout* row = m_MotifRows.value(motif);
-    if (row) {
-        m_RowsLayout->removeItem(row);
-        ClearLayout(row, true);
-        delete row;
-    }
-    m_MotifRows.remove(motif);
-    for (auto it = m_PlotMotifs.begin(); it != m_PlotMotifs.end();) {
-        if (it.value() == motif)
-            it = m_PlotMotifs.erase(it);
-        else
-            ++it;
-    }
+    m_Model->MotifChanged(motif);
+    RedrawPlot(GetPlot(motif), motif);
+}
+
+bool MotifWindow::HasRow(MotifInstance* motif) const
+{
+    return m_Model->RowOf(motif) >= 0;
 }
 
 MotifInstanceLinePlotWidget* MotifWindow::GetPlot(MotifInstance* motif) const
 {
-    for (auto it = m_PlotMotifs.cbegin(); it != m_PlotMotifs.cend(); ++it)
-        if (it.value() == motif)
-            return it.key();
-    return nullptr;
+    const int row = m_Model->RowOf(motif);
+    return row >= 0 && row == m_List->GetLiveRow() ? m_List->GetLivePlot() : nullptr;
 }
 
-MotifInstancePushButton* MotifWindow::GetRowButton(MotifInstance* motif, const QString& text) const
+MotifInstanceLinePlotWidget* MotifWindow::OpenPlot(MotifInstance* motif)
 {
-    QVBoxLayout* row = m_MotifRows.value(motif);
-    if (!row)
-        return nullptr;
-    QList<QLayout*> layouts{row};
-    while (!layouts.isEmpty()) {
-        QLayout* layout = layouts.takeFirst();
-        for (int i = 0; i < layout->count(); ++i) {
-            QLayoutItem* item = layout->itemAt(i);
-            if (auto* button = qobject_cast<MotifInstancePushButton*>(item->widget()))
-                if (button->text() == text)
-                    return button;
-            if (item->layout())
-                layouts.append(item->layout());
-        }
-    }
-    return nullptr;
+    const int row = m_Model->RowOf(motif);
+    return row >= 0 ? m_List->OpenLivePlot(row) : nullptr;
 }
 
-QList<MotifInstanceLinePlotWidget*> MotifWindow::GetShownPlots() const
+QRect MotifWindow::GetRowButtonRect(MotifInstance* motif, const QString& text)
 {
-    QList<MotifInstanceLinePlotWidget*> plots;
-    for (int i = 0; i < m_RowsLayout->count(); ++i) {
-        auto* row = qobject_cast<QVBoxLayout*>(m_RowsLayout->itemAt(i)->layout());
-        if (!row || row->count() < 2 || !row->itemAt(1)->layout())
-            continue;
-        QLayout* line = row->itemAt(1)->layout();
-        if (line->count() > 0)
-            if (auto* plot = qobject_cast<MotifInstanceLinePlotWidget*>(line->itemAt(0)->widget()))
-                plots.append(plot);
-    }
-    return plots;
+    const int row = m_Model->RowOf(motif);
+    const int which = MotifCandidateDelegate::ButtonTexts().indexOf(text);
+    if (row < 0 || which < 0)
+        return QRect();
+    const QModelIndex index = m_Model->index(row, 0);
+    m_List->scrollTo(index);
+    return MotifCandidateDelegate::ButtonRect(m_List->visualRect(index), which);
+}
+
+QList<MotifInstance*> MotifWindow::GetShownMotifs() const
+{
+    return m_Model->GetMotifs();
 }
 
 QString MotifWindow::GetRowCaption(MotifInstance* motif) const
 {
-    QVBoxLayout* row = m_MotifRows.value(motif);
-    if (!row || row->count() == 0)
-        return QString();
-    auto* caption = qobject_cast<QLabel*>(row->itemAt(0)->widget());
-    return caption ? caption->text() : QString();
+    return m_Model->Caption(m_Model->RowOf(motif));
 }
 
 void MotifWindow::visClassifications()
 {
-    ClearLayout(m_RowsLayout, true);
-    m_PlotMotifs.clear();
-    m_MotifRows.clear();
+    RebuildRows(nullptr);
+}
+
+void MotifWindow::RebuildRows(ProgressReporter* progress)
+{
     const QList<MotifInstance*> candidates = m_Candidates->GetMotifs();
     const int count = candidates.size();
-    const int n = RowCount();
-    ProgressDialogReporter progress(this, {tr("Visualisation Progress"), QString()});
-    QList<MotifInstanceLinePlotWidget*> plots;
+    QList<MotifInstance*> shown;
+    shown.reserve(count);
     for (int k = 0; k < count; ++k) {
-        progress.Start(tr("Adding data item %1 of %2").arg(k).arg(count), 2 * count);
-        progress.Update(k);
-        MotifInstance* motif = candidates.at(k);
-        if (motif->GetInstanceCount() == 0)
-            continue;
-        auto* plot = new MotifInstanceLinePlotWidget();
-        for (const MotifInstance::Range& range : motif->GetInstances())
-            plot->AddLine(m_DataSet, 0, std::max(range.first, 0), std::min(range.second, n - 1), Qt::black, 0.0f);
-        plot->AddMarkers(motif->GetMarkers(), std::max(motif->GetInstance(0).first, 0));
-        plots.append(plot);
-        m_PlotMotifs.insert(plot, motif);
-    }
-    MotifSorter::Sort(plots, m_OrderIndex);
-    const int shown = plots.size();
-    for (int k = 0; k < shown; ++k) {
-        progress.Start(tr("Adding plot %1 of %2").arg(k).arg(shown), 2 * count);
-        progress.Update(count + k);
-        MotifInstanceLinePlotWidget* plot = plots.at(k);
-        plot->setMinimumHeight(150);
-        MotifInstance* motif = m_PlotMotifs.value(plot);
-        long long lengths = 0;
-        for (const MotifInstance::Range& range : motif->GetInstances())
-            lengths += range.second - range.first;
-        const long long average = lengths / motif->GetInstanceCount();
-
-        auto* row = new QVBoxLayout();
-        row->addWidget(new QLabel(
-            tr("Found %1 matches  - number: %2 length: %3").arg(plot->GetNumberOfLines()).arg(k + 1).arg(average)));
-        auto* line = new QHBoxLayout();
-        line->addWidget(plot);
-        auto* buttons = new QVBoxLayout();
-        struct Entry
-        {
-            QString text;
-            void (MotifWindow::*slot)(QObject*);
-        };
-        const Entry entries[] = {{tr("Accept"), &MotifWindow::acceptMotif},
-                                 {tr("Reject"), &MotifWindow::rejectMotif},
-                                 {tr("Expand"), &MotifWindow::expandMotif},
-                                 {tr("Resize"), &MotifWindow::resizeMotif},
-                                 {tr("Split"), &MotifWindow::splitMotif}};
-        for (const Entry& entry : entries) {
-            auto* button = new MotifInstancePushButton(entry.text, motif, plot);
-            button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-            button->setMaximumWidth(100);
-            connect(button, &MotifInstancePushButton::triggered, this, entry.slot);
-            buttons->addWidget(button);
+        if (progress && k % kRowsPerUpdate == 0) {
+            progress->Start(tr("Adding data item %1 of %2").arg(k).arg(count), 2 * count);
+            progress->Update(k);
         }
-        line->addLayout(buttons);
-        row->addLayout(line);
-        m_RowsLayout->addLayout(row);
-        m_MotifRows.insert(motif, row);
+        if (candidates.at(k)->GetInstanceCount() > 0)
+            shown.append(candidates.at(k));
     }
-    progress.Finish();
+    if (progress) {
+        progress->Start(tr("Adding plot %1 of %2").arg(0).arg(shown.size()), 2 * count);
+        progress->Update(count);
+    }
+    MotifSorter::SortMotifs(shown, m_OrderIndex, RowCount());
+    // A row is a few words: its picture is drawn when it is first seen.
+    m_Model->SetMotifs(shown);
+}
+
+void MotifWindow::rowButtonClicked(int row, int which)
+{
+    MotifInstance* motif = m_Model->MotifAt(row);
+    if (!motif)
+        return;
+    switch (which) {
+    case 0: AcceptRow(motif); break;
+    case 1: RejectRow(motif); break;
+    case 2: ExpandRow(motif); break;
+    case 3: ResizeRow(motif); break;
+    case 4: SplitRow(motif); break;
+    default: break;
+    }
+}
+
+void MotifWindow::RejectRow(MotifInstance* motif)
+{
+    m_Candidates->RemoveMotif(motif);
+    m_Model->Remove(motif);
 }
 
 void MotifWindow::rejectMotif(QObject* sender)
 {
-    MotifInstancePushButton* button = MotifButtonOf(sender);
-    if (!button)
-        return;
-    MotifInstance* motif = button->GetMotif();
-    m_Candidates->RemoveMotif(motif);
-    RemoveRow(motif);
+    if (MotifInstancePushButton* button = MotifButtonOf(sender))
+        RejectRow(button->GetMotif());
+}
+
+void MotifWindow::ExpandRow(MotifInstance* motif)
+{
+    const int rows = static_cast<int>(motif->GetLength() * 0.2);
+    motif->Expand(0, RowCount() - 1, rows);
+    RedrawRow(motif);
 }
 
 void MotifWindow::expandMotif(QObject* sender)
 {
-    MotifInstancePushButton* button = MotifButtonOf(sender);
-    if (!button)
-        return;
-    MotifInstance* motif = button->GetMotif();
-    const int rows = static_cast<int>(motif->GetLength() * 0.2);
-    motif->Expand(0, RowCount() - 1, rows);
-    RedrawPlot(GetPlot(motif), motif);
+    if (MotifInstancePushButton* button = MotifButtonOf(sender))
+        ExpandRow(button->GetMotif());
 }
 
 void MotifWindow::ResizeRow(MotifInstance* motif)
@@ -449,7 +453,7 @@ void MotifWindow::ResizeRow(MotifInstance* motif)
         return;
     motif->SetInstances(ranges);
     motif->SetLength(ranges.last().second - ranges.last().first);
-    RedrawPlot(plot, motif);
+    RedrawRow(motif);
     plot->ClearSelection();
 }
 
@@ -498,7 +502,7 @@ void MotifWindow::SplitRow(MotifInstance* motif)
     }
     motif->SetInstances(middle);
     motif->SetLength(lastSelected.second - lastSelected.first);
-    RedrawPlot(plot, motif);
+    RedrawRow(motif);
     plot->ClearSelection();
     visClassifications();
 }
@@ -511,10 +515,14 @@ void MotifWindow::splitMotif(QObject* sender)
 
 void MotifWindow::acceptMotif(QObject* sender)
 {
-    MotifInstancePushButton* button = MotifButtonOf(sender);
-    if (!button || !m_CutCollection)
+    if (MotifInstancePushButton* button = MotifButtonOf(sender))
+        AcceptRow(button->GetMotif());
+}
+
+void MotifWindow::AcceptRow(MotifInstance* motif)
+{
+    if (!motif || !m_CutCollection)
         return;
-    MotifInstance* motif = button->GetMotif();
     const QString title = tr("Motif Options");
     MotifInstanceLinePlotWidget* plot = GetPlot(motif);
     if (plot && plot->GetPlotSelection().IsValid()) {
@@ -525,8 +533,8 @@ void MotifWindow::acceptMotif(QObject* sender)
             this, title, tr("Would you like to split or resize the current motif?: "), {split, resize}, 1, false, &ok);
         if (!ok)
             return;
-        // A split rebuilds every row (this button too); from here on the
-        // motif's row is found through the motif.
+        // A split rebuilds every row; from here on the motif's row is found
+        // through the motif.
         if (choice == split)
             SplitRow(motif);
         else
@@ -549,16 +557,20 @@ void MotifWindow::acceptMotif(QObject* sender)
         m_Candidates->SplitOverlappingWith(motif);
         AdoptCandidates();
     } else {
-        for (MotifInstance* detached : m_Candidates->RemoveOverlappingWith(motif))
-            RemoveRow(detached);
+        QList<MotifInstance*> detached;
+        for (MotifInstance* gone : m_Candidates->RemoveOverlappingWith(motif))
+            detached.append(gone);
+        m_Model->RemoveMotifs(detached);
     }
-    for (auto it = m_PlotMotifs.cbegin(); it != m_PlotMotifs.cend(); ++it)
-        if (it.value() != motif)
-            RedrawPlot(it.key(), it.value());
+    // Every remaining row shows its candidate as the overlap step left it.
+    m_Model->AllMotifsChanged();
+    if (MotifInstance* live = m_Model->MotifAt(m_List->GetLiveRow()))
+        if (live != motif)
+            RedrawPlot(m_List->GetLivePlot(), live);
     auto* tile = new MotifGraphicsItem(m_Scene, m_DataSet);
     tile->SetMotif(motif);
     m_Scene->AddMotif(tile);
-    RemoveRow(motif);
+    m_Model->Remove(motif);
 }
 
 void MotifWindow::minimiseClassifications()
@@ -572,9 +584,7 @@ void MotifWindow::minimiseClassifications()
     if (!ok)
         return;
     // The rows point at candidates a minimisation may delete: they go first.
-    ClearLayout(m_RowsLayout, true);
-    m_PlotMotifs.clear();
-    m_MotifRows.clear();
+    m_Model->Clear();
     switch (items.indexOf(choice)) {
     case 0: m_Candidates->MinimiseHybrid(); break;
     case 1: m_Candidates->MinimiseSplit(); break;

@@ -3,7 +3,6 @@
 
 #include "Motifs/slidingmotifsearch.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -13,33 +12,40 @@ class CutCollection;
 class DataSet;
 class LabelCollection;
 class LabeledDataTabWidget;
+class MotifCandidateDelegate;
+class MotifCandidateModel;
+class MotifCandidateView;
 class MotifCollection;
 class MotifInstance;
 class MotifInstanceLinePlotWidget;
-class MotifInstancePushButton;
 class MotifScene;
+class ProgressReporter;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGraphicsView;
 class QLayout;
 class QSpinBox;
-class QVBoxLayout;
 
 // The "Motif Finder" tool window. "Compute Motifs" runs the sliding-window
 // search (SlidingMotifSearch) on attribute 0 and shows every candidate as a
-// row: a caption, an overlay of its occurrences (MotifInstanceLinePlotWidget)
-// and the buttons Accept, Reject, Expand, Resize and Split. "Minimise
-// Overlapping" thins the candidates out (MotifCollection). Accepted motifs
-// become tiles of the scene on the right; "Add Classifications" makes a
-// behaviour label per candidate ("MotifK"), "Export Classifications" one
-// per tile ("Motif K"), each occurrence a labelled segment.
+// row: a caption, an overlay of its occurrences and the buttons Accept,
+// Reject, Expand, Resize and Split. The rows are a list model
+// (MotifCandidateModel) drawn by a delegate (MotifCandidateView): a row is
+// painted when it is on screen and only the row the user drags on gets a
+// live plot (MotifInstanceLinePlotWidget), so thousands of candidates cost
+// no widgets. "Minimise Overlapping" thins the candidates out
+// (MotifCollection). Accepted motifs become tiles of the scene on the right;
+// "Add Classifications" makes a behaviour label per candidate ("MotifK"),
+// "Export Classifications" one per tile ("Motif K"), each occurrence a
+// labelled segment.
 //
 // The window borrows the data set, segments, labels and label tabs. It owns
 // every motif it ever made (candidates, rejected and accepted ones) through
 // a pool object, so rows, tiles and the candidate list only point at them.
-// Long work runs under window-modal progress dialogs; a cancelled search
-// leaves the earlier candidates. Occurrences that fall inside a segment that
+// A search and the rows it makes run under one window-modal progress dialog
+// whose Cancel stops the search and keeps the candidates found so far. The
+// status bar follows the list. Occurrences that fall inside a segment that
 // is already labelled (or a search result) are not cut again: a label never
 // loses rows to another motif label.
 class MotifWindow : public QMainWindow
@@ -66,23 +72,36 @@ public:
     using SimilarSearch = std::function<void(MotifWindow*, MotifInstance*)>;
     void SetSimilarSearch(SimilarSearch search) { m_SimilarSearch = std::move(search); }
 
+    // The search's progress goes here instead of a dialog (tests drive the
+    // cancel through it); null restores the dialog.
+    void SetProgressReporter(ProgressReporter* progress) { m_Progress = progress; }
+
     // For tests and the scene.
     MotifCollection* GetCandidates() const { return m_Candidates.get(); }
     MotifScene* GetScene() const { return m_Scene; }
     QGraphicsView* GetView() const { return m_View; }
-    QVBoxLayout* GetRowsLayout() const { return m_RowsLayout; }
+    MotifCandidateModel* GetCandidateModel() const { return m_Model; }
+    MotifCandidateView* GetCandidateView() const { return m_List; }
+    MotifCandidateDelegate* GetCandidateDelegate() const { return m_Delegate; }
     QSpinBox* GetWindowSizeBox() const { return m_WindowSize; }
     QSpinBox* GetOverlapSizeBox() const { return m_OverlapSize; }
     QDoubleSpinBox* GetThresholdBox() const { return m_Threshold; }
     QCheckBox* GetSearchOnAcceptBox() const { return m_SearchOnAccept; }
     QComboBox* GetOrderBox() const { return m_OrderBox; }
     QComboBox* GetScaleBox() const { return m_ScaleBox; }
-    // The row plot of a shown candidate (null when it has no row).
+    // Whether the candidate has a row.
+    bool HasRow(MotifInstance* motif) const;
+    // The live plot of the candidate's row (null when another row, or none,
+    // has it).
     MotifInstanceLinePlotWidget* GetPlot(MotifInstance* motif) const;
-    // The row's button of that text (null when there is none).
-    MotifInstancePushButton* GetRowButton(MotifInstance* motif, const QString& text) const;
-    // The plots in display order.
-    QList<MotifInstanceLinePlotWidget*> GetShownPlots() const;
+    // Scrolls to the candidate's row and gives it the live plot, as a press
+    // on its overlay does; null when it has no row.
+    MotifInstanceLinePlotWidget* OpenPlot(MotifInstance* motif);
+    // Where the row's button of that text stands in the list's viewport
+    // (after scrolling the row into view); empty when there is none.
+    QRect GetRowButtonRect(MotifInstance* motif, const QString& text);
+    // The shown candidates in display order.
+    QList<MotifInstance*> GetShownMotifs() const;
     QString GetRowCaption(MotifInstance* motif) const;
     // Occurrences the last label export left out because their rows lay in
     // a labelled segment or crossed a segment boundary.
@@ -107,27 +126,37 @@ public slots:
     void sceneScaleChanged(const QString& text);
     void exportClassifications();
 
+private slots:
+    void rowButtonClicked(int row, int which);
+    void listChanged();
+
 private:
     void CreateForm();
     void ShowError(const QString& title, const QString& text);
     int RowCount() const;
     // Gives every motif of the list that has no owner to the pool.
     void AdoptCandidates();
+    // The rows of every candidate with occurrences, sorted by the order.
+    void RebuildRows(ProgressReporter* progress);
     void RedrawPlot(MotifInstanceLinePlotWidget* plot, MotifInstance* motif);
-    void RemoveRow(MotifInstance* motif);
+    // The row shows the motif's changed occurrences.
+    void RedrawRow(MotifInstance* motif);
+    void AcceptRow(MotifInstance* motif);
+    void RejectRow(MotifInstance* motif);
+    void ExpandRow(MotifInstance* motif);
     void SplitRow(MotifInstance* motif);
     void ResizeRow(MotifInstance* motif);
     // One labelled segment per occurrence that lies inside one unlabelled
     // segment.
     void LabelOccurrences(BehaviorLabel* label, MotifInstance* motif);
 
-    QHash<MotifInstanceLinePlotWidget*, MotifInstance*> m_PlotMotifs;
-    QHash<MotifInstance*, QVBoxLayout*> m_MotifRows;
     std::unique_ptr<MotifCollection> m_Candidates;
     DataSet* m_DataSet = nullptr;
     CutCollection* m_CutCollection = nullptr;
     LabelCollection* m_LabelCollection = nullptr;
-    QVBoxLayout* m_RowsLayout = nullptr;
+    MotifCandidateModel* m_Model = nullptr;
+    MotifCandidateDelegate* m_Delegate = nullptr;
+    MotifCandidateView* m_List = nullptr;
     QSpinBox* m_OverlapSize = nullptr;
     QSpinBox* m_WindowSize = nullptr;
     QCheckBox* m_SearchOnAccept = nullptr;
@@ -141,6 +170,9 @@ private:
     SlidingMotifSearch m_Search;
     SimilarSearch m_SimilarSearch;
     std::unique_ptr<QObject> m_Pool;
+    ProgressReporter* m_Progress = nullptr;
+    // While a search sets its own status, list changes leave it alone.
+    bool m_Searching = false;
     int m_LeftOut = 0;
 };
 

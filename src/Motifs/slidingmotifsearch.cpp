@@ -2,6 +2,7 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/runningsums.h"
 #include "DataMiningTools/TemplateMatcher/datatransformer.h"
 #include "DataMiningTools/TemplateMatcher/fftcorrelator.h"
 #include "DataMiningTools/TemplateMatcher/fftengine.h"
@@ -591,7 +592,7 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
 }
 
 bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progress,
-                             std::vector<MotifInstance*>& candidates, bool* cancelled)
+                             std::vector<MotifInstance*>& candidates, bool* cancelled, bool keepOnCancel)
 {
     candidates.clear();
     if (cancelled)
@@ -639,7 +640,7 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             plan.centred.assign(padded, 0.0);
             std::copy(m_Centred.begin(), m_Centred.end(), plan.centred.begin() + plan.offset);
             plan.sums.assign(padded, 0.0);
-            DataTransformer::WindowSums(plan.centred.data(), 0, 0, std::int64_t(padded) - m_M + 1, m_M,
+            RunningSums::WindowSums(plan.centred.data(), 0, 0, std::int64_t(padded) - m_M + 1, m_M,
                                         plan.sums.data());
             plan.scoreSpread.assign(padded, 0.0);
             std::copy(m_Spread.begin(), m_Spread.end(), plan.scoreSpread.begin() + plan.offset);
@@ -718,9 +719,11 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             progress->Start(label.arg(centre).arg(total), total);
             progress->Update(centre);
             if (progress->Cancelled()) {
-                for (MotifInstance* motif : candidates)
-                    delete motif;
-                candidates.clear();
+                if (!keepOnCancel) {
+                    for (MotifInstance* motif : candidates)
+                        delete motif;
+                    candidates.clear();
+                }
                 if (cancelled)
                     *cancelled = true;
                 progress->Finish();

@@ -92,10 +92,12 @@ public:
     // The whole search: the candidates in seed order, each holding its
     // occurrences followed by the seed's own span, with length w. Seeds are
     // c = h, h + s, ... while c < n - h. Progress goes to the reporter (may
-    // be null); when it reports a cancel the search stops, frees what it
-    // made and returns false with `cancelled` set. The step must be >= 1.
+    // be null); when it reports a cancel the search stops and returns false
+    // with `cancelled` set, having freed what it made, or, with keepOnCancel,
+    // leaving the candidates of the seeds done so far in `candidates` (the
+    // caller owns them). The step must be >= 1.
     bool Run(int step, double threshold, ProgressReporter* progress, std::vector<MotifInstance*>& candidates,
-             bool* cancelled = nullptr);
+             bool* cancelled = nullptr, bool keepOnCancel = false);
 
     // The single-precision scores of seed c, one per row (rows outside the
     // scanned positions hold 0). For tests and the benchmark.

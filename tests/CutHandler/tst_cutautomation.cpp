@@ -815,7 +815,7 @@ private slots:
     {
         PeriodicCutDialog periodic;
         QCOMPARE(periodic.GetSizeBox()->minimum(), 1);
-        QCOMPARE(periodic.GetCutSize(), 1);
+        QCOMPARE(periodic.GetCutSize(), PeriodicCutDialog::kDefaultCutSize);
         periodic.GetSlider()->setValue(250);
         QCOMPARE(periodic.GetCutSize(), 250);
         auto data = AutoCutData({1, 2, 3});

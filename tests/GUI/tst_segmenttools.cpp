@@ -328,9 +328,8 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("atLeast"); // segments afterwards
-        QTest::newRow("piecewise linear: nothing to do") << "Piecewise Linear Approximation" << 1;
         QTest::newRow("pip") << "Perceptually Important Points" << 10;
-        QTest::newRow("periodic, size 1") << "Periodic" << 3000;
+        QTest::newRow("periodic, size 400") << "Periodic" << 8;
         QTest::newRow("sharp transitions") << "Sharp Transitions" << 2;
         QTest::newRow("minima and maxima") << "Local Minima and Maxima" << 100;
     }

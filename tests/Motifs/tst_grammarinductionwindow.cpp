@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -110,6 +112,11 @@ private slots:
     void extractWithoutItemOrCollections();
     void refusedParametersChangeNothing();
     void withoutDataNothingHappens();
+    void summaryCountsWhatTheListShows_data();
+    void summaryCountsWhatTheListShows();
+    void flatWindowsAreNamed_data();
+    void flatWindowsAreNamed();
+    void flatExampleSaysWhy();
     void openedFromTheMainWindow();
 };
 
@@ -295,4 +302,75 @@ void TestGrammarInductionWindow::openedFromTheMainWindow()
 }
 
 #include "tst_grammarinductionwindow.moc"
+void TestGrammarInductionWindow::summaryCountsWhatTheListShows_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("start rule and two") << QStringList{"R2 -> ad da   (4)", "R1 -> R2 R2   (2)", "R0 -> R1 R1   (1)"}
+                                        << "2 rules below the start rule R0; activate one (double-click) to see "
+                                           "where it occurs.";
+    QTest::newRow("start rule alone") << QStringList{"R0 -> ab   (1)"} << MotifGrammarWindow::NoRulesText();
+    QTest::newRow("start rule left out")
+        << QStringList{"R1 -> ab ab   (3)", "R2 -> ba ba   (2)", "R3 -> aa   (2)", "R4 -> bb   (2)", "R5 -> ba   (2)"}
+        << "5 rules listed (the start rule R0 is left out, its text holds more than eight letters \"c\"); "
+           "activate one (double-click) to see where it occurs.";
+    QTest::newRow("nothing listed") << QStringList{}
+                                    << "No rule listed: the start rule R0 is left out, its text holds more than "
+                                       "eight letters \"c\".";
+}
+
+void TestGrammarInductionWindow::summaryCountsWhatTheListShows()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, summary);
+    QList<GrammarInduction::ListedRule> rules;
+    for (const QString& text : texts)
+        rules.append({text, {}});
+    QCOMPARE(MotifGrammarWindow::SummaryText(rules), summary);
+}
+
+void TestGrammarInductionWindow::flatWindowsAreNamed_data()
+{
+    QTest::addColumn<QString>("shapes");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("one of nine") << "ABABFABAB" << 4
+                                 << "1 of 9 windows were skipped as flat: their values span less than 0.4 (the "
+                                    "widest 0).";
+    QTest::newRow("all flat") << "FFF" << 4
+                              << "All 3 windows were skipped as flat: their values span less than 0.4 (the widest "
+                                 "0), so no word was made.";
+    QTest::newRow("none flat") << "ABAB" << 4 << "";
+    QTest::newRow("too short") << "AB" << 10 << "The data set is too short for one window of 10 rows.";
+}
+
+void TestGrammarInductionWindow::flatWindowsAreNamed()
+{
+    QFETCH(QString, shapes);
+    QFETCH(int, window);
+    QFETCH(QString, note);
+    GrammarWindowBench bench(new GrammarInductionWindow(), shapes);
+    bench.window->GetWindowSizeBox()->setValue(window);
+    bench.window->computeMotifs();
+    QCOMPARE(bench.window->GetWindowsLabel()->text(), note);
+    QCOMPARE(bench.window->GetWindowsLabel()->isVisibleTo(bench.window.get()), !note.isEmpty());
+}
+
+void TestGrammarInductionWindow::flatExampleSaysWhy()
+{
+    // Acc_X of a resting tag: every 300-row window spans about 0.11 g.
+    std::vector<double> x(3000);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = 0.05 * std::sin(double(i) / 7.0) + 0.005 * double(i % 3);
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"Acc_X"}, {x});
+    GrammarInductionWindow window;
+    window.SetDataSet(data.get());
+    window.computeMotifs();
+    QCOMPARE(window.GetResultList()->count(), 1);
+    QCOMPARE(window.GetSummaryLabel()->text(), MotifGrammarWindow::NoRulesText());
+    QCOMPARE(window.GetWindowsLabel()->text(),
+             QStringLiteral("All 9 windows were skipped as flat: their values span less than 0.4 (the widest "
+                            "0.11), so no word was made."));
+}
+
 KELVORA_TEST_MAIN(TestGrammarInductionWindow)

@@ -1,5 +1,6 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "Common/progressreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/classwidget.h"
@@ -11,8 +12,9 @@
 #include "Motifs/motifinstance.h"
 #include "Motifs/Utilities/MotifScene/motifscene.h"
 #include "Motifs/Utilities/motifinstancelineplotwidget.h"
+#include "Motifs/motifcandidatelistwidget.h"
+#include "Motifs/motifcandidatemodel.h"
 #include "Motifs/motifcollection.h"
-#include "Motifs/motifinstancepushbutton.h"
 #include "Motifs/motifwindow.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testmain.h"
@@ -88,17 +90,27 @@ struct MotifFixture
                 return motif;
         return nullptr;
     }
+    void Show()
+    {
+        if (window.isVisible())
+            return;
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    // A click on the row's painted button, as the user makes it.
     void Click(MotifInstance* motif, const QString& text)
     {
-        MotifInstancePushButton* button = window.GetRowButton(motif, text);
-        QVERIFY(button);
-        button->click();
+        Show();
+        const QRect rect = window.GetRowButtonRect(motif, text);
+        QVERIFY(!rect.isEmpty());
+        QTest::mouseClick(window.GetCandidateView()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Drags over the row's plot from x1 to x2 (widget pixels).
     void Drag(MotifInstance* motif, int x1, int x2)
     {
-        MotifInstanceLinePlotWidget* plot = window.GetPlot(motif);
+        MotifInstanceLinePlotWidget* plot = window.OpenPlot(motif);
         QVERIFY(plot);
         QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(x1, 40));
         QMouseEvent move(QEvent::MouseMove, QPointF(x2, 40), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -124,6 +136,24 @@ struct MotifFixture
     }
 };
 
+// Stops the search after a number of updates and counts what it saw.
+class CancelAfter : public ProgressReporter
+{
+public:
+    explicit CancelAfter(int updates)
+        : m_Left(updates)
+    {
+    }
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override { --m_Left; }
+    void Finish() override { ++finished; }
+    bool Cancelled() const override { return m_Left <= 0; }
+    int finished = 0;
+
+private:
+    int m_Left;
+};
+
 } // namespace
 
 class TestMotifWindow : public QObject
@@ -133,6 +163,10 @@ private slots:
     void formDefaults();
     void computeShowsOneRowPerCandidate();
     void computeWithoutDataSaysSo();
+    void cancelKeepsTheCandidatesFoundSoFar();
+    void statusFollowsTheList();
+    void onlyRowsOnScreenArePainted();
+    void pressOnAnOverlayDragsItsLivePlot();
     void rejectDropsTheRow();
     void acceptMakesATileAndDropsOverlaps();
     void cancelledAcceptChangesNothing();
@@ -171,10 +205,10 @@ void TestMotifWindow::computeShowsOneRowPerCandidate()
     QVERIFY(seed);
     QCOMPARE(seed->GetInstances(), (Ranges{{699, 739}, {1299, 1339}, {200, 240}}));
     const int candidates = f.window.GetCandidates()->GetMotifCount();
-    QCOMPARE(f.window.GetShownPlots().size(), candidates);
+    QCOMPARE(f.window.GetShownMotifs().size(), candidates);
     QVERIFY(f.window.GetRowCaption(seed).startsWith(QStringLiteral("Found 3 matches  - number: ")));
     QVERIFY(f.window.GetRowCaption(seed).endsWith(QStringLiteral(" length: 40")));
-    QCOMPARE(f.window.GetPlot(seed)->GetNumberOfLines(), 3);
+    QCOMPARE(f.window.OpenPlot(seed)->GetNumberOfLines(), 3);
     // Made on the window's thread (not by a search worker) and kept by it.
     for (MotifInstance* motif : f.window.GetCandidates()->GetMotifs()) {
         QCOMPARE(motif->thread(), f.window.thread());
@@ -210,16 +244,146 @@ void TestMotifWindow::computeWithoutDataSaysSo()
     f.window.SetDataSet(f.data.get());
 }
 
+void TestMotifWindow::cancelKeepsTheCandidatesFoundSoFar()
+{
+    // A million rows whose second half repeats the first: every seed of the
+    // first half finds its copy, so a whole run would list thousands of
+    // candidates.
+    const int n = 1000000;
+    const int half = n / 2;
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<double> x(n);
+    for (int i = 0; i < half; ++i)
+        x[i] = x[i + half] = noise(random);
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
+    MotifWindow window;
+    window.SetDataSet(data.get());
+    window.GetWindowSizeBox()->setValue(40);
+    window.GetOverlapSizeBox()->setValue(40);
+    window.GetThresholdBox()->setValue(0.9);
+    // An earlier list is replaced by what the cancelled run found.
+    auto* old = new MotifInstance(&window);
+    old->SetInstances({{0, 10}, {20, 30}});
+    window.GetCandidates()->AddMotif(old);
+    window.visClassifications();
+    QCOMPARE(window.GetCandidateModel()->rowCount(), 1);
+
+    CancelAfter progress(40);
+    window.SetProgressReporter(&progress);
+    window.ComputeMotifs();
+    QCOMPARE(progress.finished, 1);
+    const QList<MotifInstance*> kept = window.GetCandidates()->GetMotifs();
+    QVERIFY2(kept.size() >= 100, qPrintable(QString::number(kept.size())));
+    QVERIFY(kept.size() < half / 40);
+    // The seeds run in order: candidate k is seed k with its copy (found
+    // one row early, as every occurrence of an even window is).
+    for (int k = 0; k < kept.size(); ++k) {
+        const int start = k * 40;
+        QCOMPARE(kept.at(k)->GetInstances(), (Ranges{{start + half - 1, start + half + 39}, {start, start + 40}}));
+        QCOMPARE(kept.at(k)->GetLength(), 40);
+    }
+    QCOMPARE(window.GetCandidateModel()->rowCount(), kept.size());
+    QVERIFY(!window.HasRow(old));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Search cancelled: %1 candidate motif(s) found before the cancel.").arg(kept.size()));
+}
+
+void TestMotifWindow::statusFollowsTheList()
+{
+    MotifFixture f;
+    f.window.GetThresholdBox()->setValue(0.5);
+    f.window.ComputeMotifs();
+    const int found = f.window.GetCandidates()->GetMotifCount();
+    QVERIFY(found > 2);
+    QCOMPARE(f.window.statusBar()->currentMessage(), QStringLiteral("%1 candidate motif(s) found.").arg(found));
+    const QString listed = QStringLiteral("%1 candidate motif(s) in the list.");
+    f.Click(f.window.GetShownMotifs().last(), "Reject");
+    QCOMPARE(f.window.statusBar()->currentMessage(), listed.arg(found - 1));
+    // Accepting with "Remove Overlapping Motifs" until the list is empty:
+    // the status counts the rows after every step.
+    int steps = 0;
+    while (f.window.GetCandidateModel()->rowCount() > 0 && steps < 100) {
+        ModalSeam::PushAnswer(QStringLiteral("Remove Overlapping Motifs"));
+        f.Click(f.window.GetShownMotifs().first(), "Accept");
+        const int rows = f.window.GetCandidateModel()->rowCount();
+        QCOMPARE(f.window.statusBar()->currentMessage(),
+                 rows > 0 ? listed.arg(rows) : QStringLiteral("No candidate motif left in the list."));
+        ++steps;
+    }
+    QCOMPARE(f.window.GetCandidateModel()->rowCount(), 0);
+    QCOMPARE(f.window.GetScene()->GetMotifs().size(), steps);
+}
+
+void TestMotifWindow::onlyRowsOnScreenArePainted()
+{
+    MotifFixture f;
+    for (int k = 0; k < 3000; ++k) {
+        auto* motif = new MotifInstance(&f.window);
+        motif->SetInstances({{k % 1900, k % 1900 + 40}, {(k * 7) % 1900, (k * 7) % 1900 + 40}});
+        motif->SetLength(40);
+        f.window.GetCandidates()->AddMotif(motif);
+    }
+    f.window.visClassifications();
+    f.Show();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.window.GetCandidateModel()->rowCount(), 3000);
+    // No row widgets; a screenful of pictures.
+    QCOMPARE(f.window.findChildren<MotifInstanceLinePlotWidget*>().size(), 0);
+    const int visible = f.window.GetCandidateView()->viewport()->height() / 150 + 2;
+    QVERIFY(f.window.GetCandidateDelegate()->GetRenderCount() > 0);
+    QVERIFY(f.window.GetCandidateDelegate()->GetRenderCount() <= visible);
+    // Scrolling to the end paints the last rows, not the ones between.
+    f.window.GetCandidateView()->scrollToBottom();
+    QCoreApplication::processEvents();
+    QVERIFY(f.window.GetCandidateDelegate()->GetRenderCount() <= 2 * visible);
+    QCOMPARE(f.window.GetRowCaption(f.window.GetShownMotifs().last()),
+             QStringLiteral("Found 2 matches  - number: 3000 length: 40"));
+}
+
+void TestMotifWindow::pressOnAnOverlayDragsItsLivePlot()
+{
+    MotifFixture f;
+    MotifInstance* seed = f.Compute();
+    QVERIFY(seed);
+    f.Show();
+    MotifCandidateView* view = f.window.GetCandidateView();
+    const QModelIndex index = f.window.GetCandidateModel()->index(f.window.GetCandidateModel()->RowOf(seed), 0);
+    view->scrollTo(index);
+    QVERIFY(!f.window.GetPlot(seed));
+    const QRect plotArea = MotifCandidateDelegate::PlotRect(view->visualRect(index));
+    // Press on the painted overlay, drag across its middle, release: the
+    // row gets the live plot and the plot the band.
+    const QPoint from(plotArea.left() + plotArea.width() / 3, plotArea.center().y());
+    const QPoint to(plotArea.left() + 2 * plotArea.width() / 3, plotArea.center().y());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    MotifInstanceLinePlotWidget* plot = f.window.GetPlot(seed);
+    QVERIFY(plot);
+    QCOMPARE(plot->geometry(), plotArea);
+    QVERIFY(plot->GetPlotSelection().IsValid());
+    const Ranges band = plot->GetSelectedRanges();
+    QCOMPARE(band.size(), 3);
+    QVERIFY(band.first().first > 699 && band.first().second < 739);
+    // "Resize" of that row uses the band; another row has no selection.
+    f.Click(seed, "Resize");
+    QCOMPARE(seed->GetInstances(), band);
+    QVERIFY(
+        f.window.GetRowCaption(seed).endsWith(QStringLiteral(" length: %1").arg(band.at(0).second - band.at(0).first)));
+}
+
 void TestMotifWindow::rejectDropsTheRow()
 {
     MotifFixture f;
     MotifInstance* seed = f.Compute();
     QVERIFY(seed);
-    const int before = f.window.GetShownPlots().size();
+    const int before = f.window.GetShownMotifs().size();
     f.Click(seed, "Reject");
     QVERIFY(!f.window.GetCandidates()->GetMotifs().contains(seed));
-    QVERIFY(!f.window.GetPlot(seed));
-    QCOMPARE(f.window.GetShownPlots().size(), before - 1);
+    QVERIFY(!f.window.HasRow(seed));
+    QCOMPARE(f.window.GetShownMotifs().size(), before - 1);
     // The motif itself lives on (the window's pool keeps it).
     QCOMPARE(seed->GetInstanceCount(), 3);
 }
@@ -234,17 +398,17 @@ void TestMotifWindow::acceptMakesATileAndDropsOverlaps()
     QCOMPARE(f.window.GetScene()->GetMotifs().size(), 1);
     QCOMPARE(f.window.GetScene()->GetMotifs().first()->GetMotif(), seed);
     QVERIFY(!f.window.GetCandidates()->GetMotifs().contains(seed));
-    QVERIFY(!f.window.GetPlot(seed));
+    QVERIFY(!f.window.HasRow(seed));
     // No remaining candidate overlaps the accepted occurrences, and each
     // still has at least two occurrences and a row.
     for (MotifInstance* motif : f.window.GetCandidates()->GetMotifs()) {
         QVERIFY(motif->GetInstanceCount() >= 2);
-        QVERIFY(f.window.GetPlot(motif));
+        QVERIFY(f.window.HasRow(motif));
         for (const auto& a : seed->GetInstances())
             for (const auto& b : motif->GetInstances())
                 QVERIFY(!MotifCollection::Overlaps(a.first, a.second, b.first, b.second));
     }
-    QCOMPARE(f.window.GetShownPlots().size(), f.window.GetCandidates()->GetMotifCount());
+    QCOMPARE(f.window.GetShownMotifs().size(), f.window.GetCandidates()->GetMotifCount());
     const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().title, QStringLiteral("Motif Options"));
@@ -260,7 +424,7 @@ void TestMotifWindow::cancelledAcceptChangesNothing()
     ModalSeam::PushCancel();
     f.Click(seed, "Accept");
     QCOMPARE(f.Candidates(), before);
-    QVERIFY(f.window.GetPlot(seed));
+    QVERIFY(f.window.HasRow(seed));
     QCOMPARE(f.window.GetScene()->GetMotifs().size(), 0);
 }
 
@@ -274,7 +438,7 @@ void TestMotifWindow::expandWidensWithinTheData()
     // 20 % of the length 40 is 8 rows on each side, clamped to 0 .. 1999.
     QCOMPARE(seed->GetInstances(), (Ranges{{0, 51}, {691, 747}, {1962, 1999}}));
     QCOMPARE(seed->GetLength(), 40);
-    QCOMPARE(f.window.GetPlot(seed)->GetNumberOfLines(), 3);
+    QCOMPARE(f.window.OpenPlot(seed)->GetNumberOfLines(), 3);
     // Below length 5 nothing changes.
     seed->SetLength(4);
     f.Click(seed, "Expand");
@@ -288,7 +452,7 @@ void TestMotifWindow::resizeAndSplitUseTheDraggedBand()
     f.window.show();
     MotifInstance* seed = f.Compute();
     QVERIFY(seed);
-    MotifInstanceLinePlotWidget* plot = f.window.GetPlot(seed);
+    MotifInstanceLinePlotWidget* plot = f.window.OpenPlot(seed);
     QVERIFY(plot->width() > 100);
     // Resize with nothing selected changes nothing.
     f.Click(seed, "Resize");
@@ -325,10 +489,10 @@ void TestMotifWindow::resizeAndSplitUseTheDraggedBand()
     const MotifInstance* after = list.last();
     QCOMPARE(before->GetInstance(0), qMakePair(699, 699 + offsetA - 1));
     QCOMPARE(after->GetInstance(2), qMakePair(200 + offsetB + 1, 240));
-    QCOMPARE(f.window.GetShownPlots().size(), f.window.GetCandidates()->GetMotifCount());
+    QCOMPARE(f.window.GetShownMotifs().size(), f.window.GetCandidates()->GetMotifCount());
 
     // Resize on the new row: the occurrences become the band.
-    MotifInstanceLinePlotWidget* newPlot = f.window.GetPlot(seed);
+    MotifInstanceLinePlotWidget* newPlot = f.window.OpenPlot(seed);
     QVERIFY(newPlot);
     f.Drag(seed, 1, newPlot->width() - 1);
     const Ranges resized = newPlot->GetSelectedRanges();
@@ -346,7 +510,7 @@ void TestMotifWindow::splitAtTheFirstRowKeepsNoEmptyPiece()
     f.window.show();
     MotifInstance* seed = f.Compute();
     QVERIFY(seed);
-    MotifInstanceLinePlotWidget* plot = f.window.GetPlot(seed);
+    MotifInstanceLinePlotWidget* plot = f.window.OpenPlot(seed);
     // A press left of the axis starts at the axis: the band starts at each
     // line's first row, so there is no piece before it.
     f.Drag(seed, 0, plot->width() / 2);
@@ -380,7 +544,7 @@ void TestMotifWindow::minimisationRebuildsRows()
                 for (const auto& b : list.at(j)->GetInstances())
                     QVERIFY(!MotifCollection::Overlaps(a.first, a.second, b.first, b.second));
     }
-    QCOMPARE(f.window.GetShownPlots().size(), list.size());
+    QCOMPARE(f.window.GetShownMotifs().size(), list.size());
 }
 
 void TestMotifWindow::ordersSortRows()
@@ -396,18 +560,12 @@ void TestMotifWindow::ordersSortRows()
     MotifInstance* threeShort = add({{500, 510}, {600, 610}, {700, 710}});
     MotifInstance* oneMiddle = add({{800, 850}});
     f.window.orderingChanged(0);
-    QCOMPARE(f.window.GetShownPlots(),
-             (QList<MotifInstanceLinePlotWidget*>{f.window.GetPlot(threeShort), f.window.GetPlot(twoLong),
-                                                  f.window.GetPlot(oneMiddle)}));
+    QCOMPARE(f.window.GetShownMotifs(), (QList<MotifInstance*>{threeShort, twoLong, oneMiddle}));
     QVERIFY(f.window.GetRowCaption(threeShort).startsWith(QStringLiteral("Found 3 matches  - number: 1 ")));
     f.window.orderingChanged(1);
-    QCOMPARE(f.window.GetShownPlots(),
-             (QList<MotifInstanceLinePlotWidget*>{f.window.GetPlot(twoLong), f.window.GetPlot(oneMiddle),
-                                                  f.window.GetPlot(threeShort)}));
+    QCOMPARE(f.window.GetShownMotifs(), (QList<MotifInstance*>{twoLong, oneMiddle, threeShort}));
     f.window.orderingChanged(3);
-    QCOMPARE(f.window.GetShownPlots(),
-             (QList<MotifInstanceLinePlotWidget*>{f.window.GetPlot(twoLong), f.window.GetPlot(threeShort),
-                                                  f.window.GetPlot(oneMiddle)}));
+    QCOMPARE(f.window.GetShownMotifs(), (QList<MotifInstance*>{twoLong, threeShort, oneMiddle}));
     // The caption's length is the truncated average: (10 + 15) / 2.
     MotifInstance* mixed = add({{10, 20}, {30, 45}});
     f.window.visClassifications();

@@ -9,6 +9,7 @@
 #include "Motifs/motifcentrepicker.h"
 #include "Motifs/Utilities/MotifWizard/similiarmotifsearchpage.h"
 #include "Motifs/Utilities/MotifWizard/similiarmotifwizard.h"
+#include "Motifs/motifcandidatelistwidget.h"
 #include "Motifs/motifcollection.h"
 #include "Motifs/motifinstancepushbutton.h"
 #include "Motifs/motifwindow.h"
@@ -237,7 +238,13 @@ void TestSimiliarMotifWizard::searchOnAcceptRunsTheWizard()
         wizard->restart();
         return wizard->validateCurrentPage() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
-    window.GetRowButton(motif, QStringLiteral("Accept"))->click();
+    // The row's painted "Accept", clicked as the user clicks it.
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect accept = window.GetRowButtonRect(motif, QStringLiteral("Accept"));
+    QVERIFY(!accept.isEmpty());
+    QTest::mouseClick(window.GetCandidateView()->viewport(), Qt::LeftButton, Qt::NoModifier, accept.center());
     QCOMPARE(window.GetScene()->GetMotifs().size(), 1);
     QVERIFY(FoundCopies(*motif, 1));
     QCOMPARE(window.GetScene()->GetMotifs().first()->GetPlot()->GetNumberOfLines(), motif->GetInstanceCount());

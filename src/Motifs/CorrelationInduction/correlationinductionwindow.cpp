@@ -7,7 +7,8 @@ CorrelationInductionWindow::CorrelationInductionWindow(QWidget* parent)
 
 QList<GrammarInduction::ListedRule> CorrelationInductionWindow::Induce(DataSet* data,
                                                                        const GrammarInduction::Parameters& parameters,
-                                                                       ProgressReporter* progress)
+                                                                       ProgressReporter* progress,
+                                                                       GrammarInduction::WindowCount* count)
 {
-    return GrammarInduction::InduceCorrelationRules(data, parameters, progress);
+    return GrammarInduction::InduceCorrelationRules(data, parameters, progress, count);
 }

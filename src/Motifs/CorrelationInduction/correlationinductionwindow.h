@@ -16,7 +16,8 @@ public:
 protected:
     bool IsCorrelation() const override { return true; }
     QList<GrammarInduction::ListedRule> Induce(DataSet* data, const GrammarInduction::Parameters& parameters,
-                                               ProgressReporter* progress) override;
+                                               ProgressReporter* progress,
+                                               GrammarInduction::WindowCount* count) override;
 };
 
 #endif // CORRELATIONINDUCTIONWINDOW_H

@@ -7,7 +7,8 @@ GrammarInductionWindow::GrammarInductionWindow(QWidget* parent)
 
 QList<GrammarInduction::ListedRule> GrammarInductionWindow::Induce(DataSet* data,
                                                                    const GrammarInduction::Parameters& parameters,
-                                                                   ProgressReporter* progress)
+                                                                   ProgressReporter* progress,
+                                                                   GrammarInduction::WindowCount* count)
 {
-    return GrammarInduction::InduceRules(data, parameters, progress);
+    return GrammarInduction::InduceRules(data, parameters, progress, count);
 }

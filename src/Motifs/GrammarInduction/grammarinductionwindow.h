@@ -15,7 +15,8 @@ public:
 protected:
     bool IsCorrelation() const override { return false; }
     QList<GrammarInduction::ListedRule> Induce(DataSet* data, const GrammarInduction::Parameters& parameters,
-                                               ProgressReporter* progress) override;
+                                               ProgressReporter* progress,
+                                               GrammarInduction::WindowCount* count) override;
 };
 
 #endif // GRAMMARINDUCTIONWINDOW_H

@@ -103,11 +103,15 @@ void MotifGrammarWindow::BuildForm(bool withCutOptions)
     row->addWidget(m_Plot);
     m_Summary = new QLabel();
     m_Summary->setWordWrap(true);
+    m_WindowsNote = new QLabel();
+    m_WindowsNote->setWordWrap(true);
+    m_WindowsNote->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(parameters);
     layout->addWidget(results);
     layout->addWidget(m_Summary);
+    layout->addWidget(m_WindowsNote);
 
     connect(m_Compute, &QPushButton::clicked, this, &MotifGrammarWindow::computeMotifs);
     connect(m_Extract, &QPushButton::clicked, this, &MotifGrammarWindow::extractCurrentMotif);
@@ -156,9 +160,10 @@ void MotifGrammarWindow::computeMotifs()
     m_Compute->setEnabled(false);
     m_Extract->setEnabled(false);
     QList<GrammarInduction::ListedRule> rules;
+    GrammarInduction::WindowCount windows;
     {
         ProgressDialogReporter progress(this, {tr("Motif Finder"), QString()});
-        rules = Induce(m_Data, parameters, &progress);
+        rules = Induce(m_Data, parameters, &progress, &windows);
     }
     m_Compute->setEnabled(true);
     m_Extract->setEnabled(true);
@@ -170,12 +175,49 @@ void MotifGrammarWindow::computeMotifs()
             item->AddOccurrence(rows.first, rows.second);
         m_List->addItem(item);
     }
-    // A list of the start rule alone looks like a search that did nothing.
-    if (rules.size() <= 1)
-        m_Summary->setText(NoRulesText());
-    else
-        m_Summary->setText(tr("%1 rules below the start rule R0; activate one (double-click) to see where it occurs.")
-                               .arg(rules.size() - 1));
+    m_Summary->setText(SummaryText(rules));
+    m_WindowsNote->setText(WindowsText(windows, 2 * (parameters.windowSize / 2)));
+    m_WindowsNote->setVisible(!m_WindowsNote->text().isEmpty());
+}
+
+QString MotifGrammarWindow::SummaryText(const QList<GrammarInduction::ListedRule>& rules)
+{
+    // The start rule is listed like any other unless its text is left out;
+    // the count says what the list shows.
+    bool startListed = false;
+    for (const GrammarInduction::ListedRule& rule : rules)
+        if (rule.text.startsWith(QStringLiteral("R0 ")))
+            startListed = true;
+    if (startListed && rules.size() <= 1)
+        // A list of the start rule alone looks like a search that did nothing.
+        return NoRulesText();
+    if (startListed)
+        return tr("%1 rules below the start rule R0; activate one (double-click) to see where it occurs.")
+            .arg(rules.size() - 1);
+    if (rules.isEmpty())
+        return tr("No rule listed: the start rule R0 is left out, its text holds more than eight letters \"c\".");
+    return tr("%1 rules listed (the start rule R0 is left out, its text holds more than eight letters \"c\"); "
+              "activate one (double-click) to see where it occurs.")
+        .arg(rules.size());
+}
+
+QString MotifGrammarWindow::WindowsText(const GrammarInduction::WindowCount& windows, int windowRows)
+{
+    if (windows.windows == 0)
+        return tr("The data set is too short for one window of %1 rows.").arg(windowRows);
+    if (windows.flat == 0)
+        return QString();
+    const QString limit = QString::number(GrammarInduction::FlatSpan(), 'g', 2);
+    const QString span = QString::number(windows.widestFlatSpan, 'g', 3);
+    if (windows.flat == windows.windows)
+        return tr("All %1 windows were skipped as flat: their values span less than %2 (the widest %3), so no "
+                  "word was made.")
+            .arg(windows.windows)
+            .arg(limit, span);
+    return tr("%1 of %2 windows were skipped as flat: their values span less than %3 (the widest %4).")
+        .arg(windows.flat)
+        .arg(windows.windows)
+        .arg(limit, span);
 }
 
 QString MotifGrammarWindow::NoRulesText()

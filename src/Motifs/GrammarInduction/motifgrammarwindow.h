@@ -82,7 +82,14 @@ public:
     BehaviorLabel* GetLastExtractedLabel() const { return m_LastLabel; }
     // The line under the results that says what the last run found.
     QLabel* GetSummaryLabel() const { return m_Summary; }
+    QLabel* GetWindowsLabel() const { return m_WindowsNote; }
     static QString NoRulesText();
+    // What the summary says after a run: how many rules the list holds,
+    // counted as the list shows them.
+    static QString SummaryText(const QList<GrammarInduction::ListedRule>& rules);
+    // The line under it: how many windows were left out as flat and why,
+    // or that the data is too short for one window (empty otherwise).
+    static QString WindowsText(const GrammarInduction::WindowCount& windows, int windowRows);
 
 signals:
     void ClassificationsUpdated();
@@ -97,7 +104,8 @@ protected:
     MotifGrammarWindow(bool withCutOptions, QWidget* parent);
     virtual bool IsCorrelation() const = 0;
     virtual QList<GrammarInduction::ListedRule> Induce(DataSet* data, const GrammarInduction::Parameters& parameters,
-                                                       ProgressReporter* progress) = 0;
+                                                       ProgressReporter* progress,
+                                                       GrammarInduction::WindowCount* count) = 0;
 
 private:
     void BuildForm(bool withCutOptions);
@@ -121,6 +129,7 @@ private:
     QPushButton* m_Extract = nullptr;
     QListWidget* m_List = nullptr;
     QLabel* m_Summary = nullptr;
+    QLabel* m_WindowsNote = nullptr;
     MultipleLinePlotWidget* m_Plot = nullptr;
     // The keys of the overlay's lines, one per shown occurrence.
     std::vector<std::unique_ptr<CutSegment>> m_OverlayKeys;

@@ -1,5 +1,7 @@
 #include "motifinstancelineplotwidget.h"
 
+#include "DataHandler/dataset.h"
+#include "Motifs/Utilities/MotifScene/motifinstance.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
@@ -10,6 +12,46 @@
 MotifInstanceLinePlotWidget::MotifInstanceLinePlotWidget(QWidget* parent)
     : SelectionMultipleLinePlotWidget(parent)
 {
+}
+
+void MotifInstanceLinePlotWidget::AddOccurrenceLines(OldMultipleLinePlot& plot, DataSet* data,
+                                                     const MotifInstance* motif)
+{
+    if (!motif)
+        return;
+    const int n = data ? data->GetItemCount() : 0;
+    for (const MotifInstance::Range& range : motif->GetInstances())
+        plot.AddLine(data, 0, std::max(range.first, 0), std::min(range.second, n - 1), Qt::black, 0.0f);
+}
+
+void MotifInstanceLinePlotWidget::PaintMarkers(QPainter& painter, TimeAxis& axis, const QList<int>& rows, int offset,
+                                               int height)
+{
+    const float start = float(axis.GetStartPoint().x());
+    for (int row : rows) {
+        const int x = TimeAxis::SafeTruncate(axis.IndexToPixel(row - offset) + start);
+        painter.drawLine(x, 0, x, height);
+    }
+}
+
+QPixmap MotifInstanceLinePlotWidget::Render(DataSet* data, const MotifInstance* motif, const QSize& size)
+{
+    QPixmap picture(size);
+    if (picture.isNull())
+        return picture;
+    picture.fill(Qt::white);
+    if (!motif || motif->GetInstanceCount() == 0)
+        return picture;
+    OldMultipleLinePlot plot;
+    AddOccurrenceLines(plot, data, motif);
+    plot.SetSize(float(size.height()), float(size.width()));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    plot.Paint(painter);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PaintMarkers(painter, *plot.GetTimeAxis(), motif->GetMarkers(), std::max(motif->GetInstance(0).first, 0),
+                 size.height());
+    return picture;
 }
 
 void MotifInstanceLinePlotWidget::AddMarkers(const QList<int>& rows, int offset)
@@ -103,12 +145,7 @@ void MotifInstanceLinePlotWidget::paintEvent(QPaintEvent* event)
 {
     SelectionMultipleLinePlotWidget::paintEvent(event);
     QPainter painter(this);
-    TimeAxis* axis = GetTimeAxis();
-    const float start = float(axis->GetStartPoint().x());
-    for (int row : qAsConst(m_Markers)) {
-        const int x = TimeAxis::SafeTruncate(axis->IndexToPixel(row - m_MarkerOffset) + start);
-        painter.drawLine(x, 0, x, height());
-    }
+    PaintMarkers(painter, *GetTimeAxis(), m_Markers, m_MarkerOffset, height());
     if (m_Selection.IsValid()) {
         painter.setOpacity(0.4);
         m_Selection.Paint(painter, height());

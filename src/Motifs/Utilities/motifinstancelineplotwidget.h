@@ -6,6 +6,11 @@
 
 #include <QList>
 #include <QPair>
+#include <QPixmap>
+
+class DataSet;
+class MotifInstance;
+class TimeAxis;
 
 // The overlay plot of one motif row of the motif finder: every occurrence is
 // one line over the whole width. On top it draws vertical marker lines at
@@ -21,6 +26,16 @@ class MotifInstanceLinePlotWidget : public SelectionMultipleLinePlotWidget
     Q_OBJECT
 public:
     explicit MotifInstanceLinePlotWidget(QWidget* parent = nullptr);
+
+    // One black line of attribute 0 per occurrence of the motif, in order,
+    // each drawn inside rows 0 .. n - 1 of the data set.
+    static void AddOccurrenceLines(OldMultipleLinePlot& plot, DataSet* data, const MotifInstance* motif);
+    // The vertical marker lines at data rows, offset being the row that
+    // index 0 of the axis stands for.
+    static void PaintMarkers(QPainter& painter, TimeAxis& axis, const QList<int>& rows, int offset, int height);
+    // What a plot of that size filled with AddOccurrenceLines and the
+    // motif's markers shows when nothing is selected, without a widget.
+    static QPixmap Render(DataSet* data, const MotifInstance* motif, const QSize& size);
 
     // Sets the offset and appends the rows to the markers.
     void AddMarkers(const QList<int>& rows, int offset);
