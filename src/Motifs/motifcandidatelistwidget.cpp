@@ -1,7 +1,7 @@
 #include "motifcandidatelistwidget.h"
 
 #include "DataHandler/dataset.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 #include "Motifs/Utilities/motifinstancelineplotwidget.h"
 #include "Motifs/motifcandidatemodel.h"
 

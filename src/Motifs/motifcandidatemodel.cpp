@@ -1,6 +1,6 @@
 #include "motifcandidatemodel.h"
 
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 
 #include <QSet>
 

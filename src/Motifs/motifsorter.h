@@ -4,7 +4,7 @@
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldmultiplelineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 #include "Motifs/motifcandidatemodel.h"
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
 #include "motifinstancelineplotwidget.h"
 
 #include "DataHandler/dataset.h"
-#include "Motifs/Utilities/MotifScene/motifinstance.h"
+#include "Motifs/motifinstance.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
