@@ -1,5 +1,6 @@
 #include "ellipseheadingpage.h"
 
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
@@ -95,9 +96,8 @@ void EllipseHeadingPage::headingAttributeChanged()
 void EllipseHeadingPage::adjustHeadingDeclination()
 {
     DataSet* data = GetDataSet();
-    const int column = m_HeadingBox->currentIndex();
-    if (!data || column < 0 || column >= data->GetAttributeCount()
-        || data->GetColumnLength(column) != data->GetItemCount())
+    const int column = ColumnReference(data, m_HeadingBox->currentIndex(), m_HeadingBox->currentText()).Resolve(data);
+    if (column < 0)
         return;
     const int n = data->GetItemCount();
     const double* heading = data->GetColumnData(column);
