@@ -1,8 +1,10 @@
 #include "headyawmath.h"
 
 #include "Common/progressreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/headyawcollection.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
 #include "FileHandler/exportsink.h"
 
 #include <QObject>
@@ -327,3 +329,35 @@ bool AutomateExtremes(const double* pitch, const double* roll, const double* cx,
 }
 
 } // namespace HeadYawMath
+
+bool HeadYawMath::MultiCalibrationRecords(DataSet* data, const int compass[3], const int acc[3], int smoothing,
+                                          const QVector<RowRange>& flat, const QVector<RowRange>& side,
+                                          QVector<CompassMinMaxRecord>* records, QString* error)
+{
+    const auto refuse = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (!ColumnReference(data, compass[i]).IsValid(data))
+            return refuse(ColumnReference::ChooseText(QObject::tr("three compass columns")));
+    }
+    const int rows = data->GetItemCount();
+    std::vector<double> pitch(static_cast<size_t>(rows)), roll(static_cast<size_t>(rows));
+    DRDataProcessor processor;
+    if (!processor.PitchRoll(pitch.data(), roll.data(), data, acc[0], acc[1], acc[2], smoothing))
+        return refuse(QObject::tr("Error - ") + processor.GetErrorText());
+    const double* cx = data->GetColumnData(compass[0]);
+    const double* cy = data->GetColumnData(compass[1]);
+    const double* cz = data->GetColumnData(compass[2]);
+    QVector<CompassMinMaxRecord> made;
+    made.reserve(flat.size() + side.size());
+    for (const RowRange& range : flat)
+        made.append(StretchRecord(cx, cy, cz, pitch.data(), roll.data(), rows, range, true));
+    for (const RowRange& range : side)
+        made.append(StretchRecord(cx, cy, cz, pitch.data(), roll.data(), rows, range, false));
+    if (records)
+        *records = std::move(made);
+    return true;
+}

@@ -130,6 +130,17 @@ bool WriteCalibrationRecords(const QString& path, const QVector<CompassMinMaxRec
 CompassMinMaxRecord StretchRecord(const double* cx, const double* cy, const double* cz, const double* pitch,
                                   const double* roll, int rows, RowRange range, bool flat);
 
+// The multi calibration ("Multi Callibration"): pitch and roll of every row
+// from the acceleration columns acc (DRDataProcessor::PitchRoll, window
+// smoothing), then one StretchRecord per flat range followed by one per
+// side range, in the order given. False with *error set ("Error - ...")
+// and *records untouched when a compass column is no column of data of one
+// value per row, or pitch and roll cannot be computed. Costs one pass over
+// the rows for pitch and roll and one over each range.
+bool MultiCalibrationRecords(DataSet* data, const int compass[3], const int acc[3], int smoothing,
+                             const QVector<RowRange>& flat, const QVector<RowRange>& side,
+                             QVector<CompassMinMaxRecord>* records, QString* error);
+
 // The heading advanced dialog's first extremes: x and y over the flat range,
 // z and y over the side range (each used when set, ordered and clipped).
 CompassExtremes RangeExtremes(const DataSet* data, const HeadYawCollection* collection);

@@ -3,9 +3,12 @@
 #include "DeadReckoningWizard/gpspathcorrector.h"
 
 #include "Common/mathconstants.h"
+#include "DataHandler/dataset.h"
 #include "DataHandler/geodesy.h"
 #include "DataHandler/trackpath.h"
+#include "FileHandler/gpsfilereader.h"
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QtDebug>
 #include <algorithm>
@@ -144,4 +147,51 @@ std::vector<std::pair<int, int>> PathCorrection::AlignmentPairs(int countA, int 
             pairs.emplace_back(int(m), int(wb * m));
     }
     return pairs;
+}
+
+PathCorrection::Setup PathCorrection::SetupFor(const DataSet* data)
+{
+    Setup setup;
+    if (!data)
+        return setup;
+    if (data->GetAttributeNames())
+        setup.columns = *data->GetAttributeNames();
+    setup.speedColumn = setup.columns.indexOf(QStringLiteral("Speed"));
+    setup.headingColumn = setup.columns.indexOf(QStringLiteral("Heading"));
+    const int rows = data->GetItemCount();
+    setup.lastStartIndex = std::max(0, rows - 1);
+    setup.lastDataStartIndex = std::max(0, rows);
+    return setup;
+}
+
+std::unique_ptr<TrackPath> PathCorrection::ReadGpsTrack(const QString& file, int dataStartIndex, int samplingRate,
+                                                        int stride, QString* error)
+{
+    const auto refuse = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return std::unique_ptr<TrackPath>();
+    };
+    if (file.isEmpty())
+        return refuse(QCoreApplication::translate("PathCorrectionDialog", "no file chosen."));
+    GPSFileReader reader(file);
+    if (!reader.Read(dataStartIndex, samplingRate)) {
+        qDebug() << reader.GetErrorText();
+        return refuse(reader.GetErrorText());
+    }
+    std::unique_ptr<QList<QPointF*>> fixes(reader.GetPoints());
+    if (!fixes || fixes->isEmpty()) {
+        if (fixes)
+            qDeleteAll(*fixes);
+        return refuse(QCoreApplication::translate("PathCorrectionDialog", "the file holds no GPS fix."));
+    }
+    auto* points = new QList<LatLongPoint*>();
+    points->reserve(fixes->size());
+    for (QPointF* fix : *fixes)
+        points->append(new LatLongPoint{fix->x(), fix->y()});
+    qDeleteAll(*fixes);
+    auto track = std::make_unique<TrackPath>();
+    track->SetPoints(points);
+    track->SetWidth(stride);
+    return track;
 }

@@ -3,9 +3,13 @@
 
 #include "DataHandler/latlongpoint.h"
 
+#include <QString>
+#include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class DataSet;
 class TrackPath;
 
 // The maths of correcting a dead-reckoned track against GPS fixes taken one
@@ -18,6 +22,30 @@ class TrackPath;
 // last whole segment (too few fixes or points) keeps the value of the
 // segment before it, or the starting value when there was none.
 namespace PathCorrection {
+
+// What the path-correction workbench offers for a data set before anything
+// is computed: the columns to choose from, the speed and heading columns
+// found by their exact names "Speed" and "Heading" (-1 when there is
+// none), and the last row a dead-reckoned path may start at and the last
+// data row the GPS fixes may start at (both 0 without a data set or rows).
+struct Setup
+{
+    QStringList columns;
+    int speedColumn = -1;
+    int headingColumn = -1;
+    int lastStartIndex = 0;
+    int lastDataStartIndex = 0;
+};
+Setup SetupFor(const DataSet* data);
+
+// The GPS fixes of a comma-separated file (GPSFileReader, the fixes from
+// data row dataStartIndex on, one per samplingRate lines) as a track
+// whose width is the stride of data rows per fix, first fix first. Null,
+// with *error set (the reason only: the caller puts "Error reading file: "
+// before it), when no file is named, the reader refuses or the file holds
+// no fix.
+std::unique_ptr<TrackPath> ReadGpsTrack(const QString& file, int dataStartIndex, int samplingRate, int stride,
+                                        QString* error);
 
 // Directions of segments come from the GPS corrector's SegmentDirection.
 // Sum of the great-circle distances (km) between consecutive points; 0 for

@@ -99,6 +99,9 @@ private slots:
     void automateFindsStretches_data();
     void automateFindsStretches();
     void rangeExtremesAndRecords();
+    void multiCalibrationRecords();
+    void multiCalibrationRefusals_data();
+    void multiCalibrationRefusals();
     void writersWriteTheTables();
     void writersReportFailures();
 };
@@ -308,6 +311,81 @@ void TestHeadYawMath::rangeExtremesAndRecords()
     HeadYawMath::CompassMinMaxRecord high = HeadYawMath::StretchRecord(big, big, big, pitch, roll, 3, {0, 3}, true);
     QCOMPARE(high.GetMinX(), 150.0);
     QCOMPARE(high.GetMaxX(), 300.0);
+}
+
+void TestHeadYawMath::multiCalibrationRecords()
+{
+    // The accelerometer tilted by 30 degrees about one axis on every row.
+    const double s = 0.5, c = std::sqrt(3.0) / 2.0;
+    auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z", "A", "B", "C"}, {{1, 2, 3, 4, 5, 6},
+                                                                                {10, 20, 30, 40, 50, 60},
+                                                                                {-1, -2, -3, -4, -5, -6},
+                                                                                {s, s, s, s, s, s},
+                                                                                {0, 0, 0, 0, 0, 0},
+                                                                                {c, c, c, c, c, c}});
+    const int compass[3] = {0, 1, 2}, acc[3] = {3, 4, 5};
+    QVector<HeadYawMath::CompassMinMaxRecord> records;
+    QString error;
+    QVERIFY(HeadYawMath::MultiCalibrationRecords(data.get(), compass, acc, 1, {{0, 2}, {4, 6}}, {{3, 6}}, &records,
+                                                 &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(records.size(), 3); // the flat stretches first, then the side one
+    // Flat stretches measure x and y.
+    QCOMPARE(records[0].GetMinX(), 1.0);
+    QCOMPARE(records[0].GetMaxX(), 2.0);
+    QCOMPARE(records[0].GetMinY(), 10.0);
+    QCOMPARE(records[0].GetMaxY(), 20.0);
+    QCOMPARE(records[0].GetMaxZ(), 0.0);
+    QCOMPARE(records[1].GetMinX(), 5.0);
+    QCOMPARE(records[1].GetMaxY(), 60.0);
+    // The side stretch measures y and z.
+    QCOMPARE(records[2].GetMinX(), 0.0);
+    QCOMPARE(records[2].GetMinY(), 40.0);
+    QCOMPARE(records[2].GetMaxY(), 60.0);
+    QCOMPARE(records[2].GetMinZ(), -6.0);
+    QCOMPARE(records[2].GetMaxZ(), -4.0);
+    // Pitch and roll come from the acceleration columns: tilted about the
+    // second axis, the roll is 30 degrees and the pitch 0.
+    for (const auto& record : records) {
+        QVERIFY(std::abs(record.GetMeanPitch()) < 1e-4);
+        QVERIFY(std::abs(record.GetMeanRoll() - 30.0) < 1e-4);
+    }
+}
+
+void TestHeadYawMath::multiCalibrationRefusals_data()
+{
+    QTest::addColumn<int>("compassX");
+    QTest::addColumn<int>("accX");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("error");
+    const QString compass = "Error - Choose three compass columns of the data set.";
+    QTest::newRow("compass column unset") << -1 << 3 << 1 << compass;
+    QTest::newRow("compass column past the end") << 6 << 3 << 1 << compass;
+    QTest::newRow("compass column without values") << 6 << 3 << 1 << compass;
+    QTest::newRow("acceleration column unset")
+        << 0 << -1 << 1 << "Error - Attribute -1 is not a column of the data set.";
+    QTest::newRow("no window") << 0 << 3 << 0 << "Error - The window must be at least 1 row (0 given).";
+}
+
+void TestHeadYawMath::multiCalibrationRefusals()
+{
+    QFETCH(int, compassX);
+    QFETCH(int, accX);
+    QFETCH(int, window);
+    QFETCH(QString, error);
+    auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z", "A", "B", "C"},
+                                               {{1, 2}, {3, 4}, {5, 6}, {0, 0}, {0, 0}, {1, 1}});
+    if (QByteArray(QTest::currentDataTag()) == "compass column without values")
+        data->AddAttribute("W", Other);
+    const int compass[3] = {compassX, 1, 2}, acc[3] = {accX, 4, 5};
+    QVector<HeadYawMath::CompassMinMaxRecord> records(1);
+    records[0].SetMinX(42.0);
+    QString text;
+    QVERIFY(
+        !HeadYawMath::MultiCalibrationRecords(data.get(), compass, acc, window, {{0, 2}}, {{0, 2}}, &records, &text));
+    QCOMPARE(text, error);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].GetMinX(), 42.0);
 }
 
 void TestHeadYawMath::writersWriteTheTables()

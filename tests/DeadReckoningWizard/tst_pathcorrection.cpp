@@ -1,8 +1,10 @@
 #include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "DeadReckoningWizard/pathcorrection.h"
-#include "DataHandler/trackpath.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QtTest>
 #include <cmath>
@@ -45,6 +47,10 @@ private slots:
     void arraysNeverReadPastTheirEntries();
     void alignmentPairs_data();
     void alignmentPairs();
+    void setupFindsColumnsAndRows();
+    void gpsTrackFromAFile();
+    void gpsTrackRefusals_data();
+    void gpsTrackRefusals();
 };
 
 void TestPathCorrection::segmentDirection_data()
@@ -174,6 +180,74 @@ void TestPathCorrection::alignmentPairs()
     QFETCH(int, maxLines);
     QFETCH(Pairs, pairs);
     QCOMPARE(PathCorrection::AlignmentPairs(countA, strideA, countB, strideB, skip, maxLines), pairs);
+}
+
+void TestPathCorrection::setupFindsColumnsAndRows()
+{
+    auto data = TestSupport::MakeColumnDataSet({"heading", "Heading", "Speed", "Speed"},
+                                               {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 1, 1}});
+    PathCorrection::Setup setup = PathCorrection::SetupFor(data.get());
+    QCOMPARE(setup.columns, QStringList({"heading", "Heading", "Speed", "Speed"}));
+    QCOMPARE(setup.headingColumn, 1); // the exact name, the first of two
+    QCOMPARE(setup.speedColumn, 2);
+    QCOMPARE(setup.lastStartIndex, 2);
+    QCOMPARE(setup.lastDataStartIndex, 3);
+
+    auto other = TestSupport::MakeColumnDataSet({"Velocity", "Yaw"}, {{}, {}});
+    setup = PathCorrection::SetupFor(other.get());
+    QCOMPARE(setup.speedColumn, -1);
+    QCOMPARE(setup.headingColumn, -1);
+    QCOMPARE(setup.lastStartIndex, 0);
+    QCOMPARE(setup.lastDataStartIndex, 0);
+
+    setup = PathCorrection::SetupFor(nullptr);
+    QVERIFY(setup.columns.isEmpty());
+    QCOMPARE(setup.speedColumn, -1);
+    QCOMPARE(setup.lastStartIndex, 0);
+}
+
+void TestPathCorrection::gpsTrackFromAFile()
+{
+    const QString file = TestSupport::WriteFile("fixes.csv", "time,lat,long\n0,1.5,2.5\n1,3,4\n2,5,6\n3,7,8\n4,9,10\n");
+    QString error;
+    // From data line 1 on, every second line.
+    std::unique_ptr<TrackPath> track = PathCorrection::ReadGpsTrack(file, 1, 2, 40, &error);
+    QVERIFY(track);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(track->GetWidth(), 40);
+    QCOMPARE(track->GetPointCount(), 2);
+    QCOMPARE(track->GetPoints()->at(0)->latitude, 3.0);
+    QCOMPARE(track->GetPoints()->at(0)->longitude, 4.0);
+    QCOMPARE(track->GetPoints()->at(1)->latitude, 7.0);
+    QCOMPARE(track->GetPoints()->at(1)->longitude, 8.0);
+    track = PathCorrection::ReadGpsTrack(file, 0, 1, 1, &error);
+    QCOMPARE(track->GetPointCount(), 5);
+    QCOMPARE(track->GetPoints()->at(0)->latitude, 1.5);
+}
+
+void TestPathCorrection::gpsTrackRefusals_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no file chosen") << "" << 1 << "no file chosen.";
+    QTest::newRow("no fix") << TestSupport::WriteFile("nofix.csv", "time,lat,long\n") << 1
+                            << "the file holds no GPS fix.";
+    QTest::newRow("start past the fixes")
+        << TestSupport::WriteFile("onefix.csv", "time,lat,long\n0,1,2\n") << 1 << "the file holds no GPS fix.";
+    QTest::newRow("no step") << TestSupport::WriteFile("somefix.csv", "time,lat,long\n0,1,2\n") << 0
+                             << "Invalid step: the step must be 1 or more.";
+}
+
+void TestPathCorrection::gpsTrackRefusals()
+{
+    QFETCH(QString, file);
+    QFETCH(int, step);
+    QFETCH(QString, error);
+    const int start = QByteArray(QTest::currentDataTag()) == "start past the fixes" ? 1 : 0;
+    QString text;
+    QVERIFY(!PathCorrection::ReadGpsTrack(file, start, step, 1, &text));
+    QCOMPARE(text, error);
 }
 
 KELVORA_TEST_MAIN(TestPathCorrection)

@@ -7,12 +7,11 @@
 #include "Common/progressdialogreporter.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/pathcorrection.h"
-#include "FileHandler/gpsfilereader.h"
 #include "FileHandler/kmltrackwriter.h"
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
-#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 
 #include <QCheckBox>
@@ -69,26 +68,35 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     , m_View(std::make_unique<PathVisualisationWidget>())
 {
     setWindowTitle(tr("Path Correction"));
-    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
-    const QStringList names =
-        m_DataSet && m_DataSet->GetAttributeNames() ? *m_DataSet->GetAttributeNames() : QStringList();
+    const PathCorrection::Setup setup = PathCorrection::SetupFor(m_DataSet);
     auto* form = new QFormLayout(this);
+    form->addRow(CreateDRGroup(setup));
+    form->addRow(CreateGPSGroup(setup));
+    form->addRow(CreateCorrectionGroup());
+    form->addRow(CreateStatisticsGroup());
+    form->addRow(CreateVisualisationGroup());
+    form->addRow(CreateButtons());
+    SetPathsVisible();
+    SetAlignsVisible();
+    m_View->show();
+}
 
-    // DR Path
+QWidget* PathCorrectionDialog::CreateDRGroup(const PathCorrection::Setup& setup)
+{
     auto* drBox = new QGroupBox(tr("DR Path"), this);
     auto* dr = new QGridLayout(drBox);
     m_Construction = new QComboBox(drBox);
     m_Construction->addItems({DRPathBuilder::GetConstructionName(0), DRPathBuilder::GetConstructionName(1)});
     m_Speed = new QComboBox(drBox);
-    m_Speed->addItems(names);
+    m_Speed->addItems(setup.columns);
     m_Heading = new QComboBox(drBox);
-    m_Heading->addItems(names);
+    m_Heading->addItems(setup.columns);
     ProposeColumns({m_Heading, m_Speed}, ColumnProposal::HeadingSpeed, m_DataSet,
-                   {names.indexOf(QStringLiteral("Heading")), names.indexOf(QStringLiteral("Speed"))});
+                   {setup.headingColumn, setup.speedColumn});
     m_HeadingOffset = PathCorrectionDouble(-360.0, 360.0, drBox);
     m_SpeedCoefficient = PathCorrectionDouble(-4.0, 4.0, drBox);
     m_StartIndex = new QSpinBox(drBox);
-    m_StartIndex->setRange(0, qMax(0, rows - 1));
+    m_StartIndex->setRange(0, setup.lastStartIndex);
     m_StartLat = new QLineEdit(drBox);
     m_StartLong = new QLineEdit(drBox);
     dr->addWidget(PathCorrectionLabel(tr("Construction:"), drBox), 0, 0);
@@ -113,9 +121,11 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     auto* drExport = new QPushButton(tr("Export Path"), drBox);
     connect(drExport, &QPushButton::clicked, this, &PathCorrectionDialog::exportDRPath);
     dr->addWidget(drExport, 4, 2, 1, 2);
-    form->addRow(drBox);
+    return drBox;
+}
 
-    // GPS Path
+QWidget* PathCorrectionDialog::CreateGPSGroup(const PathCorrection::Setup& setup)
+{
     auto* gpsBox = new QGroupBox(tr("GPS Path"), this);
     auto* gps = new QGridLayout(gpsBox);
     auto* fileRow = new QWidget(gpsBox);
@@ -127,7 +137,7 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     fileLayout->addWidget(m_GPSFile);
     fileLayout->addWidget(browse);
     m_DataStartIndex = new QSpinBox(gpsBox);
-    m_DataStartIndex->setRange(0, qMax(0, rows));
+    m_DataStartIndex->setRange(0, setup.lastDataStartIndex);
     m_GPSStartLat = PathCorrectionReadOnly(gpsBox);
     m_GPSStartLong = PathCorrectionReadOnly(gpsBox);
     // A stride of 0 would set every step to 0: both at least 1.
@@ -154,9 +164,11 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     auto* gpsExport = new QPushButton(tr("Export Path"), gpsBox);
     connect(gpsExport, &QPushButton::clicked, this, &PathCorrectionDialog::exportGPSPath);
     gps->addWidget(gpsExport, 3, 2, 1, 2);
-    form->addRow(gpsBox);
+    return gpsBox;
+}
 
-    // Path Correction
+QWidget* PathCorrectionDialog::CreateCorrectionGroup()
+{
     auto* corBox = new QGroupBox(tr("Path Correction"), this);
     auto* cor = new QGridLayout(corBox);
     auto addButton = [this, corBox, cor](const QString& text, int row, int column,
@@ -171,9 +183,11 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     addButton(tr("Repeat Heading Correction "), 1, 1, &PathCorrectionDialog::repeatHeadingDifferencesPath);
     addButton(tr("Apply Correction Loop"), 2, 0, &PathCorrectionDialog::differencesPathLoop);
     addButton(tr("Export Path"), 2, 1, &PathCorrectionDialog::exportCorPath);
-    form->addRow(corBox);
+    return corBox;
+}
 
-    // Statistics
+QWidget* PathCorrectionDialog::CreateStatisticsGroup()
+{
     auto* statBox = new QGroupBox(tr("Statistics"), this);
     auto* stat = new QGridLayout(statBox);
     m_GPSLength = PathCorrectionReadOnly(statBox);
@@ -185,9 +199,11 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     stat->addWidget(m_DRLength, 0, 3);
     stat->addWidget(PathCorrectionLabel(tr("Cor Length:"), statBox), 1, 0);
     stat->addWidget(m_CorLength, 1, 1);
-    form->addRow(statBox);
+    return statBox;
+}
 
-    // Visualisation
+QWidget* PathCorrectionDialog::CreateVisualisationGroup()
+{
     auto* visBox = new QGroupBox(tr("Visualisation"), this);
     auto* vis = new QGridLayout(visBox);
     m_MinLat = PathCorrectionDouble(-360.0, 360.0, visBox);
@@ -244,8 +260,11 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
             &PathVisualisationWidget::SetAlignmentSkip);
     vis->addWidget(PathCorrectionLabel(tr("Alignment Skip:"), visBox), 5, 0);
     vis->addWidget(m_AlignmentSkip, 5, 1);
-    form->addRow(visBox);
+    return visBox;
+}
 
+QWidget* PathCorrectionDialog::CreateButtons()
+{
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
@@ -253,11 +272,7 @@ PathCorrectionDialog::PathCorrectionDialog(DataSet* dataSet, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(exportButton, &QPushButton::clicked, this, &PathCorrectionDialog::exportPaths);
-    form->addRow(buttons);
-
-    SetPathsVisible();
-    SetAlignsVisible();
-    m_View->show();
+    return buttons;
 }
 
 PathCorrectionDialog::~PathCorrectionDialog()
@@ -419,31 +434,16 @@ void PathCorrectionDialog::locateGPSFile()
 
 void PathCorrectionDialog::generateGPSPath()
 {
-    GPSFileReader reader(m_GPSFile->text());
-    if (m_GPSFile->text().isEmpty() || !reader.Read(m_DataStartIndex->value(), m_SamplingRate->value())) {
-        qDebug() << reader.GetErrorText();
-        ErrorReporter::Show(this, tr("Error reading file"),
-                            tr("Error reading file: ")
-                                + (m_GPSFile->text().isEmpty() ? tr("no file chosen.") : reader.GetErrorText()));
+    QString error;
+    std::unique_ptr<TrackPath> track = PathCorrection::ReadGpsTrack(m_GPSFile->text(), m_DataStartIndex->value(),
+                                                                    m_SamplingRate->value(), Stride(), &error);
+    if (!track) {
+        ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + error);
         return;
     }
-    std::unique_ptr<QList<QPointF*>> fixes(reader.GetPoints());
-    if (!fixes || fixes->isEmpty()) {
-        if (fixes)
-            qDeleteAll(*fixes);
-        ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: the file holds no GPS fix."));
-        return;
-    }
-    auto* points = new QList<LatLongPoint*>();
-    points->reserve(fixes->size());
-    for (QPointF* fix : *fixes)
-        points->append(new LatLongPoint{fix->x(), fix->y()});
-    qDeleteAll(*fixes);
-    m_GPSStartLat->setText(PathCorrectionNumber(points->first()->latitude));
-    m_GPSStartLong->setText(PathCorrectionNumber(points->first()->longitude));
-    auto track = std::make_unique<TrackPath>();
-    track->SetPoints(points);
-    track->SetWidth(Stride());
+    const LatLongPoint* first = track->GetPoints()->first();
+    m_GPSStartLat->setText(PathCorrectionNumber(first->latitude));
+    m_GPSStartLong->setText(PathCorrectionNumber(first->longitude));
     track->SetColor(Qt::blue);
     Replace(GPSPath, std::move(track));
 }

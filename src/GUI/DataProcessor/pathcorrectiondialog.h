@@ -1,6 +1,8 @@
 #ifndef PATHCORRECTIONDIALOG_H
 #define PATHCORRECTIONDIALOG_H
 
+#include "DeadReckoningWizard/pathcorrection.h"
+
 #include <QDialog>
 #include <memory>
 #include <vector>
@@ -100,6 +102,13 @@ public slots:
     void exportPaths();
 
 private:
+    // The form's groups, each filled from the set-up the engine found.
+    QWidget* CreateDRGroup(const PathCorrection::Setup& setup);
+    QWidget* CreateGPSGroup(const PathCorrection::Setup& setup);
+    QWidget* CreateCorrectionGroup();
+    QWidget* CreateStatisticsGroup();
+    QWidget* CreateVisualisationGroup();
+    QWidget* CreateButtons();
     int Stride() const;
     int IntegratedRows() const; // n
     bool Need(PathIDs id);

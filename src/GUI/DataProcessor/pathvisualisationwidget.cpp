@@ -1,11 +1,11 @@
 #include "pathvisualisationwidget.h"
 
-#include "DeadReckoningWizard/pathcorrection.h"
 #include "DataHandler/trackpath.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -38,102 +38,6 @@ double PathVisSpan(double minimum, double maximum)
     const double span = maximum - minimum;
     return span == 0.0 ? 1.0 : span;
 }
-
-// Clips the segment a-b to the rectangle [left, right] x [top, bottom];
-// false when nothing of it lies inside. An end inside stays exactly as it was.
-bool PathVisClip(double left, double top, double right, double bottom, QPointF& a, QPointF& b)
-{
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - left, right - a.x(), a.y() - top, bottom - a.y()};
-    double t0 = 0.0;
-    double t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-    }
-    const QPointF from = a;
-    if (t1 < 1.0)
-        b = QPointF(from.x() + t1 * dx, from.y() + t1 * dy);
-    if (t0 > 0.0)
-        a = QPointF(from.x() + t0 * dx, from.y() + t0 * dy);
-    return true;
-}
-
-// One mark per pixel of a w by h area and a margin around it.
-class PathVisCells
-{
-public:
-    PathVisCells(int w, int h, int margin)
-        : m_Margin(margin)
-        , m_Columns(w + 2 * margin)
-        , m_Rows(h + 2 * margin)
-        , m_Marks(std::size_t(m_Columns) * std::size_t(m_Rows), 0)
-    {
-    }
-
-    void Clear() { std::fill(m_Marks.begin(), m_Marks.end(), 0); }
-
-    // Clips a segment to the area; false when it lies outside.
-    bool Clip(QPointF& a, QPointF& b) const
-    {
-        return PathVisClip(-m_Margin, -m_Margin, m_Columns - m_Margin, m_Rows - m_Margin, a, b);
-    }
-
-    // Marks the pixels the line from a to b (inside the area) passes
-    // through, sampled at most a pixel apart; true when one of them was not
-    // marked before.
-    bool MarkLine(const QPointF& a, const QPointF& b)
-    {
-        const double dx = b.x() - a.x();
-        const double dy = b.y() - a.y();
-        const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
-        bool added = false;
-        for (int i = 0; i <= steps; ++i) {
-            const double t = steps == 0 ? 0.0 : double(i) / steps;
-            added |= Mark(int(std::floor(a.x() + t * dx)), int(std::floor(a.y() + t * dy)));
-        }
-        return added;
-    }
-
-    // Marks the pixel (x, y); true when it lies in the area and was not marked.
-    bool Mark(int x, int y)
-    {
-        const int column = std::clamp(x + m_Margin, 0, m_Columns - 1);
-        const int row = std::clamp(y + m_Margin, 0, m_Rows - 1);
-        unsigned char& mark = m_Marks[std::size_t(row) * std::size_t(m_Columns) + std::size_t(column)];
-        if (mark)
-            return false;
-        mark = 1;
-        return true;
-    }
-
-    bool Contains(const QPointF& p) const
-    {
-        return p.x() >= -m_Margin && p.y() >= -m_Margin && p.x() <= m_Columns - m_Margin
-               && p.y() <= m_Rows - m_Margin;
-    }
-
-private:
-    int m_Margin;
-    int m_Columns;
-    int m_Rows;
-    std::vector<unsigned char> m_Marks;
-};
 
 } // namespace
 
@@ -246,13 +150,14 @@ bool PathVisualisationWidget::GetRenderLayer(int layer) const
 
 QPointF PathVisualisationWidget::Position(double latitude, double longitude) const
 {
-    // In double precision: a zoomed-in view shows spans far below a float's
-    // resolution at the values of a latitude or a longitude.
-    const QPointF h0 = m_Horizontal.GetStartPoint();
-    const QPointF v0 = m_Vertical.GetStartPoint();
-    return QPointF(
-        h0.x() + (m_Horizontal.GetEndPoint().x() - h0.x()) * (latitude - m_MinLat) / PathVisSpan(m_MinLat, m_MaxLat),
-        v0.y() - (v0.y() - m_Vertical.GetEndPoint().y()) * (longitude - m_MinLong) / PathVisSpan(m_MinLong, m_MaxLong));
+    return Projection().Position(latitude, longitude);
+}
+
+TrackReducer::PlainProjection PathVisualisationWidget::Projection() const
+{
+    return TrackReducer::PlainProjection(m_Horizontal.GetStartPoint().x(), m_Horizontal.GetEndPoint().x(),
+                                         m_Vertical.GetStartPoint().y(), m_Vertical.GetEndPoint().y(), m_MinLat,
+                                         m_MaxLat, m_MinLong, m_MaxLong);
 }
 
 QPointF PathVisualisationWidget::PositionAt(const QPointF& pixel) const
@@ -443,22 +348,19 @@ void PathVisualisationWidget::BuildPicture()
 
     QList<int> ids = m_Paths.keys();
     std::sort(ids.begin(), ids.end());
+    QSet<int> lineIds;
+    QSet<int> dotIds;
 
-    // One pass over each track's points gathers both its line and its dots
-    // (one per pixel); lines are drawn before dots. The line stands at a
-    // point until one comes at least kPathVisMinStep away (nearer ones add
-    // nothing the 3-pixel pen shows); the segment to it is drawn only when
-    // its centre line enters a pixel that no drawn segment of the track has
-    // passed through (otherwise it lies within a pixel of what is drawn),
-    // so a track draws at most one segment per pixel of the area however
-    // often it runs over the same place. Drawn segments that meet are
-    // joined into polylines as before.
+    // Each track is reduced to its pixels (TrackReducer::ReduceTrack: lines
+    // that pass over points nearer than half the pen, and segments and dots
+    // only where they reach a pixel not drawn yet); lines are drawn before
+    // dots, then the alignment lines.
     const int w = std::max(1, width());
     const int h = std::max(1, height());
-    PathVisCells lineCells(w, h, kPathVisLineMargin);
-    PathVisCells dotCells(w, h, kPathVisDotMargin);
-    QHash<int, QVector<QPolygonF>> lines;
-    QHash<int, QPolygon> dots;
+    const TrackReducer::PlainProjection projection = Projection();
+    TrackReducer::PixelCells lineCells(w, h, kPathVisLineMargin);
+    TrackReducer::PixelCells dotCells(w, h, kPathVisDotMargin);
+    QHash<int, TrackReducer::TrackPixels> pictures;
     for (int id : ids) {
         TrackPath* track = m_Paths.value(id);
         if (!track || !track->GetPoints())
@@ -469,78 +371,29 @@ void PathVisualisationWidget::BuildPicture()
             continue;
         lineCells.Clear();
         dotCells.Clear();
-        QVector<QPolygonF> runs;
-        QPolygonF run;
-        auto endRun = [&runs, &run]() {
-            if (run.size() >= 2)
-                runs.append(run);
-            run.clear();
-        };
-        bool started = false;
-        bool moved = false;
-        QPointF first;
-        QPointF last;
-        QPolygon points;
-        for (const LatLongPoint* p : *track->GetPoints()) {
-            if (!std::isfinite(p->latitude) || !std::isfinite(p->longitude))
-                continue;
-            const QPointF q = Position(p->latitude, p->longitude);
-            if (wantLine) {
-                if (!started) {
-                    started = true;
-                    first = last = q;
-                } else if (std::fabs(q.x() - last.x()) >= kPathVisMinStep
-                           || std::fabs(q.y() - last.y()) >= kPathVisMinStep) {
-                    moved = true;
-                    QPointF a = last;
-                    QPointF b = q;
-                    if (lineCells.Clip(a, b) && lineCells.MarkLine(a, b)) {
-                        if (run.isEmpty() || run.last() != a) {
-                            endRun();
-                            run.append(a);
-                        }
-                        run.append(b);
-                    } else {
-                        endRun();
-                    }
-                    last = q;
-                }
-            }
-            if (wantDots && dotCells.Contains(q)) {
-                const int x = int(q.x());
-                const int y = int(q.y());
-                if (dotCells.Mark(x, y))
-                    points.append(QPoint(x, y));
-            }
-        }
-        if (wantLine) {
-            endRun();
-            // A track that never leaves its first point draws it as a line to itself.
-            if (started && !moved && lineCells.Contains(first)) {
-                QPolygonF still;
-                still << first << first;
-                runs.append(still);
-            }
-            lines.insert(id, runs);
-        }
+        TrackReducer::TrackPixels pixels = TrackReducer::ReduceTrack(*track->GetPoints(), projection, lineCells,
+                                                                     dotCells, wantLine, wantDots, kPathVisMinStep);
+        pictures.insert(id, pixels);
+        if (wantLine)
+            lineIds.insert(id);
         if (wantDots)
-            dots.insert(id, points);
+            dotIds.insert(id);
     }
     for (int id : ids) {
-        if (!lines.contains(id))
+        if (!lineIds.contains(id))
             continue;
         painter.setPen(QPen(m_Paths.value(id)->GetColor(), 3));
-        for (const QPolygonF& line : lines[id]) {
+        for (const QPolygonF& line : pictures[id].lines) {
             PathVisStrokePieces(painter, line);
             m_DrawnSegments += int(line.size()) - 1;
         }
     }
     for (int id : ids) {
-        if (!dots.contains(id))
+        if (!dotIds.contains(id))
             continue;
         painter.setPen(QPen(m_Paths.value(id)->GetColor(), 6));
-        painter.drawPoints(dots[id]);
-        m_DrawnDots += dots[id].size();
+        painter.drawPoints(pictures[id].dots);
+        m_DrawnDots += pictures[id].dots.size();
     }
 
     if (m_Layers[2]) {
@@ -553,24 +406,8 @@ void PathVisualisationWidget::BuildPicture()
                 if (!trackA || !trackB || trackA == trackB || !trackA->GetPoints() || !trackB->GetPoints()
                     || !m_VisibleAligns.contains(qMakePair(a, b)))
                     continue;
-                const QList<LatLongPoint*>& pointsA = *trackA->GetPoints();
-                const QList<LatLongPoint*>& pointsB = *trackB->GetPoints();
-                const auto pairs =
-                    PathCorrection::AlignmentPairs(pointsA.size(), trackA->GetWidth(), pointsB.size(),
-                                                   trackB->GetWidth(), m_AlignmentSkip, kMaxAlignmentLines);
-                QVector<QLineF> lines;
-                lines.reserve(int(pairs.size()));
-                for (const auto& pair : pairs) {
-                    const LatLongPoint* pb = pointsB.at(pair.first);
-                    const LatLongPoint* pa = pointsA.at(pair.second);
-                    const QPointF from = Position(pb->latitude, pb->longitude);
-                    const QPointF to = Position(pa->latitude, pa->longitude);
-                    QPointF a(std::trunc(from.x()), std::trunc(from.y()));
-                    QPointF b(std::trunc(to.x()), std::trunc(to.y()));
-                    if (std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())
-                        && lineCells.Clip(a, b))
-                        lines.append(QLineF(a, b));
-                }
+                const QVector<QLineF> lines = TrackReducer::AlignmentLines(*trackA, *trackB, m_AlignmentSkip,
+                                                                           kMaxAlignmentLines, projection, lineCells);
                 painter.drawLines(lines);
                 m_DrawnAlignments += lines.size();
             }

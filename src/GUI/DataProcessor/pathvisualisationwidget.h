@@ -3,6 +3,7 @@
 
 #include "Visualizers/Utilities/pathhorizontalaxis.h"
 #include "Visualizers/Utilities/pathverticalaxis.h"
+#include "Visualizers/Utilities/trackreducer.h"
 
 #include <QHash>
 #include <QImage>
@@ -74,6 +75,8 @@ public:
     // as y) drawn at a point of the widget.
     QPointF Position(double latitude, double longitude) const;
     QPointF PositionAt(const QPointF& pixel) const;
+    // The axes' mapping as the reducer uses it.
+    TrackReducer::PlainProjection Projection() const;
     const PathHorizontalAxis& GetHorizontalAxis() const { return m_Horizontal; }
     const PathVerticalAxis& GetVerticalAxis() const { return m_Vertical; }
     // What the last drawing of the picture drew, and how often it was drawn.

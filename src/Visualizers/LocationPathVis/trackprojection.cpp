@@ -1,5 +1,6 @@
 #include "trackprojection.h"
 
+#include "Visualizers/Utilities/trackreducer.h"
 #include "slippymap.h"
 
 #include <cmath>
@@ -32,28 +33,12 @@ bool TrackProjection::IsPosition(const LatLongPoint* point)
 
 bool TrackProjection::ClipSegment(const QPointF& a, const QPointF& b, const QRectF& rect, QPointF* ca, QPointF* cb)
 {
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = qMax(t0, r);
-        else
-            t1 = qMin(t1, r);
-        if (t0 > t1)
-            return false;
-    }
-    *ca = QPointF(a.x() + t0 * dx, a.y() + t0 * dy);
-    *cb = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+    QPointF from = a;
+    QPointF to = b;
+    if (!TrackReducer::Clip(rect, from, to))
+        return false;
+    *ca = from;
+    *cb = to;
     return true;
 }
 
@@ -78,8 +63,7 @@ QPainterPath TrackProjection::TrackPolyline(const SlippyMap& map, const QList<La
         const bool outside = p.x() < 0 || p.y() < 0 || p.x() > area.width() || p.y() > area.height();
         // A point within a pixel of where the line already stands adds
         // nothing to the picture: the line goes on from there.
-        if (!outside && joined && previous == last && std::fabs(p.x() - last.x()) < kMinStep
-            && std::fabs(p.y() - last.y()) < kMinStep)
+        if (!outside && joined && previous == last && !TrackReducer::Moved(last, p, kMinStep))
             continue;
         // Every segment is drawn as far as it crosses the area, also one
         // that leaves it or passes over it between two points outside: zoomed
@@ -124,8 +108,7 @@ QPainterPath TrackProjection::MarkPolyline(const SlippyMap& map, const QList<Lat
         const LatLongPoint* point = points.at(int(k));
         if (IsPosition(point)) {
             const QPointF p = map.pixelFromLatLong(point->latitude, point->longitude);
-            if (k != lastRow && joined && previous == last && std::fabs(p.x() - last.x()) < kMinStep
-                && std::fabs(p.y() - last.y()) < kMinStep)
+            if (k != lastRow && joined && previous == last && !TrackReducer::Moved(last, p, kMinStep))
                 continue;
             QPointF ca;
             QPointF cb;

@@ -11,7 +11,8 @@
 class SlippyMap;
 
 // How a track is laid over the tiles of a SlippyMap in an area of a given
-// size: the polylines the map view strokes. Points that are not positions
+// size: the polylines the map view strokes, with the clipping and thinning
+// rules every track view shares (TrackReducer). Points that are not positions
 // (non-finite, latitude beyond +-90 or longitude beyond +-180) are skipped;
 // every segment is clipped to the area grown by kMargin pixels, so far-off
 // points never reach the painter as huge coordinates.
@@ -40,7 +41,8 @@ QPainterPath TrackPolyline(const SlippyMap& map, const QList<LatLongPoint*>& poi
 QPainterPath MarkPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points, int start, int end, int step,
                           const QSizeF& area);
 
-// The part of segment a-b inside rect (Liang-Barsky); false when none is.
+// The part of segment a-b inside rect (TrackReducer::Clip: an end inside
+// stays as it was); false when none is.
 bool ClipSegment(const QPointF& a, const QPointF& b, const QRectF& rect, QPointF* ca, QPointF* cb);
 
 } // namespace TrackProjection

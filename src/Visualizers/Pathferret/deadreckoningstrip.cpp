@@ -3,6 +3,7 @@
 #include "Common/mathconstants.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "Visualizers/Utilities/trackreducer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ void DeadReckoningStrip::Decimate()
         bool tooMany = false;
         for (int i = 1; i < count; ++i) {
             const QPointF p = GetFittedPoint(i);
-            if (std::abs(p.x() - last.x()) >= step || std::abs(p.y() - last.y()) >= step) {
+            if (TrackReducer::Moved(last, p, step)) {
                 m_Drawn.push_back(i);
                 last = p;
                 if (int(m_Drawn.size()) > kMaxDrawnPoints) {

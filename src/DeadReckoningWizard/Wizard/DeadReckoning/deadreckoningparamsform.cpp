@@ -1,6 +1,7 @@
 #include "deadreckoningparamsform.h"
 
 #include "Common/progressdialogreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
@@ -30,11 +31,7 @@ void ParamsFormLimit(QWidget* widget)
 // The combo's index, or -1 when it no longer names that column of the data.
 int ParamsFormColumn(const QComboBox* box, const DataSet* data)
 {
-    const int index = box->currentIndex();
-    if (!data || index < 0 || index >= data->GetAttributeCount() || data->GetAttributeName(index) != box->currentText()
-        || data->GetColumnLength(index) < data->GetItemCount())
-        return -1;
-    return index;
+    return ColumnReference(data, box->currentIndex(), box->currentText()).Resolve(data);
 }
 
 } // namespace
@@ -205,9 +202,9 @@ bool DeadReckoningParamsForm::Check(const DataSet* data, QString* error) const
     if (!data || data->GetItemCount() == 0)
         return refuse(tr("Error - The data set holds no rows."));
     if (ParamsFormColumn(m_Speed, data) < 0)
-        return refuse(tr("Error - Choose a speed column of the data set."));
+        return refuse(ColumnReference::ChooseText(tr("a speed column")));
     if (ParamsFormColumn(m_Heading, data) < 0)
-        return refuse(tr("Error - Choose a heading column of the data set."));
+        return refuse(ColumnReference::ChooseText(tr("a heading column")));
     if (m_StartIndex->value() >= data->GetItemCount())
         return refuse(tr("Error - The start index %1 is beyond the last row (%2).")
                           .arg(m_StartIndex->value())

@@ -1,5 +1,6 @@
 #include "deadreckoningpathcorrectionpage.h"
 
+#include "DataHandler/columnreference.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 
 #include "Common/errorreporter.h"
@@ -37,10 +38,7 @@ enum PathCorrectionLayer { kCorrectionDRLayer = 0, kCorrectionGPSLayer = 1, kCor
 // when it no longer names that column.
 int PathCorrectionColumn(const DataSet* data, const QComboBox* box)
 {
-    const int i = box->currentIndex();
-    if (!data || i < 0 || i >= data->GetAttributeCount() || data->GetAttributeName(i) != box->currentText())
-        return -1;
-    return i;
+    return ColumnReference(data, box->currentIndex(), box->currentText()).Resolve(data);
 }
 
 } // namespace

@@ -1,11 +1,8 @@
 #include "headingoffsetdialog.h"
 
 #include "Common/errorreporter.h"
-#include "DataHandler/dataset.h"
-#include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drcolumnwriter.h"
-#include "DeadReckoningWizard/drdataprocessor.h"
 #include "DataHandler/headyawcollection.h"
+#include "DeadReckoningWizard/headingoffset.h"
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"
 
 #include <QDoubleSpinBox>
@@ -63,80 +60,30 @@ void HeadingOffsetDialog::ShowOffset()
 
 void HeadingOffsetDialog::recomputePath()
 {
-    const QString column = DRAttributeName(DR_HEAD_YAW_ANGLE);
-    if (!m_DataSet || !m_Collection || !m_Collection->GetCalibration()) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - No head yaw calibration to adjust."));
-        return;
-    }
-    if (!m_Collection->GetPitch() || !m_Collection->GetRoll()) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - The head yaw calibration holds no pitch and roll."));
-        return;
-    }
-    if (m_DataSet->GetAttributeIndex(column) < 0) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - The data set has no column \"%1\".").arg(column));
-        return;
-    }
-    int ax = -1, ay = -1, az = -1;
-    m_Collection->GetCompassAttributes(ax, ay, az);
-    const int columns = m_DataSet->GetAttributeCount();
-    const int n = m_DataSet->GetItemCount();
-    for (int a : {ax, ay, az}) {
-        if (a < 0 || a >= columns || m_DataSet->GetColumnLength(a) < n) {
-            ErrorReporter::Show(this, tr("Error"),
-                                tr("Error - The compass columns of the head yaw calibration "
-                                   "are not columns of the data set."));
-            return;
-        }
-    }
     const double x = m_X->value();
     const double y = m_Y->value();
     const double z = m_Z->value();
-    HeadYawCalibration* calibration = m_Collection->GetCalibration();
-    double oldX = 0.0, oldY = 0.0, oldZ = 0.0;
-    calibration->GetOffset(oldX, oldY, oldZ);
-    calibration->SetOffset(x, y, z);
-
-    DRDataProcessor processor;
-    std::unique_ptr<double[]> heading(processor.Heading(m_Collection->GetPitch(), m_Collection->GetRoll(), m_DataSet,
-                                                        m_Collection, m_Collection->IsSoftIron()));
-    if (!heading) {
-        calibration->SetOffset(oldX, oldY, oldZ);
-        ErrorReporter::Show(this, tr("Error"), tr("Error - %1").arg(processor.GetErrorText()));
-        return;
-    }
+    HeadingOffset::Result result;
     QString error;
-    if (!DRColumnWriter::Overwrite(m_DataSet, column, heading.get(), n, &error)) {
-        calibration->SetOffset(oldX, oldY, oldZ);
+    if (!HeadingOffset::Adjust(m_Collection, m_DataSet, x, y, z, &result, &error)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return;
     }
+    m_CorrectedX = std::move(result.x);
+    m_CorrectedY = std::move(result.y);
+    m_CorrectedZ = std::move(result.z);
+    m_CorrectedCount = int(m_CorrectedX.size());
+    m_Scatter->SetPoints(m_CorrectedX.data(), m_CorrectedY.data(), m_CorrectedZ.data(), m_CorrectedCount);
 
-    // The samples shifted by the typed offset.
-    m_CorrectedX.reset(new double[size_t(n)]);
-    m_CorrectedY.reset(new double[size_t(n)]);
-    m_CorrectedZ.reset(new double[size_t(n)]);
-    m_CorrectedCount = n;
-    const double* cx = m_DataSet->GetColumnData(ax);
-    const double* cy = m_DataSet->GetColumnData(ay);
-    const double* cz = m_DataSet->GetColumnData(az);
-    for (int i = 0; i < n; ++i) {
-        m_CorrectedX[size_t(i)] = cx[i] - x;
-        m_CorrectedY[size_t(i)] = cy[i] - y;
-        m_CorrectedZ[size_t(i)] = cz[i] - z;
-    }
-    m_Scatter->SetPoints(m_CorrectedX.get(), m_CorrectedY.get(), m_CorrectedZ.get(), n);
-
-    double usedX = 0.0, usedY = 0.0, usedZ = 0.0;
-    calibration->GetOffset(usedX, usedY, usedZ);
     m_Note->clear();
-    if (usedX != x || usedY != y || usedZ != z) {
+    if (result.used[0] != x || result.used[1] != y || result.used[2] != z) {
         // A zero component: the heading derived its own offset.
         ShowOffset();
         m_Note->setText(tr("An offset with a zero component is not used: the heading was computed with the "
                            "offset derived from the calibration (%1, %2, %3), which is now stored.")
-                            .arg(usedX)
-                            .arg(usedY)
-                            .arg(usedZ));
+                            .arg(result.used[0])
+                            .arg(result.used[1])
+                            .arg(result.used[2]));
     }
     emit newCallibration();
 }

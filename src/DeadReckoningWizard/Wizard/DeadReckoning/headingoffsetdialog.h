@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class DataSet;
 class HeadYawCollection;
@@ -12,10 +13,11 @@ class QPushButton;
 class ScatterPlotWidget;
 
 // "Head Yaw Offset": tries a hard-iron offset of the head yaw calibration.
-// "Adjust Offset" stores the three values as the calibration's offset,
-// keeps the offset-corrected compass samples (one x, y, z per row), and
-// rewrites "Head_Yaw_Angle" in place with DRDataProcessor::Heading over
-// the collection's pitch and roll, then emits newCallibration().
+// "Adjust Offset" runs HeadingOffset::Adjust (stores the three values as the
+// calibration's offset and rewrites "Head_Yaw_Angle" in place with
+// DRDataProcessor::Heading over the collection's pitch and roll, all or
+// nothing), keeps the offset-corrected compass samples (one x, y, z per
+// row), then emits newCallibration().
 //
 // The heading takes the stored offset only when all three values are
 // non-zero; otherwise it derives one itself and that one replaces the typed
@@ -23,7 +25,7 @@ class ScatterPlotWidget;
 // and says so below the button. The corrected samples are shown in a 3-D
 // scatter window of their own, opened with the dialog and closed with it.
 // Missing columns, pitch or roll arrays are refused with a
-// message, the data set unchanged.
+// message, the data set and the calibration unchanged.
 class HeadingOffsetDialog : public QDialog
 {
     Q_OBJECT
@@ -39,9 +41,9 @@ public:
     QLabel* GetNoteLabel() const { return m_Note; }
     // The offset-corrected compass samples of the last adjustment (one per
     // row of the data set then); null before the first.
-    const double* GetCorrectedX() const { return m_CorrectedX.get(); }
-    const double* GetCorrectedY() const { return m_CorrectedY.get(); }
-    const double* GetCorrectedZ() const { return m_CorrectedZ.get(); }
+    const double* GetCorrectedX() const { return m_CorrectedX.empty() ? nullptr : m_CorrectedX.data(); }
+    const double* GetCorrectedY() const { return m_CorrectedY.empty() ? nullptr : m_CorrectedY.data(); }
+    const double* GetCorrectedZ() const { return m_CorrectedZ.empty() ? nullptr : m_CorrectedZ.data(); }
     int GetCorrectedCount() const { return m_CorrectedCount; }
     // The scatter window of the corrected samples (top level, owned).
     ScatterPlotWidget* GetScatterView() const { return m_Scatter.get(); }
@@ -57,9 +59,9 @@ private:
 
     HeadYawCollection* m_Collection;
     DataSet* m_DataSet;
-    std::unique_ptr<double[]> m_CorrectedX;
-    std::unique_ptr<double[]> m_CorrectedY;
-    std::unique_ptr<double[]> m_CorrectedZ;
+    std::vector<double> m_CorrectedX;
+    std::vector<double> m_CorrectedY;
+    std::vector<double> m_CorrectedZ;
     int m_CorrectedCount = 0;
     std::unique_ptr<ScatterPlotWidget> m_Scatter;
     QDoubleSpinBox* m_X = nullptr;

@@ -1,6 +1,7 @@
 #include "headregressionform.h"
 
 #include "Common/errorreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 
@@ -44,12 +45,7 @@ void ShowFit(QLineEdit* const (&fields)[5], bool hasFit, const double (&statisti
 
 int ChosenColumn(DataSet* data, const QComboBox* attributeBox)
 {
-    const int column = attributeBox->currentIndex();
-    if (!data || column < 0 || column >= data->GetAttributeCount()
-        || data->GetAttributeName(column) != attributeBox->currentText()
-        || data->GetColumnLength(column) != data->GetItemCount())
-        return -1;
-    return column;
+    return ColumnReference(data, attributeBox->currentIndex(), attributeBox->currentText()).Resolve(data);
 }
 
 bool WriteCorrected(QWidget* page, DataSet* data, int column, double slope, double intercept, double (*wrap)(double),

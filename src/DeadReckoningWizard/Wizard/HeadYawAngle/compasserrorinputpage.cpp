@@ -1,6 +1,7 @@
 #include "compasserrorinputpage.h"
 
 #include "Common/errorreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/compassmatrix.h"
@@ -66,11 +67,10 @@ bool CompassErrorInputPage::validatePage()
     const int n = data->GetItemCount();
     int compass[3];
     for (int i = 0; i < 3; ++i) {
-        compass[i] = m_CompassBoxes[i]->currentIndex();
-        if (compass[i] < 0 || compass[i] >= data->GetAttributeCount()
-            || data->GetAttributeName(compass[i]) != m_CompassBoxes[i]->currentText()
-            || data->GetColumnLength(compass[i]) != n) {
-            ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the three compass columns."));
+        compass[i] =
+            ColumnReference(data, m_CompassBoxes[i]->currentIndex(), m_CompassBoxes[i]->currentText()).Resolve(data);
+        if (compass[i] < 0) {
+            ErrorReporter::Show(this, tr("Error"), ColumnReference::ChooseText(tr("the three compass columns")));
             return false;
         }
     }

@@ -2,10 +2,11 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/compassmatrix.h"
-#include "DeadReckoningWizard/Wizard/HeadYawAngle/compassmatrixdialog.h"
 #include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/compassmatrixdialog.h"
+#include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"
@@ -118,10 +119,9 @@ bool EllipseCompassCorrectionPage::ChosenColumns(std::array<int, 3>& columns) co
 {
     DataSet* data = GetDataSet();
     for (int i = 0; i < 3; ++i) {
-        columns[size_t(i)] = m_CompassBoxes[i]->currentIndex();
-        if (!data || columns[size_t(i)] < 0 || columns[size_t(i)] >= data->GetAttributeCount()
-            || data->GetAttributeName(columns[size_t(i)]) != m_CompassBoxes[i]->currentText()
-            || data->GetColumnLength(columns[size_t(i)]) != data->GetItemCount())
+        columns[size_t(i)] =
+            ColumnReference(data, m_CompassBoxes[i]->currentIndex(), m_CompassBoxes[i]->currentText()).Resolve(data);
+        if (columns[size_t(i)] < 0)
             return false;
     }
     return true;

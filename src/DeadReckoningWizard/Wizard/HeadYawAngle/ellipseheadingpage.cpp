@@ -1,6 +1,7 @@
 #include "ellipseheadingpage.h"
 
 #include "Common/errorreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
@@ -107,9 +108,8 @@ void EllipseHeadingPage::headingAttributeChanged()
 void EllipseHeadingPage::adjustHeadingDeclination()
 {
     DataSet* data = GetDataSet();
-    const int column = m_HeadingBox->currentIndex();
-    if (!data || column < 0 || column >= data->GetAttributeCount()
-        || data->GetColumnLength(column) != data->GetItemCount())
+    const int column = ColumnReference(data, m_HeadingBox->currentIndex(), m_HeadingBox->currentText()).Resolve(data);
+    if (column < 0)
         return;
     const int n = data->GetItemCount();
     std::vector<double> preview(static_cast<size_t>(n));

@@ -1,6 +1,7 @@
 #include "ellipsepitchrollpage.h"
 
 #include "Common/errorreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
@@ -94,11 +95,11 @@ bool EllipsePitchRollPage::validatePage()
     int columns[3];
     const int ids[3] = {DR_COMP_X_ERROR_COR, DR_COMP_Y_ERROR_COR, DR_COMP_Z_ERROR_COR};
     for (int k = 0; k < 3; ++k) {
-        columns[k] = data->GetAttributeIndex(DRAttributeName(ids[k]));
-        if (columns[k] < 0 || data->GetColumnLength(columns[k]) != n) {
-            ErrorReporter::Show(this, tr("Error"),
-                                tr("Error - The column \"%1\" is missing; the compass correction writes it.")
-                                    .arg(DRAttributeName(ids[k])));
+        columns[k] = ColumnReference::Named(data, DRAttributeName(ids[k])).Resolve(data);
+        if (columns[k] < 0) {
+            ErrorReporter::Show(
+                this, tr("Error"),
+                ColumnReference::MissingText(DRAttributeName(ids[k]), tr("the compass correction writes it")));
             return false;
         }
     }

@@ -4,9 +4,10 @@
 #include "Common/modalseam.h"
 #include "Common/progressdialogreporter.h"
 #include "DataHandler/Processor/pitchrolldialog.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drdataprocessor.h"
 #include "DataHandler/headyawcollection.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/GLVis/busydialog.h"
 
@@ -94,8 +95,8 @@ void HeadingAdvancedDialog::automateMinMax()
     const int cx = dialog.GetXCompIndex(), cy = dialog.GetYCompIndex(), cz = dialog.GetZCompIndex();
     const int compass[3] = {cx, cy, cz};
     for (int c : compass) {
-        if (c < 0 || c >= m_DataSet->GetAttributeCount() || m_DataSet->GetColumnLength(c) < rows) {
-            ErrorReporter::Show(this, tr("Error"), tr("Error - Choose three compass columns of the data set."));
+        if (!ColumnReference(m_DataSet, c).IsValid(m_DataSet)) {
+            ErrorReporter::Show(this, tr("Error"), ColumnReference::ChooseText(tr("three compass columns")));
             return;
         }
     }

@@ -2,10 +2,11 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/Wizard/HeadPitchAngle/headregressionform.h"
 #include "DataHandler/headyawcollection.h"
+#include "DeadReckoningWizard/Wizard/HeadPitchAngle/headregressionform.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
 #include "Visualizers/Utilities/zoomwidget.h"
@@ -80,7 +81,7 @@ void HeadYawCallibrationPage::SetYawAngleAttribute(int id)
     DataSet* data = GetDataSet();
     m_Plot->SetData(nullptr, 0, QString());
     m_Series.clear();
-    if (data && id >= 0 && id < data->GetAttributeCount() && data->GetColumnLength(id) >= data->GetItemCount()) {
+    if (ColumnReference(data, id).IsValid(data)) {
         const int rows = data->GetItemCount();
         const double* column = data->GetColumnData(id);
         m_Series.resize(size_t(rows));

@@ -3,11 +3,12 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataHandler/Processor/pitchrolldialog.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/Wizard/HeadYawAngle/headingadvanceddialog.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/drdataprocessor.h"
 #include "DataHandler/headyawcollection.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/headingadvanceddialog.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/multiselectionplotareawidget.h"
@@ -212,10 +213,9 @@ bool HeadYawHeadingCalculationPage::ChosenColumns(int columns[3]) const
 {
     const DataSet* data = GetDataSet();
     for (int i = 0; i < 3; ++i) {
-        columns[i] = m_CompassBoxes[i]->currentIndex();
-        if (!data || columns[i] < 0 || columns[i] >= data->GetAttributeCount()
-            || data->GetAttributeName(columns[i]) != m_CompassBoxes[i]->currentText()
-            || data->GetColumnLength(columns[i]) != data->GetItemCount())
+        columns[i] =
+            ColumnReference(data, m_CompassBoxes[i]->currentIndex(), m_CompassBoxes[i]->currentText()).Resolve(data);
+        if (columns[i] < 0)
             return false;
     }
     return true;
@@ -346,40 +346,28 @@ void HeadYawHeadingCalculationPage::computeMultiCallibration()
     PitchRollDialog dialog(data, true, this);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
         return;
-    const int rows = data->GetItemCount();
     const int compass[3] = {dialog.GetXCompIndex(), dialog.GetYCompIndex(), dialog.GetZCompIndex()};
-    for (int c : compass) {
-        if (c < 0 || c >= data->GetAttributeCount() || data->GetColumnLength(c) < rows) {
-            ErrorReporter::Show(this, tr("Error"), tr("Error - Choose three compass columns of the data set."));
-            return;
-        }
-    }
-    auto busy = BusyDialog::Show(this, rows, tr("Compute Calibration"), tr("Computing pitch and roll..."));
-    std::vector<double> pitch(static_cast<size_t>(rows)), roll(static_cast<size_t>(rows));
-    DRDataProcessor processor;
-    const bool computed =
-        processor.PitchRoll(pitch.data(), roll.data(), data, dialog.GetXAccIndex(), dialog.GetYAccIndex(),
-                            dialog.GetZAccIndex(), int(dialog.GetSmoothingRate()));
+    const int acc[3] = {dialog.GetXAccIndex(), dialog.GetYAccIndex(), dialog.GetZAccIndex()};
+    QVector<HeadYawMath::RowRange> flat, side;
+    for (const auto& s : qAsConst(m_FlatStretches))
+        flat.append({s.first, s.second});
+    for (const auto& s : qAsConst(m_SideStretches))
+        side.append({s.first, s.second});
+    QVector<HeadYawMath::CompassMinMaxRecord> records;
+    QString error;
+    auto busy =
+        BusyDialog::Show(this, data->GetItemCount(), tr("Compute Calibration"), tr("Computing pitch and roll..."));
+    const bool computed = HeadYawMath::MultiCalibrationRecords(data, compass, acc, int(dialog.GetSmoothingRate()), flat,
+                                                               side, &records, &error);
     busy.reset();
     if (!computed) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - ") + processor.GetErrorText());
+        ErrorReporter::Show(this, tr("Error"), error);
         return;
     }
-    QVector<HeadYawMath::CompassMinMaxRecord> records;
-    const double* cx = data->GetColumnData(compass[0]);
-    const double* cy = data->GetColumnData(compass[1]);
-    const double* cz = data->GetColumnData(compass[2]);
-    for (const auto& s : qAsConst(m_FlatStretches))
-        records.append(
-            HeadYawMath::StretchRecord(cx, cy, cz, pitch.data(), roll.data(), rows, {s.first, s.second}, true));
-    for (const auto& s : qAsConst(m_SideStretches))
-        records.append(
-            HeadYawMath::StretchRecord(cx, cy, cz, pitch.data(), roll.data(), rows, {s.first, s.second}, false));
     const QString path =
         ModalSeam::GetSaveFileName(this, tr("Export Calibration Table"), QStringLiteral("test.csv"), tr("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    QString error;
     if (!HeadYawMath::WriteCalibrationRecords(path, records, &error))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }

@@ -2,11 +2,12 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
-#include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/GLVis/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
@@ -83,11 +84,9 @@ void HeadYawPitchRollPage::computePitchRoll()
         return;
     int columns[3];
     for (int i = 0; i < 3; ++i) {
-        columns[i] = m_AccBoxes[i]->currentIndex();
-        if (columns[i] < 0 || columns[i] >= data->GetAttributeCount()
-            || data->GetAttributeName(columns[i]) != m_AccBoxes[i]->currentText()
-            || data->GetColumnLength(columns[i]) != data->GetItemCount()) {
-            ErrorReporter::Show(this, tr("Error"), tr("Error - Choose three acceleration columns of the data set."));
+        columns[i] = ColumnReference(data, m_AccBoxes[i]->currentIndex(), m_AccBoxes[i]->currentText()).Resolve(data);
+        if (columns[i] < 0) {
+            ErrorReporter::Show(this, tr("Error"), ColumnReference::ChooseText(tr("three acceleration columns")));
             return;
         }
     }
@@ -132,7 +131,7 @@ void HeadYawPitchRollPage::exportVerification()
     const int compass[3] = {ax, ay, az};
     bool columnsOk = collection && n == m_Rows;
     for (int c : compass)
-        columnsOk = columnsOk && c >= 0 && c < data->GetAttributeCount() && data->GetColumnLength(c) >= n;
+        columnsOk = columnsOk && ColumnReference(data, c).IsValid(data);
     if (!columnsOk) {
         ErrorReporter::Show(this, tr("Error"),
                             tr("Error - Choose the compass columns on the heading calculation page and compute "

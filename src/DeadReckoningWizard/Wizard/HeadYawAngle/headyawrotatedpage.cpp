@@ -1,6 +1,7 @@
 #include "headyawrotatedpage.h"
 
 #include "Common/errorreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headyawcollection.h"
@@ -144,11 +145,9 @@ QList<QDialog*> HeadYawRotatedPage::GetOpenDialogs() const
 void HeadYawRotatedPage::adjustHeadingDeclination()
 {
     DataSet* data = GetDataSet();
-    const int column = m_HeadingBox->currentIndex();
-    if (!data || column < 0 || column >= data->GetAttributeCount()
-        || data->GetAttributeName(column) != m_HeadingBox->currentText()
-        || data->GetColumnLength(column) != data->GetItemCount()) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the heading column to rotate."));
+    const int column = ColumnReference(data, m_HeadingBox->currentIndex(), m_HeadingBox->currentText()).Resolve(data);
+    if (column < 0) {
+        ErrorReporter::Show(this, tr("Error"), ColumnReference::ChooseText(tr("the heading column to rotate")));
         return;
     }
     const int n = data->GetItemCount();

@@ -1,0 +1,48 @@
+#include "DataHandler/columnreference.h"
+
+#include "DataHandler/dataset.h"
+
+#include <QCoreApplication>
+
+ColumnReference::ColumnReference(const DataSet* data, int index, const QString& name)
+    : m_DataSet(data)
+    , m_Index(index)
+    , m_Name(name)
+{
+}
+
+ColumnReference ColumnReference::Named(const DataSet* data, const QString& name)
+{
+    return ColumnReference(data, data ? data->GetAttributeIndex(name) : -1, name);
+}
+
+ColumnReference::Problem ColumnReference::Check(const DataSet* data) const
+{
+    if (!data)
+        return Problem::NoDataSet;
+    if (m_DataSet && m_DataSet != data)
+        return Problem::OtherDataSet;
+    if (m_Index < 0 || m_Index >= data->GetAttributeCount())
+        return Problem::Missing;
+    if (!m_Name.isEmpty() && data->GetAttributeName(m_Index) != m_Name)
+        return Problem::Renamed;
+    if (data->GetColumnLength(m_Index) != data->GetItemCount())
+        return Problem::WrongLength;
+    return Problem::None;
+}
+
+const double* ColumnReference::Values(const DataSet* data) const
+{
+    return IsValid(data) ? data->GetColumnData(m_Index) : nullptr;
+}
+
+QString ColumnReference::ChooseText(const QString& what)
+{
+    return QCoreApplication::translate("ColumnReference", "Error - Choose %1 of the data set.").arg(what);
+}
+
+QString ColumnReference::MissingText(const QString& name, const QString& writer)
+{
+    return QCoreApplication::translate("ColumnReference", "Error - The column \"%1\" is missing; %2.")
+        .arg(name, writer);
+}
