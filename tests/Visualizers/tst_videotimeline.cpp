@@ -8,9 +8,12 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <QGraphicsSceneHoverEvent>
+#include <QTemporaryDir>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -179,11 +182,19 @@ void TestVideoTimeLine::importFromTheMainWindow()
     QGraphicsView* view = w.GetVideoTimeLineView();
     QVERIFY(view);
     QVERIFY(view->isHidden());
-    // A path that does not exist is only recorded: nothing opens it.
-    ModalSeam::PushAnswer(QString("/nowhere/$(touch x); dive.mp4"));
+    // A video whose name holds shell words is only recorded: nothing runs it.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("$(touch x); dive.mp4"));
+    {
+        QFile video(path);
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write(QByteArray("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24));
+    }
+    ModalSeam::PushAnswer(path);
     w.FindAction("Import Video")->trigger();
     QCOMPARE(videos->GetVideoSequenceCount(), 1);
-    QCOMPARE(videos->GetVideoSequence(0)->GetPath(), QString("/nowhere/$(touch x); dive.mp4"));
+    QCOMPARE(videos->GetVideoSequence(0)->GetPath(), path);
     QVERIFY(!QFile::exists("x"));
     QCOMPARE(w.GetVideoTimeLine()->items().size(), 1);
     QCOMPARE(w.statusBar()->currentMessage(), QString("Video sequence added: $(touch x); dive.mp4"));
@@ -194,7 +205,7 @@ void TestVideoTimeLine::importFromTheMainWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QGraphicsItem* bar = w.GetVideoTimeLine()->items().first();
-    QCOMPARE(bar->toolTip(), QString("/nowhere/$(touch x); dive.mp4"));
+    QCOMPARE(bar->toolTip(), path);
     const QPoint press = view->mapFromScene(bar->mapToScene(QPointF(10, 5)));
     QVERIFY(view->viewport()->rect().contains(press));
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, press);
@@ -202,12 +213,13 @@ void TestVideoTimeLine::importFromTheMainWindow()
     QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, press + QPoint(150, 8));
     QCOMPARE(bar->pos(), QPointF(150, 0));
-    // A new data set brings a new, empty collection; the bars stay.
+    // A new data set brings a new, empty collection, and the old videos'
+    // bars go with the old one.
     w.SetDataSet(TestSupport::MakeDataSet({"b"}, {{3}}));
     QCOMPARE(w.GetVideoCollection()->GetVideoSequenceCount(), 0);
     QCOMPARE(w.GetVideoTimeLine()->GetVideoSequenceCollection(), w.GetVideoCollection());
-    QVERIFY(w.GetVideoTimeLine()->items().contains(bar));
-    QCOMPARE(bar->pos(), QPointF(150, 0));
+    QVERIFY(w.GetVideoTimeLine()->items().isEmpty());
+    QVERIFY(view->isHidden());
 }
 
 #include "tst_videotimeline.moc"
