@@ -1,11 +1,11 @@
 #include "slippymappathvisualisationwidget.h"
 
+#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/drtrackparameterform.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "qglslippymapwidget.h"
 #include "slippymap.h"
 #include "slippymappathvis.h"
-#include "DataHandler/trackpath.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -55,6 +55,14 @@ SlippyMapPathVisualisationWidget::SlippyMapPathVisualisationWidget(CutCollection
     box->addWidget(pathBox);
 
     setCentralWidget(central);
+    // Room for the form and the track on a small screen (1100 x 800).
+    resize(720, 700);
+}
+
+void SlippyMapPathVisualisationWidget::fitTrack()
+{
+    if (m_MapView->FitPaths())
+        m_Zoom->ShowValue(m_MapView->GetZoom());
 }
 
 SlippyMapPathVisualisationWidget::~SlippyMapPathVisualisationWidget()
@@ -99,7 +107,7 @@ void SlippyMapPathVisualisationWidget::computePath()
         return;
     m_Track = std::move(track);
     m_MapView->SetPath(m_Track.get());
-    m_MapView->update();
+    fitTrack();
 }
 
 void SlippyMapPathVisualisationWidget::resizeSlippyMap()
