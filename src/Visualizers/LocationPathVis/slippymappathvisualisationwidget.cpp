@@ -70,6 +70,8 @@ SlippyMapPathVisualisationWidget::~SlippyMapPathVisualisationWidget()
     // The view borrows the track: take it off before the track goes.
     if (m_MapView)
         m_MapView->SetPath(nullptr);
+    if (m_TiltedMap)
+        m_TiltedMap->SetPath(nullptr);
 }
 
 void SlippyMapPathVisualisationWidget::showTiltedMap()
@@ -82,11 +84,16 @@ void SlippyMapPathVisualisationWidget::showTiltedMap()
         m_TiltedMap->setWindowTitle(tr("Tilted Map"));
         m_TiltedMap->resize(600, 450);
     }
-    SlippyMap* source = m_MapView->GetMap();
-    SlippyMap* map = m_TiltedMap->GetMap();
-    map->SetZoom(source->GetZoom());
-    map->SetCentre(source->GetLatitude(), source->GetLongitude());
-    map->invalidate();
+    // Over a track the view fits it at its own size; without one it shows
+    // the tiles around this map's centre.
+    m_TiltedMap->SetPath(m_Track.get());
+    if (!m_TiltedMap->FitPath()) {
+        SlippyMap* source = m_MapView->GetMap();
+        SlippyMap* map = m_TiltedMap->GetMap();
+        map->SetZoom(source->GetZoom());
+        map->SetCentre(source->GetLatitude(), source->GetLongitude());
+        map->invalidate();
+    }
     m_TiltedMap->show();
     m_TiltedMap->raise();
 }
@@ -99,6 +106,8 @@ void SlippyMapPathVisualisationWidget::computePath()
         return;
 
     m_MapView->SetPath(nullptr);
+    if (m_TiltedMap)
+        m_TiltedMap->SetPath(nullptr);
     m_Track.reset();
 
     std::unique_ptr<TrackPath> track =
@@ -108,6 +117,10 @@ void SlippyMapPathVisualisationWidget::computePath()
     m_Track = std::move(track);
     m_MapView->SetPath(m_Track.get());
     fitTrack();
+    if (m_TiltedMap) {
+        m_TiltedMap->SetPath(m_Track.get());
+        m_TiltedMap->FitPath();
+    }
 }
 
 void SlippyMapPathVisualisationWidget::resizeSlippyMap()
