@@ -151,6 +151,8 @@ void TestDRViewsGL::pathFerretFitsAndReplaysTheTrack()
     if (!view->HasGL())
         QSKIP("No compatibility-profile OpenGL context on this display");
     QImage picture = view->grabFramebuffer();
+    if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+        window.grab().save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/path-ferret.png");
     const int h = picture.height();
     const int w = picture.width();
     QVERIFY(DRGLCount(picture, DRGLMiddle(picture), DRGLRed) > h / 2);
