@@ -4,12 +4,12 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/Pathferret/deadreckoningglwidget.h"
 #include "Visualizers/Pathferret/deadreckoningstrip.h"
 #include "Visualizers/Pathferret/deadreckoningwindow.h"
+#include "Visualizers/Pathferret/exportpathdialog.h"
 #include "Visualizers/RotationVis/rotationcube.h"
 #include "Visualizers/SpaceTimeCube/spacetimecubegeometry.h"
 #include "Visualizers/SpaceTimeCube/spacetimecubewidget.h"
@@ -182,6 +182,13 @@ void TestDRViews::fitKeepsProportions()
     QCOMPARE(strip.GetScale(), 10.0);
     QVERIFY(std::abs(strip.GetFittedPoint(2).x() - 100.0) < 1e-4);
     QVERIFY(std::abs(strip.GetFittedPoint(2).y() - 100.0) < 1e-4);
+    // Centred: the 100 x 100 track leaves 50 pixels on either side.
+    QCOMPARE(strip.GetCentringOffset(200, 100), QPointF(50, 0));
+    // Straight north: no x extent, the line stands in the middle.
+    auto north = DRViewsTrack({0, 0}, {10, 10});
+    QVERIFY(strip.Build(north.get(), 0, 1));
+    strip.Fit(200, 100);
+    QCOMPARE(strip.GetCentringOffset(200, 100), QPointF(100, 0));
 }
 
 void TestDRViews::decimationKeepsTheShapeWithinAPixel()

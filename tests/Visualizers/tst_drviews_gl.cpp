@@ -3,10 +3,10 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "GUI/mainwindow.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
-#include "DataHandler/trackpath.h"
 #include "Visualizers/Pathferret/deadreckoningglwidget.h"
 #include "Visualizers/Pathferret/deadreckoningwindow.h"
 #include "Visualizers/RotationVis/rotationvisgl.h"
@@ -51,6 +51,12 @@ int DRGLCount(const QImage& image, const QRect& area, const std::function<bool(Q
 bool DRGLRed(QRgb p)
 {
     return qRed(p) > 150 && qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 40;
+}
+
+// The few columns about the middle of a picture.
+QRect DRGLMiddle(const QImage& image)
+{
+    return QRect(image.width() / 2 - 3, 0, 7, image.height());
 }
 
 bool DRGLDark(QRgb p)
@@ -134,7 +140,8 @@ void TestDRViewsGL::init()
 
 void TestDRViewsGL::pathFerretFitsAndReplaysTheTrack()
 {
-    // Straight north: no x extent, drawn along the left edge over the height.
+    // Straight north: no x extent, drawn up the middle over the height less
+    // the margins.
     auto data = DRGLData(std::vector<double>(400, 0.0), std::vector<double>(400, 1.0));
     DeadReckoningWindow window(nullptr, data.get(), 0, 1);
     QCOMPARE(window.windowTitle(), QString("Path Ferret"));
@@ -144,9 +151,15 @@ void TestDRViewsGL::pathFerretFitsAndReplaysTheTrack()
     if (!view->HasGL())
         QSKIP("No compatibility-profile OpenGL context on this display");
     QImage picture = view->grabFramebuffer();
+    if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+        window.grab().save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/path-ferret.png");
     const int h = picture.height();
-    QVERIFY(DRGLCount(picture, QRect(0, 0, 3, h), DRGLRed) > h / 2);
-    QCOMPARE(DRGLCount(picture, QRect(10, 0, picture.width(), h), DRGLRed), 0);
+    const int w = picture.width();
+    QVERIFY(DRGLCount(picture, DRGLMiddle(picture), DRGLRed) > h / 2);
+    QCOMPARE(DRGLCount(picture, QRect(0, 0, w / 2 - 4, h), DRGLRed), 0);
+    QCOMPARE(DRGLCount(picture, QRect(w / 2 + 4, 0, w, h), DRGLRed), 0);
+    const int m = DeadReckoningGLWidget::kMargin - 2;
+    QCOMPARE(DRGLCount(picture, QRect(0, 0, w, m), DRGLRed) + DRGLCount(picture, QRect(0, h - m, w, m), DRGLRed), 0);
     const int full = view->GetDrawnPointCount();
     QVERIFY(full >= 2 && full <= h + 2);
 
@@ -154,19 +167,19 @@ void TestDRViewsGL::pathFerretFitsAndReplaysTheTrack()
     window.resize(500, 250);
     QTRY_VERIFY(view->grabFramebuffer().height() < h);
     picture = view->grabFramebuffer();
-    QVERIFY(DRGLCount(picture, QRect(0, 0, 3, picture.height()), DRGLRed) > picture.height() / 2);
+    QVERIFY(DRGLCount(picture, DRGLMiddle(picture), DRGLRed) > picture.height() / 2);
 
     // Replay: paused at row 100 the line reaches a quarter of the height.
     window.GetPlayBack()->Play(100, 400);
     window.GetPlayBack()->Pause();
     picture = view->grabFramebuffer();
-    const int redRows = DRGLCount(picture, QRect(0, 0, 3, picture.height()), DRGLRed);
+    const int redRows = DRGLCount(picture, DRGLMiddle(picture), DRGLRed);
     QVERIFY2(redRows < picture.height() / 2, qPrintable(QString::number(redRows)));
     QVERIFY(redRows > 0);
     // Stop shows the whole track again.
     window.GetButton("Stop")->click();
     picture = view->grabFramebuffer();
-    QVERIFY(DRGLCount(picture, QRect(0, 0, 3, picture.height()), DRGLRed) > picture.height() / 2);
+    QVERIFY(DRGLCount(picture, DRGLMiddle(picture), DRGLRed) > picture.height() / 2);
     // Play runs the cursor over the range.
     window.GetButton("Play")->click();
     QVERIFY(window.GetPlayBack()->IsPlaying());

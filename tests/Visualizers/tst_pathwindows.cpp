@@ -2,14 +2,14 @@
 #include "Common/modalseam.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/LocationPathVis/latlongparamsdialog.h"
+#include "DataHandler/trackpath.h"
 #include "GUI/mainwindow.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
+#include "Visualizers/LocationPathVis/latlongparamsdialog.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
 #include "Visualizers/LocationPathVis/slippymappathvisualisationwidget.h"
-#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackpathviswidget.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 #include "Visualizers/Pathferret/deadreckoningparamsdialog.h"
@@ -52,6 +52,28 @@ TileServerConfig Offline()
     return config;
 }
 
+// Every position of the track lies inside the map view, and the slider
+// shows the map's zoom.
+void CheckWholeTrackShown(SlippyMapPathVis* view, const TrackPath* track, ZoomWidget* zoom)
+{
+    int inside = 0;
+    for (const LatLongPoint* p : *track->GetPoints()) {
+        if (!std::isfinite(p->latitude))
+            continue;
+        const QPointF at = view->GetMap()->pixelFromLatLong(p->latitude, p->longitude);
+        QVERIFY2(QRectF(0, 0, view->width(), view->height()).contains(at),
+                 qPrintable(QStringLiteral("(%1, %2) in %3 x %4 at zoom %5")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(view->width())
+                                .arg(view->height())
+                                .arg(view->GetZoom())));
+        ++inside;
+    }
+    QVERIFY(inside > 0);
+    QCOMPARE(zoom->GetSlider()->value(), qBound(zoom->GetSlider()->minimum(), view->GetZoom(), 30));
+}
+
 } // namespace
 
 class TestPathWindows : public QObject
@@ -68,6 +90,7 @@ private slots:
     void noLabelsStillShowsTheTrack();
     void menuEntriesOpenTheWindows();
     void windowShowsTilesAndTrack();
+    void windowsOpenWithTheWholeTrack();
 };
 
 void TestPathWindows::cleanup()
@@ -110,7 +133,9 @@ void TestPathWindows::deadReckonedTrackWithTimeLabels()
     if (labels > 0)
         QVERIFY(track->GetPoints()->last()->latitude > 10.0); // heading 180 moves north
     QCOMPARE(window.GetMapView()->GetPath(0), track);
-    QCOMPARE(window.GetMapView()->GetMap()->GetLatitude(), 10.0);
+    // The map stands over the middle of the track, from the start northwards.
+    const double centre = window.GetMapView()->GetMap()->GetLatitude();
+    QVERIFY(centre >= 10.0 - 1e-9 && centre <= track->GetPoints()->last()->latitude + 1e-9);
     if (labels == 0) {
         QCOMPARE(track->GetTimeLabels(), nullptr);
     } else {
@@ -350,6 +375,37 @@ void TestPathWindows::windowShowsTilesAndTrack()
     for (int dy = -1; dy <= 1; ++dy)
         dark = dark || qGray(image.pixel(middle + QPoint(0, dy))) < 60;
     QVERIFY2(dark, "the track is drawn");
+}
+
+// Both windows open at a size that fits a small screen, with the whole
+// track in the middle of the map at the closest zoom that holds it.
+void TestPathWindows::windowsOpenWithTheWholeTrack()
+{
+    TileServerConfig::SetProcessOverride(Offline());
+    auto data = Walk(3000); // about 3.4 km to the north-east
+    LabelCollection labels;
+    TrackPathVisWidget recorded(&labels, data.get(), 2, 3);
+    recorded.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&recorded));
+    QVERIFY(recorded.width() <= 1100 && recorded.height() <= 760);
+    QVERIFY(recorded.GetMapView()->width() >= 500 && recorded.GetMapView()->height() >= 350);
+    CheckWholeTrackShown(recorded.GetMapView(), recorded.GetTrack(), recorded.GetZoomWidget());
+    QVERIFY(recorded.GetMapView()->GetZoom() > 5);
+    // A zoom closer and the track would not fit; the user's zoom still works.
+    recorded.GetZoomWidget()->incrementZoom();
+    QTRY_VERIFY(recorded.GetZoomWidget()->GetSlider()->value() == recorded.GetMapView()->GetZoom());
+
+    SlippyMapPathVisualisationWidget reckoned(nullptr, data.get(), 0, 1);
+    reckoned.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reckoned));
+    QVERIFY(reckoned.width() <= 1100 && reckoned.height() <= 760);
+    QVERIFY(reckoned.GetMapView()->height() >= 350);
+    reckoned.GetSpeedCoefficientField()->setValue(1.0);
+    reckoned.GetStartLatitudeField()->setText("10");
+    reckoned.GetStartLongitudeField()->setText("20.5");
+    QTest::mouseClick(reckoned.GetComputeButton(), Qt::LeftButton);
+    QVERIFY(reckoned.GetTrack());
+    CheckWholeTrackShown(reckoned.GetMapView(), reckoned.GetTrack(), reckoned.GetZoomWidget());
 }
 
 KELVORA_TEST_MAIN(TestPathWindows)

@@ -1,12 +1,16 @@
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/qglslippymapwidget.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
 #include "Visualizers/LocationPathVis/slippymappathvisualisationwidget.h"
+#include "Visualizers/LocationPathVis/tileserverconfig.h"
 #include "localtileserver.h"
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -37,6 +41,7 @@ class TestQGLSlippyMapGL : public QObject
 private slots:
     void paintsTheTilesOfTheServer();
     void geoMapOpensItAtItsCentre();
+    void tiltedMapShowsTheTrack();
 };
 
 void TestQGLSlippyMapGL::paintsTheTilesOfTheServer()
@@ -79,28 +84,31 @@ void TestQGLSlippyMapGL::paintsTheTilesOfTheServer()
     QCOMPARE(view.GetTexturePicture().pixel(10, 150), west);
     QCOMPARE(view.GetTexturePicture().pixel(200, 10), north);
 
-    // On screen the quad is turned 80 degrees: its 8 units of width shrink
-    // to 8 cos 80 (about 56 of 400 pixels) around the centre column, and its
-    // 4 units of height fill rows 30..150 (the map's top at the top). The
-    // middle of the map is at row 90 of the centre column, the western tile
-    // at column 177 (texture s = 0.1), the northern tile at row 34.
+    // On screen the quad is tipped back 35 degrees: its far (northern) edge
+    // near row 73 spans columns 74..326, its near edge near row 271 columns
+    // 3..397; its middle, the map's centre, falls on the view's middle.
+    // Column 80 of the middle row shows texture column 44 (the western
+    // tile), row 76 of the middle column texture row 8 (the northern tile).
     QImage frame;
-    QTRY_VERIFY((frame = view.grabFramebuffer(), GLMapSameColour(frame.pixel(200, 90), centre)));
-    QVERIFY2(GLMapSameColour(frame.pixel(177, 90), west), qPrintable(GLMapColourText(frame.pixel(177, 90))));
-    QVERIFY2(GLMapSameColour(frame.pixel(200, 34), north), qPrintable(GLMapColourText(frame.pixel(200, 34))));
-    // Outside the quad and the guides the picture is the clear colour.
-    QVERIFY2(GLMapSameColour(frame.pixel(20, 20), qRgb(0, 0, 0)), qPrintable(GLMapColourText(frame.pixel(20, 20))));
-    QVERIFY2(GLMapSameColour(frame.pixel(350, 250), qRgb(0, 0, 0)), qPrintable(GLMapColourText(frame.pixel(350, 250))));
-    // The white triangle lies below the quad (y -2 .. -0.5: rows 165..210).
-    QVERIFY2(GLMapSameColour(frame.pixel(200, 190), qRgb(255, 255, 255)),
-             qPrintable(GLMapColourText(frame.pixel(200, 190))));
+    QTRY_VERIFY((frame = view.grabFramebuffer(), GLMapSameColour(frame.pixel(200, 150), centre)));
+    QVERIFY2(GLMapSameColour(frame.pixel(80, 150), west), qPrintable(GLMapColourText(frame.pixel(80, 150))));
+    QVERIFY2(GLMapSameColour(frame.pixel(200, 76), north), qPrintable(GLMapColourText(frame.pixel(200, 76))));
+    // Above the far edge and beside it the picture is the clear colour.
+    QVERIFY2(GLMapSameColour(frame.pixel(200, 40), qRgb(0, 0, 0)), qPrintable(GLMapColourText(frame.pixel(200, 40))));
+    QVERIFY2(GLMapSameColour(frame.pixel(40, 80), qRgb(0, 0, 0)), qPrintable(GLMapColourText(frame.pixel(40, 80))));
+    // The map fills about half the view.
+    int lit = 0;
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4)
+            lit += GLMapSameColour(frame.pixel(x, y), qRgb(0, 0, 0)) ? 0 : 1;
+    QVERIFY2(lit * 16 * 5 > frame.width() * frame.height() * 2, qPrintable(QString::number(lit)));
 
     // A tile that arrives later is painted without another resize: panning
     // by a whole tile brings a new column in.
     const int before = server.paths.size();
     map->panBy(QPoint(256, 0));
     QVERIFY(QTest::qWaitFor([&] { return server.paths.size() > before && !map->IsFetching(); }, 10000));
-    QTRY_VERIFY((frame = view.grabFramebuffer(), GLMapSameColour(frame.pixel(200, 90), west)));
+    QTRY_VERIFY((frame = view.grabFramebuffer(), GLMapSameColour(frame.pixel(200, 150), west)));
 }
 
 void TestQGLSlippyMapGL::geoMapOpensItAtItsCentre()
@@ -135,6 +143,56 @@ void TestQGLSlippyMapGL::geoMapOpensItAtItsCentre()
     QVERIFY(tilted);
     delete geoMap;
     QVERIFY(!tilted);
+}
+
+// After "Compute" the tilted view carries the track: fitted whole into its
+// own area, drawn over the tiles and seen on screen.
+void TestQGLSlippyMapGL::tiltedMapShowsTheTrack()
+{
+    TileServerConfig config = TileServerConfig::Defaults();
+    config.baseUrl.clear();
+    config.diskCache = false;
+    TileServerConfig::SetProcessOverride(config);
+    std::vector<double> heading(600, 45.0), speed(600, 2.0);
+    std::unique_ptr<DataSet> data(TestSupport::MakeColumnDataSet({"heading", "speed"}, {heading, speed}));
+    SlippyMapPathVisualisationWidget geoMap(nullptr, data.get(), 0, 1);
+    geoMap.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&geoMap));
+    geoMap.GetSpeedCoefficientField()->setValue(1.0);
+    geoMap.GetStartLatitudeField()->setText("51.62");
+    geoMap.GetStartLongitudeField()->setText("-3.94");
+    QTest::mouseClick(geoMap.GetComputeButton(), Qt::LeftButton);
+    QVERIFY(geoMap.GetTrack());
+    geoMap.GetTiltedMapButton()->click();
+    QGLSlippyMap* tilted = geoMap.GetTiltedMap();
+    QVERIFY(tilted);
+    QVERIFY(QTest::qWaitForWindowExposed(tilted));
+    QCOMPARE(tilted->GetPath(), geoMap.GetTrack());
+    SlippyMap* map = tilted->GetMap();
+    for (const LatLongPoint* p : *geoMap.GetTrack()->GetPoints()) {
+        const QPointF at = map->pixelFromLatLong(p->latitude, p->longitude);
+        QVERIFY2(QRectF(0, 0, tilted->width(), tilted->height()).contains(at),
+                 qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
+    }
+    if (!tilted->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 90 && qBlue(p) < 90; };
+    QTRY_VERIFY(!tilted->GetTexturePicture().isNull());
+    int inPicture = 0;
+    const QImage picture = tilted->GetTexturePicture();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            inPicture += red(picture.pixel(x, y)) ? 1 : 0;
+    QVERIFY2(inPicture > 100, qPrintable(QString::number(inPicture)));
+    const QImage frame = tilted->grabFramebuffer();
+    if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS"))
+        frame.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/tilted-map.png");
+    int onScreen = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            onScreen += red(frame.pixel(x, y)) ? 1 : 0;
+    QVERIFY2(onScreen > 50, qPrintable(QString::number(onScreen)));
+    TileServerConfig::ClearProcessOverride();
 }
 
 #include "tst_qglslippymap_gl.moc"

@@ -75,6 +75,9 @@ private slots:
     void creditNamesTheServer();
     void fitShowsEveryPositionAtTheClosestZoom_data();
     void fitShowsEveryPositionAtTheClosestZoom();
+    void fitTileBounds_data();
+    void fitTileBounds();
+    void tileBoundsSkipNonPositions();
     void clipSegment_data();
     void clipSegment();
 };
@@ -387,6 +390,48 @@ void TestSlippyMapPathVis::creditNamesTheServer()
         for (int x = 0; x < 400; ++x)
             dark += qGray(image.pixel(x, y)) < 100;
     QVERIFY(dark > 20);
+}
+
+void TestSlippyMapPathVis::fitTileBounds_data()
+{
+    // An extent in tiles of zoom 0 spans 256 * 2^zoom times as many pixels;
+    // a 400 x 300 area less a 20-pixel margin leaves 360 x 260.
+    QTest::addColumn<QRectF>("bounds");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("width decides: 2^(z-2) <= 360") << QRectF(0.5, 0.5, 1.0 / 1024, 0) << 10 << 0.0 << 180.0 / 1024;
+    QTest::newRow("height decides: 2^(z-1) <= 260")
+        << QRectF(0.5, 0.5 - 1.0 / 1024, 1.0 / 4096, 1.0 / 512) << 9 << 0.0 << 360.0 / 8192;
+    QTest::newRow("exactly the room") << QRectF(0.25, 0.5, 360.0 / 262144, 0) << 10 << 0.0
+                                      << -90.0 + 360.0 * 180.0 / 262144;
+    QTest::newRow("one point: the closest zoom") << QRectF(0.75, 0.5, 0, 0) << 19 << 0.0 << 90.0;
+    QTest::newRow("the whole world: zoom 0") << QRectF(0, 0, 1, 1) << 0 << 0.0 << 0.0;
+}
+
+void TestSlippyMapPathVis::fitTileBounds()
+{
+    QFETCH(QRectF, bounds);
+    QFETCH(int, zoom);
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    const TrackProjection::MapFit fit = TrackProjection::FitTileBounds(bounds, QSizeF(400, 300), 20.0, 19);
+    QCOMPARE(fit.zoom, zoom);
+    QVERIFY2(std::fabs(fit.latitude - latitude) < 1e-9, qPrintable(QString::number(fit.latitude, 'g', 17)));
+    QVERIFY2(std::fabs(fit.longitude - longitude) < 1e-9, qPrintable(QString::number(fit.longitude, 'g', 17)));
+}
+
+void TestSlippyMapPathVis::tileBoundsSkipNonPositions()
+{
+    QList<LatLongPoint*> points;
+    QRectF bounds(1, 2, 3, 4);
+    QVERIFY(!TrackProjection::TileBounds(points, &bounds));
+    QCOMPARE(bounds, QRectF(1, 2, 3, 4));
+    LatLongPoint a{0.0, 90.0}, b{qQNaN(), 0.0}, c{0.0, 0.0}, d{91.0, -170.0};
+    points << &a << &b << &c << &d;
+    QVERIFY(TrackProjection::TileBounds(points, &bounds));
+    QVERIFY(std::fabs(bounds.left() - 0.5) < 1e-12 && std::fabs(bounds.right() - 0.75) < 1e-12);
+    QVERIFY(std::fabs(bounds.top() - 0.5) < 1e-12 && std::fabs(bounds.bottom() - 0.5) < 1e-12);
 }
 
 void TestSlippyMapPathVis::clipSegment_data()

@@ -1,10 +1,13 @@
 #include "qglslippymapwidget.h"
 
+#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
+#include "Visualizers/LocationPathVis/trackprojection.h"
 
 #include <QDebug>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 
 QGLSlippyMap::QGLSlippyMap(QWidget* parent)
@@ -21,6 +24,26 @@ QGLSlippyMap::~QGLSlippyMap()
         m_GL->glDeleteTextures(1, &m_Texture);
         doneCurrent();
     }
+}
+
+void QGLSlippyMap::SetPath(const TrackPath* path)
+{
+    m_Path = path;
+    update();
+}
+
+bool QGLSlippyMap::FitPath()
+{
+    QRectF bounds;
+    if (!m_Path || !m_Path->GetPoints() || !TrackProjection::TileBounds(*m_Path->GetPoints(), &bounds))
+        return false;
+    const TrackProjection::MapFit fit = TrackProjection::FitTileBounds(bounds, size(), 20.0, 19);
+    m_Map->SetSize(width(), height());
+    m_Map->SetZoom(fit.zoom);
+    m_Map->SetCentre(fit.latitude, fit.longitude);
+    m_Map->invalidate();
+    update();
+    return true;
 }
 
 void QGLSlippyMap::initializeGL()
@@ -47,6 +70,12 @@ void QGLSlippyMap::UploadTexture()
     {
         QPainter painter(&tiles);
         m_Map->drawTiles(&painter, tiles.rect());
+        if (m_Path && m_Path->GetPoints()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(m_Path->GetColor(), 3));
+            painter.drawPath(TrackProjection::TrackPolyline(*m_Map, *m_Path->GetPoints(), tiles.size()));
+        }
     }
     const QImage picture = tiles.toImage().convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) {
@@ -77,48 +106,33 @@ void QGLSlippyMap::paintGL()
     m_GL->glDisable(GL_LIGHTING);
     m_GL->glDisable(GL_BLEND);
 
+    // A quad of the picture's proportions, half-height 1, seen from 2.6
+    // units away through a frustum of half-height 0.5 at distance 1: tipped
+    // back by 35 degrees its near edge (2.03 away) still fits inside the view.
+    const double aspect = height() > 0 ? double(width()) / double(height()) : 1.0;
     m_GL->glMatrixMode(GL_PROJECTION);
     m_GL->glLoadIdentity();
-    m_GL->glOrtho(-5.0, 5.0, -5.0, 5.0, -5.0, 5.0);
+    m_GL->glFrustum(-0.5 * aspect, 0.5 * aspect, -0.5, 0.5, 1.0, 20.0);
     m_GL->glMatrixMode(GL_MODELVIEW);
     m_GL->glLoadIdentity();
-    m_GL->glRotatef(80.0f, 0.0f, 1.0f, 0.0f);
+    m_GL->glTranslatef(0.0f, 0.0f, -2.6f);
+    m_GL->glRotatef(-kTiltDegrees, 1.0f, 0.0f, 0.0f);
 
     UploadTexture();
+    const float halfWidth = float(aspect);
     m_GL->glEnable(GL_TEXTURE_2D);
     m_GL->glBindTexture(GL_TEXTURE_2D, m_Texture);
     m_GL->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     m_GL->glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     m_GL->glBegin(GL_QUADS);
     m_GL->glTexCoord2f(0.0f, 0.0f);
-    m_GL->glVertex3f(-4.0f, 0.0f, 0.0f);
+    m_GL->glVertex3f(-halfWidth, -1.0f, 0.0f);
     m_GL->glTexCoord2f(1.0f, 0.0f);
-    m_GL->glVertex3f(4.0f, 0.0f, 0.0f);
+    m_GL->glVertex3f(halfWidth, -1.0f, 0.0f);
     m_GL->glTexCoord2f(1.0f, 1.0f);
-    m_GL->glVertex3f(4.0f, 4.0f, 0.0f);
+    m_GL->glVertex3f(halfWidth, 1.0f, 0.0f);
     m_GL->glTexCoord2f(0.0f, 1.0f);
-    m_GL->glVertex3f(-4.0f, 4.0f, 0.0f);
+    m_GL->glVertex3f(-halfWidth, 1.0f, 0.0f);
     m_GL->glEnd();
     m_GL->glDisable(GL_TEXTURE_2D);
-
-    // Guide lines along the axes: x red, y green, z blue.
-    m_GL->glBegin(GL_LINES);
-    m_GL->glColor3f(1.0f, 0.0f, 0.0f);
-    m_GL->glVertex3f(-4.5f, 0.0f, 0.0f);
-    m_GL->glVertex3f(4.5f, 0.0f, 0.0f);
-    m_GL->glColor3f(0.0f, 1.0f, 0.0f);
-    m_GL->glVertex3f(0.0f, -4.5f, 0.0f);
-    m_GL->glVertex3f(0.0f, 0.0f, 0.0f);
-    m_GL->glColor3f(0.0f, 0.0f, 1.0f);
-    m_GL->glVertex3f(0.0f, 0.0f, -4.5f);
-    m_GL->glVertex3f(0.0f, 0.0f, 4.5f);
-    m_GL->glEnd();
-
-    // The white triangle below the quad, pointing up at it.
-    m_GL->glColor3f(1.0f, 1.0f, 1.0f);
-    m_GL->glBegin(GL_TRIANGLES);
-    m_GL->glVertex3f(-1.0f, -2.0f, 0.0f);
-    m_GL->glVertex3f(1.0f, -2.0f, 0.0f);
-    m_GL->glVertex3f(0.0f, -0.5f, 0.0f);
-    m_GL->glEnd();
 }

@@ -71,47 +71,27 @@ void SlippyMapPathVis::AddPath(int id, TrackPath* path)
 
 bool SlippyMapPathVis::FitPaths()
 {
-    // The extent in tiles of zoom 0 (Web Mercator: y grows southwards).
-    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    QRectF bounds;
     bool any = false;
     for (int id : qAsConst(m_Visible)) {
         const TrackPath* path = m_Paths.value(id, nullptr);
-        if (!path || !path->GetPoints())
+        QRectF one;
+        if (!path || !path->GetPoints() || !TrackProjection::TileBounds(*path->GetPoints(), &one))
             continue;
-        for (const LatLongPoint* point : *path->GetPoints()) {
-            if (!TrackProjection::IsPosition(point))
-                continue;
-            const QPointF t = SlippyMap::tileFromLatLong(point->latitude, point->longitude, 0);
-            if (!any) {
-                minX = maxX = t.x();
-                minY = maxY = t.y();
-                any = true;
-                continue;
-            }
-            minX = std::min(minX, t.x());
-            maxX = std::max(maxX, t.x());
-            minY = std::min(minY, t.y());
-            maxY = std::max(maxY, t.y());
-        }
+        // Not QRectF::united: it drops a one-point track's empty rectangle.
+        if (any)
+            one = QRectF(QPointF(std::min(bounds.left(), one.left()), std::min(bounds.top(), one.top())),
+                         QPointF(std::max(bounds.right(), one.right()), std::max(bounds.bottom(), one.bottom())));
+        bounds = one;
+        any = true;
     }
     if (!any)
         return false;
-    const double margin = 20.0;
-    const double roomX = std::max(1.0, width() - 2.0 * margin);
-    const double roomY = std::max(1.0, height() - 2.0 * margin);
-    int zoom = 0;
-    while (zoom < kFitMaxZoom) {
-        const double scale = 256.0 * std::ldexp(1.0, zoom + 1);
-        if ((maxX - minX) * scale > roomX || (maxY - minY) * scale > roomY)
-            break;
-        ++zoom;
-    }
-    double latitude = 0.0, longitude = 0.0;
-    SlippyMap::latLongFromTile((minX + maxX) / 2.0, (minY + maxY) / 2.0, 0, latitude, longitude);
+    const TrackProjection::MapFit fit = TrackProjection::FitTileBounds(bounds, size(), 20.0, kFitMaxZoom);
     // A widget not shown yet has had no resize event.
     m_Map->SetSize(width(), height());
-    m_Map->SetZoom(zoom);
-    m_Map->SetCentre(latitude, longitude);
+    m_Map->SetZoom(fit.zoom);
+    m_Map->SetCentre(fit.latitude, fit.longitude);
     m_Map->invalidate();
     update();
     return true;

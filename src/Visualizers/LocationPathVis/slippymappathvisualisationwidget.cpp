@@ -1,11 +1,11 @@
 #include "slippymappathvisualisationwidget.h"
 
+#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/drtrackparameterform.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "qglslippymapwidget.h"
 #include "slippymap.h"
 #include "slippymappathvis.h"
-#include "DataHandler/trackpath.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -55,6 +55,14 @@ SlippyMapPathVisualisationWidget::SlippyMapPathVisualisationWidget(CutCollection
     box->addWidget(pathBox);
 
     setCentralWidget(central);
+    // Room for the form and the track on a small screen (1100 x 800).
+    resize(720, 700);
+}
+
+void SlippyMapPathVisualisationWidget::fitTrack()
+{
+    if (m_MapView->FitPaths())
+        m_Zoom->ShowValue(m_MapView->GetZoom());
 }
 
 SlippyMapPathVisualisationWidget::~SlippyMapPathVisualisationWidget()
@@ -62,6 +70,8 @@ SlippyMapPathVisualisationWidget::~SlippyMapPathVisualisationWidget()
     // The view borrows the track: take it off before the track goes.
     if (m_MapView)
         m_MapView->SetPath(nullptr);
+    if (m_TiltedMap)
+        m_TiltedMap->SetPath(nullptr);
 }
 
 void SlippyMapPathVisualisationWidget::showTiltedMap()
@@ -74,11 +84,16 @@ void SlippyMapPathVisualisationWidget::showTiltedMap()
         m_TiltedMap->setWindowTitle(tr("Tilted Map"));
         m_TiltedMap->resize(600, 450);
     }
-    SlippyMap* source = m_MapView->GetMap();
-    SlippyMap* map = m_TiltedMap->GetMap();
-    map->SetZoom(source->GetZoom());
-    map->SetCentre(source->GetLatitude(), source->GetLongitude());
-    map->invalidate();
+    // Over a track the view fits it at its own size; without one it shows
+    // the tiles around this map's centre.
+    m_TiltedMap->SetPath(m_Track.get());
+    if (!m_TiltedMap->FitPath()) {
+        SlippyMap* source = m_MapView->GetMap();
+        SlippyMap* map = m_TiltedMap->GetMap();
+        map->SetZoom(source->GetZoom());
+        map->SetCentre(source->GetLatitude(), source->GetLongitude());
+        map->invalidate();
+    }
     m_TiltedMap->show();
     m_TiltedMap->raise();
 }
@@ -91,6 +106,8 @@ void SlippyMapPathVisualisationWidget::computePath()
         return;
 
     m_MapView->SetPath(nullptr);
+    if (m_TiltedMap)
+        m_TiltedMap->SetPath(nullptr);
     m_Track.reset();
 
     std::unique_ptr<TrackPath> track =
@@ -99,7 +116,11 @@ void SlippyMapPathVisualisationWidget::computePath()
         return;
     m_Track = std::move(track);
     m_MapView->SetPath(m_Track.get());
-    m_MapView->update();
+    fitTrack();
+    if (m_TiltedMap) {
+        m_TiltedMap->SetPath(m_Track.get());
+        m_TiltedMap->FitPath();
+    }
 }
 
 void SlippyMapPathVisualisationWidget::resizeSlippyMap()

@@ -49,6 +49,9 @@ public:
 public slots:
     void computePath();
     void resizeSlippyMap();
+    // Zooms and centres the map on the whole track (see
+    // SlippyMapPathVis::FitPaths); each "Compute" does so.
+    void fitTrack();
     // Opens (or raises) the tilted GL view of the tiles around the map's
     // current centre and zoom.
     void showTiltedMap();

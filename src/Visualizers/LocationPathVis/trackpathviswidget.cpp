@@ -1,11 +1,11 @@
 #include "trackpathviswidget.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 #include "slippymappathvis.h"
-#include "DataHandler/trackpath.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -40,6 +40,8 @@ TrackPathVisWidget::TrackPathVisWidget(LabelCollection* labels, DataSet* dataSet
         m_Order.append(check);
         form->addRow(check);
     }
+    // Without labels the box would stand empty.
+    parameters->setVisible(count > 0);
     box->addWidget(parameters);
 
     auto* pathBox = new QGroupBox(tr("Path"), this);
@@ -60,6 +62,25 @@ TrackPathVisWidget::TrackPathVisWidget(LabelCollection* labels, DataSet* dataSet
     box->addWidget(pathBox);
 
     computePath();
+    // Room for the track on a small screen (1100 x 800).
+    resize(720, 640);
+}
+
+void TrackPathVisWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_Fitted)
+        return;
+    m_Fitted = true;
+    if (layout())
+        layout()->activate();
+    fitTrack();
+}
+
+void TrackPathVisWidget::fitTrack()
+{
+    if (m_MapView->FitPaths())
+        m_Zoom->ShowValue(m_MapView->GetZoom());
 }
 
 TrackPathVisWidget::~TrackPathVisWidget()

@@ -34,6 +34,12 @@ public slots:
     void computePath();
     void resizeSlippyMap();
     void checkBoxStateChanged();
+    // Zooms and centres the map on the whole track (see
+    // SlippyMapPathVis::FitPaths); the window does so when it first shows.
+    void fitTrack();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<TrackPath> m_Track;
@@ -45,6 +51,7 @@ private:
     QList<QCheckBox*> m_Order;
     int m_LatitudeAttr = -1;
     int m_LongitudeAttr = -1;
+    bool m_Fitted = false;
 };
 
 #endif // TRACKPATHVISWIDGET_H

@@ -3,6 +3,7 @@
 #include "Visualizers/Utilities/trackreducer.h"
 #include "slippymap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,6 +41,47 @@ bool TrackProjection::ClipSegment(const QPointF& a, const QPointF& b, const QRec
     *ca = from;
     *cb = to;
     return true;
+}
+
+bool TrackProjection::TileBounds(const QList<LatLongPoint*>& points, QRectF* bounds)
+{
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    bool any = false;
+    for (const LatLongPoint* point : points) {
+        if (!IsPosition(point))
+            continue;
+        const QPointF t = SlippyMap::tileFromLatLong(point->latitude, point->longitude, 0);
+        if (!any) {
+            minX = maxX = t.x();
+            minY = maxY = t.y();
+            any = true;
+            continue;
+        }
+        minX = std::min(minX, t.x());
+        maxX = std::max(maxX, t.x());
+        minY = std::min(minY, t.y());
+        maxY = std::max(maxY, t.y());
+    }
+    if (any && bounds)
+        *bounds = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+    return any;
+}
+
+TrackProjection::MapFit TrackProjection::FitTileBounds(const QRectF& bounds, const QSizeF& area, double margin,
+                                                       int maxZoom)
+{
+    const double roomX = std::max(1.0, area.width() - 2.0 * margin);
+    const double roomY = std::max(1.0, area.height() - 2.0 * margin);
+    MapFit fit;
+    while (fit.zoom < maxZoom) {
+        const double scale = 256.0 * std::ldexp(1.0, fit.zoom + 1);
+        if (bounds.width() * scale > roomX || bounds.height() * scale > roomY)
+            break;
+        ++fit.zoom;
+    }
+    const QPointF centre = bounds.center();
+    SlippyMap::latLongFromTile(centre.x(), centre.y(), 0, fit.latitude, fit.longitude);
+    return fit;
 }
 
 QPainterPath TrackProjection::TrackPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points,

@@ -41,6 +41,22 @@ QPainterPath TrackPolyline(const SlippyMap& map, const QList<LatLongPoint*>& poi
 QPainterPath MarkPolyline(const SlippyMap& map, const QList<LatLongPoint*>& points, int start, int end, int step,
                           const QSizeF& area);
 
+// Where a map must stand to show a set of positions whole: the closest zoom
+// at which their extent fits the area less `margin` pixels on every side
+// (at most maxZoom, zoom 0 when even that is too small) and the centre of
+// their extent.
+struct MapFit
+{
+    int zoom = 0;
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+// The extent of the positions among points in tiles of zoom 0 (Web
+// Mercator, y grows southwards); false without any position.
+bool TileBounds(const QList<LatLongPoint*>& points, QRectF* bounds);
+// The fit of an extent in tiles of zoom 0 (see TileBounds) to an area.
+MapFit FitTileBounds(const QRectF& bounds, const QSizeF& area, double margin, int maxZoom);
+
 // The part of segment a-b inside rect (TrackReducer::Clip: an end inside
 // stays as it was); false when none is.
 bool ClipSegment(const QPointF& a, const QPointF& b, const QRectF& rect, QPointF* ca, QPointF* cb);

@@ -104,7 +104,10 @@ void DeadReckoningGLWidget::BuildStrip(bool showProgress)
 
 void DeadReckoningGLWidget::Refit()
 {
-    m_Strip.Fit(width(), height());
+    const int roomW = qMax(1, width() - 2 * kMargin);
+    const int roomH = qMax(1, height() - 2 * kMargin);
+    m_Strip.Fit(roomW, roomH);
+    m_Offset = QPointF(kMargin, kMargin) + m_Strip.GetCentringOffset(roomW, roomH);
     update();
 }
 
@@ -139,6 +142,7 @@ void DeadReckoningGLWidget::paintGL()
     m_GL->glOrtho(0, width(), 0, height(), -5, 5);
     m_GL->glMatrixMode(GL_MODELVIEW);
     m_GL->glLoadIdentity();
+    m_GL->glTranslated(m_Offset.x(), m_Offset.y(), 0.0);
     // An opaque white ground; blending keeps the picture opaque, so the
     // widget composes as drawn.
     m_GL->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -11,7 +11,8 @@ class DataSet;
 class PlayBack;
 
 // The flat dead-reckoned track of a heading and a speed column, fitted into
-// the view (one unit per pixel, origin at the lower left) and drawn in red
+// the view less kMargin pixels on every side and centred there (one unit per
+// pixel, origin at the lower left) and drawn in red
 // from the range's first point; while a cursor plays or is paused, up to the
 // cursor's row. A segment dropped on the view ("signal_start_end") becomes
 // the range. The track is built once per data revision and refitted at
@@ -34,6 +35,11 @@ public:
     const DeadReckoningStrip& GetStrip() const { return m_Strip; }
     // The fitted points the last paint drew, for tests and benchmarks.
     int GetDrawnPointCount() const { return m_LastDrawn; }
+    // The room kept free around the track, in pixels.
+    static constexpr int kMargin = 12;
+    // Where a fitted point of the strip stands in the view: the fitted point
+    // moved by the margin and the centring offset (origin at the lower left).
+    QPointF ViewPoint(const QPointF& fitted) const { return fitted + m_Offset; }
 
 public slots:
     void generatePath();
@@ -62,6 +68,7 @@ private:
     quint64 m_BuiltRevision = 0;
     int m_LastDrawn = 0;
     std::vector<QPointF> m_Drawn;
+    QPointF m_Offset;
 };
 
 #endif // DEADRECKONINGGLWIDGET_H

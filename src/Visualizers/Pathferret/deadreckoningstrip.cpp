@@ -84,6 +84,11 @@ void DeadReckoningStrip::Fit(int width, int height)
     Decimate();
 }
 
+QPointF DeadReckoningStrip::GetCentringOffset(double width, double height) const
+{
+    return QPointF((width - m_Bounds.width() * m_Scale) / 2.0, (height - m_Bounds.height() * m_Scale) / 2.0);
+}
+
 QPointF DeadReckoningStrip::GetFittedPoint(int index) const
 {
     return QPointF((double(m_X[size_t(index)]) - m_Bounds.left()) * m_Scale,

@@ -47,6 +47,10 @@ public:
 
     void Fit(int width, int height);
     double GetScale() const { return m_Scale; }
+    // Where the fitted track's corner goes to stand in the middle of a
+    // width x height area (the one given to Fit()): half the room the
+    // fitted bounds leave in each direction.
+    QPointF GetCentringOffset(double width, double height) const;
     QPointF GetFittedPoint(int index) const;
     const std::vector<int>& GetDrawnIndices() const { return m_Drawn; }
     double GetMinStep() const { return m_MinStep; }

@@ -36,6 +36,12 @@ void ZoomWidget::SetSingleStep(int step)
     m_Slider->setSingleStep(step);
 }
 
+void ZoomWidget::ShowValue(int value)
+{
+    const QSignalBlocker quiet(m_Slider);
+    m_Slider->setValue(value);
+}
+
 int ZoomWidget::GetValue() const
 {
     return m_Slider->value();

@@ -19,6 +19,9 @@ public:
     void SetMinimum(int minimum);
     void SetSingleStep(int step);
     int GetValue() const;
+    // Moves the slider to value without reporting it: the view already
+    // stands there (a value outside the range shows the nearest end).
+    void ShowValue(int value);
 
     QSlider* GetSlider() const { return m_Slider; }
     QPushButton* GetZoomInButton() const { return m_ZoomIn; }
