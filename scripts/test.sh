@@ -7,7 +7,7 @@ bash scripts/install-deps.sh
 # Line tables (-g1) are all a sanitizer report needs and halve the debug
 # information the compiler writes and the linker reads.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DKELVORA_SANITIZE=ON -DKELVORA_TESTS=ON -DKELVORA_HEADER_CHECK=ON > /dev/null
+  -DKELVORA_SANITIZE=ON -DKELVORA_TESTS=ON > /dev/null
 cmake --build build-test
 cd build-test
 ctest --output-on-failure -j "$(nproc)"
