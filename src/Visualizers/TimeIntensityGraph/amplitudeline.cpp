@@ -99,27 +99,75 @@ void AmplitudeLine::PaintableColumns(QPainter& painter, double& xLo, double& xHi
     xHi = std::ceil(area.right()) + 1.0;
 }
 
+float AmplitudeLine::PointX(int row, int indexBase, bool truncate) const
+{
+    const float x = float(m_TimeAxis->GetStartPoint().x()) + m_TimeAxis->IndexToPixel(row - indexBase);
+    return truncate ? float(TimeAxis::SafeTruncate(x)) : x;
+}
+
+float AmplitudeLine::PointY(double value, bool truncate) const
+{
+    const float y = ValueY(value);
+    return truncate ? float(TimeAxis::SafeTruncate(y)) : y;
+}
+
 LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int last, int indexBase, double xLo,
                                             double xHi, const MinMaxPyramid* pyramid, bool truncate) const
 {
     LineGeometry geometry;
     if (!values || !m_TimeAxis || !m_VerticalAxis || last - first < 1 || !(xHi >= xLo))
         return geometry;
-    TimeAxis* axis = m_TimeAxis;
-    const float startX = float(axis->GetStartPoint().x());
-    auto xOf = [&](int row) {
-        const float x = startX + axis->IndexToPixel(row - indexBase);
-        return truncate ? float(TimeAxis::SafeTruncate(x)) : x;
+    const QVector<IndexRange> pieces = m_TimeAxis->MonotonePieces(first - indexBase, last - 1 - indexBase);
+    if (pieces.isEmpty())
+        return ComputeRunGeometry(values, first, last, indexBase, xLo, xHi, pyramid, truncate, RunOrder::Unordered);
+    auto pointOf = [&](int r) {
+        return QPointF(double(PointX(r, indexBase, truncate)), double(PointY(values[r], truncate)));
     };
-    auto yOf = [&](double value) {
-        const float y = ValueY(value);
-        return truncate ? float(TimeAxis::SafeTruncate(y)) : y;
-    };
+    for (int k = 0; k < pieces.size(); ++k) {
+        // Clamped, so that an axis answering beyond the rows asked for
+        // cannot make the line read outside them.
+        const int a = std::max(first, pieces[k].first + indexBase);
+        const int b = std::min(last, pieces[k].last + 1 + indexBase);
+        if (b <= a)
+            continue;
+        const RunOrder order =
+            PointX(b - 1, indexBase, truncate) < PointX(a, indexBase, truncate) ? RunOrder::Falling : RunOrder::Rising;
+        LineGeometry part = ComputeRunGeometry(values, a, b, indexBase, xLo, xHi, pyramid, truncate, order);
+        // The row before the run is drawn joined to the run's first row,
+        // wherever the mapping puts them (it may step back between them):
+        // the polyline through every row does so.
+        const int e = a - 1;
+        if (k > 0 && e >= first && IsDrawableValue(values[e]) && IsDrawableValue(values[a])) {
+            const QPointF pe = pointOf(e);
+            const QPointF pa = pointOf(a);
+            const bool endsAtE = !geometry.polylines.isEmpty() && geometry.polylines.last().last() == pe;
+            const bool startsAtA = !part.polylines.isEmpty() && part.polylines.first().first() == pa;
+            if (endsAtE && startsAtA)
+                geometry.polylines.last() += part.polylines.takeFirst();
+            else if (endsAtE)
+                geometry.polylines.last().append(pa);
+            else if (startsAtA)
+                part.polylines.first().prepend(pe);
+            else
+                geometry.polylines.append(QPolygonF(QVector<QPointF>{pe, pa}));
+        }
+        geometry.polylines += part.polylines;
+        geometry.bars += part.bars;
+    }
+    return geometry;
+}
 
-    const bool monotonic = axis->IsMonotonic();
+LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, int last, int indexBase, double xLo,
+                                               double xHi, const MinMaxPyramid* pyramid, bool truncate,
+                                               RunOrder order) const
+{
+    LineGeometry geometry;
+    auto xOf = [&](int row) { return PointX(row, indexBase, truncate); };
+    auto yOf = [&](double value) { return PointY(value, truncate); };
+
     int lo = first;
     int hi = last;
-    if (monotonic) {
+    if (order == RunOrder::Rising) {
         // First row at or right of the left column, one row before it so
         // that the line enters the area; likewise at the right.
         int a = first;
@@ -142,6 +190,28 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
                 b = mid;
         }
         hi = std::min(last, a + 1);
+    } else if (order == RunOrder::Falling) {
+        // The same from the right column to the left one.
+        int a = first;
+        int b = last;
+        while (a < b) {
+            const int mid = a + (b - a) / 2;
+            if (double(xOf(mid)) > xHi)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        lo = std::max(first, a - 1);
+        a = lo;
+        b = last;
+        while (a < b) {
+            const int mid = a + (b - a) / 2;
+            if (double(xOf(mid)) >= xLo)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        hi = std::min(last, a + 1);
     }
     const double columns = xHi - xLo;
     const long long rows = static_cast<long long>(hi) - lo;
@@ -152,13 +222,16 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
         return geometry;
     }
 
-    // Value where the line between rows a and b crosses x.
+    const bool falling = order == RunOrder::Falling;
+    // Value where the line between rows a and b crosses x. On a falling run
+    // the row before a column lies right of it.
     auto crossing = [&](int a, int b, double x, float& value) {
         if (a < first || b >= last || !IsDrawableValue(values[a]) || !IsDrawableValue(values[b]))
             return false;
         const double xa = double(xOf(a));
         const double xb = double(xOf(b));
-        const double t = xb > xa ? std::min(1.0, std::max(0.0, (x - xa) / (xb - xa))) : 1.0;
+        const bool spans = falling ? xb < xa : xb > xa;
+        const double t = spans ? std::min(1.0, std::max(0.0, (x - xa) / (xb - xa))) : 1.0;
         value = float(values[a] + (values[b] - values[a]) * t);
         return true;
     };
@@ -169,14 +242,16 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
                            : MinMaxPyramid::ScanMinMax(values, rowA, rowB, vLo, vHi);
         // The pieces of line that join this column's rows to the rows of the
         // neighbouring columns reach into the column up to its edges.
+        const double enter = falling ? double(column + 1) : double(column);
+        const double leave = falling ? double(column) : double(column + 1);
         float edge = 0.0f;
-        const bool hasLeft = crossing(rowA - 1, rowA, double(column), edge);
+        const bool hasLeft = crossing(rowA - 1, rowA, enter, edge);
         if (hasLeft) {
             vLo = any ? std::min(vLo, edge) : edge;
             vHi = any ? std::max(vHi, edge) : edge;
             any = true;
         }
-        if (crossing(rowB - 1, rowB, double(column + 1), edge)) {
+        if (crossing(rowB - 1, rowB, leave, edge)) {
             vLo = any ? std::min(vLo, edge) : edge;
             vHi = any ? std::max(vHi, edge) : edge;
             any = true;
@@ -195,9 +270,9 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
         geometry.bars.append(QLineF(x, y0, x, y1));
     };
 
-    if (monotonic) {
-        const long long firstColumn = std::max<long long>(static_cast<long long>(std::floor(xOf(lo))),
-                                                          static_cast<long long>(std::floor(xLo)));
+    if (order == RunOrder::Rising) {
+        const long long firstColumn =
+            std::max<long long>(static_cast<long long>(std::floor(xOf(lo))), static_cast<long long>(std::floor(xLo)));
         const long long lastColumn = std::min<long long>(static_cast<long long>(std::floor(xOf(hi - 1))),
                                                          static_cast<long long>(std::ceil(xHi)));
         int rowA = lo;
@@ -232,11 +307,33 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
         return geometry;
     }
 
+    auto columnOf = [&](int r) { return static_cast<long long>(std::floor(xOf(r))); };
+    if (falling) {
+        // The rows of one column follow each other: find the end of each
+        // column's rows by bisection.
+        for (int rowA = lo; rowA < hi;) {
+            const long long column = columnOf(rowA);
+            int a = rowA + 1;
+            int b = hi;
+            while (a < b) {
+                const int mid = a + (b - a) / 2;
+                if (columnOf(mid) == column)
+                    a = mid + 1;
+                else
+                    b = mid;
+            }
+            if (double(column) >= xLo && double(column) <= xHi)
+                addBar(column, rowA, a);
+            rowA = a;
+        }
+        return geometry;
+    }
+
     // Any other axis: walk the rows, one bar per run of rows in a column.
     long long column = 0;
     int runStart = -1;
     for (int r = lo; r < hi; ++r) {
-        const long long c = static_cast<long long>(std::floor(xOf(r)));
+        const long long c = columnOf(r);
         if (runStart >= 0 && c != column) {
             if (double(column) >= xLo && double(column) <= xHi)
                 addBar(column, runStart, r);

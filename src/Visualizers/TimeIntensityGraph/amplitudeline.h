@@ -101,6 +101,9 @@ public:
     // The geometry of values[first .. last), row r standing at
     // x = time start x + IndexToPixel(r - indexBase), limited to the pixel
     // columns xLo .. xHi. With truncate, every point is cut to whole pixels.
+    // The rows are taken in the runs the axis names (TimeAxis::MonotonePieces),
+    // each drawn from the column summary, and neighbouring runs are joined
+    // as the polyline through every row joins them.
     LineGeometry ComputeGeometry(const double* values, int first, int last, int indexBase, double xLo, double xHi,
                                  const MinMaxPyramid* pyramid, bool truncate = false) const;
 
@@ -121,6 +124,15 @@ protected:
     // as cheap.
     const MinMaxPyramid* ColumnSummary(int rowCount);
     float ValueY(double value) const;
+    // Where row (drawn at axis index row - indexBase) and a value stand.
+    float PointX(int row, int indexBase, bool truncate) const;
+    float PointY(double value, bool truncate) const;
+
+    // How the x of the rows of a run goes: never falling, never rising, or
+    // either way (walked row by row).
+    enum class RunOrder { Rising, Falling, Unordered };
+    LineGeometry ComputeRunGeometry(const double* values, int first, int last, int indexBase, double xLo, double xHi,
+                                    const MinMaxPyramid* pyramid, bool truncate, RunOrder order) const;
 
     int m_AttributeID;
     DataSet* m_DataSet = nullptr;

@@ -30,6 +30,30 @@ bool TimeAxis::IsMonotonic() const
     return true;
 }
 
+QVector<IndexRange> TimeAxis::MonotonePieces(int first, int last)
+{
+    if (first > last || !IsMonotonic())
+        return {};
+    return {{first, last}};
+}
+
+float TimeAxis::LinearSectionOffset(double a, double b, int count, int k)
+{
+    const float width = float(b - a);
+    const float divisor = count > 1 ? float(count - 1) : 1.0f;
+    return width * float(k) / divisor;
+}
+
+int TimeAxis::LinearSectionIndex(double a, double b, int count, float x)
+{
+    const float width = float(b - a);
+    if (width == 0.0f || !std::isfinite(width))
+        return 0;
+    const float divisor = count > 1 ? float(count - 1) : 1.0f;
+    const float offset = x - float(a);
+    return SafeTruncate(divisor * offset / width);
+}
+
 int TimeAxis::PixelToIndex(float x)
 {
     const float width = float(m_EndPoint.x() - m_StartPoint.x());
