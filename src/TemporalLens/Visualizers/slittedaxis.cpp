@@ -6,7 +6,9 @@ SlittedAxis::SlittedAxis() = default;
 
 float SlittedAxis::SlittedOffset(float width, int lastIndex, int index)
 {
-    const double half = double(lastIndex) / 2.0;
+    // A section without items (last index -1) is taken as one of a single
+    // step, as the linear mapping takes it; its half would have no root.
+    const double half = double(lastIndex < 0 ? 1 : lastIndex) / 2.0;
     const double k = double(index);
     const double w2 = double(width) / 2.0;
     if (k < half) {

@@ -119,7 +119,17 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
         return geometry;
     const QVector<IndexRange> pieces = m_TimeAxis->MonotonePieces(first - indexBase, last - 1 - indexBase);
     if (pieces.isEmpty())
-        return ComputeRunGeometry(values, first, last, indexBase, xLo, xHi, pyramid, truncate, RunOrder::Unordered);
+        return ComputeRunGeometry(values, first, last, indexBase, xLo, xHi, pyramid, truncate, RunOrder::Unordered,
+                                  xHi - xLo);
+    if (pieces.size() == 1) {
+        const int a = std::max(first, pieces[0].first + indexBase);
+        const int b = std::min(last, pieces[0].last + 1 + indexBase);
+        if (b <= a)
+            return geometry;
+        const RunOrder order =
+            PointX(b - 1, indexBase, truncate) < PointX(a, indexBase, truncate) ? RunOrder::Falling : RunOrder::Rising;
+        return ComputeRunGeometry(values, a, b, indexBase, xLo, xHi, pyramid, truncate, order, xHi - xLo);
+    }
     auto pointOf = [&](int r) {
         return QPointF(double(PointX(r, indexBase, truncate)), double(PointY(values[r], truncate)));
     };
@@ -130,9 +140,15 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
         const int b = std::min(last, pieces[k].last + 1 + indexBase);
         if (b <= a)
             continue;
-        const RunOrder order =
-            PointX(b - 1, indexBase, truncate) < PointX(a, indexBase, truncate) ? RunOrder::Falling : RunOrder::Rising;
-        LineGeometry part = ComputeRunGeometry(values, a, b, indexBase, xLo, xHi, pyramid, truncate, order);
+        const double xa = double(PointX(a, indexBase, truncate));
+        const double xb = double(PointX(b - 1, indexBase, truncate));
+        const RunOrder order = xb < xa ? RunOrder::Falling : RunOrder::Rising;
+        // A run draws its exact polyline only while its rows fit the columns
+        // it spans, so that the runs together stay near one primitive per
+        // column.
+        const double span = std::min(xHi, std::max(xa, xb)) - std::max(xLo, std::min(xa, xb));
+        LineGeometry part =
+            ComputeRunGeometry(values, a, b, indexBase, xLo, xHi, pyramid, truncate, order, std::max(1.0, span + 1.0));
         // The row before the run is drawn joined to the run's first row,
         // wherever the mapping puts them (it may step back between them):
         // the polyline through every row does so.
@@ -158,8 +174,8 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
 }
 
 LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, int last, int indexBase, double xLo,
-                                               double xHi, const MinMaxPyramid* pyramid, bool truncate,
-                                               RunOrder order) const
+                                               double xHi, const MinMaxPyramid* pyramid, bool truncate, RunOrder order,
+                                               double columns) const
 {
     LineGeometry geometry;
     auto xOf = [&](int row) { return PointX(row, indexBase, truncate); };
@@ -213,7 +229,6 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
         }
         hi = std::min(last, a + 1);
     }
-    const double columns = xHi - xLo;
     const long long rows = static_cast<long long>(hi) - lo;
 
     if (rows <= columns + 1.0 || rows < 2) {
@@ -300,8 +315,9 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
                 else
                     b = mid;
             }
-            if (a > rowA)
-                addBar(column, rowA, a);
+            // A column without rows of its own, where the mapping spreads the
+            // rows wider than a pixel, still shows the line crossing it.
+            addBar(column, rowA, a);
             rowA = a;
         }
         return geometry;
@@ -324,6 +340,14 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
             }
             if (double(column) >= xLo && double(column) <= xHi)
                 addBar(column, rowA, a);
+            // The columns between this row and the next, which hold none,
+            // show the line crossing them.
+            if (a < hi) {
+                const long long right = std::min<long long>(column - 1, static_cast<long long>(std::floor(xHi)));
+                const long long left = std::max<long long>(columnOf(a) + 1, static_cast<long long>(std::ceil(xLo)));
+                for (long long c = left; c <= right; ++c)
+                    addBar(c, a, a);
+            }
             rowA = a;
         }
         return geometry;

@@ -131,8 +131,10 @@ protected:
     // How the x of the rows of a run goes: never falling, never rising, or
     // either way (walked row by row).
     enum class RunOrder { Rising, Falling, Unordered };
+    // The geometry of one run; its exact polyline while its visible rows are
+    // no more than columns + 1, else one bar per pixel column.
     LineGeometry ComputeRunGeometry(const double* values, int first, int last, int indexBase, double xLo, double xHi,
-                                    const MinMaxPyramid* pyramid, bool truncate, RunOrder order) const;
+                                    const MinMaxPyramid* pyramid, bool truncate, RunOrder order, double columns) const;
 
     int m_AttributeID;
     DataSet* m_DataSet = nullptr;
