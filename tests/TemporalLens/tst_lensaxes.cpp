@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
 #include <functional>
@@ -479,6 +480,9 @@ void TestLensAxes::zoneBands()
         QPainter painter(&image);
         plot.Paint(painter);
     }
+    if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+        image.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/smooth-plot-"
+                   + QString(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-") + ".png");
     // Light gray at 0.4 over white, away from the grid lines and the line.
     auto shaded = [&](int x, int y) {
         return image.pixel(x, y) != qRgb(255, 255, 255) && qGray(image.pixel(x, y)) > 200;
@@ -570,6 +574,9 @@ void TestLensAxes::lineEqualsRowByRow()
         painter.setPen(pen);
         painter.drawPolyline(polyline);
     }
+    if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+        drawn.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/lens-line-"
+                   + QString(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-") + ".png");
     int differing = 0;
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)

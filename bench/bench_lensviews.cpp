@@ -1,0 +1,175 @@
+// A line through each kind of lens axis at 1 M and 24 M rows, painted into a
+// 2000-pixel image as a lens view rebuilds its cached picture, beside the
+// floor of one memory pass over the same column; the column summary the line
+// draws from, built once per data change; and the size of an SVG of a
+// 24 M-row lens view.
+#include "benchutil.h"
+#include "loggergenerator.h"
+
+#include "DataHandler/dataset.h"
+#include "DataHandler/minmaxpyramid.h"
+#include "TemporalLens/Visualizers/nonlinearaxis.h"
+#include "TemporalLens/Visualizers/nonlineartimeplot.h"
+#include "TemporalLens/Visualizers/smoothaxis.h"
+#include "TemporalLens/Visualizers/smoothtimeplot.h"
+#include "Visualizers/TimeIntensityGraph/amplitudeline.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const int kWidth = 2000;
+const int kHeight = 200;
+
+// One generated accelerometer column, kept while the row count stays.
+DataSet* Data(std::int64_t rows)
+{
+    static std::int64_t built = -1;
+    static std::unique_ptr<DataSet> data;
+    if (built != rows) {
+        data.reset();
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, 1);
+        data = BenchUtil::MakeColumnDataSet({"Acc_X"}, std::move(columns));
+        data->ComputeMinMax();
+        built = rows;
+    }
+    return data.get();
+}
+
+enum AxisKind { Plain, Slitted, LensLinear, LensSlitted, Smooth };
+
+// A plot of the kind, sized to the image, with a 100-pixel lens centred on
+// 2000 rows in the middle of the data.
+std::unique_ptr<LinePlot> MakePlot(AxisKind kind, DataSet* data)
+{
+    std::unique_ptr<LinePlot> plot;
+    if (kind == Smooth)
+        plot.reset(new SmoothTimePlot(0));
+    else if (kind == LensLinear || kind == LensSlitted)
+        plot.reset(new NonLinearTimePlot(0));
+    else
+        plot.reset(new LinePlot(0));
+    plot->SetDataSet(data);
+    plot->SetRightPadding(35);
+    plot->SetSize(float(kHeight), float(kWidth));
+    if (kind == Slitted)
+        plot->SetAxisType(1);
+    const int first = data->GetItemCount() / 2;
+    if (auto* lens = dynamic_cast<NonLinearTimePlot*>(plot.get())) {
+        lens->GetNonLinearAxis()->SetAxisType(kind == LensSlitted ? NonLinearAxis::Slitted : NonLinearAxis::Linear);
+        lens->SetLens(first, first + 2000, 100, true);
+    }
+    if (auto* smooth = dynamic_cast<SmoothTimePlot*>(plot.get()))
+        smooth->SetLens(first, first + 2000, 100, true);
+    return plot;
+}
+
+void PaintLine(LinePlot& plot, QPaintDevice& device)
+{
+    QPainter painter(&device);
+    plot.GetAmplitudeLine()->Paint(painter);
+}
+
+void BM_LinePaint(benchmark::State& state)
+{
+    const auto kind = AxisKind(state.range(0));
+    DataSet* data = Data(state.range(1));
+    auto plot = MakePlot(kind, data);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    PaintLine(*plot, image); // the column summary, built once per data change
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        PaintLine(*plot, image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    const int rows = data->GetItemCount();
+    const LineGeometry geometry = plot->GetAmplitudeLine()->ComputeGeometry(
+        data->GetColumnData(0), 0, rows, 0, -1.0, double(kWidth) + 1.0, data->GetColumnSummary(0).get());
+    state.counters["primitives"] = geometry.SegmentCount();
+    state.counters["runs"] = plot->GetTimeAxis()->MonotonePieces(0, rows - 1).size();
+    state.SetLabel(QStringList({"plain", "slitted", "lens linear", "lens slitted", "smooth"})[int(kind)].toStdString());
+}
+
+// The floor: one pass over the column the line draws.
+void BM_ColumnPass(benchmark::State& state)
+{
+    DataSet* data = Data(state.range(0));
+    const double* values = data->GetColumnData(0);
+    const int rows = data->GetItemCount();
+    for (auto _ : state) {
+        float lo = 0.0f;
+        float hi = 0.0f;
+        benchmark::DoNotOptimize(MinMaxPyramid::ScanMinMax(values, 0, rows, lo, hi));
+        benchmark::DoNotOptimize(lo);
+    }
+}
+
+// A cached-picture rebuild after the data changed: the summary is built
+// again, then the lens view painted.
+void BM_RebuildAfterChange(benchmark::State& state)
+{
+    DataSet* data = Data(state.range(0));
+    auto plot = MakePlot(LensLinear, data);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        data->Touch();
+        image.fill(Qt::white);
+        PaintLine(*plot, image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void BM_SvgOfLensView(benchmark::State& state)
+{
+    const auto kind = AxisKind(state.range(0));
+    DataSet* data = Data(state.range(1));
+    auto plot = MakePlot(kind, data);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(QSize(kWidth, kHeight));
+        generator.setViewBox(QRect(0, 0, kWidth, kHeight));
+        {
+            QPainter painter(&generator);
+            plot->Paint(painter, true);
+        }
+        bytes = buffer.size();
+    }
+    state.counters["svg_bytes"] = double(bytes);
+    state.SetLabel(QStringList({"plain", "slitted", "lens linear", "lens slitted", "smooth"})[int(kind)].toStdString());
+}
+
+} // namespace
+
+BENCHMARK(BM_ColumnPass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinePaint)
+    ->ArgsProduct({{Plain, Slitted, LensLinear, LensSlitted, Smooth}, {1000000, 24000000}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAfterChange)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgOfLensView)
+    ->ArgsProduct({{LensLinear, Smooth}, {24000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
