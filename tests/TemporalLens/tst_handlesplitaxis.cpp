@@ -4,6 +4,7 @@
 #include "TemporalLens/Visualizers/handlesplittimeaxis.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "linefixture.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -272,32 +273,16 @@ void TestHandleSplitAxis::lineEqualsRowByRow()
     axis.SetNumberOfItems(rows);
     axis.SetStackHandleCollection(&list.list);
     VerticalAxis vertical(0);
-    vertical.SetStartPoint(QPointF(40, 210));
-    vertical.SetEndPoint(QPointF(40, 10));
-    vertical.SetMinimum(-5.0f);
-    vertical.SetMaximum(5.0f);
+    LineFixture::PlaceValueAxis(vertical);
     AmplitudeLine line(0);
-    line.SetDataSet(data.get());
-    line.SetTimeAxis(&axis);
-    line.SetVerticalAxis(&vertical);
-    line.SetColor(Qt::black);
-    line.SetPenWidth(1.0f);
-    QImage drawn(1200, 220, QImage::Format_ARGB32);
-    drawn.fill(Qt::white);
+    LineFixture::SetUpLine(line, data.get(), &axis, &vertical);
+    QImage drawn = LineFixture::WhiteImage(1200, 220);
     QImage reference = drawn;
     {
         QPainter painter(&drawn);
         line.Paint(painter);
     }
-    {
-        QPainter painter(&reference);
-        QPolygonF polyline;
-        for (int r = 0; r < rows; ++r)
-            polyline << QPointF(double(40.0f + axis.IndexToPixel(r)),
-                                double(AmplitudeLine::AxisY(vertical, table[size_t(r)][0])));
-        painter.setPen(QPen(Qt::black, 1.0));
-        painter.drawPolyline(polyline);
-    }
+    LineFixture::DrawPolyline(reference, LineFixture::EveryRow(axis, vertical, data->GetColumnData(0), rows));
     QCOMPARE(drawn, reference);
 }
 

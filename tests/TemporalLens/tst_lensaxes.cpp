@@ -10,6 +10,7 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "linefixture.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -71,12 +72,7 @@ std::vector<double> Wave(int rows, unsigned seed)
     return values;
 }
 
-QImage WhiteImage(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    return image;
-}
+using LineFixture::WhiteImage;
 
 // The lowest and highest y that lines (clipped to each pixel column, edges
 // counting for both neighbours) and column bars reach, per column.
@@ -542,16 +538,9 @@ void TestLensAxes::lineEqualsRowByRow()
     Place(*axis, rows, 40.0, 900.0);
     // Re-placing the lens axes keeps their lens: it was set on this geometry.
     VerticalAxis vertical(0);
-    vertical.SetStartPoint(QPointF(40, 210));
-    vertical.SetEndPoint(QPointF(40, 10));
-    vertical.SetMinimum(-5.0f);
-    vertical.SetMaximum(5.0f);
+    LineFixture::PlaceValueAxis(vertical);
     AmplitudeLine line(0);
-    line.SetDataSet(data.get());
-    line.SetTimeAxis(axis.get());
-    line.SetVerticalAxis(&vertical);
-    line.SetColor(Qt::black);
-    line.SetPenWidth(1.0f);
+    LineFixture::SetUpLine(line, data.get(), axis.get(), &vertical);
 
     QImage drawn = WhiteImage(1000, 220);
     QImage reference = WhiteImage(1000, 220);
@@ -561,19 +550,7 @@ void TestLensAxes::lineEqualsRowByRow()
             painter.setClipRect(clip);
         line.Paint(painter);
     }
-    {
-        QPainter painter(&reference);
-        if (!clip.isNull())
-            painter.setClipRect(clip);
-        QPolygonF polyline;
-        for (int r = 0; r < rows; ++r)
-            polyline << QPointF(double(40.0f + axis->IndexToPixel(r)),
-                                double(AmplitudeLine::AxisY(vertical, values[size_t(r)])));
-        QPen pen(Qt::black);
-        pen.setWidthF(1.0);
-        painter.setPen(pen);
-        painter.drawPolyline(polyline);
-    }
+    LineFixture::DrawPolyline(reference, LineFixture::EveryRow(*axis, vertical, values.data(), rows), clip);
     if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
         drawn.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/lens-line-"
                    + QString(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-") + ".png");
@@ -625,14 +602,9 @@ void TestLensAxes::longLineDrawsPerColumn()
     const QVector<IndexRange> runs = axis->MonotonePieces(0, rows - 1);
     QCOMPARE(runs.size(), pieces);
     VerticalAxis vertical(0);
-    vertical.SetStartPoint(QPointF(40, 210));
-    vertical.SetEndPoint(QPointF(40, 10));
-    vertical.SetMinimum(-5.0f);
-    vertical.SetMaximum(5.0f);
+    LineFixture::PlaceValueAxis(vertical);
     AmplitudeLine line(0);
-    line.SetDataSet(data.get());
-    line.SetTimeAxis(axis.get());
-    line.SetVerticalAxis(&vertical);
+    LineFixture::SetUpLine(line, data.get(), axis.get(), &vertical);
     const LineGeometry geometry = line.ComputeGeometry(data->GetColumnData(0), 0, rows, 0, -1.0, 501.0, nullptr);
     // At most one primitive per column each run covers (runs that fold back
     // over the same columns draw them twice, as the row-by-row line does),
@@ -650,10 +622,7 @@ void TestLensAxes::longLineDrawsPerColumn()
     // Per pixel column, the heights the polyline through every row reaches
     // there, against those the drawn geometry reaches (its bars and its
     // pieces of polyline).
-    QPolygonF everyRow;
-    for (int r = 0; r < rows; ++r)
-        everyRow << QPointF(double(40.0f + axis->IndexToPixel(r)),
-                            double(AmplitudeLine::AxisY(vertical, values[size_t(r)])));
+    const QPolygonF everyRow = LineFixture::EveryRow(*axis, vertical, values.data(), rows);
     const QMap<int, QPair<double, double>> want = ColumnHeights({everyRow}, {});
     const QMap<int, QPair<double, double>> got = ColumnHeights(geometry.polylines, geometry.bars);
     int compared = 0;

@@ -159,15 +159,20 @@ QVector<IndexRange> HandleSplitTimeAxis<Handle, Access>::MonotonePieces(int firs
     return SplitBySection(first, last, starts, [this](int i) { return IndexSection(i); });
 }
 
-// How the zoom scene's and the stack lens's handles are read.
-struct ZoomSceneHandleAccess
+// How the zoom scene's and the stack lens's handles are read: both by their
+// time index, the zoom scene's by the stored pixel position, the stack
+// lens's by the x of the handle's bottom line.
+struct TimeIndexAccess
 {
     template <typename H>
     static int Index(H* handle)
     {
         return handle->GetTimeIndex();
     }
-    // The stored pixel position.
+};
+
+struct ZoomSceneHandleAccess : TimeIndexAccess
+{
     template <typename H>
     static double Pixel(H* handle)
     {
@@ -176,14 +181,8 @@ struct ZoomSceneHandleAccess
     static void LogRebuild(int handles, bool done);
 };
 
-struct StackLensHandleAccess
+struct StackLensHandleAccess : TimeIndexAccess
 {
-    template <typename H>
-    static int Index(H* handle)
-    {
-        return handle->GetTimeIndex();
-    }
-    // The x of the handle's bottom line.
     template <typename H>
     static double Pixel(H* handle)
     {

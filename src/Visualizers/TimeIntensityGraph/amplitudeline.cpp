@@ -14,6 +14,21 @@
 namespace {
 // Far beyond any panel, yet well inside what the rasteriser handles.
 const float kMaxCoordinate = 1.0e6f;
+
+// The first row of [a, b) for which holds(row) is false, b when there is
+// none; holds must be true for every row before that one.
+template <typename Holds>
+int FirstRowNotHolding(int a, int b, Holds holds)
+{
+    while (a < b) {
+        const int mid = a + (b - a) / 2;
+        if (holds(mid))
+            a = mid + 1;
+        else
+            b = mid;
+    }
+    return a;
+}
 } // namespace
 
 int LineGeometry::SegmentCount() const
@@ -186,47 +201,15 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
     if (order == RunOrder::Rising) {
         // First row at or right of the left column, one row before it so
         // that the line enters the area; likewise at the right.
-        int a = first;
-        int b = last;
-        while (a < b) {
-            const int mid = a + (b - a) / 2;
-            if (double(xOf(mid)) < xLo)
-                a = mid + 1;
-            else
-                b = mid;
-        }
+        int a = FirstRowNotHolding(first, last, [&](int mid) { return double(xOf(mid)) < xLo; });
         lo = std::max(first, a - 1);
-        a = lo;
-        b = last;
-        while (a < b) {
-            const int mid = a + (b - a) / 2;
-            if (double(xOf(mid)) <= xHi)
-                a = mid + 1;
-            else
-                b = mid;
-        }
+        a = FirstRowNotHolding(lo, last, [&](int mid) { return double(xOf(mid)) <= xHi; });
         hi = std::min(last, a + 1);
     } else if (order == RunOrder::Falling) {
         // The same from the right column to the left one.
-        int a = first;
-        int b = last;
-        while (a < b) {
-            const int mid = a + (b - a) / 2;
-            if (double(xOf(mid)) > xHi)
-                a = mid + 1;
-            else
-                b = mid;
-        }
+        int a = FirstRowNotHolding(first, last, [&](int mid) { return double(xOf(mid)) > xHi; });
         lo = std::max(first, a - 1);
-        a = lo;
-        b = last;
-        while (a < b) {
-            const int mid = a + (b - a) / 2;
-            if (double(xOf(mid)) >= xLo)
-                a = mid + 1;
-            else
-                b = mid;
-        }
+        a = FirstRowNotHolding(lo, last, [&](int mid) { return double(xOf(mid)) >= xLo; });
         hi = std::min(last, a + 1);
     }
     const long long rows = static_cast<long long>(hi) - lo;
@@ -290,31 +273,11 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
             std::max<long long>(static_cast<long long>(std::floor(xOf(lo))), static_cast<long long>(std::floor(xLo)));
         const long long lastColumn = std::min<long long>(static_cast<long long>(std::floor(xOf(hi - 1))),
                                                          static_cast<long long>(std::ceil(xHi)));
-        int rowA = lo;
         // Rows left of the first column belong to no bar.
-        {
-            int a = lo;
-            int b = hi;
-            while (a < b) {
-                const int mid = a + (b - a) / 2;
-                if (double(xOf(mid)) < double(firstColumn))
-                    a = mid + 1;
-                else
-                    b = mid;
-            }
-            rowA = a;
-        }
+        int rowA = FirstRowNotHolding(lo, hi, [&](int mid) { return double(xOf(mid)) < double(firstColumn); });
         for (long long column = firstColumn; column <= lastColumn && rowA < hi; ++column) {
-            int a = rowA;
-            int b = hi;
             const double edge = double(column + 1);
-            while (a < b) {
-                const int mid = a + (b - a) / 2;
-                if (double(xOf(mid)) < edge)
-                    a = mid + 1;
-                else
-                    b = mid;
-            }
+            const int a = FirstRowNotHolding(rowA, hi, [&](int mid) { return double(xOf(mid)) < edge; });
             // A column without rows of its own, where the mapping spreads the
             // rows wider than a pixel, still shows the line crossing it.
             addBar(column, rowA, a);
@@ -329,15 +292,7 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
         // column's rows by bisection.
         for (int rowA = lo; rowA < hi;) {
             const long long column = columnOf(rowA);
-            int a = rowA + 1;
-            int b = hi;
-            while (a < b) {
-                const int mid = a + (b - a) / 2;
-                if (columnOf(mid) == column)
-                    a = mid + 1;
-                else
-                    b = mid;
-            }
+            const int a = FirstRowNotHolding(rowA + 1, hi, [&](int mid) { return columnOf(mid) == column; });
             if (double(column) >= xLo && double(column) <= xHi)
                 addBar(column, rowA, a);
             // The columns between this row and the next, which hold none,
