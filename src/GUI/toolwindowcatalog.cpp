@@ -15,6 +15,7 @@
 #include "Visualizers/ParallelCoordinates/parallelcoordswindows.h"
 #include "Motifs/GrammarInduction/grammarinductionwindows.h"
 #include "Visualizers/Pathferret/drviewwindows.h"
+#include "TemporalLens/Widgets/temporallenswindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -31,4 +32,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterDeadReckoningViewWindows(registry);
     RegisterSegmentWindows(registry);
     RegisterAttributePixelPlotWindows(registry);
+    RegisterTemporalLensWindows(registry);
 }

@@ -53,6 +53,9 @@ void SelectionPlotWidget::SetZoomSelection(int from, int to)
     if (!axis)
         return;
     const double startX = axis->GetStartPoint().x();
+    // Placed by code: a plot that never had a zoom selection gets one too
+    // (a selection takes its end only while active).
+    m_ZoomSelection.SetActive(true);
     m_ZoomSelection.SetStart(startX + double(axis->IndexToPixel(from)));
     m_ZoomSelection.SetEnd(startX + double(axis->IndexToPixel(to)));
     update();

@@ -1,0 +1,196 @@
+#include "baseuserwidget.h"
+
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/dualscaleseries.h"
+#include "TemporalLens/Visualizers/labelcollectionwidget.h"
+#include "TemporalLens/Widgets/dualscalechartwidget.h"
+#include "TemporalLens/Widgets/dualscalevisualiser.h"
+#include "TemporalLens/Widgets/studysvgexport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+
+namespace {
+
+const char* const kStudyToolBarStyle = "QToolBar{spacing: 4px;}";
+
+} // namespace
+
+BaseUserWidget::BaseUserWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+    : QMainWindow(parent)
+    , m_DataSet(data)
+    , m_Labels(labels)
+{
+    CreateToolBar();
+}
+
+BaseUserWidget::~BaseUserWidget()
+{
+    // Charts borrow nothing, but a window that goes takes its charts along
+    // rather than leaving them to the end of the program.
+    for (const QPointer<DualScaleChartWidget>& chart : m_Charts)
+        delete chart.data();
+}
+
+void BaseUserWidget::CreateToolBar()
+{
+    QToolBar* tools = addToolBar(tr("Tools"));
+    tools->setStyleSheet(QString::fromLatin1(kStudyToolBarStyle));
+    m_StatsButton = new QPushButton(tr("View Stats"), this);
+    connect(m_StatsButton, &QPushButton::clicked, this, &BaseUserWidget::showStats);
+    m_SaveButton = new QPushButton(tr("Save SVG"), this);
+    connect(m_SaveButton, &QPushButton::clicked, this, &BaseUserWidget::saveSVG);
+    m_ChartButton = new QPushButton(tr("Show Multi-Chart"), this);
+    connect(m_ChartButton, &QPushButton::clicked, this, &BaseUserWidget::showMultiChart);
+    tools->addWidget(m_StatsButton);
+    tools->addWidget(m_SaveButton);
+    tools->addWidget(m_ChartButton);
+
+    m_AttributeCombo = new QComboBox(this);
+    m_AttributeCombo->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_AttributeCombo->setMaximumWidth(150);
+    if (m_DataSet) {
+        for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i)
+            m_AttributeCombo->addItem(m_DataSet->GetAttributeName(i));
+    }
+    tools->addWidget(new QLabel(tr("Data Attribute:"), this));
+    tools->addWidget(m_AttributeCombo);
+}
+
+void BaseUserWidget::CreateBinToolBar()
+{
+    QToolBar* tools = addToolBar(tr("Bin Tools"));
+    tools->setStyleSheet(QString::fromLatin1(kStudyToolBarStyle));
+    m_IntensityCombo = new QComboBox(this);
+    m_IntensityCombo->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_IntensityCombo->setMaximumWidth(150);
+    // In the order of the binning's intensity functions, so that an item's
+    // index is the function's number.
+    m_IntensityCombo->addItems({tr("Maximum"), tr("Minimum"), tr("Average")});
+    tools->addWidget(new QLabel(tr("Intensity Function:"), this));
+    tools->addWidget(m_IntensityCombo);
+    m_BinSizeSpinBox = new QSpinBox(this);
+    m_BinSizeSpinBox->setRange(1, 500);
+    m_BinSizeSpinBox->setMaximumWidth(60);
+    tools->addWidget(new QLabel(tr("Bin Size (Pixels):"), this));
+    tools->addWidget(m_BinSizeSpinBox);
+}
+
+void BaseUserWidget::CreateLensToolBar()
+{
+    QToolBar* tools = addToolBar(tr("Lens Tools"));
+    tools->setStyleSheet(QString::fromLatin1(kStudyToolBarStyle));
+    m_AxisTypeCombo = new QComboBox(this);
+    m_AxisTypeCombo->setMaximumWidth(150);
+    m_AxisTypeCombo->addItems({tr("Linear"), tr("Quadratic")});
+    tools->addWidget(new QLabel(tr("Axis Type:"), this));
+    tools->addWidget(m_AxisTypeCombo);
+    m_LensWidthSpinBox = new QSpinBox(this);
+    m_LensWidthSpinBox->setRange(1, 400);
+    m_LensWidthSpinBox->setValue(100);
+    m_LensWidthSpinBox->setMaximumWidth(60);
+    tools->addWidget(new QLabel(tr("Lens Width:"), this));
+    tools->addWidget(m_LensWidthSpinBox);
+    m_CenterLensCheckBox = new QCheckBox(this);
+    m_CenterLensCheckBox->setChecked(true);
+    tools->addWidget(new QLabel(tr("Center Lens:"), this));
+    tools->addWidget(m_CenterLensCheckBox);
+    m_ClearFocusButton = new QPushButton(tr("Clear Focus"), this);
+    m_ClearFocusButton->setMaximumWidth(120);
+    tools->addWidget(m_ClearFocusButton);
+}
+
+void BaseUserWidget::PlaceView(QWidget* view)
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    m_CentralLayout = new QHBoxLayout(central);
+    auto* inner = new QMainWindow(nullptr);
+    inner->setCentralWidget(view);
+    m_CentralLayout->addWidget(inner);
+}
+
+void BaseUserWidget::AddLabelCollectionWidget()
+{
+    auto* legend = new LabelCollectionWidget(nullptr);
+    legend->SetLabelCollection(m_Labels);
+    if (m_CentralLayout)
+        m_CentralLayout->addWidget(legend);
+    else
+        delete legend;
+}
+
+QList<DualScaleChartWidget*> BaseUserWidget::GetCharts() const
+{
+    QList<DualScaleChartWidget*> charts;
+    for (const QPointer<DualScaleChartWidget>& chart : m_Charts) {
+        if (chart)
+            charts.append(chart.data());
+    }
+    return charts;
+}
+
+int BaseUserWidget::ItemCount() const
+{
+    return m_DataSet ? m_DataSet->GetItemCount() : 0;
+}
+
+bool BaseUserWidget::AskExport(const QString& startDirectory, QString* fileName, QSize* size)
+{
+    return StudySvgExport::Ask(this, startDirectory, fileName, size);
+}
+
+bool BaseUserWidget::WriteExport(const QString& fileName, const QSize& size, const QRect& viewBox,
+                                 const std::function<void(QPainter&)>& paint)
+{
+    return StudySvgExport::Write(this, fileName, size, viewBox, paint);
+}
+
+void BaseUserWidget::ShowStatistics(const QStringList& lines)
+{
+    QString text = tr("Data Size: ") + QString::number(ItemCount()) + QLatin1Char('\n');
+    for (const QString& line : lines)
+        text += line + QLatin1Char('\n');
+    ModalSeam::Information(nullptr, tr("Visualisation Info"), text);
+}
+
+QString BaseUserWidget::Real(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+float BaseUserWidget::ItemsPerPixel(int items, double width)
+{
+    return float(items) / float(width);
+}
+
+DualScaleChartWidget* BaseUserWidget::OpenChart(int visWidth)
+{
+    auto* chart = new DualScaleChartWidget(nullptr);
+    chart->setAttribute(Qt::WA_DeleteOnClose);
+    // A chart left open does not keep the program running once the main
+    // window has closed.
+    chart->setAttribute(Qt::WA_QuitOnClose, false);
+    m_Charts.removeAll(QPointer<DualScaleChartWidget>());
+    m_Charts.append(chart);
+    chart->GetVisualiser()->SetDataSize(ItemCount());
+    chart->GetVisualiser()->SetVisWidth(visWidth);
+    chart->show();
+    return chart;
+}
+
+void BaseUserWidget::AddChartSeries(DualScaleChartWidget* chart, const QColor& color,
+                                    const QList<QPair<int, double>>& points)
+{
+    auto* series = new DualScaleSeries();
+    series->m_Color = color;
+    chart->GetVisualiser()->AddSeries(series);
+    for (const QPair<int, double>& point : points)
+        series->AddPoint(point.first, point.second);
+}

@@ -1,0 +1,108 @@
+#ifndef BASEUSERWIDGET_H
+#define BASEUSERWIDGET_H
+
+#include <QList>
+#include <QMainWindow>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class DataSet;
+class DualScaleChartWidget;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QPainter;
+class QPushButton;
+class QSpinBox;
+class StudyLabelCollection;
+
+// The frame of every study window: the "Tools" tool bar ("View Stats",
+// "Save SVG", "Show Multi-Chart", "Data Attribute:"), the optional "Bin
+// Tools" and "Lens Tools" bars, the view in an inner main window and the
+// study-label legend to its right. Subclasses host one view and implement the
+// three tools with the helpers below, which carry the steps all windows
+// share (dialogs, file writing, the statistics box, the chart window).
+//
+// The data set and the labels are borrowed from the launcher. Without a data
+// set the frame shows empty controls and never reads it. Chart windows
+// opened from the window are deleted with it at the latest.
+class BaseUserWidget : public QMainWindow
+{
+    Q_OBJECT
+public:
+    BaseUserWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent = nullptr);
+    ~BaseUserWidget() override;
+
+    void CreateToolBar();
+    void CreateBinToolBar();
+    void CreateLensToolBar();
+    void AddLabelCollectionWidget();
+
+    DataSet* GetDataSet() const { return m_DataSet; }
+    StudyLabelCollection* GetLabels() const { return m_Labels; }
+    QPushButton* GetSaveButton() const { return m_SaveButton; }
+    QPushButton* GetChartButton() const { return m_ChartButton; }
+    QPushButton* GetStatsButton() const { return m_StatsButton; }
+    QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
+    QComboBox* GetAxisTypeCombo() const { return m_AxisTypeCombo; }
+    QSpinBox* GetLensWidthSpinBox() const { return m_LensWidthSpinBox; }
+    QCheckBox* GetCenterLensCheckBox() const { return m_CenterLensCheckBox; }
+    QPushButton* GetClearFocusButton() const { return m_ClearFocusButton; }
+    QComboBox* GetIntensityCombo() const { return m_IntensityCombo; }
+    QSpinBox* GetBinSizeSpinBox() const { return m_BinSizeSpinBox; }
+    QHBoxLayout* GetCentralLayout() const { return m_CentralLayout; }
+    // The chart windows opened from this window that are still open.
+    QList<DualScaleChartWidget*> GetCharts() const;
+
+public slots:
+    virtual void saveSVG() = 0;
+    virtual void showStats() = 0;
+    virtual void showMultiChart() = 0;
+
+protected:
+    // The number of rows, 0 without a data set.
+    int ItemCount() const;
+    // The layout every window shares: a plain central widget holding the
+    // inner main window, whose central widget is the view.
+    void PlaceView(QWidget* view);
+
+    // Asks for the file and the size (false when either was cancelled).
+    bool AskExport(const QString& startDirectory, QString* fileName, QSize* size);
+    // Writes the drawing, declared w by h with the view box given; a failure
+    // is reported.
+    bool WriteExport(const QString& fileName, const QSize& size, const QRect& viewBox,
+                     const std::function<void(QPainter&)>& paint);
+
+    // "Data Size: " and the window's own lines in the "Visualisation Info"
+    // box.
+    void ShowStatistics(const QStringList& lines);
+    static QString Real(double value);
+    static float ItemsPerPixel(int items, double width);
+
+    // A new chart window over the data set's rows and the given visible
+    // width, shown; series points are (data index, pixel).
+    DualScaleChartWidget* OpenChart(int visWidth);
+    static void AddChartSeries(DualScaleChartWidget* chart, const QColor& color,
+                               const QList<QPair<int, double>>& points);
+
+    DataSet* m_DataSet;
+    QPushButton* m_SaveButton = nullptr;
+    QPushButton* m_ChartButton = nullptr;
+    QPushButton* m_StatsButton = nullptr;
+    QComboBox* m_AttributeCombo = nullptr;
+    QComboBox* m_AxisTypeCombo = nullptr;
+    QSpinBox* m_LensWidthSpinBox = nullptr;
+    QCheckBox* m_CenterLensCheckBox = nullptr;
+    QPushButton* m_ClearFocusButton = nullptr;
+    QComboBox* m_IntensityCombo = nullptr;
+    QSpinBox* m_BinSizeSpinBox = nullptr;
+    QHBoxLayout* m_CentralLayout = nullptr;
+    StudyLabelCollection* m_Labels;
+
+private:
+    QList<QPointer<DualScaleChartWidget>> m_Charts;
+};
+
+#endif // BASEUSERWIDGET_H

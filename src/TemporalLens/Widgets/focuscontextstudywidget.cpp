@@ -1,0 +1,69 @@
+#include "focuscontextstudywidget.h"
+
+#include "TemporalLens/Widgets/focusandcontextwidget.h"
+#include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+
+#include <QPainter>
+
+namespace {
+
+double FocusContextAxisWidth(LinePlot* plot)
+{
+    const TimeAxis* axis = plot->GetTimeAxis();
+    return axis ? axis->GetEndPoint().x() - axis->GetStartPoint().x() : 0.0;
+}
+
+} // namespace
+
+FocusContextStudyWidget::FocusContextStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+    : BaseUserWidget(data, labels, parent)
+    , m_View(new FocusAndContextWidget(labels))
+{
+    setWindowTitle(tr("Focus & Context Graph"));
+    PlaceView(m_View);
+    if (m_DataSet)
+        m_View->SetDataSet(m_DataSet);
+    AddLabelCollectionWidget();
+}
+
+double FocusContextStudyWidget::ContextWidth() const
+{
+    return FocusContextAxisWidth(m_View->GetContextPlot());
+}
+
+void FocusContextStudyWidget::showStats()
+{
+    const double width = ContextWidth();
+    SelectionPlotLabelWidget* focus = m_View->GetFocusPlot();
+    // The focus plot shows the rows [from, to) over its own axis.
+    const int focusRows = focus->GetFrom() >= 0 && focus->GetTo() >= 0 ? focus->GetTo() - focus->GetFrom() : 0;
+    ShowStatistics(
+        {tr("Vis Width: ") + Real(width), tr("Top Items Per Pixel: ") + Real(double(ItemsPerPixel(ItemCount(), width))),
+         tr("Bottom Items Per Pixel: ") + Real(double(ItemsPerPixel(focusRows, FocusContextAxisWidth(focus))))});
+}
+
+void FocusContextStudyWidget::showMultiChart()
+{
+    const int width = TimeAxis::SafeTruncate(ContextWidth());
+    DualScaleChartWidget* chart = OpenChart(width);
+    AddChartSeries(chart, Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+    SelectionPlotLabelWidget* focus = m_View->GetFocusPlot();
+    if (focus->GetFrom() >= 0 && focus->GetTo() >= 0)
+        AddChartSeries(chart, Qt::blue, {qMakePair(focus->GetFrom(), 0.0), qMakePair(focus->GetTo(), double(width))});
+}
+
+void FocusContextStudyWidget::saveSVG()
+{
+    QString fileName;
+    QSize size;
+    if (!AskExport(QString(), &fileName, &size))
+        return;
+    const QSize previous = m_View->size();
+    m_View->resize(size);
+    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [this](QPainter& painter) {
+        m_View->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+    m_View->resize(previous);
+    m_View->update();
+}

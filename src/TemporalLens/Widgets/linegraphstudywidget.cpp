@@ -1,0 +1,54 @@
+#include "linegraphstudywidget.h"
+
+#include "Visualizers/TimeIntensityGraph/plotarealabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QPainter>
+
+LineGraphStudyWidget::LineGraphStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+    : BaseUserWidget(data, labels, parent)
+    , m_View(new PlotAreaLabelWidget(labels))
+{
+    setWindowTitle(tr("Traditional Line Graph"));
+    PlaceView(m_View);
+    m_View->setMinimumHeight(150);
+    m_View->SetRightPadding(30);
+    if (m_DataSet) {
+        m_View->SetDataSet(m_DataSet);
+        m_View->ClearAndAddPlot(0);
+        connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_View, &PlotAreaWidget::ClearAndAddPlot);
+    }
+    AddLabelCollectionWidget();
+}
+
+void LineGraphStudyWidget::showStats()
+{
+    const TimeAxis* axis = m_View->GetTimeAxis();
+    const double width = axis ? axis->GetEndPoint().x() - axis->GetStartPoint().x() : 0.0;
+    ShowStatistics(
+        {tr("Vis Width: ") + Real(width), tr("Items Per Pixel: ") + Real(double(ItemsPerPixel(ItemCount(), width)))});
+}
+
+void LineGraphStudyWidget::showMultiChart()
+{
+    const int width = m_View->width();
+    DualScaleChartWidget* chart = OpenChart(width);
+    AddChartSeries(chart, Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+}
+
+void LineGraphStudyWidget::saveSVG()
+{
+    QString fileName;
+    QSize size;
+    if (!AskExport(QString(), &fileName, &size))
+        return;
+    const QSize previous = m_View->size();
+    m_View->SetSize(size.width(), size.height());
+    qDebug() << "Test " << size.width() << size.height() << m_View->width() << m_View->height();
+    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()),
+                [this](QPainter& painter) { m_View->PaintWidget(painter); });
+    m_View->SetSize(previous.width(), previous.height());
+    m_View->update();
+}

@@ -1,0 +1,36 @@
+#include "sizedialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+SizeDialog::SizeDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Size"));
+    CreateLayout();
+}
+
+void SizeDialog::CreateLayout()
+{
+    auto* form = new QFormLayout(this);
+    auto* heading = new QLabel(tr("<h2>Size</h2>"), this);
+    heading->setAlignment(Qt::AlignHCenter);
+    form->addRow(heading);
+
+    m_WidthSpinBox = new QSpinBox(this);
+    m_WidthSpinBox->setMaximum(6000);
+    form->addRow(tr("Width"), m_WidthSpinBox);
+    m_HeightSpinBox = new QSpinBox(this);
+    m_HeightSpinBox->setMaximum(6000);
+    form->addRow(tr("Height"), m_HeightSpinBox);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(tr("Ok"), QDialogButtonBox::ActionRole);
+    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::ActionRole);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    form->addRow(buttons);
+}

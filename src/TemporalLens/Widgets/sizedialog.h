@@ -1,0 +1,24 @@
+#ifndef SIZEDIALOG_H
+#define SIZEDIALOG_H
+
+#include <QDialog>
+
+class QSpinBox;
+
+// The "Size" dialog asked before every drawing is exported: a width and a
+// height, each 0 to 6000. The caller reads both spin boxes once exec()
+// accepted.
+class SizeDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SizeDialog(QWidget* parent = nullptr);
+
+    QSpinBox* m_WidthSpinBox = nullptr;
+    QSpinBox* m_HeightSpinBox = nullptr;
+
+private:
+    void CreateLayout();
+};
+
+#endif // SIZEDIALOG_H

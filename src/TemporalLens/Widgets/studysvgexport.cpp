@@ -1,0 +1,71 @@
+#include "studysvgexport.h"
+
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "TemporalLens/Widgets/sizedialog.h"
+
+#include <QPainter>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QSvgGenerator>
+
+namespace StudySvgExport {
+
+const char* const kTitle = "SVG Generator Example Drawing";
+const char* const kDescription = "An SVG drawing created by the SVG Generator Example provided with Qt.";
+
+namespace {
+
+void ReportFailure(QWidget* parent, const QString& reason)
+{
+    ErrorReporter::Show(parent, QObject::tr("Error writing file"), QObject::tr("Error writing file: ") + reason);
+}
+
+} // namespace
+
+bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSize* size)
+{
+    const QString name =
+        ModalSeam::GetSaveFileName(parent, QObject::tr("Save SVG"), startDirectory, QObject::tr("SVG files (*.svg)"));
+    if (name.isEmpty())
+        return false;
+    SizeDialog dialog(parent);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    *fileName = name;
+    *size = QSize(dialog.m_WidthSpinBox->value(), dialog.m_HeightSpinBox->value());
+    return true;
+}
+
+bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QRect& viewBox,
+           const std::function<void(QPainter&)>& paint)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ReportFailure(parent, file.errorString());
+        return false;
+    }
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(size);
+        generator.setViewBox(viewBox);
+        generator.setTitle(QString::fromUtf8(kTitle));
+        generator.setDescription(QString::fromUtf8(kDescription));
+        QPainter painter;
+        if (!painter.begin(&generator)) {
+            file.cancelWriting();
+            ReportFailure(parent, QObject::tr("the drawing could not be started"));
+            return false;
+        }
+        paint(painter);
+        painter.end();
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        ReportFailure(parent, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace StudySvgExport

@@ -1,0 +1,32 @@
+#ifndef STUDYSVGEXPORT_H
+#define STUDYSVGEXPORT_H
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+// The drawing export every study window and the pixel-to-data chart share:
+// a file name, then a size from the "Size" dialog, then an SVG document of
+// that size written in one piece (an old file is replaced only by a whole
+// new one). A failed write is reported as "Error writing file".
+namespace StudySvgExport {
+
+extern const char* const kTitle;
+extern const char* const kDescription;
+
+// Asks for the file name and then the size; false when either dialog was
+// cancelled (the size dialog is not shown after a cancelled file dialog).
+bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSize* size);
+
+// Writes the drawing that paint makes, declared size by size with the
+// given view box; false (and reported) when the file could not be written.
+bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QRect& viewBox,
+           const std::function<void(QPainter&)>& paint);
+
+} // namespace StudySvgExport
+
+#endif // STUDYSVGEXPORT_H

@@ -1,0 +1,194 @@
+#include "temporallensuserwindow.h"
+
+#include "TemporalLens/Widgets/focuscontextstudywidget.h"
+#include "TemporalLens/Widgets/linegraphstudywidget.h"
+#include "TemporalLens/Widgets/zoomstudywidget.h"
+#include "TemporalLens/studylabelinstance.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using LensWindowMaker = QWidget* (*)(DataSet*, StudyLabelCollection*, QWidget*);
+
+template <class Window>
+QWidget* MakeLensWindow(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+{
+    return new Window(data, labels, parent);
+}
+
+// The button column, in order. A window that is built gets its maker here
+// (and its include above); a row without a maker is a disabled button.
+// Study windows are top-level windows resized as given; scene windows
+// (size left empty) are the launcher's children at the size they make.
+struct LensButton
+{
+    const char* text;
+    void (TemporalLensUserWindow::*slot)();
+    LensWindowMaker make;
+    QSize size;
+};
+
+using LensLauncher = TemporalLensUserWindow;
+const LensButton kLensButtons[] = {
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Line Graph"), &LensLauncher::openLineGraphWidget,
+     &MakeLensWindow<LineGraphStudyWidget>, QSize(900, 500)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Pixel Plot"), &LensLauncher::openPixelPlotWidget, nullptr,
+     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "2D Pixel Plot"), &LensLauncher::openPixelPlot2DWidget, nullptr,
+     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Plot"), &LensLauncher::openRiverPlotWidget, nullptr,
+     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Signal Lens Plot"), &LensLauncher::openSignalLensWidget, nullptr,
+     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Smooth Signal Lens Plot"), &LensLauncher::openSmoothSignalLensWidget,
+     nullptr, QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Pixel Lens Plot"), &LensLauncher::openPixelLensWidget, nullptr,
+     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Lens Plot"), &LensLauncher::openRiverLensWidget, nullptr,
+     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Zoom Plot"), &LensLauncher::openStackZoomWidget, nullptr,
+     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Focus & Context Plot"), &LensLauncher::openFocusContextWidget,
+     &MakeLensWindow<FocusContextStudyWidget>, QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomWidget,
+     &MakeLensWindow<ZoomStudyWidget>, QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Lens Plot"), &LensLauncher::openStackLensWidget, nullptr,
+     QSize()},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Chrono Lens Plot"), &LensLauncher::openChronoLensWidget, nullptr,
+     QSize()},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomSceneWidget, nullptr, QSize()},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Bookmark Plot"), &LensLauncher::openBookmarkWidget, nullptr, QSize()},
+};
+
+} // namespace
+
+TemporalLensUserWindow::TemporalLensUserWindow(DataSet* data, QWidget* parent)
+    : QDialog(parent)
+    , m_DataSet(data)
+{
+    const QList<QPair<QColor, QString>> labels = {{Qt::black, QStringLiteral("label1")},
+                                                  {Qt::green, QStringLiteral("label2")},
+                                                  {Qt::red, QStringLiteral("label3")}};
+    for (const QPair<QColor, QString>& label : labels) {
+        m_LabelInstances.push_back(std::make_unique<StudyLabelInstance>(label.first, label.second));
+        m_Labels.AddLabel(m_LabelInstances.back().get());
+    }
+    setWindowTitle(tr("Temporal Lens Study"));
+    setMinimumWidth(210);
+
+    auto* layout = new QVBoxLayout(this);
+    for (const LensButton& row : kLensButtons) {
+        auto* button = new QPushButton(tr(row.text), this);
+        button->setMaximumWidth(200);
+        connect(button, &QPushButton::clicked, this, row.slot);
+        if (!row.make) {
+            button->setEnabled(false);
+            button->setToolTip(tr("not available yet"));
+        }
+        layout->addWidget(button);
+        m_Buttons.append(button);
+    }
+}
+
+TemporalLensUserWindow::~TemporalLensUserWindow()
+{
+    // Before the labels go: every window borrows them.
+    for (const QPointer<QWidget>& window : m_Windows)
+        delete window.data();
+    m_Windows.clear();
+}
+
+QList<QWidget*> TemporalLensUserWindow::GetOpenedWindows() const
+{
+    QList<QWidget*> windows;
+    for (const QPointer<QWidget>& window : m_Windows) {
+        if (window)
+            windows.append(window.data());
+    }
+    return windows;
+}
+
+void TemporalLensUserWindow::OpenWindow(Slot slot)
+{
+    for (const LensButton& row : kLensButtons) {
+        if (row.slot != slot)
+            continue;
+        if (!row.make || !m_DataSet)
+            return;
+        const bool topLevel = row.size.isValid();
+        QWidget* window = row.make(m_DataSet, &m_Labels, topLevel ? nullptr : this);
+        if (topLevel) {
+            // Owned here, and no reason to keep the program running once
+            // the main window has closed.
+            window->setAttribute(Qt::WA_QuitOnClose, false);
+            window->resize(row.size);
+        }
+        m_Windows.removeAll(QPointer<QWidget>());
+        m_Windows.append(window);
+        window->show();
+        return;
+    }
+}
+
+void TemporalLensUserWindow::openLineGraphWidget()
+{
+    OpenWindow(&LensLauncher::openLineGraphWidget);
+}
+void TemporalLensUserWindow::openPixelPlotWidget()
+{
+    OpenWindow(&LensLauncher::openPixelPlotWidget);
+}
+void TemporalLensUserWindow::openPixelPlot2DWidget()
+{
+    OpenWindow(&LensLauncher::openPixelPlot2DWidget);
+}
+void TemporalLensUserWindow::openRiverPlotWidget()
+{
+    OpenWindow(&LensLauncher::openRiverPlotWidget);
+}
+void TemporalLensUserWindow::openSignalLensWidget()
+{
+    OpenWindow(&LensLauncher::openSignalLensWidget);
+}
+void TemporalLensUserWindow::openSmoothSignalLensWidget()
+{
+    OpenWindow(&LensLauncher::openSmoothSignalLensWidget);
+}
+void TemporalLensUserWindow::openPixelLensWidget()
+{
+    OpenWindow(&LensLauncher::openPixelLensWidget);
+}
+void TemporalLensUserWindow::openRiverLensWidget()
+{
+    OpenWindow(&LensLauncher::openRiverLensWidget);
+}
+void TemporalLensUserWindow::openStackZoomWidget()
+{
+    OpenWindow(&LensLauncher::openStackZoomWidget);
+}
+void TemporalLensUserWindow::openFocusContextWidget()
+{
+    OpenWindow(&LensLauncher::openFocusContextWidget);
+}
+void TemporalLensUserWindow::openZoomWidget()
+{
+    OpenWindow(&LensLauncher::openZoomWidget);
+}
+void TemporalLensUserWindow::openStackLensWidget()
+{
+    OpenWindow(&LensLauncher::openStackLensWidget);
+}
+void TemporalLensUserWindow::openChronoLensWidget()
+{
+    OpenWindow(&LensLauncher::openChronoLensWidget);
+}
+void TemporalLensUserWindow::openZoomSceneWidget()
+{
+    OpenWindow(&LensLauncher::openZoomSceneWidget);
+}
+void TemporalLensUserWindow::openBookmarkWidget()
+{
+    OpenWindow(&LensLauncher::openBookmarkWidget);
+}

@@ -1,0 +1,9 @@
+#ifndef TEMPORALLENSWINDOWS_H
+#define TEMPORALLENSWINDOWS_H
+
+class ToolWindowRegistry;
+
+// Registers the temporal-lens launchers ("Temporal Lens Study").
+void RegisterTemporalLensWindows(ToolWindowRegistry& registry);
+
+#endif // TEMPORALLENSWINDOWS_H

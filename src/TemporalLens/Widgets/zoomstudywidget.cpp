@@ -1,0 +1,67 @@
+#include "zoomstudywidget.h"
+
+#include "Visualizers/TimeIntensityGraph/plotarealabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/plotzoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+
+ZoomStudyWidget::ZoomStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+    : BaseUserWidget(data, labels, parent)
+    , m_View(new PlotZoomWidget(labels))
+{
+    setWindowTitle(tr("Zoom Graph"));
+    PlaceView(m_View);
+    if (m_DataSet)
+        m_View->SetDataSet(m_DataSet);
+    AddLabelCollectionWidget();
+}
+
+double ZoomStudyWidget::AxisWidth() const
+{
+    const TimeAxis* axis = m_View->GetPlot()->GetTimeAxis();
+    return axis ? axis->GetEndPoint().x() - axis->GetStartPoint().x() : 0.0;
+}
+
+void ZoomStudyWidget::showStats()
+{
+    const double width = AxisWidth();
+    ShowStatistics(
+        {tr("Vis Width: ") + Real(width), tr("Items Per Pixel: ") + Real(double(ItemsPerPixel(ItemCount(), width)))});
+}
+
+void ZoomStudyWidget::showMultiChart()
+{
+    const int width = TimeAxis::SafeTruncate(AxisWidth());
+    DualScaleChartWidget* chart = OpenChart(width);
+    TimeAxis* axis = m_View->GetPlot()->GetTimeAxis();
+    if (!axis)
+        return;
+    const QScrollBar* bar = m_View->GetScrollArea()->horizontalScrollBar();
+    const int first = std::max(0, axis->PixelToIndex(float(bar->value())));
+    const int last = axis->PixelToIndex(float(bar->value() + bar->width()));
+    AddChartSeries(chart, Qt::gray, {qMakePair(first, 0.0), qMakePair(last, double(width))});
+}
+
+void ZoomStudyWidget::saveSVG()
+{
+    QString fileName;
+    QSize size;
+    if (!AskExport(QStringLiteral("path"), &fileName, &size))
+        return;
+    QScrollArea* scroll = m_View->GetScrollArea();
+    PlotAreaLabelWidget* plot = m_View->GetPlot();
+    plot->SetPaintVisibleOnly(false);
+    const QSize previous = scroll->size();
+    scroll->resize(size);
+    m_View->resizeLinePlotWidget();
+    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [scroll](QPainter& painter) {
+        scroll->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+    plot->SetPaintVisibleOnly(true);
+    scroll->resize(previous);
+    m_View->resizeLinePlotWidget();
+}
