@@ -6,6 +6,7 @@
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "lenstestinput.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -23,15 +24,6 @@ std::unique_ptr<DataSet> FocusData()
     for (int i = 0; i < kFocusRows; ++i)
         wave[size_t(i)] = double(i % 10);
     return TestSupport::MakeColumnDataSet({"wave"}, {wave});
-}
-
-void FocusDrag(QWidget* w, int from, int to)
-{
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(from, 30));
-    QMouseEvent move(QEvent::MouseMove, QPointF(to, 30), w->mapToGlobal(QPoint(to, 30)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(to, 30));
 }
 
 // x of a row on a plot.
@@ -64,7 +56,7 @@ struct FocusFixture
     // Picks the rows under the two context x positions; returns the range.
     QPair<int, int> Pick(int x0, int x1)
     {
-        FocusDrag(context, x0, x1);
+        LensTestDrag(context, x0, x1);
         int from = -1;
         int to = -1;
         context->GetSelectionRange(from, to);
@@ -94,6 +86,16 @@ private slots:
         QCOMPARE(f.context->GetTo(), kFocusRows);
         QCOMPARE(f.focus->GetFrom(), 0);
         QCOMPARE(f.focus->GetTo(), kFocusRows);
+        // Both draw their line: dark pixels in the plotting area.
+        for (SelectionPlotLabelWidget* plot : {f.context, f.focus}) {
+            const QImage image = plot->grab().toImage();
+            int dark = 0;
+            for (int x = RowX(plot, 100); x < RowX(plot, 900); ++x) {
+                for (int y = 12; y < image.height() - 12; ++y)
+                    dark += qGray(image.pixel(x, y)) < 180 ? 1 : 0;
+            }
+            QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+        }
     }
 
     void keysWithoutMarker()
@@ -120,7 +122,7 @@ private slots:
         QCOMPARE(from, range.first);
         QCOMPARE(to, range.second);
         // A click without a drag picks nothing.
-        FocusDrag(f.context, 600, 600);
+        LensTestDrag(f.context, 600, 600);
         f.context->zoomRegion();
         QCOMPARE(f.focus->GetFrom(), range.first);
     }
@@ -131,7 +133,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         const QPair<int, int> range = f.Pick(300, 700);
         // The middle of the focus plot, in data-set rows.
-        FocusDrag(f.focus, RowX(f.focus, range.first + 100), RowX(f.focus, range.first + 200));
+        LensTestDrag(f.focus, RowX(f.focus, range.first + 100), RowX(f.focus, range.first + 200));
         int from = -1;
         int to = -1;
         QVERIFY(f.focus->GetSelectionRange(from, to));
@@ -175,7 +177,7 @@ private slots:
         // A marker over exactly these rows, as narrowing leaves it.
         f.context->SetZoomSelection(firstRow, lastRow);
         f.focus->SetDataRange(firstRow, lastRow);
-        FocusDrag(f.focus, 100, 200); // a selection that any key clears
+        LensTestDrag(f.focus, 100, 200); // a selection that any key clears
         QVERIFY(f.focus->GetSelection().IsValid());
         QTest::keyClick(&f.view, Qt::Key(key));
         QVERIFY(!f.focus->GetSelection().IsValid());
@@ -219,7 +221,7 @@ private slots:
         SelectionPlotLabelWidget* other = inFocus ? f.context : f.focus;
         const int first = f.focus->GetFrom() + 100;
         const int last = f.focus->GetFrom() + 200;
-        FocusDrag(source, RowX(source, first), RowX(source, last));
+        LensTestDrag(source, RowX(source, first), RowX(source, last));
         // The right-click that opens the menu takes the section.
         QTest::mousePress(source, Qt::RightButton, Qt::NoModifier, QPoint(RowX(source, first) + 2, 30));
         QVERIFY(source->GetContextMenu());

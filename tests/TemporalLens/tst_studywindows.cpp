@@ -20,6 +20,7 @@
 #include "Visualizers/TimeIntensityGraph/plotzoomwidget.h"
 #include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "lenstestinput.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -133,15 +134,6 @@ void PushSize(int width, int height)
     });
 }
 
-void Drag(QWidget* w, int from, int to)
-{
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(from, 30));
-    QMouseEvent move(QEvent::MouseMove, QPointF(to, 30), w->mapToGlobal(QPoint(to, 30)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(to, 30));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(StudyKind)
@@ -149,6 +141,17 @@ Q_DECLARE_METATYPE(StudyKind)
 class TestStudyWindows : public QObject
 {
     Q_OBJECT
+
+    // The three windows; the focus-and-context one also after a pick.
+    static void StudyCases()
+    {
+        QTest::addColumn<StudyKind>("kind");
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("line graph") << StudyKind::LineGraph << false;
+        QTest::newRow("zoom") << StudyKind::Zoom << false;
+        QTest::newRow("focus and context, whole set") << StudyKind::FocusContext << false;
+        QTest::newRow("focus and context, picked") << StudyKind::FocusContext << true;
+    }
 
 private slots:
     void initTestCase() { ModalSeam::SetTestMode(true); }
@@ -272,15 +275,7 @@ private slots:
         QCOMPARE(view->GetPlot(0)->GetAttributeID(), 1);
     }
 
-    void statistics_data()
-    {
-        QTest::addColumn<StudyKind>("kind");
-        QTest::addColumn<bool>("pick");
-        QTest::newRow("line graph") << StudyKind::LineGraph << false;
-        QTest::newRow("zoom") << StudyKind::Zoom << false;
-        QTest::newRow("focus and context, whole set") << StudyKind::FocusContext << false;
-        QTest::newRow("focus and context, picked") << StudyKind::FocusContext << true;
-    }
+    void statistics_data() { StudyCases(); }
 
     void statistics()
     {
@@ -300,7 +295,7 @@ private slots:
             int rows = kStudyRows;
             if (pick) {
                 SelectionPlotLabelWidget* context = fc->GetView()->GetContextPlot();
-                Drag(context, 200, 400);
+                LensTestDrag(context, 200, 400);
                 context->zoomRegion();
                 rows = focus->GetTo() - focus->GetFrom();
                 QVERIFY(rows > 100 && rows < 500);
@@ -314,15 +309,7 @@ private slots:
         QCOMPARE(StatsText(window.get()), expected);
     }
 
-    void chartSeries_data()
-    {
-        QTest::addColumn<StudyKind>("kind");
-        QTest::addColumn<bool>("pick");
-        QTest::newRow("line graph") << StudyKind::LineGraph << false;
-        QTest::newRow("zoom") << StudyKind::Zoom << false;
-        QTest::newRow("focus and context, whole set") << StudyKind::FocusContext << false;
-        QTest::newRow("focus and context, picked") << StudyKind::FocusContext << true;
-    }
+    void chartSeries_data() { StudyCases(); }
 
     void chartSeries()
     {
@@ -337,7 +324,7 @@ private slots:
         if (pick) {
             auto* fc = static_cast<FocusContextStudyWidget*>(window.get());
             SelectionPlotLabelWidget* context = fc->GetView()->GetContextPlot();
-            Drag(context, 200, 400);
+            LensTestDrag(context, 200, 400);
             context->zoomRegion();
             focusFrom = fc->GetView()->GetFocusPlot()->GetFrom();
             focusTo = fc->GetView()->GetFocusPlot()->GetTo();
@@ -432,6 +419,7 @@ private slots:
         QTest::newRow("zoom") << StudyKind::Zoom << "path" << 700 << 250;
         QTest::newRow("focus and context") << StudyKind::FocusContext << "" << 800 << 400;
         QTest::newRow("line graph 0 by 0") << StudyKind::LineGraph << "" << 0 << 0;
+        QTest::newRow("zoom 0 by 0") << StudyKind::Zoom << "path" << 0 << 0;
     }
 
     void exportWrites()

@@ -1,7 +1,9 @@
 // The "Temporal Lens Study" launcher: its buttons, the windows it opens on
 // its data set and labels, their lifetime, and its refusal without data.
 #include "Common/toolwindowregistry.h"
+#include "Common/windowfit.h"
 #include "DataHandler/dataset.h"
+#include "GUI/mainwindow.h"
 #include "TemporalLens/Widgets/baseuserwidget.h"
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
@@ -34,6 +36,10 @@ class TestTemporalLensStudy : public QObject
     Q_OBJECT
 
 private slots:
+    // A screen on which the windows fit at the sizes the launcher gives.
+    void initTestCase() { WindowFit::SetFreeArea(QRect(0, 0, 1920, 1200)); }
+    void cleanupTestCase() { WindowFit::SetFreeArea(QRect()); }
+
     void buttons()
     {
         auto data = LauncherData();
@@ -50,7 +56,9 @@ private slots:
         QCOMPARE(buttons.size(), texts.size());
         QStringList enabled;
         for (int i = 0; i < buttons.size(); ++i) {
-            QCOMPARE(buttons.at(i)->text(), texts.at(i));
+            // Shown as written ("&&" shows one "&" rather than a shortcut).
+            QCOMPARE(buttons.at(i)->text().replace("&&", "&"), texts.at(i));
+            QVERIFY(QKeySequence::mnemonic(buttons.at(i)->text()).isEmpty());
             QCOMPARE(buttons.at(i)->maximumWidth(), 200);
             if (buttons.at(i)->isEnabled()) {
                 enabled << QString::number(i);
@@ -171,6 +179,27 @@ private slots:
         // A separate window that goes with the main window.
         QCOMPARE(launcher->parentWidget(), &mainWindow);
         QVERIFY(launcher->isWindow());
+    }
+
+    void closedBeforeTheDataIsReplaced()
+    {
+        MainWindow w;
+        w.SetDataSet(LauncherData().release());
+        w.FindAction("Temporal Lens Study")->trigger();
+        TemporalLensUserWindow* launcher = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<TemporalLensUserWindow*>(widget))
+                launcher = found;
+        }
+        QVERIFY(launcher);
+        QVERIFY(launcher->isVisible());
+        QCOMPARE(launcher->GetDataSet(), w.GetDataSet());
+        launcher->openFocusContextWidget();
+        QPointer<TemporalLensUserWindow> kept = launcher;
+        QPointer<QWidget> study = launcher->GetOpenedWindows().first();
+        w.SetDataSet(LauncherData().release());
+        QVERIFY(!kept);
+        QVERIFY(!study);
     }
 };
 

@@ -1,12 +1,14 @@
 #include "baseuserwidget.h"
 
 #include "Common/modalseam.h"
+#include "Common/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
 #include "TemporalLens/Visualizers/labelcollectionwidget.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/studysvgexport.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +162,11 @@ void BaseUserWidget::ShowStatistics(const QStringList& lines)
     ModalSeam::Information(nullptr, tr("Visualisation Info"), text);
 }
 
+QStringList BaseUserWidget::WidthStatistics(double width) const
+{
+    return {tr("Vis Width: ") + Real(width), tr("Items Per Pixel: ") + Real(double(ItemsPerPixel(ItemCount(), width)))};
+}
+
 QString BaseUserWidget::Real(double value)
 {
     return QString::number(value, 'g', 6);
@@ -168,6 +175,11 @@ QString BaseUserWidget::Real(double value)
 float BaseUserWidget::ItemsPerPixel(int items, double width)
 {
     return float(items) / float(width);
+}
+
+double BaseUserWidget::AxisWidth(const TimeAxis* axis)
+{
+    return axis ? axis->GetEndPoint().x() - axis->GetStartPoint().x() : 0.0;
 }
 
 DualScaleChartWidget* BaseUserWidget::OpenChart(int visWidth)
@@ -181,6 +193,7 @@ DualScaleChartWidget* BaseUserWidget::OpenChart(int visWidth)
     m_Charts.append(chart);
     chart->GetVisualiser()->SetDataSize(ItemCount());
     chart->GetVisualiser()->SetVisWidth(visWidth);
+    WindowFit::Fit(chart);
     chart->show();
     return chart;
 }

@@ -17,6 +17,7 @@ class QPainter;
 class QPushButton;
 class QSpinBox;
 class StudyLabelCollection;
+class TimeAxis;
 
 // The frame of every study window: the "Tools" tool bar ("View Stats",
 // "Save SVG", "Show Multi-Chart", "Data Attribute:"), the optional "Bin
@@ -78,8 +79,12 @@ protected:
     // "Data Size: " and the window's own lines in the "Visualisation Info"
     // box.
     void ShowStatistics(const QStringList& lines);
+    // "Vis Width: " and "Items Per Pixel: " of a view over the whole set.
+    QStringList WidthStatistics(double width) const;
     static QString Real(double value);
     static float ItemsPerPixel(int items, double width);
+    // Width of a plot's time axis (end x less start x), 0 without an axis.
+    static double AxisWidth(const TimeAxis* axis);
 
     // A new chart window over the data set's rows and the given visible
     // width, shown; series points are (data index, pixel).

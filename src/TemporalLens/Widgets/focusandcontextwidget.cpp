@@ -36,6 +36,9 @@ void FocusAndContextWidget::SetDataSet(DataSet* data)
     m_DataSet = data;
     m_ContextPlot->SetDataSet(data);
     m_FocusPlot->SetDataSet(data);
+    // The focus plot's line still holds the empty range it was made with.
+    if (data)
+        m_FocusPlot->SetDataRange(0, data->GetItemCount());
     m_ContextPlot->update();
     m_FocusPlot->update();
 }

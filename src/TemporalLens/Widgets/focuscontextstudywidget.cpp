@@ -6,16 +6,6 @@
 
 #include <QPainter>
 
-namespace {
-
-double FocusContextAxisWidth(LinePlot* plot)
-{
-    const TimeAxis* axis = plot->GetTimeAxis();
-    return axis ? axis->GetEndPoint().x() - axis->GetStartPoint().x() : 0.0;
-}
-
-} // namespace
-
 FocusContextStudyWidget::FocusContextStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
     : BaseUserWidget(data, labels, parent)
     , m_View(new FocusAndContextWidget(labels))
@@ -29,7 +19,7 @@ FocusContextStudyWidget::FocusContextStudyWidget(DataSet* data, StudyLabelCollec
 
 double FocusContextStudyWidget::ContextWidth() const
 {
-    return FocusContextAxisWidth(m_View->GetContextPlot());
+    return AxisWidth(m_View->GetContextPlot()->GetTimeAxis());
 }
 
 void FocusContextStudyWidget::showStats()
@@ -40,7 +30,7 @@ void FocusContextStudyWidget::showStats()
     const int focusRows = focus->GetFrom() >= 0 && focus->GetTo() >= 0 ? focus->GetTo() - focus->GetFrom() : 0;
     ShowStatistics(
         {tr("Vis Width: ") + Real(width), tr("Top Items Per Pixel: ") + Real(double(ItemsPerPixel(ItemCount(), width))),
-         tr("Bottom Items Per Pixel: ") + Real(double(ItemsPerPixel(focusRows, FocusContextAxisWidth(focus))))});
+         tr("Bottom Items Per Pixel: ") + Real(double(ItemsPerPixel(focusRows, AxisWidth(focus->GetTimeAxis()))))});
 }
 
 void FocusContextStudyWidget::showMultiChart()

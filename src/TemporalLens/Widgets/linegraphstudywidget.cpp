@@ -25,10 +25,7 @@ LineGraphStudyWidget::LineGraphStudyWidget(DataSet* data, StudyLabelCollection* 
 
 void LineGraphStudyWidget::showStats()
 {
-    const TimeAxis* axis = m_View->GetTimeAxis();
-    const double width = axis ? axis->GetEndPoint().x() - axis->GetStartPoint().x() : 0.0;
-    ShowStatistics(
-        {tr("Vis Width: ") + Real(width), tr("Items Per Pixel: ") + Real(double(ItemsPerPixel(ItemCount(), width)))});
+    ShowStatistics(WidthStatistics(AxisWidth(m_View->GetTimeAxis())));
 }
 
 void LineGraphStudyWidget::showMultiChart()

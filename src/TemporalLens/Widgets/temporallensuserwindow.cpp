@@ -1,5 +1,6 @@
 #include "temporallensuserwindow.h"
 
+#include "Common/windowfit.h"
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
 #include "TemporalLens/Widgets/zoomstudywidget.h"
@@ -80,7 +81,8 @@ TemporalLensUserWindow::TemporalLensUserWindow(DataSet* data, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     for (const LensButton& row : kLensButtons) {
-        auto* button = new QPushButton(tr(row.text), this);
+        // "&" would underline the next letter as a shortcut: shown as written.
+        auto* button = new QPushButton(tr(row.text).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
         button->setMaximumWidth(200);
         connect(button, &QPushButton::clicked, this, row.slot);
         if (!row.make) {
@@ -127,6 +129,8 @@ void TemporalLensUserWindow::OpenWindow(Slot slot)
         }
         m_Windows.removeAll(QPointer<QWidget>());
         m_Windows.append(window);
+        // On a small screen the window's controls stay in sight.
+        WindowFit::Fit(window);
         window->show();
         return;
     }

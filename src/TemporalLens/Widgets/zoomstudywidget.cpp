@@ -20,22 +20,19 @@ ZoomStudyWidget::ZoomStudyWidget(DataSet* data, StudyLabelCollection* labels, QW
     AddLabelCollectionWidget();
 }
 
-double ZoomStudyWidget::AxisWidth() const
+double ZoomStudyWidget::ZoomAxisWidth() const
 {
-    const TimeAxis* axis = m_View->GetPlot()->GetTimeAxis();
-    return axis ? axis->GetEndPoint().x() - axis->GetStartPoint().x() : 0.0;
+    return AxisWidth(m_View->GetPlot()->GetTimeAxis());
 }
 
 void ZoomStudyWidget::showStats()
 {
-    const double width = AxisWidth();
-    ShowStatistics(
-        {tr("Vis Width: ") + Real(width), tr("Items Per Pixel: ") + Real(double(ItemsPerPixel(ItemCount(), width)))});
+    ShowStatistics(WidthStatistics(ZoomAxisWidth()));
 }
 
 void ZoomStudyWidget::showMultiChart()
 {
-    const int width = TimeAxis::SafeTruncate(AxisWidth());
+    const int width = TimeAxis::SafeTruncate(ZoomAxisWidth());
     DualScaleChartWidget* chart = OpenChart(width);
     TimeAxis* axis = m_View->GetPlot()->GetTimeAxis();
     if (!axis)
@@ -53,15 +50,18 @@ void ZoomStudyWidget::saveSVG()
     if (!AskExport(QStringLiteral("path"), &fileName, &size))
         return;
     QScrollArea* scroll = m_View->GetScrollArea();
-    PlotAreaLabelWidget* plot = m_View->GetPlot();
-    plot->SetPaintVisibleOnly(false);
+    // The drawing is what the scroll area shows. The plot keeps painting
+    // only the tiles in view (told the view's new extent), rather than every
+    // tile of a plot zoomed up to 500 times the view's width: the same
+    // picture without hundreds of megabytes of tiles.
     const QSize previous = scroll->size();
     scroll->resize(size);
     m_View->resizeLinePlotWidget();
+    m_View->updateSelection();
     WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [scroll](QPainter& painter) {
         scroll->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     });
-    plot->SetPaintVisibleOnly(true);
     scroll->resize(previous);
     m_View->resizeLinePlotWidget();
+    m_View->updateSelection();
 }

@@ -21,7 +21,7 @@ public slots:
     void showMultiChart() override;
 
 private:
-    double AxisWidth() const;
+    double ZoomAxisWidth() const;
 
     PlotZoomWidget* m_View;
 };
