@@ -117,6 +117,15 @@ QString StatsText(BaseUserWidget* window)
     return asked.first().text;
 }
 
+// Picks a stretch in the focus-and-context window's context plot, as a user
+// does: a drag, then "Zoom".
+void PickInContext(BaseUserWidget* window)
+{
+    SelectionPlotLabelWidget* context = static_cast<FocusContextStudyWidget*>(window)->GetView()->GetContextPlot();
+    LensTestDrag(context, 200, 400);
+    context->zoomRegion();
+}
+
 QString G6(double value)
 {
     return QString::number(value, 'g', 6);
@@ -294,9 +303,7 @@ private slots:
             SelectionPlotLabelWidget* focus = fc->GetView()->GetFocusPlot();
             int rows = kStudyRows;
             if (pick) {
-                SelectionPlotLabelWidget* context = fc->GetView()->GetContextPlot();
-                LensTestDrag(context, 200, 400);
-                context->zoomRegion();
+                PickInContext(window.get());
                 rows = focus->GetTo() - focus->GetFrom();
                 QVERIFY(rows > 100 && rows < 500);
             }
@@ -322,10 +329,8 @@ private slots:
         int focusFrom = 0;
         int focusTo = kStudyRows;
         if (pick) {
+            PickInContext(window.get());
             auto* fc = static_cast<FocusContextStudyWidget*>(window.get());
-            SelectionPlotLabelWidget* context = fc->GetView()->GetContextPlot();
-            LensTestDrag(context, 200, 400);
-            context->zoomRegion();
             focusFrom = fc->GetView()->GetFocusPlot()->GetFrom();
             focusTo = fc->GetView()->GetFocusPlot()->GetTo();
             QVERIFY(focusFrom > 0 && focusTo < kStudyRows);
