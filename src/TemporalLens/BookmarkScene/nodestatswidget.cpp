@@ -1,0 +1,87 @@
+#include "nodestatswidget.h"
+
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "TemporalLens/rangestatistics.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+NodeStatsWidget::NodeStatsWidget(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Data Statistics"));
+    CreateLayout();
+}
+
+void NodeStatsWidget::CreateLayout()
+{
+    auto* layout = new QFormLayout(this);
+    auto* heading = new QLabel(QStringLiteral("<h2>Data Statistics</h2>"), this);
+    heading->setAlignment(Qt::AlignHCenter);
+    layout->addRow(heading);
+    m_AttributeCombo = new QComboBox(this);
+    layout->addRow(QStringLiteral("Data Attribute"), m_AttributeCombo);
+    m_Minimum = new QLineEdit(this);
+    m_Maximum = new QLineEdit(this);
+    m_Mean = new QLineEdit(this);
+    for (QLineEdit* field : {m_Minimum, m_Maximum, m_Mean})
+        field->setEnabled(false);
+    layout->addRow(QStringLiteral("Minimum"), m_Minimum);
+    layout->addRow(QStringLiteral("Maximum"), m_Maximum);
+    layout->addRow(QStringLiteral("Mean"), m_Mean);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* exportButton = buttons->addButton(QStringLiteral("Export Data"), QDialogButtonBox::ActionRole);
+    QPushButton* closeButton = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::ActionRole);
+    layout->addRow(buttons);
+    connect(exportButton, &QPushButton::clicked, this, &NodeStatsWidget::exportData);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), this, &NodeStatsWidget::computeStats);
+}
+
+void NodeStatsWidget::SetAttribute(int attribute)
+{
+    m_Attribute = attribute;
+}
+
+void NodeStatsWidget::SetDataSet(DataSet* data)
+{
+    m_DataSet = data;
+    m_AttributeCombo->clear();
+    if (data)
+        for (int a = 0; a < data->GetAttributeCount(); ++a)
+            m_AttributeCombo->addItem(data->GetAttributeName(a));
+    computeStats(m_AttributeCombo->currentIndex());
+}
+
+void NodeStatsWidget::SetRange(int from, int to)
+{
+    m_From = from;
+    m_To = to;
+}
+
+void NodeStatsWidget::computeStats(int attr)
+{
+    m_Attribute = attr;
+    const RangeStatistics::Result result = RangeStatistics::Compute(m_DataSet, attr, m_From, m_To);
+    const QString none = QStringLiteral("N/A");
+    m_Minimum->setText(result.valid ? RangeStatistics::FormatValue(result.minimum) : none);
+    m_Maximum->setText(result.valid ? RangeStatistics::FormatValue(result.maximum) : none);
+    m_Mean->setText(result.valid ? RangeStatistics::FormatValue(result.mean) : none);
+}
+
+void NodeStatsWidget::exportData()
+{
+    const QString fileName =
+        ModalSeam::GetSaveFileName(this, QStringLiteral("Save Data"), QString(), QStringLiteral("csv (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error))
+        ErrorReporter::Show(this, QStringLiteral("Error writing file"), QStringLiteral("Error writing file: ") + error);
+}

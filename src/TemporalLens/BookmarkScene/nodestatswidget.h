@@ -1,0 +1,46 @@
+#ifndef NODESTATSWIDGET_H
+#define NODESTATSWIDGET_H
+
+#include <QDialog>
+
+class DataSet;
+class QComboBox;
+class QLineEdit;
+
+// "Data Statistics": minimum, maximum and mean of one attribute over a
+// stack's rows [from, to), and the export of those rows as comma-separated
+// text. Each stack menu opens a new modeless instance. A range without rows
+// shows "N/A" in the three fields.
+class NodeStatsWidget : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit NodeStatsWidget(QWidget* parent = nullptr);
+
+    void SetAttribute(int attribute);
+    void SetDataSet(DataSet* data);
+    void SetRange(int from, int to);
+
+    QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
+    QLineEdit* GetMinimumField() const { return m_Minimum; }
+    QLineEdit* GetMaximumField() const { return m_Maximum; }
+    QLineEdit* GetMeanField() const { return m_Mean; }
+
+public slots:
+    void computeStats(int attr);
+    void exportData();
+
+private:
+    void CreateLayout();
+
+    int m_Attribute = 0;
+    DataSet* m_DataSet = nullptr;
+    int m_From = -1;
+    int m_To = -1;
+    QComboBox* m_AttributeCombo = nullptr;
+    QLineEdit* m_Minimum = nullptr;
+    QLineEdit* m_Maximum = nullptr;
+    QLineEdit* m_Mean = nullptr;
+};
+
+#endif // NODESTATSWIDGET_H

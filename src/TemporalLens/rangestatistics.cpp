@@ -1,0 +1,108 @@
+#include "rangestatistics.h"
+
+#include "DataHandler/dataset.h"
+#include "FileHandler/exportsink.h"
+#include "LabelHandler/labelfilewriter.h"
+
+#include <algorithm>
+
+void RangeStatistics::EffectiveRange(const DataSet* data, int from, int to, int& first, int& end)
+{
+    const int rows = data ? data->GetItemCount() : 0;
+    if (from >= 0 && to >= 0) {
+        first = std::min(from, rows);
+        end = std::min(to, rows);
+    } else {
+        first = 0;
+        end = rows;
+    }
+    if (end < first)
+        end = first;
+}
+
+RangeStatistics::Result RangeStatistics::Compute(const DataSet* data, int attribute, int from, int to)
+{
+    Result result;
+    if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
+        return result;
+    int first = 0;
+    int end = 0;
+    EffectiveRange(data, from, to, first, end);
+    if (end <= first)
+        return result;
+    const double* values = data->GetColumnData(attribute);
+    if (!values || data->GetColumnLength(attribute) < end)
+        return result;
+    double minimum = values[first];
+    double maximum = values[first];
+    double sum = 0.0;
+    for (int i = first; i < end; ++i) {
+        const double v = values[i];
+        if (v < minimum)
+            minimum = v;
+        if (v > maximum)
+            maximum = v;
+        sum += v;
+    }
+    result.valid = true;
+    result.rows = end - first;
+    result.minimum = minimum;
+    result.maximum = maximum;
+    result.mean = sum / double(result.rows);
+    return result;
+}
+
+QString RangeStatistics::FormatValue(double value)
+{
+    return QString::number(value);
+}
+
+QString RangeStatistics::QuoteField(const QString& text)
+{
+    return LabelFileWriter::QuoteField(text);
+}
+
+bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, int from, int to, QString& error)
+{
+    if (!data) {
+        error = QStringLiteral("No data set to export.");
+        return false;
+    }
+    int first = 0;
+    int end = 0;
+    EffectiveRange(data, from, to, first, end);
+    ExportSink out(fileName);
+    if (!out.Open()) {
+        error = out.GetError() + QStringLiteral(" ") + fileName;
+        return false;
+    }
+    const int attributes = data->GetAttributeCount();
+    for (int a = 0; a < attributes; ++a) {
+        if (a > 0)
+            out << ',';
+        out << QuoteField(data->GetAttributeName(a));
+    }
+    out << '\n';
+    // A column shorter than the rows (an attribute still being filled)
+    // leaves its missing fields empty rather than read past its end.
+    std::vector<const double*> columns(static_cast<size_t>(attributes));
+    std::vector<int> lengths(static_cast<size_t>(attributes));
+    for (int a = 0; a < attributes; ++a) {
+        columns[static_cast<size_t>(a)] = data->GetColumnData(a);
+        lengths[static_cast<size_t>(a)] = columns[static_cast<size_t>(a)] ? data->GetColumnLength(a) : 0;
+    }
+    for (int row = first; row < end; ++row) {
+        for (int a = 0; a < attributes; ++a) {
+            if (a > 0)
+                out << ',';
+            if (row < lengths[static_cast<size_t>(a)])
+                out << QByteArray::number(columns[static_cast<size_t>(a)][row], 'g', 9).constData();
+        }
+        out << '\n';
+    }
+    if (!out.Commit()) {
+        error = out.GetError();
+        return false;
+    }
+    return true;
+}

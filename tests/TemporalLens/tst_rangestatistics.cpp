@@ -1,0 +1,239 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "TemporalLens/BookmarkScene/nodestatswidget.h"
+#include "TemporalLens/labelattributeaction.h"
+#include "TemporalLens/rangestatistics.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Two attributes over five rows.
+std::unique_ptr<DataSet> Small()
+{
+    return TestSupport::MakeColumnDataSet({"Acc_X", "Depth"}, {{3, -1, 4, 1.5, 9}, {10, 20, 30, 40, 50}});
+}
+
+QPushButton* Button(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QString Fields(const NodeStatsWidget& w)
+{
+    return w.GetMinimumField()->text() + QLatin1Char(' ') + w.GetMaximumField()->text() + QLatin1Char(' ')
+           + w.GetMeanField()->text();
+}
+
+} // namespace
+
+class TestRangeStatistics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void statistics_data();
+    void statistics();
+    void sumsInDouble();
+    void csvText_data();
+    void csvText();
+    void csvFailureIsReported();
+    void dialogComputesOverTheStoredRange();
+    void dialogExportsThroughTheSeam();
+    void dialogReportsAFailedExport();
+    void attributeActionEmitsItsIndex();
+};
+
+void TestRangeStatistics::init()
+{
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestRangeStatistics::statistics_data()
+{
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("result"); // min max mean rows
+    QTest::newRow("all rows when unset") << 0 << -1 << -1 << true << "-1 9 3.3 5";
+    QTest::newRow("all rows when one end unset") << 0 << -1 << 3 << true << "-1 9 3.3 5";
+    QTest::newRow("[1, 3) leaves the last row out") << 0 << 1 << 3 << true << "-1 4 1.5 2";
+    QTest::newRow("one row") << 0 << 2 << 3 << true << "4 4 4 1";
+    QTest::newRow("second attribute") << 1 << 0 << 5 << true << "10 50 30 5";
+    QTest::newRow("cut to the rows") << 0 << 4 << 100 << true << "9 9 9 1";
+    QTest::newRow("empty range") << 0 << 2 << 2 << false << "";
+    QTest::newRow("reversed range") << 0 << 3 << 2 << false << "";
+    QTest::newRow("past the rows") << 0 << 100 << 200 << false << "";
+    QTest::newRow("no such attribute") << 2 << 0 << 5 << false << "";
+    QTest::newRow("negative attribute") << -1 << 0 << 5 << false << "";
+}
+
+void TestRangeStatistics::statistics()
+{
+    QFETCH(int, attribute);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, valid);
+    QFETCH(QString, result);
+    const auto data = Small();
+    const RangeStatistics::Result r = RangeStatistics::Compute(data.get(), attribute, from, to);
+    QCOMPARE(r.valid, valid);
+    if (valid)
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                     .arg(RangeStatistics::FormatValue(r.minimum), RangeStatistics::FormatValue(r.maximum),
+                          RangeStatistics::FormatValue(r.mean))
+                     .arg(r.rows),
+                 result);
+    QVERIFY(!RangeStatistics::Compute(nullptr, 0, -1, -1).valid);
+}
+
+void TestRangeStatistics::sumsInDouble()
+{
+    // 2^24 + 1 is no float: a single-precision sum would give 16777216.
+    const auto data = TestSupport::MakeColumnDataSet({"v"}, {{16777217.0, 16777217.0, 16777217.0}});
+    const RangeStatistics::Result r = RangeStatistics::Compute(data.get(), 0, -1, -1);
+    QCOMPARE(r.mean, 16777217.0);
+    QCOMPARE(RangeStatistics::FormatValue(r.mean), QStringLiteral("1.67772e+07"));
+}
+
+void TestRangeStatistics::csvText_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QByteArray>("text");
+    const QStringList plain{"Acc_X", "Depth"};
+    QTest::newRow("range rows, every attribute") << plain << 1 << 3
+                                                 << QByteArray("Acc_X,Depth\n"
+                                                               "-1,0.333333333\n"
+                                                               "4,123456789\n");
+    QTest::newRow("all rows") << plain << -1 << -1
+                              << QByteArray("Acc_X,Depth\n3,1e-10\n-1,0.333333333\n4,123456789\n1.5,1.23456789e+11\n");
+    QTest::newRow("no rows") << plain << 2 << 2 << QByteArray("Acc_X,Depth\n");
+    QTest::newRow("names quoted where needed") << QStringList{"with,comma", "say \"hi\""} << 3 << 4
+                                               << QByteArray("\"with,comma\",\"say \"\"hi\"\"\"\n1.5,1.23456789e+11\n");
+    QTest::newRow("line breaks in names")
+        << QStringList{"two\nlines", "cr\rhere"} << 0 << 1 << QByteArray("\"two\nlines\",\"cr\rhere\"\n3,1e-10\n");
+}
+
+void TestRangeStatistics::csvText()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QByteArray, text);
+    const auto data =
+        TestSupport::MakeColumnDataSet(names, {{3, -1, 4, 1.5}, {1e-10, 1.0 / 3.0, 123456789.0, 123456789012.0}});
+    QString error;
+    QVERIFY2(RangeStatistics::ExportCsv("range.csv", data.get(), from, to, error), qPrintable(error));
+    QCOMPARE(TestSupport::ReadFile("range.csv"), text);
+}
+
+void TestRangeStatistics::csvFailureIsReported()
+{
+    const auto data = Small();
+    QString error;
+    QVERIFY(!RangeStatistics::ExportCsv("missing-folder/range.csv", data.get(), -1, -1, error));
+    QCOMPARE(error, QStringLiteral("Unable to open file missing-folder/range.csv"));
+    QVERIFY(!QFile::exists("missing-folder/range.csv"));
+    QVERIFY(!RangeStatistics::ExportCsv("none.csv", nullptr, -1, -1, error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists("none.csv"));
+}
+
+void TestRangeStatistics::dialogComputesOverTheStoredRange()
+{
+    const auto data = Small();
+    NodeStatsWidget dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Data Statistics"));
+    QVERIFY(!dialog.GetMinimumField()->isEnabled());
+    dialog.SetAttribute(1);
+    dialog.SetDataSet(data.get());
+    // Computed at once, with the combo's attribute and every row.
+    QCOMPARE(dialog.GetAttributeCombo()->count(), 2);
+    QCOMPARE(dialog.GetAttributeCombo()->itemText(1), QStringLiteral("Depth"));
+    QCOMPARE(Fields(dialog), QStringLiteral("-1 9 3.3"));
+    dialog.SetRange(1, 4);
+    QCOMPARE(Fields(dialog), QStringLiteral("-1 9 3.3")); // nothing recomputed yet
+    emit dialog.GetAttributeCombo()->activated(1);
+    QCOMPARE(Fields(dialog), QStringLiteral("20 40 30"));
+    dialog.SetRange(3, 3);
+    emit dialog.GetAttributeCombo()->activated(0);
+    QCOMPARE(Fields(dialog), QStringLiteral("N/A N/A N/A"));
+    NodeStatsWidget empty;
+    empty.SetDataSet(nullptr);
+    QCOMPARE(Fields(empty), QStringLiteral("N/A N/A N/A"));
+}
+
+void TestRangeStatistics::dialogExportsThroughTheSeam()
+{
+    const auto data = Small();
+    NodeStatsWidget dialog;
+    dialog.SetDataSet(data.get());
+    dialog.SetRange(3, 5);
+    ModalSeam::PushCancel();
+    QTest::mouseClick(Button(&dialog, "Export Data"), Qt::LeftButton);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QStringLiteral("Save Data"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    ModalSeam::PushAnswer(QStringLiteral("stack.csv"));
+    QTest::mouseClick(Button(&dialog, "Export Data"), Qt::LeftButton);
+    QCOMPARE(TestSupport::ReadFile("stack.csv"), QByteArray("Acc_X,Depth\n1.5,40\n9,50\n"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QTest::mouseClick(Button(&dialog, "Close"), Qt::LeftButton);
+    QCOMPARE(accepted.count(), 1);
+}
+
+void TestRangeStatistics::dialogReportsAFailedExport()
+{
+    const auto data = Small();
+    NodeStatsWidget dialog;
+    dialog.SetDataSet(data.get());
+    TestSupport::WriteFile("kept.csv", "old");
+    ModalSeam::PushAnswer(QStringLiteral("missing-folder/stack.csv"));
+    dialog.exportData();
+    QCOMPARE(ErrorReporter::Last().first, QStringLiteral("Error writing file"));
+    QCOMPARE(ErrorReporter::Last().second,
+             QStringLiteral("Error writing file: Unable to open file missing-folder/stack.csv"));
+    QCOMPARE(TestSupport::ReadFile("kept.csv"), QByteArray("old"));
+}
+
+void TestRangeStatistics::attributeActionEmitsItsIndex()
+{
+    LabelAttributeAction first(QStringLiteral("Acc_X"), 0, nullptr);
+    LabelAttributeAction third(QStringLiteral("Depth"), 2, nullptr);
+    QCOMPARE(third.text(), QStringLiteral("Depth"));
+    QCOMPARE(third.GetAttribute(), 2);
+    QSignalSpy firstSpy(&first, &LabelAttributeAction::attrClicked);
+    QSignalSpy thirdSpy(&third, &LabelAttributeAction::attrClicked);
+    third.trigger();
+    third.setCheckable(true);
+    third.trigger();
+    first.trigger();
+    QCOMPARE(thirdSpy.count(), 2);
+    QCOMPARE(thirdSpy.at(0).at(0).toInt(), 2);
+    QCOMPARE(thirdSpy.at(1).at(0).toInt(), 2);
+    QCOMPARE(firstSpy.count(), 1);
+    QCOMPARE(firstSpy.at(0).at(0).toInt(), 0);
+}
+
+KELVORA_TEST_MAIN(TestRangeStatistics)
+#include "tst_rangestatistics.moc"
