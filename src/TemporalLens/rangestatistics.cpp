@@ -1,5 +1,6 @@
 #include "rangestatistics.h"
 
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
 #include "LabelHandler/labelfilewriter.h"
@@ -62,7 +63,12 @@ QString RangeStatistics::QuoteField(const QString& text)
     return LabelFileWriter::QuoteField(text);
 }
 
-bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, int from, int to, QString& error)
+namespace {
+constexpr int kProgressRows = 1 << 16;
+}
+
+bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, int from, int to, QString& error,
+                                ProgressReporter* progress)
 {
     if (!data) {
         error = QStringLiteral("No data set to export.");
@@ -91,7 +97,18 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
         columns[static_cast<size_t>(a)] = data->GetColumnData(a);
         lengths[static_cast<size_t>(a)] = columns[static_cast<size_t>(a)] ? data->GetColumnLength(a) : 0;
     }
+    if (progress)
+        progress->Start(QStringLiteral("Exporting rows"), end - first);
     for (int row = first; row < end; ++row) {
+        if (progress && (row - first) % kProgressRows == 0 && row > first) {
+            progress->Update(row - first);
+            if (progress->Cancelled()) {
+                // The save file is dropped uncommitted: an old file stays.
+                progress->Finish();
+                error = QStringLiteral("Export cancelled");
+                return false;
+            }
+        }
         for (int a = 0; a < attributes; ++a) {
             if (a > 0)
                 out << ',';
@@ -100,6 +117,8 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
         }
         out << '\n';
     }
+    if (progress)
+        progress->Finish();
     if (!out.Commit()) {
         error = out.GetError();
         return false;

@@ -4,6 +4,7 @@
 #include <QString>
 
 class DataSet;
+class ProgressReporter;
 
 // Minimum, maximum and mean of one attribute over rows [from, to) of a data
 // set, and the comma-separated export of those rows: the engine of the
@@ -40,8 +41,10 @@ QString QuoteField(const QString& text);
 // line of every attribute name (quoted where needed), then one line per row
 // of all the row's values (up to 9 significant digits), LF line ends. An
 // existing file is replaced only by a whole export. False with the error
-// text when the set is missing or the file cannot be written.
-bool ExportCsv(const QString& fileName, const DataSet* data, int from, int to, QString& error);
+// text when the set is missing or the file cannot be written, or when the
+// progress reporter was cancelled (nothing is written then either).
+bool ExportCsv(const QString& fileName, const DataSet* data, int from, int to, QString& error,
+               ProgressReporter* progress = nullptr);
 
 } // namespace RangeStatistics
 

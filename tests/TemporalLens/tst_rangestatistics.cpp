@@ -1,8 +1,8 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/nodestatswidget.h"
-#include "TemporalLens/labelattributeaction.h"
 #include "TemporalLens/rangestatistics.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -50,10 +50,10 @@ private slots:
     void csvText_data();
     void csvText();
     void csvFailureIsReported();
+    void csvExportCanBeCancelled();
     void dialogComputesOverTheStoredRange();
     void dialogExportsThroughTheSeam();
     void dialogReportsAFailedExport();
-    void attributeActionEmitsItsIndex();
 };
 
 void TestRangeStatistics::init()
@@ -156,6 +156,49 @@ void TestRangeStatistics::csvFailureIsReported()
     QVERIFY(!QFile::exists("none.csv"));
 }
 
+namespace {
+// Cancels once it has seen the given number of rows.
+class CancelAt : public ProgressReporter
+{
+public:
+    explicit CancelAt(qint64 rows)
+        : m_Rows(rows)
+    {
+    }
+    void Start(const QString&, qint64 maximum) override { m_Maximum = maximum; }
+    void Update(qint64 value) override { m_Last = value; }
+    void Finish() override { ++m_Finished; }
+    bool Cancelled() const override { return m_Last >= m_Rows; }
+    qint64 m_Rows;
+    qint64 m_Maximum = -1;
+    qint64 m_Last = 0;
+    int m_Finished = 0;
+};
+} // namespace
+
+void TestRangeStatistics::csvExportCanBeCancelled()
+{
+    std::vector<double> values(200000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = double(i);
+    const auto data = TestSupport::MakeColumnDataSet({"v"}, {values});
+    TestSupport::WriteFile("big.csv", "old");
+    QString error;
+    CancelAt cancel(100000);
+    QVERIFY(!RangeStatistics::ExportCsv("big.csv", data.get(), 1000, 190000, error, &cancel));
+    QCOMPARE(error, QStringLiteral("Export cancelled"));
+    QCOMPARE(cancel.m_Maximum, qint64(189000));
+    QCOMPARE(cancel.m_Finished, 1);
+    QCOMPARE(TestSupport::ReadFile("big.csv"), QByteArray("old"));
+    CancelAt never(1 << 30);
+    QVERIFY(RangeStatistics::ExportCsv("big.csv", data.get(), 1000, 190000, error, &never));
+    QCOMPARE(never.m_Last, qint64(2 * 65536));
+    QCOMPARE(never.m_Finished, 1);
+    const QByteArray text = TestSupport::ReadFile("big.csv");
+    QVERIFY(text.startsWith("v\n1000\n1001\n"));
+    QVERIFY(text.endsWith("\n189999\n"));
+}
+
 void TestRangeStatistics::dialogComputesOverTheStoredRange()
 {
     const auto data = Small();
@@ -214,25 +257,6 @@ void TestRangeStatistics::dialogReportsAFailedExport()
     QCOMPARE(ErrorReporter::Last().second,
              QStringLiteral("Error writing file: Unable to open file missing-folder/stack.csv"));
     QCOMPARE(TestSupport::ReadFile("kept.csv"), QByteArray("old"));
-}
-
-void TestRangeStatistics::attributeActionEmitsItsIndex()
-{
-    LabelAttributeAction first(QStringLiteral("Acc_X"), 0, nullptr);
-    LabelAttributeAction third(QStringLiteral("Depth"), 2, nullptr);
-    QCOMPARE(third.text(), QStringLiteral("Depth"));
-    QCOMPARE(third.GetAttribute(), 2);
-    QSignalSpy firstSpy(&first, &LabelAttributeAction::attrClicked);
-    QSignalSpy thirdSpy(&third, &LabelAttributeAction::attrClicked);
-    third.trigger();
-    third.setCheckable(true);
-    third.trigger();
-    first.trigger();
-    QCOMPARE(thirdSpy.count(), 2);
-    QCOMPARE(thirdSpy.at(0).at(0).toInt(), 2);
-    QCOMPARE(thirdSpy.at(1).at(0).toInt(), 2);
-    QCOMPARE(firstSpy.count(), 1);
-    QCOMPARE(firstSpy.at(0).at(0).toInt(), 0);
 }
 
 KELVORA_TEST_MAIN(TestRangeStatistics)

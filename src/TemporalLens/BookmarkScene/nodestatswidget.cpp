@@ -2,6 +2,7 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "Common/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/rangestatistics.h"
 
@@ -82,6 +83,7 @@ void NodeStatsWidget::exportData()
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error))
+    ProgressDialogReporter progress(this, {QStringLiteral("Export Data"), QStringLiteral("Cancel")});
+    if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error, &progress) && !progress.Cancelled())
         ErrorReporter::Show(this, QStringLiteral("Error writing file"), QStringLiteral("Error writing file: ") + error);
 }
