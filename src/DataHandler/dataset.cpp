@@ -263,9 +263,8 @@ int DataSet::GetItemIndex(const DataItem* item) const
     return item->m_Row;
 }
 
-DataItem* DataSet::FindItem(int attrA, int attrB, int attrC, int attrD, int attrE,
-                            double valA, double valB, double valC, double valD, bool useD,
-                            double valE, bool useE, int startIndex) const
+DataItem* DataSet::FindItem(int attrA, int attrB, int attrC, int attrD, int attrE, double valA, double valB,
+                            double valC, double valD, bool useD, double valE, bool useE, int startIndex) const
 {
     if (startIndex < 0)
         startIndex = 0;
@@ -350,6 +349,35 @@ void DataSet::SetAttributeTypes(QList<AttributeType>* types)
     m_Types = types;
 }
 
+namespace {
+
+// The finite range of a column, narrowed to single precision and clamped to
+// its finite range; false when the column holds no finite value.
+bool ColumnRange(const double* v, size_t n, float* low, float* high)
+{
+    const double largest = std::numeric_limits<float>::max();
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    // Non-finite values are ignored so that one bad sample cannot wreck
+    // every axis and colour scale of the column.
+    for (size_t i = 0; i < n; ++i) {
+        const double x = v[i];
+        if (!std::isfinite(x))
+            continue;
+        if (x < lo)
+            lo = x;
+        if (x > hi)
+            hi = x;
+    }
+    if (lo > hi)
+        return false;
+    *low = static_cast<float>(std::max(std::min(lo, largest), -largest));
+    *high = static_cast<float>(std::max(std::min(hi, largest), -largest));
+    return true;
+}
+
+} // namespace
+
 void DataSet::ComputeMinMax()
 {
     const size_t count = m_AttributeCount > 0 ? static_cast<size_t>(m_AttributeCount) : 0;
@@ -359,26 +387,32 @@ void DataSet::ComputeMinMax()
     const size_t rows = static_cast<size_t>(m_RowCount);
     for (size_t a = 0; a < count && a < m_Columns.size(); ++a) {
         const std::vector<double>& column = m_Columns[a];
-        const size_t n = std::min(rows, column.size());
-        const double* v = column.data();
-        double lo = std::numeric_limits<double>::infinity();
-        double hi = -std::numeric_limits<double>::infinity();
-        // Non-finite values are ignored so that one bad sample cannot wreck
-        // every axis and colour scale of the column.
-        for (size_t i = 0; i < n; ++i) {
-            const double x = v[i];
-            if (!std::isfinite(x))
-                continue;
-            if (x < lo)
-                lo = x;
-            if (x > hi)
-                hi = x;
-        }
-        // Narrow to single precision, clamped to its finite range.
-        if (lo <= hi) {
-            m_MinValues[a] = static_cast<float>(std::max(std::min(lo, double(largest)), -double(largest)));
-            m_MaxValues[a] = static_cast<float>(std::max(std::min(hi, double(largest)), -double(largest)));
-        }
+        ColumnRange(column.data(), std::min(rows, column.size()), &m_MinValues[a], &m_MaxValues[a]);
+    }
+}
+
+void DataSet::ComputeMinMax(int attribute)
+{
+    if (attribute < 0 || attribute >= m_AttributeCount)
+        return;
+    const size_t count = static_cast<size_t>(m_AttributeCount);
+    const size_t a = static_cast<size_t>(attribute);
+    const float largest = std::numeric_limits<float>::max();
+    // Only the range of a column just appended may be missing; anything else
+    // means the ranges are stale as a whole.
+    if (m_MaxValues.size() + 1 == count && m_MinValues.size() + 1 == count && a + 1 == count) {
+        m_MaxValues.push_back(-largest);
+        m_MinValues.push_back(largest);
+    } else if (m_MaxValues.size() != count || m_MinValues.size() != count) {
+        ComputeMinMax();
+        return;
+    }
+    m_MaxValues[a] = -largest;
+    m_MinValues[a] = largest;
+    if (a < m_Columns.size()) {
+        const std::vector<double>& column = m_Columns[a];
+        ColumnRange(column.data(), std::min(static_cast<size_t>(m_RowCount), column.size()), &m_MinValues[a],
+                    &m_MaxValues[a]);
     }
 }
 
@@ -528,6 +562,20 @@ bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::v
     return true;
 }
 
+bool DataSet::SetColumnValues(int attribute, const double* values, int count)
+{
+    if (attribute < 0 || attribute >= m_AttributeCount || static_cast<size_t>(attribute) >= m_Columns.size() || !values
+        || count != m_RowCount)
+        return false;
+    std::vector<double>& column = m_Columns[static_cast<size_t>(attribute)];
+    if (column.size() != static_cast<size_t>(count))
+        return false;
+    std::copy(values, values + count, column.begin());
+    ++m_Revision;
+    ComputeMinMax(attribute);
+    return true;
+}
+
 void DataSet::SetRowNumberTimes()
 {
     m_Times.NumberRows(m_RowCount);
@@ -568,8 +616,8 @@ void DataSet::RemoveRowValue(int row, int index)
     if (index < 0 || index >= count)
         return;
     for (int c = index; c + 1 < count; ++c)
-        m_Columns[static_cast<size_t>(c)][static_cast<size_t>(row)]
-            = m_Columns[static_cast<size_t>(c + 1)][static_cast<size_t>(row)];
+        m_Columns[static_cast<size_t>(c)][static_cast<size_t>(row)] =
+            m_Columns[static_cast<size_t>(c + 1)][static_cast<size_t>(row)];
     std::vector<double>& last = m_Columns[static_cast<size_t>(count - 1)];
     if (last.size() == static_cast<size_t>(row) + 1) {
         last.pop_back();

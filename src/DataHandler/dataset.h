@@ -51,9 +51,8 @@ public:
     void InsertItem(int index, DataItem* item);
     // Inserts count rows of zeros (empty time text) before position index.
     void InsertItems(int index, int count);
-    DataItem* FindItem(int attrA, int attrB, int attrC, int attrD, int attrE,
-                       double valA, double valB, double valC, double valD, bool useD,
-                       double valE, bool useE, int startIndex) const;
+    DataItem* FindItem(int attrA, int attrB, int attrC, int attrD, int attrE, double valA, double valB, double valC,
+                       double valD, bool useD, double valE, bool useE, int startIndex) const;
     int GetItemIndexByTime(const QString& time) const;
 
     // Attributes
@@ -72,6 +71,10 @@ public:
 
     // Value ranges
     void ComputeMinMax();
+    // The range of one attribute only, for a column just added or rewritten;
+    // the others keep theirs. Where the ranges were never computed for the
+    // other attributes this is ComputeMinMax().
+    void ComputeMinMax(int attribute);
     float GetMaxValue(int attribute) const;
     float GetMinValue(int attribute) const;
     double GetAxisMax(int attribute) const;
@@ -112,6 +115,10 @@ public:
     // nothing changed) when the column length is not the row count or when an
     // earlier attribute lacks values for some rows.
     bool AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values);
+    // Replaces every value of an attribute's full column (count must be the
+    // row count) in place, one copy, and recomputes that column's range.
+    // False, nothing changed, otherwise.
+    bool SetColumnValues(int attribute, const double* values, int count);
     // Counts every change of values, rows or attributes, so that caches built
     // from the values know when to rebuild.
     quint64 GetRevision() const { return m_Revision; }

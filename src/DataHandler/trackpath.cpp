@@ -23,12 +23,53 @@ void TrackPath::SetPoints(QList<LatLongPoint*>* points)
     m_Points.reset(points);
     m_Points.get_deleter() = PointListDeleter();
     m_PointBlock.reset();
+    std::vector<LatLongPoint>().swap(m_PointArray);
+}
+
+void TrackPath::SetPointArray(std::vector<LatLongPoint>&& points)
+{
+    m_Points.reset(); // a view of an older array, or a list, with its points
+    m_Points.get_deleter() = PointListDeleter();
+    m_PointBlock.reset();
+    m_PointArray = std::move(points);
+}
+
+const LatLongPoint* TrackPath::GetPointArray() const
+{
+    return m_Points || m_PointArray.empty() ? nullptr : m_PointArray.data();
+}
+
+QList<LatLongPoint*>* TrackPath::GetPoints() const
+{
+    if (!m_Points && !m_PointArray.empty()) {
+        auto* view = new QList<LatLongPoint*>();
+        view->reserve(int(m_PointArray.size()));
+        // The array belongs to a const track only in name: the view hands
+        // out writable points, as a list track does.
+        auto* points = const_cast<LatLongPoint*>(m_PointArray.data());
+        for (size_t i = 0; i < m_PointArray.size(); ++i)
+            view->append(points + i);
+        m_Points.reset(view);
+        PointListDeleter deleter;
+        deleter.blockBegin = points;
+        deleter.blockEnd = points + m_PointArray.size();
+        m_Points.get_deleter() = deleter;
+    }
+    return m_Points.get();
+}
+
+int TrackPath::GetPointCount() const
+{
+    if (m_Points)
+        return m_Points->size();
+    return int(m_PointArray.size());
 }
 
 void TrackPath::SetPoints(QList<LatLongPoint*>* points, std::unique_ptr<LatLongPoint[]> block, int blockSize)
 {
     if (points != m_Points.get())
         m_Points.reset(points); // the old list goes with the old block's bounds
+    std::vector<LatLongPoint>().swap(m_PointArray);
     m_PointBlock = std::move(block);
     PointListDeleter deleter;
     if (m_PointBlock && blockSize > 0) {

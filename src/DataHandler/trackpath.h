@@ -7,12 +7,21 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 // A computed or recorded animal track as it passes from the code that makes
 // it (dead reckoning, path correction, GPS files) to the views and exporters
 // that read it: the points in track order, optionally one speed coefficient,
 // one heading offset (degrees) and one time label per point, a colour and a
 // width.
+//
+// The points come either as a list of separately held points (SetPoints) or
+// as one array of positions (SetPointArray), which is how the engines build
+// long tracks: no object per point, and readers of a whole track walk the
+// array (GetPointArray). For an array track, GetPoints makes on its first
+// call a list of pointers into the array, a view that the readers of lists
+// use as before; from then on the list is the track (points may be written
+// or added through it) and GetPointArray gives null.
 //
 // The track owns everything handed to its setters: the point list and every
 // point in it, both arrays and the label list, and frees them when it is
@@ -36,13 +45,18 @@ public:
     int GetWidth() const { return m_Width; }
     void SetWidth(int width) { m_Width = width; }
 
-    // Null until set.
-    QList<LatLongPoint*>* GetPoints() const { return m_Points.get(); }
+    // Null until set; for an array track the view described above.
+    QList<LatLongPoint*>* GetPoints() const;
     void SetPoints(QList<LatLongPoint*>* points);
     // The same for a list whose points (all or some) lie in one block of
     // blockSize points: the track frees the block as a whole and every
     // other point of the list on its own.
     void SetPoints(QList<LatLongPoint*>* points, std::unique_ptr<LatLongPoint[]> block, int blockSize);
+    // Takes the positions, in track order; any list held before goes.
+    void SetPointArray(std::vector<LatLongPoint>&& points);
+    // The positions of an array track while no list view has been handed
+    // out (GetPointCount of them); null otherwise.
+    const LatLongPoint* GetPointArray() const;
     double* GetSpeedCoefficients() const { return m_SpeedCoefficients.get(); }
     void SetSpeedCoefficients(double* coefficients);
     double* GetHeadingOffsets() const { return m_HeadingOffsets.get(); }
@@ -50,8 +64,8 @@ public:
     QStringList* GetTimeLabels() const { return m_TimeLabels.get(); }
     void SetTimeLabels(QStringList* labels);
 
-    // Number of points; 0 while no list is set.
-    int GetPointCount() const { return m_Points ? m_Points->size() : 0; }
+    // Number of points; 0 while none are set.
+    int GetPointCount() const;
 
 private:
     struct PointListDeleter
@@ -73,7 +87,10 @@ private:
     int m_Width = 1;
     std::unique_ptr<QStringList> m_TimeLabels;
     std::unique_ptr<LatLongPoint[]> m_PointBlock;
-    std::unique_ptr<QList<LatLongPoint*>, PointListDeleter> m_Points;
+    // The positions of an array track; the list view, once made, points
+    // into it (the view is made by a const getter, hence mutable).
+    std::vector<LatLongPoint> m_PointArray;
+    mutable std::unique_ptr<QList<LatLongPoint*>, PointListDeleter> m_Points;
 };
 
 #endif // TRACKPATH_H

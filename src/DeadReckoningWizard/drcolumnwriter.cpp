@@ -1,6 +1,5 @@
 #include "drcolumnwriter.h"
 
-#include "DataHandler/dataitem.h"
 #include "DataHandler/dataset.h"
 
 #include <QObject>
@@ -30,8 +29,9 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     for (int i = 0; i < names.size(); ++i) {
         if (!data->AddAttributeColumn(names[i], Other, std::move(columns[size_t(i)])))
             return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(names[i]));
+        // The other columns did not change: only the new one needs its range.
+        data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
-    data->ComputeMinMax();
     return true;
 }
 
@@ -56,10 +56,10 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
         return refuse(QObject::tr("Error - The data set has no column \"%1\".").arg(name));
     if (!values || count != data->GetItemCount() || data->GetColumnLength(attribute) != count)
         return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
-    for (int i = 0; i < count; ++i)
-        data->GetItem(i)->SetValue(attribute, values[i]);
-    data->Touch();
-    data->ComputeMinMax();
+    // One copy into the column (row objects read through it), and the
+    // range of that column only.
+    if (!data->SetColumnValues(attribute, values, count))
+        return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
     return true;
 }
 

@@ -9,7 +9,8 @@ class DataSet;
 
 // How the dead-reckoning pages write their result columns: a column of the
 // same name (the first one, exact name) goes first, the new one is appended
-// at the end (type Other) and the value ranges are recomputed. Running a
+// at the end (type Other) and its value range is computed (the other
+// columns keep theirs). Running a
 // step again therefore replaces its columns, which move to the end.
 namespace DRColumnWriter {
 
@@ -20,7 +21,7 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
 bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error);
 
 // Overwrites the values of the existing column of that name in place (it
-// keeps its index), then recomputes the ranges. False, with the data set
+// keeps its index), then recomputes that column's range. False, with the data set
 // unchanged and *error set, when there is no such column or count is not
 // the row count.
 bool Overwrite(DataSet* data, const QString& name, const double* values, int count, QString* error);

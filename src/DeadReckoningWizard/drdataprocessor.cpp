@@ -203,8 +203,8 @@ void DRDataProcessor::NormalizeVectors2D(double* x, double* y, int n)
     }
 }
 
-void DRDataProcessor::TiltCorrection(const double* pitch, const double* roll, double* x, double* y, double* z,
-                                     int n, int mode)
+void DRDataProcessor::TiltCorrection(const double* pitch, const double* roll, double* x, double* y, double* z, int n,
+                                     int mode)
 {
     if (mode < 0 || mode > 3)
         return;
@@ -236,7 +236,7 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
     // sample is normalised once (the same floats a fresh window would make).
     std::vector<double> ua(kBlock + w), ub(kBlock + w), uc(kBlock + w);
     std::vector<double> sa(kBlock), sb(kBlock), sc(kBlock);
-    const int firstStart = 0, endStart = n - w + 1;  // window starts
+    const int firstStart = 0, endStart = n - w + 1; // window starts
     for (int s0 = firstStart; s0 < endStart; s0 += kBlock) {
         const int s1 = std::min(endStart, s0 + kBlock);
         const int positions = s1 - s0 + w - 1;
@@ -261,8 +261,7 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
     }
 }
 
-void DRDataProcessor::ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window,
-                                   double* out)
+void DRDataProcessor::ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out)
 {
     const int half = std::max(window, 1) / 2;
     std::fill(out, out + n, 0.0);
@@ -303,8 +302,8 @@ void DRDataProcessor::ApplySoftIron(double* x, double* y, int n, double angle, d
 // ---------------------------------------------------------------------------
 // Calibration
 
-bool DRDataProcessor::HardIronOffset(DataSet* data, HeadYawCollection* collection, const double* x,
-                                     const double* y, const double* z, const double* pitch, double offset[3])
+bool DRDataProcessor::HardIronOffset(DataSet* data, HeadYawCollection* collection, const double* x, const double* y,
+                                     const double* z, const double* pitch, double offset[3])
 {
     HeadYawCalibration* calibration = collection->GetCalibration();
     if (calibration->IsOffsetSet()) {
@@ -391,8 +390,8 @@ bool DRDataProcessor::SoftIronParameters(int rows, HeadYawCollection* collection
 // ---------------------------------------------------------------------------
 // Data-set operations
 
-bool DRDataProcessor::CompassCorrection(DataSet* data, HeadYawCollection* collection, double* x, double* y,
-                                        double* z, const double* pitch, const double* /*roll*/)
+bool DRDataProcessor::CompassCorrection(DataSet* data, HeadYawCollection* collection, double* x, double* y, double* z,
+                                        const double* pitch, const double* /*roll*/)
 {
     if (!CheckData(data))
         return false;
@@ -432,11 +431,11 @@ bool DRDataProcessor::CompassCorrection2D(DataSet* data, HeadYawCollection* coll
     return true;
 }
 
-bool DRDataProcessor::PitchRoll(double* pitchOut, double* rollOut, DataSet* data, int axisA, int axisB,
-                                int axisC, int window)
+bool DRDataProcessor::PitchRoll(double* pitchOut, double* rollOut, DataSet* data, int axisA, int axisB, int axisC,
+                                int window)
 {
-    if (!CheckData(data) || !CheckAttribute(data, axisA) || !CheckAttribute(data, axisB)
-        || !CheckAttribute(data, axisC) || !CheckWindow(window))
+    if (!CheckData(data) || !CheckAttribute(data, axisA) || !CheckAttribute(data, axisB) || !CheckAttribute(data, axisC)
+        || !CheckWindow(window))
         return false;
     if (!pitchOut || !rollOut)
         return Refuse(QStringLiteral("No arrays for pitch and roll."));
@@ -456,8 +455,8 @@ bool DRDataProcessor::EllipsoidFit(double* matrixOut, double* offsetOut, const d
     return true;
 }
 
-double* DRDataProcessor::Heading(const double* pitch, const double* roll, DataSet* data,
-                                 HeadYawCollection* collection, bool softIron)
+double* DRDataProcessor::Heading(const double* pitch, const double* roll, DataSet* data, HeadYawCollection* collection,
+                                 bool softIron)
 {
     if (!CheckData(data))
         return nullptr;
@@ -525,8 +524,8 @@ double* DRDataProcessor::CorrectedHeading(DataSet* data, double pitchOffset, dou
     }
     const int n = data->GetItemCount();
     std::vector<double> pitch(static_cast<size_t>(n)), roll(static_cast<size_t>(n));
-    ComputePitchRoll(data->GetColumnData(accel[0]), data->GetColumnData(accel[1]), data->GetColumnData(accel[2]),
-                     n, 40, pitch.data(), roll.data());
+    ComputePitchRoll(data->GetColumnData(accel[0]), data->GetColumnData(accel[1]), data->GetColumnData(accel[2]), n, 40,
+                     pitch.data(), roll.data());
     for (int i = 0; i < n; ++i) {
         pitch[size_t(i)] += pitchOffset;
         roll[size_t(i)] += rollOffset;
@@ -570,46 +569,39 @@ TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, i
         Refuse(QStringLiteral("Start index %1 is outside the data (0 to %2).").arg(startIndex).arg(n));
         return nullptr;
     }
-    auto points = std::make_unique<QList<LatLongPoint*>>();
-    auto start = std::make_unique<LatLongPoint>();
-    start->latitude = startLat;
-    start->longitude = startLong;
+    // One array of positions: a week of rows is tens of millions of them.
+    std::vector<LatLongPoint> points;
     DRPathBuilder builder(data, headingAttr, speedAttr);
     builder.SetProgressReporter(progress);
-    // One block for the positions: a week of rows is tens of millions of them.
-    builder.SetBlockAllocation(true);
-    if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start.get(), headingOffset, speedCoef, startIndex,
-                             n, thresholdOn, threshold)) {
+    if (!builder.ComputePathPoints(&points, DRPathBuilder::Cartesian, LatLongPoint{startLat, startLong}, headingOffset,
+                                   speedCoef, startIndex, n, thresholdOn, threshold)) {
         m_Cancelled = builder.WasCancelled();
         Refuse(builder.GetErrorText());
         return nullptr;
     }
-    start.release();  // the list holds it now
     auto* track = new TrackPath();
     track->SetWidth(1);
-    const int blockSize = builder.GetPointBlockSize();
-    track->SetPoints(points.release(), builder.TakePointBlock(), blockSize);
+    track->SetPointArray(std::move(points));
     track->SetColor(Qt::red);
     return track;
 }
 
 double* DRDataProcessor::VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window)
 {
-    if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY)
-        || !CheckAttribute(data, axisZ) || !CheckWindow(window))
+    if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY) || !CheckAttribute(data, axisZ)
+        || !CheckWindow(window))
         return nullptr;
     const int n = data->GetItemCount();
     auto* out = new double[size_t(n)];
-    ComputeVeDBA(data->GetColumnData(axisX), data->GetColumnData(axisY), data->GetColumnData(axisZ), n, window,
-                 out);
+    ComputeVeDBA(data->GetColumnData(axisX), data->GetColumnData(axisY), data->GetColumnData(axisZ), n, window, out);
     return out;
 }
 
 double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window,
                                     const QList<BehaviorLabel*>& labels)
 {
-    if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY)
-        || !CheckAttribute(data, axisZ) || !CheckWindow(window))
+    if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY) || !CheckAttribute(data, axisZ)
+        || !CheckWindow(window))
         return nullptr;
     const int n = data->GetItemCount();
     const int half = window / 2;
@@ -635,7 +627,7 @@ double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axi
     const double* x = data->GetColumnData(axisX);
     const double* y = data->GetColumnData(axisY);
     const double* z = data->GetColumnData(axisZ);
-    int done = 0;  // rows below it are computed
+    int done = 0; // rows below it are computed
     for (const auto& range : ranges) {
         const int from = std::max(range.first, done);
         if (from < range.second) {

@@ -70,13 +70,11 @@ public:
     // Pitch and roll (degrees) of each row from the mean of the unit vectors
     // (A, B, C) over the rows i - window / 2 .. i + window / 2; 0 for the
     // rows closer than window / 2 to either end.
-    bool PitchRoll(double* pitchOut, double* rollOut, DataSet* data, int axisA, int axisB, int axisC,
-                   int window);
+    bool PitchRoll(double* pitchOut, double* rollOut, DataSet* data, int axisA, int axisB, int axisC, int window);
     // The compass ellipsoid fit (see Numeric/ellipsoidfit.h): the symmetric
     // soft-iron matrix (9 values, row major) and the centre (3 values).
     // False, with the identity and a zero centre, when no ellipsoid fits.
-    bool EllipsoidFit(double* matrixOut, double* offsetOut, const double* x, const double* y,
-                      const double* z, int n);
+    bool EllipsoidFit(double* matrixOut, double* offsetOut, const double* x, const double* y, const double* z, int n);
     // Heading (degrees) of every row from the collection's compass columns:
     // hard iron, normalisation, levelling by pitch and roll (mode 0), soft
     // iron when asked (needs a calibration range). Rows are streamed in
@@ -89,7 +87,8 @@ public:
     // turns each compass vector by -yawOffset about z (in single precision).
     double* CorrectedHeading(DataSet* data, double pitchOffset, double rollOffset, double yawOffset, int mode);
     // The Cartesian track (DRPathBuilder type 0) of every row from startIndex
-    // to the last: width 1, red, the start position first (twice). A
+    // to the last: width 1, red, the start position first (twice), the
+    // positions in one array (TrackPath::SetPointArray). A
     // progress reporter (borrowed, may be null) sees the pass and may cancel
     // it: null, WasCancelled().
     TrackPath* DeadReckoningTrack(DataSet* data, int headingAttr, int speedAttr, int headingOffset, double speedCoef,
@@ -101,8 +100,7 @@ public:
     double* VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window);
     // VeDBA on the rows of the labels' segments (each [start, end), clipped
     // to the data), 0 elsewhere.
-    double* LabelVeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window,
-                       const QList<BehaviorLabel*>& labels);
+    double* LabelVeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window, const QList<BehaviorLabel*>& labels);
     // Soft iron in the horizontal plane: over the calibration ranges that are
     // set and inside the data, the direction t of the largest horizontal
     // magnitude and ratio = smallest / largest; every row's (x, y) is
@@ -125,14 +123,13 @@ public:
     // levelled x axis keeps the yaw. Mode 1 rotates about y, then about x:
     // Rx(p) * Ry(-r'), tan r' = g_x / g_z. Modes 2 and 3 are modes 0 and 1 for
     // angles given with the opposite sign. Any other mode leaves the vectors.
-    static void TiltCorrection(const double* pitch, const double* roll, double* x, double* y, double* z,
-                               int n, int mode);
+    static void TiltCorrection(const double* pitch, const double* roll, double* x, double* y, double* z, int n,
+                               int mode);
     // The windowed pitch and roll of n rows of (a, b, c) (see PitchRoll).
-    static void ComputePitchRoll(const double* a, const double* b, const double* c, int n, int window,
-                                 double* pitchOut, double* rollOut);
+    static void ComputePitchRoll(const double* a, const double* b, const double* c, int n, int window, double* pitchOut,
+                                 double* rollOut);
     // VeDBA of n rows into out.
-    static void ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window,
-                             double* out);
+    static void ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out);
     // atan2(y, x) in degrees.
     static void HeadingAngles(const double* x, const double* y, int n, double* out);
     // Levels the compass vectors (x, y, z), one a row, with pitch and roll
@@ -151,8 +148,8 @@ private:
     bool CheckWindow(int window);
     // The hard-iron offset as CompassCorrection finds it, stored into the
     // calibration as CompassCorrection stores it.
-    bool HardIronOffset(DataSet* data, HeadYawCollection* collection, const double* x, const double* y,
-                        const double* z, const double* pitch, double offset[3]);
+    bool HardIronOffset(DataSet* data, HeadYawCollection* collection, const double* x, const double* y, const double* z,
+                        const double* pitch, double offset[3]);
     // Direction (radians) and ratio of the soft-iron correction from the rows
     // of the calibration ranges; read(from, count, x, y) fills the rows'
     // horizontal components.

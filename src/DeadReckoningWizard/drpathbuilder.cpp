@@ -4,6 +4,7 @@
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,15 +21,16 @@ struct Inputs
     const double* offsets = nullptr; // per-row heading offsets, or null
     double offset = 0.0;             // the offset when there is no array
     int count = 0;
-    LatLongPoint* block = nullptr; // positions go here in order, or null: one allocation each
-    mutable int blockUsed = 0;
 
-    LatLongPoint* NewPoint() const { return block ? &block[blockUsed++] : new LatLongPoint; }
     double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
 };
 
 // Rows between two progress reports.
 const int kPathProgressRows = 1 << 16;
+// Rows whose angles, sines and cosines are computed in one pass before the
+// serial part of the walk goes over them; a divisor of kPathProgressRows,
+// so progress is reported at the same rows as row by row.
+const int kPathBlockRows = 256;
 
 // Reports progress between blocks of rows; false once the user cancelled.
 struct PathProgress
@@ -47,38 +49,6 @@ struct PathProgress
 inline double Threshold(double step, bool thresholdOn, double threshold)
 {
     return thresholdOn && threshold >= step ? 0.0 : step;
-}
-
-template <typename Step>
-bool CartesianPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step, bool thresholdOn,
-                   double threshold, const PathProgress& progress)
-{
-    list.reserve(in.count + 2);
-    list.append(start);
-    const double startLat = start->latitude;
-    const double startLong = start->longitude;
-    const double longScale = kPiR * std::cos(startLat * kPi / 180.0);
-    double x = 0.0;
-    double y = 0.0;
-    // Every planar point, (0, 0) included, is converted with the start's
-    // latitude; no planar list is kept.
-    auto append = [&]() {
-        auto* point = in.NewPoint();
-        point->latitude = startLat + x * 180.0 / kPiR;
-        point->longitude = startLong + y * 180.0 / longScale;
-        list.append(point);
-    };
-    append();
-    for (int k = 0; k < in.count; ++k) {
-        if (!progress.Step(k))
-            return false;
-        const double h = in.Heading(k) * kPi / 180.0;
-        const double s = Threshold(step(k), thresholdOn, threshold);
-        x = x - std::cos(h) * s;
-        y = y + std::sin(h) * s;
-        append();
-    }
-    return true;
 }
 
 // The sine and cosine of the last angle seen, reused while the angle stays
@@ -109,6 +79,49 @@ struct PathSinCos
     }
 };
 
+// The flat-earth walk: out(lat, lon) receives the start's planar point
+// (0, 0) converted, then the point after each row. Every planar point is
+// converted with the start's latitude; no planar list is kept. Per block of
+// rows, the headings and steps are gathered first (the step may hold a
+// value from row to row, so in row order), then their cosines and sines in
+// a pass of independent calls, and only the running sums are serial. The
+// expressions are those of a row-by-row walk (no contraction into fused
+// multiply-adds), so the positions are the same to the bit.
+template <typename Step, typename Out>
+bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool thresholdOn, double threshold,
+                   const PathProgress& progress, Out out)
+{
+    const double startLat = start.latitude;
+    const double startLong = start.longitude;
+    const double longScale = kPiR * std::cos(startLat * kPi / 180.0);
+    double x = 0.0;
+    double y = 0.0;
+    out(startLat + x * 180.0 / kPiR, startLong + y * 180.0 / longScale);
+    double angle[kPathBlockRows];
+    double length[kPathBlockRows];
+    double cosine[kPathBlockRows];
+    double sine[kPathBlockRows];
+    for (int first = 0; first < in.count; first += kPathBlockRows) {
+        if (!progress.Step(first))
+            return false;
+        const int rows = std::min(kPathBlockRows, in.count - first);
+        for (int i = 0; i < rows; ++i) {
+            angle[i] = in.Heading(first + i) * kPi / 180.0;
+            length[i] = Threshold(step(first + i), thresholdOn, threshold);
+        }
+        for (int i = 0; i < rows; ++i) {
+            cosine[i] = std::cos(angle[i]);
+            sine[i] = std::sin(angle[i]);
+        }
+        for (int i = 0; i < rows; ++i) {
+            x = x - cosine[i] * length[i];
+            y = y + sine[i] * length[i];
+            out(startLat + x * 180.0 / kPiR, startLong + y * 180.0 / longScale);
+        }
+    }
+    return true;
+}
+
 // Great-circle steps from the start. Each row turns the position on the unit
 // sphere, written in the frame of its start point (x towards the equator at
 // the start's longitude, y east, z north): the end point is
@@ -119,8 +132,16 @@ struct PathSinCos
 // carries the sine and cosine of the latitude from row to row (normalised,
 // so rounding does not pile up in the length) and the longitude in radians:
 // a row costs one sine/cosine pair of its heading, two arctangents and a
-// square root or two, and stays well conditioned at the poles. out(k, lat,
-// lon) receives row k's end position in degrees.
+// square root or two, and stays well conditioned at the poles. out(lat,
+// lon) receives each row's end position in degrees, in row order.
+//
+// Only the carried latitude is serial. Per block of rows: the angles are
+// gathered (in row order, for a step that holds a value), their sines and
+// cosines taken in one pass, then the serial pass turns the position and
+// keeps x, y, z and |(x, y)| of each row, the arctangents follow in a pass
+// of independent calls, and a last pass sums the longitude. Every value is
+// computed by the same expression as in a row-by-row walk, so the positions
+// are the same to the bit.
 template <typename Step, typename Out>
 bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool thresholdOn, double threshold,
                  const PathProgress& progress, Out out)
@@ -131,41 +152,71 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
     double longitude = start.longitude * kPi / 180.0;
     PathSinCos heading;
     PathSinCos angularStep;
-    for (int k = 0; k < in.count; ++k) {
-        if (!progress.Step(k))
+    double headingAngle[kPathBlockRows];
+    double stepAngle[kPathBlockRows];
+    double sinH[kPathBlockRows];
+    double cosH[kPathBlockRows];
+    double sinDelta[kPathBlockRows];
+    double cosDelta[kPathBlockRows];
+    double px[kPathBlockRows];
+    double py[kPathBlockRows];
+    double pz[kPathBlockRows];
+    double horizontal[kPathBlockRows];
+    for (int first = 0; first < in.count; first += kPathBlockRows) {
+        if (!progress.Step(first))
             return false;
-        heading.Set(in.Heading(k) * kPi / 180.0);
-        angularStep.Set(Threshold(step(k), thresholdOn, threshold) / kEarthRadius);
-        const double sinH = heading.sine;
-        const double cosH = heading.cosine;
-        const double sinDelta = angularStep.sine;
-        const double cosDelta = angularStep.cosine;
-        const double x = cosDelta * cosLat + sinDelta * cosH * sinLat;
-        const double y = sinDelta * sinH;
-        const double z = cosDelta * sinLat - sinDelta * cosH * cosLat;
-        const double horizontal = std::sqrt(x * x + y * y);
-        longitude += std::atan2(y, x);
-        const double latitude = std::atan2(z, horizontal);
-        const double length = std::sqrt(horizontal * horizontal + z * z);
-        sinLat = z / length;
-        cosLat = horizontal / length;
-        out(k, latitude * 180.0 / kPi, longitude * 180.0 / kPi);
+        const int rows = std::min(kPathBlockRows, in.count - first);
+        for (int i = 0; i < rows; ++i) {
+            headingAngle[i] = in.Heading(first + i) * kPi / 180.0;
+            stepAngle[i] = Threshold(step(first + i), thresholdOn, threshold) / kEarthRadius;
+        }
+        for (int i = 0; i < rows; ++i) {
+            heading.Set(headingAngle[i]);
+            angularStep.Set(stepAngle[i]);
+            sinH[i] = heading.sine;
+            cosH[i] = heading.cosine;
+            sinDelta[i] = angularStep.sine;
+            cosDelta[i] = angularStep.cosine;
+        }
+        for (int i = 0; i < rows; ++i) {
+            const double x = cosDelta[i] * cosLat + sinDelta[i] * cosH[i] * sinLat;
+            const double y = sinDelta[i] * sinH[i];
+            const double z = cosDelta[i] * sinLat - sinDelta[i] * cosH[i] * cosLat;
+            const double h = std::sqrt(x * x + y * y);
+            const double length = std::sqrt(h * h + z * z);
+            sinLat = z / length;
+            cosLat = h / length;
+            px[i] = x;
+            py[i] = y;
+            pz[i] = z;
+            horizontal[i] = h;
+        }
+        // The arctangents go into the arrays they read from.
+        for (int i = 0; i < rows; ++i) {
+            px[i] = std::atan2(py[i], px[i]);
+            pz[i] = std::atan2(pz[i], horizontal[i]);
+        }
+        for (int i = 0; i < rows; ++i) {
+            longitude += px[i];
+            out(pz[i] * 180.0 / kPi, longitude * 180.0 / kPi);
+        }
     }
     return true;
 }
 
-template <typename Step>
-bool LatLongPath(QList<LatLongPoint*>& list, LatLongPoint* start, const Inputs& in, Step step, bool thresholdOn,
-                 double threshold, const PathProgress& progress)
+template <typename Step, typename Out>
+bool Walk(int type, const LatLongPoint& start, const Inputs& in, Step step, bool thresholdOn, double threshold,
+          const PathProgress& progress, Out out)
 {
-    list.reserve(in.count + 1);
-    list.append(start);
-    return LatLongWalk(*start, in, step, thresholdOn, threshold, progress, [&](int, double lat, double lon) {
-        auto* point = in.NewPoint();
-        point->latitude = lat;
-        point->longitude = lon;
-        list.append(point);
-    });
+    return type == DRPathBuilder::Cartesian ? CartesianWalk(start, in, step, thresholdOn, threshold, progress, out)
+                                            : LatLongWalk(start, in, step, thresholdOn, threshold, progress, out);
+}
+
+// Positions after the start: the copy of the start and one per row
+// (Cartesian), one per row (Native Lat/Long).
+int PositionCount(int type, int rows)
+{
+    return rows + (type == DRPathBuilder::Cartesian ? 1 : 0);
 }
 
 } // namespace
@@ -230,31 +281,52 @@ bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoi
     return true;
 }
 
-template <typename Step>
-bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
-                          double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn,
-                          double threshold)
+template <typename Step, typename Out>
+bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headingOffsets, double headingOffset,
+                        Step step, int startIndex, int endIndex, bool thresholdOn, double threshold, Out out)
 {
     Inputs in;
     in.count = endIndex > startIndex ? endIndex - startIndex : 0;
     in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
     in.offsets = headingOffsets;
     in.offset = headingOffset;
-    if (m_UseBlock) {
-        // Cartesian adds the copy of the start; the start itself is the caller's.
-        m_BlockSize = in.count + (type == Cartesian ? 1 : 0);
-        m_Block.reset(new LatLongPoint[size_t(m_BlockSize)]);
-        in.block = m_Block.get();
-    }
     PathProgress progress;
     progress.reporter = m_Progress;
     if (m_Progress)
         m_Progress->Start(QStringLiteral("Computing the track"), in.count);
-    const bool done = type == Cartesian ? CartesianPath(list, start, in, step, thresholdOn, threshold, progress)
-                                        : LatLongPath(list, start, in, step, thresholdOn, threshold, progress);
+    const bool done = Walk(type, start, in, step, thresholdOn, threshold, progress, out);
     if (m_Progress)
         m_Progress->Finish();
     if (!done) {
+        m_Cancelled = true;
+        m_ErrorText = QStringLiteral("The track computation was cancelled.");
+    }
+    return done;
+}
+
+template <typename Step>
+bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
+                          double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn,
+                          double threshold)
+{
+    const int positions = PositionCount(type, endIndex > startIndex ? endIndex - startIndex : 0);
+    LatLongPoint* block = nullptr;
+    if (m_UseBlock) {
+        // The start itself is the caller's.
+        m_BlockSize = positions;
+        m_Block.reset(new LatLongPoint[size_t(m_BlockSize)]);
+        block = m_Block.get();
+    }
+    list.reserve(positions + 1);
+    list.append(start);
+    int used = 0;
+    auto out = [&list, block, &used](double latitude, double longitude) {
+        LatLongPoint* point = block ? &block[used++] : new LatLongPoint;
+        point->latitude = latitude;
+        point->longitude = longitude;
+        list.append(point);
+    };
+    if (!Run(type, *start, headingOffsets, headingOffset, step, startIndex, endIndex, thresholdOn, threshold, out)) {
         // The positions made so far go; the start stays with the caller.
         if (!m_Block) {
             for (int i = 1; i < list.size(); ++i)
@@ -263,8 +335,23 @@ bool DRPathBuilder::Build(QList<LatLongPoint*>& list, int type, LatLongPoint* st
         list.clear();
         m_Block.reset();
         m_BlockSize = 0;
-        m_Cancelled = true;
-        m_ErrorText = QStringLiteral("The track computation was cancelled.");
+        return false;
+    }
+    return true;
+}
+
+template <typename Step>
+bool DRPathBuilder::BuildPoints(std::vector<LatLongPoint>& points, int type, const LatLongPoint& start,
+                                double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn,
+                                double threshold)
+{
+    const int positions = PositionCount(type, endIndex > startIndex ? endIndex - startIndex : 0);
+    // Reserved, not sized: every position is written once.
+    points.reserve(size_t(positions) + 1);
+    points.push_back(start);
+    auto out = [&points](double latitude, double longitude) { points.push_back({latitude, longitude}); };
+    if (!Run(type, start, nullptr, headingOffset, step, startIndex, endIndex, thresholdOn, threshold, out)) {
+        std::vector<LatLongPoint>().swap(points);
         return false;
     }
     return true;
@@ -278,6 +365,23 @@ bool DRPathBuilder::ComputePath(QList<LatLongPoint*>& list, int type, LatLongPoi
     const double* speed = m_DataSet->GetColumnData(m_SpeedAttr);
     auto step = [speed, startIndex, speedCoef](int k) { return speed[startIndex + k] * speedCoef; };
     return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);
+}
+
+bool DRPathBuilder::ComputePathPoints(std::vector<LatLongPoint>* points, int type, const LatLongPoint& start,
+                                      int headingOffset, double speedCoef, int startIndex, int endIndex,
+                                      bool thresholdOn, double threshold)
+{
+    QList<LatLongPoint*> unused;
+    if (!points) {
+        m_ErrorText = QStringLiteral("No place for the track.");
+        return false;
+    }
+    std::vector<LatLongPoint>().swap(*points);
+    if (!Check(unused, type, &start, startIndex, endIndex) || !CheckAttribute(m_SpeedAttr, "speed"))
+        return false;
+    const double* speed = m_DataSet->GetColumnData(m_SpeedAttr);
+    auto step = [speed, startIndex, speedCoef](int k) { return speed[startIndex + k] * speedCoef; };
+    return BuildPoints(*points, type, start, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);
 }
 
 bool DRPathBuilder::ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
@@ -331,11 +435,13 @@ bool DRPathBuilder::RewriteCorrectedPath(const QList<LatLongPoint*>& points, con
     points[0]->latitude = from.latitude;
     points[0]->longitude = from.longitude;
     auto step = [steps](int k) { return steps[k]; };
-    return LatLongWalk(from, in, step, false, 0.0, PathProgress(), [&points](int k, double lat, double lon) {
-        LatLongPoint* point = points[k + 1];
-        point->latitude = lat;
-        point->longitude = lon;
-    });
+    int next = 1;
+    auto out = [&points, &next](double latitude, double longitude) {
+        LatLongPoint* point = points[next++];
+        point->latitude = latitude;
+        point->longitude = longitude;
+    };
+    return LatLongWalk(from, in, step, false, 0.0, PathProgress(), out);
 }
 
 bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,

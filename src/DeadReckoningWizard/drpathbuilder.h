@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class DataSet;
 class ProgressReporter;
@@ -36,8 +37,11 @@ class ProgressReporter;
 // column outside the data set, rows outside 0 .. row count, a missing
 // array) returns false with an error text and an empty list; the start
 // then stays with the caller. startIndex >= endIndex integrates nothing.
-// The builder borrows the data set. One pass over the rows, one
-// allocation per position (or one block, see SetBlockAllocation). With a progress reporter set, the pass reports
+// The builder borrows the data set. One pass over the rows in blocks (the
+// angles, their sines and cosines and the arctangents in passes of
+// independent calls, only the position's recurrence serial), one
+// allocation per position (or one block, see SetBlockAllocation; or one
+// array, see ComputePathPoints). With a progress reporter set, the pass reports
 // every 65536 rows and stops when it is cancelled: false, WasCancelled(),
 // an empty list, the positions made so far freed, the start with the caller.
 class DRPathBuilder
@@ -53,6 +57,12 @@ public:
     // Heading: column + headingOffset; step: speed column * speedCoef.
     bool ComputePath(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset, double speedCoef,
                      int startIndex, int endIndex, bool thresholdOn, double threshold);
+    // ComputePath into one array of positions instead of a list of new
+    // points: the start's coordinates first, then the same positions (same
+    // count, same values). The array is reserved once and each position
+    // written once. A refusal or a cancel leaves it empty.
+    bool ComputePathPoints(std::vector<LatLongPoint>* points, int type, const LatLongPoint& start, int headingOffset,
+                           double speedCoef, int startIndex, int endIndex, bool thresholdOn, double threshold);
     // Heading: column + headingOffset; step: speeds[row - startIndex].
     bool ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
                                    const double* speeds, int startIndex, int endIndex, bool thresholdOn,
@@ -91,6 +101,12 @@ public:
     int GetPointBlockSize() const { return m_BlockSize; }
 
 private:
+    template <typename Step, typename Out>
+    bool Run(int type, const LatLongPoint& start, const double* headingOffsets, double headingOffset, Step step,
+             int startIndex, int endIndex, bool thresholdOn, double threshold, Out out);
+    template <typename Step>
+    bool BuildPoints(std::vector<LatLongPoint>& points, int type, const LatLongPoint& start, double headingOffset,
+                     Step step, int startIndex, int endIndex, bool thresholdOn, double threshold);
     template <typename Step>
     bool Build(QList<LatLongPoint*>& list, int type, LatLongPoint* start, const double* headingOffsets,
                double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn, double threshold);

@@ -2,9 +2,9 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DataHandler/latlongpoint.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 
 #include <QColor>
 #include <QList>
@@ -46,14 +46,12 @@ std::unique_ptr<TrackPath> Build(DataSet* dataSet, int headingAttr, int speedAtt
     if (cancelled)
         *cancelled = false;
     const int rows = dataSet ? dataSet->GetItemCount() : 0;
-    auto* start = new LatLongPoint{latitude, longitude};
-    auto points = std::make_unique<QList<LatLongPoint*>>();
+    std::vector<LatLongPoint> points;
     DRPathBuilder builder(dataSet, headingAttr, speedAttr);
     builder.SetProgressReporter(progress);
-    builder.SetBlockAllocation(true); // one block of points, not one allocation per row
-    if (!builder.ComputePath(*points, DRPathBuilder::Cartesian, start, headingOffset, speedCoefficient, startIndex,
-                             rows, false, 0.0)) {
-        delete start; // a refused computation leaves the start with us
+    // One array of positions, not one object per row.
+    if (!builder.ComputePathPoints(&points, DRPathBuilder::Cartesian, LatLongPoint{latitude, longitude}, headingOffset,
+                                   speedCoefficient, startIndex, rows, false, 0.0)) {
         if (builder.WasCancelled()) {
             if (cancelled)
                 *cancelled = true;
@@ -65,8 +63,7 @@ std::unique_ptr<TrackPath> Build(DataSet* dataSet, int headingAttr, int speedAtt
 
     auto track = std::make_unique<TrackPath>();
     track->SetWidth(1);
-    const int blockSize = builder.GetPointBlockSize();
-    track->SetPoints(points.release(), builder.TakePointBlock(), blockSize);
+    track->SetPointArray(std::move(points));
     if (startIndex < rows)
         track->SetTimeLabels(MakeTimeLabels(startIndex, rows, progress));
     if (progress && progress->Cancelled()) {

@@ -44,22 +44,33 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
     if (rows < 0 || startIndex < 0 || startIndex > rows)
         return refuse(
             QObject::tr("Error - The start index %1 is outside the data (0 to %2).").arg(startIndex).arg(rows));
-    const QList<LatLongPoint*>* points = track.GetPoints();
     const int needed = rows - startIndex;
-    if (!points || points->size() < needed)
+    // The array first: asking for the list would make the list view.
+    const LatLongPoint* array = track.GetPointArray();
+    const QList<LatLongPoint*>* points = array ? nullptr : track.GetPoints();
+    if ((!array && !points) || track.GetPointCount() < needed)
         return refuse(QObject::tr("Error - The track does not cover the rows from the start index on; "
                                   "press Compute again."));
     // Rows before the start have no position: NaN, so no export writes them
-    // as 0° N 0° E and no view draws them.
+    // as 0° N 0° E and no view draws them. Each value is written once: the
+    // columns are reserved, not filled first.
     const double none = std::numeric_limits<double>::quiet_NaN();
-    latitudes->assign(size_t(rows), none);
-    longitudes->assign(size_t(rows), none);
-    double* lat = latitudes->data() + startIndex;
-    double* lon = longitudes->data() + startIndex;
+    for (std::vector<double>* column : {latitudes, longitudes}) {
+        std::vector<double>().swap(*column);
+        column->reserve(size_t(rows));
+        column->insert(column->end(), size_t(startIndex), none);
+    }
+    if (array) {
+        for (int k = 0; k < needed; ++k) {
+            latitudes->push_back(array[k].latitude);
+            longitudes->push_back(array[k].longitude);
+        }
+        return true;
+    }
     for (int k = 0; k < needed; ++k) {
         const LatLongPoint* point = points->at(k);
-        lat[k] = point->latitude;
-        lon[k] = point->longitude;
+        latitudes->push_back(point->latitude);
+        longitudes->push_back(point->longitude);
     }
     return true;
 }

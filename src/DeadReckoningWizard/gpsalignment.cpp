@@ -157,6 +157,187 @@ private:
     std::vector<int> m_Rows;
 };
 
+// The rows of a data set as runs in which the clock keys never decrease
+// (compared column by column, in the order given: the day first when there
+// is one). A logger clock is in order but for its wraps at midnight, so a
+// week of rows is a handful of runs, and the first row at or after a start
+// row with a given key is a forward search from the start in each run,
+// galloping then halving, over a few runs at most. Rows with a NaN key
+// value equal nothing and belong to no run.
+class GpsClockRuns
+{
+public:
+    GpsClockRuns(const std::vector<const double*>& columns, int rows, int maxRuns)
+        : m_Columns(columns)
+    {
+        int begin = -1;
+        for (int r = 0; r < rows; ++r) {
+            if (HasNan(r)) {
+                if (begin >= 0)
+                    m_Runs.push_back({begin, r});
+                begin = -1;
+            } else if (begin < 0) {
+                begin = r;
+            } else if (CompareRows(r - 1, r) > 0) {
+                m_Runs.push_back({begin, r});
+                begin = r;
+            }
+            if (int(m_Runs.size()) > maxRuns) {
+                m_Runs.clear();
+                m_Usable = false;
+                return;
+            }
+        }
+        if (begin >= 0)
+            m_Runs.push_back({begin, rows});
+        m_Usable = int(m_Runs.size()) <= maxRuns;
+    }
+
+    // False when the rows fall into more runs than asked for.
+    bool Usable() const { return m_Usable; }
+
+    // The first row at or after start whose key equals the values (given in
+    // the columns' order); -1.
+    int Find(const double* key, int start) const
+    {
+        for (size_t c = 0; c < m_Columns.size(); ++c) {
+            if (std::isnan(key[c]))
+                return -1;
+        }
+        auto run =
+            std::upper_bound(m_Runs.begin(), m_Runs.end(), start, [](int row, const Run& r) { return row < r.end; });
+        for (; run != m_Runs.end(); ++run) {
+            const int low = std::max(start, run->begin);
+            if (CompareKey(run->end - 1, key) < 0 || CompareKey(low, key) > 0)
+                continue; // the key lies outside this run's rows
+            const int row = LowerBound(low, run->end, key);
+            if (row < run->end && CompareKey(row, key) == 0)
+                return row;
+        }
+        return -1;
+    }
+
+private:
+    struct Run
+    {
+        int begin;
+        int end;
+    };
+
+    bool HasNan(int row) const
+    {
+        for (const double* column : m_Columns) {
+            if (std::isnan(column[row]))
+                return true;
+        }
+        return false;
+    }
+
+    int CompareRows(int a, int b) const
+    {
+        for (const double* column : m_Columns) {
+            if (column[a] < column[b])
+                return -1;
+            if (column[b] < column[a])
+                return 1;
+        }
+        return 0;
+    }
+
+    int CompareKey(int row, const double* key) const
+    {
+        for (size_t c = 0; c < m_Columns.size(); ++c) {
+            const double v = m_Columns[c][row];
+            if (v < key[c])
+                return -1;
+            if (key[c] < v)
+                return 1;
+        }
+        return 0;
+    }
+
+    // The first row in [low, end) whose key is not below the values; rows
+    // near low are looked at first, as a merge would.
+    int LowerBound(int low, int end, const double* key) const
+    {
+        int step = 1;
+        int below = low - 1; // every row up to here is below the key
+        int high = low;
+        while (high < end && CompareKey(high, key) < 0) {
+            below = high;
+            high = std::min(end, high + step);
+            step *= 2;
+        }
+        // The answer lies in (below, high].
+        int first = below + 1;
+        int count = high - first;
+        while (count > 0) {
+            const int half = count / 2;
+            if (CompareKey(first + half, key) < 0) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return first;
+    }
+
+    std::vector<const double*> m_Columns;
+    std::vector<Run> m_Runs;
+    bool m_Usable = true;
+};
+
+// More runs than this and the hashed search takes over: an unmatched fix
+// looks at every run after its start.
+const int kMaxClockRuns = 1024;
+
+// How a fix finds its row for one set of key columns: through the runs
+// when the rows are in clock order, else through the hash index.
+class GpsClockSearch
+{
+public:
+    // columns: hour, minute, second, then millisecond and day when used
+    // (hasDay: the last one is the day).
+    GpsClockSearch(const std::vector<const double*>& columns, int rows, bool hasDay, bool indexed)
+    {
+        if (!indexed) {
+            // The day goes first for the order, so a day's rows follow the
+            // previous day's.
+            m_Order.resize(columns.size());
+            for (size_t c = 0; c < columns.size(); ++c)
+                m_Order[c] = c;
+            if (hasDay)
+                std::rotate(m_Order.begin(), m_Order.end() - 1, m_Order.end());
+            std::vector<const double*> ordered;
+            for (size_t c : m_Order)
+                ordered.push_back(columns[c]);
+            m_Runs = std::make_unique<GpsClockRuns>(ordered, rows, kMaxClockRuns);
+            if (m_Runs->Usable())
+                return;
+            m_Runs.reset();
+        }
+        m_Index = std::make_unique<GpsClockIndex>(columns, rows);
+    }
+
+    int Find(const double* key, int start) const
+    {
+        if (!m_Runs)
+            return m_Index->Find(key, start);
+        double ordered[5];
+        for (size_t c = 0; c < m_Order.size(); ++c)
+            ordered[c] = key[m_Order[c]];
+        return m_Runs->Find(ordered, start);
+    }
+
+    bool Merged() const { return bool(m_Runs); }
+
+private:
+    std::vector<size_t> m_Order;
+    std::unique_ptr<GpsClockRuns> m_Runs;
+    std::unique_ptr<GpsClockIndex> m_Index;
+};
+
 bool GpsAlignColumnOk(const DataSet* data, int attribute)
 {
     return attribute >= 0 && attribute < data->GetAttributeCount()
@@ -228,12 +409,16 @@ bool GPSAlignment::Match(std::vector<int>* rows, ProgressReporter* progress)
 
     if (progress)
         progress->Start(QStringLiteral("Aligning GPS Path"), fixes);
-    std::unique_ptr<GpsClockIndex> byClock;
-    std::unique_ptr<GpsClockIndex> byFull;
+    std::unique_ptr<GpsClockSearch> byClock;
+    std::unique_ptr<GpsClockSearch> byFull;
+    m_Merged = !clock.empty();
     if (!clock.empty()) {
-        byClock.reset(new GpsClockIndex(clock, mainRows));
-        if (useMs || useDay)
-            byFull.reset(new GpsClockIndex(full, mainRows));
+        byClock = std::make_unique<GpsClockSearch>(clock, mainRows, false, m_Indexed);
+        m_Merged = byClock->Merged();
+        if (useMs || useDay) {
+            byFull = std::make_unique<GpsClockSearch>(full, mainRows, useDay, m_Indexed);
+            m_Merged = m_Merged && byFull->Merged();
+        }
     }
 
     rows->assign(size_t(fixes), -1);
@@ -301,8 +486,9 @@ bool GPSAlignment::Align(ProgressReporter* progress)
         }
         if (!m_Main->AddAttributeColumn(m_GpsData->GetAttributeName(a), Other, std::move(values)))
             qDebug() << "Problem with data item: the column" << m_GpsData->GetAttributeName(a) << "was not added";
+        else
+            m_Main->ComputeMinMax(m_Main->GetAttributeCount() - 1); // the older columns keep their ranges
     }
     qDebug() << "old/ new sizes:" << oldCount << m_Main->GetAttributeCount();
-    m_Main->ComputeMinMax();
     return true;
 }

@@ -17,11 +17,16 @@ class ProgressReporter;
 // whose time lies before the previous match is not found; every fix
 // without a row is listed in the error text and its values go nowhere.
 //
-// The search is indexed, not a scan per fix: one pass over the main rows
-// files each row under its clock key, and each fix then finds its row by a
-// hash look-up and a binary search in the rows of its key. The result is
-// the one the scan would give, in O(rows + fixes log rows) whatever share
-// of the fixes is unmatched.
+// The search is not a scan per fix. A logger clock runs forward but for its
+// wraps at midnight: one pass over the main rows cuts them into runs in
+// which the clock never goes back (day, hour, minute, second, millisecond,
+// as far as they are used), and the fixes, taken in order, are merged
+// into those runs: each searches forward from the row after the previous
+// match, galloping then halving, in the few runs that can hold its time.
+// Where the clock jumps back more than a thousand times the rows are
+// filed instead under their clock key, and each fix finds its row by a
+// hash look-up and a binary search in the rows of its key. Both give the
+// row a scan would give.
 class GPSAlignment
 {
 public:
@@ -50,6 +55,12 @@ public:
     // found); GetMatchedRows gives the rows as Match does.
     bool Align(ProgressReporter* progress = nullptr);
 
+    // On, the hashed search is used whatever the order of the clock (the
+    // two searches give the same rows; tests compare them). Off by default.
+    void SetIndexedSearch(bool on) { m_Indexed = on; }
+    // Whether the last Match merged the fixes into runs of the clock.
+    bool WasMerged() const { return m_Merged; }
+
     QString GetErrorText() const { return m_ErrorText; }
     QString GetUnmatchedText() const { return m_UnmatchedText; }
     const std::vector<int>& GetMatchedRows() const { return m_MatchedRows; }
@@ -64,6 +75,8 @@ private:
     Columns m_GpsColumns;
     std::vector<int> m_MatchedRows;
     int m_Unmatched = 0;
+    bool m_Indexed = false;
+    bool m_Merged = false;
     QString m_ErrorText;
     QString m_UnmatchedText;
 };

@@ -1,7 +1,7 @@
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DataHandler/latlongpoint.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -86,6 +86,71 @@ bool SameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Both walks written out row by row in double precision, each row's sine,
+// cosine and arctangents computed where the row is integrated: the form the
+// builder's passes over blocks of rows must reproduce bit for bit. steps[k]
+// is row k's step before the threshold.
+std::vector<LatLongPoint> RowByRowTrack(int type, double lat, double lon, const std::vector<double>& heading,
+                                        const std::vector<double>& steps, bool thresholdOn, double threshold)
+{
+    std::vector<LatLongPoint> out{{lat, lon}};
+    auto stepOf = [&](size_t k) { return thresholdOn && threshold >= steps[k] ? 0.0 : steps[k]; };
+    if (type == DRPathBuilder::Cartesian) {
+        const double piR = kPi * kEarthRadius;
+        const double longScale = piR * std::cos(lat * kPi / 180.0);
+        double x = 0.0;
+        double y = 0.0;
+        out.push_back({lat + x * 180.0 / piR, lon + y * 180.0 / longScale});
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const double h = heading[k] * kPi / 180.0;
+            const double s = stepOf(k);
+            x = x - std::cos(h) * s;
+            y = y + std::sin(h) * s;
+            out.push_back({lat + x * 180.0 / piR, lon + y * 180.0 / longScale});
+        }
+        return out;
+    }
+    double sinLat, cosLat;
+    ::sincos(lat * kPi / 180.0, &sinLat, &cosLat);
+    double longitude = lon * kPi / 180.0;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        double sinH, cosH, sinD, cosD;
+        ::sincos(heading[k] * kPi / 180.0, &sinH, &cosH);
+        ::sincos(stepOf(k) / kEarthRadius, &sinD, &cosD);
+        const double x = cosD * cosLat + sinD * cosH * sinLat;
+        const double y = sinD * sinH;
+        const double z = cosD * sinLat - sinD * cosH * cosLat;
+        const double horizontal = std::sqrt(x * x + y * y);
+        longitude += std::atan2(y, x);
+        const double latitude = std::atan2(z, horizontal);
+        const double length = std::sqrt(horizontal * horizontal + z * z);
+        sinLat = z / length;
+        cosLat = horizontal / length;
+        out.push_back({latitude * 180.0 / kPi, longitude * 180.0 / kPi});
+    }
+    return out;
+}
+
+// The first position whose bits differ, or -1 (and -2 for another count).
+int FirstDifferentPoint(const std::vector<LatLongPoint>& a, const std::vector<LatLongPoint>& b)
+{
+    if (a.size() != b.size())
+        return -2;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameBits(a[i].latitude, b[i].latitude) || !SameBits(a[i].longitude, b[i].longitude))
+            return int(i);
+    }
+    return -1;
+}
+
+std::vector<LatLongPoint> Copy(const QList<LatLongPoint*>& points)
+{
+    std::vector<LatLongPoint> out;
+    for (const LatLongPoint* point : points)
+        out.push_back(*point);
+    return out;
+}
+
 } // namespace
 
 class TestDRPathBuilder : public QObject
@@ -108,6 +173,9 @@ private slots:
     void emptyRangeAndRefusals();
     void latLongFollowsTheReferenceWalk_data();
     void latLongFollowsTheReferenceWalk();
+    void blockPassesEqualTheRowByRowWalk_data();
+    void blockPassesEqualTheRowByRowWalk();
+    void pointArrayTrackAndItsListView();
 };
 
 void TestDRPathBuilder::constructionNames()
@@ -424,6 +492,136 @@ void TestDRPathBuilder::latLongFollowsTheReferenceWalk()
     const int plainOff = FirstPointOffTheReference(
         plain.points, ReferenceLatLongTrack(startLat, 7.25, heading, std::vector<double>(size_t(n), 0.0), speed));
     QVERIFY2(plainOff < 0, qPrintable(QStringLiteral("point %1 of the plain track is off").arg(plainOff)));
+}
+
+void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("startLat");
+    QTest::addColumn<bool>("repeats");
+    QTest::addColumn<bool>("thresholdOn");
+
+    for (int type : {int(DRPathBuilder::Cartesian), int(DRPathBuilder::NativeLatLong)}) {
+        const char* name = type == DRPathBuilder::Cartesian ? "Cartesian" : "great circle";
+        // Counts around the block of rows the passes take at once.
+        for (int rows : {0, 1, 255, 256, 257, 1000}) {
+            QTest::addRow("%s, %d rows", name, rows) << type << rows << 51.5 << false << false;
+        }
+        // Headings and steps that repeat row after row reuse their sines.
+        QTest::addRow("%s, repeated values", name) << type << 3000 << -33.9 << true << false;
+        QTest::addRow("%s, threshold", name) << type << 3000 << 12.0 << false << true;
+        QTest::addRow("%s, near the pole", name) << type << 600 << 89.9995 << false << false;
+        // Across the first progress report (every 65536 rows).
+        QTest::addRow("%s, 70000 rows", name) << type << 70000 << 0.0 << false << false;
+    }
+}
+
+void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk()
+{
+    QFETCH(int, type);
+    QFETCH(int, rows);
+    QFETCH(double, startLat);
+    QFETCH(bool, repeats);
+    QFETCH(bool, thresholdOn);
+
+    std::vector<double> heading(static_cast<size_t>(rows));
+    std::vector<double> speed(static_cast<size_t>(rows));
+    for (int k = 0; k < rows; ++k) {
+        const int r = repeats ? k / 7 : k;
+        heading[size_t(k)] = std::fmod(37.0 * r + 13.0 * std::sin(0.01 * r), 360.0) - 20.0;
+        speed[size_t(k)] = 0.4 + 1.7 * std::fabs(std::sin(0.003 * r + 0.5));
+    }
+    auto data = MakeColumns({"Heading", "Speed"}, {heading, speed});
+    const int offset = 7;
+    const double coefficient = 1.25;
+    const double threshold = 1.0;
+    std::vector<double> headingWithOffset(static_cast<size_t>(rows));
+    std::vector<double> steps(static_cast<size_t>(rows));
+    for (size_t k = 0; k < size_t(rows); ++k) {
+        headingWithOffset[k] = heading[k] + double(offset);
+        steps[k] = speed[k] * coefficient;
+    }
+    const std::vector<LatLongPoint> expected =
+        RowByRowTrack(type, startLat, -3.25, headingWithOffset, steps, thresholdOn, threshold);
+
+    DRPathBuilder builder(data.get(), 0, 1);
+    Track list(startLat, -3.25);
+    QVERIFY(builder.ComputePath(list.points, type, list.start, offset, coefficient, 0, rows, thresholdOn, threshold));
+    QCOMPARE(FirstDifferentPoint(Copy(list.points), expected), -1);
+
+    std::vector<LatLongPoint> array;
+    QVERIFY(builder.ComputePathPoints(&array, type, LatLongPoint{startLat, -3.25}, offset, coefficient, 0, rows,
+                                      thresholdOn, threshold));
+    QCOMPARE(FirstDifferentPoint(array, expected), -1);
+
+    // The corrected variant: per-row offsets and steps from arrays.
+    std::vector<double> offsets(static_cast<size_t>(rows));
+    for (size_t k = 0; k < size_t(rows); ++k) {
+        offsets[k] = 0.5 * double(k % 11);
+        headingWithOffset[k] = heading[k] + offsets[k];
+    }
+    Track corrected(startLat, -3.25);
+    QVERIFY(builder.ComputeCorrectedPath(corrected.points, type, corrected.start, offsets.data(), steps.data(), 0, rows,
+                                         thresholdOn, threshold));
+    QCOMPARE(FirstDifferentPoint(Copy(corrected.points), RowByRowTrack(type, startLat, -3.25, headingWithOffset, steps,
+                                                                       thresholdOn, threshold)),
+             -1);
+}
+
+void TestDRPathBuilder::pointArrayTrackAndItsListView()
+{
+    const int n = 300;
+    std::vector<double> heading(static_cast<size_t>(n));
+    std::vector<double> speed(size_t(n), 2.0);
+    for (int k = 0; k < n; ++k)
+        heading[size_t(k)] = 3.0 * k;
+    auto data = MakeColumns({"Heading", "Speed"}, {heading, speed});
+    DRPathBuilder builder(data.get(), 0, 1);
+
+    std::vector<LatLongPoint> points;
+    QVERIFY(builder.ComputePathPoints(&points, DRPathBuilder::Cartesian, LatLongPoint{10.0, 20.0}, 0, 1.0, 0, n, false,
+                                      0.0));
+    QCOMPARE(int(points.size()), n + 2);
+    const std::vector<LatLongPoint> expected = points;
+
+    TrackPath track;
+    track.SetPointArray(std::move(points));
+    QCOMPARE(track.GetPointCount(), n + 2);
+    QVERIFY(track.GetPointArray());
+    QCOMPARE(
+        FirstDifferentPoint(std::vector<LatLongPoint>(track.GetPointArray(), track.GetPointArray() + n + 2), expected),
+        -1);
+
+    // The list view: pointers into the array, the same positions; from then
+    // on the list is the track.
+    QList<LatLongPoint*>* view = track.GetPoints();
+    QVERIFY(view);
+    QCOMPARE(view, track.GetPoints());
+    QCOMPARE(FirstDifferentPoint(Copy(*view), expected), -1);
+    QCOMPARE(view->at(1), view->at(0) + 1);
+    QVERIFY(!track.GetPointArray());
+    view->append(new LatLongPoint{1.0, 2.0}); // the track frees this one on its own
+    view->first()->latitude = -1.0;
+    QCOMPARE(track.GetPointCount(), n + 3);
+    QCOMPARE(track.GetPoints()->first()->latitude, -1.0);
+
+    // A new array replaces the list and its view.
+    track.SetPointArray(std::vector<LatLongPoint>{{5.0, 6.0}});
+    QCOMPARE(track.GetPointCount(), 1);
+    QCOMPARE(track.GetPointArray()[0].longitude, 6.0);
+    // And a list replaces the array.
+    track.SetPoints(new QList<LatLongPoint*>{new LatLongPoint{7.0, 8.0}, new LatLongPoint{9.0, 1.0}});
+    QCOMPARE(track.GetPointCount(), 2);
+    QVERIFY(!track.GetPointArray());
+
+    // Refusals and cancels leave the array empty.
+    std::vector<LatLongPoint> refused{{1.0, 1.0}};
+    QVERIFY(!builder.ComputePathPoints(&refused, 2, LatLongPoint{0.0, 0.0}, 0, 1.0, 0, n, false, 0.0));
+    QVERIFY(refused.empty());
+    QVERIFY(!builder.ComputePathPoints(&refused, DRPathBuilder::Cartesian, LatLongPoint{0.0, 0.0}, 0, 1.0, 0, n + 1,
+                                       false, 0.0));
+    QVERIFY(refused.empty());
 }
 
 KELVORA_TEST_MAIN(TestDRPathBuilder)

@@ -5,8 +5,14 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
+
+Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
 
@@ -73,6 +79,57 @@ std::vector<int> AlignByScan(const DataSet& main, const DataSet& gps, bool useMs
     return rows;
 }
 
+// Clock columns hour, minute, second, millisecond and day of times given in
+// milliseconds from the start of day 1; NaN stays NaN in every column.
+std::vector<std::vector<double>> ClockColumns(const std::vector<double>& times)
+{
+    std::vector<std::vector<double>> columns(5);
+    for (double t : times) {
+        if (std::isnan(t)) {
+            for (auto& column : columns)
+                column.push_back(t);
+            continue;
+        }
+        const qint64 ms = qint64(t);
+        columns[0].push_back(double((ms / 3600000) % 24));
+        columns[1].push_back(double((ms / 60000) % 60));
+        columns[2].push_back(double((ms / 1000) % 60));
+        columns[3].push_back(double(ms % 1000));
+        columns[4].push_back(double(1 + ms / 86400000));
+    }
+    return columns;
+}
+
+// A scan over the rows from the one after the previous match, by the full
+// key (millisecond and day as used) first, then by the clock alone.
+std::vector<int> ScanWithDay(const DataSet& main, const DataSet& gps, bool useMs, bool useDay)
+{
+    std::vector<int> keyFull = {0, 1, 2};
+    if (useMs)
+        keyFull.push_back(3);
+    if (useDay)
+        keyFull.push_back(4);
+    std::vector<int> rows;
+    int start = 0;
+    for (int j = 0; j < gps.GetItemCount(); ++j) {
+        int found = -1;
+        for (int pass = useMs || useDay ? 0 : 1; pass < 2 && found < 0; ++pass) {
+            const size_t columns = pass == 0 ? keyFull.size() : 3;
+            for (int r = start; r < main.GetItemCount() && found < 0; ++r) {
+                bool same = true;
+                for (size_t c = 0; c < columns; ++c)
+                    same = same && main.GetValue(r, keyFull[c]) == gps.GetValue(j, keyFull[c]);
+                if (same)
+                    found = r;
+            }
+        }
+        rows.push_back(found);
+        if (found >= 0)
+            start = found + 1;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestGPSAlignment : public QObject
@@ -85,6 +142,8 @@ private slots:
     void writesFixesOnTheirRows();
     void unmatchedFixesAreListed();
     void agreesWithARowScan();
+    void mergedSearchEqualsIndexedSearch_data();
+    void mergedSearchEqualsIndexedSearch();
     void refusesMissingColumns();
 };
 
@@ -205,6 +264,128 @@ void TestGPSAlignment::agreesWithARowScan()
         std::vector<int> rows;
         QVERIFY(alignment.Match(&rows));
         QCOMPARE(AlignRowsText(rows), AlignRowsText(AlignByScan(*main, *gps, useMs)));
+    }
+}
+
+void TestGPSAlignment::mergedSearchEqualsIndexedSearch_data()
+{
+    QTest::addColumn<std::vector<double>>("logger");
+    QTest::addColumn<std::vector<double>>("fixes");
+    QTest::addColumn<bool>("merged");
+
+    const double second = 1000.0;
+    const double hour = 3600.0 * second;
+    const double day = 24.0 * hour;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 random(7);
+    auto shuffled = [&random](std::vector<double> values) {
+        std::shuffle(values.begin(), values.end(), random);
+        return values;
+    };
+    // Four rows a second from 10:00 for 500 s.
+    std::vector<double> quarter;
+    for (int r = 0; r < 2000; ++r)
+        quarter.push_back(10.0 * hour + 250.0 * r);
+    std::vector<double> everySecond;
+    for (int s = 0; s < 500; ++s)
+        everySecond.push_back(10.0 * hour + s * second + (s % 4 == 3 ? 100.0 : 0.0));
+    QTest::newRow("in order") << quarter << everySecond << true;
+    QTest::newRow("fixes out of order") << quarter << shuffled(everySecond) << true;
+
+    std::vector<double> outside = {10.0 * hour - 5 * second, 10.0 * hour - 250.0};
+    outside.insert(outside.end(), everySecond.begin(), everySecond.begin() + 50);
+    outside.push_back(10.0 * hour + 600 * second);
+    outside.push_back(10.0 * hour + 20 * second);
+    outside.push_back(11.0 * hour);
+    QTest::newRow("fixes before and after the log") << quarter << outside << true;
+
+    // Each row three times, each fix twice or three times.
+    std::vector<double> tripled;
+    for (int r = 0; r < 600; ++r)
+        tripled.insert(tripled.end(), 3, 10.0 * hour + 250.0 * r);
+    std::vector<double> repeatedFixes;
+    for (int s = 0; s < 150; ++s)
+        repeatedFixes.insert(repeatedFixes.end(), size_t(2 + s % 2), 10.0 * hour + s * second);
+    QTest::newRow("duplicates") << tripled << repeatedFixes << true;
+
+    // One row every 30 s over three days: the clock wraps at midnight.
+    std::vector<double> days;
+    for (int r = 0; r < 3 * 2880; ++r)
+        days.push_back(r * 30.0 * second);
+    std::vector<double> dayFixes;
+    for (int j = 0; j < 400; ++j)
+        dayFixes.push_back(double(std::uniform_int_distribution<int>(0, 3 * 2880)(random)) * 30.0 * second);
+    QTest::newRow("three days") << days << dayFixes << true;
+    std::sort(dayFixes.begin(), dayFixes.end());
+    QTest::newRow("three days, fixes in order") << days << dayFixes << true;
+    std::vector<double> midnight;
+    for (int r = 0; r < 480; ++r)
+        midnight.push_back(day - 120.0 * second + 500.0 * r);
+    std::vector<double> midnightFixes;
+    for (int s = -130; s < 130; s += 3)
+        midnightFixes.push_back(day + s * second);
+    QTest::newRow("over midnight") << midnight << midnightFixes << true;
+
+    // Rows with a NaN clock match nothing and split the runs.
+    std::vector<double> holes = quarter;
+    for (size_t r = 5; r < holes.size(); r += 97)
+        holes[r] = nan;
+    std::vector<double> holeFixes = everySecond;
+    holeFixes[3] = nan;
+    QTest::newRow("NaN rows and fixes") << holes << holeFixes << true;
+
+    // A clock that goes back every few rows: the hashed search takes over.
+    std::vector<double> jumpy;
+    for (int r = 0; r < 6000; ++r)
+        jumpy.push_back(10.0 * hour + double(std::uniform_int_distribution<int>(0, 400)(random)) * 250.0);
+    QTest::newRow("clock out of order") << jumpy << everySecond << false;
+}
+
+void TestGPSAlignment::mergedSearchEqualsIndexedSearch()
+{
+    QFETCH(std::vector<double>, logger);
+    QFETCH(std::vector<double>, fixes);
+    QFETCH(bool, merged);
+    std::vector<std::vector<double>> gpsColumns = ClockColumns(fixes);
+    std::vector<std::vector<double>> loggerColumns = ClockColumns(logger);
+    // Negative zero compares equal to zero: some rows and fixes carry it.
+    for (size_t r = 0; r < loggerColumns[3].size(); r += 5) {
+        if (loggerColumns[3][r] == 0.0)
+            loggerColumns[3][r] = -0.0;
+    }
+    for (size_t j = 0; j < gpsColumns[1].size(); j += 2) {
+        if (gpsColumns[1][j] == 0.0)
+            gpsColumns[1][j] = -0.0;
+    }
+    gpsColumns.push_back(std::vector<double>(fixes.size(), 51.0));
+    auto main =
+        TestSupport::MakeColumnDataSet({"VL_Hour", "VL_Min", "VL_Sec", "VL_Ms", "VL_Day"}, std::move(loggerColumns));
+    auto gps = TestSupport::MakeColumnDataSet({"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Ms", "GPS_Day", "GPS_Latitude"},
+                                              std::move(gpsColumns));
+    for (bool useMs : {false, true}) {
+        for (bool useDay : {false, true}) {
+            const QString what = QStringLiteral("ms %1, day %2").arg(useMs).arg(useDay);
+            const GPSAlignment::Columns columns = {0, 1, 2, useMs ? 3 : -1, useDay ? 4 : -1};
+            std::vector<int> byMerge;
+            std::vector<int> byIndex;
+            GPSAlignment merge(main.get(), gps.get());
+            merge.SetLoggerColumns(columns);
+            merge.SetGpsColumns(columns);
+            QVERIFY(merge.Match(&byMerge));
+            QVERIFY2(merge.WasMerged() == merged, qPrintable(what));
+            GPSAlignment index(main.get(), gps.get());
+            index.SetIndexedSearch(true);
+            index.SetLoggerColumns(columns);
+            index.SetGpsColumns(columns);
+            QVERIFY(index.Match(&byIndex));
+            QVERIFY(!index.WasMerged());
+            QVERIFY2(AlignRowsText(byMerge) == AlignRowsText(byIndex), qPrintable(what));
+            QVERIFY2(AlignRowsText(byMerge) == AlignRowsText(ScanWithDay(*main, *gps, useMs, useDay)),
+                     qPrintable(what));
+            QCOMPARE(merge.GetUnmatchedText(), index.GetUnmatchedText());
+            // Some fixes of every case find a row, so the table tests a merge.
+            QVERIFY2(std::count(byMerge.begin(), byMerge.end(), -1) < int(byMerge.size()), qPrintable(what));
+        }
     }
 }
 
