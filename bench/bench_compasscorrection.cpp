@@ -82,9 +82,9 @@ void BM_CompassPageNext(benchmark::State& state)
                                QStringLiteral("Comp_Z_ErrorCor")};
     for (auto _ : state) {
         const CompassMatrix matrix = Fitted(data);
-        std::vector<std::vector<double>> out(3, std::vector<double>(static_cast<size_t>(n)));
-        matrix.Correct(data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1), data->GetColumnData(kCompX + 2), n,
-                       out[0].data(), out[1].data(), out[2].data());
+        std::vector<std::vector<double>> out(3);
+        matrix.CorrectColumns(data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1),
+                              data->GetColumnData(kCompX + 2), n, &out[0], &out[1], &out[2]);
         QString error;
         if (!DRColumnWriter::Replace(data, names, std::move(out), &error)) {
             state.SkipWithError("refused");

@@ -4,6 +4,14 @@
 // track of the path page, and the great-circle construction) and the compass
 // ellipsoid fit.
 //
+// The tracks: "Cartesian" is the path page's track (one array of
+// positions); "GreatCircle" the great-circle construction into one array,
+// "GreatCircle_List" the same through the path builder's list interface
+// (one heap object per point and a list of pointers, as before). "TrackFloor" is the floor they are held to: one memory
+// pass that reads the heading and speed columns and writes two new columns. Today's figure for the tracks before they
+// were built into arrays comes from the same program built from the earlier commit, run in the same session (see
+// docs/DEVELOPING.md).
+//
 // "extra MB" is the peak resident size during one operation above the size
 // before it, the data set excluded: the columns the operation returns and
 // the track are part of it, its own working memory is what exceeds them
@@ -14,10 +22,10 @@
 #include "loggergenerator.h"
 
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/drdataprocessor.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DataHandler/headyawcollection.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +147,12 @@ double TrackBytes(int points)
     return double(points) * (sizeof(void*) + 32.0);
 }
 
+// Bytes of a track held as one array of positions.
+double ArrayTrackBytes(int points)
+{
+    return double(points) * sizeof(LatLongPoint);
+}
+
 void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
 {
     DataSet* data = Get(state.range(0));
@@ -151,10 +165,44 @@ void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
             track.reset(processor.DeadReckoningTrack(data, kHeading, kSpeed, 0, 1.0, 0, 51.5, -3.25, false, 0.0));
             return bool(track);
         },
-        [&]() { track.reset(); }, TrackBytes(n + 2));
+        [&]() { track.reset(); }, ArrayTrackBytes(n + 2));
 }
 
 void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    std::unique_ptr<TrackPath> track;
+    Run(
+        state,
+        [&]() {
+            std::vector<LatLongPoint> points;
+            DRPathBuilder builder(data, kHeading, kSpeed);
+            if (!builder.ComputePathPoints(&points, DRPathBuilder::NativeLatLong, LatLongPoint{51.5, -3.25}, 0, 1.0, 0,
+                                           n, false, 0.0))
+                return false;
+            track = std::make_unique<TrackPath>();
+            track->SetPointArray(std::move(points));
+            return true;
+        },
+        [&]() { track.reset(); }, ArrayTrackBytes(n + 1));
+}
+
+void BM_TrackFloor(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int n = data->GetItemCount();
+    Run(
+        state,
+        [&]() {
+            benchmark::DoNotOptimize(
+                BenchUtil::ReadWritePass({data->GetColumnData(kHeading), data->GetColumnData(kSpeed)}, n, 2));
+            return true;
+        },
+        []() {}, 16.0 * n);
+}
+
+void BM_DeadReckoningTrack_GreatCircle_List(benchmark::State& state)
 {
     DataSet* data = Get(state.range(0));
     const int n = data->GetItemCount();
@@ -215,6 +263,8 @@ BENCHMARK(BM_Heading)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeDBA_w80)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadReckoningTrack_Cartesian)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadReckoningTrack_GreatCircle)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle_List)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackPathFree)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EllipsoidFit)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PitchRoll_w80)->Arg(24000000)->Unit(benchmark::kMillisecond);
@@ -222,6 +272,8 @@ BENCHMARK(BM_Heading)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeDBA_w80)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadReckoningTrack_Cartesian)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadReckoningTrack_GreatCircle)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle_List)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackFloor)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackPathFree)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EllipsoidFit)->Arg(24000000)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,8 @@
 // - PageNext: Next writes "DR_Latitude" and "DR_Longitude" from the track.
 // - DialogCompute: the parameters dialog's "Compute": track and both
 //   columns, the previous columns replaced.
+// - DialogFloor: the floor the dialog is held to, one pass that reads the
+//   heading and speed columns and writes two new columns.
 // Goal: each under 3 s at 24 M rows. No tile server: the tiles are the grey
 // empty ones.
 #include "benchutil.h"
@@ -114,6 +116,17 @@ void BM_DialogCompute(benchmark::State& state)
         state.SkipWithError("Compute refused");
 }
 
+void BM_DialogFloor(benchmark::State& state)
+{
+    DataSet* data = PathBenchData(state.range(0));
+    const int heading = data->GetAttributeIndex(QStringLiteral("Head_Yaw_Angle"));
+    const int speed = data->GetAttributeIndex(QStringLiteral("VeDBA"));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BenchUtil::ReadWritePass({data->GetColumnData(heading), data->GetColumnData(speed)},
+                                                          data->GetItemCount(), 2));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,6 +148,11 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->Iterations(iterations);
         benchmark::RegisterBenchmark("DialogCompute", BM_DialogCompute)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark("DialogFloor", BM_DialogFloor)
             ->Arg(rows)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

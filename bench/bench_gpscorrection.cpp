@@ -1,8 +1,14 @@
 // GPS alignment and GPS path correction at 1 M and 24 M rows (a week at
 // 40 Hz) with 20 000 fixes, meant to run on one core (taskset -c N):
-// - Match: the fixes put on logger rows by exact clock time (the indexed
-//   search, nothing written); a third of the fixes have no row;
-// - Align: Match plus the nine GPS columns appended and filled;
+// - Match: the fixes put on logger rows by exact clock time (nothing
+//   written); a third of the fixes have no row. "GpsMatch" merges the fixes
+//   into the runs of the logger clock (the clock wraps at midnight: seven
+//   runs), "GpsMatchIndexed" is the hashed search used before (and still
+//   where the clock jumps back often), "GpsMatchFloor" one pass over the
+//   three clock columns;
+// - Align: Match plus the nine GPS columns appended and filled, each with
+//   its range; "GpsAlignFloor" reads the clock columns once and writes nine
+//   new columns once;
 // - one heading pass and one distance pass of the correction;
 // - the correction loop with one iteration (two generate steps and two
 //   passes).
@@ -12,10 +18,10 @@
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/gpsalignment.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
-#include "DataHandler/trackpath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,7 +138,7 @@ void Measure(benchmark::State& state, const std::function<bool()>& operation, co
     state.counters["kept MB"] = kept / 1048576.0;
 }
 
-void BM_GpsMatch(benchmark::State& state)
+void GpsMatch(benchmark::State& state, bool indexed)
 {
     BenchWorld& world = Get(state.range(0));
     std::vector<int> rows;
@@ -140,11 +146,47 @@ void BM_GpsMatch(benchmark::State& state)
         state,
         [&]() {
             GPSAlignment alignment(world.main.get(), world.gps.get());
+            alignment.SetIndexedSearch(indexed);
             alignment.SetLoggerColumns({kHour, kMin, kSec, -1, -1});
             alignment.SetGpsColumns({0, 1, 2, -1, -1});
             return alignment.Match(&rows) && alignment.GetUnmatchedCount() == kFixes / 3;
         },
         [&]() { std::vector<int>().swap(rows); });
+}
+
+void BM_GpsMatch(benchmark::State& state)
+{
+    GpsMatch(state, false);
+}
+
+void BM_GpsMatchIndexed(benchmark::State& state)
+{
+    GpsMatch(state, true);
+}
+
+void GpsFloor(benchmark::State& state, int outputs)
+{
+    BenchWorld& world = Get(state.range(0));
+    const DataSet& main = *world.main;
+    Measure(
+        state,
+        [&]() {
+            benchmark::DoNotOptimize(BenchUtil::ReadWritePass(
+                {main.GetColumnData(kHour), main.GetColumnData(kMin), main.GetColumnData(kSec)}, main.GetItemCount(),
+                outputs));
+            return true;
+        },
+        []() {});
+}
+
+void BM_GpsMatchFloor(benchmark::State& state)
+{
+    GpsFloor(state, 0);
+}
+
+void BM_GpsAlignFloor(benchmark::State& state)
+{
+    GpsFloor(state, 9);
 }
 
 void BM_GpsAlign(benchmark::State& state)
@@ -210,7 +252,10 @@ void BM_CorrectionLoop1(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GpsMatch)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GpsMatchIndexed)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GpsMatchFloor)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GpsAlign)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GpsAlignFloor)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CorrectionHeadingPass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CorrectionDistancePass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CorrectionLoop1)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);

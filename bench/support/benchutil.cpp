@@ -1,12 +1,13 @@
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
-#include "Visualizers/LocationPathVis/tileserverconfig.h"
 #include "DataHandler/trackpath.h"
+#include "Visualizers/LocationPathVis/tileserverconfig.h"
 
 #include <QApplication>
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -99,6 +100,29 @@ std::unique_ptr<TrackPath> RandomWalkTrack(std::int64_t points, unsigned seed, d
     track->SetPoints(list);
     track->SetColor(Qt::red);
     return track;
+}
+
+double ReadWritePass(const std::vector<const double*>& inputs, int n, int outputs)
+{
+    std::vector<std::vector<double>> out(size_t(outputs > 0 ? outputs : 0));
+    for (std::vector<double>& column : out)
+        column.reserve(size_t(n));
+    const int kRows = 4096;
+    std::vector<double> sum(kRows);
+    for (int first = 0; first < n; first += kRows) {
+        const int rows = std::min(kRows, n - first);
+        std::fill(sum.begin(), sum.begin() + rows, 0.0);
+        for (const double* column : inputs) {
+            for (int i = 0; i < rows; ++i)
+                sum[size_t(i)] += column[first + i];
+        }
+        for (std::vector<double>& column : out)
+            column.insert(column.end(), sum.begin(), sum.begin() + rows);
+    }
+    double result = 0.0;
+    for (const std::vector<double>& column : out)
+        result += column.empty() ? 0.0 : column.back();
+    return inputs.empty() || n == 0 ? result : result + inputs.front()[n - 1];
 }
 
 void UseNoTileServer()

@@ -35,6 +35,12 @@ std::unique_ptr<TrackPath> RandomWalkTrack(std::int64_t points, unsigned seed, d
 // The same, kept for the process and made again only when `points` changes,
 // so benchmark cases of one size share it.
 TrackPath* SharedRandomWalkTrack(std::int64_t points, unsigned seed, double latitude, double longitude);
+// The floor an operation on whole columns is held to: one memory pass that
+// reads each input column (n values) once and writes `outputs` new columns
+// of n values (reserved, each value written once, first touch of the pages
+// included), as a column-producing operation must at least do. Returns a
+// value of the result so the pass is not optimised away.
+double ReadWritePass(const std::vector<const double*>& inputs, int n, int outputs);
 // No tile server and no disk cache for this process: maps show grey tiles.
 void UseNoTileServer();
 // Delivers every posted event, paints what is waiting to be painted and

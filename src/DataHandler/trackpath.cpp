@@ -24,6 +24,7 @@ void TrackPath::SetPoints(QList<LatLongPoint*>* points)
     m_Points.get_deleter() = PointListDeleter();
     m_PointBlock.reset();
     std::vector<LatLongPoint>().swap(m_PointArray);
+    m_ArraySet = false;
 }
 
 void TrackPath::SetPointArray(std::vector<LatLongPoint>&& points)
@@ -32,16 +33,17 @@ void TrackPath::SetPointArray(std::vector<LatLongPoint>&& points)
     m_Points.get_deleter() = PointListDeleter();
     m_PointBlock.reset();
     m_PointArray = std::move(points);
+    m_ArraySet = true;
 }
 
 const LatLongPoint* TrackPath::GetPointArray() const
 {
-    return m_Points || m_PointArray.empty() ? nullptr : m_PointArray.data();
+    return m_Points || !m_ArraySet || m_PointArray.empty() ? nullptr : m_PointArray.data();
 }
 
 QList<LatLongPoint*>* TrackPath::GetPoints() const
 {
-    if (!m_Points && !m_PointArray.empty()) {
+    if (!m_Points && m_ArraySet) {
         auto* view = new QList<LatLongPoint*>();
         view->reserve(int(m_PointArray.size()));
         // The array belongs to a const track only in name: the view hands
@@ -70,6 +72,7 @@ void TrackPath::SetPoints(QList<LatLongPoint*>* points, std::unique_ptr<LatLongP
     if (points != m_Points.get())
         m_Points.reset(points); // the old list goes with the old block's bounds
     std::vector<LatLongPoint>().swap(m_PointArray);
+    m_ArraySet = false;
     m_PointBlock = std::move(block);
     PointListDeleter deleter;
     if (m_PointBlock && blockSize > 0) {

@@ -55,7 +55,7 @@ public:
     // Takes the positions, in track order; any list held before goes.
     void SetPointArray(std::vector<LatLongPoint>&& points);
     // The positions of an array track while no list view has been handed
-    // out (GetPointCount of them); null otherwise.
+    // out (GetPointCount of them); null otherwise, and for no points.
     const LatLongPoint* GetPointArray() const;
     double* GetSpeedCoefficients() const { return m_SpeedCoefficients.get(); }
     void SetSpeedCoefficients(double* coefficients);
@@ -90,6 +90,7 @@ private:
     // The positions of an array track; the list view, once made, points
     // into it (the view is made by a const getter, hence mutable).
     std::vector<LatLongPoint> m_PointArray;
+    bool m_ArraySet = false; // an empty array is a track of no points, as an empty list is
     mutable std::unique_ptr<QList<LatLongPoint*>, PointListDeleter> m_Points;
 };
 

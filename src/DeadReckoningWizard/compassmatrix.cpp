@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -51,6 +52,24 @@ void CompassMatrix::Correct(const double* x, const double* y, const double* z, i
         outX[i] = u[0] / length;
         outY[i] = u[1] / length;
         outZ[i] = u[2] / length;
+    }
+}
+
+void CompassMatrix::CorrectColumns(const double* x, const double* y, const double* z, int n, std::vector<double>* outX,
+                                   std::vector<double>* outY, std::vector<double>* outZ) const
+{
+    std::vector<double>* out[3] = {outX, outY, outZ};
+    for (std::vector<double>* column : out) {
+        std::vector<double>().swap(*column);
+        column->reserve(size_t(n > 0 ? n : 0));
+    }
+    const int kRows = 1024;
+    double buffer[3][kRows];
+    for (int first = 0; first < n; first += kRows) {
+        const int rows = std::min(kRows, n - first);
+        Correct(x + first, y + first, z + first, rows, buffer[0], buffer[1], buffer[2]);
+        for (int c = 0; c < 3; ++c)
+            out[c]->insert(out[c]->end(), buffer[c], buffer[c] + rows);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // A compass correction: the bias B (hard-iron offset, positions 0 to 2)
 // and the 3 x 3 matrix A (scale and rotations, positions 3 to 11, row by
@@ -25,6 +26,11 @@ public:
     // the inputs). A zero vector after A (c - B) gives NaN.
     void Correct(const double* x, const double* y, const double* z, int n, double* outX, double* outY,
                  double* outZ) const;
+    // Correct into three new columns of n values each (their old content
+    // goes), each value written once: the columns are reserved, not filled
+    // first, and the rows go through a small buffer.
+    void CorrectColumns(const double* x, const double* y, const double* z, int n, std::vector<double>* outX,
+                        std::vector<double>* outY, std::vector<double>* outZ) const;
 
 private:
     double m_Values[12] = {};

@@ -1,7 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/minmaxpyramid.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QtTest>
 #include <cmath>
@@ -22,6 +22,8 @@ private slots:
     void computeMinMax_data();
     void computeMinMax();
     void minMaxOfEmptySet();
+    void rangeOfOneColumn();
+    void setColumnValues();
     void attributeLookups();
     void axisOverridesAndBaselines();
     void itemValueEdits();
@@ -158,8 +160,7 @@ void TestDataSet::computeMinMax_data()
     QTest::newRow("non-finite ignored") << QList<double>({inf, 2, nan, -inf, 1}) << 1.0f << 2.0f;
     QTest::newRow("narrowed to float") << QList<double>({0.1, 0.3}) << float(0.1) << float(0.3);
     QTest::newRow("beyond float range clamps")
-        << QList<double>({-1e300, 1e300}) << -std::numeric_limits<float>::max()
-        << std::numeric_limits<float>::max();
+        << QList<double>({-1e300, 1e300}) << -std::numeric_limits<float>::max() << std::numeric_limits<float>::max();
 }
 
 void TestDataSet::computeMinMax()
@@ -184,6 +185,62 @@ void TestDataSet::minMaxOfEmptySet()
     data.ComputeMinMax();
     QCOMPARE(data.GetMinValue(1), std::numeric_limits<float>::max());
     QCOMPARE(data.GetMaxValue(1), -std::numeric_limits<float>::max());
+}
+
+void TestDataSet::rangeOfOneColumn()
+{
+    auto data = TestSupport::MakeColumnDataSet({"a", "b"}, {{1.0, 5.0, 3.0}, {-2.0, 0.0, 2.0}});
+    data->ComputeMinMax();
+    // A value changed behind the ranges' back keeps its column's old range
+    // until that column or all are recomputed.
+    data->GetItem(1)->SetValue(0, 9.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QVERIFY(data->AddAttributeColumn("c", Other, {nan, -1e40, 4.5}));
+    data->ComputeMinMax(2);
+    QCOMPARE(data->GetMinValue(2), -std::numeric_limits<float>::max());
+    QCOMPARE(data->GetMaxValue(2), 4.5f);
+    QCOMPARE(data->GetMaxValue(0), 5.0f);
+    QCOMPARE(data->GetMinValue(1), -2.0f);
+    data->ComputeMinMax(0);
+    QCOMPARE(data->GetMaxValue(0), 9.0f);
+    // Out of range: nothing happens.
+    data->ComputeMinMax(3);
+    data->ComputeMinMax(-1);
+    QCOMPARE(data->GetMaxValue(2), 4.5f);
+
+    // Ranges never computed: the one-column call computes them all.
+    auto fresh = std::make_unique<DataSet>();
+    fresh->SetAttributeNames(new QStringList{"a", "b"});
+    fresh->SetAttributeTypes(new QList<AttributeType>{Other, Other});
+    fresh->SetAttributeCount(2);
+    fresh->AdoptColumns({{1.0, 5.0}, {nan, nan}});
+    fresh->ComputeMinMax(1);
+    QCOMPARE(fresh->GetMaxValue(0), 5.0f);
+    QCOMPARE(fresh->GetMinValue(0), 1.0f);
+    // A column without a finite value has the empty range.
+    QCOMPARE(fresh->GetMaxValue(1), -std::numeric_limits<float>::max());
+    QCOMPARE(fresh->GetMinValue(1), std::numeric_limits<float>::max());
+}
+
+void TestDataSet::setColumnValues()
+{
+    auto data = TestSupport::MakeColumnDataSet({"a", "b"}, {{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}});
+    data->ComputeMinMax();
+    DataItem* row = data->GetItem(2);
+    const quint64 before = data->GetRevision();
+    const double values[] = {-7.0, 0.5, 8.0};
+    QVERIFY(data->SetColumnValues(1, values, 3));
+    QCOMPARE(row->GetValue(1), 8.0);
+    QCOMPARE(data->GetValue(0, 1), -7.0);
+    QCOMPARE(data->GetMinValue(1), -7.0f);
+    QCOMPARE(data->GetMaxValue(0), 3.0f);
+    QVERIFY(data->GetRevision() > before);
+    // Refusals change nothing.
+    QVERIFY(!data->SetColumnValues(1, values, 2));
+    QVERIFY(!data->SetColumnValues(2, values, 3));
+    QVERIFY(!data->SetColumnValues(-1, values, 3));
+    QVERIFY(!data->SetColumnValues(0, nullptr, 3));
+    QCOMPARE(data->GetValue(0, 0), 1.0);
 }
 
 void TestDataSet::attributeLookups()
@@ -275,8 +332,8 @@ void TestDataSet::timeTexts()
 
 void TestDataSet::findItem()
 {
-    DataSet* data = TestSupport::MakeDataSet({"a", "b", "c", "d", "e"},
-                                             {{1, 2, 3, 4, 5}, {1, 2, 3, 9, 5}, {1, 2, 3, 9, 7}});
+    DataSet* data =
+        TestSupport::MakeDataSet({"a", "b", "c", "d", "e"}, {{1, 2, 3, 4, 5}, {1, 2, 3, 9, 5}, {1, 2, 3, 9, 7}});
     QCOMPARE(data->FindItem(0, 1, 2, 3, 4, 1, 2, 3, 0, false, 0, false, 0), data->GetItem(0));
     QCOMPARE(data->FindItem(0, 1, 2, 3, 4, 1, 2, 3, 9, true, 0, false, 0), data->GetItem(1));
     QCOMPARE(data->FindItem(0, 1, 2, 3, 4, 1, 2, 3, 9, true, 7, true, 0), data->GetItem(2));

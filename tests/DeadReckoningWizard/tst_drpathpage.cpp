@@ -165,12 +165,19 @@ void TestDRPathPage::trackColumnsLayout_data()
     QTest::addColumn<int>("startIndex");
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("start 0, Cartesian length") << 7 << 0 << 5 << true;
-    QTest::newRow("start 2") << 5 << 2 << 5 << true;
-    QTest::newRow("start at the end") << 2 << 5 << 5 << true;
-    QTest::newRow("track too short") << 3 << 1 << 5 << false;
-    QTest::newRow("start beyond the rows") << 9 << 6 << 5 << false;
-    QTest::newRow("negative start") << 9 << -1 << 5 << false;
+    QTest::addColumn<bool>("array");
+    // Tracks held as a list of points and as one array of positions.
+    for (bool array : {false, true}) {
+        const char* form = array ? "array" : "list";
+        QTest::addRow("start 0, Cartesian length, %s", form) << 7 << 0 << 5 << true << array;
+        QTest::addRow("start 2, %s", form) << 5 << 2 << 5 << true << array;
+        QTest::addRow("start at the end, %s", form) << 2 << 5 << 5 << true << array;
+        QTest::addRow("track too short, %s", form) << 3 << 1 << 5 << false << array;
+        QTest::addRow("start beyond the rows, %s", form) << 9 << 6 << 5 << false << array;
+        QTest::addRow("negative start, %s", form) << 9 << -1 << 5 << false << array;
+    }
+    // An empty array is a track of no points, as an empty list is.
+    QTest::addRow("no points, array") << 0 << 0 << 0 << true << true;
 }
 
 void TestDRPathPage::trackColumnsLayout()
@@ -179,11 +186,19 @@ void TestDRPathPage::trackColumnsLayout()
     QFETCH(int, startIndex);
     QFETCH(int, rows);
     QFETCH(bool, ok);
+    QFETCH(bool, array);
     TrackPath track;
-    auto* list = new QList<LatLongPoint*>();
-    for (int k = 0; k < points; ++k)
-        list->append(new LatLongPoint{10.0 + k, -20.0 - k});
-    track.SetPoints(list);
+    if (array) {
+        std::vector<LatLongPoint> positions;
+        for (int k = 0; k < points; ++k)
+            positions.push_back({10.0 + k, -20.0 - k});
+        track.SetPointArray(std::move(positions));
+    } else {
+        auto* list = new QList<LatLongPoint*>();
+        for (int k = 0; k < points; ++k)
+            list->append(new LatLongPoint{10.0 + k, -20.0 - k});
+        track.SetPoints(list);
+    }
     std::vector<double> lat{99.0}, lon{99.0};
     QString error;
     QCOMPARE(DRTrackColumns::MakeColumns(track, startIndex, rows, &lat, &lon, &error), ok);
@@ -203,6 +218,9 @@ void TestDRPathPage::trackColumnsLayout()
         QCOMPARE(lat[size_t(r)], 10.0 + (r - startIndex));
         QCOMPARE(lon[size_t(r)], -20.0 - (r - startIndex));
     }
+    // Reading the columns of an array track makes no list view.
+    if (points > 0)
+        QCOMPARE(track.GetPointArray() != nullptr, array);
 }
 
 void TestDRPathPage::startPositionIsTheFirstFullFix_data()

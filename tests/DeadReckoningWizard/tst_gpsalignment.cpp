@@ -56,29 +56,6 @@ QString AlignRowsText(const std::vector<int>& rows)
     return parts.join(QLatin1Char(' '));
 }
 
-// Every main row at or after start is looked at until the key matches.
-std::vector<int> AlignByScan(const DataSet& main, const DataSet& gps, bool useMs)
-{
-    std::vector<int> rows;
-    int start = 0;
-    for (int j = 0; j < gps.GetItemCount(); ++j) {
-        int found = -1;
-        for (int pass = useMs ? 0 : 1; pass < 2 && found < 0; ++pass) {
-            for (int r = start; r < main.GetItemCount() && found < 0; ++r) {
-                bool same = true;
-                for (int c = 0; c < (pass == 0 ? 4 : 3); ++c)
-                    same = same && main.GetValue(r, c) == gps.GetValue(j, c);
-                if (same)
-                    found = r;
-            }
-        }
-        rows.push_back(found);
-        if (found >= 0)
-            start = found + 1;
-    }
-    return rows;
-}
-
 // Clock columns hour, minute, second, millisecond and day of times given in
 // milliseconds from the start of day 1; NaN stays NaN in every column.
 std::vector<std::vector<double>> ClockColumns(const std::vector<double>& times)
@@ -100,8 +77,9 @@ std::vector<std::vector<double>> ClockColumns(const std::vector<double>& times)
     return columns;
 }
 
-// A scan over the rows from the one after the previous match, by the full
-// key (millisecond and day as used) first, then by the clock alone.
+// Every main row at or after the one after the previous match is looked at
+// until the key matches: by the full key (millisecond and day as used)
+// first, then by the clock alone.
 std::vector<int> ScanWithDay(const DataSet& main, const DataSet& gps, bool useMs, bool useDay)
 {
     std::vector<int> keyFull = {0, 1, 2};
@@ -263,7 +241,7 @@ void TestGPSAlignment::agreesWithARowScan()
         alignment.SetGpsColumns({0, 1, 2, useMs ? 3 : -1, -1});
         std::vector<int> rows;
         QVERIFY(alignment.Match(&rows));
-        QCOMPARE(AlignRowsText(rows), AlignRowsText(AlignByScan(*main, *gps, useMs)));
+        QCOMPARE(AlignRowsText(rows), AlignRowsText(ScanWithDay(*main, *gps, useMs, false)));
     }
 }
 

@@ -3,12 +3,12 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/progressdialogreporter.h"
+#include "Common/scrollablemessage.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
-#include "DeadReckoningWizard/gpsalignment.h"
-#include "Common/scrollablemessage.h"
-#include "Visualizers/LocationPathVis/slippymappathvis.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/gpsalignment.h"
+#include "Visualizers/LocationPathVis/slippymappathvis.h"
 #include "Visualizers/Utilities/zoomwidget.h"
 
 #include <QComboBox>
@@ -145,12 +145,12 @@ void AlignGPSDataWizardPage::computePath()
         m_Map->update();
         return;
     }
-    auto* points = new QList<LatLongPoint*>();
-    points->reserve(gps->GetItemCount());
+    std::vector<LatLongPoint> points;
+    points.reserve(size_t(gps->GetItemCount()));
     for (int r = 0; r < gps->GetItemCount(); ++r)
-        points->append(new LatLongPoint{gps->GetValue(r, lat), gps->GetValue(r, lon)});
+        points.push_back({gps->GetValue(r, lat), gps->GetValue(r, lon)});
     m_Track.reset(new TrackPath());
-    m_Track->SetPoints(points);
+    m_Track->SetPointArray(std::move(points));
     m_Track->SetWidth(gps->GetSamplingRate());
     m_Map->AddPath(0, m_Track.get());
     m_Map->update();

@@ -186,12 +186,13 @@ void DeadReckoningPathCorrectionPage::computeDRTrackPath()
     const int rows = data->GetItemCount();
     const double* latitudes = data->GetColumnData(lat);
     const double* longitudes = data->GetColumnData(lon);
-    auto* points = new QList<LatLongPoint*>();
-    points->reserve(rows);
+    // One array of positions, not one object per row.
+    std::vector<LatLongPoint> points;
+    points.reserve(size_t(rows));
     for (int r = 0; r < rows; ++r)
-        points->append(new LatLongPoint{latitudes[r], longitudes[r]});
+        points.push_back({latitudes[r], longitudes[r]});
     auto* track = new TrackPath();
-    track->SetPoints(points);
+    track->SetPointArray(std::move(points));
     track->SetColor(Qt::red);
     // The corrector borrows the track: it hears of the new one first.
     if (m_Corrector)
@@ -216,17 +217,17 @@ void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
     const double* latitudes = data->GetColumnData(lat);
     const double* longitudes = data->GetColumnData(lon);
     const int resolution = m_Resolution->value();
-    auto* points = new QList<LatLongPoint*>();
+    std::vector<LatLongPoint> points;
     int counter = 0;
     for (int r = 0; r < data->GetItemCount(); ++r) {
         ++counter;
         if (latitudes[r] != 0.0 && longitudes[r] != 0.0 && counter >= resolution) {
-            points->append(new LatLongPoint{latitudes[r], longitudes[r]});
+            points.push_back({latitudes[r], longitudes[r]});
             counter = 0;
         }
     }
     m_GPSTrack.reset(new TrackPath());
-    m_GPSTrack->SetPoints(points);
+    m_GPSTrack->SetPointArray(std::move(points));
     m_GPSTrack->SetColor(Qt::blue);
     m_Map->AddPath(kCorrectionGPSLayer, m_GPSTrack.get());
     m_Map->update();

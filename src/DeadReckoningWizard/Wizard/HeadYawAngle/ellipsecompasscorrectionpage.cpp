@@ -252,12 +252,8 @@ int EllipseCompassCorrectionPage::CorrectedValues(const std::array<int, 3>& colu
 {
     DataSet* data = GetDataSet();
     const int n = data->GetItemCount();
-    x.assign(static_cast<size_t>(n), 0.0);
-    y.assign(static_cast<size_t>(n), 0.0);
-    z.assign(static_cast<size_t>(n), 0.0);
-    if (n > 0)
-        m_Matrix->Correct(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
-                          data->GetColumnData(columns[2]), n, x.data(), y.data(), z.data());
+    m_Matrix->CorrectColumns(data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
+                             data->GetColumnData(columns[2]), n, &x, &y, &z);
     return n;
 }
 
