@@ -1,0 +1,388 @@
+#include "temporaldatahelper.h"
+
+#include "DataHandler/dataset.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// Off unless asked for: the lines come on every rebuild of every view.
+Q_LOGGING_CATEGORY(lcBinning, "kelvora.temporallens.binning", QtInfoMsg)
+
+namespace {
+
+// Below this many rows read, threads cost more than they save.
+const long long kThreadedReads = 1 << 20;
+
+// The float nearest 0.0001, which stands in for a zero range.
+const double kZeroRange = double(0.0001f);
+
+struct Bin
+{
+    double maximum;
+    double minimum;
+    double sum;
+    int count;
+};
+
+// One bin in row order: the maximum keeps the first of equal values
+// (replaced only by a greater one), the minimum the last (replaced by a
+// smaller or equal one); NaN takes no part.
+inline Bin Reduce(const double* v, long long from, long long to)
+{
+    Bin bin{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0, 0};
+    long long r = from;
+    while (r < to && std::isnan(v[r]))
+        ++r;
+    if (r == to)
+        return bin;
+    double hi = v[r];
+    double lo = v[r];
+    double sum = 0.0;
+    int count = 0;
+    for (; r < to; ++r) {
+        const double x = v[r];
+        if (std::isnan(x))
+            continue;
+        if (x > hi)
+            hi = x;
+        if (x <= lo)
+            lo = x;
+        sum += x;
+        ++count;
+    }
+    return Bin{hi, lo, sum, count};
+}
+
+inline double Value(const Bin& bin, TemporalDataHelper::Intensity_Functions function)
+{
+    switch (function) {
+    case TemporalDataHelper::Maximum: return bin.maximum;
+    case TemporalDataHelper::Minimum: return bin.minimum;
+    default: return bin.count > 0 ? bin.sum / bin.count : std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+// Only the reduction asked for, so that a maximum does not pay for a sum.
+inline double ReduceOne(const double* v, long long from, long long to, TemporalDataHelper::Intensity_Functions function)
+{
+    long long r = from;
+    while (r < to && std::isnan(v[r]))
+        ++r;
+    if (r == to)
+        return std::numeric_limits<double>::quiet_NaN();
+    double run = v[r];
+    switch (function) {
+    case TemporalDataHelper::Maximum:
+        for (; r < to; ++r)
+            if (v[r] > run)
+                run = v[r];
+        return run;
+    case TemporalDataHelper::Minimum:
+        for (; r < to; ++r)
+            if (v[r] <= run)
+                run = v[r];
+        return run;
+    default: return Value(Reduce(v, from, to), function);
+    }
+}
+
+} // namespace
+
+TemporalDataHelper::TemporalDataHelper() = default;
+
+QString TemporalDataHelper::GetIntensityFunctionName(Intensity_Functions function)
+{
+    switch (function) {
+    case Maximum: return QStringLiteral("Maximum");
+    case Minimum: return QStringLiteral("Minimum");
+    case Average: return QStringLiteral("Average");
+    }
+    return QStringLiteral("N/A");
+}
+
+int TemporalDataHelper::BinCount(double binCount)
+{
+    if (!(binCount >= 1.0) || binCount >= double(kMaxBins) + 1.0)
+        return 0;
+    return static_cast<int>(binCount);
+}
+
+int TemporalDataHelper::ItemsPerBin(int span, double binCount)
+{
+    const int n = BinCount(binCount);
+    if (n < 1 || span < 1)
+        return 0;
+    const float quotient = float(span) / float(binCount);
+    long long k = quotient >= float(std::numeric_limits<int>::max()) ? span : static_cast<long long>(quotient);
+    // The float quotient can round up past the exact one (24 000 019 rows
+    // into 860 bins gives 27 907, yet 860 * 27 907 rows are more than there
+    // are): never more rows per bin than fit.
+    k = std::min<long long>(k, span / n);
+    return static_cast<int>(std::max<long long>(k, 0));
+}
+
+const double* TemporalDataHelper::Column(int attribute, int& rows) const
+{
+    rows = 0;
+    if (!m_DataSet || attribute < 0 || attribute >= m_DataSet->GetAttributeCount())
+        return nullptr;
+    const double* values = m_DataSet->GetColumnData(attribute);
+    if (!values)
+        return nullptr;
+    rows = std::min(m_DataSet->GetItemCount(), m_DataSet->GetColumnLength(attribute));
+    return values;
+}
+
+double* TemporalDataHelper::BinnedItems(Intensity_Functions function, int attribute, double binCount, int first,
+                                        int last)
+{
+    const int n = BinCount(binCount);
+    auto* result = new double[static_cast<size_t>(n)]();
+    int rows = 0;
+    const double* v = Column(attribute, rows);
+    if (!v || n < 1)
+        return result;
+    first = std::max(first, 0);
+    last = std::min(last, rows);
+    const int k = ItemsPerBin(last - first, binCount);
+    if (k < 2) // a bin holds at least two rows
+        return result;
+    const long long reads = static_cast<long long>(n) * k;
+#pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
+    for (int b = 0; b < n; ++b) {
+        const long long from = first + static_cast<long long>(b) * k;
+        result[b] = ReduceOne(v, from, from + k, function);
+    }
+    return result;
+}
+
+double* TemporalDataHelper::GetMaximumBinnedItems(int attribute, double binCount, int first, int last)
+{
+    return BinnedItems(Maximum, attribute, binCount, first, last);
+}
+
+double* TemporalDataHelper::GetMinimumBinnedItems(int attribute, double binCount, int first, int last)
+{
+    return BinnedItems(Minimum, attribute, binCount, first, last);
+}
+
+double* TemporalDataHelper::GetAverageBinnedItems(int attribute, double binCount, int first, int last)
+{
+    return BinnedItems(Average, attribute, binCount, first, last);
+}
+
+double* TemporalDataHelper::GetMaximumBinnedItems(int attribute, double binCount)
+{
+    return BinnedItems(Maximum, attribute, binCount, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
+}
+
+double* TemporalDataHelper::GetMinimumBinnedItems(int attribute, double binCount)
+{
+    return BinnedItems(Minimum, attribute, binCount, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
+}
+
+double* TemporalDataHelper::GetAverageBinnedItems(int attribute, double binCount)
+{
+    return BinnedItems(Average, attribute, binCount, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
+}
+
+double* TemporalDataHelper::GetBinnedItems(Intensity_Functions function, int attribute, double binCount, int first,
+                                           int last)
+{
+    if (function != Maximum && function != Minimum && function != Average)
+        return nullptr;
+    return BinnedItems(function, attribute, binCount, first, last);
+}
+
+double* TemporalDataHelper::GetBinnedItems(Intensity_Functions function, int attribute, double binCount)
+{
+    return GetBinnedItems(function, attribute, binCount, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
+}
+
+TemporalDataHelper::BinSeries TemporalDataHelper::GetBinSeries(int attribute, double binCount, int first, int last)
+{
+    const int n = BinCount(binCount);
+    BinSeries series;
+    series.maxima.assign(static_cast<size_t>(n), 0.0);
+    series.minima.assign(static_cast<size_t>(n), 0.0);
+    series.averages.assign(static_cast<size_t>(n), 0.0);
+    int rows = 0;
+    const double* v = Column(attribute, rows);
+    if (!v || n < 1)
+        return series;
+    first = std::max(first, 0);
+    last = std::min(last, rows);
+    const int k = ItemsPerBin(last - first, binCount);
+    if (k < 2)
+        return series;
+    const long long reads = static_cast<long long>(n) * k;
+#pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
+    for (int b = 0; b < n; ++b) {
+        const long long from = first + static_cast<long long>(b) * k;
+        const Bin bin = Reduce(v, from, from + k);
+        const size_t i = static_cast<size_t>(b);
+        series.maxima[i] = Value(bin, Maximum);
+        series.minima[i] = Value(bin, Minimum);
+        series.averages[i] = Value(bin, Average);
+    }
+    return series;
+}
+
+double* TemporalDataHelper::NormalizeValues(double* values, int count)
+{
+    if (!values || count < 1)
+        return values;
+    double lo = HUGE_VAL;
+    double hi = -HUGE_VAL;
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i]))
+            continue;
+        lo = std::min(lo, values[i]);
+        hi = std::max(hi, values[i]);
+    }
+    if (lo > hi) // nothing finite: nothing to scale against
+        return values;
+    double range = hi - lo;
+    if (range == 0.0)
+        range = kZeroRange;
+    for (int i = 0; i < count; ++i)
+        values[i] = (values[i] - lo) / range;
+    return values;
+}
+
+double** TemporalDataHelper::NewGrid(int xSize, int ySize)
+{
+    const int xs = std::max(xSize, 0);
+    const int ys = std::max(ySize, 0);
+    auto** grid = new double*[static_cast<size_t>(xs)];
+    for (int x = 0; x < xs; ++x)
+        grid[x] = new double[static_cast<size_t>(ys)]();
+    return grid;
+}
+
+void TemporalDataHelper::FreeGrid(double** grid, int xSize)
+{
+    if (!grid)
+        return;
+    for (int x = 0; x < xSize; ++x)
+        delete[] grid[x];
+    delete[] grid;
+}
+
+double** TemporalDataHelper::NormalizeArray(double** binnedItems, int xSize, int ySize)
+{
+    qCDebug(lcBinning) << "double ** TemporalDataHelper::NormalizeArray(double **binnedItems, int xSize, int ySize)";
+    if (!binnedItems || xSize < 1 || ySize < 1)
+        return binnedItems;
+    // All rows but the last 20 set the range: the newest columns of a view
+    // may stand out of it (their colours clamp at the scheme's ends).
+    double lo = binnedItems[0][0];
+    double hi = binnedItems[0][0];
+    bool seeded = std::isfinite(lo);
+    for (int x = 0; x < xSize - 20; ++x) {
+        for (int y = 0; y < ySize; ++y) {
+            const double v = binnedItems[x][y];
+            if (!std::isfinite(v))
+                continue;
+            if (!seeded) {
+                lo = hi = v;
+                seeded = true;
+            }
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    qCDebug(lcBinning) << "min val: " << lo;
+    qCDebug(lcBinning) << "max val: " << hi;
+    double range = hi - lo;
+    if (range == 0.0 || !std::isfinite(range))
+        range = kZeroRange;
+    for (int x = 0; x < xSize; ++x)
+        for (int y = 0; y < ySize; ++y)
+            binnedItems[x][y] = (binnedItems[x][y] - lo) / range;
+    qCDebug(lcBinning)
+        << "Finished double ** TemporalDataHelper::NormalizeArray(double **binnedItems, int xSize, int ySize)";
+    return binnedItems;
+}
+
+double** TemporalDataHelper::Get2DBinnedItems(int attribute, double xSize, double ySize, int first, int last)
+{
+    return NormalizeArray(Get2DBinnedCounts(attribute, xSize, ySize, first, last), BinCount(xSize), BinCount(ySize));
+}
+
+double** TemporalDataHelper::Get2DBinnedCounts(int attribute, double xSize, double ySize, int first, int last)
+{
+    const int xs = BinCount(xSize);
+    const int ys = BinCount(ySize);
+    qCDebug(lcBinning) << "arrayXSize " << xs;
+    qCDebug(lcBinning) << "arrayYSize" << ys;
+    double** grid = NewGrid(xs, ys);
+    int rows = 0;
+    const double* v = Column(attribute, rows);
+    if (!v || xs < 1 || ys < 1)
+        return grid;
+    first = std::max(first, 0);
+    last = std::min(last, rows);
+    const int k = ItemsPerBin(last - first, xSize);
+    if (k >= 1) {
+        const double minimum = double(m_DataSet->GetMinValue(attribute));
+        const float spread = std::fabs(m_DataSet->GetMaxValue(attribute) - m_DataSet->GetMinValue(attribute));
+        const double band = double(spread) / ySize;
+        // A constant attribute (or a range that is no number) has no band
+        // height: every value goes to band 0.
+        const bool flat = !(band > 0.0) || !std::isfinite(band);
+        const long long reads = static_cast<long long>(xs) * k;
+#pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
+        for (int x = 0; x < xs; ++x) {
+            double* row = grid[x];
+            const long long from = first + static_cast<long long>(x) * k;
+            for (long long r = from; r < from + k; ++r) {
+                const double value = v[r];
+                if (std::isnan(value))
+                    continue;
+                int y = 0;
+                if (!flat) {
+                    // The stored minimum is single precision and may lie a
+                    // little above the smallest value: such values, and all
+                    // below the range, count in band 0.
+                    const double q = (value - minimum) / band;
+                    if (q >= double(ys - 1))
+                        y = ys - 1;
+                    else if (q > 0.0)
+                        y = static_cast<int>(q);
+                }
+                row[y] += 1.0;
+            }
+        }
+    }
+    return grid;
+}
+
+double** TemporalDataHelper::Get2DMinimumGrid(int attribute, double xSize, double ySize)
+{
+    const int xs = BinCount(xSize);
+    const int ys = BinCount(ySize);
+    double** grid = NewGrid(xs, ys);
+    int rows = 0;
+    const double* v = Column(attribute, rows);
+    if (!v || xs < 1 || ys < 1)
+        return grid;
+    const int k = ItemsPerBin(rows, xSize);
+    float perCell = float(k) / float(ySize);
+    long long m = perCell >= float(std::numeric_limits<int>::max()) ? k : static_cast<long long>(perCell);
+    // As with k: never more rows per cell than the column holds.
+    m = std::min<long long>(m, k / ys);
+    if (m < 1)
+        return grid;
+    const long long reads = static_cast<long long>(xs) * ys * m;
+#pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
+    for (int x = 0; x < xs; ++x) {
+        for (int y = 0; y < ys; ++y) {
+            const long long from = static_cast<long long>(x) * k + static_cast<long long>(y) * m;
+            grid[x][y] = ReduceOne(v, from, from + m, Minimum);
+        }
+    }
+    return grid;
+}
