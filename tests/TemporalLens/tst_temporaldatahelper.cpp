@@ -330,7 +330,8 @@ private slots:
         QTest::newRow("below the single-precision minimum: band 0")
             << std::vector<double>{99999.998, 99999.998, 100001, 100001} << 500 << std::vector<int>{0, 499};
         QTest::newRow("constant column: band 0") << std::vector<double>{7, 7, 7, 7} << 4 << std::vector<int>{0, 0};
-        QTest::newRow("NaN counts nowhere") << std::vector<double>{kNaN, kNaN, 0, 0, 1, 1} << 2 << std::vector<int>{-1, 0, 1};
+        QTest::newRow("NaN counts nowhere")
+            << std::vector<double>{kNaN, kNaN, 0, 0, 1, 1} << 2 << std::vector<int>{-1, 0, 1};
     }
     void histogramBands()
     {

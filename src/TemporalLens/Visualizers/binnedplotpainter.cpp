@@ -1,0 +1,179 @@
+#include "binnedplotpainter.h"
+
+#include "DataHandler/colormap.h"
+#include "TemporalLens/studylabelcollection.h"
+#include "TemporalLens/studylabelinstance.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "Visualizers/Utilities/plotselection.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace BinnedPlotPainter {
+
+namespace {
+
+// The scheme of the pixel plots: "Yellow To Black", painted yellow to blue.
+const int kPixelScheme = 3;
+
+// A float for the colour look-up that stays inside 0..1 (NaN to 0).
+float Clamped(double value)
+{
+    if (!(value > 0.0))
+        return 0.0f;
+    if (value >= 1.0)
+        return 1.0f;
+    return float(value);
+}
+
+// A pixel coordinate from a value that may lie far off the picture.
+double PixelY(const VerticalAxis& axis, double value)
+{
+    const double y = axis.GetStartPoint().y() - double(axis.ValueToPixel(float(value)));
+    if (!std::isfinite(y))
+        return axis.GetStartPoint().y();
+    return std::max(-1.0e6, std::min(1.0e6, y));
+}
+
+} // namespace
+
+int BinCount(int width, int leftPadding, int binSize)
+{
+    const int size = std::max(binSize, 1);
+    const int room = width - leftPadding;
+    return room > 0 ? room / size : 0;
+}
+
+int CellRows(int height)
+{
+    const int room = height - kLabelStrip;
+    return room > 0 ? room / kCellHeight : 0;
+}
+
+QColor BinColor(double value)
+{
+    float r = 0, g = 0, b = 0;
+    ColorMap::GetColor(Clamped(value), &r, &g, &b, kPixelScheme);
+    return QColor::fromRgbF(double(r), double(g), double(b), 1.0);
+}
+
+QRgb DensityColor(double value)
+{
+    float r = 0, g = 0, b = 0;
+    ColorMap::GetRainbowColor(Clamped(value), &r, &g, &b);
+    return qRgba(int(r * 255.0f), int(g * 255.0f), int(b * 255.0f), 255);
+}
+
+void Outline(QPainter& painter, const QPointF& topLeft, const QPointF& bottomRight)
+{
+    painter.drawRect(QRectF(topLeft, bottomRight));
+}
+
+void PaintBins(QPainter& painter, const double* bins, int count, int leftPadding, int binSize, int height)
+{
+    if (!bins)
+        return;
+    const int size = std::max(binSize, 1);
+    const int h = std::max(height - kLabelStrip, 0);
+    for (int b = 0; b < count; ++b)
+        painter.fillRect(QRect(leftPadding + b * size, 0, size, h), BinColor(bins[b]));
+}
+
+void PaintCells(QPainter& painter, double* const* grid, int xBins, int yBins, int leftPadding, int binSize)
+{
+    if (!grid || xBins < 1 || yBins < 1)
+        return;
+    QImage cells(xBins, yBins, QImage::Format_RGB32);
+    for (int y = 0; y < yBins; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(cells.scanLine(y));
+        for (int x = 0; x < xBins; ++x)
+            line[x] = BinColor(grid[x][y]).rgb();
+    }
+    const int size = std::max(binSize, 1);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(leftPadding, 0, xBins * size, yBins * kCellHeight), cells);
+    painter.restore();
+}
+
+QPair<int, int> BandSpan(TimeAxis& axis, int first, int last)
+{
+    const float a = axis.IndexToPixel(first);
+    const float b = axis.IndexToPixel(last);
+    const int x = TimeAxis::SafeTruncate(axis.GetStartPoint().x() + double(a));
+    const int width = TimeAxis::SafeTruncate(double(b) - double(a));
+    return qMakePair(x, width);
+}
+
+void PaintLabelBands(QPainter& painter, const StudyLabelCollection* labels, TimeAxis& axis, int top, int height)
+{
+    if (!labels)
+        return;
+    for (int l = 0; l < labels->GetLabelCount(); ++l) {
+        const StudyLabelInstance* label = labels->GetLabel(l);
+        for (int s = 0; s < label->GetSectionCount(); ++s) {
+            const QPair<int, int> section = label->GetSection(s);
+            const QPair<int, int> span = BandSpan(axis, section.first, section.second);
+            painter.fillRect(QRect(span.first, top, span.second, height), label->GetColor());
+        }
+    }
+}
+
+bool SectionOfSelection(const PlotSelection& selection, TimeAxis& axis, int itemCount, QPair<int, int>& section)
+{
+    if (!selection.IsValid() || itemCount < 1)
+        return false;
+    int a = axis.PixelToIndex(float(selection.GetStart()));
+    int b = axis.PixelToIndex(float(selection.GetEnd()));
+    if (a > b)
+        std::swap(a, b);
+    a = std::max(0, std::min(a, itemCount - 1));
+    b = std::max(0, std::min(b, itemCount - 1));
+    section = qMakePair(a, b);
+    return true;
+}
+
+QImage DensityImage(double* const* grid, int xSize, int ySize)
+{
+    if (!grid || xSize < 1 || ySize < 1)
+        return QImage();
+    QImage image(xSize, ySize, QImage::Format_ARGB32);
+    const QRgb white = qRgba(255, 255, 255, 255);
+    for (int y = 0; y < ySize; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < xSize; ++x) {
+            const double v = grid[x][y];
+            line[x] = v > 0.0 ? DensityColor(v) : white;
+        }
+    }
+    return image;
+}
+
+QPolygonF RiverOutline(const double* maxima, const double* minima, int count, int leftPadding, int binSize,
+                       const VerticalAxis& axis)
+{
+    QPolygonF outline;
+    if (!maxima || !minima || count < 1)
+        return outline;
+    outline.reserve(2 * count);
+    for (int b = 0; b < count; ++b)
+        outline << QPointF(leftPadding + b * binSize, PixelY(axis, maxima[b]));
+    for (int b = count - 1; b >= 0; --b)
+        outline << QPointF(leftPadding + b * binSize, PixelY(axis, minima[b]));
+    return outline;
+}
+
+QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSize, const VerticalAxis& axis)
+{
+    QPolygonF line;
+    if (!values)
+        return line;
+    line.reserve(count);
+    for (int b = 0; b < count; ++b)
+        line << QPointF(leftPadding + b * binSize, PixelY(axis, values[b]));
+    return line;
+}
+
+} // namespace BinnedPlotPainter

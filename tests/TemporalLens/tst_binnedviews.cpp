@@ -1,0 +1,397 @@
+// The pixel, two-dimensional pixel and river views of a whole attribute:
+// pixel probes on their offscreen pictures (bins, cells, label strips,
+// selection, river), labelling through the right-click menu, and the
+// density picture.
+#include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/binnedplotpainter.h"
+#include "TemporalLens/Visualizers/temporalrivervisualiser.h"
+#include "TemporalLens/Visualizers/timeintensitypixelplot.h"
+#include "TemporalLens/Visualizers/timeintensityriverplot.h"
+#include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
+#include "TemporalLens/studylabelcollection.h"
+#include "TemporalLens/studylabelinstance.h"
+#include "TemporalLens/temporaldatahelper.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "Visualizers/Utilities/plotselection.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<DataSet> Rows(int count, double (*value)(int))
+{
+    std::vector<std::vector<double>> columns(2);
+    columns[0].resize(size_t(count));
+    columns[1].resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        columns[0][size_t(i)] = value(i);
+        columns[1][size_t(i)] = -value(i);
+    }
+    return TestSupport::MakeColumnDataSet({"a", "b"}, std::move(columns));
+}
+
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int x, int y = 20)
+{
+    QMouseEvent event(type, QPointF(x, y), w->mapToGlobal(QPoint(x, y)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void Drag(QWidget* w, int from, int to)
+{
+    Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+    Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+}
+
+QAction* Entry(QMenu* menu, const QString& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (QAction* inner = action->menu() ? Entry(action->menu(), text) : nullptr)
+            return inner;
+    }
+    return nullptr;
+}
+
+// A colour within a few steps of another (translucent blends round).
+bool Near(QRgb a, QRgb b, int tolerance = 3)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QRgb Blend(QRgb over, QRgb under, double opacity)
+{
+    auto mix = [&](int a, int b) { return int(std::lround(a * opacity + b * (1.0 - opacity))); };
+    return qRgb(mix(qRed(over), qRed(under)), mix(qGreen(over), qGreen(under)), mix(qBlue(over), qBlue(under)));
+}
+
+QString Describe(QRgb c)
+{
+    return QString("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
+struct Labels
+{
+    StudyLabelInstance red{QColor(255, 0, 0), "label1"};
+    StudyLabelInstance green{QColor(0, 255, 0), "label2"};
+    StudyLabelCollection collection;
+    Labels()
+    {
+        collection.AddLabel(&red);
+        collection.AddLabel(&green);
+    }
+};
+
+} // namespace
+
+class TestBinnedViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colourLookUpsClamp()
+    {
+        using namespace BinnedPlotPainter;
+        QCOMPARE(BinColor(2.5), BinColor(1.0));
+        QCOMPARE(BinColor(-0.5), BinColor(0.0));
+        QCOMPARE(BinColor(std::nan("")), BinColor(0.0));
+        QCOMPARE(DensityColor(3.0), DensityColor(1.0));
+        QVERIFY(Near(BinColor(0.0).rgb(), qRgb(255, 255, 0)));                       // yellow at 0
+        QVERIFY(qBlue(BinColor(1.0).rgb()) > 200 && qRed(BinColor(1.0).rgb()) < 30); // blue at 1
+    }
+
+    // 940 px, padding 40, bin size 3: 300 bins of 100 rows, the last at
+    // x = 937..939; pixel 940 of a 941-px plot stays white.
+    void pixelPlotBinColumns_data()
+    {
+        QTest::addColumn<int>("function");
+        QTest::newRow("Maximum") << 0;
+        QTest::newRow("Minimum") << 1;
+        QTest::newRow("Average") << 2;
+    }
+    void pixelPlotBinColumns()
+    {
+        QFETCH(int, function);
+        auto data = Rows(30000, [](int i) { return double(i / 100) * 2.0 + (i % 100 == 7 ? 50.0 : 0.0); });
+        Labels labels;
+        TimeIntensityPixelPlot plot(&labels.collection);
+        plot.resize(941, 60);
+        plot.SetDataSet(data.get());
+        plot.SetBinSize(3);
+        plot.SetIntensityFunction(function);
+        QCOMPARE(plot.GetBinCount(), 300);
+        TemporalDataHelper helper;
+        helper.SetDataSet(data.get());
+        std::unique_ptr<double[]> expected(TemporalDataHelper::NormalizeValues(
+            helper.GetBinnedItems(TemporalDataHelper::Intensity_Functions(function), 0, 300), 300));
+        for (int b = 0; b < 300; ++b)
+            QCOMPARE(plot.GetBins()[b], expected[size_t(b)]);
+        const QImage cache = plot.GetCache()->toImage();
+        for (int b : {0, 1, 150, 299}) {
+            for (int x = 40 + 3 * b; x < 40 + 3 * b + 3; ++x) {
+                const QRgb pixel = cache.pixel(x, 25);
+                QVERIFY2(pixel == BinnedPlotPainter::BinColor(expected[size_t(b)]).rgb(),
+                         qPrintable(QString("bin %1 x %2 %3").arg(b).arg(x).arg(Describe(pixel))));
+            }
+        }
+        QCOMPARE(cache.pixel(940, 25), qRgb(255, 255, 255));
+        QCOMPARE(cache.pixel(600, 55), qRgb(255, 255, 255)); // label strip, no section
+    }
+
+    void pixelPlotLabelStripAndSelection()
+    {
+        auto data = Rows(30000, [](int i) { return double(i); });
+        Labels labels;
+        labels.red.AddSection({0, 15000}); // x 40 .. 40 + 900 * 15000 / 29999
+        TimeIntensityPixelPlot plot(&labels.collection);
+        plot.resize(940, 60);
+        plot.SetDataSet(data.get());
+        const QImage cache = plot.GetCache()->toImage();
+        const QRgb once = Blend(qRgb(255, 0, 0), qRgb(255, 255, 255), 0.2);
+        QVERIFY2(Near(cache.pixel(400, 55), once), qPrintable(Describe(cache.pixel(400, 55))));
+        QCOMPARE(cache.pixel(600, 55), qRgb(255, 255, 255));
+        QVERIFY(cache.pixel(400, 45) != cache.pixel(400, 55)); // bins stop above the strip
+
+        // On screen the band comes again over the cache, and the dragged
+        // range is yellow at 0.4 over the bins.
+        Drag(&plot, 10, 300);
+        QCOMPARE(plot.GetSelection().GetStart(), 40.0); // raised to the padding
+        QCOMPARE(plot.GetSelection().GetEnd(), 300.0);
+        const QImage shown = plot.grab().toImage();
+        QVERIFY(Near(shown.pixel(400, 55), Blend(qRgb(255, 0, 0), once, 0.2)));
+        QVERIFY2(Near(shown.pixel(150, 20), Blend(qRgb(255, 255, 0), cache.pixel(150, 20), 0.4)),
+                 qPrintable(Describe(shown.pixel(150, 20))));
+        QCOMPARE(shown.pixel(500, 20), cache.pixel(500, 20));
+    }
+
+    void labellingThroughTheMenu_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("left to right") << 100 << 400;
+        QTest::newRow("right to left: ordered") << 400 << 100;
+    }
+    void labellingThroughTheMenu()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        auto data = Rows(9001, [](int i) { return double(i % 17); });
+        Labels labels;
+        TimeIntensityPixelPlot plot(&labels.collection);
+        plot.resize(940, 60);
+        plot.SetDataSet(data.get());
+        Drag(&plot, from, to);
+        Mouse(&plot, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 50);
+        QMenu* menu = plot.GetContextMenu();
+        QVERIFY(menu);
+        QVERIFY(Entry(menu, "Label Section"));
+        QAction* green = Entry(menu, "label2");
+        QVERIFY(green);
+        QCOMPARE(green->icon().pixmap(10, 10).toImage().pixel(5, 5), qRgb(0, 255, 0));
+        green->trigger();
+        QCOMPARE(labels.green.GetSectionCount(), 1);
+        QCOMPARE(labels.red.GetSectionCount(), 0);
+        // Row under x: 9000 * (x - 40) / 900.
+        QCOMPARE(labels.green.GetSection(0), qMakePair(600, 3600));
+        QVERIFY(!plot.GetSelection().IsValid()); // cleared
+        menu->close();
+    }
+
+    void noMenuWithoutASelection()
+    {
+        auto data = Rows(9001, [](int i) { return double(i % 17); });
+        Labels labels;
+        TimeIntensityTwoDPixelPlot plot(&labels.collection);
+        plot.resize(940, 60);
+        plot.SetDataSet(data.get());
+        Mouse(&plot, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 300);
+        QVERIFY(!plot.GetContextMenu());
+        Drag(&plot, 500, 200);
+        Mouse(&plot, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 300);
+        QAction* red = Entry(plot.GetContextMenu(), "label1");
+        QVERIFY(red);
+        red->trigger();
+        QCOMPARE(labels.red.GetSection(0), qMakePair(1600, 4600));
+        plot.GetContextMenu()->close();
+    }
+
+    // Height 200: 63 rows of cells (y = 0 .. 188); row 189 and the label
+    // strip hold none. Time runs down each column.
+    void twoDimensionalCells()
+    {
+        // Rows decrease, so each cell's minimum is its last row.
+        auto data = Rows(100000, [](int i) { return 100000.0 - i; });
+        Labels labels;
+        TimeIntensityTwoDPixelPlot plot(&labels.collection);
+        plot.resize(240, 200);
+        plot.SetDataSet(data.get());
+        plot.SetBinSize(4);
+        QCOMPARE(plot.GetXBins(), 50);
+        QCOMPARE(plot.GetYBins(), 63);
+        // 2000 rows per column, 31 per cell; minima scaled over the columns
+        // but the last 20.
+        TemporalDataHelper helper;
+        helper.SetDataSet(data.get());
+        double** grid = TemporalDataHelper::NormalizeArray(helper.Get2DMinimumGrid(0, 50, 63), 50, 63);
+        QCOMPARE(plot.GetGrid()[7][30], grid[7][30]);
+        QCOMPARE(plot.GetGrid()[7][30], (100000.0 - (7 * 2000 + 30 * 31 + 30) - (100000.0 - (29 * 2000 + 62 * 31 + 30)))
+                                            / (99970.0 - (100000.0 - (29 * 2000 + 62 * 31 + 30))));
+        const QImage cache = plot.GetCache()->toImage();
+        for (const QPoint cell : {QPoint(0, 0), QPoint(7, 30), QPoint(49, 62)}) {
+            // Clear of the antialiased outline at x = 40, x = 238 and y = 0.
+            for (int dy = 1; dy < 3; ++dy) {
+                const QRgb pixel = cache.pixel(40 + 4 * cell.x() + (cell.x() == 49 ? 0 : 2), 3 * cell.y() + dy);
+                QVERIFY2(pixel == BinnedPlotPainter::BinColor(grid[cell.x()][cell.y()]).rgb(),
+                         qPrintable(QString("cell %1,%2 %3").arg(cell.x()).arg(cell.y()).arg(Describe(pixel))));
+            }
+        }
+        QCOMPARE(cache.pixel(100, 189), qRgb(255, 255, 255));
+        QCOMPARE(cache.pixel(100, 195), qRgb(255, 255, 255));
+        TemporalDataHelper::FreeGrid(grid, 50);
+
+        // Another intensity function recomputes the same grid.
+        const double before = plot.GetGrid()[3][3];
+        plot.SetIntensityFunction(TemporalDataHelper::Average);
+        QCOMPARE(plot.GetGrid()[3][3], before);
+    }
+
+    // 900 x 200, padding 40, bin size 2: 430 bins; value axis from y 191
+    // (bottom) to y 9.
+    void riverPlot()
+    {
+        auto data = Rows(43000, [](int i) { return i % 2 ? 1.0 : -1.0; });
+        Labels labels;
+        labels.green.AddSection({21500, 32250});
+        TimeIntensityRiverPlot plot(&labels.collection);
+        plot.resize(900, 200);
+        plot.SetDataSet(data.get());
+        plot.SetDataAttribute(0);
+        QApplication::sendPostedEvents(); // resize of the hidden widget
+        plot.grab();
+        plot.SetBinSize(2);
+        QCOMPARE(plot.GetBinCount(), 430);
+        QCOMPARE(plot.GetValueAxis()->GetStartPoint(), QPointF(40, 191));
+        QCOMPARE(plot.GetValueAxis()->GetEndPoint(), QPointF(40, 9));
+        QCOMPARE(plot.GetValueAxis()->GetLabel(), QString("a"));
+        const TemporalDataHelper::BinSeries& series = plot.GetSeries();
+        QCOMPARE(series.maxima[100], 1.0);
+        QCOMPARE(series.minima[100], -1.0);
+        QCOMPARE(series.averages[100], 0.0);
+        // Between maximum and minimum the river is blue; above and below
+        // it white; the average's black line crosses the middle (y 100).
+        const QImage cache = plot.GetCache()->toImage();
+        QCOMPARE(cache.pixel(245, 55), qRgb(0, 0, 255));
+        QCOMPARE(cache.pixel(245, 146), qRgb(0, 0, 255));
+        QVERIFY(qBlue(cache.pixel(245, 100)) < 200);
+        // The labelled section covers the whole height on screen, not in
+        // the cache.
+        const QImage shown = plot.grab().toImage();
+        const int x = 40 + int(860.0f * 21500.0f / 42999.0f) + 5;
+        QVERIFY2(Near(shown.pixel(x, 3), Blend(qRgb(0, 255, 0), cache.pixel(x, 3), 0.2)),
+                 qPrintable(Describe(shown.pixel(x, 3))));
+        QVERIFY(Near(shown.pixel(x, 120), Blend(qRgb(0, 255, 0), qRgb(0, 0, 255), 0.2)));
+        QCOMPARE(shown.pixel(100, 120), cache.pixel(100, 120));
+
+        // The other attribute, scaled to its own range.
+        plot.SetDataAttribute(1);
+        QCOMPARE(plot.GetValueAxis()->GetLabel(), QString("b"));
+        QCOMPARE(plot.GetSeries().maxima[0], 1.0);
+    }
+
+    void riverPlotKeepsToTheAxisOverride()
+    {
+        auto data = Rows(4000, [](int i) { return double(i % 10); });
+        data->SetAxisRanges({{0, qMakePair(0.0, 100.0)}});
+        Labels labels;
+        TimeIntensityRiverPlot plot(&labels.collection);
+        plot.resize(440, 200);
+        plot.SetDataSet(data.get());
+        plot.grab();
+        QCOMPARE(plot.GetValueAxis()->GetMinimum(), 0.0f);
+        QCOMPARE(plot.GetValueAxis()->GetMaximum(), 100.0f);
+        const QImage cache = plot.GetCache()->toImage();
+        // Values 0..9 of 0..100 fill only the bottom tenth of the 182 px.
+        QCOMPARE(cache.pixel(205, 185), qRgb(0, 0, 255));
+        QCOMPARE(cache.pixel(205, 120), qRgb(255, 255, 255));
+    }
+
+    // 600 x 500 over 1 200 000 rows: 600 columns of 2000 rows, 500 bands;
+    // a column of one value lights one pixel, low values at the top.
+    void densityPicture()
+    {
+        auto data = Rows(1200000, [](int i) { return double(i / 2000); });
+        TemporalRiverVisualiser river;
+        river.resize(600, 500);
+        river.SetDataSet(data.get());
+        river.SetDataAttribute(0);
+        QCOMPARE(river.GetXSize(), 600);
+        QCOMPARE(river.GetYSize(), 500);
+        const QImage& picture = river.GetPicture();
+        QCOMPARE(picture.size(), QSize(600, 500));
+        for (int x : {0, 300, 599}) {
+            int lit = 0, where = -1;
+            for (int y = 0; y < 500; ++y) {
+                if (picture.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ++lit;
+                    where = y;
+                }
+            }
+            QCOMPARE(lit, 1);
+            // Band of value x: trunc(x / (599 / 500)), the top value in band 499.
+            QCOMPARE(where, std::min(int(double(x) / (599.0 / 500.0)), 499));
+        }
+        QCOMPARE(picture.pixel(0, 0), BinnedPlotPainter::DensityColor(1.0));
+        const QImage shown = river.grab().toImage();
+        QCOMPARE(shown.pixel(300, int(300 / 1.198)), picture.pixel(300, int(300 / 1.198)));
+
+        // The padding shortens the picture, column 0 stays at x = 0.
+        river.SetLeftPlotPadding(100);
+        QCOMPARE(river.GetXSize(), 500);
+        QCOMPARE(river.GetPicture().width(), 500);
+    }
+
+    void withoutDataNothingIsDrawn()
+    {
+        Labels labels;
+        TimeIntensityPixelPlot pixel(&labels.collection);
+        pixel.resize(300, 50);
+        pixel.SetBinSize(2);
+        pixel.SetDataAttribute(1);
+        QVERIFY(!pixel.GetCache());
+        QCOMPARE(pixel.GetBinSize(), 2);
+        TimeIntensityRiverPlot river(&labels.collection);
+        river.SetBinSize(3);
+        QVERIFY(!river.GetCache());
+        TemporalRiverVisualiser density;
+        density.SetDataAttribute(2);
+        QVERIFY(density.GetPicture().isNull());
+    }
+
+    void tooFewRowsGiveZeros()
+    {
+        auto data = Rows(9, [](int i) { return double(i); });
+        Labels labels;
+        TimeIntensityPixelPlot plot(&labels.collection);
+        plot.resize(45, 40); // 5 bins of one row each: all 0
+        plot.SetDataSet(data.get());
+        QCOMPARE(plot.GetBinCount(), 5);
+        for (int b = 0; b < 5; ++b)
+            QCOMPARE(plot.GetBins()[b], 0.0);
+        QCOMPARE(plot.GetCache()->toImage().pixel(42, 10), BinnedPlotPainter::BinColor(0.0).rgb());
+    }
+};
+
+KELVORA_TEST_MAIN(TestBinnedViews)
+#include "tst_binnedviews.moc"
