@@ -256,9 +256,12 @@ double** TemporalDataHelper::NewGrid(int xSize, int ySize)
 {
     const int xs = std::max(xSize, 0);
     const int ys = std::max(ySize, 0);
+    // One block for all cells (row x at x * ys): a view's grid of a
+    // million cells is one allocation, not one per pixel column.
     auto** grid = new double*[static_cast<size_t>(xs)];
+    double* cells = new double[static_cast<size_t>(xs) * static_cast<size_t>(ys)]();
     for (int x = 0; x < xs; ++x)
-        grid[x] = new double[static_cast<size_t>(ys)]();
+        grid[x] = cells + static_cast<size_t>(x) * static_cast<size_t>(ys);
     return grid;
 }
 
@@ -266,8 +269,8 @@ void TemporalDataHelper::FreeGrid(double** grid, int xSize)
 {
     if (!grid)
         return;
-    for (int x = 0; x < xSize; ++x)
-        delete[] grid[x];
+    if (xSize > 0)
+        delete[] grid[0];
     delete[] grid;
 }
 

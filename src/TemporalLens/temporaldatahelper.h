@@ -24,8 +24,9 @@ class DataSet;
 // are split over threads by whole bins, so every result is that of one
 // thread, bit for bit.
 //
-// Arrays returned as pointers are new and belong to the caller (delete[];
-// a grid: delete[] every row, then the row array).
+// Arrays returned as pointers are new and belong to the caller: delete[] a
+// one-dimensional result, and give a grid to FreeGrid (its cells are one
+// block that row 0 points at, so rows are not freed one by one).
 class TemporalDataHelper
 {
 public:
@@ -81,6 +82,8 @@ public:
     // fewer: then against cell [0][0] with range 0.0001). Cells of the last
     // 20 rows may leave 0..1; colour look-ups clamp them.
     static double** NormalizeArray(double** binnedItems, int xSize, int ySize);
+    // A grid of zeros as the calls above make it, and its release.
+    static double** NewGrid(int xSize, int ySize);
     static void FreeGrid(double** grid, int xSize);
 
     // Layout shared with the views.
@@ -94,7 +97,6 @@ private:
     // The readable rows of the attribute; null (and 0) when there are none.
     const double* Column(int attribute, int& rows) const;
     double* BinnedItems(Intensity_Functions function, int attribute, double binCount, int first, int last);
-    static double** NewGrid(int xSize, int ySize);
 
     DataSet* m_DataSet = nullptr;
 };

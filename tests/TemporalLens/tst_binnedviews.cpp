@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -360,6 +361,55 @@ private slots:
         river.SetLeftPlotPadding(100);
         QCOMPARE(river.GetXSize(), 500);
         QCOMPARE(river.GetPicture().width(), 500);
+    }
+
+    // The four views stacked in one window on the example recording, as a
+    // host shows them: each has a picture with colour in it.
+    void exampleRecording()
+    {
+        auto data = TestSupport::ExampleDataSet();
+        QVERIFY(data);
+        Labels labels;
+        labels.red.AddSection({data->GetItemCount() / 4, data->GetItemCount() / 3});
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* pixel = new TimeIntensityPixelPlot(&labels.collection);
+        auto* cells = new TimeIntensityTwoDPixelPlot(&labels.collection);
+        auto* river = new TimeIntensityRiverPlot(&labels.collection);
+        auto* density = new TemporalRiverVisualiser();
+        pixel->setMinimumHeight(60);
+        cells->setMinimumHeight(150);
+        river->setMinimumHeight(200);
+        density->setMinimumHeight(250);
+        for (QWidget* view : std::initializer_list<QWidget*>{pixel, cells, river, density})
+            layout->addWidget(view);
+        window.resize(1100, 800);
+        pixel->SetDataSet(data.get());
+        cells->SetDataSet(data.get());
+        river->SetDataSet(data.get());
+        density->SetDataSet(data.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pixel->SetBinSize(2);
+        cells->SetBinSize(2);
+        const QImage shot = window.grab().toImage();
+        // Some pixel of each view has colour (not white, grey or black).
+        auto coloured = [&](QWidget* view) {
+            const QRect area(view->mapTo(&window, QPoint(0, 0)), view->size());
+            for (int y = area.top(); y <= area.bottom(); y += 2)
+                for (int x = area.left(); x <= area.right(); x += 2) {
+                    const QRgb c = shot.pixel(x, y);
+                    if (!(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)))
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(coloured(pixel));
+        QVERIFY(coloured(cells));
+        QVERIFY(coloured(river));
+        QVERIFY(!density->GetPicture().isNull());
+        if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+            shot.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/binned-views.png");
     }
 
     void withoutDataNothingIsDrawn()

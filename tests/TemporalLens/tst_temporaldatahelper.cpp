@@ -293,9 +293,9 @@ private slots:
     {
         // 25 rows: rows 0..4 set the range 1..3; row 22 holds twice that
         // maximum and ends above 1.
-        double** cells = new double*[25];
+        double** cells = Helper::NewGrid(25, 2);
         for (int x = 0; x < 25; ++x)
-            cells[x] = new double[2]{2.0, 2.0};
+            cells[x][0] = cells[x][1] = 2.0;
         cells[0][0] = 1.0;
         cells[4][1] = 3.0;
         cells[22][0] = 6.0;
@@ -308,9 +308,9 @@ private slots:
         QCOMPARE(g.cells[23][1], -1.0);
 
         // 20 rows or fewer: against cell [0][0] alone, range the float 0.0001.
-        double** small = new double*[20];
+        double** small = Helper::NewGrid(20, 1);
         for (int x = 0; x < 20; ++x)
-            small[x] = new double[1]{3.0};
+            small[x][0] = 3.0;
         small[0][0] = 2.0;
         Grid s{Helper::NormalizeArray(small, 20, 1), 20};
         QCOMPARE(s.cells[0][0], 0.0);

@@ -28,6 +28,28 @@ LabelledBinPlot::~LabelledBinPlot()
         delete m_Menu.data();
 }
 
+void LabelledBinPlot::SetDataSet(DataSet* dataSet)
+{
+    m_DataSet = dataSet;
+    setAxis();
+    computeBin();
+}
+
+void LabelledBinPlot::SetBinSize(int binSize)
+{
+    // The tool bar's spin box starts at 1; a smaller size has no meaning.
+    m_BinSize = std::max(binSize, 1);
+    computeBin();
+    update();
+}
+
+void LabelledBinPlot::SetDataAttribute(int dataAttr)
+{
+    m_Attribute = dataAttr;
+    computeBin();
+    update();
+}
+
 void LabelledBinPlot::setAxis()
 {
     m_TimeAxis->SetStartPoint(QPointF(m_LeftPadding, height()));

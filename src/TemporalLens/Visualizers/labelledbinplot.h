@@ -43,14 +43,21 @@ public:
     // The menu of the last right-click while it is open (for tests).
     QMenu* GetContextMenu() const { return m_Menu; }
 
+    // Stores the data set, lays out the axis and computes.
+    void SetDataSet(DataSet* dataSet);
     // Time axis from (left padding, height) to (width, height) over the
     // data set's rows.
     void setAxis();
+    // Recomputes the bins from the data set (nothing without one) and
+    // repaints the cache.
+    virtual void computeBin() = 0;
     // A new cache of the widget's size, painted by paintCache.
     void RepaintCache();
     virtual void paintCache(QPixmap* pixmap) = 0;
 
 public slots:
+    void SetBinSize(int binSize);
+    void SetDataAttribute(int dataAttr);
     void labelClicked(StudyLabelInstance* label);
 
 protected:

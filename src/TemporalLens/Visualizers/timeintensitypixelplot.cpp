@@ -11,28 +11,6 @@ TimeIntensityPixelPlot::TimeIntensityPixelPlot(StudyLabelCollection* labels, QWi
 {
 }
 
-void TimeIntensityPixelPlot::SetDataSet(DataSet* dataSet)
-{
-    m_DataSet = dataSet;
-    setAxis();
-    computeBin();
-}
-
-void TimeIntensityPixelPlot::SetBinSize(int binSize)
-{
-    // The tool bar's spin box starts at 1; a smaller size has no meaning.
-    m_BinSize = std::max(binSize, 1);
-    computeBin();
-    update();
-}
-
-void TimeIntensityPixelPlot::SetDataAttribute(int dataAttr)
-{
-    m_Attribute = dataAttr;
-    computeBin();
-    update();
-}
-
 void TimeIntensityPixelPlot::SetIntensityFunction(int intensityFunction)
 {
     SetIntensityFunction(TemporalDataHelper::Intensity_Functions(intensityFunction));

@@ -14,20 +14,17 @@ class TimeIntensityPixelPlot : public LabelledBinPlot
 public:
     explicit TimeIntensityPixelPlot(StudyLabelCollection* labels, QWidget* parent = nullptr);
 
-    void SetDataSet(DataSet* dataSet);
     int GetBinCount() const { return m_BinCount; }
     TemporalDataHelper::Intensity_Functions GetIntensityFunction() const { return m_Function; }
     // Normalised bin values (GetBinCount of them); null before a data set.
     const double* GetBins() const { return m_Bins.get(); }
 
-    void computeBin();
+    void computeBin() override;
     void paintCache(QPixmap* pixmap) override;
     // The whole plot without the selection, for exports.
     void PaintWidget(QPainter& painter);
 
 public slots:
-    void SetBinSize(int binSize);
-    void SetDataAttribute(int dataAttr);
     void SetIntensityFunction(int intensityFunction);
     void SetIntensityFunction(TemporalDataHelper::Intensity_Functions intensityFunction);
 

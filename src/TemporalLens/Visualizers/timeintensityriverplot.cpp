@@ -16,20 +16,6 @@ TimeIntensityRiverPlot::TimeIntensityRiverPlot(StudyLabelCollection* labels, QWi
 
 TimeIntensityRiverPlot::~TimeIntensityRiverPlot() = default;
 
-void TimeIntensityRiverPlot::SetDataSet(DataSet* dataSet)
-{
-    m_DataSet = dataSet;
-    setAxis();
-    computeBin();
-}
-
-void TimeIntensityRiverPlot::SetBinSize(int binSize)
-{
-    m_BinSize = std::max(binSize, 1);
-    computeBin();
-    update();
-}
-
 void TimeIntensityRiverPlot::SetDataAttribute(int dataAttr)
 {
     m_Attribute = dataAttr;

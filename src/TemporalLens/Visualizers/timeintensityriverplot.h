@@ -18,18 +18,16 @@ public:
     explicit TimeIntensityRiverPlot(StudyLabelCollection* labels, QWidget* parent = nullptr);
     ~TimeIntensityRiverPlot() override;
 
-    void SetDataSet(DataSet* dataSet);
     int GetBinCount() const { return m_BinCount; }
     const TemporalDataHelper::BinSeries& GetSeries() const { return m_Series; }
     VerticalAxis* GetValueAxis() const { return m_ValueAxis.get(); }
 
-    void computeBin();
+    void computeBin() override;
     void paintCache(QPixmap* pixmap) override;
     void PaintWidget(QPainter& painter);
     void PaintGrid(QPainter& painter);
 
 public slots:
-    void SetBinSize(int binSize);
     void SetDataAttribute(int dataAttr);
 
 protected:

@@ -26,27 +26,6 @@ void TimeIntensityTwoDPixelPlot::ReleaseGrid()
     m_Grid = nullptr;
 }
 
-void TimeIntensityTwoDPixelPlot::SetDataSet(DataSet* dataSet)
-{
-    m_DataSet = dataSet;
-    setAxis();
-    computeBin();
-}
-
-void TimeIntensityTwoDPixelPlot::SetBinSize(int binSize)
-{
-    m_BinSize = std::max(binSize, 1);
-    computeBin();
-    update();
-}
-
-void TimeIntensityTwoDPixelPlot::SetDataAttribute(int dataAttr)
-{
-    m_Attribute = dataAttr;
-    computeBin();
-    update();
-}
-
 void TimeIntensityTwoDPixelPlot::SetIntensityFunction(int intensityFunction)
 {
     SetIntensityFunction(TemporalDataHelper::Intensity_Functions(intensityFunction));

@@ -15,7 +15,6 @@ public:
     explicit TimeIntensityTwoDPixelPlot(StudyLabelCollection* labels, QWidget* parent = nullptr);
     ~TimeIntensityTwoDPixelPlot() override;
 
-    void SetDataSet(DataSet* dataSet);
     int GetXBins() const { return m_XBins; }
     int GetYBins() const { return m_YBins; }
     TemporalDataHelper::Intensity_Functions GetIntensityFunction() const { return m_Function; }
@@ -26,12 +25,10 @@ public:
     void PaintWidget(QPainter& painter);
 
 public slots:
-    void SetBinSize(int binSize);
-    void SetDataAttribute(int dataAttr);
     void SetIntensityFunction(int intensityFunction);
     void SetIntensityFunction(TemporalDataHelper::Intensity_Functions intensityFunction);
     void setAxis() { LabelledBinPlot::setAxis(); }
-    void computeBin();
+    void computeBin() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
