@@ -369,6 +369,7 @@ private slots:
     {
         auto data = TestSupport::ExampleDataSet();
         QVERIFY(data);
+        data->ComputeMinMax(); // as the main window does after an import
         Labels labels;
         labels.red.AddSection({data->GetItemCount() / 4, data->GetItemCount() / 3});
         QWidget window;
@@ -391,7 +392,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         pixel->SetBinSize(2);
-        cells->SetBinSize(2);
+        river->SetBinSize(4);
         const QImage shot = window.grab().toImage();
         // Some pixel of each view has colour (not white, grey or black).
         auto coloured = [&](QWidget* view) {
