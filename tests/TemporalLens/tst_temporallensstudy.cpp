@@ -67,14 +67,14 @@ private slots:
                 QCOMPARE(buttons.at(i)->toolTip(), QString("not available yet"));
             }
         }
-        QCOMPARE(enabled, QStringList({"0", "9", "10"}));
+        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "9", "10"}));
         // In the column, top to bottom.
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         for (int i = 1; i < buttons.size(); ++i)
             QVERIFY(buttons.at(i)->y() > buttons.at(i - 1)->y());
         // A disabled button's slot opens nothing.
-        launcher.openPixelPlotWidget();
+        launcher.openSignalLensWidget();
         launcher.openBookmarkWidget();
         QVERIFY(launcher.GetOpenedWindows().isEmpty());
     }
@@ -100,6 +100,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("size");
         QTest::newRow("line graph") << 0 << "Traditional Line Graph" << QSize(900, 500);
+        QTest::newRow("pixel") << 1 << "Pixel Graph" << QSize(900, 200);
+        QTest::newRow("2-D pixel") << 2 << "2D Pixel Plot Graph" << QSize(900, 200);
+        QTest::newRow("river") << 3 << "River Graph" << QSize(900, 200);
         QTest::newRow("focus and context") << 9 << "Focus & Context Graph" << QSize(900, 200);
         QTest::newRow("zoom") << 10 << "Zoom Graph" << QSize(900, 200);
     }

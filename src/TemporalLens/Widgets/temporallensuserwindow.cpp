@@ -1,6 +1,7 @@
 #include "temporallensuserwindow.h"
 
 #include "Common/windowfit.h"
+#include "TemporalLens/Widgets/binnedstudywidgets.h"
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
 #include "TemporalLens/Widgets/zoomstudywidget.h"
@@ -35,12 +36,12 @@ using LensLauncher = TemporalLensUserWindow;
 const LensButton kLensButtons[] = {
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Line Graph"), &LensLauncher::openLineGraphWidget,
      &MakeLensWindow<LineGraphStudyWidget>, QSize(900, 500)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Pixel Plot"), &LensLauncher::openPixelPlotWidget, nullptr,
-     QSize(900, 200)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "2D Pixel Plot"), &LensLauncher::openPixelPlot2DWidget, nullptr,
-     QSize(900, 200)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Plot"), &LensLauncher::openRiverPlotWidget, nullptr,
-     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Pixel Plot"), &LensLauncher::openPixelPlotWidget,
+     &MakeLensWindow<PixelPlotStudyWidget>, QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "2D Pixel Plot"), &LensLauncher::openPixelPlot2DWidget,
+     &MakeLensWindow<PixelPlot2DStudyWidget>, QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Plot"), &LensLauncher::openRiverPlotWidget,
+     &MakeLensWindow<RiverPlotStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Signal Lens Plot"), &LensLauncher::openSignalLensWidget, nullptr,
      QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Smooth Signal Lens Plot"), &LensLauncher::openSmoothSignalLensWidget,
