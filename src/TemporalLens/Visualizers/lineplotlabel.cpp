@@ -33,15 +33,20 @@ void LinePlotLabel::Paint(QPainter& painter, bool grid)
 
 void LinePlotLabel::PaintLabels(QPainter& painter, int from, int to)
 {
-    TimeAxis* axis = GetTimeAxis();
-    if (!m_Labels || !axis)
+    PaintBands(painter, m_Labels, GetTimeAxis(), GetHeight(), from, to);
+}
+
+void LinePlotLabel::PaintBands(QPainter& painter, StudyLabelCollection* labels, TimeAxis* axis, float height, int from,
+                               int to)
+{
+    if (!labels || !axis)
         return;
     painter.save();
     painter.setOpacity(0.2);
     const double startX = axis->GetStartPoint().x();
     const double endX = axis->GetEndPoint().x();
-    for (int l = 0; l < m_Labels->GetLabelCount(); ++l) {
-        const StudyLabelInstance* label = m_Labels->GetLabel(l);
+    for (int l = 0; l < labels->GetLabelCount(); ++l) {
+        const StudyLabelInstance* label = labels->GetLabel(l);
         for (int s = 0; s < label->GetSectionCount(); ++s) {
             const QPair<int, int> section = label->GetSection(s);
             if (section.second < from || section.first > to)
@@ -51,7 +56,7 @@ void LinePlotLabel::PaintLabels(QPainter& painter, int from, int to)
             const double xb = double(axis->IndexToPixel(section.second - from)) + startX;
             const int left = TimeAxis::SafeTruncate(std::max(startX, xa));
             const int right = TimeAxis::SafeTruncate(std::min(endX, xb));
-            painter.fillRect(QRect(left, 0, right - left, TimeAxis::SafeTruncate(GetHeight())), label->GetColor());
+            painter.fillRect(QRect(left, 0, right - left, TimeAxis::SafeTruncate(height)), label->GetColor());
         }
     }
     painter.restore();

@@ -1,0 +1,176 @@
+#include "signallensmodel.h"
+
+#include "nonlinearaxis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+SignalLensModel::SignalLensModel(NonLinearAxis* axis, LensSetter setLens)
+    : m_Axis(axis)
+    , m_SetLens(std::move(setLens))
+{
+}
+
+void SignalLensModel::SetItemCount(int items)
+{
+    m_Items = std::max(0, items);
+    if (HasLens() && (m_Items == 0 || std::max(m_ZoomStartIndex, m_ZoomEndIndex) > LastIndex()))
+        ClearZoom();
+}
+
+void SignalLensModel::SetZoomIndices(int first, int last)
+{
+    m_ZoomStartIndex = first;
+    m_ZoomEndIndex = last;
+}
+
+void SignalLensModel::SetLensPixels(double start, double end)
+{
+    m_LensStartPixel = start;
+    m_LensEndPixel = end;
+}
+
+void SignalLensModel::ApplyLens()
+{
+    if (!HasLens() || !m_Axis)
+        return;
+    m_SetLens(m_ZoomStartIndex, m_ZoomEndIndex, m_LensWidth, m_Centred);
+    m_LensStartPixel = double(m_Axis->GetLensStartPixel());
+    m_LensEndPixel = double(m_Axis->GetLensEndPixel());
+}
+
+SignalLensModel::Edge SignalLensModel::EdgeAt(double x) const
+{
+    if (!LensShown())
+        return Edge::None;
+    if (std::fabs(x - m_LensStartPixel) < kEdgeDistance)
+        return Edge::Start;
+    if (std::fabs(x - m_LensEndPixel) < kEdgeDistance)
+        return Edge::End;
+    return Edge::None;
+}
+
+void SignalLensModel::PressLeft(double x)
+{
+    m_Selection.Clear();
+    m_Selecting = false;
+    m_Dragged = EdgeAt(x);
+    if (m_Dragged != Edge::None)
+        return;
+    m_Selecting = true;
+    const double axisStart = m_Axis ? std::trunc(m_Axis->GetStartPoint().x()) : 0.0;
+    m_Selection.SetActive(true);
+    m_Selection.SetStart(std::max(x, axisStart));
+}
+
+void SignalLensModel::DragTo(double x)
+{
+    if (m_Selecting) {
+        m_Selection.SetEnd(x);
+        return;
+    }
+    if (m_Dragged == Edge::None || m_Items == 0)
+        return;
+    const int index = IndexAt(x);
+    if (m_Dragged == Edge::Start) {
+        m_ZoomStartIndex = index;
+        m_LensStartPixel = PixelOf(index);
+    } else {
+        m_ZoomEndIndex = index;
+        m_LensEndPixel = PixelOf(index);
+    }
+}
+
+bool SignalLensModel::HoverAt(double x)
+{
+    const Edge edge = EdgeAt(x);
+    const bool changed = edge != m_Hovered;
+    m_Hovered = edge;
+    return changed;
+}
+
+bool SignalLensModel::ReleaseLeft(double x)
+{
+    bool lensChanged = false;
+    if (m_Selecting) {
+        m_Selection.SetEnd(x);
+        m_Selection.SetActive(false);
+    } else if (m_Dragged != Edge::None && m_Items > 0) {
+        (m_Dragged == Edge::Start ? m_ZoomStartIndex : m_ZoomEndIndex) = IndexAt(x);
+        ApplyLens();
+        lensChanged = true;
+    }
+    m_Selecting = false;
+    m_Dragged = Edge::None;
+    m_Hovered = Edge::None;
+    return lensChanged;
+}
+
+bool SignalLensModel::MoveLeft()
+{
+    if (std::min(m_ZoomStartIndex, m_ZoomEndIndex) - kKeyStep < 0)
+        return false;
+    m_ZoomStartIndex -= kKeyStep;
+    m_ZoomEndIndex -= kKeyStep;
+    ApplyLens();
+    return true;
+}
+
+bool SignalLensModel::MoveRight()
+{
+    if (m_Items == 0 || std::max(m_ZoomStartIndex, m_ZoomEndIndex) + kKeyStep > LastIndex())
+        return false;
+    m_ZoomStartIndex += kKeyStep;
+    m_ZoomEndIndex += kKeyStep;
+    ApplyLens();
+    return true;
+}
+
+bool SignalLensModel::ZoomOnRegion()
+{
+    int from = 0;
+    int to = 0;
+    if (!SelectedSection(from, to))
+        return false;
+    m_ZoomStartIndex = from;
+    m_ZoomEndIndex = to;
+    ApplyLens();
+    m_Selection.Clear();
+    return true;
+}
+
+void SignalLensModel::ClearZoom()
+{
+    if (m_Axis)
+        m_Axis->ClearLens();
+    m_ZoomStartIndex = -1;
+    m_ZoomEndIndex = -1;
+    m_LensStartPixel = -1.0;
+    m_LensEndPixel = -1.0;
+}
+
+bool SignalLensModel::SelectedSection(int& from, int& to) const
+{
+    if (!m_Selection.IsValid() || m_Items == 0 || !m_Axis)
+        return false;
+    if (std::fabs(m_Selection.GetEnd() - m_Selection.GetStart()) < 1.0)
+        return false;
+    const int a = IndexAt(std::trunc(m_Selection.GetStart()));
+    const int b = IndexAt(std::trunc(m_Selection.GetEnd()));
+    from = std::min(a, b);
+    to = std::max(a, b);
+    return true;
+}
+
+int SignalLensModel::IndexAt(double x) const
+{
+    if (!m_Axis)
+        return 0;
+    return std::clamp(m_Axis->PixelToIndex(float(x)), 0, LastIndex());
+}
+
+double SignalLensModel::PixelOf(int index) const
+{
+    return m_Axis ? m_Axis->GetStartPoint().x() + double(m_Axis->IndexToPixel(index)) : 0.0;
+}
