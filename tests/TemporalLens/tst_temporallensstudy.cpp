@@ -67,7 +67,7 @@ private slots:
                 QCOMPARE(buttons.at(i)->toolTip(), QString("not available yet"));
             }
         }
-        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "9", "10"}));
+        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "9", "10"}));
         // In the column, top to bottom.
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
@@ -103,6 +103,8 @@ private slots:
         QTest::newRow("pixel") << 1 << "Pixel Graph" << QSize(900, 200);
         QTest::newRow("2-D pixel") << 2 << "2D Pixel Plot Graph" << QSize(900, 200);
         QTest::newRow("river") << 3 << "River Graph" << QSize(900, 200);
+        QTest::newRow("signal lens") << 4 << "Signal Lens Graph" << QSize(900, 200);
+        QTest::newRow("smooth signal lens") << 5 << "Smooth Signal Lens Graph" << QSize(900, 200);
         QTest::newRow("focus and context") << 9 << "Focus & Context Graph" << QSize(900, 200);
         QTest::newRow("zoom") << 10 << "Zoom Graph" << QSize(900, 200);
     }

@@ -41,6 +41,7 @@ public:
     // The axis the lens lives on (null when the panel has none: then no
     // lens is placed and every index is 0).
     void SetAxis(NonLinearAxis* axis) { m_Axis = axis; }
+    NonLinearAxis* GetAxis() const { return m_Axis; }
 
     // The rows of the data drawn (0 without data). A lens that does not fit
     // the new rows is dropped.

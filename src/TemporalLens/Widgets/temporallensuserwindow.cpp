@@ -4,6 +4,7 @@
 #include "TemporalLens/Widgets/binnedstudywidgets.h"
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
+#include "TemporalLens/Widgets/signallensstudywidget.h"
 #include "TemporalLens/Widgets/zoomstudywidget.h"
 #include "TemporalLens/studylabelinstance.h"
 
@@ -42,10 +43,10 @@ const LensButton kLensButtons[] = {
      &MakeLensWindow<PixelPlot2DStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Plot"), &LensLauncher::openRiverPlotWidget,
      &MakeLensWindow<RiverPlotStudyWidget>, QSize(900, 200)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Signal Lens Plot"), &LensLauncher::openSignalLensWidget, nullptr,
-     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Signal Lens Plot"), &LensLauncher::openSignalLensWidget,
+     &MakeLensWindow<SignalLensStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Smooth Signal Lens Plot"), &LensLauncher::openSmoothSignalLensWidget,
-     nullptr, QSize(900, 200)},
+     &MakeLensWindow<SmoothSignalLensStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Pixel Lens Plot"), &LensLauncher::openPixelLensWidget, nullptr,
      QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Lens Plot"), &LensLauncher::openRiverLensWidget, nullptr,

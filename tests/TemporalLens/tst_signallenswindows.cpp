@@ -1,0 +1,307 @@
+// The "Signal Lens Graph" and "Smooth Signal Lens Graph" windows: their lens
+// tools, statistics, chart series and drawing export.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/dualscaleseries.h"
+#include "TemporalLens/Visualizers/signallensplot.h"
+#include "TemporalLens/Visualizers/smoothaxis.h"
+#include "TemporalLens/Visualizers/smoothsignallensplot.h"
+#include "TemporalLens/Widgets/dualscalechartwidget.h"
+#include "TemporalLens/Widgets/dualscalevisualiser.h"
+#include "TemporalLens/Widgets/signallensstudywidget.h"
+#include "TemporalLens/Widgets/sizedialog.h"
+#include "TemporalLens/studylabelcollection.h"
+#include "TemporalLens/studylabelinstance.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "lenstestinput.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const int kRows = 1000;
+
+std::unique_ptr<DataSet> WindowData()
+{
+    std::vector<double> a(kRows), b(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        a[size_t(i)] = double(i % 17);
+        b[size_t(i)] = double(i % 5);
+    }
+    return TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y"}, {a, b});
+}
+
+struct WindowLabels
+{
+    StudyLabelInstance one{Qt::black, "label1"};
+    StudyLabelInstance two{Qt::green, "label2"};
+    StudyLabelCollection collection;
+    WindowLabels()
+    {
+        collection.AddLabel(&one);
+        collection.AddLabel(&two);
+    }
+};
+
+std::unique_ptr<LensLineStudyWidget> MakeWindow(bool smooth, DataSet* data, StudyLabelCollection* labels)
+{
+    std::unique_ptr<LensLineStudyWidget> window;
+    if (smooth)
+        window = std::make_unique<SmoothSignalLensStudyWidget>(data, labels);
+    else
+        window = std::make_unique<SignalLensStudyWidget>(data, labels);
+    window->resize(900, 200);
+    window->show();
+    return window;
+}
+
+// A drag in the view, then "Zoom on Region" from its menu.
+void ZoomOn(LensPlotWidget* view, int from, int to)
+{
+    LensTestDrag(view, from, to);
+    QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, QPoint((from + to) / 2, 30));
+    QMenu* menu = view->GetContextMenu();
+    QVERIFY(menu);
+    menu->actions().at(1)->trigger();
+    menu->close();
+}
+
+QString StatsText(BaseUserWidget* window)
+{
+    ModalSeam::ClearAsked();
+    window->GetStatsButton()->click();
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    if (asked.size() != 1 || asked.first().title != "Visualisation Info")
+        return QString();
+    return asked.first().text;
+}
+
+QString G6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+class TestSignalLensWindows : public QObject
+{
+    Q_OBJECT
+
+    static void Kinds()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<bool>("lens");
+        QTest::newRow("signal lens, no lens") << false << false;
+        QTest::newRow("signal lens, lens") << false << true;
+        QTest::newRow("smooth signal lens, no lens") << true << false;
+        QTest::newRow("smooth signal lens, lens") << true << true;
+    }
+
+private slots:
+    void initTestCase() { ModalSeam::SetTestMode(true); }
+
+    void init()
+    {
+        ModalSeam::ClearAnswers();
+        ModalSeam::ClearAsked();
+        ErrorReporter::Clear();
+    }
+
+    void construction_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("signal lens") << false << "Signal Lens Graph";
+        QTest::newRow("smooth signal lens") << true << "Smooth Signal Lens Graph";
+    }
+
+    void construction()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(QString, title);
+        auto data = WindowData();
+        WindowLabels labels;
+        auto window = MakeWindow(smooth, data.get(), &labels.collection);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->windowTitle(), title);
+        LensPlotWidget* view = window->GetView();
+        QCOMPARE(bool(qobject_cast<SmoothSignalLensPlot*>(view)), smooth);
+        QCOMPARE(view->minimumHeight(), smooth ? 150 : 0);
+        QCOMPARE(window->GetCentralLayout()->count(), 2); // view and legend
+        QCOMPARE(view->GetDataAttribute(), 0);
+        QCOMPARE(view->GetModel().GetLensWidth(), 100);
+        QVERIFY(view->GetModel().IsCentred());
+        QCOMPARE(view->GetModel().GetItemCount(), kRows);
+
+        // The tools drive the view.
+        window->GetLensWidthSpinBox()->setValue(60);
+        QCOMPARE(view->GetModel().GetLensWidth(), 60);
+        window->GetCenterLensCheckBox()->click();
+        QVERIFY(!view->GetModel().IsCentred());
+        emit window->GetAttributeCombo()->activated(1);
+        QCOMPARE(view->GetDataAttribute(), 1);
+        emit window->GetAxisTypeCombo()->activated(1);
+        QCOMPARE(view->GetAxisType(), int(NonLinearAxis::Slitted));
+        QCOMPARE(view->GetModel().GetAxis()->GetAxisType(), int(NonLinearAxis::Slitted));
+        ZoomOn(view, 200, 300);
+        QVERIFY(view->GetModel().HasLens());
+        window->GetClearFocusButton()->click();
+        QVERIFY(!view->GetModel().HasLens());
+        QCOMPARE(view->GetModel().GetAxis()->GetLensStartIndex(), -1);
+    }
+
+    void statistics_data() { Kinds(); }
+
+    void statistics()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(bool, lens);
+        auto data = WindowData();
+        WindowLabels labels;
+        auto window = MakeWindow(smooth, data.get(), &labels.collection);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        LensPlotWidget* view = window->GetView();
+        if (lens)
+            ZoomOn(view, 400, 420);
+        const NonLinearAxis* axis = view->GetModel().GetAxis();
+        const int w = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
+        QCOMPARE(w, view->width() - 45); // the axis runs from 40 to 5 short of the edge
+        QString expected = "Data Size: 1000\n";
+        if (!lens) {
+            expected +=
+                "Vis Width: " + QString::number(w) + "\nItems Per Pixel: " + G6(double(float(kRows) / float(w))) + "\n";
+            QCOMPARE(StatsText(window.get()), expected);
+            return;
+        }
+        const int s = axis->GetLensStartIndex();
+        const int e = axis->GetLensEndIndex();
+        QVERIFY(s > 100 && e > s);
+        const double ps = double(axis->GetLensStartPixel());
+        const double pe = double(axis->GetLensEndPixel());
+        // Centred: the lens is 100 pixels in the middle of the axis.
+        QCOMPARE(pe - ps, 100.0);
+        if (!smooth) {
+            expected += "Left - No Data Items: " + QString::number(s) + " Width: " + G6(ps) + "\n";
+            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + G6(pe - ps) + "\n";
+            expected += "Right - No Data Items: " + QString::number(kRows - e) + " Width: " + G6(w - pe) + "\n";
+        } else {
+            const auto* zones = static_cast<const SmoothAxis*>(axis);
+            const int il = zones->GetLeftZoneStartIndex();
+            const int ir = zones->GetRightZoneEndIndex();
+            const int zl = zones->GetLeftZoneStartPixel();
+            const int zr = zones->GetRightZoneEndPixel();
+            QCOMPARE(il, s - 2 * (e - s));
+            QCOMPARE(zl, int(ps) - 50);
+            expected += "Left - No Data Items: " + QString::number(il) + " Width: " + QString::number(zl) + "\n";
+            expected += "Smooth Left - No Data Items: " + QString::number(s - il) + " Width: " + G6(ps - zl) + "\n";
+            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + G6(pe - ps) + "\n";
+            expected += "Smooth Right - No Data Items: " + QString::number(ir - e) + " Width: " + G6(zr - pe) + "\n";
+            expected +=
+                "Right - No Data Items: " + QString::number(kRows - ir) + " Width: " + QString::number(w - zr) + "\n";
+        }
+        QCOMPARE(StatsText(window.get()), expected);
+    }
+
+    void chartSeries_data() { Kinds(); }
+
+    void chartSeries()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(bool, lens);
+        auto data = WindowData();
+        WindowLabels labels;
+        auto window = MakeWindow(smooth, data.get(), &labels.collection);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        LensPlotWidget* view = window->GetView();
+        if (lens)
+            ZoomOn(view, 400, 420);
+        const NonLinearAxis* axis = view->GetModel().GetAxis();
+        const int w = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
+        window->GetChartButton()->click();
+        QCOMPARE(window->GetCharts().size(), 1);
+        DualScaleVisualiser* chart = window->GetCharts().first()->GetVisualiser();
+        QCOMPARE(chart->GetVisWidth(), w);
+        QCOMPARE(chart->GetDataSize(), kRows);
+        QList<QPair<int, double>> points{{0, 0.0}};
+        if (lens) {
+            const auto* zones = dynamic_cast<const SmoothAxis*>(axis);
+            if (smooth)
+                points << qMakePair(zones->GetLeftZoneStartIndex(), double(zones->GetLeftZoneStartPixel()));
+            points << qMakePair(axis->GetLensStartIndex(), double(axis->GetLensStartPixel()));
+            points << qMakePair(axis->GetLensEndIndex(), double(axis->GetLensEndPixel()));
+            if (smooth)
+                points << qMakePair(zones->GetRightZoneEndIndex(), double(zones->GetRightZoneEndPixel()));
+        }
+        points << qMakePair(kRows, double(w));
+        QCOMPARE(chart->GetSeriesCount(), points.size() - 1);
+        QCOMPARE(chart->GetSeriesCount(), !lens ? 1 : smooth ? 5 : 3);
+        for (int i = 0; i + 1 < points.size(); ++i) {
+            QCOMPARE(chart->GetSeries(i)->m_Color, QColor(Qt::gray));
+            QCOMPARE(chart->GetSeries(i)->m_Points, (QList<QPair<int, double>>{points.at(i), points.at(i + 1)}));
+        }
+    }
+
+    void exportWrites_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("signal lens") << false << 640 << 300;
+        QTest::newRow("smooth signal lens") << true << 700 << 250;
+        QTest::newRow("signal lens 0 by 0") << false << 0 << 0;
+    }
+
+    void exportWrites()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        auto data = WindowData();
+        WindowLabels labels;
+        auto window = MakeWindow(smooth, data.get(), &labels.collection);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        LensPlotWidget* view = window->GetView();
+        ZoomOn(view, 400, 420);
+        const QSize before = view->size();
+        const int lensStart = view->GetModel().GetZoomStartIndex();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lens.svg");
+        ModalSeam::PushAnswer(path);
+        ModalSeam::PushDialogHandler([width, height](QDialog* dialog) {
+            auto* size = qobject_cast<SizeDialog*>(dialog);
+            if (!size)
+                return int(QDialog::Rejected);
+            size->m_WidthSpinBox->setValue(width);
+            size->m_HeightSpinBox->setValue(height);
+            return int(QDialog::Accepted);
+        });
+        window->GetSaveButton()->click();
+        QCOMPARE(ModalSeam::AskedQuestions().first().text, QString());
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+        const QByteArray svg = TestSupport::ReadFile(path);
+        if (width > 0) {
+            QVERIFY(svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(width).arg(height).toUtf8()));
+            QVERIFY(svg.contains("<path") || svg.contains("<polyline"));
+        } else {
+            QVERIFY(svg.contains("width=\"0mm\" height=\"0mm\""));
+        }
+        // Back at its size, the lens where it was.
+        QCOMPARE(view->size(), before);
+        QCOMPARE(view->GetModel().GetZoomStartIndex(), lensStart);
+        QCOMPARE(view->GetCachedPicture()->size(), before);
+    }
+};
+
+KELVORA_TEST_MAIN(TestSignalLensWindows)
+#include "tst_signallenswindows.moc"
