@@ -1,8 +1,9 @@
 // A line through each kind of lens axis at 1 M and 24 M rows, painted into a
 // 2000-pixel image as a lens view rebuilds its cached picture, beside the
 // floor of one memory pass over the same column; the column summary the line
-// draws from, built once per data change; and the size of an SVG of a
-// 24 M-row lens view.
+// draws from, built once per data change; the size of an SVG of a
+// 24 M-row lens view; and the two lens views themselves at 2000 pixels: a
+// rebuild of the cached picture, an arrow-key move and an edge release.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -10,15 +11,20 @@
 #include "DataHandler/minmaxpyramid.h"
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/Visualizers/nonlineartimeplot.h"
+#include "TemporalLens/Visualizers/signallensplot.h"
 #include "TemporalLens/Visualizers/smoothaxis.h"
+#include "TemporalLens/Visualizers/smoothsignallensplot.h"
 #include "TemporalLens/Visualizers/smoothtimeplot.h"
+#include "TemporalLens/studylabelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <benchmark/benchmark.h>
@@ -153,8 +159,59 @@ void BM_SvgOfLensView(benchmark::State& state)
     state.SetLabel(QStringList({"plain", "slitted", "lens linear", "lens slitted", "smooth"})[int(kind)].toStdString());
 }
 
+enum LensView { SignalLens, SmoothSignalLens };
+enum LensStep { Rebuild, KeyMove, EdgeRelease };
+
+void SendMouse(QWidget* view, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, double x)
+{
+    QMouseEvent event(type, QPointF(x, 100), QPointF(x, 100), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+}
+
+// A lens view 2000 x 200 whose lens was made from a 40-pixel selection in
+// the middle, then one of its steps that rebuild the cached picture.
+void BM_LensViewStep(benchmark::State& state)
+{
+    const auto kind = LensView(state.range(0));
+    const auto step = LensStep(state.range(1));
+    DataSet* data = Data(state.range(2));
+    StudyLabelCollection labels;
+    std::unique_ptr<LensPlotWidget> view;
+    if (kind == SignalLens)
+        view.reset(new SignalLensPlot(&labels));
+    else
+        view.reset(new SmoothSignalLensPlot(&labels));
+    view->resize(kWidth, kHeight);
+    view->SetDataSet(data);
+    SendMouse(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 1000);
+    SendMouse(view.get(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 1040);
+    SendMouse(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 1040);
+    QMetaObject::invokeMethod(view.get(), "zoomOnRegion");
+    int moves = 0;
+    for (auto _ : state) {
+        if (step == Rebuild) {
+            view->SetupPlotZoom();
+        } else if (step == KeyMove) {
+            QKeyEvent key(QEvent::KeyPress, (moves++ % 2) ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(view.get(), &key);
+        } else {
+            const double edge = view->GetModel().GetLensEndPixel();
+            SendMouse(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, edge);
+            SendMouse(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                      edge + ((moves++ % 2) ? -3.0 : 3.0));
+        }
+        benchmark::DoNotOptimize(view->GetCachedPicture());
+    }
+    state.counters["lens_rows"] = double(view->GetModel().GetZoomEndIndex() - view->GetModel().GetZoomStartIndex() + 1);
+    state.SetLabel(QStringList({"signal lens", "smooth signal lens"})[int(kind)].toStdString() + " "
+                   + QStringList({"rebuild", "key move", "edge release"})[int(step)].toStdString());
+}
+
 } // namespace
 
+BENCHMARK(BM_LensViewStep)
+    ->ArgsProduct({{SignalLens, SmoothSignalLens}, {Rebuild, KeyMove, EdgeRelease}, {24000000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnPass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinePaint)
     ->ArgsProduct({{Plain, Slitted, LensLinear, LensSlitted, Smooth}, {1000000, 24000000}})
@@ -168,7 +225,7 @@ BENCHMARK(BM_SvgOfLensView)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -393,6 +393,13 @@ private slots:
         QImage shown = Shown(view);
         const QColor marker = shown.pixelColor(236, 100);
         QVERIFY(marker.blue() > 200 && marker.red() < 60);
+        // Leaving the view takes the markers away; coming back shows them.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&view, &leave);
+        QCOMPARE(view.GetModel().GetHoveredEdge(), SignalLensModel::Edge::None);
+        const QColor gone = Shown(view).pixelColor(236, 100);
+        QCOMPARE(gone.red(), gone.blue()); // white or the gray line, no blue
+        Mouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 235);
         const qint64 before = view.GetCachedPicture()->cacheKey();
         Mouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 235);
         Mouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 500);

@@ -77,6 +77,28 @@ void ZoomOn(LensPlotWidget* view, int from, int to)
     menu->close();
 }
 
+// A window over WindowData, shown, with a centred lens over the rows under
+// pixels 400 to 420 when asked.
+struct LensWindow
+{
+    std::unique_ptr<DataSet> data = WindowData();
+    WindowLabels labels;
+    std::unique_ptr<LensLineStudyWidget> window;
+    const NonLinearAxis* axis = nullptr;
+    int width = 0; // the axis's visible width
+
+    LensWindow(bool smooth, bool lens)
+        : window(MakeWindow(smooth, data.get(), &labels.collection))
+    {
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return;
+        if (lens)
+            ZoomOn(window->GetView(), 400, 420);
+        axis = window->GetView()->GetModel().GetAxis();
+        width = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
+    }
+};
+
 QString StatsText(BaseUserWidget* window)
 {
     ModalSeam::ClearAsked();
@@ -167,21 +189,17 @@ private slots:
     {
         QFETCH(bool, smooth);
         QFETCH(bool, lens);
-        auto data = WindowData();
-        WindowLabels labels;
-        auto window = MakeWindow(smooth, data.get(), &labels.collection);
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        LensPlotWidget* view = window->GetView();
-        if (lens)
-            ZoomOn(view, 400, 420);
-        const NonLinearAxis* axis = view->GetModel().GetAxis();
-        const int w = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
-        QCOMPARE(w, view->width() - 45); // the axis runs from 40 to 5 short of the edge
+        LensWindow opened(smooth, lens);
+        QVERIFY(opened.axis);
+        BaseUserWidget* window = opened.window.get();
+        const NonLinearAxis* axis = opened.axis;
+        const int w = opened.width;
+        QCOMPARE(w, opened.window->GetView()->width() - 45); // the axis runs from 40 to 5 short of the edge
         QString expected = "Data Size: 1000\n";
         if (!lens) {
             expected +=
                 "Vis Width: " + QString::number(w) + "\nItems Per Pixel: " + G6(double(float(kRows) / float(w))) + "\n";
-            QCOMPARE(StatsText(window.get()), expected);
+            QCOMPARE(StatsText(window), expected);
             return;
         }
         const int s = axis->GetLensStartIndex();
@@ -210,7 +228,7 @@ private slots:
             expected +=
                 "Right - No Data Items: " + QString::number(kRows - ir) + " Width: " + QString::number(w - zr) + "\n";
         }
-        QCOMPARE(StatsText(window.get()), expected);
+        QCOMPARE(StatsText(window), expected);
     }
 
     void chartSeries_data() { Kinds(); }
@@ -219,15 +237,11 @@ private slots:
     {
         QFETCH(bool, smooth);
         QFETCH(bool, lens);
-        auto data = WindowData();
-        WindowLabels labels;
-        auto window = MakeWindow(smooth, data.get(), &labels.collection);
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        LensPlotWidget* view = window->GetView();
-        if (lens)
-            ZoomOn(view, 400, 420);
-        const NonLinearAxis* axis = view->GetModel().GetAxis();
-        const int w = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
+        LensWindow opened(smooth, lens);
+        QVERIFY(opened.axis);
+        BaseUserWidget* window = opened.window.get();
+        const NonLinearAxis* axis = opened.axis;
+        const int w = opened.width;
         window->GetChartButton()->click();
         QCOMPARE(window->GetCharts().size(), 1);
         DualScaleVisualiser* chart = window->GetCharts().first()->GetVisualiser();
@@ -267,12 +281,10 @@ private slots:
         QFETCH(bool, smooth);
         QFETCH(int, width);
         QFETCH(int, height);
-        auto data = WindowData();
-        WindowLabels labels;
-        auto window = MakeWindow(smooth, data.get(), &labels.collection);
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        LensPlotWidget* view = window->GetView();
-        ZoomOn(view, 400, 420);
+        LensWindow opened(smooth, true);
+        QVERIFY(opened.axis);
+        BaseUserWidget* window = opened.window.get();
+        LensPlotWidget* view = opened.window->GetView();
         const QSize before = view->size();
         const int lensStart = view->GetModel().GetZoomStartIndex();
         QTemporaryDir dir;

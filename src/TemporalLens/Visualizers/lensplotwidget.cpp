@@ -271,6 +271,16 @@ void LensPlotWidget::keyPressEvent(QKeyEvent* event)
         SetupPlotZoom();
 }
 
+void LensPlotWidget::leaveEvent(QEvent* event)
+{
+    // The edge markers go with the pointer.
+    if (m_Model.ClearHover()) {
+        unsetCursor();
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
 void LensPlotWidget::OpenContextMenu()
 {
     int from = -1;

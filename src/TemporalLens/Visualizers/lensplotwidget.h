@@ -5,13 +5,13 @@
 #include "TemporalLens/Visualizers/signallensmodel.h"
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class DataSet;
 class LinePlot;
-class QMenu;
 class QPixmap;
 class StudyLabelCollection;
 class StudyLabelInstance;
@@ -100,6 +100,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // Background, outline, panel layout, lens, panel.

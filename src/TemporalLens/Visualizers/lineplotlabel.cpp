@@ -6,8 +6,12 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
+
+// One line per band on every paint: off unless asked for.
+Q_LOGGING_CATEGORY(lcStudyBands, "kelvora.lens.bands", QtInfoMsg)
 
 LinePlotLabel::LinePlotLabel(StudyLabelCollection* labels, int attribute)
     : LinePlot(attribute)
@@ -31,6 +35,16 @@ void LinePlotLabel::Paint(QPainter& painter, bool grid)
         PaintLabels(painter, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
 }
 
+void LinePlotLabel::PaintShownBands(QPainter& painter, StudyLabelCollection* labels, LinePlot& plot)
+{
+    DataSet* data = plot.GetDataSet();
+    if (!data)
+        return;
+    const bool ranged = plot.GetFrom() >= 0 && plot.GetTo() >= 0;
+    PaintBands(painter, labels, plot.GetTimeAxis(), plot.GetHeight(), ranged ? plot.GetFrom() : 0,
+               ranged ? plot.GetTo() : data->GetItemCount());
+}
+
 void LinePlotLabel::PaintLabels(QPainter& painter, int from, int to)
 {
     PaintBands(painter, m_Labels, GetTimeAxis(), GetHeight(), from, to);
@@ -51,7 +65,7 @@ void LinePlotLabel::PaintBands(QPainter& painter, StudyLabelCollection* labels, 
             const QPair<int, int> section = label->GetSection(s);
             if (section.second < from || section.first > to)
                 continue;
-            qDebug() << "Painting " << s;
+            qCDebug(lcStudyBands) << "Painting " << s;
             const double xa = double(axis->IndexToPixel(section.first - from)) + startX;
             const double xb = double(axis->IndexToPixel(section.second - from)) + startX;
             const int left = TimeAxis::SafeTruncate(std::max(startX, xa));

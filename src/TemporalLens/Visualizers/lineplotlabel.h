@@ -24,6 +24,9 @@ public:
     // paints them through this.
     static void PaintBands(QPainter& painter, StudyLabelCollection* labels, TimeAxis* axis, float height, int from,
                            int to);
+    // The bands over the rows plot shows (its range when both ends are 0 or
+    // more, else all rows); nothing while it has no data.
+    static void PaintShownBands(QPainter& painter, StudyLabelCollection* labels, LinePlot& plot);
 
     StudyLabelCollection* GetLabels() const { return m_Labels; }
 

@@ -1,6 +1,5 @@
 #include "nonlineartimeplotlabel.h"
 
-#include "DataHandler/dataset.h"
 #include "lineplotlabel.h"
 
 NonLinearTimePlotLabel::NonLinearTimePlotLabel(StudyLabelCollection* labels, int attributeID)
@@ -18,12 +17,7 @@ void NonLinearTimePlotLabel::Paint(QPainter& painter, int from, int to)
 void NonLinearTimePlotLabel::Paint(QPainter& painter)
 {
     LinePlot::Paint(painter, true);
-    if (!m_DataSet && !m_RawData)
-        return;
-    if (m_From >= 0 && m_To >= 0)
-        PaintLabels(painter, m_From, m_To);
-    else
-        PaintLabels(painter, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
+    LinePlotLabel::PaintShownBands(painter, m_Labels, *this);
 }
 
 void NonLinearTimePlotLabel::PaintLabels(QPainter& painter, int from, int to)

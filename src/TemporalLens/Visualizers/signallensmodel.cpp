@@ -90,6 +90,13 @@ bool SignalLensModel::HoverAt(double x)
     return changed;
 }
 
+bool SignalLensModel::ClearHover()
+{
+    const bool changed = m_Hovered != Edge::None;
+    m_Hovered = Edge::None;
+    return changed;
+}
+
 bool SignalLensModel::ReleaseLeft(double x)
 {
     bool lensChanged = false;

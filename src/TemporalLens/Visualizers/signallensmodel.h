@@ -80,6 +80,8 @@ public:
     void DragTo(double x);
     // Mouse at x without a button: the hover state; true when it changed.
     bool HoverAt(double x);
+    // The pointer left the view; true when an edge was hovered.
+    bool ClearHover();
     // Left button released at x; true when an edge was released (the lens
     // has changed and the picture must be rebuilt).
     bool ReleaseLeft(double x);

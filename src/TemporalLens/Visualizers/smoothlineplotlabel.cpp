@@ -1,6 +1,5 @@
 #include "smoothlineplotlabel.h"
 
-#include "DataHandler/dataset.h"
 #include "lineplotlabel.h"
 
 SmoothLinePlotLabel::SmoothLinePlotLabel(StudyLabelCollection* labels, int attributeID)
@@ -18,12 +17,7 @@ void SmoothLinePlotLabel::Paint(QPainter& painter, int from, int to)
 void SmoothLinePlotLabel::Paint(QPainter& painter)
 {
     SmoothTimePlot::Paint(painter);
-    if (!m_DataSet && !m_RawData)
-        return;
-    if (m_From >= 0 && m_To >= 0)
-        PaintLabels(painter, m_From, m_To);
-    else
-        PaintLabels(painter, 0, m_DataSet ? m_DataSet->GetItemCount() : 0);
+    LinePlotLabel::PaintShownBands(painter, m_Labels, *this);
 }
 
 void SmoothLinePlotLabel::PaintLabels(QPainter& painter, int from, int to)
