@@ -74,7 +74,7 @@ private slots:
         for (int i = 1; i < buttons.size(); ++i)
             QVERIFY(buttons.at(i)->y() > buttons.at(i - 1)->y());
         // A disabled button's slot opens nothing.
-        launcher.openSignalLensWidget();
+        launcher.openPixelLensWidget();
         launcher.openBookmarkWidget();
         QVERIFY(launcher.GetOpenedWindows().isEmpty());
     }
