@@ -1,0 +1,10 @@
+#include "bookmarklineplot.h"
+
+BookmarkLinePlot::BookmarkLinePlot(StudyLabelCollection* labels, int attribute,
+                                   QList<BookmarkBaseConnection*>* rootConnections,
+                                   QList<BookmarkBaseConnection*>* childConnections)
+    : LinePlotLabel(labels, attribute)
+    , m_RootConnections(rootConnections)
+    , m_ChildConnections(childConnections)
+{
+}

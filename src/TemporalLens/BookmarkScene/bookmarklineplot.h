@@ -1,0 +1,28 @@
+#ifndef BOOKMARKLINEPLOT_H
+#define BOOKMARKLINEPLOT_H
+
+#include "TemporalLens/Visualizers/lineplotlabel.h"
+
+#include <QList>
+
+class BookmarkBaseConnection;
+
+// The plot of the bookmark root and of every stack: a labelled line plot
+// that also knows the connections hanging below it (the root's first-level
+// connections, or a stack's child connections). It paints exactly as a
+// labelled line plot; the lists are borrowed from the item that owns them.
+class BookmarkLinePlot : public LinePlotLabel
+{
+public:
+    BookmarkLinePlot(StudyLabelCollection* labels, int attribute, QList<BookmarkBaseConnection*>* rootConnections,
+                     QList<BookmarkBaseConnection*>* childConnections);
+
+    QList<BookmarkBaseConnection*>* GetRootConnections() const { return m_RootConnections; }
+    QList<BookmarkBaseConnection*>* GetChildConnections() const { return m_ChildConnections; }
+
+private:
+    QList<BookmarkBaseConnection*>* m_RootConnections;
+    QList<BookmarkBaseConnection*>* m_ChildConnections;
+};
+
+#endif // BOOKMARKLINEPLOT_H

@@ -1,0 +1,117 @@
+#include "bookmarkscene.h"
+
+#include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/diagramtextitem.h"
+
+#include <QCursor>
+#include <QGraphicsSceneMouseEvent>
+#include <QMenu>
+#include <QTransform>
+
+BookmarkScene::BookmarkScene(StudyLabelCollection* labels)
+    : QGraphicsScene(nullptr)
+    , m_Labels(labels)
+{
+}
+
+void BookmarkScene::SetDataSet(DataSet* data)
+{
+    m_DataSet = data;
+    // A second root on top of the first would leave stacks of two trees
+    // overlapping and the first root unreachable: the new one replaces it.
+    delete m_Root;
+    m_Root = new BookmarkMainGraphItem(this, data, m_Labels);
+    m_Root->SetPlotHeight(m_PlotHeight, false);
+    m_Root->SetLayerSpacing(m_LayerSpacing, false);
+    m_Root->SetZoomFactor(m_ZoomFactor);
+    m_Root->SetWidth(m_SceneWidth);
+    m_Root->SetOverlayEnabled(m_OverlayEnabled);
+    addItem(m_Root);
+}
+
+void BookmarkScene::SetDataAttribute(int attribute)
+{
+    m_DataAttribute = attribute;
+    if (m_Root)
+        m_Root->SetDataAttribute(attribute);
+}
+
+void BookmarkScene::SetPlotHeight(int height, bool recursive)
+{
+    m_PlotHeight = height;
+    if (m_Root)
+        m_Root->SetPlotHeight(height, recursive);
+    update();
+}
+
+void BookmarkScene::SetLayerSpacing(int spacing, bool recursive)
+{
+    m_LayerSpacing = spacing;
+    if (m_Root)
+        m_Root->SetLayerSpacing(spacing, recursive);
+}
+
+void BookmarkScene::SetSceneWidth(int width)
+{
+    m_SceneWidth = width;
+    if (m_Root)
+        m_Root->SetWidth(width);
+    update();
+}
+
+void BookmarkScene::SetRootFlag(bool cached)
+{
+    if (m_Root)
+        m_Root->SetCacheEnabled(cached);
+}
+
+QMenu* BookmarkScene::GetContextMenu(const QPointF& scenePosition)
+{
+    if (itemAt(scenePosition, QTransform()))
+        return nullptr;
+    auto* menu = new QMenu();
+    connect(menu->addAction(QStringLiteral("Add Text")), &QAction::triggered, this, &BookmarkScene::addTextItem);
+    return menu;
+}
+
+void BookmarkScene::addTextItem()
+{
+    auto* note = new DiagramTextItem(nullptr);
+    note->setTextInteractionFlags(Qt::TextEditorInteraction);
+    note->setZValue(1000.0);
+    note->setPlainText(QStringLiteral("Double click to edit..."));
+    note->setPos(m_PressPosition);
+    addItem(note);
+}
+
+void BookmarkScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_Mode == 1)
+        return;
+    QGraphicsScene::mousePressEvent(event);
+    m_PressPosition = event->scenePos();
+    if (event->button() != Qt::RightButton)
+        return;
+    if (QMenu* menu = GetContextMenu(m_PressPosition)) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(QCursor::pos());
+    }
+}
+
+void BookmarkScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_Mode != 1)
+        QGraphicsScene::mouseMoveEvent(event);
+}
+
+void BookmarkScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_Mode != 1)
+        QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void BookmarkScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_Mode != 1)
+        QGraphicsScene::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,72 @@
+#ifndef BOOKMARKSCENE_H
+#define BOOKMARKSCENE_H
+
+#include <QGraphicsScene>
+#include <QPointF>
+
+class BookmarkMainGraphItem;
+class DataSet;
+class QMenu;
+class StudyLabelCollection;
+
+// The scene of a bookmark view: one attribute of a data set as a tree of
+// stacks below a root plot, and free text notes. The owner window sets the
+// data set once, then changes attribute, sizes and width as the user does.
+class BookmarkScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    explicit BookmarkScene(StudyLabelCollection* labels);
+
+    // Makes the root over the data set. Called once; a further call
+    // replaces the root (and everything below it) by a new one.
+    void SetDataSet(DataSet* data);
+    void SetDataAttribute(int attribute);
+    void SetPlotHeight(int height, bool recursive);
+    void SetLayerSpacing(int spacing, bool recursive);
+    void SetSceneWidth(int width);
+    // Off while a window renders the scene into an SVG drawing, so that the
+    // root plot is written as lines rather than as a picture.
+    void SetRootFlag(bool cached);
+    void SetMode(int mode) { m_Mode = mode; }
+
+    BookmarkMainGraphItem* GetRoot() const { return m_Root; }
+    int GetPlotHeight() const { return m_PlotHeight; }
+    int GetLayerSpacing() const { return m_LayerSpacing; }
+    int GetSceneWidth() const { return m_SceneWidth; }
+    int GetDataAttribute() const { return m_DataAttribute; }
+    float GetZoomFactor() const { return m_ZoomFactor; }
+    bool GetOverlayEnabled() const { return m_OverlayEnabled; }
+    DataSet* GetDataSet() const { return m_DataSet; }
+    StudyLabelCollection* GetLabels() const { return m_Labels; }
+    QPointF GetPressPosition() const { return m_PressPosition; }
+
+    // The menu of a right click at a scene position: "Add Text" on empty
+    // space, none (null) over an item. New and without parent; the caller
+    // owns it.
+    QMenu* GetContextMenu(const QPointF& scenePosition);
+
+public slots:
+    void addTextItem();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    int m_PlotHeight = 200;
+    int m_LayerSpacing = 40;
+    int m_SceneWidth = 700;
+    int m_DataAttribute = 0;
+    bool m_OverlayEnabled = true;
+    float m_ZoomFactor = 3.0f;
+    QPointF m_PressPosition;
+    int m_Mode = 0;
+    DataSet* m_DataSet = nullptr;
+    BookmarkMainGraphItem* m_Root = nullptr;
+    StudyLabelCollection* m_Labels;
+};
+
+#endif // BOOKMARKSCENE_H
