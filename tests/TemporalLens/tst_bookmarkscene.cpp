@@ -39,6 +39,26 @@ std::unique_ptr<DataSet> RampData(int rows)
     return TestSupport::MakeColumnDataSet({"rise", "fall"}, {up, down});
 }
 
+// A scene on a ramp data set, optionally with the study labels "label1"
+// (red) and "label2" (green).
+struct RootFixture
+{
+    explicit RootFixture(int rows, bool withLabels = false)
+        : data(RampData(rows))
+    {
+        if (withLabels) {
+            labels.AddLabel(&red);
+            labels.AddLabel(&green);
+        }
+        scene.SetDataSet(data.get());
+    }
+    std::unique_ptr<DataSet> data;
+    StudyLabelInstance red{Qt::red, QStringLiteral("label1")};
+    StudyLabelInstance green{Qt::green, QStringLiteral("label2")};
+    StudyLabelCollection labels;
+    BookmarkScene scene{&labels};
+};
+
 QImage Render(QGraphicsScene& scene, const QRectF& area)
 {
     QImage image(area.size().toSize(), QImage::Format_ARGB32);
@@ -71,6 +91,15 @@ QStringList Texts(QMenu* menu)
     for (QAction* action : menu->actions())
         texts << action->text();
     return texts;
+}
+
+// The scene's origin at the view's top left corner, shown.
+bool ShowTopLeft(QGraphicsView& view, int width, int height)
+{
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.resize(width, height);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
 }
 
 QList<DiagramTextItem*> Notes(QGraphicsScene& scene)
@@ -157,10 +186,8 @@ void TestBookmarkScene::rootTakesTheSceneSizes()
 
 void TestBookmarkScene::sizeSettersReshapeTheRoot()
 {
-    auto data = RampData(1000);
-    StudyLabelCollection labels;
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000);
+    BookmarkScene& scene = fixture.scene;
     BookmarkMainGraphItem* root = scene.GetRoot();
     scene.SetSceneWidth(900);
     scene.SetPlotHeight(150, true);
@@ -200,10 +227,8 @@ void TestBookmarkScene::secondDataSetReplacesTheRoot()
 
 void TestBookmarkScene::bandFollowsTheDragAndStaysOffTheVectorDrawing()
 {
-    auto data = RampData(1000);
-    StudyLabelCollection labels;
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000);
+    BookmarkScene& scene = fixture.scene;
     BookmarkMainGraphItem* root = scene.GetRoot();
     const QImage clean = Render(scene, QRectF(0, 0, 700, 200));
     scene.SetRootFlag(false);
@@ -211,10 +236,7 @@ void TestBookmarkScene::bandFollowsTheDragAndStaysOffTheVectorDrawing()
     scene.SetRootFlag(true);
 
     QGraphicsView view(&scene);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.resize(760, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(ShowTopLeft(view, 760, 300));
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(140, 50)));
     QTest::mouseMove(view.viewport(), view.mapFromScene(QPointF(200, 80)));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(240, 120)));
@@ -257,16 +279,11 @@ void TestBookmarkScene::bandEnds()
     QFETCH(qreal, releaseX);
     QFETCH(QRectF, band);
     QFETCH(bool, drawn);
-    auto data = RampData(1000);
-    StudyLabelCollection labels;
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000);
+    BookmarkScene& scene = fixture.scene;
     const QImage clean = Render(scene, QRectF(0, 0, 700, 200));
     QGraphicsView view(&scene);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.resize(900, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(ShowTopLeft(view, 900, 300));
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(pressX, 100)));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(releaseX, 100)));
     QCOMPARE(scene.GetRoot()->GetRubberBand(), band);
@@ -280,14 +297,8 @@ void TestBookmarkScene::bandEnds()
 
 void TestBookmarkScene::rootMenuEntries()
 {
-    auto data = RampData(1000);
-    StudyLabelInstance first(Qt::red, QStringLiteral("label1"));
-    StudyLabelInstance second(Qt::green, QStringLiteral("label2"));
-    StudyLabelCollection labels;
-    labels.AddLabel(&first);
-    labels.AddLabel(&second);
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000, true);
+    BookmarkScene& scene = fixture.scene;
     std::unique_ptr<QMenu> menu(scene.GetRoot()->GetContextMenu());
     QCOMPARE(Texts(menu.get()),
              QStringList({"Add Stack", "Relayout Children", "Label Section", "Plot Attribute", "Statistics"}));
@@ -307,10 +318,7 @@ void TestBookmarkScene::rootMenuEntries()
 
     // A right press on the root shows its menu, not the scene's.
     QGraphicsView view(&scene);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.resize(760, 400);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(ShowTopLeft(view, 760, 400));
     QTest::mousePress(view.viewport(), Qt::RightButton, {}, view.mapFromScene(QPointF(300, 100)));
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(popup);
@@ -320,20 +328,13 @@ void TestBookmarkScene::rootMenuEntries()
 
 void TestBookmarkScene::labelSectionPaintsTheBand()
 {
-    auto data = RampData(1000);
-    StudyLabelInstance red(Qt::red, QStringLiteral("label1"));
-    StudyLabelInstance green(Qt::green, QStringLiteral("label2"));
-    StudyLabelCollection labels;
-    labels.AddLabel(&red);
-    labels.AddLabel(&green);
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000, true);
+    BookmarkScene& scene = fixture.scene;
+    StudyLabelInstance& red = fixture.red;
+    StudyLabelInstance& green = fixture.green;
     BookmarkMainGraphItem* root = scene.GetRoot();
     QGraphicsView view(&scene);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.resize(760, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(ShowTopLeft(view, 760, 300));
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(240, 100)));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(340, 100)));
     int from = 0;
@@ -363,10 +364,8 @@ void TestBookmarkScene::labelSectionPaintsTheBand()
 
 void TestBookmarkScene::plotAttributeChangesTheRootPlot()
 {
-    auto data = RampData(1000);
-    StudyLabelCollection labels;
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000);
+    BookmarkScene& scene = fixture.scene;
     BookmarkMainGraphItem* root = scene.GetRoot();
     root->GetPlot()->GetAmplitudeLine()->SetPenWidth(2.0f);
     root->RepaintCache();
@@ -391,10 +390,8 @@ void TestBookmarkScene::plotAttributeChangesTheRootPlot()
 
 void TestBookmarkScene::sceneAttributeChangesTheRootPlot()
 {
-    auto data = RampData(1000);
-    StudyLabelCollection labels;
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000);
+    BookmarkScene& scene = fixture.scene;
     scene.SetDataAttribute(1);
     QCOMPARE(scene.GetDataAttribute(), 1);
     QCOMPARE(scene.GetRoot()->GetDataAttribute(), 1);
@@ -406,14 +403,12 @@ void TestBookmarkScene::longLineDrawsFromTheColumnSummary()
 {
     // Above the row count where the line keeps a per-column summary.
     const int rows = AmplitudeLine::kPyramidThreshold + 4096;
-    auto data = RampData(rows);
-    StudyLabelCollection labels;
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(rows);
+    BookmarkScene& scene = fixture.scene;
     BookmarkMainGraphItem* root = scene.GetRoot();
-    const quint64 builds = data->GetColumnSummaryBuilds();
+    const quint64 builds = fixture.data->GetColumnSummaryBuilds();
     QVERIFY(builds >= 1);
-    QCOMPARE(root->GetPlot()->GetAmplitudeLine()->GetKeptSummary(), data->GetColumnSummary(0).get());
+    QCOMPARE(root->GetPlot()->GetAmplitudeLine()->GetKeptSummary(), fixture.data->GetColumnSummary(0).get());
 
     auto svg = [&scene](bool cached) {
         QBuffer buffer;
@@ -436,7 +431,7 @@ void TestBookmarkScene::longLineDrawsFromTheColumnSummary()
     QVERIFY(svg(true).contains("<image"));
     // Repaints and exports reuse the one summary of the column.
     root->RepaintCache();
-    QCOMPARE(data->GetColumnSummaryBuilds(), builds);
+    QCOMPARE(fixture.data->GetColumnSummaryBuilds(), builds);
 }
 
 void TestBookmarkScene::statisticsCloseWithTheScene()
@@ -463,10 +458,8 @@ void TestBookmarkScene::statisticsCloseWithTheScene()
 
 void TestBookmarkScene::rightClickOffersAddTextOnEmptySpaceOnly()
 {
-    auto data = RampData(1000);
-    StudyLabelCollection labels;
-    BookmarkScene scene(&labels);
-    scene.SetDataSet(data.get());
+    RootFixture fixture(1000);
+    BookmarkScene& scene = fixture.scene;
     QVERIFY(!scene.GetContextMenu(QPointF(300, 100)));
     std::unique_ptr<QMenu> menu(scene.GetContextMenu(QPointF(300, 260)));
     QVERIFY(menu);
@@ -474,10 +467,7 @@ void TestBookmarkScene::rightClickOffersAddTextOnEmptySpaceOnly()
 
     QGraphicsView view(&scene);
     view.setSceneRect(0, 0, 760, 400);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.resize(800, 450);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(ShowTopLeft(view, 800, 450));
     QTest::mousePress(view.viewport(), Qt::RightButton, {}, view.mapFromScene(QPointF(120, 300)));
     QCOMPARE(scene.GetPressPosition(), QPointF(120, 300));
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -515,10 +505,7 @@ void TestBookmarkScene::noteEditsUntilItLosesTheFocus()
     note->setPos(50, 50);
     QGraphicsView view(&scene);
     view.setSceneRect(0, 0, 400, 300);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.resize(450, 350);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(ShowTopLeft(view, 450, 350));
     view.activateWindow();
     QSignalSpy lost(note, &DiagramTextItem::lostFocus);
 
