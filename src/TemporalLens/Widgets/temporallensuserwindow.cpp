@@ -1,6 +1,7 @@
 #include "temporallensuserwindow.h"
 
 #include "Common/windowfit.h"
+#include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/Widgets/binnedstudywidgets.h"
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
@@ -59,8 +60,8 @@ const LensButton kLensButtons[] = {
      &MakeLensWindow<ZoomStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Lens Plot"), &LensLauncher::openStackLensWidget, nullptr,
      QSize()},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Chrono Lens Plot"), &LensLauncher::openChronoLensWidget, nullptr,
-     QSize()},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Chrono Lens Plot"), &LensLauncher::openChronoLensWidget,
+     &MakeLensWindow<ChronoLensWidget>, QSize()},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomSceneWidget, nullptr, QSize()},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Bookmark Plot"), &LensLauncher::openBookmarkWidget, nullptr, QSize()},
 };

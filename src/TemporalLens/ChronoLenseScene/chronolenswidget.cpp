@@ -1,0 +1,94 @@
+#include "chronolenswidget.h"
+
+#include "TemporalLens/ChronoLenseScene/chronolensscene.h"
+#include "TemporalLens/ChronoLenseScene/lensgraphitem.h"
+#include "TemporalLens/Visualizers/lineplotlabel.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+
+#include <QGraphicsView>
+#include <QPainter>
+
+ChronoLensWidget::ChronoLensWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+    : BaseUserWidget(data, labels, parent)
+{
+    setWindowTitle(tr("ChronoLense"));
+    CreateLayout();
+}
+
+void ChronoLensWidget::CreateLayout()
+{
+    // Owned by the window; the view only shows it.
+    m_Scene = new ChronoLensScene(m_Labels);
+    m_Scene->setParent(this);
+    m_View = new QGraphicsView(m_Scene);
+    m_View->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    m_View->setGeometry(100, 100, 400, 200);
+    m_View->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    PlaceView(m_View);
+    m_Layout = GetCentralLayout();
+    AddLabelCollectionWidget();
+    m_Scene->SetDataSet(m_DataSet);
+}
+
+void ChronoLensWidget::SetDataSet(DataSet* data)
+{
+    m_Scene->SetDataSet(data);
+}
+
+double ChronoLensWidget::OverviewWidth() const
+{
+    ChronoLensGraph* graph = m_Scene->GetGraph();
+    return graph ? AxisWidth(graph->GetPlot()->GetTimeAxis()) : 0.0;
+}
+
+void ChronoLensWidget::showStats()
+{
+    QStringList lines = WidthStatistics(OverviewWidth());
+    if (ChronoLensGraph* graph = m_Scene->GetGraph()) {
+        int number = 1;
+        for (const ChronoLensGraph::LensTable::Entry& entry : graph->GetLenses().Entries()) {
+            const LensGraphItem* lens = entry.second;
+            const int items = lens->GetTo() - lens->GetFrom();
+            const int width = TimeAxis::SafeTruncate(AxisWidth(lens->GetPlot()->GetTimeAxis()));
+            lines << tr("Lens ") + QString::number(number++) + tr(" - No data items: ") + QString::number(items)
+                         + tr(" width: ") + QString::number(width) + tr(" items per pixel:")
+                         + Real(double(ItemsPerPixel(items, double(width))));
+        }
+    }
+    ShowStatistics(lines);
+}
+
+void ChronoLensWidget::showMultiChart()
+{
+    const int width = TimeAxis::SafeTruncate(OverviewWidth());
+    DualScaleChartWidget* chart = OpenChart(width);
+    AddChartSeries(chart, Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+    ChronoLensGraph* graph = m_Scene->GetGraph();
+    if (!graph)
+        return;
+    const int padding = graph->GetPlot()->GetLeftPadding();
+    for (const ChronoLensGraph::LensTable::Entry& entry : graph->GetLenses().Entries()) {
+        const LensGraphItem* lens = entry.second;
+        const int x = TimeAxis::SafeTruncate(lens->x());
+        const int w = TimeAxis::SafeTruncate(AxisWidth(lens->GetPlot()->GetTimeAxis()));
+        AddChartSeries(
+            chart, Qt::blue,
+            {qMakePair(lens->GetFrom(), double(x - padding)), qMakePair(lens->GetTo(), double(x + w - padding))});
+    }
+}
+
+void ChronoLensWidget::saveSVG()
+{
+    QString fileName;
+    QSize size;
+    if (!AskExport(QStringLiteral("path"), &fileName, &size))
+        return;
+    // Painted directly while the drawing is made, so the overview is lines,
+    // not a picture; back to the cached picture afterwards in any case.
+    m_Scene->SetCacheEnabled(false);
+    const QRectF source = m_Scene->itemsBoundingRect();
+    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [this, size, source](QPainter& painter) {
+        m_Scene->render(&painter, QRectF(0, 0, size.width(), size.height()), source, Qt::KeepAspectRatio);
+    });
+    m_Scene->SetCacheEnabled(true);
+}

@@ -1,0 +1,37 @@
+#ifndef CHRONOLENSWIDGET_H
+#define CHRONOLENSWIDGET_H
+
+#include "TemporalLens/Widgets/baseuserwidget.h"
+
+class ChronoLensScene;
+class QGraphicsView;
+
+// "ChronoLense": the chrono lens scene in the study frame. Its statistics
+// and chart list the overview and every lens, in the order they were made.
+class ChronoLensWidget : public BaseUserWidget
+{
+    Q_OBJECT
+public:
+    ChronoLensWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent = nullptr);
+
+    // Adds a further overview of the data set to the scene.
+    void SetDataSet(DataSet* data);
+    ChronoLensScene* GetScene() const { return m_Scene; }
+    QGraphicsView* GetView() const { return m_View; }
+
+public slots:
+    void saveSVG() override;
+    void showStats() override;
+    void showMultiChart() override;
+
+private:
+    void CreateLayout();
+    // Width of the overview's time axis.
+    double OverviewWidth() const;
+
+    QHBoxLayout* m_Layout = nullptr;
+    QGraphicsView* m_View = nullptr;
+    ChronoLensScene* m_Scene = nullptr;
+};
+
+#endif // CHRONOLENSWIDGET_H
