@@ -5,10 +5,10 @@
 
 #include <QGraphicsObject>
 #include <QGraphicsPolygonItem>
+#include <QMenu>
 #include <QPointer>
 
 class ChronoLensPositionResizeHandle;
-class QMenu;
 
 // The 10 px bar of one lens along the bottom of the overview, with a
 // triangle at each end to resize it. It stays inside its limits whether

@@ -6,6 +6,7 @@
 
 #include <QGraphicsObject>
 #include <QGraphicsScene>
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 
@@ -14,7 +15,7 @@ class ChronoLensGraph;
 class DataSet;
 class LensGraphItem;
 class LinePlotLabel;
-class QMenu;
+
 class QPixmap;
 class StudyLabelCollection;
 class StudyLabelInstance;

@@ -4,6 +4,7 @@
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 
 #include <QGraphicsObject>
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 
@@ -12,7 +13,7 @@ class ChronoLensArrowHandle;
 class ChronoLensScene;
 class DataSet;
 class LinePlotLabel;
-class QMenu;
+
 class StudyLabelCollection;
 class StudyLabelInstance;
 

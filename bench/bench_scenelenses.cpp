@@ -1,0 +1,157 @@
+// Scene lenses at 1 M and 24 M rows on the offscreen platform. "chrono bar
+// drag": one mouse move of a lens bar along the chrono overview (the lens
+// takes the rows under the bar) until the scene has painted, with an
+// unlocked bar and with a locked one that carries its lens along; beside it
+// the overview's first picture and one pass over the column in memory.
+#include "benchutil.h"
+#include "loggergenerator.h"
+
+#include "DataHandler/dataset.h"
+#include "TemporalLens/ChronoLenseScene/chronographpositionhandle.h"
+#include "TemporalLens/ChronoLenseScene/chronolensscene.h"
+#include "TemporalLens/ChronoLenseScene/lensgraphitem.h"
+#include "TemporalLens/studylabelcollection.h"
+
+#include <QApplication>
+#include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+DataSet* SceneBenchData(std::int64_t rows)
+{
+    static std::int64_t built = -1;
+    static std::unique_ptr<DataSet> data;
+    if (built != rows) {
+        data.reset();
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        options.dateTimeColumns = false;
+        options.columns = 1;
+        data = BenchUtil::MakeColumnDataSet(BenchUtil::ColumnNames(1), LoggerGenerator::Columns(options, 1));
+        // The column summary belongs to the data set and is built once.
+        data->GetColumnSummary(0);
+        built = rows;
+    }
+    return data.get();
+}
+
+struct ChronoBench
+{
+    StudyLabelCollection labels;
+    ChronoLensScene scene{&labels};
+    QImage image{800, 200, QImage::Format_RGB32};
+
+    explicit ChronoBench(DataSet* data)
+    {
+        scene.SetDataSet(data);
+        Paint();
+    }
+
+    void Mouse(QEvent::Type type, QPointF at, QPointF down)
+    {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(at);
+        event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        event.setButtonDownScenePos(Qt::LeftButton, down);
+        QApplication::sendEvent(&scene, &event);
+    }
+
+    // A lens over a tenth of the axis, widened to twice its pixels.
+    LensGraphItem* AddLens()
+    {
+        Mouse(QEvent::GraphicsSceneMousePress, QPointF(300, 50), QPointF(300, 50));
+        Mouse(QEvent::GraphicsSceneMouseRelease, QPointF(376, 50), QPointF(300, 50));
+        scene.GetGraph()->addLens();
+        LensGraphItem* lens = scene.GetGraph()->GetLenses().Entries().last().second;
+        lens->SetRect(QRectF(0, 0, 152, 200));
+        return lens;
+    }
+
+    // The scene as a view would show it.
+    void Paint()
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 800, 200), QRectF(0, 0, 800, 200));
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+};
+
+void BM_ChronoBarDrag(benchmark::State& state)
+{
+    ChronoBench bench(SceneBenchData(state.range(0)));
+    LensGraphItem* lens = bench.AddLens();
+    lens->GetPositionHandle()->lockedChanged(state.range(1) != 0);
+    const QPointF grab(320, 195);
+    bench.Mouse(QEvent::GraphicsSceneMousePress, grab, grab);
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth along the axis, a mouse event at a time.
+        const double offset = 10.0 * double(i % 30) - 150.0;
+        ++i;
+        bench.Mouse(QEvent::GraphicsSceneMouseMove, grab + QPointF(offset, 0), grab);
+        bench.Paint();
+    }
+    bench.Mouse(QEvent::GraphicsSceneMouseRelease, grab, grab);
+    state.counters["lens_rows"] = double(lens->GetTo() - lens->GetFrom());
+}
+
+void BM_ChronoOverviewPicture(benchmark::State& state)
+{
+    ChronoBench bench(SceneBenchData(state.range(0)));
+    for (auto _ : state)
+        bench.scene.GetGraph()->RepaintCache();
+}
+
+void BM_FloorOneColumnPass(benchmark::State& state)
+{
+    DataSet* data = SceneBenchData(state.range(0));
+    const double* column = data->GetColumnData(0);
+    const std::int64_t rows = data->GetItemCount();
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (std::int64_t r = 0; r < rows; ++r)
+            sum += column[r];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication app(argc, argv);
+    for (std::int64_t rows : {std::int64_t(1000000), std::int64_t(24000000)}) {
+        for (std::int64_t locked : {0, 1}) {
+            benchmark::RegisterBenchmark(locked ? "chrono bar drag (locked)" : "chrono bar drag", BM_ChronoBarDrag)
+                ->Args({rows, locked})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(30);
+        }
+        benchmark::RegisterBenchmark("chrono overview picture", BM_ChronoOverviewPicture)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("Floor_OneColumnPass", BM_FloorOneColumnPass)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(10);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
