@@ -18,6 +18,7 @@
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "studytestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -48,25 +49,11 @@ std::unique_ptr<DataSet> ChronoData(int rows = kRows)
     return TestSupport::MakeColumnDataSet({"ramp", "wave"}, {ramp, wave});
 }
 
-struct ChronoLabels
-{
-    StudyLabelInstance one{Qt::black, "label1"};
-    StudyLabelInstance two{Qt::green, "label2"};
-    StudyLabelInstance three{Qt::red, "label3"};
-    StudyLabelCollection collection;
-    ChronoLabels()
-    {
-        collection.AddLabel(&one);
-        collection.AddLabel(&two);
-        collection.AddLabel(&three);
-    }
-};
-
 // A scene with one overview, active so that items take the key focus.
 struct ChronoFixture
 {
     std::unique_ptr<DataSet> data;
-    ChronoLabels labels;
+    StudyLabels labels;
     ChronoLensScene scene{&labels.collection};
     ChronoLensGraph* graph = nullptr;
 
@@ -143,18 +130,6 @@ bool Dark(const QImage& image, int x, int y0, int y1)
     return false;
 }
 
-void PushSize(int width, int height)
-{
-    ModalSeam::PushDialogHandler([width, height](QDialog* dialog) {
-        auto* size = qobject_cast<SizeDialog*>(dialog);
-        if (!size)
-            return int(QDialog::Rejected);
-        size->m_WidthSpinBox->setValue(width);
-        size->m_HeightSpinBox->setValue(height);
-        return int(QDialog::Accepted);
-    });
-}
-
 QAction* MenuAction(QMenu* menu, const QString& text)
 {
     if (!menu)
@@ -176,6 +151,27 @@ void FlushDeletes()
 }
 
 using Points = QList<QPair<int, double>>;
+
+// The ranges the window tests drag on the overview.
+const QList<QPair<double, double>> kWindowRanges = {{100, 200}, {300, 380}, {500, 740}};
+
+// One lens per range, each made by a press and a release on the overview
+// and "Add Lens".
+void AddWindowLenses(ChronoLensWidget& window, const QList<QPair<double, double>>& ranges)
+{
+    for (const QPair<double, double>& range : ranges) {
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setScenePos(QPointF(range.first, 20));
+        press.setButton(Qt::LeftButton);
+        press.setButtons(Qt::LeftButton);
+        QApplication::sendEvent(window.GetScene(), &press);
+        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+        release.setScenePos(QPointF(range.second, 20));
+        release.setButton(Qt::LeftButton);
+        QApplication::sendEvent(window.GetScene(), &release);
+        window.GetScene()->GetGraph()->addLens();
+    }
+}
 
 } // namespace
 
@@ -737,7 +733,7 @@ private slots:
 
     void noData()
     {
-        ChronoLabels labels;
+        StudyLabels labels;
         ChronoLensScene scene(&labels.collection);
         scene.SetDataSet(nullptr);
         scene.GetGraph()->addLens();
@@ -763,24 +759,11 @@ private slots:
         QFETCH(int, lenses);
         QFETCH(bool, removeFirst);
         auto data = ChronoData();
-        ChronoLabels labels;
+        StudyLabels labels;
         ChronoLensWidget window(data.get(), &labels.collection);
         QCOMPARE(window.windowTitle(), QString("ChronoLense"));
         ChronoLensGraph* graph = window.GetScene()->GetGraph();
-        const QList<QPair<double, double>> ranges = {{100, 200}, {300, 380}, {500, 740}};
-        for (int i = 0; i < lenses; ++i) {
-            graph->setSelected(false);
-            QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
-            press.setScenePos(QPointF(ranges.at(i).first, 20));
-            press.setButton(Qt::LeftButton);
-            press.setButtons(Qt::LeftButton);
-            QApplication::sendEvent(window.GetScene(), &press);
-            QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
-            release.setScenePos(QPointF(ranges.at(i).second, 20));
-            release.setButton(Qt::LeftButton);
-            QApplication::sendEvent(window.GetScene(), &release);
-            graph->addLens();
-        }
+        AddWindowLenses(window, kWindowRanges.mid(0, lenses));
         // Widened twice: half the items per pixel.
         if (lenses > 1)
             graph->GetLenses().Entries().at(1).second->SetRect(QRectF(0, 0, 160, 200));
@@ -822,22 +805,10 @@ private slots:
         QFETCH(int, lenses);
         QFETCH(bool, removeFirst);
         auto data = ChronoData();
-        ChronoLabels labels;
+        StudyLabels labels;
         ChronoLensWidget window(data.get(), &labels.collection);
         ChronoLensGraph* graph = window.GetScene()->GetGraph();
-        const QList<QPair<double, double>> ranges = {{100, 200}, {300, 380}, {500, 740}};
-        for (int i = 0; i < lenses; ++i) {
-            QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
-            press.setScenePos(QPointF(ranges.at(i).first, 20));
-            press.setButton(Qt::LeftButton);
-            press.setButtons(Qt::LeftButton);
-            QApplication::sendEvent(window.GetScene(), &press);
-            QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
-            release.setScenePos(QPointF(ranges.at(i).second, 20));
-            release.setButton(Qt::LeftButton);
-            QApplication::sendEvent(window.GetScene(), &release);
-            graph->addLens();
-        }
+        AddWindowLenses(window, kWindowRanges.mid(0, lenses));
         if (removeFirst) {
             graph->removeLensItem(graph->GetLenses().Entries().first().second);
             FlushDeletes();
@@ -850,8 +821,8 @@ private slots:
         QList<QPair<QColor, Points>> expected = {{Qt::gray, Points{{0, 0.0}, {kRows, 760.0}}}};
         for (int i = removeFirst ? 1 : 0; i < lenses; ++i) {
             const LensGraphItem* lens = graph->GetLenses().Entries().at(removeFirst ? i - 1 : i).second;
-            const double x = ranges.at(i).first;
-            const double w = ranges.at(i).second - x;
+            const double x = kWindowRanges.at(i).first;
+            const double w = kWindowRanges.at(i).second - x;
             expected.append({Qt::blue, Points{{lens->GetFrom(), x - 40}, {lens->GetTo(), x + w - 40}}});
         }
         QCOMPARE(chart->GetSeriesCount(), expected.size());
@@ -864,7 +835,7 @@ private slots:
     void exportWrites()
     {
         auto data = ChronoData();
-        ChronoLabels labels;
+        StudyLabels labels;
         ChronoLensWidget window(data.get(), &labels.collection);
         window.show();
         window.GetScene()->GetGraph()->addLens();
@@ -896,7 +867,7 @@ private slots:
     {
         QFETCH(bool, cancelFile);
         auto data = ChronoData();
-        ChronoLabels labels;
+        StudyLabels labels;
         ChronoLensWidget window(data.get(), &labels.collection);
         QTemporaryDir dir;
         const QString path = dir.filePath("chrono.svg");
@@ -916,7 +887,7 @@ private slots:
     void exportFailureReported()
     {
         auto data = ChronoData();
-        ChronoLabels labels;
+        StudyLabels labels;
         ChronoLensWidget window(data.get(), &labels.collection);
         QTemporaryDir dir;
         const QString path = dir.filePath("missing/folder/chrono.svg");

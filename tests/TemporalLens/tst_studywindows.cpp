@@ -21,6 +21,7 @@
 #include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "lenstestinput.h"
+#include "studytestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -53,20 +54,6 @@ std::unique_ptr<DataSet> StudyData(int rows = kStudyRows)
     }
     return TestSupport::MakeColumnDataSet({"wave", "ramp"}, {wave, ramp});
 }
-
-struct StudyLabels
-{
-    StudyLabelInstance one{Qt::black, "label1"};
-    StudyLabelInstance two{Qt::green, "label2"};
-    StudyLabelInstance three{Qt::red, "label3"};
-    StudyLabelCollection collection;
-    StudyLabels()
-    {
-        collection.AddLabel(&one);
-        collection.AddLabel(&two);
-        collection.AddLabel(&three);
-    }
-};
 
 enum class StudyKind { LineGraph, Zoom, FocusContext };
 
@@ -129,18 +116,6 @@ void PickInContext(BaseUserWidget* window)
 QString G6(double value)
 {
     return QString::number(value, 'g', 6);
-}
-
-void PushSize(int width, int height)
-{
-    ModalSeam::PushDialogHandler([width, height](QDialog* dialog) {
-        auto* size = qobject_cast<SizeDialog*>(dialog);
-        if (!size)
-            return int(QDialog::Rejected);
-        size->m_WidthSpinBox->setValue(width);
-        size->m_HeightSpinBox->setValue(height);
-        return int(QDialog::Accepted);
-    });
 }
 
 } // namespace
