@@ -198,6 +198,13 @@ DualScaleChartWidget* BaseUserWidget::OpenChart(int visWidth)
     return chart;
 }
 
+DualScaleChartWidget* BaseUserWidget::OpenWholeDataChart(int visWidth)
+{
+    DualScaleChartWidget* chart = OpenChart(visWidth);
+    AddChartSeries(chart, Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(visWidth))});
+    return chart;
+}
+
 void BaseUserWidget::AddChartSeries(DualScaleChartWidget* chart, const QColor& color,
                                     const QList<QPair<int, double>>& points)
 {

@@ -89,6 +89,9 @@ protected:
     // A new chart window over the data set's rows and the given visible
     // width, shown; series points are (data index, pixel).
     DualScaleChartWidget* OpenChart(int visWidth);
+    // OpenChart with the series every window starts with: one gray area from
+    // (0, 0) to (item count, visible width).
+    DualScaleChartWidget* OpenWholeDataChart(int visWidth);
     static void AddChartSeries(DualScaleChartWidget* chart, const QColor& color,
                                const QList<QPair<int, double>>& points);
 

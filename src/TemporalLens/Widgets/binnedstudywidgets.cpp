@@ -66,7 +66,7 @@ void PixelPlotStudyWidget::showStats()
 void PixelPlotStudyWidget::showMultiChart()
 {
     const int width = VisibleWidth(m_View);
-    AddChartSeries(OpenChart(width), Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+    OpenWholeDataChart(width);
 }
 
 void PixelPlotStudyWidget::saveSVG()
@@ -117,7 +117,7 @@ void PixelPlot2DStudyWidget::showStats()
 void PixelPlot2DStudyWidget::showMultiChart()
 {
     const int width = VisibleWidth(m_View);
-    AddChartSeries(OpenChart(width), Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+    OpenWholeDataChart(width);
 }
 
 void PixelPlot2DStudyWidget::saveSVG()
@@ -160,7 +160,7 @@ void RiverPlotStudyWidget::showStats()
 void RiverPlotStudyWidget::showMultiChart()
 {
     const int width = VisibleWidth(m_View);
-    AddChartSeries(OpenChart(width), Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+    OpenWholeDataChart(width);
 }
 
 void RiverPlotStudyWidget::saveSVG()

@@ -36,8 +36,7 @@ void FocusContextStudyWidget::showStats()
 void FocusContextStudyWidget::showMultiChart()
 {
     const int width = TimeAxis::SafeTruncate(ContextWidth());
-    DualScaleChartWidget* chart = OpenChart(width);
-    AddChartSeries(chart, Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+    DualScaleChartWidget* chart = OpenWholeDataChart(width);
     SelectionPlotLabelWidget* focus = m_View->GetFocusPlot();
     if (focus->GetFrom() >= 0 && focus->GetTo() >= 0)
         AddChartSeries(chart, Qt::blue, {qMakePair(focus->GetFrom(), 0.0), qMakePair(focus->GetTo(), double(width))});

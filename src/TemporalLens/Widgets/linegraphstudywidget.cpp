@@ -31,8 +31,7 @@ void LineGraphStudyWidget::showStats()
 void LineGraphStudyWidget::showMultiChart()
 {
     const int width = m_View->width();
-    DualScaleChartWidget* chart = OpenChart(width);
-    AddChartSeries(chart, Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
+    OpenWholeDataChart(width);
 }
 
 void LineGraphStudyWidget::saveSVG()
