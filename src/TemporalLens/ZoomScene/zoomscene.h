@@ -1,0 +1,43 @@
+#ifndef ZOOMSCENE_H
+#define ZOOMSCENE_H
+
+#include <QGraphicsScene>
+#include <QList>
+
+class DataSet;
+class StudyLabelCollection;
+class ZoomSceneGraphItem;
+
+// The live zoom graph and, stacked below it, the snapshots "Save State"
+// takes of it: 30-pixel high copies of its handle layout, each expanded to
+// full height (and shrunk back) by a double click.
+class ZoomScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    explicit ZoomScene(StudyLabelCollection* labels);
+
+    // A new live graph of the data set at the top (each call one more; the
+    // earlier one stays in the scene, no longer the live one).
+    void SetDataSet(DataSet* data);
+    // Off while a drawing is exported, so the graphs paint vector lines.
+    void SetCacheEnabled(bool enabled);
+    bool IsCacheEnabled() const { return m_CacheEnabled; }
+    DataSet* GetDataSet() const { return m_DataSet; }
+    ZoomSceneGraphItem* GetRootGraph() const { return m_Graph; }
+    // In the order taken, top to bottom.
+    QList<ZoomSceneGraphItem*> GetSnapshots() const { return m_Snapshots; }
+
+public slots:
+    void addGraph();
+    void expandSignal(ZoomSceneGraphItem* graph);
+
+private:
+    bool m_CacheEnabled = true;
+    DataSet* m_DataSet = nullptr;
+    StudyLabelCollection* m_Labels;
+    ZoomSceneGraphItem* m_Graph = nullptr;
+    QList<ZoomSceneGraphItem*> m_Snapshots;
+};
+
+#endif // ZOOMSCENE_H
