@@ -67,7 +67,7 @@ private slots:
                 QCOMPARE(buttons.at(i)->toolTip(), QString("not available yet"));
             }
         }
-        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "9", "10", "12"}));
+        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "9", "10", "12", "13"}));
         // In the column, top to bottom.
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));

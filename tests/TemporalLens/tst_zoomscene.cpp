@@ -1,13 +1,19 @@
 // The zoom scene: the graph and its handles driven by scene mouse events
 // and their menus (add, drag, collapse, uncollapse, remove, label), the
-// snapshots "Save State" stacks.
+// snapshots "Save State" stacks, and the "Zoom Scene" window's tools.
+#include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/windowfit.h"
 #include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/dualscaleseries.h"
 #include "TemporalLens/Visualizers/handlesplittimeaxis.h"
+#include "TemporalLens/Widgets/dualscalechartwidget.h"
+#include "TemporalLens/Widgets/dualscalevisualiser.h"
+#include "TemporalLens/Widgets/temporallensuserwindow.h"
 #include "TemporalLens/ZoomScene/zoomscene.h"
 #include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/ZoomScene/zoomscenehandle.h"
+#include "TemporalLens/ZoomScene/zoomscenewidget.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
@@ -16,8 +22,12 @@
 #include "testsupport.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -185,6 +195,8 @@ QImage Picture(const ZoomSceneGraphItem* graph)
     return graph->GetCache() ? graph->GetCache()->toImage() : QImage();
 }
 
+using Points = QList<QPair<int, double>>;
+
 } // namespace
 
 class TestZoomScene : public QObject
@@ -202,6 +214,7 @@ private slots:
     {
         ModalSeam::ClearAnswers();
         ModalSeam::ClearAsked();
+        ErrorReporter::Clear();
     }
 
     // --- the graph ---
@@ -685,6 +698,142 @@ private slots:
         QVERIFY(!f.graph->IsMinimised());
         QCOMPARE(f.graph->boundingRect().height(), 200.0);
         QCOMPARE(ys(), (QList<double>{200, 230, 260}));
+    }
+
+    // --- the window ---
+
+    void statistics_data()
+    {
+        QTest::addColumn<QList<double>>("handles");
+        QTest::addColumn<QString>("sections");
+        QTest::addColumn<Points>("points");
+        // One section of count - 1 items over 760 pixels.
+        QTest::newRow("boundary handles only") << QList<double>{} << "Axis 1- Data Items: 7999 Width: 760\n"
+                                               << Points{{0, 0.0}, {7999, 760.0}};
+        // 300 lies on row 7998 * 260 / 760 = 2736.
+        QTest::newRow("a handle at 300") << QList<double>{300}
+                                         << "Axis 1- Data Items: 2736 Width: 260\nAxis 2- Data Items: 5263 Width: 500\n"
+                                         << Points{{0, 0.0}, {2736, 260.0}, {2736, 260.0}, {7999, 760.0}};
+        QTest::newRow("a handle dragged to 600")
+            << QList<double>{-300} << "Axis 1- Data Items: 2736 Width: 560\nAxis 2- Data Items: 5263 Width: 200\n"
+            << Points{{0, 0.0}, {2736, 560.0}, {2736, 560.0}, {7999, 760.0}};
+    }
+
+    void statistics()
+    {
+        QFETCH(QList<double>, handles);
+        QFETCH(QString, sections);
+        QFETCH(Points, points);
+        auto data = ZoomData();
+        StudyLabels labels;
+        ZoomSceneWidget window(data.get(), &labels.collection);
+        QCOMPARE(window.windowTitle(), QString("Zoom Scene"));
+        ZoomSceneGraphItem* graph = window.GetScene()->GetRootGraph();
+        for (double x : handles) {
+            ZoomSceneHandle* h = graph->AddHandleAt(qAbs(x));
+            QVERIFY(h);
+            if (x < 0) {
+                h->SetPixelPosition(600);
+                graph->handleChanged();
+            }
+        }
+        window.GetStatsButton()->click();
+        const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().title, QString("Visualisation Info"));
+        QCOMPARE(asked.first().text, "Data Size: 8000\nVis Width: 760\n\nHandles: \n" + sections);
+
+        window.GetChartButton()->click();
+        QCOMPARE(window.GetCharts().size(), 1);
+        DualScaleVisualiser* chart = window.GetCharts().first()->GetVisualiser();
+        QCOMPARE(chart->GetDataSize(), kRows);
+        QCOMPARE(chart->GetVisWidth(), 760);
+        QCOMPARE(chart->GetSeriesCount(), 1);
+        QCOMPARE(chart->GetSeries(0)->m_Color, QColor(Qt::gray));
+        QCOMPARE(chart->GetSeries(0)->m_Points, points);
+    }
+
+    // The line is drawn as lines, a few per pixel column, however many rows:
+    // a small file without a picture in it.
+    void exportWritesLines()
+    {
+        const int rows = 300000;
+        auto data = ZoomData(rows);
+        StudyLabels labels;
+        ZoomSceneWidget window(data.get(), &labels.collection);
+        ZoomScene* scene = window.GetScene();
+        ZoomSceneGraphItem* graph = scene->GetRootGraph();
+        QVERIFY(graph->AddHandleAt(300));
+        QVERIFY(graph->CollapseAt(200));
+        window.GetSaveStateButton()->click();
+        QCOMPARE(scene->GetSnapshots().size(), 1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zoom.svg");
+        ModalSeam::PushAnswer(path);
+        PushSize(800, 230);
+        window.GetSaveButton()->click();
+        QCOMPARE(ModalSeam::AskedQuestions().first().text, QString("path"));
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+        const QByteArray svg = TestSupport::ReadFile(path);
+        QVERIFY(svg.contains("viewBox=\"0 0 800 230\""));
+        QVERIFY(svg.contains("<title>SVG Generator Example Drawing</title>"));
+        QVERIFY(svg.contains("<desc>An SVG drawing created by the SVG Generator Example provided with Qt.</desc>"));
+        QVERIFY(svg.contains("<polyline") || svg.contains("<path"));
+        QVERIFY(!svg.contains("<image"));
+        QVERIFY2(svg.size() < 1000000, QByteArray::number(svg.size()));
+        QVERIFY(scene->IsCacheEnabled());
+        QVERIFY(graph->IsCacheEnabled());
+        QVERIFY(scene->GetSnapshots().first()->IsCacheEnabled());
+    }
+
+    void exportFailureReported()
+    {
+        auto data = ZoomData();
+        StudyLabels labels;
+        ZoomSceneWidget window(data.get(), &labels.collection);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing/folder/zoom.svg");
+        ModalSeam::PushAnswer(path);
+        PushSize(300, 200);
+        window.GetSaveButton()->click();
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(ErrorReporter::Shown().size(), 1);
+        QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
+        QVERIFY(window.GetScene()->IsCacheEnabled());
+    }
+
+    void launcherOpensIt()
+    {
+        auto data = ZoomData(100);
+        auto launcher = std::make_unique<TemporalLensUserWindow>(data.get());
+        QPushButton* button = launcher->GetButtons().at(13);
+        QCOMPARE(button->text(), QString("Zoom Plot"));
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().isEmpty());
+        button->click();
+        QCOMPARE(launcher->GetOpenedWindows().size(), 1);
+        auto* window = qobject_cast<ZoomSceneWidget*>(launcher->GetOpenedWindows().first());
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString("Zoom Scene"));
+        QCOMPARE(window->parent(), launcher.get());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->GetDataSet(), data.get());
+        QCOMPARE(window->GetLabels(), launcher->GetLabels());
+        QCOMPARE(window->GetScene()->GetRootGraph()->GetHandles().last()->GetTimeIndex(), 99);
+        // "Stacks" with "Save State", which stacks a snapshot.
+        QToolBar* stacks = nullptr;
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            if (bar->windowTitle() == "Stacks")
+                stacks = bar;
+        }
+        QVERIFY(stacks);
+        QCOMPARE(window->GetSaveStateButton()->text(), QString("Save State"));
+        QVERIFY(stacks->isAncestorOf(window->GetSaveStateButton()));
+        window->GetSaveStateButton()->click();
+        QCOMPARE(window->GetScene()->GetSnapshots().size(), 1);
+        QPointer<ZoomSceneWidget> alive = window;
+        launcher.reset();
+        QVERIFY(!alive);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"
 #include "TemporalLens/Widgets/zoomstudywidget.h"
+#include "TemporalLens/ZoomScene/zoomscenewidget.h"
 #include "TemporalLens/studylabelinstance.h"
 
 #include <QPushButton>
@@ -62,7 +63,8 @@ const LensButton kLensButtons[] = {
      QSize()},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Chrono Lens Plot"), &LensLauncher::openChronoLensWidget,
      &MakeLensWindow<ChronoLensWidget>, QSize()},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomSceneWidget, nullptr, QSize()},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomSceneWidget,
+     &MakeLensWindow<ZoomSceneWidget>, QSize()},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Bookmark Plot"), &LensLauncher::openBookmarkWidget, nullptr, QSize()},
 };
 

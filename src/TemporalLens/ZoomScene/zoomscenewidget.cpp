@@ -1,0 +1,104 @@
+#include "zoomscenewidget.h"
+
+#include "TemporalLens/Visualizers/handlesplittimeaxis.h"
+#include "TemporalLens/ZoomScene/zoomscene.h"
+#include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
+#include "TemporalLens/ZoomScene/zoomscenehandle.h"
+
+#include <QDebug>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+
+ZoomSceneWidget::ZoomSceneWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+    : BaseUserWidget(data, labels, parent)
+{
+    setWindowTitle(tr("Zoom Scene"));
+    CreateLayout();
+    AddLabelCollectionWidget();
+    m_Scene->SetDataSet(m_DataSet);
+
+    QToolBar* stacks = addToolBar(tr("Stacks"));
+    m_SaveStateButton = new QPushButton(tr("Save State"), stacks);
+    stacks->addWidget(m_SaveStateButton);
+    connect(m_SaveStateButton, &QPushButton::clicked, m_Scene, &ZoomScene::addGraph);
+}
+
+void ZoomSceneWidget::CreateLayout()
+{
+    // Owned by the window; the view only shows it.
+    m_Scene = new ZoomScene(m_Labels);
+    m_Scene->setParent(this);
+    m_View = new QGraphicsView(m_Scene);
+    m_View->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    m_View->setGeometry(100, 100, 400, 200);
+    m_View->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    PlaceView(m_View);
+}
+
+void ZoomSceneWidget::SetDataSet(DataSet*)
+{
+    m_Scene->SetDataSet(m_DataSet);
+}
+
+double ZoomSceneWidget::VisWidth() const
+{
+    ZoomSceneGraphItem* graph = m_Scene->GetRootGraph();
+    return graph ? AxisWidth(graph->GetTimeAxis()) : 0.0;
+}
+
+void ZoomSceneWidget::showStats()
+{
+    QStringList lines{tr("Vis Width: ") + Real(VisWidth()), tr("\nHandles: ")};
+    if (ZoomSceneGraphItem* graph = m_Scene->GetRootGraph()) {
+        const QList<ZoomSceneHandle*>& handles = graph->GetHandles();
+        const QHash<ZoomSceneHandle*, TimeAxis*> sections = graph->GetTimeAxis()->GetSectionAxes();
+        for (int k = 1; k < handles.size(); ++k) {
+            const TimeAxis* section = sections.value(handles.at(k - 1), nullptr);
+            const int items = handles.at(k)->GetTimeIndex() - handles.at(k - 1)->GetTimeIndex();
+            const int width = section ? TimeAxis::SafeTruncate(AxisWidth(section)) : 0;
+            lines << tr("Axis ") + QString::number(k) + tr("- Data Items: ") + QString::number(items) + tr(" Width: ")
+                         + QString::number(width);
+        }
+    }
+    ShowStatistics(lines);
+}
+
+void ZoomSceneWidget::showMultiChart()
+{
+    ZoomSceneGraphItem* graph = m_Scene->GetRootGraph();
+    const TimeAxis* axis = graph ? graph->GetTimeAxis() : nullptr;
+    const double start = axis ? axis->GetStartPoint().x() : 0.0;
+    qDebug() << "visWidth: " << (axis ? axis->GetEndPoint().x() : 0.0) << start;
+    DualScaleChartWidget* chart = OpenChart(TimeAxis::SafeTruncate(VisWidth()));
+    QList<QPair<int, double>> points;
+    if (graph) {
+        const QList<ZoomSceneHandle*>& handles = graph->GetHandles();
+        const QHash<ZoomSceneHandle*, TimeAxis*> sections = graph->GetTimeAxis()->GetSectionAxes();
+        for (int k = 0; k + 1 < handles.size(); ++k) {
+            const TimeAxis* section = sections.value(handles.at(k), nullptr);
+            if (!section)
+                continue;
+            points << qMakePair(handles.at(k)->GetTimeIndex(), section->GetStartPoint().x() - start)
+                   << qMakePair(handles.at(k + 1)->GetTimeIndex(), section->GetEndPoint().x() - start);
+        }
+    }
+    AddChartSeries(chart, Qt::gray, points);
+}
+
+void ZoomSceneWidget::saveSVG()
+{
+    QString fileName;
+    QSize size;
+    if (!AskExport(QStringLiteral("path"), &fileName, &size))
+        return;
+    // Painted directly while the drawing is made, so the graphs are lines,
+    // not pictures; back to the cached pictures afterwards in any case.
+    m_Scene->SetCacheEnabled(false);
+    const QRectF source = m_Scene->itemsBoundingRect();
+    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [this, size, source](QPainter& painter) {
+        m_Scene->render(&painter, QRectF(0, 0, size.width(), size.height()), source, Qt::KeepAspectRatio);
+    });
+    m_Scene->SetCacheEnabled(true);
+}
