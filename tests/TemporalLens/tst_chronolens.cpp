@@ -18,6 +18,7 @@
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "scenetestsupport.h"
 #include "studytestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -68,14 +69,7 @@ struct ChronoFixture
 
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, QPointF down = QPointF())
     {
-        QGraphicsSceneMouseEvent event(type);
-        event.setScenePos(at);
-        event.setScreenPos(at.toPoint());
-        event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : button);
-        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
-        event.setButtonDownScenePos(button, down.isNull() ? at : down);
-        event.setButtonDownScreenPos(button, (down.isNull() ? at : down).toPoint());
-        QApplication::sendEvent(&scene, &event);
+        SendSceneMouse(&scene, type, at, button, down);
     }
 
     // A left-button drag from a to b, as a user makes it (through the
@@ -128,26 +122,6 @@ bool Dark(const QImage& image, int x, int y0, int y1)
             return true;
     }
     return false;
-}
-
-QAction* MenuAction(QMenu* menu, const QString& text)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu()) {
-            if (QAction* inner = MenuAction(action->menu(), text))
-                return inner;
-        }
-    }
-    return nullptr;
-}
-
-void FlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 using Points = QList<QPair<int, double>>;

@@ -17,6 +17,7 @@
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "scenetestsupport.h"
 #include "studytestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -44,26 +45,6 @@ std::unique_ptr<DataSet> ZoomData(int rows = kRows)
     return TestSupport::MakeColumnDataSet({"wave"}, {wave});
 }
 
-QAction* MenuAction(QMenu* menu, const QString& text)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu()) {
-            if (QAction* inner = MenuAction(action->menu(), text))
-                return inner;
-        }
-    }
-    return nullptr;
-}
-
-void FlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The posted work of the event just handled (the picture of a drag).
 void FinishEvent()
 {
@@ -88,14 +69,7 @@ struct ZoomFixture
 
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, QPointF down = QPointF())
     {
-        QGraphicsSceneMouseEvent event(type);
-        event.setScenePos(at);
-        event.setScreenPos(at.toPoint());
-        event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : button);
-        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
-        event.setButtonDownScenePos(button, down.isNull() ? at : down);
-        event.setButtonDownScreenPos(button, (down.isNull() ? at : down).toPoint());
-        QApplication::sendEvent(&scene, &event);
+        SendSceneMouse(&scene, type, at, button, down);
     }
 
     // A left-button drag from a to b, through the middle.
@@ -568,18 +542,26 @@ private slots:
         QFETCH(double, to);
         ZoomFixture f;
         QVERIFY(f.AddHandle(300));
+        f.scene.addGraph();
+        ZoomSceneGraphItem* snapshot = f.scene.GetSnapshots().first();
         f.Drag(QPointF(from, 100), QPointF(to, 100));
         QCOMPARE(f.graph->GetSelection().width(), to - from);
         const int builds = f.graph->GetCacheBuilds();
+        const QImage snapshotBefore = Picture(snapshot);
+        const int snapshotBuilds = snapshot->GetCacheBuilds();
         QVERIFY(f.GraphMenu(f.graph, 600, "label2"));
         const int a = IndexAt(f.graph, qMin(from, to));
         const int b = IndexAt(f.graph, qMax(from, to));
         QCOMPARE(f.labels.two.GetSectionCount(), 1);
         QCOMPARE(f.labels.two.GetSection(0), qMakePair(a, b));
         QVERIFY(a <= b && a >= 0);
-        // The band goes; the picture shows the new section.
+        // The band goes; the picture shows the new section, and so does
+        // the snapshot's.
         QCOMPARE(f.graph->GetSelection().width(), 0.0);
         QCOMPARE(f.graph->GetCacheBuilds(), builds + 1);
+        QCOMPARE(snapshot->GetCacheBuilds(), snapshotBuilds + 1);
+        if (qAbs(to - from) > 10.0)
+            QVERIFY(Picture(snapshot) != snapshotBefore);
     }
 
     void noBandNoLabel()

@@ -79,16 +79,6 @@ void ChronoLensWidget::showMultiChart()
 
 void ChronoLensWidget::saveSVG()
 {
-    QString fileName;
-    QSize size;
-    if (!AskExport(QStringLiteral("path"), &fileName, &size))
-        return;
-    // Painted directly while the drawing is made, so the overview is lines,
-    // not a picture; back to the cached picture afterwards in any case.
-    m_Scene->SetCacheEnabled(false);
-    const QRectF source = m_Scene->itemsBoundingRect();
-    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [this, size, source](QPainter& painter) {
-        m_Scene->render(&painter, QRectF(0, 0, size.width(), size.height()), source, Qt::KeepAspectRatio);
-    });
-    m_Scene->SetCacheEnabled(true);
+    ExportScene(
+        m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::KeepAspectRatio);
 }

@@ -12,8 +12,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
@@ -152,6 +154,22 @@ bool BaseUserWidget::WriteExport(const QString& fileName, const QSize& size, con
                                  const std::function<void(QPainter&)>& paint)
 {
     return StudySvgExport::Write(this, fileName, size, viewBox, paint);
+}
+
+void BaseUserWidget::ExportScene(QGraphicsScene* scene, const std::function<void(bool)>& setCacheEnabled,
+                                 Qt::AspectRatioMode aspect)
+{
+    QString fileName;
+    QSize size;
+    if (!scene || !AskExport(QStringLiteral("path"), &fileName, &size))
+        return;
+    setCacheEnabled(false);
+    const QRectF source = scene->itemsBoundingRect();
+    const QRectF target(0, 0, size.width(), size.height());
+    WriteExport(fileName, size, target.toRect(), [scene, target, source, aspect](QPainter& painter) {
+        scene->render(&painter, target, source, aspect);
+    });
+    setCacheEnabled(true);
 }
 
 void BaseUserWidget::ShowStatistics(const QStringList& lines)

@@ -12,6 +12,7 @@ class DataSet;
 class DualScaleChartWidget;
 class QCheckBox;
 class QComboBox;
+class QGraphicsScene;
 class QHBoxLayout;
 class QPainter;
 class QPushButton;
@@ -75,6 +76,12 @@ protected:
     // is reported.
     bool WriteExport(const QString& fileName, const QSize& size, const QRect& viewBox,
                      const std::function<void(QPainter&)>& paint);
+    // "Save SVG" of a scene window: the scene's items fill the drawing by
+    // the aspect rule given; setCacheEnabled(false) before the drawing is
+    // made, so the graphs paint lines rather than their pictures, and
+    // (true) after it, whatever the outcome.
+    void ExportScene(QGraphicsScene* scene, const std::function<void(bool)>& setCacheEnabled,
+                     Qt::AspectRatioMode aspect);
 
     // "Data Size: " and the window's own lines in the "Visualisation Info"
     // box.

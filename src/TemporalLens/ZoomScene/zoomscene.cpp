@@ -30,6 +30,15 @@ void ZoomScene::SetCacheEnabled(bool enabled)
     }
 }
 
+void ZoomScene::RepaintPictures(ZoomSceneGraphItem* except)
+{
+    for (QGraphicsItem* item : items()) {
+        auto* graph = dynamic_cast<ZoomSceneGraphItem*>(item);
+        if (graph && graph != except)
+            graph->RepaintCache();
+    }
+}
+
 void ZoomScene::addGraph()
 {
     if (!m_Graph)

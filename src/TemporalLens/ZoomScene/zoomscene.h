@@ -27,6 +27,9 @@ public:
     ZoomSceneGraphItem* GetRootGraph() const { return m_Graph; }
     // In the order taken, top to bottom.
     QList<ZoomSceneGraphItem*> GetSnapshots() const { return m_Snapshots; }
+    // Draws the picture of every graph but one again (after a change all
+    // of them show, such as a new study-label section).
+    void RepaintPictures(ZoomSceneGraphItem* except);
 
 public slots:
     void addGraph();

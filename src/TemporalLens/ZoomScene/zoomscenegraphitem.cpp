@@ -1,6 +1,7 @@
 #include "zoomscenegraphitem.h"
 
 #include "TemporalLens/Visualizers/handlesplittimeaxis.h"
+#include "TemporalLens/ZoomScene/zoomscene.h"
 #include "TemporalLens/ZoomScene/zoomscenehandle.h"
 #include "TemporalLens/sectioncollapse.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
@@ -226,6 +227,13 @@ ZoomSceneHandle* ZoomSceneGraphItem::AddHandleAt(double x)
 void ZoomSceneGraphItem::addZoomHandle()
 {
     AddHandleAt(m_PressPosition.x());
+}
+
+void ZoomSceneGraphItem::labelClicked(StudyLabelInstance* label)
+{
+    SceneGraphItem::labelClicked(label);
+    if (m_Scene)
+        m_Scene->RepaintPictures(this);
 }
 
 void ZoomSceneGraphItem::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -54,6 +54,9 @@ public slots:
     void addZoomHandle();
     void collapseHandle();
     void removeHandle(ZoomSceneHandle* handle);
+    // The study labels are the scene's: every graph of it shows the new
+    // section.
+    void labelClicked(StudyLabelInstance* label) override;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

@@ -89,16 +89,6 @@ void ZoomSceneWidget::showMultiChart()
 
 void ZoomSceneWidget::saveSVG()
 {
-    QString fileName;
-    QSize size;
-    if (!AskExport(QStringLiteral("path"), &fileName, &size))
-        return;
-    // Painted directly while the drawing is made, so the graphs are lines,
-    // not pictures; back to the cached pictures afterwards in any case.
-    m_Scene->SetCacheEnabled(false);
-    const QRectF source = m_Scene->itemsBoundingRect();
-    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [this, size, source](QPainter& painter) {
-        m_Scene->render(&painter, QRectF(0, 0, size.width(), size.height()), source, Qt::KeepAspectRatio);
-    });
-    m_Scene->SetCacheEnabled(true);
+    ExportScene(
+        m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::KeepAspectRatio);
 }
