@@ -3,6 +3,12 @@
 // takes the rows under the bar) until the scene has painted, with an
 // unlocked bar and with a locked one that carries its lens along; beside it
 // the overview's first picture and one pass over the column in memory.
+// "zoom handle drag": one mouse move of a handle of the zoom graph (its
+// sections stretch and squeeze) until the picture is drawn again and the
+// scene painted, a free handle and one collapsed with a partner that it
+// carries; "zoom collapse": "Collapse Section" and "Uncollapse Handle" in
+// turn; "zoom scene SVG": the scene with a snapshot drawn as lines into an
+// SVG document, its size reported as svg_bytes.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -10,12 +16,17 @@
 #include "TemporalLens/ChronoLenseScene/chronographpositionhandle.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/ChronoLenseScene/lensgraphitem.h"
+#include "TemporalLens/ZoomScene/zoomscene.h"
+#include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
+#include "TemporalLens/ZoomScene/zoomscenehandle.h"
 #include "TemporalLens/studylabelcollection.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -39,6 +50,17 @@ DataSet* SceneBenchData(std::int64_t rows)
     return data.get();
 }
 
+// A left-button mouse event on a scene, as a view sends it.
+void LeftMouse(QGraphicsScene& scene, QEvent::Type type, QPointF at, QPointF down)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(at);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+    event.setButtonDownScenePos(Qt::LeftButton, down);
+    QApplication::sendEvent(&scene, &event);
+}
+
 struct ChronoBench
 {
     StudyLabelCollection labels;
@@ -51,15 +73,7 @@ struct ChronoBench
         Paint();
     }
 
-    void Mouse(QEvent::Type type, QPointF at, QPointF down)
-    {
-        QGraphicsSceneMouseEvent event(type);
-        event.setScenePos(at);
-        event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
-        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-        event.setButtonDownScenePos(Qt::LeftButton, down);
-        QApplication::sendEvent(&scene, &event);
-    }
+    void Mouse(QEvent::Type type, QPointF at, QPointF down) { LeftMouse(scene, type, at, down); }
 
     // A lens over a tenth of the axis, widened to twice its pixels.
     LensGraphItem* AddLens()
@@ -102,6 +116,93 @@ void BM_ChronoBarDrag(benchmark::State& state)
     state.counters["lens_rows"] = double(lens->GetTo() - lens->GetFrom());
 }
 
+struct ZoomBench
+{
+    StudyLabelCollection labels;
+    ZoomScene scene{&labels};
+    QImage image{800, 260, QImage::Format_RGB32};
+    ZoomSceneGraphItem* graph = nullptr;
+
+    explicit ZoomBench(DataSet* data)
+    {
+        scene.SetDataSet(data);
+        graph = scene.GetRootGraph();
+        graph->AddHandleAt(300);
+        graph->AddHandleAt(500);
+        graph->RepaintCache();
+        Paint();
+    }
+
+    void Mouse(QEvent::Type type, QPointF at, QPointF down) { LeftMouse(scene, type, at, down); }
+
+    void Paint()
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 800, 260), QRectF(0, 0, 800, 260));
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+};
+
+void BM_ZoomHandleDrag(benchmark::State& state)
+{
+    ZoomBench bench(SceneBenchData(state.range(0)));
+    if (state.range(1) != 0)
+        bench.graph->CollapseAt(400);
+    ZoomSceneHandle* handle = bench.graph->GetHandles().at(2);
+    const QPointF grab(handle->GetPixelPosition(), 100);
+    bench.Mouse(QEvent::GraphicsSceneMousePress, grab, grab);
+    const int builds = bench.graph->GetCacheBuilds();
+    int i = 0;
+    for (auto _ : state) {
+        const double offset = 10.0 * double(i % 20) - 100.0;
+        ++i;
+        bench.Mouse(QEvent::GraphicsSceneMouseMove, grab + QPointF(offset, 0), grab);
+        // The picture the event asked for, as the event loop draws it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        bench.Paint();
+    }
+    bench.Mouse(QEvent::GraphicsSceneMouseRelease, grab, grab);
+    state.counters["pictures_per_event"] = double(bench.graph->GetCacheBuilds() - builds) / double(i);
+}
+
+void BM_ZoomCollapse(benchmark::State& state)
+{
+    ZoomBench bench(SceneBenchData(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        if (i++ % 2 == 0)
+            bench.graph->CollapseAt(400);
+        else
+            bench.graph->uncollapseHandle(bench.graph->GetHandles().at(1));
+        bench.Paint();
+    }
+}
+
+void BM_ZoomSceneSvg(benchmark::State& state)
+{
+    ZoomBench bench(SceneBenchData(state.range(0)));
+    bench.graph->CollapseAt(400);
+    bench.scene.addGraph();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(QSize(800, 230));
+        generator.setViewBox(QRect(0, 0, 800, 230));
+        bench.scene.SetCacheEnabled(false);
+        QPainter painter(&generator);
+        bench.scene.render(&painter, QRectF(0, 0, 800, 230), bench.scene.itemsBoundingRect(), Qt::KeepAspectRatio);
+        painter.end();
+        bench.scene.SetCacheEnabled(true);
+        bytes = buffer.size();
+    }
+    state.counters["svg_bytes"] = double(bytes);
+}
+
 void BM_ChronoOverviewPicture(benchmark::State& state)
 {
     ChronoBench bench(SceneBenchData(state.range(0)));
@@ -137,6 +238,24 @@ int main(int argc, char** argv)
                 ->UseRealTime()
                 ->Iterations(30);
         }
+        for (std::int64_t linked : {0, 1}) {
+            benchmark::RegisterBenchmark(linked ? "zoom handle drag (collapsed pair)" : "zoom handle drag",
+                                         BM_ZoomHandleDrag)
+                ->Args({rows, linked})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(30);
+        }
+        benchmark::RegisterBenchmark("zoom collapse", BM_ZoomCollapse)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(10);
+        benchmark::RegisterBenchmark("zoom scene SVG", BM_ZoomSceneSvg)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
         benchmark::RegisterBenchmark("chrono overview picture", BM_ChronoOverviewPicture)
             ->Arg(rows)
             ->Unit(benchmark::kMillisecond)
