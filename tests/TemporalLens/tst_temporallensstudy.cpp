@@ -67,7 +67,7 @@ private slots:
                 QCOMPARE(buttons.at(i)->toolTip(), QString("not available yet"));
             }
         }
-        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "9", "10", "12", "13"}));
+        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "8", "9", "10", "12", "13"}));
         // In the column, top to bottom.
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
@@ -107,6 +107,7 @@ private slots:
         QTest::newRow("smooth signal lens") << 5 << "Smooth Signal Lens Graph" << QSize(900, 200);
         QTest::newRow("focus and context") << 9 << "Focus & Context Graph" << QSize(900, 200);
         QTest::newRow("zoom") << 10 << "Zoom Graph" << QSize(900, 200);
+        QTest::newRow("stack zoom") << 8 << "Stack Zoom Graph" << QSize(900, 200);
     }
 
     void opensWindows()

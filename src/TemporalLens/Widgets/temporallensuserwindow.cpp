@@ -6,6 +6,7 @@
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"
+#include "TemporalLens/Widgets/stackzoomstudywidget.h"
 #include "TemporalLens/Widgets/zoomstudywidget.h"
 #include "TemporalLens/ZoomScene/zoomscenewidget.h"
 #include "TemporalLens/studylabelinstance.h"
@@ -53,8 +54,8 @@ const LensButton kLensButtons[] = {
      QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Lens Plot"), &LensLauncher::openRiverLensWidget, nullptr,
      QSize(900, 200)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Zoom Plot"), &LensLauncher::openStackZoomWidget, nullptr,
-     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Zoom Plot"), &LensLauncher::openStackZoomWidget,
+     &MakeLensWindow<StackZoomStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Focus & Context Plot"), &LensLauncher::openFocusContextWidget,
      &MakeLensWindow<FocusContextStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomWidget,
