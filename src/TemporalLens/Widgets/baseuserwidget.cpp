@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -118,6 +119,18 @@ void BaseUserWidget::PlaceView(QWidget* view)
     auto* inner = new QMainWindow(nullptr);
     inner->setCentralWidget(view);
     m_CentralLayout->addWidget(inner);
+}
+
+QGraphicsView* BaseUserWidget::PlaceSceneView(QGraphicsScene* scene)
+{
+    // Owned by the window; the view only shows it.
+    scene->setParent(this);
+    auto* view = new QGraphicsView(scene);
+    view->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    view->setGeometry(100, 100, 400, 200);
+    view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    PlaceView(view);
+    return view;
 }
 
 void BaseUserWidget::AddLabelCollectionWidget()

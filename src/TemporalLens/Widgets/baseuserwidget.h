@@ -13,6 +13,7 @@ class DualScaleChartWidget;
 class QCheckBox;
 class QComboBox;
 class QGraphicsScene;
+class QGraphicsView;
 class QHBoxLayout;
 class QPainter;
 class QPushButton;
@@ -69,6 +70,9 @@ protected:
     // The layout every window shares: a plain central widget holding the
     // inner main window, whose central widget is the view.
     void PlaceView(QWidget* view);
+    // PlaceView for a scene window: the window takes the scene over and
+    // shows it in a view of its own (returned).
+    QGraphicsView* PlaceSceneView(QGraphicsScene* scene);
 
     // Asks for the file and the size (false when either was cancelled).
     bool AskExport(const QString& startDirectory, QString* fileName, QSize* size);

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QGraphicsView>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -27,14 +26,8 @@ ZoomSceneWidget::ZoomSceneWidget(DataSet* data, StudyLabelCollection* labels, QW
 
 void ZoomSceneWidget::CreateLayout()
 {
-    // Owned by the window; the view only shows it.
     m_Scene = new ZoomScene(m_Labels);
-    m_Scene->setParent(this);
-    m_View = new QGraphicsView(m_Scene);
-    m_View->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    m_View->setGeometry(100, 100, 400, 200);
-    m_View->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    PlaceView(m_View);
+    m_View = PlaceSceneView(m_Scene);
 }
 
 void ZoomSceneWidget::SetDataSet(DataSet*)
