@@ -2,8 +2,9 @@
 // 2000-pixel image as a lens view rebuilds its cached picture, beside the
 // floor of one memory pass over the same column; the column summary the line
 // draws from, built once per data change; the size of an SVG of a
-// 24 M-row lens view; and the two lens views themselves at 2000 pixels: a
-// rebuild of the cached picture, an arrow-key move and an edge release.
+// 24 M-row lens view; and the four lens views themselves (signal lens,
+// smooth signal lens, lens pixel, lens river) at 2000 pixels: a rebuild of
+// the cached picture, an arrow-key move and an edge release.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -11,7 +12,9 @@
 #include "DataHandler/minmaxpyramid.h"
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/Visualizers/nonlineartimeplot.h"
+#include "TemporalLens/Visualizers/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/signallensplot.h"
+#include "TemporalLens/Visualizers/signallensriverplot.h"
 #include "TemporalLens/Visualizers/smoothaxis.h"
 #include "TemporalLens/Visualizers/smoothsignallensplot.h"
 #include "TemporalLens/Visualizers/smoothtimeplot.h"
@@ -159,7 +162,7 @@ void BM_SvgOfLensView(benchmark::State& state)
     state.SetLabel(QStringList({"plain", "slitted", "lens linear", "lens slitted", "smooth"})[int(kind)].toStdString());
 }
 
-enum LensView { SignalLens, SmoothSignalLens };
+enum LensView { SignalLens, SmoothSignalLens, PixelLens, RiverLens };
 enum LensStep { Rebuild, KeyMove, EdgeRelease };
 
 void SendMouse(QWidget* view, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, double x)
@@ -179,8 +182,12 @@ void BM_LensViewStep(benchmark::State& state)
     std::unique_ptr<LensPlotWidget> view;
     if (kind == SignalLens)
         view.reset(new SignalLensPlot(&labels));
-    else
+    else if (kind == SmoothSignalLens)
         view.reset(new SmoothSignalLensPlot(&labels));
+    else if (kind == PixelLens)
+        view.reset(new SignalLensPixelPlot(&labels));
+    else
+        view.reset(new SignalLensRiverPlot(&labels));
     view->resize(kWidth, kHeight);
     view->SetDataSet(data);
     SendMouse(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 1000);
@@ -203,14 +210,15 @@ void BM_LensViewStep(benchmark::State& state)
         benchmark::DoNotOptimize(view->GetCachedPicture());
     }
     state.counters["lens_rows"] = double(view->GetModel().GetZoomEndIndex() - view->GetModel().GetZoomStartIndex() + 1);
-    state.SetLabel(QStringList({"signal lens", "smooth signal lens"})[int(kind)].toStdString() + " "
-                   + QStringList({"rebuild", "key move", "edge release"})[int(step)].toStdString());
+    state.SetLabel(
+        QStringList({"signal lens", "smooth signal lens", "lens pixel", "lens river"})[int(kind)].toStdString() + " "
+        + QStringList({"rebuild", "key move", "edge release"})[int(step)].toStdString());
 }
 
 } // namespace
 
 BENCHMARK(BM_LensViewStep)
-    ->ArgsProduct({{SignalLens, SmoothSignalLens}, {Rebuild, KeyMove, EdgeRelease}, {24000000}})
+    ->ArgsProduct({{SignalLens, SmoothSignalLens, PixelLens, RiverLens}, {Rebuild, KeyMove, EdgeRelease}, {24000000}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnPass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinePaint)

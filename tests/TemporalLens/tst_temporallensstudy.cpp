@@ -67,14 +67,14 @@ private slots:
                 QCOMPARE(buttons.at(i)->toolTip(), QString("not available yet"));
             }
         }
-        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "8", "9", "10", "12", "13"}));
+        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "12", "13"}));
         // In the column, top to bottom.
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         for (int i = 1; i < buttons.size(); ++i)
             QVERIFY(buttons.at(i)->y() > buttons.at(i - 1)->y());
         // A disabled button's slot opens nothing.
-        launcher.openPixelLensWidget();
+        launcher.openStackLensWidget();
         launcher.openBookmarkWidget();
         QVERIFY(launcher.GetOpenedWindows().isEmpty());
     }
@@ -105,6 +105,8 @@ private slots:
         QTest::newRow("river") << 3 << "River Graph" << QSize(900, 200);
         QTest::newRow("signal lens") << 4 << "Signal Lens Graph" << QSize(900, 200);
         QTest::newRow("smooth signal lens") << 5 << "Smooth Signal Lens Graph" << QSize(900, 200);
+        QTest::newRow("pixel lens") << 6 << "Pixel Lens Graph" << QSize(900, 200);
+        QTest::newRow("river lens") << 7 << "River Lens Graph" << QSize(900, 200);
         QTest::newRow("focus and context") << 9 << "Focus & Context Graph" << QSize(900, 200);
         QTest::newRow("zoom") << 10 << "Zoom Graph" << QSize(900, 200);
         QTest::newRow("stack zoom") << 8 << "Stack Zoom Graph" << QSize(900, 200);

@@ -176,4 +176,15 @@ QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSi
     return line;
 }
 
+void PaintGrid(QPainter& painter, int leftPadding, double left, double right, double top, double bottom, int height)
+{
+    painter.setPen(Qt::black);
+    painter.setOpacity(0.2);
+    for (int x = leftPadding; x <= right; x += 10)
+        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
+    for (int y = 9; y < height - 9; y += 10)
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+    painter.setOpacity(1.0);
+}
+
 } // namespace BinnedPlotPainter

@@ -71,6 +71,10 @@ QImage DensityImage(double* const* grid, int xSize, int ySize);
 QPolygonF RiverOutline(const double* maxima, const double* minima, int count, int leftPadding, int binSize,
                        const VerticalAxis& axis);
 QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSize, const VerticalAxis& axis);
+// The river views' 10-pixel grid, black at opacity 0.2: vertical lines at
+// x = leftPadding, +10, ... while x <= right, from bottom to top; horizontal
+// lines at y = 9, 19, ... while y < height - 9, from left to right.
+void PaintGrid(QPainter& painter, int leftPadding, double left, double right, double top, double bottom, int height);
 
 } // namespace BinnedPlotPainter
 

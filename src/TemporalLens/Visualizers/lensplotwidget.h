@@ -47,9 +47,11 @@ public:
     int GetDataAttribute() const { return m_Attribute; }
     int GetAxisType() const { return m_AxisType; }
 
+    DataSet* GetDataSet() const { return m_DataSet; }
+
     // The view at its current size for an export: background, panel and
     // frames, without the selection and the edge markers.
-    void PaintView(QPainter& painter);
+    virtual void PaintView(QPainter& painter);
 
 signals:
     // A section was added to a study label from this view's menu.
@@ -93,6 +95,11 @@ protected:
     int SpanTop() const;
     int SpanHeight() const;
     SignalLensModel& Model() { return m_Model; }
+    // The cached picture: background, outline, panel layout, lens, panel.
+    // Views that lay out their own lens axis paint theirs instead.
+    virtual void PaintPicture(QPainter& painter);
+    // The blue markers at the hovered lens edge.
+    void PaintEdgeMarkers(QPainter& painter);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -103,11 +110,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // Background, outline, panel layout, lens, panel.
-    void PaintPicture(QPainter& painter);
     void PaintLensFrame(QPainter& painter);
     void PaintPlotFrame(QPainter& painter);
-    void PaintEdgeMarkers(QPainter& painter);
     void OpenContextMenu();
 
     std::unique_ptr<LinePlot> m_Plot;

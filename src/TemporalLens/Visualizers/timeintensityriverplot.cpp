@@ -44,17 +44,8 @@ void TimeIntensityRiverPlot::computeBin()
 
 void TimeIntensityRiverPlot::PaintGrid(QPainter& painter)
 {
-    painter.setPen(Qt::black);
-    painter.setOpacity(0.2);
-    const double top = m_ValueAxis->GetEndPoint().y();
-    const double bottom = m_ValueAxis->GetStartPoint().y();
-    const double left = m_TimeAxis->GetStartPoint().x();
-    const double right = m_TimeAxis->GetEndPoint().x();
-    for (int x = m_LeftPadding; x <= right; x += 10)
-        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
-    for (int y = 9; y < height() - 9; y += 10)
-        painter.drawLine(QPointF(left, y), QPointF(right, y));
-    painter.setOpacity(1.0);
+    BinnedPlotPainter::PaintGrid(painter, m_LeftPadding, m_TimeAxis->GetStartPoint().x(), m_TimeAxis->GetEndPoint().x(),
+                                 m_ValueAxis->GetEndPoint().y(), m_ValueAxis->GetStartPoint().y(), height());
 }
 
 void TimeIntensityRiverPlot::PaintWidget(QPainter& painter)

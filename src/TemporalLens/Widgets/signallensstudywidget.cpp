@@ -12,10 +12,12 @@
 #include <QSpinBox>
 
 LensLineStudyWidget::LensLineStudyWidget(DataSet* data, StudyLabelCollection* labels, LensPlotWidget* view,
-                                         QWidget* parent)
+                                         QWidget* parent, bool binTools)
     : BaseUserWidget(data, labels, parent)
     , m_View(view)
 {
+    if (binTools)
+        CreateBinToolBar();
     CreateLensToolBar();
     PlaceView(m_View);
     m_View->SetDataSet(m_DataSet);

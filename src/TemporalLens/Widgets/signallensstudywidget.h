@@ -23,8 +23,11 @@ public slots:
     void showMultiChart() override;
 
 protected:
-    // view: the window's lens view, placed and connected here.
-    LensLineStudyWidget(DataSet* data, StudyLabelCollection* labels, LensPlotWidget* view, QWidget* parent);
+    // view: the window's lens view, placed and connected here; binTools: a
+    // "Bin Tools" bar before the lens tools (its controls are the
+    // subclass's to connect).
+    LensLineStudyWidget(DataSet* data, StudyLabelCollection* labels, LensPlotWidget* view, QWidget* parent,
+                        bool binTools = false);
 
 private:
     NonLinearAxis* LensAxis() const;

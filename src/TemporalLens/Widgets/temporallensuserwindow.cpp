@@ -4,6 +4,7 @@
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/Widgets/binnedstudywidgets.h"
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
+#include "TemporalLens/Widgets/lensbinstudywidgets.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"
 #include "TemporalLens/Widgets/stackzoomstudywidget.h"
@@ -50,10 +51,10 @@ const LensButton kLensButtons[] = {
      &MakeLensWindow<SignalLensStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Smooth Signal Lens Plot"), &LensLauncher::openSmoothSignalLensWidget,
      &MakeLensWindow<SmoothSignalLensStudyWidget>, QSize(900, 200)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Pixel Lens Plot"), &LensLauncher::openPixelLensWidget, nullptr,
-     QSize(900, 200)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Lens Plot"), &LensLauncher::openRiverLensWidget, nullptr,
-     QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Pixel Lens Plot"), &LensLauncher::openPixelLensWidget,
+     &MakeLensWindow<PixelLensStudyWidget>, QSize(900, 200)},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "River Lens Plot"), &LensLauncher::openRiverLensWidget,
+     &MakeLensWindow<RiverLensStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Zoom Plot"), &LensLauncher::openStackZoomWidget,
      &MakeLensWindow<StackZoomStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Focus & Context Plot"), &LensLauncher::openFocusContextWidget,

@@ -1,0 +1,54 @@
+#include "lensregions.h"
+
+#include "TemporalLens/temporaldatahelper.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+
+#include <algorithm>
+#include <utility>
+
+int LensRegion::Columns() const
+{
+    return TemporalDataHelper::BinCount(binCount);
+}
+
+int LensRegion::ItemsPerColumn() const
+{
+    const int k = TemporalDataHelper::ItemsPerBin(last - first, binCount);
+    return k < 2 ? 0 : k;
+}
+
+namespace {
+
+// Pixels over a column width, as a float quotient; nothing when negative.
+double SingleCount(double pixels, int columnWidth)
+{
+    const float count = float(pixels) / float(columnWidth);
+    return count > 0.0f ? double(count) : 0.0;
+}
+
+} // namespace
+
+LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensColumnFactor, int items, int lensFirst,
+                             int lensLast, double lensStart, double lensEnd)
+{
+    const int size = std::max(binSize, 1);
+    const int rows = std::max(items, 0);
+    LensRegionLayout layout;
+    layout.hasLens = lensFirst >= 0 && lensLast >= 0;
+    if (!layout.hasLens) {
+        const int room = width - leftPadding;
+        layout.left = {0, rows, room > 0 ? double(room / size) : 0.0, size, leftPadding};
+        return layout;
+    }
+    int first = std::min(lensFirst, rows);
+    int last = std::min(lensLast, rows);
+    if (first > last)
+        std::swap(first, last);
+    const double start = std::min(lensStart, lensEnd);
+    const double end = std::max(lensStart, lensEnd);
+    const int lensWidth = size * std::max(lensColumnFactor, 1);
+    layout.left = {0, first, SingleCount(start - leftPadding, size), size, leftPadding};
+    layout.lens = {first, last, SingleCount(end - start, lensWidth), lensWidth, TimeAxis::SafeTruncate(start)};
+    layout.right = {last, rows, SingleCount(double(width) - end, size), size, TimeAxis::SafeTruncate(end)};
+    return layout;
+}

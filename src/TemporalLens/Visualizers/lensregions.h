@@ -1,0 +1,45 @@
+#ifndef LENSREGIONS_H
+#define LENSREGIONS_H
+
+// How a lens view over binned columns cuts its plot area: the context left
+// of the lens, the lens and the context right of it, each binned on its own
+// (so each has its own scale) into columns of its own width. Without a lens
+// one region spans the whole area.
+struct LensRegion
+{
+    // The rows binned: first .. last - 1.
+    int first = 0;
+    int last = 0;
+    // The bin count handed to the binning, which truncates it.
+    double binCount = 0.0;
+    // Width of one column in pixels, and x of the first column.
+    int columnWidth = 1;
+    int xOffset = 0;
+
+    // Whole columns, and the rows each holds (0 when a column would hold
+    // fewer than two: the binning then gives zeros).
+    int Columns() const;
+    int ItemsPerColumn() const;
+};
+
+struct LensRegionLayout
+{
+    bool hasLens = false;
+    // The whole area without a lens; else the context left of the lens.
+    LensRegion left;
+    LensRegion lens;
+    LensRegion right;
+};
+
+// The regions of a plot width pixels wide whose columns start at the left
+// padding. lensFirst and lensLast are the lens's rows (a lens counts while
+// both are 0 or more), lensStart and lensEnd its edge pixels; lens columns
+// are lensColumnFactor times the bin size wide, context columns the bin size.
+// Counts are taken as the views have always taken them: the context and lens
+// counts from the edge pixels in single precision, the whole-width count by
+// integer division. A lens whose ends were left the other way round counts
+// ordered; rows are kept inside 0 .. items.
+LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensColumnFactor, int items, int lensFirst,
+                             int lensLast, double lensStart, double lensEnd);
+
+#endif // LENSREGIONS_H

@@ -1,0 +1,445 @@
+// The binned lens views: how the plot area is cut into regions on exact
+// numbers, and the pixel and river lens views driven with the mouse and
+// keys, probed on their regions and pictures.
+#include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/binnedplotpainter.h"
+#include "TemporalLens/Visualizers/lensregions.h"
+#include "TemporalLens/Visualizers/signallenspixelplot.h"
+#include "TemporalLens/Visualizers/signallensriverplot.h"
+#include "TemporalLens/studylabelcollection.h"
+#include "TemporalLens/studylabelinstance.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "lenstestinput.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const int kRows = 100000;
+
+// Row i holds the value i: a bin's maximum is its last row, its minimum its
+// first, and each region's columns rise from its first column to its last.
+std::unique_ptr<DataSet> Ramp(int rows = kRows)
+{
+    std::vector<double> v(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i)
+        v[size_t(i)] = double(i);
+    return TestSupport::MakeColumnDataSet({"depth"}, {v});
+}
+
+struct Labels
+{
+    StudyLabelInstance red{Qt::red, "label1"};
+    StudyLabelCollection collection;
+    Labels() { collection.AddLabel(&red); }
+};
+
+// A view 900 x 200 over the ramp, centred lens 100 wide: the lens, once
+// made, stands from pixel 420 to 520.
+template <class View>
+struct Placed
+{
+    std::unique_ptr<DataSet> data = Ramp();
+    Labels labels;
+    View view{&labels.collection};
+
+    Placed()
+    {
+        view.SetDataSet(data.get());
+        view.SetLensCentered(true);
+        view.resize(900, 200);
+        view.show();
+    }
+
+    bool Exposed() { return QTest::qWaitForWindowExposed(&view); }
+
+    QMenu* RightClick(int x)
+    {
+        QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, QPoint(x, 30));
+        return view.GetContextMenu();
+    }
+
+    // A drag, then "Zoom on Region" from the menu.
+    void Zoom(int from, int to)
+    {
+        LensTestDrag(&view, from, to);
+        QMenu* menu = RightClick((from + to) / 2);
+        if (!menu)
+            return;
+        menu->actions().at(1)->trigger();
+        menu->close();
+    }
+
+    QPair<int, int> Lens()
+    {
+        int first = 0;
+        int last = 0;
+        view.GetLensDataIndex(first, last);
+        return qMakePair(first, last);
+    }
+};
+
+QColor Pixel(QWidget& view, int x, int y)
+{
+    return view.grab().toImage().pixelColor(x, y);
+}
+
+// A red band at opacity 0.2 over white.
+const QColor kRedBand(255, 204, 204);
+
+} // namespace
+
+class TestLensBinViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void regions_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("binSize");
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<QVector<int>>("lens"); // first, last; empty: no lens
+        QTest::addColumn<QVector<double>>("pixels");
+        // Per region: first, last, columns, rows per column, column width, x.
+        QTest::addColumn<QVector<int>>("left");
+        QTest::addColumn<QVector<int>>("middle");
+        QTest::addColumn<QVector<int>>("right");
+        QTest::newRow("pixel lens 400..500")
+            << 900 << 1 << 1 << QVector<int>{10000, 10200} << QVector<double>{400, 500}
+            << QVector<int>{0, 10000, 360, 27, 1, 40} << QVector<int>{10000, 10200, 100, 2, 1, 400}
+            << QVector<int>{10200, 100000, 400, 224, 1, 500};
+        // 100 / 8 = 12.5 lens columns of 8 pixels; context columns of 2.
+        QTest::newRow("river lens, bin size 2")
+            << 900 << 2 << 4 << QVector<int>{10000, 10200} << QVector<double>{400, 500}
+            << QVector<int>{0, 10000, 180, 55, 2, 40} << QVector<int>{10000, 10200, 12, 16, 8, 400}
+            << QVector<int>{10200, 100000, 200, 449, 2, 500};
+        // Edge pixels between whole pixels: columns counted from the
+        // distances, offsets truncated; the rows per column divide by the
+        // count before truncation (1000 / 33.73 = 29.6).
+        QTest::newRow("fractional edges")
+            << 900 << 3 << 1 << QVector<int>{5000, 6000} << QVector<double>{250.5, 351.7}
+            << QVector<int>{0, 5000, 70, 71, 3, 40} << QVector<int>{5000, 6000, 33, 29, 3, 250}
+            << QVector<int>{6000, 100000, 182, 514, 3, 351};
+        // Fewer than two rows per lens column: zeros, shown as columns of 0.
+        QTest::newRow("thin lens") << 900 << 1 << 1 << QVector<int>{100, 150} << QVector<double>{420, 520}
+                                   << QVector<int>{0, 100, 380, 0, 1, 40} << QVector<int>{100, 150, 100, 0, 1, 420}
+                                   << QVector<int>{150, 100000, 380, 262, 1, 520};
+        QTest::newRow("no lens, bin size 3")
+            << 900 << 3 << 1 << QVector<int>{} << QVector<double>{} << QVector<int>{0, 100000, 286, 349, 3, 40}
+            << QVector<int>{} << QVector<int>{};
+        // Ends left the other way round by an edge drag count in order.
+        QTest::newRow("reversed lens") << 900 << 1 << 1 << QVector<int>{10200, 10000} << QVector<double>{500, 400}
+                                       << QVector<int>{0, 10000, 360, 27, 1, 40}
+                                       << QVector<int>{10000, 10200, 100, 2, 1, 400}
+                                       << QVector<int>{10200, 100000, 400, 224, 1, 500};
+        // A lens beyond the rows (a smaller data set) keeps inside them.
+        QTest::newRow("lens past the rows")
+            << 900 << 1 << 1 << QVector<int>{99990, 120000} << QVector<double>{800, 900}
+            << QVector<int>{0, 99990, 760, 131, 1, 40} << QVector<int>{99990, 100000, 100, 0, 1, 800}
+            << QVector<int>{100000, 100000, 0, 0, 1, 900};
+        QTest::newRow("bin size 0 counts as 1")
+            << 900 << 0 << 4 << QVector<int>{} << QVector<double>{} << QVector<int>{0, 100000, 860, 116, 1, 40}
+            << QVector<int>{} << QVector<int>{};
+    }
+
+    void regions()
+    {
+        QFETCH(int, width);
+        QFETCH(int, binSize);
+        QFETCH(int, factor);
+        QFETCH(QVector<int>, lens);
+        QFETCH(QVector<double>, pixels);
+        QFETCH(QVector<int>, left);
+        QFETCH(QVector<int>, middle);
+        QFETCH(QVector<int>, right);
+        const bool hasLens = !lens.isEmpty();
+        const LensRegionLayout layout =
+            LensRegions(width, 40, binSize, factor, kRows, hasLens ? lens[0] : -1, hasLens ? lens[1] : -1,
+                        hasLens ? pixels[0] : -1.0, hasLens ? pixels[1] : -1.0);
+        QCOMPARE(layout.hasLens, hasLens);
+        auto check = [](const LensRegion& region, const QVector<int>& expected) {
+            return QVector<int>{region.first,       region.last,   region.Columns(), region.ItemsPerColumn(),
+                                region.columnWidth, region.xOffset}
+                   == expected;
+        };
+        QVERIFY(check(layout.left, left));
+        if (hasLens) {
+            QVERIFY(check(layout.lens, middle));
+            QVERIFY(check(layout.right, right));
+        }
+    }
+
+    void pixelRegionsOnTheirOwnScales()
+    {
+        Placed<SignalLensPixelPlot> placed;
+        QVERIFY(placed.Exposed());
+        SignalLensPixelPlot& view = placed.view;
+        // Without a lens one region over the whole width.
+        QCOMPARE(view.GetLeftPainter().GetCount(), 860);
+        QCOMPARE(view.GetLensPainter().GetCount(), 0);
+        placed.Zoom(126, 128);
+        const QPair<int, int> lens = placed.Lens();
+        QVERIFY(lens.first > 9800 && lens.first < lens.second && lens.second < 10400);
+        double p = 0;
+        double q = 0;
+        view.GetLensPixelIndex(p, q);
+        QCOMPARE(p, 420.0);
+        QCOMPARE(q, 520.0);
+        const PixelBinPainter* painters[3] = {&view.GetLeftPainter(), &view.GetLensPainter(), &view.GetRightPainter()};
+        const int counts[3] = {380, 100, 380};
+        const int offsets[3] = {40, 420, 520};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(painters[r]->GetCount(), counts[r]);
+            QCOMPARE(painters[r]->GetXOffset(), offsets[r]);
+            QCOMPARE(painters[r]->GetBinWidth(), 1.0);
+            QCOMPARE(painters[r]->GetHeight(), 190);
+        }
+        QCOMPARE(view.GetRegions().left.ItemsPerColumn(), lens.first / 380);
+        QCOMPARE(view.GetRegions().right.ItemsPerColumn(), (kRows - lens.second) / 380);
+        // Each region spans the whole scale: its first column 0, its last 1,
+        // though the left region's maxima are a tenth of the right's.
+        for (int r = 0; r < 3; ++r) {
+            const double* values = view.GetRegionValues(r);
+            QCOMPARE(values[0], 0.0);
+            QCOMPARE(values[counts[r] - 1], 1.0);
+        }
+        QCOMPARE(Pixel(view, 418, 100), BinnedPlotPainter::BinColor(view.GetRegionValues(0)[378]));
+        QCOMPARE(view.GetRegionValues(0)[378], 378.0 / 379.0);
+        QCOMPARE(Pixel(view, 522, 100), BinnedPlotPainter::BinColor(view.GetRegionValues(2)[2]));
+        // The intensity function leaves the maxima as they are.
+        const double before = view.GetRegionValues(0)[100];
+        view.SetIntensityFunction(TemporalDataHelper::Minimum);
+        QCOMPARE(view.GetRegionValues(0)[100], before);
+        // Cleared, one region again.
+        view.ClearZoom();
+        QCOMPARE(view.GetLeftPainter().GetCount(), 860);
+        QCOMPARE(view.GetRegions().hasLens, false);
+    }
+
+    void keysMoveOnlyALens_data()
+    {
+        QTest::addColumn<bool>("lens");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("no lens, right") << false << int(Qt::Key_Right) << 0;
+        QTest::newRow("no lens, left") << false << int(Qt::Key_Left) << 0;
+        QTest::newRow("lens, right") << true << int(Qt::Key_Right) << 20;
+        QTest::newRow("lens, left") << true << int(Qt::Key_Left) << -20;
+        QTest::newRow("lens, other key") << true << int(Qt::Key_Up) << 0;
+    }
+
+    void keysMoveOnlyALens()
+    {
+        QFETCH(bool, lens);
+        QFETCH(int, key);
+        QFETCH(int, shift);
+        Placed<SignalLensRiverPlot> placed;
+        QVERIFY(placed.Exposed());
+        if (lens)
+            placed.Zoom(126, 128);
+        const QPair<int, int> before = placed.Lens();
+        QTest::keyClick(&placed.view, Qt::Key(key));
+        const QPair<int, int> after = placed.Lens();
+        if (!lens) {
+            QCOMPARE(after, qMakePair(-1, -1));
+            QCOMPARE(placed.view.GetRegions().hasLens, false);
+            return;
+        }
+        QCOMPARE(after, qMakePair(before.first + shift, before.second + shift));
+        QCOMPARE(placed.view.GetRegions().lens.first, after.first);
+        QCOMPARE(placed.view.GetRegions().left.last, after.first);
+    }
+
+    void orderedLensAndSections_data()
+    {
+        QTest::addColumn<bool>("river");
+        QTest::newRow("pixel lens") << false;
+        QTest::newRow("river lens") << true;
+    }
+
+    void orderedLensAndSections()
+    {
+        QFETCH(bool, river);
+        std::unique_ptr<Placed<SignalLensPixelPlot>> pixel;
+        std::unique_ptr<Placed<SignalLensRiverPlot>> lensRiver;
+        LensRegionWidget* view = nullptr;
+        Labels* labels = nullptr;
+        std::function<void(int, int)> zoom;
+        std::function<QMenu*(int)> rightClick;
+        if (river) {
+            lensRiver = std::make_unique<Placed<SignalLensRiverPlot>>();
+            QVERIFY(lensRiver->Exposed());
+            view = &lensRiver->view;
+            labels = &lensRiver->labels;
+            zoom = [&](int a, int b) { lensRiver->Zoom(a, b); };
+            rightClick = [&](int x) { return lensRiver->RightClick(x); };
+        } else {
+            pixel = std::make_unique<Placed<SignalLensPixelPlot>>();
+            QVERIFY(pixel->Exposed());
+            view = &pixel->view;
+            labels = &pixel->labels;
+            zoom = [&](int a, int b) { pixel->Zoom(a, b); };
+            rightClick = [&](int x) { return pixel->RightClick(x); };
+        }
+        // Without a selection the menu offers neither labelling nor a lens.
+        QMenu* menu = rightClick(300);
+        QVERIFY(menu);
+        QVERIFY(!menu->actions().at(0)->isEnabled());
+        QVERIFY(!menu->actions().at(1)->isEnabled());
+        menu->actions().at(1)->trigger();
+        QVERIFY(!view->GetModel().HasLens());
+        menu->close();
+
+        // A selection dragged right to left labels an ordered section...
+        LensTestDrag(view, 300, 200);
+        menu = rightClick(250);
+        QVERIFY(menu && menu->actions().at(0)->isEnabled());
+        menu->actions().at(0)->menu()->actions().at(0)->trigger();
+        menu->close();
+        QCOMPARE(labels->red.GetSectionCount(), 1);
+        const QPair<int, int> section = labels->red.GetSection(0);
+        QVERIFY(section.first < section.second);
+        QCOMPARE(section.first, view->GetLensAxis()->PixelToIndex(200.0f));
+
+        // ...and zooms on an ordered lens, the same as dragged forwards.
+        zoom(128, 126);
+        int first = 0;
+        int last = 0;
+        view->GetLensDataIndex(first, last);
+        QVERIFY(first < last);
+        view->ClearZoom();
+        zoom(126, 128);
+        int forwardFirst = 0;
+        int forwardLast = 0;
+        view->GetLensDataIndex(forwardFirst, forwardLast);
+        QCOMPARE(qMakePair(first, last), qMakePair(forwardFirst, forwardLast));
+
+        // The start edge dragged past the end edge: the lens is rebuilt in
+        // order, its regions over the rows between the two ends.
+        LensTestDrag(view, 421, 700);
+        view->GetLensDataIndex(first, last);
+        QVERIFY(first < last);
+        QCOMPARE(first, forwardLast);
+        QCOMPARE(view->GetLensAxis()->GetLensStartIndex(), first);
+        QCOMPARE(view->GetRegions().lens.first, first);
+        QCOMPARE(view->GetRegions().lens.last, last);
+    }
+
+    void pixelLabelBandsFollowTheLens()
+    {
+        Placed<SignalLensPixelPlot> placed;
+        QVERIFY(placed.Exposed());
+        placed.Zoom(126, 128);
+        const QPair<int, int> lens = placed.Lens();
+        placed.labels.red.AddSection(lens);
+        placed.view.update();
+        // The section's 200-odd rows are 100 pixels wide in the lens, in the
+        // bottom strip only.
+        for (const int x : {425, 470, 515})
+            QCOMPARE(Pixel(placed.view, x, 196), kRedBand);
+        QVERIFY(Pixel(placed.view, 470, 150) != kRedBand);
+    }
+
+    void riverLensColumnsAndSeries()
+    {
+        Placed<SignalLensRiverPlot> placed;
+        SignalLensRiverPlot& view = placed.view;
+        view.SetBinSize(2);
+        QVERIFY(placed.Exposed());
+        placed.Zoom(126, 128);
+        const QPair<int, int> lens = placed.Lens();
+        // 100 / 8 = 12.5: twelve lens columns 8 pixels wide.
+        QCOMPARE(view.GetLensPainter().GetCount(), 12);
+        QCOMPARE(view.GetLensPainter().GetBinWidth(), 8.0);
+        QCOMPARE(view.GetLeftPainter().GetCount(), 190);
+        QCOMPARE(view.GetLeftPainter().GetBinWidth(), 2.0);
+        QCOMPARE(view.GetRightPainter().GetCount(), 190);
+        // On the ramp: maxima the last row of each column, minima the first,
+        // averages their middle; each region over its own rows, the lens's
+        // rows per column from its 12.5 columns.
+        const int k[3] = {lens.first / 190, int(float(lens.second - lens.first) / 12.5f), (kRows - lens.second) / 190};
+        const int first[3] = {0, lens.first, lens.second};
+        for (int r = 0; r < 3; ++r) {
+            const TemporalDataHelper::BinSeries& series = view.GetRegionSeries(r);
+            for (const int b : {0, 5, 11}) {
+                const double from = first[r] + b * k[r];
+                QCOMPARE(series.minima[size_t(b)], from);
+                QCOMPARE(series.maxima[size_t(b)], from + k[r] - 1);
+                QCOMPARE(series.averages[size_t(b)], from + (k[r] - 1) / 2.0);
+            }
+        }
+    }
+
+    void riverScalesAndLabelBands()
+    {
+        Placed<SignalLensRiverPlot> placed;
+        placed.data->SetAxisRanges({{0, qMakePair(-50000.0, 150000.0)}});
+        SignalLensRiverPlot& view = placed.view;
+        view.SetDataAttribute(0);
+        QVERIFY(placed.Exposed());
+        placed.Zoom(126, 128);
+        // The value axis shows the override, the bands the data range, over
+        // the same span.
+        QCOMPARE(view.GetValueAxis().GetMaximum(), 150000.0f);
+        QCOMPARE(view.GetValueAxis().GetMinimum(), -50000.0f);
+        for (const RiverBandPainter* band : {&view.GetLeftPainter(), &view.GetLensPainter(), &view.GetRightPainter()}) {
+            QCOMPARE(band->GetValueAxis().GetMinimum(), 0.0f);
+            QCOMPARE(band->GetValueAxis().GetMaximum(), float(kRows - 1));
+            QCOMPARE(band->GetValueAxis().GetEndPoint().y(), 9.0);
+            QCOMPARE(band->GetValueAxis().GetStartPoint().y(), 191.0);
+        }
+        QCOMPARE(view.GetValueAxis().GetStartPoint().y(), 191.0);
+
+        // On screen a labelled section covers the full height; the export
+        // shows the lens outline and no bands.
+        placed.labels.red.AddSection(qMakePair(30000, 60000));
+        view.update();
+        const int x = TimeAxis::SafeTruncate(view.GetLensAxis()->GetStartPoint().x()
+                                             + double(view.GetLensAxis()->IndexToPixel(45000)));
+        QCOMPARE(Pixel(view, x, 4), kRedBand);
+        QImage exported(view.size(), QImage::Format_ARGB32);
+        exported.fill(Qt::transparent);
+        {
+            QPainter painter(&exported);
+            view.PaintWidget(painter);
+        }
+        QCOMPARE(exported.pixelColor(x, 4), QColor(Qt::white));
+        QCOMPARE(exported.pixelColor(420, 100), QColor(Qt::black));
+        QCOMPARE(exported.pixelColor(520, 100), QColor(Qt::black));
+    }
+
+    void withoutDataOrRows()
+    {
+        Labels labels;
+        SignalLensPixelPlot pixel(&labels.collection);
+        SignalLensRiverPlot river(&labels.collection);
+        auto empty = Ramp(0);
+        for (LensRegionWidget* view :
+             {static_cast<LensRegionWidget*>(&pixel), static_cast<LensRegionWidget*>(&river)}) {
+            view->resize(600, 150);
+            view->SetBinSize(3);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+            LensTestDrag(view, 100, 200);
+            QTest::keyClick(view, Qt::Key_Right);
+            QVERIFY(!view->GetModel().HasLens());
+            QCOMPARE(view->grab().toImage().pixelColor(305, 54), QColor(Qt::white));
+            view->SetDataSet(empty.get());
+            LensTestDrag(view, 100, 200);
+            QTest::keyClick(view, Qt::Key_Right);
+            QVERIFY(!view->GetModel().HasLens());
+            QCOMPARE(view->GetRegions().left.Columns(), 186);
+            QCOMPARE(view->GetRegions().left.ItemsPerColumn(), 0);
+        }
+    }
+};
+
+KELVORA_TEST_MAIN(TestLensBinViews)
+#include "tst_lensbinviews.moc"
