@@ -2,9 +2,11 @@
 // 2000-pixel image as a lens view rebuilds its cached picture, beside the
 // floor of one memory pass over the same column; the column summary the line
 // draws from, built once per data change; the size of an SVG of a
-// 24 M-row lens view; and the four lens views themselves (signal lens,
-// smooth signal lens, lens pixel, lens river) at 2000 pixels: a rebuild of
-// the cached picture, an arrow-key move and an edge release.
+// 24 M-row lens view; the four lens views themselves (signal lens, smooth
+// signal lens, lens pixel, lens river) at 2000 pixels: a rebuild of the
+// cached picture, an arrow-key move and an edge release; and a stack zoom
+// 2000 pixels wide with 1, 5 or 15 levels, adding a level and moving one with
+// its levels below, each until the whole stack has painted.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -18,6 +20,7 @@
 #include "TemporalLens/Visualizers/smoothaxis.h"
 #include "TemporalLens/Visualizers/smoothsignallensplot.h"
 #include "TemporalLens/Visualizers/smoothtimeplot.h"
+#include "TemporalLens/Visualizers/stackzoomvisualiser.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
@@ -215,8 +218,60 @@ void BM_LensViewStep(benchmark::State& state)
         + QStringList({"rebuild", "key move", "edge release"})[int(step)].toStdString());
 }
 
+enum StackStep { AddLevel, MoveLevel };
+
+// A stack zoom whose levels fill rows of five: the first five from the root,
+// each later one from the level five before it, over a fifth of its rows.
+void BM_StackZoomStep(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    const auto step = StackStep(state.range(1));
+    DataSet* data = Data(state.range(2));
+    StudyLabelCollection labels;
+    StackZoomVisualiser root(&labels, Qt::white);
+    root.SetDataSet(data);
+    root.resize(kWidth, kHeight);
+    root.show();
+    QList<StackZoomVisualiser*> made;
+    for (int i = 0; i < levels; ++i) {
+        StackZoomVisualiser* parent = i < 5 ? &root : made.at(i - 5);
+        const int first = parent->GetFirst();
+        const int fifth = (parent->GetLast() - first) / 5;
+        made << parent->AddZoom(first + fifth * (i % 5) + fifth / 4, first + fifth * (i % 5) + fifth * 3 / 4);
+    }
+    const auto paintAll = [&root] {
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(root.grab());
+    };
+    paintAll();
+    StackZoomVisualiser* moved = made.first();
+    int moves = 0;
+    for (auto _ : state) {
+        if (step == AddLevel) {
+            StackZoomVisualiser* parent = made.last();
+            StackZoomVisualiser* added = parent->AddZoom(parent->GetFirst() + 10, parent->GetLast() - 10);
+            paintAll();
+            state.PauseTiming();
+            root.RemoveLevel(added);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            paintAll();
+            state.ResumeTiming();
+        } else {
+            QKeyEvent key(QEvent::KeyPress, (moves++ % 2) ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(moved, &key);
+            paintAll();
+        }
+    }
+    state.counters["levels"] = double(root.GetTree().GetLevelCount() - 1);
+    state.counters["moved_rows"] = double(moved->GetLast() - moved->GetFirst());
+    state.SetLabel(std::string(step == AddLevel ? "add a level" : "move a level and its subtree"));
+}
+
 } // namespace
 
+BENCHMARK(BM_StackZoomStep)
+    ->ArgsProduct({{1, 5, 15}, {AddLevel, MoveLevel}, {24000000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LensViewStep)
     ->ArgsProduct({{SignalLens, SmoothSignalLens, PixelLens, RiverLens}, {Rebuild, KeyMove, EdgeRelease}, {24000000}})
     ->Unit(benchmark::kMillisecond);

@@ -35,3 +35,15 @@ QMenu* LabelInstanceAction::AddLabelSectionMenu(QMenu* menu, StudyLabelCollectio
     }
     return sub;
 }
+
+QMenu* LabelInstanceAction::NewSectionMenu(QPointer<QMenu>& open, bool section, StudyLabelCollection* labels,
+                                           QObject* context, const std::function<void(StudyLabelInstance*)>& onClick)
+{
+    if (open)
+        open->deleteLater();
+    auto* menu = new QMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddLabelSectionMenu(menu, labels, context, onClick)->menuAction()->setEnabled(section);
+    open = menu;
+    return menu;
+}

@@ -2,6 +2,7 @@
 #define LABELINSTANCEACTION_H
 
 #include <QAction>
+#include <QPointer>
 #include <functional>
 
 class QMenu;
@@ -21,6 +22,11 @@ public:
     // choosing one calls onClick with that label.
     static QMenu* AddLabelSectionMenu(QMenu* menu, StudyLabelCollection* labels, QObject* context,
                                       const std::function<void(StudyLabelInstance*)>& onClick);
+    // A new context menu (deleted when it closes) that replaces the one kept
+    // in open, starting with the "Label Section" sub-menu, offered only when
+    // a section is; the caller adds its own entries and pops it up.
+    static QMenu* NewSectionMenu(QPointer<QMenu>& open, bool section, StudyLabelCollection* labels, QObject* context,
+                                 const std::function<void(StudyLabelInstance*)>& onClick);
 
 signals:
     void labelClicked(StudyLabelInstance* label);

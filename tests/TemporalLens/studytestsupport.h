@@ -2,11 +2,15 @@
 #define STUDYTESTSUPPORT_H
 
 #include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
 #include "TemporalLens/Widgets/sizedialog.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
+#include "testsupport.h"
 
 #include <QSpinBox>
+#include <memory>
+#include <vector>
 
 // The launcher's three study labels, for windows made without it.
 struct StudyLabels
@@ -22,6 +26,17 @@ struct StudyLabels
         collection.AddLabel(&three);
     }
 };
+
+// Two columns, "Acc_X" (i % 17) and "Acc_Y" (i % 5), of rows rows.
+inline std::unique_ptr<DataSet> StudyData(int rows)
+{
+    std::vector<double> a(static_cast<size_t>(rows)), b(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        a[size_t(i)] = double(i % 17);
+        b[size_t(i)] = double(i % 5);
+    }
+    return TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y"}, {a, b});
+}
 
 // Answers the next "Size" dialog with width by height.
 inline void PushSize(int width, int height)

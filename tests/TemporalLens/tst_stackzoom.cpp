@@ -25,16 +25,6 @@ namespace {
 
 using Range = QPair<int, int>;
 
-std::unique_ptr<DataSet> LevelData(int rows)
-{
-    std::vector<double> a(static_cast<size_t>(rows)), b(static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-        a[size_t(i)] = double(i % 17);
-        b[size_t(i)] = double(i % 5);
-    }
-    return TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y"}, {a, b});
-}
-
 QAction* FindAction(QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions()) {
@@ -101,7 +91,7 @@ struct Stack
     std::unique_ptr<StackZoomVisualiser> root;
 
     explicit Stack(int rows = 1000)
-        : data(LevelData(rows))
+        : data(StudyData(rows))
         , root(new StackZoomVisualiser(&labels.collection, Qt::white))
     {
         root->SetDataSet(data.get());
@@ -393,7 +383,7 @@ private slots:
     void cueArrows()
     {
         QWidget host;
-        auto data = LevelData(1000);
+        auto data = StudyData(1000);
         StudyLabels labels;
         auto* layout = new QHBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);

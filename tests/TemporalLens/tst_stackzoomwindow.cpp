@@ -27,19 +27,9 @@ namespace {
 
 const int kRows = 1000;
 
-std::unique_ptr<DataSet> WindowData()
-{
-    std::vector<double> a(static_cast<size_t>(kRows)), b(static_cast<size_t>(kRows));
-    for (int i = 0; i < kRows; ++i) {
-        a[size_t(i)] = double(i % 17);
-        b[size_t(i)] = double(i % 5);
-    }
-    return TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y"}, {a, b});
-}
-
 struct Window
 {
-    std::unique_ptr<DataSet> data = WindowData();
+    std::unique_ptr<DataSet> data = StudyData(kRows);
     StudyLabels labels;
     std::unique_ptr<StackZoomStudyWidget> window;
 

@@ -288,16 +288,10 @@ void LensPlotWidget::OpenContextMenu()
     const bool section = m_Model.SelectedSection(from, to);
     m_SectionFrom = section ? from : -1;
     m_SectionTo = section ? to : -1;
-    if (m_Menu)
-        m_Menu->deleteLater();
-    auto* menu = new QMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QMenu* labelMenu = LabelInstanceAction::AddLabelSectionMenu(
-        menu, m_HelperLabels, this, [this](StudyLabelInstance* label) { labelClicked(label); });
-    labelMenu->menuAction()->setEnabled(section);
+    QMenu* menu = LabelInstanceAction::NewSectionMenu(m_Menu, section, m_HelperLabels, this,
+                                                      [this](StudyLabelInstance* label) { labelClicked(label); });
     QAction* zoom = menu->addAction(tr("Zoom on Region"));
     zoom->setEnabled(section);
     connect(zoom, &QAction::triggered, this, &LensPlotWidget::zoomOnRegion);
-    m_Menu = menu;
     menu->popup(QCursor::pos());
 }

@@ -6,7 +6,6 @@
 #include "TemporalLens/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -92,20 +91,14 @@ void StackZoomSelectionPlotWidget::OpenContextMenu()
     const bool section = GetLevelSelection(from, to);
     m_SectionFrom = section ? from : -1;
     m_SectionTo = section ? to : -1;
-    if (m_Menu)
-        m_Menu->deleteLater();
-    auto* menu = new QMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QMenu* labelMenu = LabelInstanceAction::AddLabelSectionMenu(
-        menu, m_Labels, this, [this](StudyLabelInstance* label) { labelClicked(label); });
-    labelMenu->menuAction()->setEnabled(section);
+    QMenu* menu = LabelInstanceAction::NewSectionMenu(m_Menu, section, m_Labels, this,
+                                                      [this](StudyLabelInstance* label) { labelClicked(label); });
     QAction* add = menu->addAction(tr("Add Stack"));
     add->setEnabled(section);
     connect(add, &QAction::triggered, this, &SelectionPlotWidget::selectionMade);
     QAction* remove = menu->addAction(tr("Remove Stack"));
     remove->setEnabled(m_Removable);
     connect(remove, &QAction::triggered, this, &SelectionPlotWidget::removeZoom);
-    m_Menu = menu;
     menu->popup(QCursor::pos());
 }
 
@@ -174,14 +167,7 @@ void StackZoomSelectionPlotWidget::PaintLabels(QPainter& painter, int from, int 
 void StackZoomSelectionPlotWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    // Room for the widest value-axis number, as every plot panel makes.
-    if (GetShowVerticalAxis()) {
-        const int needed = GetVerticalAxis()->RequiredPadding(fontMetrics());
-        if (needed > GetLeftPadding()) {
-            SetLeftPadding(needed);
-            LinePlot::SetSize(float(height()), float(width()));
-        }
-    }
+    FitLeftPadding();
     QPainter painter(this);
     if (m_Cached && width() > 0 && height() > 0) {
         const CacheKey key = CurrentKey();

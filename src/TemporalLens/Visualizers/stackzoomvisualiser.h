@@ -46,8 +46,9 @@ public:
     int GetLast() const;
     // x in the plot's coordinates of an absolute row.
     float GetIndexPixel(int index) const;
-    // Applies the level's rows (as the root's bookkeeping holds them) to its
-    // plot and the shading of its zoom levels, down the subtree.
+    // Gives a zoom level the rows first .. last - 1 (refused like AddZoom;
+    // the root always shows every row) and applies the rows to its plot and
+    // the shading of its zoom levels, down the subtree.
     void SetRange(int first, int last);
     // A zoom level over first .. last - 1 in the row below this level; null
     // when the range has no rows or lies outside the data.

@@ -10,17 +10,21 @@ LinePlotWidget::LinePlotWidget(int attributeID, QWidget* parent)
 {
 }
 
+void LinePlotWidget::FitLeftPadding()
+{
+    if (!GetShowVerticalAxis())
+        return;
+    const int needed = GetVerticalAxis()->RequiredPadding(fontMetrics());
+    if (needed > GetLeftPadding()) {
+        SetLeftPadding(needed);
+        LinePlot::SetSize(float(height()), float(width()));
+    }
+}
+
 void LinePlotWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    // Room for the widest axis number ("-179.99"), so none is cut.
-    if (GetShowVerticalAxis()) {
-        const int needed = GetVerticalAxis()->RequiredPadding(fontMetrics());
-        if (needed > GetLeftPadding()) {
-            SetLeftPadding(needed);
-            LinePlot::SetSize(float(height()), float(width()));
-        }
-    }
+    FitLeftPadding();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     LinePlot::Paint(painter, true);

@@ -13,6 +13,9 @@ public:
     explicit LinePlotWidget(int attributeID, QWidget* parent = nullptr);
 
 protected:
+    // Widens the left padding to the widest value-axis number ("-179.99")
+    // while the value axis is shown, so none is cut.
+    void FitLeftPadding();
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
