@@ -110,16 +110,6 @@ void StackLensWidget::showMultiChart()
 
 void StackLensWidget::saveSVG()
 {
-    QString fileName;
-    QSize size;
-    if (!AskExport(QStringLiteral("path"), &fileName, &size))
-        return;
-    // Painted directly while the drawing is made, so the levels are lines,
-    // not pictures; back to the cached pictures afterwards in any case.
-    m_Scene->SetCacheEnabled(false);
-    const QRectF source = m_Scene->itemsBoundingRect();
-    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), [this, size, source](QPainter& painter) {
-        m_Scene->render(&painter, QRectF(0, 0, size.width(), size.height()), source, Qt::IgnoreAspectRatio);
-    });
-    m_Scene->SetCacheEnabled(true);
+    ExportScene(
+        m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::IgnoreAspectRatio);
 }
