@@ -17,6 +17,7 @@
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "scenetestsupport.h"
 #include "studytestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -51,25 +52,6 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
-void FlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The entry of that text in the menu or its sub-menus.
-QAction* Entry(QMenu* menu, const QString& text)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (QAction* inner = Entry(action->menu(), text))
-            return inner;
-    }
-    return nullptr;
-}
-
 // A scene of the stack lens on the ramp, driven as a user drives it.
 struct StackFixture
 {
@@ -89,14 +71,7 @@ struct StackFixture
 
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, QPointF down = QPointF())
     {
-        QGraphicsSceneMouseEvent event(type);
-        event.setScenePos(at);
-        event.setScreenPos(at.toPoint());
-        event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : button);
-        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
-        event.setButtonDownScenePos(button, down.isNull() ? at : down);
-        event.setButtonDownScreenPos(button, (down.isNull() ? at : down).toPoint());
-        QApplication::sendEvent(&scene, &event);
+        SendSceneMouse(&scene, type, at, button, down);
     }
 
     // A left-button drag through the given x, released at the last; after
@@ -142,7 +117,7 @@ struct StackFixture
     void LevelMenu(int k, double x, const QString& entry)
     {
         RightPress(QPointF(x, Level(k)->y() + 100));
-        QAction* action = Entry(Level(k)->GetContextMenu(), entry);
+        QAction* action = MenuAction(Level(k)->GetContextMenu(), entry);
         QVERIFY2(action, qPrintable(entry));
         action->trigger();
         Settle();
@@ -178,7 +153,7 @@ struct StackFixture
         RightPress(at);
         auto* hit = dynamic_cast<StackLensHandleLine*>(scene.itemAt(at, QTransform()));
         QVERIFY(hit);
-        QAction* action = Entry(hit->GetContextMenu(), entry);
+        QAction* action = MenuAction(hit->GetContextMenu(), entry);
         QVERIFY2(action, qPrintable(entry));
         action->trigger();
         Settle();
@@ -617,7 +592,7 @@ private slots:
         QCOMPARE(handles[3]->GetBottomPixel(), 400.0);
         // Offered on a collapsed line only.
         f.RightPress(QPointF(140, 400));
-        QVERIFY(!Entry(handles[1]->GetBottomLine()->GetContextMenu(), "Uncollapse Handle"));
+        QVERIFY(!MenuAction(handles[1]->GetBottomLine()->GetContextMenu(), "Uncollapse Handle"));
         f.LineMenu(handles[2]->GetBottomLine(), "Uncollapse Handle");
         // Group at positions 2 and 3: at thirds between 1 and 4.
         QCOMPARE(handles[2]->GetBottomPixel(), 140.0 + 186);
