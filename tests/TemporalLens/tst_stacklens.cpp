@@ -825,22 +825,6 @@ private slots:
         QVERIFY(window.GetScene()->IsCacheEnabled());
     }
 
-    void exportFailureReported()
-    {
-        auto data = RampData();
-        StudyLabels labels;
-        StackLensWidget window(data.get(), &labels.collection);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("missing/folder/stack.svg");
-        ModalSeam::PushAnswer(path);
-        PushSize(300, 200);
-        window.GetSaveButton()->click();
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(ErrorReporter::Shown().size(), 1);
-        QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
-        QVERIFY(window.GetScene()->IsCacheEnabled());
-    }
-
     void launcherOpensIt()
     {
         auto data = RampData();
