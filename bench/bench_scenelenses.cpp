@@ -9,6 +9,11 @@
 // carries; "zoom collapse": "Collapse Section" and "Uncollapse Handle" in
 // turn; "zoom scene SVG": the scene with a snapshot drawn as lines into an
 // SVG document, its size reported as svg_bytes.
+// "stack lens handle drag": one mouse move of a handle's bottom line on the
+// middle of three stack-lens levels (a mirrored copy joins it to the third)
+// until the scene has painted; "stack lens add stack (mirror)": "Add Stack"
+// with "Mirror Markers" under a level of four lens handles, painted;
+// "stack lens svg": the three levels as an SVG drawing, its size a counter.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -16,6 +21,9 @@
 #include "TemporalLens/ChronoLenseScene/chronographpositionhandle.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/ChronoLenseScene/lensgraphitem.h"
+#include "TemporalLens/StackLensScene/stacklensgraphitem.h"
+#include "TemporalLens/StackLensScene/stacklenshandle.h"
+#include "TemporalLens/StackLensScene/stacklensscene.h"
 #include "TemporalLens/ZoomScene/zoomscene.h"
 #include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/ZoomScene/zoomscenehandle.h"
@@ -223,6 +231,116 @@ void BM_FloorOneColumnPass(benchmark::State& state)
     }
 }
 
+// A stack lens of three levels: two lens handles joining the first level
+// to the second, mirrored into the third.
+struct StackBench
+{
+    StudyLabelCollection labels;
+    StackLensScene scene{&labels};
+    QImage image{800, 900, QImage::Format_RGB32};
+
+    explicit StackBench(DataSet* data)
+    {
+        scene.SetDataSet(data);
+        StackLensGraphItem* top = scene.GetLevels()->first();
+        const int rows = data->GetItemCount();
+        for (int index : {rows / 4, rows / 2})
+            scene.addZoomHandle(top, index);
+        // Spread: the second level magnifies the stretch between them.
+        QList<StackLensHandle*>* handles = scene.GetLevels()->at(1)->GetHandles();
+        handles->at(1)->MoveBottomLine(100, true);
+        handles->at(2)->MoveBottomLine(700, true);
+        scene.mirrorParentHandles(true);
+        scene.addStackLevel();
+        Paint();
+    }
+
+    void Mouse(QEvent::Type type, QPointF at, QPointF down)
+    {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(at);
+        event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        event.setButtonDownScenePos(Qt::LeftButton, down);
+        QApplication::sendEvent(&scene, &event);
+    }
+
+    // The scene from y on, as a view would show it.
+    void Paint(double y = 0.0)
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 800, 900), QRectF(0, y, 800, 900));
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+
+    int Pictures()
+    {
+        int builds = 0;
+        for (StackLensGraphItem* level : *scene.GetLevels())
+            builds += level->GetCacheBuilds();
+        return builds;
+    }
+};
+
+void BM_StackLensHandleDrag(benchmark::State& state)
+{
+    StackBench bench(SceneBenchData(state.range(0)));
+    // The bottom line of the second lens handle, on the middle level.
+    const QPointF grab(700, 400);
+    bench.Mouse(QEvent::GraphicsSceneMousePress, grab, grab);
+    const int before = bench.Pictures();
+    int i = 0;
+    for (auto _ : state) {
+        const double offset = 10.0 * double(i % 30) - 150.0;
+        ++i;
+        bench.Mouse(QEvent::GraphicsSceneMouseMove, grab + QPointF(offset, 0), grab);
+        bench.Paint();
+    }
+    bench.Mouse(QEvent::GraphicsSceneMouseRelease, grab, grab);
+    state.counters["pictures_per_event"] = double(bench.Pictures() - before) / double(i);
+}
+
+void BM_StackLensAddStackMirror(benchmark::State& state)
+{
+    DataSet* data = SceneBenchData(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<StackBench>(data);
+        state.ResumeTiming();
+        bench->scene.addStackLevel();
+        // Down to the new level, so its picture is drawn too.
+        bench->Paint(bench->scene.GetLevels()->last()->y() - 600.0);
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_StackLensSvg(benchmark::State& state)
+{
+    StackBench bench(SceneBenchData(state.range(0)));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(QSize(800, 900));
+        generator.setViewBox(QRect(0, 0, 800, 900));
+        bench.scene.SetCacheEnabled(false);
+        {
+            QPainter painter(&generator);
+            bench.scene.render(&painter, QRectF(0, 0, 800, 900), bench.scene.itemsBoundingRect(),
+                               Qt::IgnoreAspectRatio);
+        }
+        bench.scene.SetCacheEnabled(true);
+        bytes = buffer.size();
+    }
+    state.counters["svg_bytes"] = double(bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -261,6 +379,21 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(5);
+        benchmark::RegisterBenchmark("stack lens handle drag", BM_StackLensHandleDrag)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(30);
+        benchmark::RegisterBenchmark("stack lens add stack (mirror)", BM_StackLensAddStackMirror)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("stack lens svg", BM_StackLensSvg)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
         benchmark::RegisterBenchmark("Floor_OneColumnPass", BM_FloorOneColumnPass)
             ->Arg(rows)
             ->Unit(benchmark::kMillisecond)

@@ -2,6 +2,7 @@
 
 #include "Common/windowfit.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
+#include "TemporalLens/StackLensScene/stacklenswidget.h"
 #include "TemporalLens/Widgets/binnedstudywidgets.h"
 #include "TemporalLens/Widgets/focuscontextstudywidget.h"
 #include "TemporalLens/Widgets/lensbinstudywidgets.h"
@@ -61,8 +62,8 @@ const LensButton kLensButtons[] = {
      &MakeLensWindow<FocusContextStudyWidget>, QSize(900, 200)},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomWidget,
      &MakeLensWindow<ZoomStudyWidget>, QSize(900, 200)},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Lens Plot"), &LensLauncher::openStackLensWidget, nullptr,
-     QSize()},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Stack Lens Plot"), &LensLauncher::openStackLensWidget,
+     &MakeLensWindow<StackLensWidget>, QSize()},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Chrono Lens Plot"), &LensLauncher::openChronoLensWidget,
      &MakeLensWindow<ChronoLensWidget>, QSize()},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomSceneWidget,
