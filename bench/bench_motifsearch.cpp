@@ -19,7 +19,8 @@
 //                             backward transform per seed.
 //
 // Counters: ms/seed (wall time per seed), est_run_s (that times the seeds of
-// the full run at the case's step; the reference: its cells per second over
+// the full run at the case's step, plus once the run's preparation, setup_ms,
+// which BM_MotifSearch times apart; the reference: its cells per second over
 // all n^2 / 2 cells), threads, candidates and occurrences of the sample. The
 // threshold is 0.8 as in the search's own tests of this data; at 0.8 the
 // generated strides match almost everywhere (about 19 000 occurrences per
@@ -148,17 +149,29 @@ void BM_MotifSearch(benchmark::State& state)
     const int perBlock = diagonal ? std::max(1, 1024 / step) : 16;
     const int sample = perBlock * 2 * threads;
     const int all = search.SeedCount(step);
-    search.SetSeedRange(std::max(0, all / 2 - sample / 2), sample);
+    const int sampleFirst = std::max(0, all / 2 - sample / 2);
+    // A run's own preparation (the padded copies of the diagonal form) is
+    // made once per run, not per seed: each timed run follows a run of no
+    // seeds timed the same way, the difference gives the cost per seed and
+    // the preparation counts once in the estimate of the whole run.
     int visited = 0;
+    int runs = 0;
     std::size_t candidates = 0;
     std::size_t occurrences = 0;
     double seconds = 0.0;
+    double setup = 0.0;
     for (auto _ : state) {
         std::vector<MotifInstance*> found;
-        const auto start = std::chrono::steady_clock::now();
+        search.SetSeedRange(sampleFirst, 0);
+        auto start = std::chrono::steady_clock::now();
+        search.Run(step, threshold, nullptr, found);
+        setup += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        search.SetSeedRange(sampleFirst, sample);
+        start = std::chrono::steady_clock::now();
         search.Run(step, threshold, nullptr, found);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         visited += sample;
+        ++runs;
         candidates = found.size();
         occurrences = 0;
         for (const MotifInstance* motif : found)
@@ -166,10 +179,12 @@ void BM_MotifSearch(benchmark::State& state)
         qDeleteAll(found);
     }
     search.SetSeedRange(0, -1);
-    const double perSeed = seconds / visited;
+    setup /= runs;
+    const double perSeed = std::max(0.0, seconds - setup * runs) / visited;
     state.SetLabel(diagonal ? "diagonal" : "transform");
     state.counters["ms/seed"] = perSeed * 1e3;
-    state.counters["est_run_s"] = perSeed * all;
+    state.counters["setup_ms"] = setup * 1e3;
+    state.counters["est_run_s"] = setup + perSeed * all;
     state.counters["threads"] = threads;
     state.counters["candidates"] = double(candidates);
     state.counters["occurrences"] = double(occurrences);

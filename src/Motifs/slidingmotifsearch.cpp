@@ -260,20 +260,23 @@ struct SlidingMotifSearch::Diagonals
 {
     // Padded copies: index offset + i holds row i; zeros (or, for the test
     // spread, +inf: no position there can pass) around the rows, so that a
-    // tile reads whole lanes without bounds checks.
+    // tile reads whole lanes without bounds checks. Each is written once (no
+    // zero fill first: on a long series the fresh pages cost as much as the
+    // writing).
     int offset = 0;
     int blockRows = 0;
-    std::vector<double> centred;
-    std::vector<double> sums;
-    std::vector<double> scoreSpread;
-    std::vector<double> testSpread;
+    std::size_t length = 0;
+    std::unique_ptr<double[]> centred;
+    std::unique_ptr<double[]> sums;
+    std::unique_ptr<double[]> scoreSpread;
+    std::unique_ptr<double[]> testSpread;
     // The largest |x_c| per run of kMaxRun padded positions.
     std::vector<double> runMax;
 
     double LargestCentred(int from, int to) const
     {
         double largest = 0.0;
-        for (int k = std::max(0, from) / kMaxRun; k <= std::min(to, int(centred.size()) - 1) / kMaxRun; ++k)
+        for (int k = std::max(0, from) / kMaxRun; k <= std::min(to, int(length) - 1) / kMaxRun; ++k)
             largest = std::max(largest, runMax[std::size_t(k)]);
         return largest;
     }
@@ -291,7 +294,14 @@ struct SlidingMotifSearch::DiagonalWork
         int best = 0;
         float bestValue = 0.0f;
     };
-    std::vector<double> dots;
+    // A tile row of dot products, from the first 64-byte boundary of the
+    // store on (the vector loops read and write it whole).
+    std::vector<double> dotsStore;
+    double* Dots()
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(dotsStore.data());
+        return dotsStore.data() + (64 - address % 64) % 64 / sizeof(double);
+    }
     std::vector<float> score;
     std::vector<unsigned char> hit;
     std::vector<double> mu;
@@ -346,30 +356,72 @@ void DiagonalStep(double* __restrict dots, const double* __restrict leaving, con
         dots[i] = ((dots[i] - leaving[i] * u) + entering[i] * v) - sums[i] * g;
 }
 
-// The same, telling whether a lane may reach the threshold: dots >= spread *
-// limit - margin (see ScanDiagonalBlock for the bound).
+// Eight lanes as one value, so that the threshold test below is a running
+// maximum per lane (one instruction) rather than a compare, a select and an
+// or per lane. Loads go through memcpy: the rows slide by one element, so
+// only the tile row itself is aligned. No function takes or returns one (the
+// plain x86-64 build passes them differently).
+typedef double DiagonalLanes __attribute__((vector_size(64)));
+const int kLaneWidth = 8;
+
+// Whether the largest of the lanes' gaps is at least -2 * margin. A lane
+// passes when dots - spread * limit >= -margin; the subtraction keeps the
+// sign of the exact difference, and its rounding (at most half an ulp of
+// spread * limit) lies far inside the second margin, so no lane that passes
+// the plain test dots >= spread * limit - margin is missed. A NaN lane (an
+// infinite spread times a zero limit) never passes.
+bool DiagonalAnyReaches(const double* gaps, double margin)
+{
+    double largest = gaps[0];
+    for (int k = 1; k < kLaneWidth; ++k)
+        largest = largest < gaps[k] ? gaps[k] : largest;
+    return largest >= -2.0 * margin;
+}
+
+// The same step, telling whether a lane may reach the threshold (see
+// DiagonalAnyReaches and ScanDiagonalBlock for the bound). `dots` is aligned
+// to 64 bytes, `count` a multiple of kLaneWidth.
 KELVORA_DIAGONAL_VECTORS
 bool DiagonalStepTest(double* __restrict dots, const double* __restrict leaving, const double* __restrict entering,
                       const double* __restrict sums, const double* __restrict spread, int count, double u, double v,
                       double g, double limit, double margin)
 {
-    std::int64_t any = 0;
-    for (int i = 0; i < count; ++i) {
-        const double d = ((dots[i] - leaving[i] * u) + entering[i] * v) - sums[i] * g;
-        dots[i] = d;
-        any |= static_cast<std::int64_t>(d >= spread[i] * limit - margin);
+    const double lowest = -std::numeric_limits<double>::infinity();
+    DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
+    auto* lanes = static_cast<DiagonalLanes*>(__builtin_assume_aligned(dots, 64));
+    for (int i = 0; i < count / kLaneWidth; ++i) {
+        const int at = i * kLaneWidth;
+        DiagonalLanes out, in, sum, r;
+        std::memcpy(&out, leaving + at, sizeof out);
+        std::memcpy(&in, entering + at, sizeof in);
+        std::memcpy(&sum, sums + at, sizeof sum);
+        std::memcpy(&r, spread + at, sizeof r);
+        const DiagonalLanes d = ((lanes[i] - out * u) + in * v) - sum * g;
+        lanes[i] = d;
+        const DiagonalLanes gap = d - r * limit;
+        top = top < gap ? gap : top;
     }
-    return any != 0;
+    double gaps[kLaneWidth];
+    std::memcpy(gaps, &top, sizeof gaps);
+    return DiagonalAnyReaches(gaps, margin);
 }
 
 KELVORA_DIAGONAL_VECTORS
 bool DiagonalTest(const double* __restrict dots, const double* __restrict spread, int count, double limit,
                   double margin)
 {
-    std::int64_t any = 0;
-    for (int i = 0; i < count; ++i)
-        any |= static_cast<std::int64_t>(dots[i] >= spread[i] * limit - margin);
-    return any != 0;
+    const double lowest = -std::numeric_limits<double>::infinity();
+    DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
+    for (int at = 0; at < count; at += kLaneWidth) {
+        DiagonalLanes d, r;
+        std::memcpy(&d, dots + at, sizeof d);
+        std::memcpy(&r, spread + at, sizeof r);
+        const DiagonalLanes gap = d - r * limit;
+        top = top < gap ? gap : top;
+    }
+    double gaps[kLaneWidth];
+    std::memcpy(gaps, &top, sizeof gaps);
+    return DiagonalAnyReaches(gaps, margin);
 }
 
 // The search's single-precision scores of a tile row, as ComputeDots makes
@@ -485,12 +537,12 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
         // One more for the seed's own span, which the caller adds.
         found[k].reserve(work.expected + 1);
     }
-    const double* centred = plan.centred.data() + off;
-    const double* sums = plan.sums.data() + off;
-    const double* testSpread = plan.testSpread.data() + off;
-    const double* scoreSpread = plan.scoreSpread.data() + off;
+    const double* centred = plan.centred.get() + off;
+    const double* sums = plan.sums.get() + off;
+    const double* testSpread = plan.testSpread.get() + off;
+    const double* scoreSpread = plan.scoreSpread.get() + off;
     const float mf = static_cast<float>(m);
-    double* dots = work.dots.data();
+    double* dots = work.Dots();
     float* score = work.score.data();
     unsigned char* hit = work.hit.data();
     work.pattern.resize(std::size_t(m));
@@ -637,24 +689,39 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             perBlock = std::max(1, plan.blockRows / step);
             plan.offset = plan.blockRows + kLanes + 2 * m_W + 16;
             const std::size_t padded = std::size_t(m_N) + 2 * std::size_t(plan.offset);
-            plan.centred.assign(padded, 0.0);
-            std::copy(m_Centred.begin(), m_Centred.end(), plan.centred.begin() + plan.offset);
-            plan.sums.assign(padded, 0.0);
-            RunningSums::WindowSums(plan.centred.data(), 0, 0, std::int64_t(padded) - m_M + 1, m_M,
-                                        plan.sums.data());
-            plan.scoreSpread.assign(padded, 0.0);
-            std::copy(m_Spread.begin(), m_Spread.end(), plan.scoreSpread.begin() + plan.offset);
-            plan.testSpread.assign(padded, std::numeric_limits<double>::infinity());
-            std::copy(m_Spread.begin() + FirstPosition(), m_Spread.begin() + EndPosition(),
-                      plan.testSpread.begin() + plan.offset + FirstPosition());
+            const std::size_t body = std::size_t(plan.offset);
+            const std::size_t tail = body + std::size_t(m_N);
+            plan.length = padded;
+            plan.centred.reset(new double[padded]);
+            plan.sums.reset(new double[padded]);
+            plan.scoreSpread.reset(new double[padded]);
+            plan.testSpread.reset(new double[padded]);
+            double* centred = plan.centred.get();
+            std::fill(centred, centred + body, 0.0);
+            std::copy(m_Centred.begin(), m_Centred.end(), centred + body);
+            std::fill(centred + tail, centred + padded, 0.0);
+            const std::size_t summed = padded - std::size_t(m_M) + 1;
+            RunningSums::WindowSums(centred, 0, 0, std::int64_t(summed), m_M, plan.sums.get());
+            std::fill(plan.sums.get() + summed, plan.sums.get() + padded, 0.0);
+            double* scoreSpread = plan.scoreSpread.get();
+            std::fill(scoreSpread, scoreSpread + body, 0.0);
+            std::copy(m_Spread.begin(), m_Spread.end(), scoreSpread + body);
+            std::fill(scoreSpread + tail, scoreSpread + padded, 0.0);
+            const double never = std::numeric_limits<double>::infinity();
+            double* testSpread = plan.testSpread.get();
+            const std::size_t tested = body + std::size_t(FirstPosition());
+            const std::size_t testedEnd = body + std::size_t(EndPosition());
+            std::fill(testSpread, testSpread + tested, never);
+            std::copy(m_Spread.begin() + FirstPosition(), m_Spread.begin() + EndPosition(), testSpread + tested);
+            std::fill(testSpread + testedEnd, testSpread + padded, never);
             plan.runMax.assign((padded + Diagonals::kMaxRun - 1) / Diagonals::kMaxRun, 0.0);
             for (std::size_t i = 0; i < padded; ++i) {
                 double& largest = plan.runMax[i / Diagonals::kMaxRun];
-                largest = std::max(largest, std::abs(plan.centred[i]));
+                largest = std::max(largest, std::abs(centred[i]));
             }
             diagonalWork.resize(static_cast<std::size_t>(threads));
             for (DiagonalWork& w : diagonalWork) {
-                w.dots.assign(kLanes, 0.0);
+                w.dotsStore.assign(kLanes + 64 / sizeof(double), 0.0);
                 w.score.assign(kLanes, 0.0f);
                 w.hit.assign(kLanes, 0);
             }

@@ -376,6 +376,8 @@ void TestSlidingMotifSearch::diagonalFormMatchesTransform_data()
     QTest::newRow("planted, step 20") << "planted" << 6000 << 40 << 20 << 0.9;
     QTest::newRow("planted, tiny window") << "planted" << 2500 << 6 << 1 << 0.5;
     QTest::newRow("gait, step 1") << "gait" << 3000 << 30 << 1 << 0.7;
+    // Nearly every tile row is ruled out by the bound: the few that pass decide.
+    QTest::newRow("gait, every window, high") << "gait" << 3000 << 40 << 1 << 0.97;
     QTest::newRow("gait, step 5, high") << "gait" << 4000 << 40 << 5 << 0.95;
     QTest::newRow("gait, long window") << "gait" << 5000 << 300 << 4 << 0.5;
     QTest::newRow("gait, step beyond a block") << "gait" << 9000 << 20 << 1500 << 0.6;
