@@ -129,6 +129,7 @@ class TestBookmarkStacks : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ModalSeam::SetTestMode(true); }
     void init();
     void cleanup();
     void bandOpensAStackCentredUnderIt();
