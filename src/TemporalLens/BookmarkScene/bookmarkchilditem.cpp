@@ -255,32 +255,34 @@ void BookmarkChildItem::UpdateSelectionMarker()
     }
 }
 
-void BookmarkChildItem::updatePositionFromSelection()
+BookmarkLayout::MarkerRows BookmarkChildItem::RowsFromMarker(QRectF& parentRect) const
 {
     const QRectF markerRect = m_Marker->GetRect();
     const float left = float(m_Marker->x() + markerRect.x());
     const float width = float(markerRect.width());
-    BookmarkLayout::MarkerRows rows;
-    BookmarkChildItem* parent = GetParentStack();
-    QRectF parentRect;
-    if (parent) {
+    if (BookmarkChildItem* parent = GetParentStack()) {
         parentRect = parent->m_Rect;
-        rows = BookmarkLayout::RowsFromStackMarker(*parent->GetTimeAxis(), float(parentRect.x()),
+        return BookmarkLayout::RowsFromStackMarker(*parent->GetTimeAxis(), float(parentRect.x()),
                                                    float(parentRect.width()), parent->m_FirstRow, parent->m_LastRow,
                                                    left, width);
-    } else {
-        parentRect = m_Root->boundingRect();
-        int first = 0;
-        int count = 0;
-        m_Root->GetRange(first, count);
-        rows = BookmarkLayout::RowsFromRootMarker(*m_Root->GetTimeAxis(), float(parentRect.x()), left, width, count);
     }
+    parentRect = m_Root->boundingRect();
+    int first = 0;
+    int count = 0;
+    m_Root->GetRange(first, count);
+    return BookmarkLayout::RowsFromRootMarker(*m_Root->GetTimeAxis(), float(parentRect.x()), left, width, count);
+}
+
+void BookmarkChildItem::updatePositionFromSelection()
+{
+    QRectF parentRect;
+    const BookmarkLayout::MarkerRows rows = RowsFromMarker(parentRect);
     if (rows.clamped)
         m_Marker->setPos(double(rows.markerX), parentRect.y());
     if (rows.from == m_FirstRow && rows.to == m_LastRow)
         return;
     MoveRange(rows.from, rows.to, rows.from - m_FirstRow);
-    if (parent)
+    if (BookmarkChildItem* parent = GetParentStack())
         parent->CheckNodeOrdering();
     else
         m_Root->CheckNodeOrdering();
@@ -291,26 +293,9 @@ void BookmarkChildItem::updatePositionFromSelection()
 
 void BookmarkChildItem::updateSizeFromSelection()
 {
-    const QRectF markerRect = m_Marker->GetRect();
-    const float left = float(m_Marker->x() + markerRect.x());
-    const float width = float(markerRect.width());
-    BookmarkLayout::MarkerRows rows;
-    BookmarkChildItem* parent = GetParentStack();
     QRectF parentRect;
-    if (parent) {
-        parentRect = parent->m_Rect;
-        rows = BookmarkLayout::RowsFromStackMarker(*parent->GetTimeAxis(), float(parentRect.x()),
-                                                   float(parentRect.width()), parent->m_FirstRow, parent->m_LastRow,
-                                                   left, width);
-        qDebug() << "fromX " << rows.from << rows.to << markerRect.x();
-    } else {
-        parentRect = m_Root->boundingRect();
-        int first = 0;
-        int count = 0;
-        m_Root->GetRange(first, count);
-        rows = BookmarkLayout::RowsFromRootMarker(*m_Root->GetTimeAxis(), float(parentRect.x()), left, width, count);
-        qDebug() << "Positions " << rows.from << rows.to;
-    }
+    const BookmarkLayout::MarkerRows rows = RowsFromMarker(parentRect);
+    qDebug() << (GetParentStack() ? "fromX " : "Positions ") << rows.from << rows.to << m_Marker->GetRect().x();
     if (rows.clamped)
         m_Marker->setPos(double(rows.markerX), parentRect.y());
     // A marker that would cut off a nested stack's rows snaps back.
@@ -679,18 +664,8 @@ QMenu* BookmarkChildItem::GetContextMenu()
     LabelInstanceAction::AddLabelSectionMenu(menu, m_HelperLabels, this,
                                              [this](StudyLabelInstance* label) { labelClicked(label); });
 
-    QMenu* attributes = menu->addMenu(QStringLiteral("Plot Attribute"));
-    m_AttributeActions.clear();
-    const int count = m_DataSet ? m_DataSet->GetAttributeCount() : 0;
-    for (int a = 0; a < count; ++a) {
-        auto* action = new LabelAttributeAction(m_DataSet->GetAttributeName(a), a, attributes);
-        action->setCheckable(true);
-        action->setChecked(a == m_DataAttribute);
-        attributes->addAction(action);
-        m_AttributeActions.append(action);
-        connect(action, &LabelAttributeAction::attrClicked, this, &BookmarkChildItem::selectDataAttribute);
-        connect(action, &QObject::destroyed, this, [this, action] { m_AttributeActions.removeAll(action); });
-    }
+    LabelAttributeAction::AddPlotAttributeMenu(menu, m_DataSet, m_DataAttribute, this, &m_AttributeActions,
+                                               [this](int attribute) { selectDataAttribute(attribute); });
     connect(menu->addAction(QStringLiteral("View Statistics")), &QAction::triggered, this,
             &BookmarkChildItem::viewStats);
     return menu;
@@ -742,21 +717,10 @@ void BookmarkChildItem::labelClicked(StudyLabelInstance* label, int i)
 
 void BookmarkChildItem::viewStats()
 {
-    auto* dialog = new NodeStatsWidget(nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->SetAttribute(m_DataAttribute);
-    dialog->SetDataSet(m_DataSet);
-    dialog->SetRange(m_FirstRow, m_LastRow);
-    m_Statistics.removeAll(QPointer<NodeStatsWidget>());
-    m_Statistics.append(dialog);
-    dialog->show();
+    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, m_FirstRow, m_LastRow, &m_Statistics);
 }
 
 QList<NodeStatsWidget*> BookmarkChildItem::GetOpenStatistics() const
 {
-    QList<NodeStatsWidget*> open;
-    for (const QPointer<NodeStatsWidget>& dialog : m_Statistics)
-        if (dialog)
-            open.append(dialog.data());
-    return open;
+    return NodeStatsWidget::StillOpen(m_Statistics);
 }

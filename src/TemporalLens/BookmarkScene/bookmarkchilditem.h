@@ -1,6 +1,7 @@
 #ifndef BOOKMARKCHILDITEM_H
 #define BOOKMARKCHILDITEM_H
 
+#include "TemporalLens/bookmarklayout.h"
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 
 #include <QColor>
@@ -182,6 +183,9 @@ private:
     friend class BookmarkMainGraphItem;
 
     void PlaceHandles();
+    // The rows the marker's pixels stand for on the parent's plot, with the
+    // clamps at the parent's ends; parentRect receives the parent's rect.
+    BookmarkLayout::MarkerRows RowsFromMarker(QRectF& parentRect) const;
     void InvalidateCache();
     void PaintPlot(QPainter& painter);
     void SetBandEnd(qreal pointerX);

@@ -394,19 +394,8 @@ QMenu* BookmarkMainGraphItem::GetContextMenu()
     LabelInstanceAction::AddLabelSectionMenu(menu, m_HelperLabels, this,
                                              [this](StudyLabelInstance* label) { labelClicked(label); });
 
-    QMenu* attributes = menu->addMenu(QStringLiteral("Plot Attribute"));
-    m_AttributeActions.clear();
-    const int count = m_DataSet ? m_DataSet->GetAttributeCount() : 0;
-    for (int a = 0; a < count; ++a) {
-        auto* action = new LabelAttributeAction(m_DataSet->GetAttributeName(a), a, attributes);
-        action->setCheckable(true);
-        action->setChecked(a == m_DataAttribute);
-        attributes->addAction(action);
-        m_AttributeActions.append(action);
-        connect(action, &LabelAttributeAction::attrClicked, this, &BookmarkMainGraphItem::selectDataAttribute);
-        // The list holds the entries of the menu shown last only.
-        connect(action, &QObject::destroyed, this, [this, action] { m_AttributeActions.removeAll(action); });
-    }
+    LabelAttributeAction::AddPlotAttributeMenu(menu, m_DataSet, m_DataAttribute, this, &m_AttributeActions,
+                                               [this](int attribute) { selectDataAttribute(attribute); });
 
     connect(menu->addAction(QStringLiteral("Statistics")), &QAction::triggered, this,
             &BookmarkMainGraphItem::viewStats);
@@ -426,24 +415,13 @@ void BookmarkMainGraphItem::labelClicked(StudyLabelInstance* label)
 
 void BookmarkMainGraphItem::viewStats()
 {
-    auto* dialog = new NodeStatsWidget(nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->SetAttribute(m_DataAttribute);
-    dialog->SetDataSet(m_DataSet);
     int from = 0;
     int to = 0;
     GetRange(from, to);
-    dialog->SetRange(from, to);
-    m_Statistics.removeAll(QPointer<NodeStatsWidget>());
-    m_Statistics.append(dialog);
-    dialog->show();
+    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics);
 }
 
 QList<NodeStatsWidget*> BookmarkMainGraphItem::GetOpenStatistics() const
 {
-    QList<NodeStatsWidget*> open;
-    for (const QPointer<NodeStatsWidget>& dialog : m_Statistics)
-        if (dialog)
-            open.append(dialog.data());
-    return open;
+    return NodeStatsWidget::StillOpen(m_Statistics);
 }
