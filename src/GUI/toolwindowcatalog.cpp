@@ -16,6 +16,7 @@
 #include "Motifs/GrammarInduction/grammarinductionwindows.h"
 #include "Visualizers/Pathferret/drviewwindows.h"
 #include "TemporalLens/Widgets/temporallenswindows.h"
+#include "TemporalLens/BookmarkScene/bookmarkwindows.h"
 
 void RegisterToolWindows(ToolWindowRegistry& registry)
 {
@@ -33,4 +34,5 @@ void RegisterToolWindows(ToolWindowRegistry& registry)
     RegisterSegmentWindows(registry);
     RegisterAttributePixelPlotWindows(registry);
     RegisterTemporalLensWindows(registry);
+    RegisterBookmarkWindows(registry);
 }

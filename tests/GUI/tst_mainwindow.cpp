@@ -228,7 +228,7 @@ void TestMainWindow::builtWindowsAreRegistered()
 {
     MainWindow w;
     QCOMPARE(w.GetToolWindowRegistry()->GetEntries(),
-             QStringList({"Attribute Pixel Plot", "Axes Settings", "Behavior Geo-Map", "Crystal Ball", "Data Table",
+             QStringList({"Attribute Pixel Plot", "Axes Settings", "Behavior Geo-Map", "Chartleaf", "Crystal Ball", "Data Table",
                           "Dead Reckoning (Space Time Cube)", "Dead Reckoning 3-D", "Dead Reckoning Wizard",
                           "Ground Truith Comparision", "Merge Labels", "Motif Finder",
                           "Motif Finder (Correlation Induction)", "Motif Finder (Grammar Induction)",

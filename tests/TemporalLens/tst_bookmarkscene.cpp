@@ -310,9 +310,8 @@ void TestBookmarkScene::rootMenuEntries()
     QCOMPARE(scene.GetRoot()->GetAttributeActions().size(), 2);
     QVERIFY(attributeMenu->actions().at(0)->isChecked());
     QVERIFY(!attributeMenu->actions().at(1)->isChecked());
-    // Stacks are not made by the root yet: the entries say so.
-    QVERIFY(!FindAction(menu.get(), "Add Stack")->isEnabled());
-    QCOMPARE(FindAction(menu.get(), "Add Stack")->toolTip(), QStringLiteral("not available yet"));
+    QVERIFY(FindAction(menu.get(), "Add Stack")->isEnabled());
+    QVERIFY(FindAction(menu.get(), "Relayout Children")->isEnabled());
     menu.reset();
     QVERIFY(scene.GetRoot()->GetAttributeActions().isEmpty());
 

@@ -67,15 +67,13 @@ private slots:
                 QCOMPARE(buttons.at(i)->toolTip(), QString("not available yet"));
             }
         }
-        QCOMPARE(enabled, QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+        QCOMPARE(enabled,
+                 QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}));
         // In the column, top to bottom.
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         for (int i = 1; i < buttons.size(); ++i)
             QVERIFY(buttons.at(i)->y() > buttons.at(i - 1)->y());
-        // A disabled button's slot opens nothing.
-        launcher.openBookmarkWidget();
-        QVERIFY(launcher.GetOpenedWindows().isEmpty());
     }
 
     void labels()

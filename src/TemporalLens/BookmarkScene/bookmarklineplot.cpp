@@ -2,7 +2,7 @@
 
 BookmarkLinePlot::BookmarkLinePlot(StudyLabelCollection* labels, int attribute,
                                    QList<BookmarkBaseConnection*>* rootConnections,
-                                   QList<BookmarkBaseConnection*>* childConnections)
+                                   QList<BookmarkConnection*>* childConnections)
     : LinePlotLabel(labels, attribute)
     , m_RootConnections(rootConnections)
     , m_ChildConnections(childConnections)

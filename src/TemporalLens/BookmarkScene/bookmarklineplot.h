@@ -6,6 +6,7 @@
 #include <QList>
 
 class BookmarkBaseConnection;
+class BookmarkConnection;
 
 // The plot of the bookmark root and of every stack: a labelled line plot
 // that also knows the connections hanging below it (the root's first-level
@@ -15,14 +16,17 @@ class BookmarkLinePlot : public LinePlotLabel
 {
 public:
     BookmarkLinePlot(StudyLabelCollection* labels, int attribute, QList<BookmarkBaseConnection*>* rootConnections,
-                     QList<BookmarkBaseConnection*>* childConnections);
+                     QList<BookmarkConnection*>* childConnections);
 
     QList<BookmarkBaseConnection*>* GetRootConnections() const { return m_RootConnections; }
-    QList<BookmarkBaseConnection*>* GetChildConnections() const { return m_ChildConnections; }
+    // A stack's plot runs from its top edge (the root keeps 9 px).
+    void SetTopPadding(int padding) { m_TopPadding = padding; }
+    int GetTopPadding() const { return m_TopPadding; }
+    QList<BookmarkConnection*>* GetChildConnections() const { return m_ChildConnections; }
 
 private:
     QList<BookmarkBaseConnection*>* m_RootConnections;
-    QList<BookmarkBaseConnection*>* m_ChildConnections;
+    QList<BookmarkConnection*>* m_ChildConnections;
 };
 
 #endif // BOOKMARKLINEPLOT_H

@@ -1,8 +1,12 @@
 #include "bookmarkmaingraphitem.h"
 
 #include "DataHandler/dataset.h"
+#include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
+#include "TemporalLens/BookmarkScene/bookmarkconnection.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
 #include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/bookmarklayout.h"
 #include "TemporalLens/labelattributeaction.h"
@@ -26,6 +30,7 @@ BookmarkMainGraphItem::BookmarkMainGraphItem(BookmarkScene* scene, DataSet* data
     , m_PlotRect(0, 0, 3550, 200)
     , m_Connections(new QList<BookmarkBaseConnection*>())
     , m_Plot(new BookmarkLinePlot(labels, 0, m_Connections, nullptr))
+    , m_Tree(data ? data->GetItemCount() : 0)
 {
     setFlag(QGraphicsItem::ItemIsFocusable);
     setFlag(QGraphicsItem::ItemIsSelectable);
@@ -40,6 +45,11 @@ BookmarkMainGraphItem::~BookmarkMainGraphItem()
     // The statistics dialogs read this root's data set: they go with it.
     for (const QPointer<NodeStatsWidget>& dialog : m_Statistics)
         delete dialog.data();
+    // The connections are scene items of their own that point at the
+    // stacks: they go first. The stacks and markers are child items.
+    for (BookmarkChildItem* stack : GetAllStacks())
+        qDeleteAll(*stack->GetChildConnections());
+    qDeleteAll(*m_Connections);
     delete m_Cache;
     delete m_Plot;
     delete m_Connections;
@@ -74,28 +84,192 @@ void BookmarkMainGraphItem::SetWidth(int width)
     m_Width = width;
     RebuildRects();
     setPos(0, 0);
+    OptimalSpaceUse(true);
+    PlaceFirstLevel();
     RepaintCache();
+}
+
+void BookmarkMainGraphItem::PlaceFirstLevel()
+{
+    for (BookmarkBaseConnection* connection : *m_Connections) {
+        BookmarkChildItem* stack = connection->GetChild();
+        stack->setPos(stack->x(), m_PlotRect.height() + m_LayerSpacing);
+        stack->UpdateSelectionMarker();
+        connection->UpdatePolygon();
+    }
 }
 
 void BookmarkMainGraphItem::SetPlotHeight(int height, bool recursive)
 {
-    Q_UNUSED(recursive) // the stacks below follow through their own setters
     m_PlotHeight = height;
     RebuildRects();
+    if (recursive) {
+        for (BookmarkBaseConnection* connection : *m_Connections) {
+            connection->GetChild()->SetPlotHeight(height, true);
+            connection->UpdatePolygon();
+        }
+    }
+    // A taller or lower root would cover its stacks or leave them behind.
+    PlaceFirstLevel();
     RepaintCache();
 }
 
 void BookmarkMainGraphItem::SetLayerSpacing(int spacing, bool recursive)
 {
-    Q_UNUSED(recursive)
     m_LayerSpacing = spacing;
+    for (BookmarkBaseConnection* connection : *m_Connections) {
+        BookmarkChildItem* stack = connection->GetChild();
+        stack->setPos(stack->x(), m_PlotRect.height() + spacing);
+        if (recursive)
+            stack->SetLayerSpacing(spacing, true);
+    }
+}
+
+void BookmarkMainGraphItem::SetOverlayEnabled(bool enabled)
+{
+    m_OverlayEnabled = enabled;
+    for (BookmarkBaseConnection* connection : *m_Connections)
+        connection->GetChild()->SetOverlayEnabled(enabled);
 }
 
 void BookmarkMainGraphItem::SetDataAttribute(int attribute)
 {
     m_DataAttribute = attribute;
     m_Plot->SetAttributeID(attribute);
+    for (BookmarkBaseConnection* connection : *m_Connections)
+        connection->GetChild()->SetDataAttribute(attribute);
     RepaintCache();
+}
+
+QList<BookmarkChildItem*> BookmarkMainGraphItem::GetAllStacks() const
+{
+    QList<BookmarkChildItem*> stacks;
+    for (BookmarkBaseConnection* connection : *m_Connections)
+        stacks.append(connection->GetChild());
+    for (int i = 0; i < stacks.size(); ++i)
+        for (BookmarkConnection* connection : *stacks.at(i)->GetChildConnections())
+            stacks.append(connection->GetChild());
+    return stacks;
+}
+
+BookmarkChildItem* BookmarkMainGraphItem::AddChildPlot(int from, int to)
+{
+    const int id = m_Tree.AddStack(BookmarkRangeTree::kRoot, from, to);
+    if (id < 0)
+        return nullptr;
+    from = m_Tree.GetFirst(id);
+    to = m_Tree.GetLast(id);
+    const BookmarkLayout::NewStack place =
+        BookmarkLayout::PlaceNewStack(*GetTimeAxis(), 0, 0.0f, from, to, m_ZoomFactor);
+
+    auto* marker = new BookmarkSelectionItem(this);
+    auto* stack = new BookmarkChildItem(QRectF(0, 0, double(place.stackWidth), m_PlotHeight), m_Scene, this, m_DataSet,
+                                        m_HelperLabels, this, marker);
+    stack->SetRangeId(id);
+    RegisterStack(id, stack);
+    stack->SetDataAttribute(m_DataAttribute);
+    stack->SetPlotHeight(m_PlotHeight, false);
+    stack->SetOverlayEnabled(m_OverlayEnabled);
+    stack->SetLayerSpacing(m_LayerSpacing, false);
+    stack->SetZoomFactor(m_ZoomFactor);
+    stack->SetRange(from, to);
+    stack->setPos(double(place.stackX), m_PlotRect.height() + m_LayerSpacing);
+    connect(stack, &BookmarkChildItem::removeItem, this, &BookmarkMainGraphItem::removeChild);
+
+    const int padding = m_Plot->GetTopPadding();
+    auto* connection = new BookmarkBaseConnection(this, stack, marker, padding);
+    connection->SetRange(from, to);
+    m_Connections->append(connection);
+    stack->AddParentConnection(connection);
+    m_Scene->addItem(connection);
+
+    marker->SetRect(QRectF(0, padding, place.markerWidth, m_Rect.height() - 2 * padding));
+    marker->setPos(place.markerX, 0);
+    // The root's own picture does not show its stacks: it is not redrawn.
+    if (!m_DeferLayout)
+        OptimalSpaceUse(true);
+    return stack;
+}
+
+void BookmarkMainGraphItem::RemoveConnection(BookmarkBaseConnection* connection)
+{
+    m_Connections->removeAll(connection);
+}
+
+void BookmarkMainGraphItem::OptimalSpaceUse()
+{
+    OptimalSpaceUse(true);
+}
+
+void BookmarkMainGraphItem::OptimalSpaceUse(bool itemWidth)
+{
+    const QList<BookmarkBaseConnection*> connections = *m_Connections;
+    for (const BookmarkLayout::Placement& place :
+         BookmarkStackRow::Plan(connections, float(m_Rect.width()), itemWidth)) {
+        BookmarkChildItem* stack = connections.at(place.entry)->GetChild();
+        if (m_LayoutEnabled) {
+            stack->setPos(double(place.x), stack->y());
+            stack->SetRect(QRectF(0, 0, place.width, stack->GetRect().height()), true, true);
+        }
+        stack->OptimalSpaceUse(itemWidth);
+    }
+    for (BookmarkBaseConnection* connection : *m_Connections)
+        connection->UpdatePolygon();
+    update();
+}
+
+void BookmarkMainGraphItem::toggleLayoutState()
+{
+    m_LayoutEnabled = !m_LayoutEnabled;
+    if (m_LayoutEnabled)
+        OptimalSpaceUse(true);
+}
+
+void BookmarkMainGraphItem::CheckNodeOrdering()
+{
+    if (BookmarkStackRow::SortByLeftEdge(*m_Connections)) {
+        qDebug() << "Not sorted";
+        OptimalSpaceUse(true);
+    }
+}
+
+void BookmarkMainGraphItem::addStack()
+{
+    if (m_RubberBand.width() < 3.0)
+        return;
+    int from = 0;
+    int to = 0;
+    GetBandRows(from, to);
+    // A band over less than one row would make a stack with nothing to plot.
+    if (to > from)
+        AddChildPlot(from, to);
+    m_RubberBand.setWidth(0);
+    m_RubberBand.setHeight(0);
+    update();
+}
+
+void BookmarkMainGraphItem::removeChild(BookmarkChildItem* stack)
+{
+    qDebug() << "BookmarkMainGraphItem::removeChild(";
+    for (int i = m_Connections->size() - 1; i >= 0; --i) {
+        BookmarkBaseConnection* connection = m_Connections->at(i);
+        if (connection->GetChild() != stack)
+            continue;
+        stack->RemoveChild(stack);
+        stack->RemoveParentConnection(connection);
+        m_Connections->removeAt(i);
+        connection->Detach();
+        connection->deleteLater();
+    }
+    m_Tree.RemoveStack(stack->GetRangeId());
+    // Reached from the stack's own menu: freed once that has returned.
+    stack->setParentItem(nullptr);
+    if (stack->scene())
+        stack->scene()->removeItem(stack);
+    stack->deleteLater();
+    if (scene())
+        scene()->update();
+    OptimalSpaceUse(true);
 }
 
 void BookmarkMainGraphItem::selectDataAttribute(int dataAttr)
@@ -123,6 +297,8 @@ void BookmarkMainGraphItem::PaintCache(QPixmap* picture)
 
 void BookmarkMainGraphItem::RepaintStacks()
 {
+    for (BookmarkBaseConnection* connection : *m_Connections)
+        connection->GetChild()->UpdateTree();
     RepaintCache();
     update();
 }
@@ -210,31 +386,16 @@ void BookmarkMainGraphItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 QMenu* BookmarkMainGraphItem::GetContextMenu()
 {
     auto* menu = new QMenu();
-    // Stacks are made and laid out by the child-stack code; until the root
-    // can make them, these two entries say so instead of doing nothing.
-    for (const char* text : {"Add Stack", "Relayout Children"}) {
-        QAction* action = menu->addAction(QString::fromLatin1(text));
-        action->setEnabled(false);
-        action->setToolTip(QStringLiteral("not available yet"));
-    }
+    connect(menu->addAction(QStringLiteral("Add Stack")), &QAction::triggered, this, &BookmarkMainGraphItem::addStack);
+    connect(menu->addAction(QStringLiteral("Relayout Children")), &QAction::triggered, this,
+            qOverload<>(&BookmarkMainGraphItem::OptimalSpaceUse));
 
     GetBandRows(m_SectionFrom, m_SectionTo);
     LabelInstanceAction::AddLabelSectionMenu(menu, m_HelperLabels, this,
                                              [this](StudyLabelInstance* label) { labelClicked(label); });
 
-    QMenu* attributes = menu->addMenu(QStringLiteral("Plot Attribute"));
-    m_AttributeActions.clear();
-    const int count = m_DataSet ? m_DataSet->GetAttributeCount() : 0;
-    for (int a = 0; a < count; ++a) {
-        auto* action = new LabelAttributeAction(m_DataSet->GetAttributeName(a), a, attributes);
-        action->setCheckable(true);
-        action->setChecked(a == m_DataAttribute);
-        attributes->addAction(action);
-        m_AttributeActions.append(action);
-        connect(action, &LabelAttributeAction::attrClicked, this, &BookmarkMainGraphItem::selectDataAttribute);
-        // The list holds the entries of the menu shown last only.
-        connect(action, &QObject::destroyed, this, [this, action] { m_AttributeActions.removeAll(action); });
-    }
+    LabelAttributeAction::AddPlotAttributeMenu(menu, m_DataSet, m_DataAttribute, this, &m_AttributeActions,
+                                               [this](int attribute) { selectDataAttribute(attribute); });
 
     connect(menu->addAction(QStringLiteral("Statistics")), &QAction::triggered, this,
             &BookmarkMainGraphItem::viewStats);
@@ -254,24 +415,13 @@ void BookmarkMainGraphItem::labelClicked(StudyLabelInstance* label)
 
 void BookmarkMainGraphItem::viewStats()
 {
-    auto* dialog = new NodeStatsWidget(nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->SetAttribute(m_DataAttribute);
-    dialog->SetDataSet(m_DataSet);
     int from = 0;
     int to = 0;
     GetRange(from, to);
-    dialog->SetRange(from, to);
-    m_Statistics.removeAll(QPointer<NodeStatsWidget>());
-    m_Statistics.append(dialog);
-    dialog->show();
+    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics);
 }
 
 QList<NodeStatsWidget*> BookmarkMainGraphItem::GetOpenStatistics() const
 {
-    QList<NodeStatsWidget*> open;
-    for (const QPointer<NodeStatsWidget>& dialog : m_Statistics)
-        if (dialog)
-            open.append(dialog.data());
-    return open;
+    return NodeStatsWidget::StillOpen(m_Statistics);
 }

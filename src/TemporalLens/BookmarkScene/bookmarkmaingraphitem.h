@@ -1,14 +1,17 @@
 #ifndef BOOKMARKMAINGRAPHITEM_H
 #define BOOKMARKMAINGRAPHITEM_H
 
+#include "TemporalLens/bookmarkrangetree.h"
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 
 #include <QGraphicsObject>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
 
 class BookmarkBaseConnection;
+class BookmarkChildItem;
 class BookmarkLinePlot;
 class BookmarkScene;
 class DataSet;
@@ -26,9 +29,11 @@ class TimeAxis;
 // band painted over it; with the cache switched off (SVG export) the plot
 // paints itself as vector lines and the band is left out.
 //
-// The first-level stacks hang below through the connection list; the
-// stacks, their connections and markers, and the layout over them belong to
-// the child-stack code, which works on GetConnections().
+// The first-level stacks hang below through the connection list, each a
+// child item with its range marker on this plot. The root keeps the rows of
+// the whole tree (GetRangeTree) and finds a stack by its id there; it lays
+// its row of stacks out (OptimalSpaceUse) until the user drags one of them.
+// Removing the root drops every connection of the tree with it.
 class BookmarkMainGraphItem : public QGraphicsObject, private LabelWidgetHelper
 {
     Q_OBJECT
@@ -48,7 +53,7 @@ public:
     void SetPlotHeight(int height, bool recursive);
     void SetLayerSpacing(int spacing, bool recursive);
     void SetZoomFactor(float zoom) { m_ZoomFactor = zoom; }
-    void SetOverlayEnabled(bool enabled) { m_OverlayEnabled = enabled; }
+    void SetOverlayEnabled(bool enabled);
     void SetCacheEnabled(bool enabled) { m_CacheEnabled = enabled; }
     void SetDataAttribute(int attribute);
     void SetMode(int mode) { m_Mode = mode; }
@@ -71,6 +76,25 @@ public:
     // The "Statistics" dialogs still open; they close with the root.
     QList<NodeStatsWidget*> GetOpenStatistics() const;
 
+    // A first-level stack for rows from..to (fitted into the data), laid
+    // out with its siblings; null when the rows hold nothing to plot.
+    BookmarkChildItem* AddChildPlot(int from, int to);
+    // While set, AddChildPlot leaves the layout to the caller (a file with
+    // many stacks is laid out once, at the end).
+    void SetDeferLayout(bool defer) { m_DeferLayout = defer; }
+    void RemoveConnection(BookmarkBaseConnection* connection);
+    void CheckNodeOrdering();
+    void SetLayoutEnabled(bool enabled) { m_LayoutEnabled = enabled; }
+    bool IsLayoutEnabled() const { return m_LayoutEnabled; }
+
+    BookmarkRangeTree& GetRangeTree() { return m_Tree; }
+    const BookmarkRangeTree& GetRangeTree() const { return m_Tree; }
+    BookmarkChildItem* GetStack(int id) const { return m_Stacks.value(id, nullptr); }
+    void RegisterStack(int id, BookmarkChildItem* stack) { m_Stacks.insert(id, stack); }
+    void UnregisterStack(int id) { m_Stacks.remove(id); }
+    // Every stack of the tree, parents before their children.
+    QList<BookmarkChildItem*> GetAllStacks() const;
+
     void RepaintCache();
     void PaintCache(QPixmap* picture);
     void RepaintStacks();
@@ -79,6 +103,11 @@ public:
     QMenu* GetContextMenu();
 
 public slots:
+    void OptimalSpaceUse(bool itemWidth);
+    void OptimalSpaceUse();
+    void toggleLayoutState();
+    void addStack();
+    void removeChild(BookmarkChildItem* stack);
     void selectDataAttribute(int dataAttr);
     void viewStats();
     void labelClicked(StudyLabelInstance* label);
@@ -91,6 +120,9 @@ protected:
 private:
     void SetBandEnd(qreal pointerX);
     void RebuildRects();
+    // Puts the first-level stacks one layer below the plot and their
+    // markers over their rows again.
+    void PlaceFirstLevel();
 
     bool m_OverlayEnabled = true;
     int m_PlotHeight = 200;
@@ -110,6 +142,10 @@ private:
     int m_Mode = 0;
     QList<LabelAttributeAction*> m_AttributeActions;
     QList<QPointer<NodeStatsWidget>> m_Statistics;
+    bool m_LayoutEnabled = true;
+    bool m_DeferLayout = false;
+    BookmarkRangeTree m_Tree;
+    QHash<int, BookmarkChildItem*> m_Stacks;
 };
 
 #endif // BOOKMARKMAINGRAPHITEM_H

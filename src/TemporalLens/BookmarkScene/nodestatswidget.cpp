@@ -87,3 +87,26 @@ void NodeStatsWidget::exportData()
     if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error, &progress) && !progress.Cancelled())
         ErrorReporter::Show(this, QStringLiteral("Error writing file"), QStringLiteral("Error writing file: ") + error);
 }
+
+NodeStatsWidget* NodeStatsWidget::Open(DataSet* data, int attribute, int from, int to,
+                                       QList<QPointer<NodeStatsWidget>>* open)
+{
+    auto* dialog = new NodeStatsWidget(nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->SetAttribute(attribute);
+    dialog->SetDataSet(data);
+    dialog->SetRange(from, to);
+    open->removeAll(QPointer<NodeStatsWidget>());
+    open->append(dialog);
+    dialog->show();
+    return dialog;
+}
+
+QList<NodeStatsWidget*> NodeStatsWidget::StillOpen(const QList<QPointer<NodeStatsWidget>>& open)
+{
+    QList<NodeStatsWidget*> dialogs;
+    for (const QPointer<NodeStatsWidget>& dialog : open)
+        if (dialog)
+            dialogs.append(dialog.data());
+    return dialogs;
+}

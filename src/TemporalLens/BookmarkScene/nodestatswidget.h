@@ -2,6 +2,8 @@
 #define NODESTATSWIDGET_H
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 class DataSet;
 class QComboBox;
@@ -20,6 +22,13 @@ public:
     void SetAttribute(int attribute);
     void SetDataSet(DataSet* data);
     void SetRange(int from, int to);
+
+    // What a stack's "Statistics" entry opens: a new dialog without parent
+    // on the attribute over rows from..to, shown and listed in open (so
+    // that its stack can close it), which forgets dialogs already closed.
+    static NodeStatsWidget* Open(DataSet* data, int attribute, int from, int to,
+                                 QList<QPointer<NodeStatsWidget>>* open);
+    static QList<NodeStatsWidget*> StillOpen(const QList<QPointer<NodeStatsWidget>>& open);
 
     QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
     QLineEdit* GetMinimumField() const { return m_Minimum; }

@@ -40,6 +40,12 @@ bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSiz
 bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QRect& viewBox,
            const std::function<void(QPainter&)>& paint)
 {
+    return Write(parent, fileName, size, viewBox, paint, QString::fromUtf8(kTitle), QString::fromUtf8(kDescription));
+}
+
+bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QRect& viewBox,
+           const std::function<void(QPainter&)>& paint, const QString& title, const QString& description)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         ReportFailure(parent, file.errorString());
@@ -50,8 +56,8 @@ bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QR
         generator.setOutputDevice(&file);
         generator.setSize(size);
         generator.setViewBox(viewBox);
-        generator.setTitle(QString::fromUtf8(kTitle));
-        generator.setDescription(QString::fromUtf8(kDescription));
+        generator.setTitle(title);
+        generator.setDescription(description);
         QPainter painter;
         if (!painter.begin(&generator)) {
             file.cancelWriting();

@@ -26,6 +26,9 @@ bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSiz
 // given view box; false (and reported) when the file could not be written.
 bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QRect& viewBox,
            const std::function<void(QPainter&)>& paint);
+// The same with a title and description of the window's own.
+bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QRect& viewBox,
+           const std::function<void(QPainter&)>& paint, const QString& title, const QString& description);
 
 } // namespace StudySvgExport
 

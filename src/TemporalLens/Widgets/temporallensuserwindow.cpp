@@ -1,6 +1,7 @@
 #include "temporallensuserwindow.h"
 
 #include "Common/windowfit.h"
+#include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/StackLensScene/stacklenswidget.h"
 #include "TemporalLens/Widgets/binnedstudywidgets.h"
@@ -68,7 +69,8 @@ const LensButton kLensButtons[] = {
      &MakeLensWindow<ChronoLensWidget>, QSize()},
     {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Zoom Plot"), &LensLauncher::openZoomSceneWidget,
      &MakeLensWindow<ZoomSceneWidget>, QSize()},
-    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Bookmark Plot"), &LensLauncher::openBookmarkWidget, nullptr, QSize()},
+    {QT_TRANSLATE_NOOP("TemporalLensUserWindow", "Bookmark Plot"), &LensLauncher::openBookmarkWidget,
+     &MakeLensWindow<BookmarkSceneWidget>, QSize()},
 };
 
 } // namespace

@@ -1,0 +1,179 @@
+#include "chartsleafwindow.h"
+
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "TemporalLens/BookmarkScene/bookmarkfile.h"
+#include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/Widgets/studysvgexport.h"
+#include "TemporalLens/studylabelcollection.h"
+#include "TemporalLens/studylabelinstance.h"
+
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSpinBox>
+#include <QToolBar>
+
+ChartsleafWindow::ChartsleafWindow(LabelCollection* labels, QWidget* parent)
+    : QMainWindow(parent)
+    , m_Labels(labels)
+{
+    setWindowTitle(tr("Chartleaf"));
+    CreateLayout();
+    CreateActions();
+}
+
+ChartsleafWindow::~ChartsleafWindow()
+{
+    // The scene's items borrow the study labels: the scene goes first.
+    delete m_Scene;
+    m_Scene = nullptr;
+}
+
+void ChartsleafWindow::CreateLayout()
+{
+    auto* central = new QWidget(this);
+    m_Layout = new QHBoxLayout(central);
+    setCentralWidget(central);
+
+    m_StudyLabels = std::make_unique<StudyLabelCollection>();
+    const int count = m_Labels ? m_Labels->GetBehaviorLabelCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const BehaviorLabel* label = m_Labels->GetBehaviorLabel(i);
+        m_LabelInstances.push_back(std::make_unique<StudyLabelInstance>(label->GetColor(), label->GetName()));
+        m_StudyLabels->AddLabel(m_LabelInstances.back().get());
+    }
+    m_Scene = new BookmarkScene(m_StudyLabels.get());
+
+    auto* inner = new QMainWindow(nullptr);
+    m_View = new QGraphicsView(m_Scene, inner);
+    m_View->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    m_View->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    inner->setCentralWidget(m_View);
+    m_Layout->addWidget(inner);
+}
+
+void ChartsleafWindow::CreateActions()
+{
+    auto* load = new QAction(tr("Load"), this);
+    auto* save = new QAction(tr("Save"), this);
+    auto* exportSvg = new QAction(tr("Export SVG"), this);
+    auto* fit = new QAction(tr("Fit To Contents"), this);
+    connect(load, &QAction::triggered, this, &ChartsleafWindow::loadFile);
+    connect(save, &QAction::triggered, this, &ChartsleafWindow::saveFile);
+    connect(exportSvg, &QAction::triggered, this, &ChartsleafWindow::saveSVG);
+    connect(fit, &QAction::triggered, this, &ChartsleafWindow::fitToContents);
+
+    QMenu* file = menuBar()->addMenu(tr("File"));
+    file->addActions({load, save, exportSvg, fit});
+
+    QToolBar* tools = addToolBar(tr("File"));
+    tools->addActions({load, save, exportSvg});
+    tools->addSeparator();
+    tools->addWidget(new QLabel(tr("Attribute:"), tools));
+    m_AttributeCombo = new QComboBox(tools);
+    tools->addWidget(m_AttributeCombo);
+    connect(m_AttributeCombo, qOverload<int>(&QComboBox::activated), this, &ChartsleafWindow::setDataAttribute);
+    tools->addSeparator();
+    tools->addWidget(new QLabel(tr("Layer Spacing:"), tools));
+    m_LayerSpacingBox = new QSpinBox(tools);
+    m_LayerSpacingBox->setMaximum(5000);
+    m_LayerSpacingBox->setValue(m_Scene->GetLayerSpacing());
+    tools->addWidget(m_LayerSpacingBox);
+    connect(m_LayerSpacingBox, qOverload<int>(&QSpinBox::valueChanged), this, &ChartsleafWindow::setLayerSpacing);
+    tools->addSeparator();
+    tools->addWidget(new QLabel(tr("Plot Height:"), tools));
+    m_PlotHeightBox = new QSpinBox(tools);
+    m_PlotHeightBox->setMaximum(5000);
+    m_PlotHeightBox->setValue(m_Scene->GetPlotHeight());
+    tools->addWidget(m_PlotHeightBox);
+    connect(m_PlotHeightBox, qOverload<int>(&QSpinBox::valueChanged), this, &ChartsleafWindow::setPlotHeight);
+}
+
+void ChartsleafWindow::SetDataSet(DataSet* data)
+{
+    m_DataSet = data;
+    m_Scene->SetDataSet(data);
+    m_AttributeCombo->clear();
+    const int count = data ? data->GetAttributeCount() : 0;
+    for (int a = 0; a < count; ++a)
+        m_AttributeCombo->addItem(data->GetAttributeName(a));
+    m_Scene->SetDataAttribute(std::max(0, m_AttributeCombo->currentIndex()));
+}
+
+void ChartsleafWindow::fitToContents()
+{
+    m_Scene->setSceneRect(m_Scene->itemsBoundingRect());
+}
+
+void ChartsleafWindow::setDataAttribute(int attr)
+{
+    if (m_Scene->GetRoot())
+        m_Scene->SetDataAttribute(attr);
+}
+
+void ChartsleafWindow::setLayerSpacing(int spacing)
+{
+    if (m_Scene->GetRoot())
+        m_Scene->SetLayerSpacing(spacing, true);
+}
+
+void ChartsleafWindow::setPlotHeight(int height)
+{
+    if (m_Scene->GetRoot())
+        m_Scene->SetPlotHeight(height, true);
+}
+
+void ChartsleafWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_Scene->GetRoot())
+        m_Scene->SetSceneWidth(width() - 50);
+}
+
+void ChartsleafWindow::saveFile()
+{
+    const QString name =
+        ModalSeam::GetSaveFileName(this, tr("Save Chartleaf"), QString(), QStringLiteral("Chartleaf (*.clf)"));
+    if (name.isEmpty())
+        return;
+    BookmarkFileWriter writer(m_Scene);
+    if (!writer.write(name))
+        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.errorString());
+}
+
+void ChartsleafWindow::loadFile()
+{
+    const QString name =
+        ModalSeam::GetOpenFileName(this, tr("Load Chartleaf"), QString(), QStringLiteral("Chartleaf (*.clf)"));
+    if (name.isEmpty())
+        return;
+    BookmarkFileReader reader(m_Scene);
+    if (!reader.read(name))
+        ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + reader.errorString());
+}
+
+void ChartsleafWindow::saveSVG()
+{
+    QString fileName;
+    QSize size;
+    if (!StudySvgExport::Ask(this, QStringLiteral("path"), &fileName, &size))
+        return;
+    // The plots are written as lines, not as their cached pictures; the
+    // drawing is stretched to the size asked for.
+    m_Scene->SetRootFlag(false);
+    const QRectF source = m_Scene->itemsBoundingRect();
+    StudySvgExport::Write(
+        this, fileName, size, QRect(0, 0, size.width(), size.height()),
+        [this, size, source](QPainter& painter) {
+            m_Scene->render(&painter, QRectF(0, 0, size.width(), size.height()), source, Qt::IgnoreAspectRatio);
+        },
+        QStringLiteral("Chartleaf Export"), QStringLiteral("An SVG drawing created by the Kelvora using Chartleaf"));
+    m_Scene->SetRootFlag(true);
+}

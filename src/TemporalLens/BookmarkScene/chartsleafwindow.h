@@ -1,0 +1,70 @@
+#ifndef CHARTSLEAFWINDOW_H
+#define CHARTSLEAFWINDOW_H
+
+#include <QMainWindow>
+#include <memory>
+#include <vector>
+
+class BookmarkScene;
+class DataSet;
+class LabelCollection;
+class QAction;
+class QComboBox;
+class QGraphicsView;
+class QHBoxLayout;
+class QSpinBox;
+class StudyLabelCollection;
+class StudyLabelInstance;
+
+// "Chartleaf": a bookmark scene over one attribute of the loaded data set,
+// its stacks saved to and loaded from a chart-annotation file, the scene
+// exported as an SVG drawing. The stacks' "Label Section" menus offer the
+// behaviour labels as study labels of this window only (copies: sections
+// given to them change neither the behaviour labels nor the file).
+// Borrows the data set and the label collection; the main window closes
+// the window before it replaces them.
+class ChartsleafWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    ChartsleafWindow(LabelCollection* labels, QWidget* parent = nullptr);
+    ~ChartsleafWindow() override;
+
+    void SetDataSet(DataSet* data);
+
+    BookmarkScene* GetScene() const { return m_Scene; }
+    QGraphicsView* GetView() const { return m_View; }
+    QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
+    QSpinBox* GetPlotHeightBox() const { return m_PlotHeightBox; }
+    QSpinBox* GetLayerSpacingBox() const { return m_LayerSpacingBox; }
+    StudyLabelCollection* GetStudyLabels() const { return m_StudyLabels.get(); }
+
+public slots:
+    void fitToContents();
+    void saveSVG();
+    void saveFile();
+    void loadFile();
+    void setDataAttribute(int attr);
+    void setLayerSpacing(int spacing);
+    void setPlotHeight(int height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateLayout();
+    void CreateActions();
+
+    LabelCollection* m_Labels;
+    QGraphicsView* m_View = nullptr;
+    BookmarkScene* m_Scene = nullptr;
+    QHBoxLayout* m_Layout = nullptr;
+    QComboBox* m_AttributeCombo = nullptr;
+    DataSet* m_DataSet = nullptr;
+    QSpinBox* m_PlotHeightBox = nullptr;
+    QSpinBox* m_LayerSpacingBox = nullptr;
+    std::vector<std::unique_ptr<StudyLabelInstance>> m_LabelInstances;
+    std::unique_ptr<StudyLabelCollection> m_StudyLabels;
+};
+
+#endif // CHARTSLEAFWINDOW_H

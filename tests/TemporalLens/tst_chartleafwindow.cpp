@@ -1,0 +1,352 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "Common/toolwindowregistry.h"
+#include "Common/windowfit.h"
+#include "DataHandler/dataset.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
+#include "TemporalLens/BookmarkScene/bookmarkconnection.h"
+#include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
+#include "TemporalLens/BookmarkScene/bookmarkwindows.h"
+#include "TemporalLens/BookmarkScene/chartsleafwindow.h"
+#include "TemporalLens/Widgets/temporallensuserwindow.h"
+#include "TemporalLens/studylabelcollection.h"
+#include "TemporalLens/studylabelinstance.h"
+#include "studytestsupport.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<DataSet> TwoColumns(int rows)
+{
+    std::vector<double> up(static_cast<size_t>(rows));
+    std::vector<double> wave(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        up[size_t(r)] = r;
+        wave[size_t(r)] = std::sin(r / 20.0);
+    }
+    return TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y"}, {up, wave});
+}
+
+// Two behaviour labels, as the main window holds them.
+struct Labels
+{
+    Labels()
+    {
+        for (const QPair<QString, QColor>& entry :
+             {qMakePair(QString("Feeding"), QColor(Qt::green)), qMakePair(QString("Diving"), QColor(Qt::blue))}) {
+            auto* label = new BehaviorLabel();
+            label->SetName(entry.first);
+            label->SetColor(entry.second);
+            collection.AddBehaviorLabel(entry.first, label);
+        }
+    }
+    LabelCollection collection;
+};
+
+QStringList Texts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            texts << "|";
+        else if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
+            auto* label = qobject_cast<QLabel*>(widgetAction->defaultWidget());
+            texts << (label ? label->text() : QString(widgetAction->defaultWidget()->metaObject()->className()));
+        } else
+            texts << action->text();
+    }
+    return texts;
+}
+
+QString Tree(const BookmarkMainGraphItem* root)
+{
+    QString text;
+    for (const BookmarkBaseConnection* connection : *root->GetConnections()) {
+        const BookmarkChildItem* stack = connection->GetChild();
+        text += QString("(%1,%2:%3)")
+                    .arg(stack->GetFirstRow())
+                    .arg(stack->GetLastRow())
+                    .arg(stack->GetChildConnections()->size());
+    }
+    return text;
+}
+
+} // namespace
+
+class TestChartleafWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ModalSeam::SetTestMode(true); }
+    void init();
+    void layoutMenuAndToolBar();
+    void toolBarSettingsReachEveryStack();
+    void resizeGivesTheSceneItsWidth();
+    void saveAndLoad();
+    void failuresAreReportedAsPlainText_data();
+    void failuresAreReportedAsPlainText();
+    void exportWritesVectorLines();
+    void fitToContentsAfterRemoval();
+    void factory();
+    void bookmarkSceneFromTheLauncher();
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+void TestChartleafWindow::init()
+{
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestChartleafWindow::layoutMenuAndToolBar()
+{
+    auto data = TwoColumns(2000);
+    Labels labels;
+    ChartsleafWindow window(&labels.collection);
+    QCOMPARE(window.windowTitle(), QString("Chartleaf"));
+    window.SetDataSet(data.get());
+    QCOMPARE(Texts(window.menuBar()->actions()), QStringList({"File"}));
+    QCOMPARE(Texts(window.menuBar()->actions().first()->menu()->actions()),
+             QStringList({"Load", "Save", "Export SVG", "Fit To Contents"}));
+    QToolBar* tools = window.findChild<QToolBar*>();
+    QVERIFY(tools);
+    QCOMPARE(tools->windowTitle(), QString("File"));
+    QCOMPARE(Texts(tools->actions()), QStringList({"Load", "Save", "Export SVG", "|", "Attribute:", "QComboBox", "|",
+                                                   "Layer Spacing:", "QSpinBox", "|", "Plot Height:", "QSpinBox"}));
+    QComboBox* combo = window.GetAttributeCombo();
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(1), QString("Acc_Y"));
+    QCOMPARE(window.GetLayerSpacingBox()->value(), 40);
+    QCOMPARE(window.GetPlotHeightBox()->value(), 200);
+    QCOMPARE(window.GetPlotHeightBox()->maximum(), 5000);
+    QCOMPARE(window.GetPlotHeightBox()->minimum(), 0);
+    // The stacks' "Label Section" offers copies of the behaviour labels.
+    StudyLabelCollection* study = window.GetStudyLabels();
+    QCOMPARE(study->GetLabelCount(), 2);
+    QCOMPARE(study->GetLabel(1)->GetName(), QString("Diving"));
+    QCOMPARE(study->GetLabel(1)->GetColor(), QColor(Qt::blue));
+    QCOMPARE(window.GetScene()->GetLabels(), study);
+    QCOMPARE(window.GetView()->scene(), static_cast<QGraphicsScene*>(window.GetScene()));
+    QVERIFY(window.GetView()->renderHints().testFlag(QPainter::Antialiasing));
+}
+
+void TestChartleafWindow::toolBarSettingsReachEveryStack()
+{
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    BookmarkMainGraphItem* root = window.GetScene()->GetRoot();
+    BookmarkChildItem* stack = root->AddChildPlot(100, 900);
+    BookmarkChildItem* nested = stack->AddChildPlot(200, 300);
+    window.GetPlotHeightBox()->setValue(150);
+    window.GetLayerSpacingBox()->setValue(20);
+    QCOMPARE(root->boundingRect().height(), 150.0);
+    QCOMPARE(nested->GetRect().height(), 150.0);
+    QCOMPARE(stack->y(), 170.0);
+    QCOMPARE(nested->y(), 170.0);
+    QComboBox* combo = window.GetAttributeCombo();
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QCOMPARE(root->GetDataAttribute(), 1);
+    QCOMPARE(nested->GetDataAttribute(), 1);
+}
+
+void TestChartleafWindow::resizeGivesTheSceneItsWidth()
+{
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    BookmarkChildItem* stack = window.GetScene()->GetRoot()->AddChildPlot(100, 900);
+    window.resize(300, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.GetScene()->GetRoot()->boundingRect().width(), double(window.width() - 50));
+    QCOMPARE(window.GetScene()->GetSceneWidth(), window.width() - 50);
+    // The first-level row is laid out again for that width.
+    QCOMPARE(stack->GetRect().width(), double(window.width() - 50 - 5));
+}
+
+void TestChartleafWindow::saveAndLoad()
+{
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    BookmarkMainGraphItem* root = window.GetScene()->GetRoot();
+    root->AddChildPlot(100, 900)->AddChildPlot(200, 300);
+    const QString path = m_Dir.filePath("saved.clf");
+    ModalSeam::PushAnswer(path);
+    window.saveFile();
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Save Chartleaf"));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    // Loading adds below the current root, next to what is there.
+    ModalSeam::PushAnswer(path);
+    window.loadFile();
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Load Chartleaf"));
+    QCOMPARE(Tree(root), QString("(100,900:1)(100,900:1)"));
+    // A cancelled dialog does nothing.
+    ModalSeam::PushCancel();
+    window.loadFile();
+    QCOMPARE(Tree(root), QString("(100,900:1)(100,900:1)"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestChartleafWindow::failuresAreReportedAsPlainText_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("save into a missing folder") << true << "missing/<b>x</b>.clf"
+                                                << "Error writing file"
+                                                << "Error writing file: Unable to open file for writing";
+    QTest::newRow("load a missing file") << false << "<b>none</b>.clf"
+                                         << "Error reading file"
+                                         << "Error reading file: Failed to load file";
+}
+
+void TestChartleafWindow::failuresAreReportedAsPlainText()
+{
+    QFETCH(bool, saving);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    window.GetScene()->GetRoot()->AddChildPlot(100, 900);
+    ModalSeam::PushAnswer(m_Dir.filePath(name));
+    if (saving)
+        window.saveFile();
+    else
+        window.loadFile();
+    QCOMPARE(ErrorReporter::Last(), qMakePair(title, text));
+    QCOMPARE(window.GetScene()->GetRoot()->GetConnections()->size(), 1);
+    QVERIFY(!QFile::exists(m_Dir.filePath(name)));
+}
+
+void TestChartleafWindow::exportWritesVectorLines()
+{
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    window.GetScene()->GetRoot()->AddChildPlot(100, 900);
+    const QString path = m_Dir.filePath("scene.svg");
+    ModalSeam::PushAnswer(path);
+    PushSize(800, 600);
+    window.saveSVG();
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.first().title, QString("Save SVG"));
+    QCOMPARE(asked.first().text, QString("path"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    QVERIFY(svg.contains("<title>Chartleaf Export</title>"));
+    QVERIFY(svg.contains("<desc>An SVG drawing created by the Kelvora using Chartleaf</desc>"));
+    QVERIFY(svg.contains("width=\"800\"") || svg.contains("width=\"282.222mm\""));
+    // Plots as lines, not pictures; the cache is back on afterwards.
+    QVERIFY(!svg.contains("<image"));
+    QVERIFY(svg.contains("<polyline") || svg.contains("<path"));
+    QVERIFY(window.GetScene()->GetRoot()->GetCacheEnabled());
+    // A cancelled size dialog writes nothing.
+    QFile::remove(path);
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushCancel();
+    window.saveSVG();
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestChartleafWindow::fitToContentsAfterRemoval()
+{
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    BookmarkMainGraphItem* root = window.GetScene()->GetRoot();
+    BookmarkChildItem* stack = root->AddChildPlot(100, 900);
+    stack->AddChildPlot(200, 300);
+    window.fitToContents();
+    QVERIFY(window.GetScene()->sceneRect().height() > 600);
+    ModalSeam::PushAnswer(int(QMessageBox::No));
+    stack->removeStack();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.fitToContents();
+    QCOMPARE(window.GetScene()->sceneRect(), window.GetScene()->itemsBoundingRect());
+    QVERIFY(window.GetScene()->sceneRect().height() <= 210);
+}
+
+void TestChartleafWindow::factory()
+{
+    ToolWindowRegistry registry;
+    RegisterBookmarkWindows(registry);
+    QWidget mainWindow;
+    ToolWindowContext context;
+    context.parent = &mainWindow;
+    ToolWindow refused = registry.Create("Chartleaf", context);
+    QVERIFY(!refused.window);
+    QCOMPARE(refused.errorTitle, QString("Error - No Data Set"));
+
+    auto data = TwoColumns(500);
+    Labels labels;
+    context.data = data.get();
+    context.labels = &labels.collection;
+    ToolWindow made = registry.Create("Chartleaf", context);
+    auto* window = qobject_cast<ChartsleafWindow*>(made.window.get());
+    QVERIFY(window);
+    QVERIFY(!made.modal);
+    QVERIFY(!window->parent());
+    QCOMPARE(window->GetScene()->GetDataSet(), data.get());
+    QCOMPARE(window->GetStudyLabels()->GetLabelCount(), 2);
+}
+
+void TestChartleafWindow::bookmarkSceneFromTheLauncher()
+{
+    WindowFit::SetFreeArea(QRect(0, 0, 1920, 1200));
+    auto data = TwoColumns(1000);
+    auto launcher = std::make_unique<TemporalLensUserWindow>(data.get());
+    QPushButton* button = launcher->GetButtons().at(14);
+    QCOMPARE(button->text(), QString("Bookmark Plot"));
+    QVERIFY(button->isEnabled());
+    button->click();
+    QCOMPARE(launcher->GetOpenedWindows().size(), 1);
+    auto* window = qobject_cast<BookmarkSceneWidget*>(launcher->GetOpenedWindows().first());
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QString("Bookmark Scene"));
+    QCOMPARE(window->parent(), launcher.get());
+    QCOMPARE(window->GetScene()->GetLabels(), launcher->GetLabels());
+    QCOMPARE(window->GetScene()->GetDataSet(), data.get());
+    QVERIFY(window->GetScene()->GetRoot());
+    // The root's "Label Section" shares the launcher's labels.
+    window->GetScene()->GetRoot()->AddChildPlot(100, 500);
+    window->showStats();
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Visualisation Info"));
+    QVERIFY(ModalSeam::AskedQuestions().last().text.contains("Stack 1 - No data items: 400 width: 695"));
+    QPointer<QWidget> opened = window;
+    launcher.reset();
+    QVERIFY(!opened);
+    WindowFit::SetFreeArea(QRect());
+}
+
+KELVORA_TEST_MAIN(TestChartleafWindow)
+#include "tst_chartleafwindow.moc"
