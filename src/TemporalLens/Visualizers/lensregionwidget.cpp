@@ -119,14 +119,20 @@ void LensRegionWidget::keyPressEvent(QKeyEvent* event)
     LensPlotWidget::keyPressEvent(event);
 }
 
-void LensRegionWidget::PaintSelection(QPainter& painter)
+void LensRegionWidget::paintEvent(QPaintEvent*)
 {
-    PlotSelection selection = GetModel().GetSelection();
-    if (!selection.IsValid())
+    const QPixmap* cache = GetCachedPicture();
+    if (!cache)
         return;
-    painter.setOpacity(0.4);
-    selection.Paint(painter, height());
-    painter.setOpacity(1.0);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, *cache);
+    PlotSelection selection = GetModel().GetSelection();
+    if (selection.IsValid()) {
+        painter.setOpacity(0.4);
+        selection.Paint(painter, height());
+        painter.setOpacity(1.0);
+    }
+    PaintOverlay(painter);
 }
 
 void LensRegionWidget::PaintLensFrame(QPainter& painter, int top, int height, int shorten)
