@@ -157,6 +157,9 @@ void LensRegionWidget::PaintLabelBands(QPainter& painter, int top, int height)
 void LensRegionWidget::PaintPanel(QPainter& painter)
 {
     const SignalLensModel& model = GetModel();
+    // A lens over a single row has no line to draw.
+    if (model.GetZoomEndIndex() <= model.GetZoomStartIndex())
+        return;
     Plot()->SetDataRange(model.GetZoomStartIndex(), model.GetZoomEndIndex());
     Plot()->Paint(painter, m_LensGrid);
 }
