@@ -3,11 +3,13 @@
 
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "TemporalLens/Widgets/baseuserwidget.h"
 #include "TemporalLens/Widgets/sizedialog.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "testsupport.h"
 
+#include <QPushButton>
 #include <QSpinBox>
 #include <memory>
 #include <vector>
@@ -49,6 +51,24 @@ inline void PushSize(int width, int height)
         size->m_HeightSpinBox->setValue(height);
         return int(QDialog::Accepted);
     });
+}
+
+// The text of the "Visualisation Info" box that "View Stats" shows; empty
+// when no such box was shown.
+inline QString VisualisationInfoText(BaseUserWidget* window)
+{
+    ModalSeam::ClearAsked();
+    window->GetStatsButton()->click();
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    if (asked.size() != 1 || asked.first().title != "Visualisation Info")
+        return QString();
+    return asked.first().text;
+}
+
+// A real as the statistics print it: 6 significant digits.
+inline QString StatsReal(double value)
+{
+    return QString::number(value, 'g', 6);
 }
 
 #endif // STUDYTESTSUPPORT_H

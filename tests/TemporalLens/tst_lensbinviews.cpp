@@ -415,6 +415,37 @@ private slots:
         QCOMPARE(exported.pixelColor(520, 100), QColor(Qt::black));
     }
 
+    void lensOverOneRow()
+    {
+        // 10 rows over 860 pixels: a short drag stays on one row.
+        Labels labels;
+        auto data = Ramp(10);
+        for (const bool river : {false, true}) {
+            std::unique_ptr<LensRegionWidget> view;
+            if (river)
+                view = std::make_unique<SignalLensRiverPlot>(&labels.collection);
+            else
+                view = std::make_unique<SignalLensPixelPlot>(&labels.collection);
+            view->SetDataSet(data.get());
+            view->resize(900, 200);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            LensTestDrag(view.get(), 300, 302);
+            QTest::mousePress(view.get(), Qt::RightButton, Qt::NoModifier, QPoint(301, 30));
+            QVERIFY(view->GetContextMenu());
+            view->GetContextMenu()->actions().at(1)->trigger();
+            view->GetContextMenu()->close();
+            int first = 0;
+            int last = 0;
+            view->GetLensDataIndex(first, last);
+            QVERIFY(first > 0);
+            QCOMPARE(last, first);
+            QVERIFY(view->GetRegions().hasLens);
+            QCOMPARE(view->GetRegions().lens.ItemsPerColumn(), 0);
+            QVERIFY(!view->grab().toImage().isNull());
+        }
+    }
+
     void withoutDataOrRows()
     {
         Labels labels;

@@ -85,21 +85,6 @@ struct LensWindow
     int Width() const { return view->width() - view->GetLeftPadding(); }
 };
 
-QString StatsText(BaseUserWidget* window)
-{
-    ModalSeam::ClearAsked();
-    window->GetStatsButton()->click();
-    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
-    if (asked.size() != 1 || asked.first().title != "Visualisation Info")
-        return QString();
-    return asked.first().text;
-}
-
-QString G6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 } // namespace
 
 class TestLensBinWindows : public QObject
@@ -198,9 +183,9 @@ private slots:
         QCOMPARE(w, 860 - (900 - opened.view->width()));
         QString expected = "Data Size: 1000\n";
         if (!lens) {
-            expected +=
-                "Vis Width: " + QString::number(w) + "\nItems Per Pixel: " + G6(double(float(kRows) / float(w))) + "\n";
-            QCOMPARE(StatsText(opened.window.get()), expected);
+            expected += "Vis Width: " + QString::number(w)
+                        + "\nItems Per Pixel: " + StatsReal(double(float(kRows) / float(w))) + "\n";
+            QCOMPARE(VisualisationInfoText(opened.window.get()), expected);
             return;
         }
         int s = 0;
@@ -213,10 +198,10 @@ private slots:
         // Centred on the plot area, 100 pixels wide.
         QCOMPARE(ps, (40 + opened.view->width()) / 2.0 - 50.0);
         QCOMPARE(pe - ps, 100.0);
-        expected += "Left - No Data Items: " + QString::number(s) + " Width: " + G6(ps) + "\n";
-        expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + G6(pe - ps) + "\n";
-        expected += "Right - No Data Items: " + QString::number(kRows - e) + " Width: " + G6(w - pe) + "\n";
-        QCOMPARE(StatsText(opened.window.get()), expected);
+        expected += "Left - No Data Items: " + QString::number(s) + " Width: " + StatsReal(ps) + "\n";
+        expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
+        expected += "Right - No Data Items: " + QString::number(kRows - e) + " Width: " + StatsReal(w - pe) + "\n";
+        QCOMPARE(VisualisationInfoText(opened.window.get()), expected);
     }
 
     void chartSeries_data() { Kinds(); }

@@ -15,6 +15,7 @@
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "lenstestinput.h"
+#include "studytestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -99,21 +100,6 @@ struct LensWindow
     }
 };
 
-QString StatsText(BaseUserWidget* window)
-{
-    ModalSeam::ClearAsked();
-    window->GetStatsButton()->click();
-    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
-    if (asked.size() != 1 || asked.first().title != "Visualisation Info")
-        return QString();
-    return asked.first().text;
-}
-
-QString G6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 } // namespace
 
 class TestSignalLensWindows : public QObject
@@ -197,9 +183,9 @@ private slots:
         QCOMPARE(w, opened.window->GetView()->width() - 45); // the axis runs from 40 to 5 short of the edge
         QString expected = "Data Size: 1000\n";
         if (!lens) {
-            expected +=
-                "Vis Width: " + QString::number(w) + "\nItems Per Pixel: " + G6(double(float(kRows) / float(w))) + "\n";
-            QCOMPARE(StatsText(window), expected);
+            expected += "Vis Width: " + QString::number(w)
+                        + "\nItems Per Pixel: " + StatsReal(double(float(kRows) / float(w))) + "\n";
+            QCOMPARE(VisualisationInfoText(window), expected);
             return;
         }
         const int s = axis->GetLensStartIndex();
@@ -210,9 +196,9 @@ private slots:
         // Centred: the lens is 100 pixels in the middle of the axis.
         QCOMPARE(pe - ps, 100.0);
         if (!smooth) {
-            expected += "Left - No Data Items: " + QString::number(s) + " Width: " + G6(ps) + "\n";
-            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + G6(pe - ps) + "\n";
-            expected += "Right - No Data Items: " + QString::number(kRows - e) + " Width: " + G6(w - pe) + "\n";
+            expected += "Left - No Data Items: " + QString::number(s) + " Width: " + StatsReal(ps) + "\n";
+            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
+            expected += "Right - No Data Items: " + QString::number(kRows - e) + " Width: " + StatsReal(w - pe) + "\n";
         } else {
             const auto* zones = static_cast<const SmoothAxis*>(axis);
             const int il = zones->GetLeftZoneStartIndex();
@@ -222,13 +208,15 @@ private slots:
             QCOMPARE(il, s - 2 * (e - s));
             QCOMPARE(zl, int(ps) - 50);
             expected += "Left - No Data Items: " + QString::number(il) + " Width: " + QString::number(zl) + "\n";
-            expected += "Smooth Left - No Data Items: " + QString::number(s - il) + " Width: " + G6(ps - zl) + "\n";
-            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + G6(pe - ps) + "\n";
-            expected += "Smooth Right - No Data Items: " + QString::number(ir - e) + " Width: " + G6(zr - pe) + "\n";
+            expected +=
+                "Smooth Left - No Data Items: " + QString::number(s - il) + " Width: " + StatsReal(ps - zl) + "\n";
+            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
+            expected +=
+                "Smooth Right - No Data Items: " + QString::number(ir - e) + " Width: " + StatsReal(zr - pe) + "\n";
             expected +=
                 "Right - No Data Items: " + QString::number(kRows - ir) + " Width: " + QString::number(w - zr) + "\n";
         }
-        QCOMPARE(StatsText(window), expected);
+        QCOMPARE(VisualisationInfoText(window), expected);
     }
 
     void chartSeries_data() { Kinds(); }

@@ -119,14 +119,20 @@ void LensRegionWidget::keyPressEvent(QKeyEvent* event)
     LensPlotWidget::keyPressEvent(event);
 }
 
-void LensRegionWidget::PaintSelection(QPainter& painter)
+void LensRegionWidget::paintEvent(QPaintEvent*)
 {
-    PlotSelection selection = GetModel().GetSelection();
-    if (!selection.IsValid())
+    const QPixmap* cache = GetCachedPicture();
+    if (!cache)
         return;
-    painter.setOpacity(0.4);
-    selection.Paint(painter, height());
-    painter.setOpacity(1.0);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, *cache);
+    PlotSelection selection = GetModel().GetSelection();
+    if (selection.IsValid()) {
+        painter.setOpacity(0.4);
+        selection.Paint(painter, height());
+        painter.setOpacity(1.0);
+    }
+    PaintOverlay(painter);
 }
 
 void LensRegionWidget::PaintLensFrame(QPainter& painter, int top, int height, int shorten)
@@ -151,6 +157,9 @@ void LensRegionWidget::PaintLabelBands(QPainter& painter, int top, int height)
 void LensRegionWidget::PaintPanel(QPainter& painter)
 {
     const SignalLensModel& model = GetModel();
+    // A lens over a single row has no line to draw.
+    if (model.GetZoomEndIndex() <= model.GetZoomStartIndex())
+        return;
     Plot()->SetDataRange(model.GetZoomStartIndex(), model.GetZoomEndIndex());
     Plot()->Paint(painter, m_LensGrid);
 }

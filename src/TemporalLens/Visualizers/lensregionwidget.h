@@ -55,10 +55,12 @@ protected:
 
     // Bins the regions laid out (the data set is there).
     virtual void BinRegions(const LensRegionLayout& regions) = 0;
+    // Drawn over the cached picture and the selection: the lens frame, the
+    // edge markers, the label bands.
+    virtual void PaintOverlay(QPainter& painter) = 0;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    // The selection at opacity 0.4 over the whole height.
-    void PaintSelection(QPainter& painter);
     // The frame of a shown lens from x = its start pixel, the edges' distance
     // less shorten wide, from y = top over height pixels.
     void PaintLensFrame(QPainter& painter, int top, int height, int shorten);

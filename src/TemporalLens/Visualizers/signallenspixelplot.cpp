@@ -80,14 +80,8 @@ void SignalLensPixelPlot::PaintWidget(QPainter& painter)
     PaintOutlines(painter);
 }
 
-void SignalLensPixelPlot::paintEvent(QPaintEvent*)
+void SignalLensPixelPlot::PaintOverlay(QPainter& painter)
 {
-    const QPixmap* cache = GetCachedPicture();
-    if (!cache)
-        return;
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, *cache);
-    PaintSelection(painter);
     PaintLensFrame(painter, 0, height() - 1, 1);
     PaintEdgeMarkers(painter);
     PaintLabelBands(painter, height() - BinnedPlotPainter::kLabelStrip, BinnedPlotPainter::kLabelStrip);

@@ -32,7 +32,7 @@ public:
 protected:
     void PaintPicture(QPainter& painter) override;
     void BinRegions(const LensRegionLayout& regions) override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintOverlay(QPainter& painter) override;
 
 private:
     void PaintRegions(QPainter& painter);

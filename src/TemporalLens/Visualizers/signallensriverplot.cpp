@@ -123,14 +123,8 @@ void SignalLensRiverPlot::PaintWidget(QPainter& painter)
     painter.restore();
 }
 
-void SignalLensRiverPlot::paintEvent(QPaintEvent*)
+void SignalLensRiverPlot::PaintOverlay(QPainter& painter)
 {
-    const QPixmap* cache = GetCachedPicture();
-    if (!cache)
-        return;
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, *cache);
-    PaintSelection(painter);
     PaintLensFrame(painter, kSpanPadding, height() - 10 - kSpanPadding, 0);
     PaintEdgeMarkers(painter);
     PaintLabelBands(painter, 0, height() - 1);

@@ -35,7 +35,7 @@ public:
 protected:
     void PaintPicture(QPainter& painter) override;
     void BinRegions(const LensRegionLayout& regions) override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintOverlay(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
