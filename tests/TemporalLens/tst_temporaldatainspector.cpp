@@ -1,0 +1,336 @@
+// The "Temporal Data Inspector": its form drives the stacked views, its scene
+// buttons open windows on its data, and the main window's entry makes it.
+#include "Common/toolwindowregistry.h"
+#include "Common/windowfit.h"
+#include "DataHandler/dataset.h"
+#include "GUI/mainwindow.h"
+#include "TemporalLens/ChronoLenseScene/chronolensscene.h"
+#include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
+#include "TemporalLens/Visualizers/signallensplot.h"
+#include "TemporalLens/Visualizers/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/temporalrivervisualiser.h"
+#include "TemporalLens/Visualizers/timeintensitypixelplot.h"
+#include "TemporalLens/Visualizers/timeintensityriverplot.h"
+#include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
+#include "TemporalLens/Widgets/temporallensuserwindow.h"
+#include "TemporalLens/Widgets/temporallenswindow.h"
+#include "TemporalLens/Widgets/temporallenswindows.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "lenstestinput.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const int kRows = 2000;
+
+// Two attributes that bin differently: a saw tooth and a slow ramp.
+std::unique_ptr<DataSet> InspectorData()
+{
+    std::vector<double> saw(kRows), ramp(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        saw[size_t(i)] = double(i % 13);
+        ramp[size_t(i)] = double(i) / 100.0;
+    }
+    return TestSupport::MakeColumnDataSet({"Acc_X", "VL_Presure"}, {saw, ramp});
+}
+
+// An inspector over InspectorData, shown, so every view has its size.
+struct Inspector
+{
+    std::unique_ptr<DataSet> data = InspectorData();
+    std::unique_ptr<TemporalLensWindow> window = std::make_unique<TemporalLensWindow>(data.get());
+
+    Inspector()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QList<LensPlotWidget*> LensPlots() const
+    {
+        return {window->GetSignalLensPlot(), window->GetSmoothSignalLensPlot()};
+    }
+    QList<LabelledBinPlot*> BinnedPlots() const
+    {
+        return {window->GetRiverPlot(), window->GetPixelPlot(), window->GetPixelPlot2D()};
+    }
+};
+
+QStringList Texts(const QList<QPushButton*>& buttons)
+{
+    QStringList texts;
+    for (const QPushButton* button : buttons)
+        texts << button->text();
+    return texts;
+}
+
+QVector<double> Bins(const TimeIntensityPixelPlot* view)
+{
+    const double* bins = view->GetBins();
+    return bins ? QVector<double>(bins, bins + view->GetBinCount()) : QVector<double>();
+}
+
+} // namespace
+
+class TestTemporalDataInspector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowFit::SetFreeArea(QRect(0, 0, 1920, 1200)); }
+    void cleanupTestCase() { WindowFit::SetFreeArea(QRect()); }
+
+    void form()
+    {
+        Inspector f;
+        TemporalLensWindow* w = f.window.get();
+        QCOMPARE(w->windowTitle(), QString("Temporal Data Inspector"));
+        QCOMPARE(w->GetAttributeCombo()->count(), 2);
+        QCOMPARE(w->GetAttributeCombo()->itemText(1), QString("VL_Presure"));
+        QStringList intensities;
+        for (int i = 0; i < w->GetIntensityCombo()->count(); ++i)
+            intensities << w->GetIntensityCombo()->itemText(i);
+        QCOMPARE(intensities, QStringList({"Maximum", "Minimum", "Average"}));
+        QCOMPARE(w->GetBinSizeSpinBox()->minimum(), 1);
+        QCOMPARE(w->GetBinSizeSpinBox()->maximum(), 500);
+        QCOMPARE(w->GetBinSize(), 1);
+        QCOMPARE(w->GetLensWidthSpinBox()->maximum(), 400);
+        QVERIFY(w->GetCenterLensCheckBox()->text().isEmpty());
+        QCOMPARE(w->GetLabels()->GetLabelCount(), 0);
+
+        // The form's settings reach the views they were built with.
+        for (LensPlotWidget* view : f.LensPlots()) {
+            QCOMPARE(view->GetDataAttribute(), 0);
+            QCOMPARE(view->GetModel().GetLensWidth(), 100);
+            QVERIFY(view->GetModel().IsCentred());
+            QCOMPARE(view->GetModel().GetItemCount(), kRows);
+        }
+        for (LabelledBinPlot* view : f.BinnedPlots()) {
+            QCOMPARE(view->GetDataSet(), f.data.get());
+            QCOMPARE(view->GetBinSize(), 1);
+        }
+        QCOMPARE(w->GetLineGraph()->GetPlotCount(), 1);
+        QVERIFY(!w->GetTemporalRiver()->GetPicture().isNull());
+
+        // Captions and views, each a row of the scroll area's form; the
+        // temporal river view has no caption.
+        auto* rows = qobject_cast<QFormLayout*>(w->GetViewScrollArea()->widget()->layout());
+        QVERIFY(rows);
+        QStringList captions;
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            QLayoutItem* item = rows->itemAt(i, QFormLayout::SpanningRole);
+            if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr)
+                captions << label->text();
+        }
+        QCOMPARE(captions, QStringList({"Line Graph:", "Pixel Plot:", "2D Pixel Plot:", "River Plot:", "Signal Lens:",
+                                        "Smooth Signal Lens:", "Focus + Context:", "Zoom:"}));
+        QCOMPARE(w->GetTemporalRiver()->minimumHeight(), 500);
+        QCOMPARE(w->GetPixelPlot2D()->minimumHeight(), 90);
+
+        // The scene buttons last, those without a window disabled.
+        QCOMPARE(Texts(w->GetSceneButtons()),
+                 QStringList({"Stack Lens", "Chrono Lens", "Zoom Scene", "Bookmark Stack"}));
+        for (const QPushButton* button : w->GetSceneButtons()) {
+            QCOMPARE(button->isEnabled(), button->text() == "Chrono Lens");
+            QCOMPARE(button->toolTip(), QString(button->isEnabled() ? "" : "not available yet"));
+        }
+        QCOMPARE(rows->itemAt(rows->rowCount() - 1, QFormLayout::SpanningRole)->widget(), w->GetSceneButtons().last());
+    }
+
+    void binSizeReachesBinnedViewsOnly()
+    {
+        Inspector f;
+        const int bins = f.window->GetPixelPlot()->GetBinCount();
+        QVERIFY(bins > 100);
+        f.window->GetBinSizeSpinBox()->setValue(4);
+        QCOMPARE(f.window->GetBinSize(), 4);
+        for (LabelledBinPlot* view : f.BinnedPlots())
+            QCOMPARE(view->GetBinSize(), 4);
+        // Rebinned at once, a bin every 4 pixels.
+        QCOMPARE(f.window->GetPixelPlot()->GetBinCount(), bins / 4);
+        QCOMPARE(f.window->GetTemporalRiver()->GetXBinSize(), 1);
+    }
+
+    void axisType_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Quadratic") << 1 << int(NonLinearAxis::Slitted);
+        QTest::newRow("Linear again") << 0 << int(NonLinearAxis::Linear);
+    }
+
+    void axisType()
+    {
+        QFETCH(int, index);
+        QFETCH(int, type);
+        Inspector f;
+        QComboBox* combo = f.window->GetAxisTypeCombo();
+        QCOMPARE(combo->itemText(1), QString("Quadratic"));
+        // From the other type, so that the choice is what changes it.
+        const int other = 1 - index;
+        combo->setCurrentIndex(other);
+        emit combo->activated(other);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        for (LensPlotWidget* view : f.LensPlots()) {
+            QCOMPARE(view->GetAxisType(), type);
+            QCOMPARE(view->GetModel().GetAxis()->GetAxisType(), type);
+        }
+    }
+
+    void lensControls()
+    {
+        Inspector f;
+        f.window->GetLensWidthSpinBox()->setValue(60);
+        f.window->GetCenterLensCheckBox()->click();
+        for (LensPlotWidget* view : f.LensPlots()) {
+            QCOMPARE(view->GetModel().GetLensWidth(), 60);
+            QVERIFY(!view->GetModel().IsCentred());
+        }
+    }
+
+    void clearFocusClearsTheLenses()
+    {
+        Inspector f;
+        for (LensPlotWidget* view : f.LensPlots()) {
+            f.window->GetViewScrollArea()->ensureWidgetVisible(view);
+            LensTestZoomOn(view, 200, 300);
+            QVERIFY(view->GetModel().HasLens());
+        }
+        f.window->GetClearFocusButton()->click();
+        for (LensPlotWidget* view : f.LensPlots()) {
+            QVERIFY(!view->GetModel().HasLens());
+            QCOMPARE(view->GetModel().GetAxis()->GetLensStartIndex(), -1);
+        }
+    }
+
+    void attributeSwitchesEveryView()
+    {
+        Inspector f;
+        const QImage river = f.window->GetTemporalRiver()->GetPicture();
+        const QVector<double> bins = Bins(f.window->GetPixelPlot());
+        emit f.window->GetAttributeCombo()->activated(1);
+        QCOMPARE(f.window->GetLineGraph()->GetPlotCount(), 1);
+        QCOMPARE(f.window->GetLineGraph()->GetPlot(0)->GetAttributeID(), 1);
+        for (LabelledBinPlot* view : f.BinnedPlots())
+            QCOMPARE(view->GetDataAttribute(), 1);
+        for (LensPlotWidget* view : f.LensPlots())
+            QCOMPARE(view->GetDataAttribute(), 1);
+        QCOMPARE(f.window->GetTemporalRiver()->GetDataAttribute(), 1);
+        // Rebuilt from the other column, not only told its number.
+        QVERIFY(f.window->GetTemporalRiver()->GetPicture() != river);
+        QVERIFY(Bins(f.window->GetPixelPlot()) != bins);
+    }
+
+    void intensityReachesThePixelPlots()
+    {
+        Inspector f;
+        emit f.window->GetIntensityCombo()->activated(1);
+        QCOMPARE(f.window->GetPixelPlot()->GetIntensityFunction(), TemporalDataHelper::Minimum);
+        QCOMPARE(f.window->GetPixelPlot2D()->GetIntensityFunction(), TemporalDataHelper::Minimum);
+    }
+
+    void sceneWindowShowsOneRootGraph()
+    {
+        Inspector f;
+        QPushButton* chrono = f.window->GetSceneButtons().at(1);
+        chrono->click();
+        const QList<QWidget*> opened = f.window->GetOpenedWindows();
+        QCOMPARE(opened.size(), 1);
+        auto* scene = qobject_cast<ChronoLensWidget*>(opened.first());
+        QVERIFY(scene);
+        QCOMPARE(scene->parentWidget(), f.window.get());
+        QVERIFY(scene->isWindow());
+        QVERIFY(scene->isVisible());
+        QCOMPARE(scene->GetDataSet(), f.data.get());
+        QCOMPARE(scene->GetLabels(), f.window->GetLabels());
+        QVERIFY(scene->GetScene()->GetGraph());
+        QCOMPARE(scene->GetScene()->items().size(), 1);
+
+        // The same as one opened from the study column.
+        TemporalLensUserWindow launcher(f.data.get());
+        launcher.openChronoLensWidget();
+        auto* fromStudy = qobject_cast<ChronoLensWidget*>(launcher.GetOpenedWindows().value(0));
+        QVERIFY(fromStudy);
+        QCOMPARE(fromStudy->GetScene()->items().size(), scene->GetScene()->items().size());
+
+        // A button without a window opens nothing; the windows go with the
+        // inspector.
+        f.window->openStackLens();
+        f.window->openZoomSceneWindow();
+        f.window->openStackBookmarkWindow();
+        QCOMPARE(f.window->GetOpenedWindows().size(), 1);
+        QPointer<QWidget> kept = scene;
+        f.window.reset();
+        QVERIFY(!kept);
+    }
+
+    void withoutDataSet()
+    {
+        // Nothing to read: empty controls, and the form changes nothing.
+        TemporalLensWindow w(nullptr);
+        QCOMPARE(w.GetAttributeCombo()->count(), 0);
+        w.GetBinSizeSpinBox()->setValue(3);
+        w.GetClearFocusButton()->click();
+        w.openChronoLens();
+        QVERIFY(w.GetOpenedWindows().isEmpty());
+        w.SetDataSet(nullptr);
+        QCOMPARE(w.GetDataSet(), nullptr);
+    }
+
+    void factory()
+    {
+        ToolWindowRegistry registry;
+        RegisterTemporalLensWindows(registry);
+        QWidget mainWindow;
+        ToolWindowContext context;
+        context.parent = &mainWindow;
+        ToolWindow refused = registry.Create("Temporal Data Inspector", context);
+        QVERIFY(!refused.window);
+        QCOMPARE(refused.errorTitle, QString("Error - No Data Set"));
+        QCOMPARE(refused.errorText, QString("Invalid Data Set. Please load a valid data set into the application."));
+
+        auto data = InspectorData();
+        context.data = data.get();
+        ToolWindow made = registry.Create("Temporal Data Inspector", context);
+        QVERIFY(!made.modal);
+        auto* inspector = qobject_cast<TemporalLensWindow*>(made.window.get());
+        QVERIFY(inspector);
+        QCOMPARE(inspector->GetDataSet(), data.get());
+        QCOMPARE(inspector->parentWidget(), &mainWindow);
+        QVERIFY(inspector->isWindow());
+    }
+
+    void closedBeforeTheDataIsReplaced()
+    {
+        MainWindow w;
+        w.SetDataSet(InspectorData().release());
+        w.FindAction("Temporal Data Inspector")->trigger();
+        TemporalLensWindow* inspector = w.findChild<TemporalLensWindow*>();
+        QVERIFY(inspector);
+        QVERIFY(inspector->isVisible());
+        QCOMPARE(inspector->GetDataSet(), w.GetDataSet());
+        inspector->openChronoLens();
+        QPointer<TemporalLensWindow> kept = inspector;
+        QPointer<QWidget> scene = inspector->GetOpenedWindows().value(0);
+        QVERIFY(scene);
+        w.SetDataSet(InspectorData().release());
+        QVERIFY(!kept);
+        QVERIFY(!scene);
+    }
+};
+
+KELVORA_TEST_MAIN(TestTemporalDataInspector)
+#include "tst_temporaldatainspector.moc"
