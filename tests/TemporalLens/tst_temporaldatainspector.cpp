@@ -6,8 +6,11 @@
 #include "GUI/mainwindow.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
+#include "TemporalLens/Visualizers/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/signallensplot.h"
+#include "TemporalLens/Visualizers/signallensriverplot.h"
 #include "TemporalLens/Visualizers/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/stackzoomvisualiser.h"
 #include "TemporalLens/Visualizers/temporalrivervisualiser.h"
 #include "TemporalLens/Visualizers/timeintensitypixelplot.h"
 #include "TemporalLens/Visualizers/timeintensityriverplot.h"
@@ -60,7 +63,12 @@ struct Inspector
     }
     QList<LensPlotWidget*> LensPlots() const
     {
-        return {window->GetSignalLensPlot(), window->GetSmoothSignalLensPlot()};
+        return {window->GetSignalLensPlot(), window->GetSmoothSignalLensPlot(), window->GetPixelLensPlot(),
+                window->GetRiverLensPlot()};
+    }
+    QList<LensRegionWidget*> BinnedLensPlots() const
+    {
+        return {window->GetPixelLensPlot(), window->GetRiverLensPlot()};
     }
     QList<LabelledBinPlot*> BinnedPlots() const
     {
@@ -135,9 +143,19 @@ private slots:
                 captions << label->text();
         }
         QCOMPARE(captions, QStringList({"Line Graph:", "Pixel Plot:", "2D Pixel Plot:", "River Plot:", "Signal Lens:",
-                                        "Smooth Signal Lens:", "Focus + Context:", "Zoom:"}));
+                                        "Smooth Signal Lens:", "Pixel Lens:", "River Lens:", "Stack Zoom:",
+                                        "Focus + Context:", "Zoom:"}));
         QCOMPARE(w->GetTemporalRiver()->minimumHeight(), 500);
         QCOMPARE(w->GetPixelPlot2D()->minimumHeight(), 90);
+        // The stack zoom's root in a scroll box of its own.
+        StackZoomVisualiser* stackZoom = w->GetStackZoom();
+        QVERIFY(stackZoom->IsRoot());
+        QCOMPARE(stackZoom->GetColour(), QColor(Qt::black));
+        QCOMPARE(stackZoom->minimumHeight(), 150);
+        auto* stackZoomArea = qobject_cast<QScrollArea*>(stackZoom->parentWidget()->parentWidget());
+        QVERIFY(stackZoomArea && stackZoomArea != w->GetViewScrollArea());
+        QCOMPARE(stackZoomArea->minimumHeight(), 500);
+        QCOMPARE(stackZoom->GetLast(), kRows);
 
         // The scene buttons last, those without a window disabled.
         QCOMPARE(Texts(w->GetSceneButtons()),
@@ -157,6 +175,8 @@ private slots:
         f.window->GetBinSizeSpinBox()->setValue(4);
         QCOMPARE(f.window->GetBinSize(), 4);
         for (LabelledBinPlot* view : f.BinnedPlots())
+            QCOMPARE(view->GetBinSize(), 4);
+        for (LensRegionWidget* view : f.BinnedLensPlots())
             QCOMPARE(view->GetBinSize(), 4);
         // Rebinned at once, a bin every 4 pixels.
         QCOMPARE(f.window->GetPixelPlot()->GetBinCount(), bins / 4);
@@ -184,10 +204,12 @@ private slots:
         emit combo->activated(other);
         combo->setCurrentIndex(index);
         emit combo->activated(index);
-        for (LensPlotWidget* view : f.LensPlots()) {
+        for (LensPlotWidget* view : f.LensPlots())
             QCOMPARE(view->GetAxisType(), type);
+        // The line views map their whole axis with it (the binned lens views
+        // only the line inside the lens).
+        for (LensPlotWidget* view : {f.LensPlots().at(0), f.LensPlots().at(1)})
             QCOMPARE(view->GetModel().GetAxis()->GetAxisType(), type);
-        }
     }
 
     void lensControls()
@@ -209,11 +231,23 @@ private slots:
             LensTestZoomOn(view, 200, 300);
             QVERIFY(view->GetModel().HasLens());
         }
+        StackZoomVisualiser* root = f.window->GetStackZoom();
+        StackZoomVisualiser* level = root->AddZoom(100, 400);
+        QVERIFY(level);
+        QPointer<StackZoomVisualiser> deeper = level->AddZoom(150, 200);
+        QVERIFY(deeper);
+        QCOMPARE(root->GetZoomLevels().size(), 1);
+
         f.window->GetClearFocusButton()->click();
         for (LensPlotWidget* view : f.LensPlots()) {
             QVERIFY(!view->GetModel().HasLens());
             QCOMPARE(view->GetModel().GetAxis()->GetLensStartIndex(), -1);
         }
+        // Every level below the root goes, the deeper ones with it.
+        QVERIFY(root->GetZoomLevels().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!deeper);
+        QCOMPARE(root->GetLast(), kRows);
     }
 
     void attributeSwitchesEveryView()
@@ -229,17 +263,20 @@ private slots:
         for (LensPlotWidget* view : f.LensPlots())
             QCOMPARE(view->GetDataAttribute(), 1);
         QCOMPARE(f.window->GetTemporalRiver()->GetDataAttribute(), 1);
+        QCOMPARE(f.window->GetStackZoom()->GetDataAttribute(), 1);
         // Rebuilt from the other column, not only told its number.
         QVERIFY(f.window->GetTemporalRiver()->GetPicture() != river);
         QVERIFY(Bins(f.window->GetPixelPlot()) != bins);
     }
 
-    void intensityReachesThePixelPlots()
+    void intensityReachesTheBinnedViews()
     {
         Inspector f;
         emit f.window->GetIntensityCombo()->activated(1);
         QCOMPARE(f.window->GetPixelPlot()->GetIntensityFunction(), TemporalDataHelper::Minimum);
         QCOMPARE(f.window->GetPixelPlot2D()->GetIntensityFunction(), TemporalDataHelper::Minimum);
+        for (LensRegionWidget* view : f.BinnedLensPlots())
+            QCOMPARE(view->GetIntensityFunction(), int(TemporalDataHelper::Minimum));
     }
 
     void sceneWindowShowsOneRootGraph()

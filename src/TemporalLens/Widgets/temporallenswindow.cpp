@@ -3,8 +3,11 @@
 #include "DataHandler/dataset.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
+#include "TemporalLens/Visualizers/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/signallensplot.h"
+#include "TemporalLens/Visualizers/signallensriverplot.h"
 #include "TemporalLens/Visualizers/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/stackzoomvisualiser.h"
 #include "TemporalLens/Visualizers/temporalrivervisualiser.h"
 #include "TemporalLens/Visualizers/timeintensitypixelplot.h"
 #include "TemporalLens/Visualizers/timeintensityriverplot.h"
@@ -50,16 +53,6 @@ const SceneButton kSceneButtons[] = {
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Zoom Scene"), &TemporalLensWindow::openZoomSceneWindow, nullptr},
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Bookmark Stack"), &TemporalLensWindow::openStackBookmarkWindow, nullptr},
 };
-
-// Every view the form's controls reach gets the same call.
-template <class View, class Call>
-void ForEach(std::initializer_list<View*> views, Call call)
-{
-    for (View* view : views) {
-        if (view)
-            call(view);
-    }
-}
 
 } // namespace
 
@@ -202,6 +195,21 @@ void TemporalLensWindow::CreateViews()
     m_SmoothSignalLensPlot = new SmoothSignalLensPlot(&m_Labels, content);
     AddViewRow(tr("Smooth Signal Lens:"), m_SmoothSignalLensPlot, 150);
 
+    m_PixelLensPlot = new SignalLensPixelPlot(&m_Labels, content);
+    AddViewRow(tr("Pixel Lens:"), m_PixelLensPlot, 150);
+
+    m_RiverLensPlot = new SignalLensRiverPlot(&m_Labels, content);
+    AddViewRow(tr("River Lens:"), m_RiverLensPlot, 150);
+
+    // The stack zoom grows a row per zoom depth: it scrolls in a box of its
+    // own.
+    auto* stackZoomArea = new QScrollArea(content);
+    stackZoomArea->setWidgetResizable(true);
+    m_StackZoom = new StackZoomVisualiser(&m_Labels, Qt::black, stackZoomArea);
+    m_StackZoom->setMinimumHeight(150);
+    stackZoomArea->setWidget(m_StackZoom);
+    AddViewRow(tr("Stack Zoom:"), stackZoomArea, 500);
+
     m_TemporalRiver = new TemporalRiverVisualiser(content);
     AddViewRow(QString(), m_TemporalRiver, 500);
 
@@ -218,16 +226,18 @@ void TemporalLensWindow::CreateViews()
     if (m_DataSet && m_DataSet->GetAttributeCount() > 0) {
         m_LineGraph->SetDataSet(m_DataSet);
         m_LineGraph->ClearAndAddPlot(0);
-        ForEach<LabelledBinPlot>({m_PixelPlot, m_PixelPlot2D, m_RiverPlot}, [this](LabelledBinPlot* view) {
+        for (LabelledBinPlot* view : std::initializer_list<LabelledBinPlot*>{m_PixelPlot, m_PixelPlot2D, m_RiverPlot}) {
             view->SetDataSet(m_DataSet);
             view->SetDataAttribute(0);
-        });
-        ForEach<LensPlotWidget>({m_SignalLensPlot, m_SmoothSignalLensPlot}, [&](LensPlotWidget* view) {
+        }
+        for (LensPlotWidget* view : LensPlots()) {
             view->SetDataSet(m_DataSet);
             view->SetDataAttribute(0);
             view->SetLensWidth(lensWidth);
             view->SetLensCentered(centred);
-        });
+        }
+        m_StackZoom->SetDataSet(m_DataSet);
+        m_StackZoom->SetDataAttribute(0);
         m_TemporalRiver->SetDataSet(m_DataSet);
         m_TemporalRiver->SetDataAttribute(0);
         m_FocusContext->SetDataSet(m_DataSet);
@@ -262,18 +272,22 @@ void TemporalLensWindow::ConnectForm()
     connect(m_AttributeCombo, activated, m_LineGraph, &PlotAreaWidget::ClearAndAddPlot);
     for (LabelledBinPlot* view : std::initializer_list<LabelledBinPlot*>{m_PixelPlot, m_PixelPlot2D, m_RiverPlot})
         connect(m_AttributeCombo, activated, view, &LabelledBinPlot::SetDataAttribute);
-    for (LensPlotWidget* view : std::initializer_list<LensPlotWidget*>{m_SignalLensPlot, m_SmoothSignalLensPlot}) {
+    for (LensPlotWidget* view : LensPlots()) {
         connect(m_AttributeCombo, activated, view, &LensPlotWidget::SetDataAttribute);
         connect(m_LensWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), view, &LensPlotWidget::SetLensWidth);
         connect(m_CenterLensCheckBox, &QCheckBox::clicked, view, &LensPlotWidget::SetLensCentered);
         connect(m_ClearFocusButton, &QPushButton::clicked, view, &LensPlotWidget::ClearZoom);
     }
+    connect(m_AttributeCombo, activated, m_StackZoom, &StackZoomVisualiser::SetDataAttribute);
     connect(m_AttributeCombo, activated, m_TemporalRiver, &TemporalRiverVisualiser::SetDataAttribute);
+    connect(m_ClearFocusButton, &QPushButton::clicked, m_StackZoom, &StackZoomVisualiser::ClearZoom);
 
     connect(m_IntensityCombo, activated, m_PixelPlot,
             QOverload<int>::of(&TimeIntensityPixelPlot::SetIntensityFunction));
     connect(m_IntensityCombo, activated, m_PixelPlot2D,
             QOverload<int>::of(&TimeIntensityTwoDPixelPlot::SetIntensityFunction));
+    for (LensRegionWidget* view : BinnedLensPlots())
+        connect(m_IntensityCombo, activated, view, QOverload<int>::of(&LensRegionWidget::SetIntensityFunction));
 
     connect(m_BinSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &TemporalLensWindow::SetBinSize);
     connect(m_AxisTypeCombo, activated, this, &TemporalLensWindow::setAxisType);
@@ -284,8 +298,10 @@ void TemporalLensWindow::SetBinSize(int size)
     m_BinSize = size;
     if (!m_DataSet)
         return;
-    ForEach<LabelledBinPlot>({m_RiverPlot, m_PixelPlot, m_PixelPlot2D},
-                             [size](LabelledBinPlot* view) { view->SetBinSize(size); });
+    for (LabelledBinPlot* view : std::initializer_list<LabelledBinPlot*>{m_RiverPlot, m_PixelPlot, m_PixelPlot2D})
+        view->SetBinSize(size);
+    for (LensRegionWidget* view : BinnedLensPlots())
+        view->SetBinSize(size);
 }
 
 void TemporalLensWindow::setAxisType()
@@ -293,8 +309,18 @@ void TemporalLensWindow::setAxisType()
     const auto type = m_AxisTypeCombo->currentIndex() != 0 ? NonLinearAxis::Slitted : NonLinearAxis::Linear;
     if (!m_DataSet)
         return;
-    ForEach<LensPlotWidget>({m_SignalLensPlot, m_SmoothSignalLensPlot},
-                            [type](LensPlotWidget* view) { view->SetAxisType(type); });
+    for (LensPlotWidget* view : LensPlots())
+        view->SetAxisType(type);
+}
+
+QList<LensPlotWidget*> TemporalLensWindow::LensPlots() const
+{
+    return {m_SignalLensPlot, m_PixelLensPlot, m_RiverLensPlot, m_SmoothSignalLensPlot};
+}
+
+QList<LensRegionWidget*> TemporalLensWindow::BinnedLensPlots() const
+{
+    return {m_PixelLensPlot, m_RiverLensPlot};
 }
 
 void TemporalLensWindow::OpenSceneWindow(Slot slot)

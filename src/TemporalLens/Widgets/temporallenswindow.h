@@ -18,15 +18,20 @@ class QFormLayout;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class LensPlotWidget;
+class LensRegionWidget;
+class SignalLensPixelPlot;
 class SignalLensPlot;
+class SignalLensRiverPlot;
 class SmoothSignalLensPlot;
+class StackZoomVisualiser;
 class TemporalRiverVisualiser;
 class TimeIntensityPixelPlot;
 class TimeIntensityRiverPlot;
 class TimeIntensityTwoDPixelPlot;
 
 // "Temporal Data Inspector": one attribute in every lens, pixel, river,
-// focus-and-context and zoom view at once, stacked in a scroll area and
+// stack-zoom, focus-and-context and zoom view at once, stacked in a scroll area and
 // driven by one parameter form, with buttons that open the scene windows.
 //
 // The views get the data set once, at construction; SetDataSet only stores
@@ -60,6 +65,9 @@ public:
     TimeIntensityTwoDPixelPlot* GetPixelPlot2D() const { return m_PixelPlot2D; }
     TimeIntensityRiverPlot* GetRiverPlot() const { return m_RiverPlot; }
     TimeIntensityPixelPlot* GetPixelPlot() const { return m_PixelPlot; }
+    SignalLensPixelPlot* GetPixelLensPlot() const { return m_PixelLensPlot; }
+    SignalLensRiverPlot* GetRiverLensPlot() const { return m_RiverLensPlot; }
+    StackZoomVisualiser* GetStackZoom() const { return m_StackZoom; }
     SmoothSignalLensPlot* GetSmoothSignalLensPlot() const { return m_SmoothSignalLensPlot; }
     PlotAreaWidget* GetLineGraph() const { return m_LineGraph; }
     TemporalRiverVisualiser* GetTemporalRiver() const { return m_TemporalRiver; }
@@ -86,6 +94,10 @@ private:
     // A caption (when given) and the view, each a row of its own.
     void AddViewRow(const QString& caption, QWidget* view, int minimumHeight);
     void OpenSceneWindow(Slot slot);
+    // The four lens plots, in the order the axis type reaches them.
+    QList<LensPlotWidget*> LensPlots() const;
+    // The two lens plots that also bin.
+    QList<LensRegionWidget*> BinnedLensPlots() const;
 
     int m_BinSize = 1;
     DataSet* m_DataSet;
@@ -103,6 +115,9 @@ private:
     TimeIntensityTwoDPixelPlot* m_PixelPlot2D = nullptr;
     TimeIntensityRiverPlot* m_RiverPlot = nullptr;
     TimeIntensityPixelPlot* m_PixelPlot = nullptr;
+    SignalLensPixelPlot* m_PixelLensPlot = nullptr;
+    SignalLensRiverPlot* m_RiverLensPlot = nullptr;
+    StackZoomVisualiser* m_StackZoom = nullptr;
     SmoothSignalLensPlot* m_SmoothSignalLensPlot = nullptr;
     PlotAreaWidget* m_LineGraph = nullptr;
     TemporalRiverVisualiser* m_TemporalRiver = nullptr;
