@@ -15,9 +15,13 @@
 #include "TemporalLens/Visualizers/timeintensitypixelplot.h"
 #include "TemporalLens/Visualizers/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
+#include "TemporalLens/Widgets/baseuserwidget.h"
 #include "TemporalLens/Widgets/temporallensuserwindow.h"
 #include "TemporalLens/Widgets/temporallenswindow.h"
 #include "TemporalLens/Widgets/temporallenswindows.h"
+#include "TemporalLens/ZoomScene/zoomscene.h"
+#include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
+#include "TemporalLens/ZoomScene/zoomscenewidget.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "lenstestinput.h"
@@ -27,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGraphicsItem>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +93,22 @@ QVector<double> Bins(const TimeIntensityPixelPlot* view)
 {
     const double* bins = view->GetBins();
     return bins ? QVector<double>(bins, bins + view->GetBinCount()) : QVector<double>();
+}
+
+// The graphs a scene window shows that are not lenses or snapshots.
+int RootGraphs(QWidget* window)
+{
+    if (auto* chrono = qobject_cast<ChronoLensWidget*>(window)) {
+        // Without lenses the overview is the scene's only item.
+        return chrono->GetScene()->GetGraph() ? chrono->GetScene()->items().size() : 0;
+    }
+    if (auto* zoom = qobject_cast<ZoomSceneWidget*>(window)) {
+        int graphs = 0;
+        for (QGraphicsItem* item : zoom->GetScene()->items())
+            graphs += dynamic_cast<ZoomSceneGraphItem*>(item) ? 1 : 0;
+        return zoom->GetScene()->GetSnapshots().isEmpty() && zoom->GetScene()->GetRootGraph() ? graphs : 0;
+    }
+    return -1;
 }
 
 } // namespace
@@ -161,7 +182,7 @@ private slots:
         QCOMPARE(Texts(w->GetSceneButtons()),
                  QStringList({"Stack Lens", "Chrono Lens", "Zoom Scene", "Bookmark Stack"}));
         for (const QPushButton* button : w->GetSceneButtons()) {
-            QCOMPARE(button->isEnabled(), button->text() == "Chrono Lens");
+            QCOMPARE(button->isEnabled(), button->text() == "Chrono Lens" || button->text() == "Zoom Scene");
             QCOMPARE(button->toolTip(), QString(button->isEnabled() ? "" : "not available yet"));
         }
         QCOMPARE(rows->itemAt(rows->rowCount() - 1, QFormLayout::SpanningRole)->widget(), w->GetSceneButtons().last());
@@ -279,39 +300,53 @@ private slots:
             QCOMPARE(view->GetIntensityFunction(), int(TemporalDataHelper::Minimum));
     }
 
+    void sceneWindowShowsOneRootGraph_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("studyButton"); // the same window's button in the study column
+        QTest::newRow("Chrono Lens") << 1 << 12;
+        QTest::newRow("Zoom Scene") << 2 << 13;
+    }
+
     void sceneWindowShowsOneRootGraph()
     {
+        QFETCH(int, button);
+        QFETCH(int, studyButton);
         Inspector f;
-        QPushButton* chrono = f.window->GetSceneButtons().at(1);
-        chrono->click();
+        f.window->GetSceneButtons().at(button)->click();
         const QList<QWidget*> opened = f.window->GetOpenedWindows();
         QCOMPARE(opened.size(), 1);
-        auto* scene = qobject_cast<ChronoLensWidget*>(opened.first());
+        auto* scene = qobject_cast<BaseUserWidget*>(opened.first());
         QVERIFY(scene);
         QCOMPARE(scene->parentWidget(), f.window.get());
         QVERIFY(scene->isWindow());
         QVERIFY(scene->isVisible());
         QCOMPARE(scene->GetDataSet(), f.data.get());
         QCOMPARE(scene->GetLabels(), f.window->GetLabels());
-        QVERIFY(scene->GetScene()->GetGraph());
-        QCOMPARE(scene->GetScene()->items().size(), 1);
+        QCOMPARE(RootGraphs(scene), 1);
 
         // The same as one opened from the study column.
         TemporalLensUserWindow launcher(f.data.get());
-        launcher.openChronoLensWidget();
-        auto* fromStudy = qobject_cast<ChronoLensWidget*>(launcher.GetOpenedWindows().value(0));
+        launcher.GetButtons().at(studyButton)->click();
+        QWidget* fromStudy = launcher.GetOpenedWindows().value(0);
         QVERIFY(fromStudy);
-        QCOMPARE(fromStudy->GetScene()->items().size(), scene->GetScene()->items().size());
+        QCOMPARE(fromStudy->metaObject(), scene->metaObject());
+        QCOMPARE(RootGraphs(fromStudy), 1);
 
-        // A button without a window opens nothing; the windows go with the
-        // inspector.
-        f.window->openStackLens();
-        f.window->openZoomSceneWindow();
-        f.window->openStackBookmarkWindow();
-        QCOMPARE(f.window->GetOpenedWindows().size(), 1);
+        // Each press one more window; they go with the inspector.
+        f.window->GetSceneButtons().at(button)->click();
+        QCOMPARE(f.window->GetOpenedWindows().size(), 2);
         QPointer<QWidget> kept = scene;
         f.window.reset();
         QVERIFY(!kept);
+    }
+
+    void disabledSceneButtonsOpenNothing()
+    {
+        Inspector f;
+        f.window->openStackLens();
+        f.window->openStackBookmarkWindow();
+        QVERIFY(f.window->GetOpenedWindows().isEmpty());
     }
 
     void withoutDataSet()

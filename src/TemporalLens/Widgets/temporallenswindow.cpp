@@ -13,6 +13,7 @@
 #include "TemporalLens/Visualizers/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
 #include "TemporalLens/Widgets/focusandcontextwidget.h"
+#include "TemporalLens/ZoomScene/zoomscenewidget.h"
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/plotzoomwidget.h"
 #include "Visualizers/Utilities/linearcolormapwidget.h"
@@ -50,7 +51,8 @@ const SceneButton kSceneButtons[] = {
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Stack Lens"), &TemporalLensWindow::openStackLens, nullptr},
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Chrono Lens"), &TemporalLensWindow::openChronoLens,
      &MakeSceneWindow<ChronoLensWidget>},
-    {QT_TRANSLATE_NOOP("TemporalLensWindow", "Zoom Scene"), &TemporalLensWindow::openZoomSceneWindow, nullptr},
+    {QT_TRANSLATE_NOOP("TemporalLensWindow", "Zoom Scene"), &TemporalLensWindow::openZoomSceneWindow,
+     &MakeSceneWindow<ZoomSceneWidget>},
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Bookmark Stack"), &TemporalLensWindow::openStackBookmarkWindow, nullptr},
 };
 
