@@ -6,6 +6,8 @@
 #include "GUI/mainwindow.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
+#include "TemporalLens/StackLensScene/stacklensscene.h"
+#include "TemporalLens/StackLensScene/stacklenswidget.h"
 #include "TemporalLens/Visualizers/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/signallensplot.h"
 #include "TemporalLens/Visualizers/signallensriverplot.h"
@@ -108,6 +110,9 @@ int RootGraphs(QWidget* window)
             graphs += dynamic_cast<ZoomSceneGraphItem*>(item) ? 1 : 0;
         return zoom->GetScene()->GetSnapshots().isEmpty() && zoom->GetScene()->GetRootGraph() ? graphs : 0;
     }
+    if (auto* stack = qobject_cast<StackLensWidget*>(window)) {
+        return stack->GetScene()->GetLevels()->size();
+    }
     return -1;
 }
 
@@ -182,7 +187,7 @@ private slots:
         QCOMPARE(Texts(w->GetSceneButtons()),
                  QStringList({"Stack Lens", "Chrono Lens", "Zoom Scene", "Bookmark Stack"}));
         for (const QPushButton* button : w->GetSceneButtons()) {
-            QCOMPARE(button->isEnabled(), button->text() == "Chrono Lens" || button->text() == "Zoom Scene");
+            QCOMPARE(button->isEnabled(), button->text() != "Bookmark Stack");
             QCOMPARE(button->toolTip(), QString(button->isEnabled() ? "" : "not available yet"));
         }
         QCOMPARE(rows->itemAt(rows->rowCount() - 1, QFormLayout::SpanningRole)->widget(), w->GetSceneButtons().last());
@@ -304,14 +309,18 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("studyButton"); // the same window's button in the study column
-        QTest::newRow("Chrono Lens") << 1 << 12;
-        QTest::newRow("Zoom Scene") << 2 << 13;
+        QTest::addColumn<int>("graphs");
+        // A new stack lens shows its two first levels.
+        QTest::newRow("Stack Lens") << 0 << 11 << 2;
+        QTest::newRow("Chrono Lens") << 1 << 12 << 1;
+        QTest::newRow("Zoom Scene") << 2 << 13 << 1;
     }
 
     void sceneWindowShowsOneRootGraph()
     {
         QFETCH(int, button);
         QFETCH(int, studyButton);
+        QFETCH(int, graphs);
         Inspector f;
         f.window->GetSceneButtons().at(button)->click();
         const QList<QWidget*> opened = f.window->GetOpenedWindows();
@@ -323,7 +332,7 @@ private slots:
         QVERIFY(scene->isVisible());
         QCOMPARE(scene->GetDataSet(), f.data.get());
         QCOMPARE(scene->GetLabels(), f.window->GetLabels());
-        QCOMPARE(RootGraphs(scene), 1);
+        QCOMPARE(RootGraphs(scene), graphs);
 
         // The same as one opened from the study column.
         TemporalLensUserWindow launcher(f.data.get());
@@ -331,7 +340,7 @@ private slots:
         QWidget* fromStudy = launcher.GetOpenedWindows().value(0);
         QVERIFY(fromStudy);
         QCOMPARE(fromStudy->metaObject(), scene->metaObject());
-        QCOMPARE(RootGraphs(fromStudy), 1);
+        QCOMPARE(RootGraphs(fromStudy), graphs);
 
         // Each press one more window; they go with the inspector.
         f.window->GetSceneButtons().at(button)->click();
@@ -344,7 +353,6 @@ private slots:
     void disabledSceneButtonsOpenNothing()
     {
         Inspector f;
-        f.window->openStackLens();
         f.window->openStackBookmarkWindow();
         QVERIFY(f.window->GetOpenedWindows().isEmpty());
     }

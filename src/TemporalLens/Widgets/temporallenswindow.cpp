@@ -2,6 +2,7 @@
 
 #include "DataHandler/dataset.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
+#include "TemporalLens/StackLensScene/stacklenswidget.h"
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/Visualizers/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/signallensplot.h"
@@ -48,7 +49,8 @@ struct SceneButton
 };
 
 const SceneButton kSceneButtons[] = {
-    {QT_TRANSLATE_NOOP("TemporalLensWindow", "Stack Lens"), &TemporalLensWindow::openStackLens, nullptr},
+    {QT_TRANSLATE_NOOP("TemporalLensWindow", "Stack Lens"), &TemporalLensWindow::openStackLens,
+     &MakeSceneWindow<StackLensWidget>},
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Chrono Lens"), &TemporalLensWindow::openChronoLens,
      &MakeSceneWindow<ChronoLensWidget>},
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Zoom Scene"), &TemporalLensWindow::openZoomSceneWindow,
