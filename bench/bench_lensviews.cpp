@@ -6,7 +6,9 @@
 // signal lens, lens pixel, lens river) at 2000 pixels: a rebuild of the
 // cached picture, an arrow-key move and an edge release; and a stack zoom
 // 2000 pixels wide with 1, 5 or 15 levels, adding a level and moving one with
-// its levels below, each until the whole stack has painted.
+// its levels below, each until the whole stack has painted. Then the "Temporal Data Inspector"
+// with every view at 24 M rows: its opening (built, shown and painted) and a
+// switch of the attribute.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -21,6 +23,7 @@
 #include "TemporalLens/Visualizers/smoothsignallensplot.h"
 #include "TemporalLens/Visualizers/smoothtimeplot.h"
 #include "TemporalLens/Visualizers/stackzoomvisualiser.h"
+#include "TemporalLens/Widgets/temporallenswindow.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,19 +45,22 @@ namespace {
 const int kWidth = 2000;
 const int kHeight = 200;
 
-// One generated accelerometer column, kept while the row count stays.
-DataSet* Data(std::int64_t rows)
+// Generated accelerometer columns (Acc_X, then Acc_Y), kept while the row
+// and column counts stay.
+DataSet* Data(std::int64_t rows, int columns = 1)
 {
-    static std::int64_t built = -1;
+    static std::int64_t builtRows = -1;
+    static int builtColumns = 0;
     static std::unique_ptr<DataSet> data;
-    if (built != rows) {
+    if (builtRows != rows || builtColumns != columns) {
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
-        std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, 1);
-        data = BenchUtil::MakeColumnDataSet({"Acc_X"}, std::move(columns));
+        const QStringList names = QStringList({"Acc_X", "Acc_Y"}).mid(0, columns);
+        data = BenchUtil::MakeColumnDataSet(names, LoggerGenerator::Columns(options, columns));
         data->ComputeMinMax();
-        built = rows;
+        builtRows = rows;
+        builtColumns = columns;
     }
     return data.get();
 }
@@ -267,11 +274,47 @@ void BM_StackZoomStep(benchmark::State& state)
     state.SetLabel(std::string(step == AddLevel ? "add a level" : "move a level and its subtree"));
 }
 
+// What a user waits for: the window shown and painted as far as it shows.
+void ShowPainted(QWidget* window)
+{
+    window->show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(window->grab());
+}
+
+void BM_InspectorOpen(benchmark::State& state)
+{
+    DataSet* data = Data(state.range(0), 2);
+    for (auto _ : state) {
+        auto inspector = std::make_unique<TemporalLensWindow>(data);
+        ShowPainted(inspector.get());
+        state.PauseTiming();
+        inspector.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_InspectorAttributeSwitch(benchmark::State& state)
+{
+    DataSet* data = Data(state.range(0), 2);
+    TemporalLensWindow inspector(data);
+    ShowPainted(&inspector);
+    int attribute = 0;
+    for (auto _ : state) {
+        attribute = 1 - attribute;
+        emit inspector.GetAttributeCombo()->activated(attribute);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(inspector.grab());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StackZoomStep)
     ->ArgsProduct({{1, 5, 15}, {AddLevel, MoveLevel}, {24000000}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InspectorOpen)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InspectorAttributeSwitch)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_LensViewStep)
     ->ArgsProduct({{SignalLens, SmoothSignalLens, PixelLens, RiverLens}, {Rebuild, KeyMove, EdgeRelease}, {24000000}})
     ->Unit(benchmark::kMillisecond);

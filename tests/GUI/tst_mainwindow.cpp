@@ -233,7 +233,7 @@ void TestMainWindow::builtWindowsAreRegistered()
                           "Ground Truith Comparision", "Merge Labels", "Motif Finder",
                           "Motif Finder (Correlation Induction)", "Motif Finder (Grammar Induction)",
                           "Parallel Coordinates", "Path Correction", "Path View (Map)", "Rotation Vis (Pitch / Roll)",
-                          "Template Database", "Temporal Lens Study"}));
+                          "Template Database", "Temporal Data Inspector", "Temporal Lens Study"}));
     QVERIFY(!w.GetToolWindowRegistry()->Create("Crystal Ball", ToolWindowContext()).window);
 }
 

@@ -2,6 +2,7 @@
 #define LENSTESTINPUT_H
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -14,6 +15,18 @@ inline void LensTestDrag(QWidget* w, int from, int to)
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(to, 30));
+}
+
+// A drag in a lens view, then "Zoom on Region" from its menu.
+template <class LensView>
+void LensTestZoomOn(LensView* view, int from, int to)
+{
+    LensTestDrag(view, from, to);
+    QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, QPoint((from + to) / 2, 30));
+    QMenu* menu = view->GetContextMenu();
+    QVERIFY(menu);
+    menu->actions().at(1)->trigger();
+    menu->close();
 }
 
 #endif // LENSTESTINPUT_H

@@ -67,17 +67,6 @@ std::unique_ptr<LensLineStudyWidget> MakeWindow(bool smooth, DataSet* data, Stud
     return window;
 }
 
-// A drag in the view, then "Zoom on Region" from its menu.
-void ZoomOn(LensPlotWidget* view, int from, int to)
-{
-    LensTestDrag(view, from, to);
-    QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, QPoint((from + to) / 2, 30));
-    QMenu* menu = view->GetContextMenu();
-    QVERIFY(menu);
-    menu->actions().at(1)->trigger();
-    menu->close();
-}
-
 // A window over WindowData, shown, with a centred lens over the rows under
 // pixels 400 to 420 when asked.
 struct LensWindow
@@ -94,7 +83,7 @@ struct LensWindow
         if (!QTest::qWaitForWindowExposed(window.get()))
             return;
         if (lens)
-            ZoomOn(window->GetView(), 400, 420);
+            LensTestZoomOn(window->GetView(), 400, 420);
         axis = window->GetView()->GetModel().GetAxis();
         width = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
     }
@@ -162,7 +151,7 @@ private slots:
         emit window->GetAxisTypeCombo()->activated(1);
         QCOMPARE(view->GetAxisType(), int(NonLinearAxis::Slitted));
         QCOMPARE(view->GetModel().GetAxis()->GetAxisType(), int(NonLinearAxis::Slitted));
-        ZoomOn(view, 200, 300);
+        LensTestZoomOn(view, 200, 300);
         QVERIFY(view->GetModel().HasLens());
         window->GetClearFocusButton()->click();
         QVERIFY(!view->GetModel().HasLens());

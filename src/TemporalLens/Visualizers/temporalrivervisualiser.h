@@ -17,6 +17,8 @@ public:
     explicit TemporalRiverVisualiser(QWidget* parent = nullptr);
     ~TemporalRiverVisualiser() override;
 
+    int GetDataAttribute() const { return m_Attribute; }
+    int GetXBinSize() const { return m_XBinSize; }
     int GetXSize() const { return m_XSize; }
     int GetYSize() const { return m_YSize; }
     double* const* GetGrid() const { return m_Grid; }

@@ -3,7 +3,8 @@
 
 class ToolWindowRegistry;
 
-// Registers the temporal-lens launchers ("Temporal Lens Study").
+// Registers the temporal-lens launchers ("Temporal Lens Study", "Temporal
+// Data Inspector").
 void RegisterTemporalLensWindows(ToolWindowRegistry& registry);
 
 #endif // TEMPORALLENSWINDOWS_H
