@@ -4,6 +4,9 @@
 #include "Common/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "GUI/mainwindow.h"
+#include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/StackLensScene/stacklensscene.h"
@@ -113,6 +116,12 @@ int RootGraphs(QWidget* window)
     if (auto* stack = qobject_cast<StackLensWidget*>(window)) {
         return stack->GetScene()->GetLevels()->size();
     }
+    if (auto* bookmark = qobject_cast<BookmarkSceneWidget*>(window)) {
+        int graphs = 0;
+        for (QGraphicsItem* item : bookmark->GetScene()->items())
+            graphs += dynamic_cast<BookmarkMainGraphItem*>(item) ? 1 : 0;
+        return graphs;
+    }
     return -1;
 }
 
@@ -183,12 +192,12 @@ private slots:
         QCOMPARE(stackZoomArea->minimumHeight(), 500);
         QCOMPARE(stackZoom->GetLast(), kRows);
 
-        // The scene buttons last, those without a window disabled.
+        // The scene buttons last, each opening its window.
         QCOMPARE(Texts(w->GetSceneButtons()),
                  QStringList({"Stack Lens", "Chrono Lens", "Zoom Scene", "Bookmark Stack"}));
         for (const QPushButton* button : w->GetSceneButtons()) {
-            QCOMPARE(button->isEnabled(), button->text() != "Bookmark Stack");
-            QCOMPARE(button->toolTip(), QString(button->isEnabled() ? "" : "not available yet"));
+            QVERIFY(button->isEnabled());
+            QVERIFY(button->toolTip().isEmpty());
         }
         QCOMPARE(rows->itemAt(rows->rowCount() - 1, QFormLayout::SpanningRole)->widget(), w->GetSceneButtons().last());
     }
@@ -314,6 +323,7 @@ private slots:
         QTest::newRow("Stack Lens") << 0 << 11 << 2;
         QTest::newRow("Chrono Lens") << 1 << 12 << 1;
         QTest::newRow("Zoom Scene") << 2 << 13 << 1;
+        QTest::newRow("Bookmark Stack") << 3 << 14 << 1;
     }
 
     void sceneWindowShowsOneRootGraph()
@@ -348,13 +358,6 @@ private slots:
         QPointer<QWidget> kept = scene;
         f.window.reset();
         QVERIFY(!kept);
-    }
-
-    void disabledSceneButtonsOpenNothing()
-    {
-        Inspector f;
-        f.window->openStackBookmarkWindow();
-        QVERIFY(f.window->GetOpenedWindows().isEmpty());
     }
 
     void withoutDataSet()

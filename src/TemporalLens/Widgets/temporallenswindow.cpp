@@ -1,6 +1,7 @@
 #include "temporallenswindow.h"
 
 #include "DataHandler/dataset.h"
+#include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/StackLensScene/stacklenswidget.h"
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
@@ -55,7 +56,8 @@ const SceneButton kSceneButtons[] = {
      &MakeSceneWindow<ChronoLensWidget>},
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Zoom Scene"), &TemporalLensWindow::openZoomSceneWindow,
      &MakeSceneWindow<ZoomSceneWidget>},
-    {QT_TRANSLATE_NOOP("TemporalLensWindow", "Bookmark Stack"), &TemporalLensWindow::openStackBookmarkWindow, nullptr},
+    {QT_TRANSLATE_NOOP("TemporalLensWindow", "Bookmark Stack"), &TemporalLensWindow::openStackBookmarkWindow,
+     &MakeSceneWindow<BookmarkSceneWidget>},
 };
 
 } // namespace
