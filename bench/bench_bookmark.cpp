@@ -1,7 +1,8 @@
 // The bookmark scene at 24 M rows with 50 first-level stacks, each holding
 // a nested stack: a marker drag and a stack drag, each followed by a repaint
 // of the whole scene (what the user waits for), the load of a 500-stack
-// chart-annotation file, and the size of the scene's SVG drawing.
+// chart-annotation file, and the size of the scene's SVG drawing beside its
+// 1 MB goal.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 const int kWidth = 2000;
 const std::int64_t kRows = 24000000;
+// A scene's SVG drawing stays under this (1 MB, counted in decimal).
+const qint64 kSvgGoalBytes = 1000000;
 
 DataSet* Data()
 {
@@ -149,7 +152,12 @@ void BM_SceneSvg(benchmark::State& state)
         s.scene.SetRootFlag(true);
         bytes = buffer.size();
     }
+    // Printed beside the goal: the drawing of such a scene stays under 1 MB.
     state.counters["svg_bytes"] = double(bytes);
+    state.counters["goal_bytes"] = double(kSvgGoalBytes);
+    state.counters["of_goal"] = double(bytes) / double(kSvgGoalBytes);
+    if (bytes >= kSvgGoalBytes)
+        state.SetLabel("over the 1 MB goal");
 }
 
 } // namespace

@@ -12,11 +12,15 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
 
@@ -122,6 +126,49 @@ int Connections(QGraphicsScene& scene)
     return count;
 }
 
+// A wave whose swing grows and shrinks along the rows: with far more rows
+// than columns every plot draws column bars of many heights.
+std::unique_ptr<DataSet> WaveData(int rows)
+{
+    std::vector<double> values(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        values[size_t(r)] = std::sin(r * 0.3) * (1.2 + std::sin(r / 3000.0));
+    return TestSupport::MakeColumnDataSet({"wave"}, {values});
+}
+
+// The scene's SVG drawing of area, with the plots drawn as vectors.
+QByteArray SceneSvg(BookmarkScene& scene, const QRectF& area)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(area.size().toSize());
+    generator.setViewBox(QRect(QPoint(0, 0), area.size().toSize()));
+    scene.SetRootFlag(false);
+    {
+        QPainter painter(&generator);
+        scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    }
+    scene.SetRootFlag(true);
+    return buffer.data();
+}
+
+// The first and last row of a column, between yFrom and yTo, that hold ink
+// (grey below 128); (-1, -1) where none does.
+QPair<int, int> InkSpan(const QImage& image, int x, int yFrom, int yTo)
+{
+    QPair<int, int> span(-1, -1);
+    for (int y = yFrom; y <= yTo; ++y) {
+        if (qGray(image.pixel(x, y)) >= 128)
+            continue;
+        if (span.first < 0)
+            span.first = y;
+        span.second = y;
+    }
+    return span;
+}
+
 } // namespace
 
 class TestBookmarkStacks : public QObject
@@ -146,6 +193,7 @@ private slots:
     void resizeHandlesAndNarrowRefusal();
     void stackMenuEntries();
     void eachStackCachesItsPicture();
+    void svgDrawsEachLineAsOnePathAndShowsTheScene();
     void heightAndSpacingReachEveryStack();
     void overlayAndCancel();
     void dropOntoAStackAsksToOverlay_data();
@@ -515,6 +563,96 @@ void TestBookmarkStacks::eachStackCachesItsPicture()
     };
     QVERIFY(darkIn(5, 240 + 150, 240 + 199));
     QVERIFY(darkIn(690, 240, 240 + 50));
+}
+
+void TestBookmarkStacks::svgDrawsEachLineAsOnePathAndShowsTheScene()
+{
+    auto data = WaveData(120000);
+    StudyLabelCollection labels;
+    BookmarkScene scene(&labels);
+    scene.SetDataSet(data.get());
+    BookmarkMainGraphItem* root = scene.GetRoot();
+    BookmarkChildItem* first = root->AddChildPlot(0, 39999);
+    root->AddChildPlot(40000, 79999);
+    root->AddChildPlot(80000, 119999);
+    first->AddChildPlot(10000, 30000);
+    first->OptimalSpaceUse(true);
+    const QRectF area = scene.itemsBoundingRect();
+    const QByteArray svg = SceneSvg(scene, area);
+
+    // Well-formed, and the lines are a few elements per plot, not one per
+    // pixel column: the plots span about 2000 columns between them.
+    QXmlStreamReader reader(svg);
+    int strokes = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            strokes += reader.name() == QLatin1String("path") || reader.name() == QLatin1String("polyline") ? 1 : 0;
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QVERIFY2(strokes < 400, QByteArray::number(strokes).constData());
+
+    // The drawing shows what the scene shows: the line's extremes in sample
+    // columns of every plot.
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QImage drawn(area.size().toSize(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter, QRectF(QPointF(0, 0), area.size()));
+    }
+    QImage shown(area.size().toSize(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    }
+    QList<QRectF> plots{root->mapRectToScene(root->GetPlotRect())};
+    for (BookmarkChildItem* stack : root->GetAllStacks())
+        plots << stack->mapRectToScene(stack->GetPlotRect());
+    QCOMPARE(plots.size(), 5);
+    int probed = 0;
+    for (const QRectF& plot : plots) {
+        const QRect inImage = plot.translated(-area.topLeft()).toAlignedRect();
+        for (int k = 1; k <= 6; ++k) {
+            // Off the grid's columns (every 10 px) and the axes.
+            const int x = inImage.left() + 50 + ((inImage.width() - 100) * k / 7) / 10 * 10 + 5;
+            const QPair<int, int> expected = InkSpan(shown, x, inImage.top() + 12, inImage.bottom() - 30);
+            const QPair<int, int> got = InkSpan(drawn, x, inImage.top() + 12, inImage.bottom() - 30);
+            if (expected.first < 0)
+                continue;
+            ++probed;
+            QVERIFY2(std::abs(got.first - expected.first) <= 1 && std::abs(got.second - expected.second) <= 1,
+                     qPrintable(QString("column %1: %2..%3 drawn, %4..%5 shown")
+                                    .arg(x)
+                                    .arg(got.first)
+                                    .arg(got.second)
+                                    .arg(expected.first)
+                                    .arg(expected.second)));
+        }
+    }
+    QVERIFY(probed >= 20);
+
+    // The funnels, drawn as their curves, cover what their polygons cover:
+    // halfway down from the root, the tinted stretch of the row (where the
+    // funnels of side-by-side stacks meet, a seam may or may not show).
+    const int y = int(plots.first().bottom() + (plots.at(1).top() - plots.first().bottom()) / 2 - area.top());
+    auto tinted = [y](const QImage& image) {
+        QPair<int, int> span(-1, -1);
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) >= 250)
+                continue;
+            if (span.first < 0)
+                span.first = x;
+            span.second = x;
+        }
+        return span;
+    };
+    const QPair<int, int> shownFunnels = tinted(shown);
+    const QPair<int, int> drawnFunnels = tinted(drawn);
+    QVERIFY(shownFunnels.second - shownFunnels.first > 100);
+    QVERIFY(std::abs(drawnFunnels.first - shownFunnels.first) <= 1);
+    QVERIFY(std::abs(drawnFunnels.second - shownFunnels.second) <= 1);
 }
 
 void TestBookmarkStacks::heightAndSpacingReachEveryStack()

@@ -1,6 +1,7 @@
 #include "bookmarkconnection.h"
 
 #include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
+#include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -111,6 +113,7 @@ void BookmarkBaseConnection::UpdatePolygon()
 {
     setOpacity(0.4);
     ClearBars();
+    m_Funnel = QPainterPath();
     if (!m_Child)
         return;
     const Frame frame = GetFrame();
@@ -145,10 +148,26 @@ void BookmarkBaseConnection::UpdatePolygon()
         for (int i = 100; i >= 0; --i)
             polygon << Bezier(leftStart, leftControl, leftEnd, float(i) / 100.0f);
         setPolygon(polygon);
+        m_Funnel.moveTo(rightStart);
+        m_Funnel.quadTo(rightControl, rightEnd);
+        m_Funnel.lineTo(leftEnd);
+        m_Funnel.quadTo(leftControl, leftStart);
+        m_Funnel.closeSubpath();
     }
     setBrush(TopDownGradient(polygon.boundingRect(), m_Color));
     for (BookmarkConnection* connection : *m_Child->GetChildConnections())
         connection->UpdatePolygon();
+}
+
+void BookmarkBaseConnection::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    if (m_Funnel.isEmpty() || !BookmarkDrawing::KeepsPrimitives(*painter)) {
+        QGraphicsPolygonItem::paint(painter, option, widget);
+        return;
+    }
+    painter->setPen(pen());
+    painter->setBrush(brush());
+    painter->drawPath(m_Funnel);
 }
 
 void BookmarkBaseConnection::AddMinimisedBar(const Frame& frame, BookmarkChildItem* descendant, int level)

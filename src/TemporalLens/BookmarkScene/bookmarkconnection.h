@@ -5,6 +5,7 @@
 #include <QGraphicsPolygonItem>
 #include <QList>
 #include <QObject>
+#include <QPainterPath>
 #include <QPointF>
 
 class BookmarkChildItem;
@@ -92,6 +93,10 @@ protected:
     bool Ignores() const { return m_Mode == 1 || m_Mode == 2; }
     void MoveChildByKey(int delta);
 
+    // Into a drawing that keeps its primitives the funnel goes as its two
+    // curves, not as the polygon of their samples.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -112,6 +117,9 @@ protected:
     int m_To = 0;
     QTimer* m_HoverTimer;
     QList<QGraphicsPolygonItem*> m_Bars;
+    // The funnel's outline while it is drawn open: right curve down, left
+    // curve up (empty while minimised).
+    QPainterPath m_Funnel;
 };
 
 // The funnel from a stack to one of its nested stacks, drawn behind the

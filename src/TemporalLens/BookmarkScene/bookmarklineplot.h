@@ -7,6 +7,14 @@
 
 class BookmarkBaseConnection;
 class BookmarkConnection;
+class QPainter;
+
+namespace BookmarkDrawing {
+// Whether a painter records what it is given (an SVG export, a PDF, a
+// recorded picture) rather than turning it into pixels: there every
+// primitive costs bytes, so the scene's items draw fewer, larger ones.
+bool KeepsPrimitives(const QPainter& painter);
+} // namespace BookmarkDrawing
 
 // The plot of the bookmark root and of every stack: a labelled line plot
 // that also knows the connections hanging below it (the root's first-level

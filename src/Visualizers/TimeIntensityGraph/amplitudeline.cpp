@@ -370,7 +370,7 @@ void AmplitudeLine::PaintDataSet(QPainter& painter)
     double xHi = 0.0;
     PaintableColumns(painter, xLo, xHi);
     const LineGeometry geometry = ComputeGeometry(values, from, to, from, xLo, xHi, ColumnSummary(to - from));
-    DrawGeometry(painter, geometry, pen);
+    DrawDataSetGeometry(painter, geometry, pen);
 }
 
 void AmplitudeLine::PaintRawData(QPainter& painter)

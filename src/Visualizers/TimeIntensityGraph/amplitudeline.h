@@ -118,6 +118,12 @@ protected:
     // The pixel columns the painter can touch, in its own coordinates.
     static void PaintableColumns(QPainter& painter, double& xLo, double& xHi);
     static void DrawGeometry(QPainter& painter, const LineGeometry& geometry, const QPen& pen);
+    // How a data-set line hands its geometry to the painter; a subclass may
+    // draw it otherwise (as fewer primitives, say).
+    virtual void DrawDataSetGeometry(QPainter& painter, const LineGeometry& geometry, const QPen& pen)
+    {
+        DrawGeometry(painter, geometry, pen);
+    }
     // The data set's shared summary of the attribute's column (see
     // DataSet::GetColumnSummary), kept until the next call so that it stays
     // valid while the line paints; null when a plain scan of rowCount rows is
