@@ -20,6 +20,7 @@
 #include "testsupport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMenuBar>
@@ -101,6 +102,10 @@ private slots:
     void toolBarSettingsReachEveryStack();
     void resizeGivesTheSceneItsWidth();
     void saveAndLoad();
+    void saveAddsTheSuffix_data();
+    void saveAddsTheSuffix();
+    void addedSuffixAsksBeforeReplacing_data();
+    void addedSuffixAsksBeforeReplacing();
     void failuresAreReportedAsPlainText_data();
     void failuresAreReportedAsPlainText();
     void exportWritesVectorLines();
@@ -210,6 +215,85 @@ void TestChartleafWindow::saveAndLoad()
     ModalSeam::PushCancel();
     window.loadFile();
     QCOMPARE(Tree(root), QString("(100,900:1)(100,900:1)"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+void TestChartleafWindow::saveAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "plain"
+                               << "plain.clf";
+    QTest::newRow("a trailing dot") << "dotted."
+                                    << "dotted.clf";
+    QTest::newRow("the file's suffix") << "kept.clf"
+                                       << "kept.clf";
+    QTest::newRow("another suffix, as typed") << "notes.xml"
+                                              << "notes.xml";
+    QTest::newRow("a dot in the folder only") << "run.2/name"
+                                              << "run.2/name.clf";
+}
+
+void TestChartleafWindow::saveAddsTheSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("run.2"));
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    BookmarkMainGraphItem* root = window.GetScene()->GetRoot();
+    root->AddChildPlot(100, 900);
+    ModalSeam::PushAnswer(dir.filePath(typed));
+    window.saveFile();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QVERIFY(QFile::exists(dir.filePath(written)));
+    if (typed != written)
+        QVERIFY(!QFile::exists(dir.filePath(typed)));
+    // What was written loads again under the name it got.
+    ModalSeam::PushAnswer(dir.filePath(written));
+    window.loadFile();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Tree(root), QString("(100,900:0)(100,900:0)"));
+}
+
+void TestChartleafWindow::addedSuffixAsksBeforeReplacing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Yes replaces") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No keeps the old file") << int(QMessageBox::No) << false;
+}
+
+void TestChartleafWindow::addedSuffixAsksBeforeReplacing()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString old = dir.filePath("chart.clf");
+    {
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an older chart");
+    }
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    window.GetScene()->GetRoot()->AddChildPlot(100, 900);
+    ModalSeam::PushAnswer(dir.filePath("chart"));
+    ModalSeam::PushAnswer(answer);
+    window.saveFile();
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.last().kind, ModalSeam::Kind::Question);
+    QCOMPARE(asked.last().title, QString("Save Chartleaf"));
+    QVERIFY(asked.last().text.startsWith("chart.clf"));
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != "an older chart", replaced);
+    QVERIFY(!QFile::exists(dir.filePath("chart")));
     QVERIFY(ErrorReporter::Shown().isEmpty());
 }
 

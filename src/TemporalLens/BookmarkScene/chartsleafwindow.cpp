@@ -12,6 +12,7 @@
 #include "TemporalLens/studylabelinstance.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,10 +140,22 @@ void ChartsleafWindow::resizeEvent(QResizeEvent* event)
 
 void ChartsleafWindow::saveFile()
 {
-    const QString name =
+    QString name =
         ModalSeam::GetSaveFileName(this, tr("Save Chartleaf"), QString(), QStringLiteral("Chartleaf (*.clf)"));
     if (name.isEmpty())
         return;
+    // A name typed without a suffix gets the one the filter names, so that
+    // "Load" lists the file again. The dialog asked about replacing the name
+    // as typed, not this one: a file already there is replaced only if the
+    // user says so.
+    if (QFileInfo(name).suffix().isEmpty()) {
+        name += name.endsWith(QLatin1Char('.')) ? QStringLiteral("clf") : QStringLiteral(".clf");
+        if (QFileInfo::exists(name)
+            && ModalSeam::Question(this, tr("Save Chartleaf"),
+                                   QFileInfo(name).fileName() + tr(" already exists.\nDo you want to replace it?"))
+                   != QMessageBox::Yes)
+            return;
+    }
     BookmarkFileWriter writer(m_Scene);
     if (!writer.write(name))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.errorString());
