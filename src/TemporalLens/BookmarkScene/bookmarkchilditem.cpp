@@ -8,16 +8,11 @@
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
 #include "TemporalLens/BookmarkScene/diagramtextitem.h"
-#include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/bookmarklayout.h"
 #include "TemporalLens/bookmarkrangetree.h"
-#include "TemporalLens/labelattributeaction.h"
-#include "TemporalLens/labelinstanceaction.h"
-#include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
-#include <QCursor>
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -29,12 +24,7 @@
 BookmarkChildItem::BookmarkChildItem(const QRectF& rect, BookmarkScene* scene, QGraphicsItem* parent, DataSet* data,
                                      StudyLabelCollection* labels, BookmarkMainGraphItem* root,
                                      BookmarkSelectionItem* marker)
-    : QGraphicsObject(parent)
-    , LabelWidgetHelper(labels)
-    , m_Scene(scene)
-    , m_DataSet(data)
-    , m_Rect(rect)
-    , m_PlotRect(rect)
+    : BookmarkPlotItem(parent, scene, data, labels, rect, rect)
     , m_ChildConnections(new QList<BookmarkConnection*>())
     , m_OverlayGroup(new QList<BookmarkChildItem*>())
     , m_Root(root)
@@ -61,11 +51,6 @@ BookmarkChildItem::BookmarkChildItem(const QRectF& rect, BookmarkScene* scene, Q
 
 BookmarkChildItem::~BookmarkChildItem()
 {
-    // The statistics dialogs read this stack's rows: they go with it.
-    for (const QPointer<NodeStatsWidget>& dialog : m_Statistics)
-        delete dialog.data();
-    delete m_Cache;
-    delete m_Plot;
     delete m_ChildConnections;
     delete m_OverlayGroup;
 }
@@ -148,19 +133,9 @@ BookmarkChildItem* BookmarkChildItem::AddChildPlot(int from, int to)
         BookmarkLayout::PlaceNewStack(*GetTimeAxis(), m_FirstRow, float(m_Rect.x()), from, to, m_ZoomFactor);
 
     auto* marker = new BookmarkSelectionItem(this);
-    auto* stack = new BookmarkChildItem(QRectF(0, 0, double(place.stackWidth), m_PlotHeight), m_Scene, this, m_DataSet,
-                                        m_HelperLabels, m_Root, marker);
-    stack->SetRangeId(id);
-    m_Root->RegisterStack(id, stack);
-    stack->SetDataAttribute(m_DataAttribute);
-    stack->SetPlotHeight(m_PlotHeight, false);
-    stack->SetOverlayEnabled(m_OverlayEnabled);
-    stack->SetLayerSpacing(m_LayerSpacing, false);
-    stack->SetZoomFactor(m_ZoomFactor);
-    stack->SetRange(from, to);
+    BookmarkChildItem* stack = MakeStack(id, from, to, place, m_Root, marker);
     stack->SetMode(m_ChildMode);
     stack->m_ChildMode = m_ChildMode;
-    stack->setPos(double(place.stackX), m_PlotRect.height() + m_LayerSpacing);
     connect(stack, &BookmarkChildItem::removeItem, this, &BookmarkChildItem::removeChild);
 
     auto* connection = new BookmarkConnection(this, stack, marker);
@@ -172,9 +147,7 @@ BookmarkChildItem* BookmarkChildItem::AddChildPlot(int from, int to)
     stack->m_ParentConnections.append(connection);
     m_Scene->addItem(connection);
 
-    const int padding = m_Plot->GetTopPadding();
-    marker->SetRect(QRectF(0, padding, place.markerWidth, m_Rect.height() - 2 * padding));
-    marker->setPos(place.markerX, 0);
+    PlaceNewMarker(marker, place);
     update();
     return stack;
 }
@@ -359,31 +332,17 @@ void BookmarkChildItem::SetPlotHeight(int height, bool recursive)
     update();
 }
 
-void BookmarkChildItem::SetLayerSpacing(int spacing, bool recursive)
+QList<BookmarkChildItem*> BookmarkChildItem::ChildStacks() const
 {
-    m_LayerSpacing = spacing;
-    for (BookmarkConnection* connection : *m_ChildConnections) {
-        BookmarkChildItem* child = connection->GetChild();
-        child->setPos(child->x(), m_PlotRect.height() + spacing);
-        if (recursive)
-            child->SetLayerSpacing(spacing, true);
-    }
-}
-
-void BookmarkChildItem::SetDataAttribute(int attribute)
-{
-    m_DataAttribute = attribute;
-    m_Plot->SetAttributeID(attribute);
+    QList<BookmarkChildItem*> stacks;
     for (BookmarkConnection* connection : *m_ChildConnections)
-        connection->GetChild()->SetDataAttribute(attribute);
-    InvalidateCache();
+        stacks.append(connection->GetChild());
+    return stacks;
 }
 
 void BookmarkChildItem::selectDataAttribute(int dataAttr)
 {
-    m_DataAttribute = dataAttr;
-    m_Plot->SetAttributeID(dataAttr);
-    InvalidateCache();
+    ShowAttribute(dataAttr);
 }
 
 void BookmarkChildItem::SetColor(const QColor& color)
@@ -511,34 +470,15 @@ void BookmarkChildItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         PaintPlot(*painter);
         painter->restore();
     }
-    if (m_RubberBand.width() > 0 && m_RubberBand.height() > 0) {
-        painter->save();
-        painter->setOpacity(0.3);
-        painter->setPen(QPen(Qt::black));
-        painter->setBrush(Qt::yellow);
-        painter->drawRect(m_RubberBand);
-        painter->restore();
-    }
+    PaintBand(painter);
 }
 
 // ---- Input ------------------------------------------------------------
-
-void BookmarkChildItem::SetBandEnd(qreal pointerX)
-{
-    m_RubberBand.setWidth(std::min(pointerX, m_Rect.x() + m_Rect.width()) - m_RubberBand.x());
-    m_RubberBand.setHeight(m_PlotRect.y() + m_PlotRect.height() - m_RubberBand.y());
-}
 
 void BookmarkChildItem::GetBandRows(int& from, int& to) const
 {
     BookmarkLayout::RowsUnderBand(*GetTimeAxis(), m_FirstRow, float(m_Rect.x()), float(m_RubberBand.x()),
                                   float(m_RubberBand.width()), m_FirstRow, m_LastRow, from, to);
-}
-
-void BookmarkChildItem::GetSectionToLabel(int& from, int& to) const
-{
-    from = m_SectionFrom;
-    to = m_SectionTo;
 }
 
 void BookmarkChildItem::keyPressEvent(QKeyEvent* event)
@@ -553,24 +493,6 @@ void BookmarkChildItem::keyPressEvent(QKeyEvent* event)
     const int step = left ? -10 : 10;
     ShiftRange(m_FirstRow + step, m_LastRow + step, step, true, true);
     m_Root->update();
-    update();
-}
-
-void BookmarkChildItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (m_Mode == 1)
-        return;
-    if (event->button() == Qt::RightButton) {
-        QMenu* menu = GetContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(QCursor::pos());
-        return;
-    }
-    if (event->button() == Qt::LeftButton) {
-        m_RubberBand.setTopLeft(QPointF(std::max(event->pos().x(), m_Rect.x()), m_PlotRect.y()));
-        SetBandEnd(event->pos().x());
-    }
-    QGraphicsObject::mousePressEvent(event);
     update();
 }
 
@@ -659,13 +581,7 @@ QMenu* BookmarkChildItem::GetContextMenu()
     connect(menu->addAction(QStringLiteral("Relayout Children")), &QAction::triggered, this,
             qOverload<>(&BookmarkChildItem::OptimalSpaceUse));
     connect(menu->addAction(QStringLiteral("Add Text")), &QAction::triggered, this, &BookmarkChildItem::addText);
-
-    GetBandRows(m_SectionFrom, m_SectionTo);
-    LabelInstanceAction::AddLabelSectionMenu(menu, m_HelperLabels, this,
-                                             [this](StudyLabelInstance* label) { labelClicked(label); });
-
-    LabelAttributeAction::AddPlotAttributeMenu(menu, m_DataSet, m_DataAttribute, this, &m_AttributeActions,
-                                               [this](int attribute) { selectDataAttribute(attribute); });
+    AddLabelAndAttributeMenus(menu);
     connect(menu->addAction(QStringLiteral("View Statistics")), &QAction::triggered, this,
             &BookmarkChildItem::viewStats);
     return menu;
@@ -678,8 +594,7 @@ void BookmarkChildItem::addStack()
     int from = 0;
     int to = 0;
     GetBandRows(from, to);
-    m_RubberBand.setWidth(0);
-    m_RubberBand.setHeight(0);
+    ClearBand();
     // A band over less than one row would make a stack with nothing to plot.
     if (to > from)
         AddChildPlot(from, to);
@@ -699,9 +614,7 @@ void BookmarkChildItem::addText()
 void BookmarkChildItem::labelClicked(StudyLabelInstance* label)
 {
     qDebug() << "BookmarkChildItem::labelClicked" << m_SectionFrom << m_SectionTo;
-    label->AddSection(qMakePair(m_SectionFrom, m_SectionTo));
-    m_RubberBand.setWidth(0);
-    m_RubberBand.setHeight(0);
+    LabelSection(label);
     // Every plot of the tree paints the labels: their cached pictures are
     // all out of date now.
     m_Root->RepaintStacks();
@@ -717,10 +630,5 @@ void BookmarkChildItem::labelClicked(StudyLabelInstance* label, int i)
 
 void BookmarkChildItem::viewStats()
 {
-    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, m_FirstRow, m_LastRow, &m_Statistics);
-}
-
-QList<NodeStatsWidget*> BookmarkChildItem::GetOpenStatistics() const
-{
-    return NodeStatsWidget::StillOpen(m_Statistics);
+    OpenStatistics(m_FirstRow, m_LastRow);
 }

@@ -1,28 +1,21 @@
 #ifndef BOOKMARKCHILDITEM_H
 #define BOOKMARKCHILDITEM_H
 
+#include "TemporalLens/BookmarkScene/bookmarkplotitem.h"
 #include "TemporalLens/bookmarklayout.h"
-#include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 
 #include <QColor>
-#include <QGraphicsObject>
 #include <QList>
-#include <QPointer>
 #include <QRectF>
 #include <vector>
 
 class BookmarkBaseConnection;
 class BookmarkConnection;
-class BookmarkLinePlot;
 class BookmarkMainGraphItem;
 class BookmarkResizeHandle;
 class BookmarkScene;
 class BookmarkSelectionItem;
 class DataSet;
-class LabelAttributeAction;
-class NodeStatsWidget;
-class QMenu;
-class QPixmap;
 class StudyLabelCollection;
 class StudyLabelInstance;
 class TimeAxis;
@@ -52,7 +45,7 @@ class TimeAxis;
 // the stacks discard (Detach, deleteLater). A removed stack leaves the scene
 // at once and is freed later (deleteLater), as removal is reached from its
 // own menu.
-class BookmarkChildItem : public QGraphicsObject, private LabelWidgetHelper
+class BookmarkChildItem : public BookmarkPlotItem
 {
     Q_OBJECT
 public:
@@ -87,10 +80,7 @@ public:
 
     void SetRect(const QRectF& rect, bool withOverlay, bool checkBounds);
     void SetPlotHeight(int height, bool recursive);
-    void SetLayerSpacing(int spacing, bool recursive);
-    void SetZoomFactor(float zoom) { m_ZoomFactor = zoom; }
     void SetOverlayEnabled(bool enabled) { m_OverlayEnabled = enabled; }
-    void SetDataAttribute(int attribute);
     void SetColor(const QColor& color);
     void SetMode(int mode);
     void UpdateTree();
@@ -111,12 +101,9 @@ public:
     void SetDropPoint(const QPointF& scenePoint) { m_DropPoint = scenePoint; }
 
     QRectF GetRect() const { return m_Rect; }
-    QRectF GetPlotRect() const { return m_PlotRect; }
-    QRectF GetRubberBand() const { return m_RubberBand; }
     void SetRubberBand(const QRectF& band) { m_RubberBand = band; }
     int GetRangeId() const { return m_RangeId; }
     void SetRangeId(int id) { m_RangeId = id; }
-    BookmarkLinePlot* GetPlot() const { return m_Plot; }
     BookmarkSelectionItem* GetMarker() const { return m_Marker; }
     BookmarkMainGraphItem* GetRoot() const { return m_Root; }
     QList<BookmarkConnection*>* GetChildConnections() const { return m_ChildConnections; }
@@ -132,27 +119,17 @@ public:
     bool GetShowGrid() const { return m_ShowGrid; }
     bool IsOverlaid() const { return m_Overlaid; }
     bool IsOverlayPrimary() const { return m_OverlayPrimary; }
-    bool IsLayoutEnabled() const { return m_LayoutEnabled; }
     bool IsDragEnabled() const { return m_DragEnabled; }
-    int GetDataAttribute() const { return m_DataAttribute; }
-    int GetPlotHeight() const { return m_PlotHeight; }
-    int GetLayerSpacing() const { return m_LayerSpacing; }
-    int GetMode() const { return m_Mode; }
-    const QPixmap* GetCachedPicture() const { return m_Cache; }
-    void GetSectionToLabel(int& from, int& to) const;
     // The rows under the marked band, cut to this stack's rows.
-    void GetBandRows(int& from, int& to) const;
-    const QList<LabelAttributeAction*>& GetAttributeActions() const { return m_AttributeActions; }
-    QList<NodeStatsWidget*> GetOpenStatistics() const;
+    void GetBandRows(int& from, int& to) const override;
 
-    // The stack's context menu, new and without parent; the caller owns it.
-    QMenu* GetContextMenu();
+    QMenu* GetContextMenu() override;
 
 signals:
     void removeItem(BookmarkChildItem* childItem);
 
 public slots:
-    void selectDataAttribute(int dataAttr);
+    void selectDataAttribute(int dataAttr) override;
     void RemoveChild(BookmarkChildItem* item);
     void updatePositionFromSelection();
     void updateSizeFromSelection();
@@ -165,7 +142,7 @@ public slots:
     void viewStats();
     void breakawayStack();
     void removeStack();
-    void labelClicked(StudyLabelInstance* label);
+    void labelClicked(StudyLabelInstance* label) override;
     void labelClicked(StudyLabelInstance* label, int i);
     void removeChild(BookmarkChildItem* child);
     void updateOverlapItems(bool removeOnly);
@@ -173,7 +150,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
@@ -186,9 +162,10 @@ private:
     // The rows the marker's pixels stand for on the parent's plot, with the
     // clamps at the parent's ends; parentRect receives the parent's rect.
     BookmarkLayout::MarkerRows RowsFromMarker(QRectF& parentRect) const;
+    QList<BookmarkChildItem*> ChildStacks() const override;
+    void PlotChanged() override { InvalidateCache(); }
     void InvalidateCache();
     void PaintPlot(QPainter& painter);
-    void SetBandEnd(qreal pointerX);
     // Puts plots, markers and connections of this branch in step with the
     // range tree after a change of rows.
     void ApplyRanges(const std::vector<int>& changed, bool ownMarker);
@@ -207,22 +184,10 @@ private:
     // connections, markers, overlay groups, the root's registry.
     void DetachBranch();
 
-    bool m_OverlayEnabled = true;
-    int m_PlotHeight = 200;
-    int m_LayerSpacing = 40;
-    float m_ZoomFactor = 3.0f;
     bool m_DragEnabled = false;
-    bool m_LayoutEnabled = true;
-    int m_Mode = 0;
     int m_ChildMode = 0;
-    BookmarkScene* m_Scene;
     int m_FirstRow = 0;
     int m_LastRow = 0;
-    QRectF m_RubberBand;
-    DataSet* m_DataSet;
-    QRectF m_Rect;
-    QRectF m_PlotRect;
-    BookmarkLinePlot* m_Plot;
     BookmarkResizeHandle* m_LeftHandle;
     BookmarkResizeHandle* m_RightHandle;
     BookmarkResizeHandle* m_TopHandle;
@@ -233,16 +198,12 @@ private:
     QList<BookmarkChildItem*>* m_OverlayGroup;
     BookmarkMainGraphItem* m_Root;
     BookmarkSelectionItem* m_Marker;
-    QList<LabelAttributeAction*> m_AttributeActions;
     QColor m_Color = Qt::black;
     bool m_ShowGrid = true;
-    int m_DataAttribute = 0;
     bool m_Overlaid = false;
     bool m_OverlayPrimary = false;
     int m_RangeId = -1;
     QPointF m_DropPoint; // scene position of the last drop after a drag
-    QPixmap* m_Cache = nullptr;
-    QList<QPointer<NodeStatsWidget>> m_Statistics;
 };
 
 #endif // BOOKMARKCHILDITEM_H

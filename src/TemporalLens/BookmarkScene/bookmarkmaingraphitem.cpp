@@ -7,14 +7,9 @@
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
-#include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/bookmarklayout.h"
-#include "TemporalLens/labelattributeaction.h"
-#include "TemporalLens/labelinstanceaction.h"
-#include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
-#include <QCursor>
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
@@ -23,15 +18,11 @@
 #include <algorithm>
 
 BookmarkMainGraphItem::BookmarkMainGraphItem(BookmarkScene* scene, DataSet* data, StudyLabelCollection* labels)
-    : LabelWidgetHelper(labels)
-    , m_DataSet(data)
-    , m_Scene(scene)
-    , m_Rect(0, 0, 3600, 200)
-    , m_PlotRect(0, 0, 3550, 200)
+    : BookmarkPlotItem(nullptr, scene, data, labels, QRectF(0, 0, 3600, 200), QRectF(0, 0, 3550, 200))
     , m_Connections(new QList<BookmarkBaseConnection*>())
-    , m_Plot(new BookmarkLinePlot(labels, 0, m_Connections, nullptr))
     , m_Tree(data ? data->GetItemCount() : 0)
 {
+    m_Plot = new BookmarkLinePlot(labels, 0, m_Connections, nullptr);
     setFlag(QGraphicsItem::ItemIsFocusable);
     setFlag(QGraphicsItem::ItemIsSelectable);
     setPos(0, 0);
@@ -42,16 +33,11 @@ BookmarkMainGraphItem::BookmarkMainGraphItem(BookmarkScene* scene, DataSet* data
 
 BookmarkMainGraphItem::~BookmarkMainGraphItem()
 {
-    // The statistics dialogs read this root's data set: they go with it.
-    for (const QPointer<NodeStatsWidget>& dialog : m_Statistics)
-        delete dialog.data();
     // The connections are scene items of their own that point at the
     // stacks: they go first. The stacks and markers are child items.
     for (BookmarkChildItem* stack : GetAllStacks())
         qDeleteAll(*stack->GetChildConnections());
     qDeleteAll(*m_Connections);
-    delete m_Cache;
-    delete m_Plot;
     delete m_Connections;
 }
 
@@ -114,17 +100,6 @@ void BookmarkMainGraphItem::SetPlotHeight(int height, bool recursive)
     RepaintCache();
 }
 
-void BookmarkMainGraphItem::SetLayerSpacing(int spacing, bool recursive)
-{
-    m_LayerSpacing = spacing;
-    for (BookmarkBaseConnection* connection : *m_Connections) {
-        BookmarkChildItem* stack = connection->GetChild();
-        stack->setPos(stack->x(), m_PlotRect.height() + spacing);
-        if (recursive)
-            stack->SetLayerSpacing(spacing, true);
-    }
-}
-
 void BookmarkMainGraphItem::SetOverlayEnabled(bool enabled)
 {
     m_OverlayEnabled = enabled;
@@ -132,20 +107,17 @@ void BookmarkMainGraphItem::SetOverlayEnabled(bool enabled)
         connection->GetChild()->SetOverlayEnabled(enabled);
 }
 
-void BookmarkMainGraphItem::SetDataAttribute(int attribute)
-{
-    m_DataAttribute = attribute;
-    m_Plot->SetAttributeID(attribute);
-    for (BookmarkBaseConnection* connection : *m_Connections)
-        connection->GetChild()->SetDataAttribute(attribute);
-    RepaintCache();
-}
-
-QList<BookmarkChildItem*> BookmarkMainGraphItem::GetAllStacks() const
+QList<BookmarkChildItem*> BookmarkMainGraphItem::ChildStacks() const
 {
     QList<BookmarkChildItem*> stacks;
     for (BookmarkBaseConnection* connection : *m_Connections)
         stacks.append(connection->GetChild());
+    return stacks;
+}
+
+QList<BookmarkChildItem*> BookmarkMainGraphItem::GetAllStacks() const
+{
+    QList<BookmarkChildItem*> stacks = ChildStacks();
     for (int i = 0; i < stacks.size(); ++i)
         for (BookmarkConnection* connection : *stacks.at(i)->GetChildConnections())
             stacks.append(connection->GetChild());
@@ -163,28 +135,16 @@ BookmarkChildItem* BookmarkMainGraphItem::AddChildPlot(int from, int to)
         BookmarkLayout::PlaceNewStack(*GetTimeAxis(), 0, 0.0f, from, to, m_ZoomFactor);
 
     auto* marker = new BookmarkSelectionItem(this);
-    auto* stack = new BookmarkChildItem(QRectF(0, 0, double(place.stackWidth), m_PlotHeight), m_Scene, this, m_DataSet,
-                                        m_HelperLabels, this, marker);
-    stack->SetRangeId(id);
-    RegisterStack(id, stack);
-    stack->SetDataAttribute(m_DataAttribute);
-    stack->SetPlotHeight(m_PlotHeight, false);
-    stack->SetOverlayEnabled(m_OverlayEnabled);
-    stack->SetLayerSpacing(m_LayerSpacing, false);
-    stack->SetZoomFactor(m_ZoomFactor);
-    stack->SetRange(from, to);
-    stack->setPos(double(place.stackX), m_PlotRect.height() + m_LayerSpacing);
+    BookmarkChildItem* stack = MakeStack(id, from, to, place, this, marker);
     connect(stack, &BookmarkChildItem::removeItem, this, &BookmarkMainGraphItem::removeChild);
 
-    const int padding = m_Plot->GetTopPadding();
-    auto* connection = new BookmarkBaseConnection(this, stack, marker, padding);
+    auto* connection = new BookmarkBaseConnection(this, stack, marker, m_Plot->GetTopPadding());
     connection->SetRange(from, to);
     m_Connections->append(connection);
     stack->AddParentConnection(connection);
     m_Scene->addItem(connection);
 
-    marker->SetRect(QRectF(0, padding, place.markerWidth, m_Rect.height() - 2 * padding));
-    marker->setPos(place.markerX, 0);
+    PlaceNewMarker(marker, place);
     // The root's own picture does not show its stacks: it is not redrawn.
     if (!m_DeferLayout)
         OptimalSpaceUse(true);
@@ -243,8 +203,7 @@ void BookmarkMainGraphItem::addStack()
     // A band over less than one row would make a stack with nothing to plot.
     if (to > from)
         AddChildPlot(from, to);
-    m_RubberBand.setWidth(0);
-    m_RubberBand.setHeight(0);
+    ClearBand();
     update();
 }
 
@@ -274,9 +233,7 @@ void BookmarkMainGraphItem::removeChild(BookmarkChildItem* stack)
 
 void BookmarkMainGraphItem::selectDataAttribute(int dataAttr)
 {
-    m_DataAttribute = dataAttr;
-    m_Plot->SetAttributeID(dataAttr);
-    RepaintCache();
+    ShowAttribute(dataAttr);
 }
 
 void BookmarkMainGraphItem::RepaintCache()
@@ -316,14 +273,7 @@ void BookmarkMainGraphItem::paint(QPainter* painter, const QStyleOptionGraphicsI
         return;
     }
     painter->drawPixmap(0, 0, *m_Cache);
-    if (m_RubberBand.width() > 0 && m_RubberBand.height() > 0) {
-        painter->save();
-        painter->setOpacity(0.3);
-        painter->setPen(QPen(Qt::black));
-        painter->setBrush(Qt::yellow);
-        painter->drawRect(m_RubberBand);
-        painter->restore();
-    }
+    PaintBand(painter);
 }
 
 void BookmarkMainGraphItem::GetBandRows(int& from, int& to) const
@@ -333,36 +283,6 @@ void BookmarkMainGraphItem::GetBandRows(int& from, int& to) const
     GetRange(first, count);
     BookmarkLayout::RowsUnderBand(*GetTimeAxis(), 0, 0.0f, float(m_RubberBand.x()), float(m_RubberBand.width()), 0,
                                   std::max(0, count - 1), from, to);
-}
-
-void BookmarkMainGraphItem::GetSectionToLabel(int& from, int& to) const
-{
-    from = m_SectionFrom;
-    to = m_SectionTo;
-}
-
-void BookmarkMainGraphItem::SetBandEnd(qreal pointerX)
-{
-    m_RubberBand.setWidth(std::min(pointerX, m_Rect.x() + m_Rect.width()) - m_RubberBand.x());
-    m_RubberBand.setHeight(m_PlotRect.top() + m_PlotRect.height() - m_RubberBand.y());
-}
-
-void BookmarkMainGraphItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (m_Mode == 1)
-        return;
-    if (event->button() == Qt::RightButton) {
-        QMenu* menu = GetContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(QCursor::pos());
-        return;
-    }
-    if (event->button() == Qt::LeftButton) {
-        m_RubberBand.setTopLeft(QPointF(std::max(event->pos().x(), m_Rect.x()), m_PlotRect.top()));
-        SetBandEnd(event->pos().x());
-    }
-    QGraphicsObject::mousePressEvent(event);
-    update();
 }
 
 void BookmarkMainGraphItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -389,14 +309,7 @@ QMenu* BookmarkMainGraphItem::GetContextMenu()
     connect(menu->addAction(QStringLiteral("Add Stack")), &QAction::triggered, this, &BookmarkMainGraphItem::addStack);
     connect(menu->addAction(QStringLiteral("Relayout Children")), &QAction::triggered, this,
             qOverload<>(&BookmarkMainGraphItem::OptimalSpaceUse));
-
-    GetBandRows(m_SectionFrom, m_SectionTo);
-    LabelInstanceAction::AddLabelSectionMenu(menu, m_HelperLabels, this,
-                                             [this](StudyLabelInstance* label) { labelClicked(label); });
-
-    LabelAttributeAction::AddPlotAttributeMenu(menu, m_DataSet, m_DataAttribute, this, &m_AttributeActions,
-                                               [this](int attribute) { selectDataAttribute(attribute); });
-
+    AddLabelAndAttributeMenus(menu);
     connect(menu->addAction(QStringLiteral("Statistics")), &QAction::triggered, this,
             &BookmarkMainGraphItem::viewStats);
     return menu;
@@ -405,9 +318,7 @@ QMenu* BookmarkMainGraphItem::GetContextMenu()
 void BookmarkMainGraphItem::labelClicked(StudyLabelInstance* label)
 {
     qDebug() << "BookmarkMainGraphItem::labelClicked" << m_SectionFrom << m_SectionTo;
-    label->AddSection(qMakePair(m_SectionFrom, m_SectionTo));
-    m_RubberBand.setWidth(0);
-    m_RubberBand.setHeight(0);
+    LabelSection(label);
     RepaintStacks();
     RepaintCache();
     update();
@@ -418,10 +329,5 @@ void BookmarkMainGraphItem::viewStats()
     int from = 0;
     int to = 0;
     GetRange(from, to);
-    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics);
-}
-
-QList<NodeStatsWidget*> BookmarkMainGraphItem::GetOpenStatistics() const
-{
-    return NodeStatsWidget::StillOpen(m_Statistics);
+    OpenStatistics(from, to);
 }
