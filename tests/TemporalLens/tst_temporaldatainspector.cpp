@@ -15,6 +15,7 @@
 #include "TemporalLens/Visualizers/signallensplot.h"
 #include "TemporalLens/Visualizers/signallensriverplot.h"
 #include "TemporalLens/Visualizers/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/stackzoomselectionplotwidget.h"
 #include "TemporalLens/Visualizers/stackzoomvisualiser.h"
 #include "TemporalLens/Visualizers/temporalrivervisualiser.h"
 #include "TemporalLens/Visualizers/timeintensitypixelplot.h"
@@ -302,6 +303,59 @@ private slots:
         // Rebuilt from the other column, not only told its number.
         QVERIFY(f.window->GetTemporalRiver()->GetPicture() != river);
         QVERIFY(Bins(f.window->GetPixelPlot()) != bins);
+    }
+
+    // The views that bin or draw every row build their pictures once when
+    // the inspector opens (not once per setter and again at the first
+    // resize), and once more per attribute switch; and what they built at
+    // the open is what a view of that size shows.
+    void eachViewBuildsOncePerChange()
+    {
+        Inspector f;
+        TemporalLensWindow* w = f.window.get();
+        QCoreApplication::processEvents();
+        const auto builds = [w] {
+            // The stack zoom paints its picture when it is drawn.
+            w->GetStackZoom()->GetPlotWidget()->grab();
+            QStringList counts;
+            const QList<QPair<QString, int>> views = {
+                {"Pixel Plot", w->GetPixelPlot()->GetRebuildCount()},
+                {"2D Pixel Plot", w->GetPixelPlot2D()->GetRebuildCount()},
+                {"River Plot", w->GetRiverPlot()->GetRebuildCount()},
+                {"Signal Lens", w->GetSignalLensPlot()->GetRebuildCount()},
+                {"Smooth Signal Lens", w->GetSmoothSignalLensPlot()->GetRebuildCount()},
+                {"Pixel Lens", w->GetPixelLensPlot()->GetRebuildCount()},
+                {"River Lens", w->GetRiverLensPlot()->GetRebuildCount()},
+                {"Stack Zoom", w->GetStackZoom()->GetPlotWidget()->GetCacheBuilds()},
+                {"Temporal River", w->GetTemporalRiver()->GetRebuildCount()}};
+            for (const auto& view : views)
+                counts << QString("%1 %2").arg(view.first).arg(view.second);
+            return counts;
+        };
+        const auto all = [](int count) {
+            QStringList counts;
+            for (const char* name : {"Pixel Plot", "2D Pixel Plot", "River Plot", "Signal Lens", "Smooth Signal Lens",
+                                     "Pixel Lens", "River Lens", "Stack Zoom", "Temporal River"})
+                counts << QString("%1 %2").arg(name).arg(count);
+            return counts;
+        };
+        QCOMPARE(builds(), all(1));
+
+        // Built at the size the layout gave, from the settings of the form.
+        TimeIntensityPixelPlot pixels(w->GetLabels());
+        pixels.resize(w->GetPixelPlot()->size());
+        pixels.SetDataSet(f.data.get());
+        QCOMPARE(Bins(w->GetPixelPlot()), Bins(&pixels));
+        TemporalRiverVisualiser river;
+        river.resize(w->GetTemporalRiver()->size());
+        river.SetDataSet(f.data.get());
+        QCOMPARE(w->GetTemporalRiver()->GetPicture(), river.GetPicture());
+        QCOMPARE(w->GetPixelLensPlot()->GetCachedPicture()->size(), w->GetPixelLensPlot()->size());
+
+        w->GetAttributeCombo()->setCurrentIndex(1);
+        emit w->GetAttributeCombo()->activated(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(builds(), all(2));
     }
 
     void intensityReachesTheBinnedViews()

@@ -32,21 +32,21 @@ void LabelledBinPlot::SetDataSet(DataSet* dataSet)
 {
     m_DataSet = dataSet;
     setAxis();
-    computeBin();
+    Rebuild();
 }
 
 void LabelledBinPlot::SetBinSize(int binSize)
 {
     // The tool bar's spin box starts at 1; a smaller size has no meaning.
     m_BinSize = std::max(binSize, 1);
-    computeBin();
+    Rebuild();
     update();
 }
 
 void LabelledBinPlot::SetDataAttribute(int dataAttr)
 {
     m_Attribute = dataAttr;
-    computeBin();
+    Rebuild();
     update();
 }
 
@@ -68,7 +68,26 @@ void LabelledBinPlot::RepaintCache()
     auto cache = std::make_unique<QPixmap>(size());
     paintCache(cache.get());
     m_Cache = std::move(cache);
+    ++m_Rebuilds;
     update();
+}
+
+void LabelledBinPlot::Rebuild()
+{
+    if (m_BuildWhenShown && !isVisible()) {
+        m_RebuildDue = true;
+        return;
+    }
+    m_RebuildDue = false;
+    computeBin();
+}
+
+void LabelledBinPlot::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The resize that came with the show found the view not yet visible.
+    if (m_RebuildDue)
+        Rebuild();
 }
 
 void LabelledBinPlot::labelClicked(StudyLabelInstance* label)

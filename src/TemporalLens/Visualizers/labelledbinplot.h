@@ -53,6 +53,13 @@ public:
     virtual void computeBin() = 0;
     // A new cache of the widget's size, painted by paintCache.
     void RepaintCache();
+    // How often the cache was painted anew (each time from new bins).
+    int GetRebuildCount() const { return m_Rebuilds; }
+    // On: while the view is not shown, a change only marks the bins due, and
+    // the view bins once when it is shown, at the size its layout gave it.
+    // For hosts that set a view up before laying it out: each change and the
+    // first resize would otherwise bin every row again.
+    void SetBuildWhenShown(bool whenShown) { m_BuildWhenShown = whenShown; }
     virtual void paintCache(QPixmap* pixmap) = 0;
 
 public slots:
@@ -61,6 +68,9 @@ public slots:
     void labelClicked(StudyLabelInstance* label);
 
 protected:
+    // computeBin now, or at the show when the view waits for it.
+    void Rebuild();
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -83,6 +93,9 @@ private:
     void OpenMenu();
 
     QPointer<QMenu> m_Menu;
+    bool m_BuildWhenShown = false;
+    bool m_RebuildDue = false;
+    int m_Rebuilds = 0;
 };
 
 #endif // LABELLEDBINPLOT_H

@@ -95,11 +95,17 @@ void LensPlotWidget::SetAxisType(NonLinearAxis::AxisTypes axisType)
 
 void LensPlotWidget::SetupPlotZoom()
 {
+    if (m_BuildWhenShown && !isVisible()) {
+        m_RebuildDue = true;
+        return;
+    }
+    m_RebuildDue = false;
     m_Cache.reset();
     if (width() > 0 && height() > 0) {
         m_Cache.reset(new QPixmap(size()));
         QPainter painter(m_Cache.get());
         PaintPicture(painter);
+        ++m_Rebuilds;
     }
     update();
 }
@@ -225,6 +231,14 @@ void LensPlotWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     SetupPlotZoom();
+}
+
+void LensPlotWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The resize that came with the show found the view not yet visible.
+    if (m_RebuildDue)
+        SetupPlotZoom();
 }
 
 void LensPlotWidget::mousePressEvent(QMouseEvent* event)

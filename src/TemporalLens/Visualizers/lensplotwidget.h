@@ -46,6 +46,13 @@ public:
     int GetLeftPadding() const { return m_LeftPadding; }
     int GetDataAttribute() const { return m_Attribute; }
     int GetAxisType() const { return m_AxisType; }
+    // How often the cached picture was painted anew.
+    int GetRebuildCount() const { return m_Rebuilds; }
+    // On: while the view is not shown, a change only marks the picture due,
+    // and the view paints it once when it is shown, at the size its layout
+    // gave it. For hosts that set a view up before laying it out: each
+    // setter and the first resize would otherwise rebuild it again.
+    void SetBuildWhenShown(bool whenShown) { m_BuildWhenShown = whenShown; }
 
     DataSet* GetDataSet() const { return m_DataSet; }
 
@@ -103,6 +110,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -122,6 +130,9 @@ private:
     DataSet* m_DataSet = nullptr;
     int m_AxisType = NonLinearAxis::Linear;
     QPointer<QMenu> m_Menu;
+    bool m_BuildWhenShown = false;
+    bool m_RebuildDue = false;
+    int m_Rebuilds = 0;
 };
 
 #endif // LENSPLOTWIDGET_H

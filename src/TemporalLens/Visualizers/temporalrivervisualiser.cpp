@@ -26,36 +26,31 @@ void TemporalRiverVisualiser::ReleaseGrid()
 void TemporalRiverVisualiser::SetDataAttribute(int attr)
 {
     m_Attribute = attr;
-    computeBin();
-    update();
+    Rebuild();
 }
 
 void TemporalRiverVisualiser::SetDataSet(DataSet* dataSet)
 {
     m_DataSet = dataSet;
-    computeBin();
-    update();
+    Rebuild();
 }
 
 void TemporalRiverVisualiser::SetLeftPlotPadding(int padding)
 {
     m_LeftPadding = padding;
-    computeBin();
-    update();
+    Rebuild();
 }
 
 void TemporalRiverVisualiser::SetXBinSize(int binSize)
 {
     m_XBinSize = binSize;
-    computeBin();
-    update();
+    Rebuild();
 }
 
 void TemporalRiverVisualiser::SetYBinSize(int binSize)
 {
     m_YBinSize = binSize;
-    computeBin();
-    update();
+    Rebuild();
 }
 
 void TemporalRiverVisualiser::computeBin()
@@ -71,6 +66,26 @@ void TemporalRiverVisualiser::computeBin()
     m_XSize = xSize;
     m_YSize = ySize;
     m_Picture = BinnedPlotPainter::DensityImage(m_Grid, m_XSize, m_YSize);
+    ++m_Rebuilds;
+}
+
+void TemporalRiverVisualiser::Rebuild()
+{
+    if (m_BuildWhenShown && !isVisible()) {
+        m_RebuildDue = true;
+        return;
+    }
+    m_RebuildDue = false;
+    computeBin();
+    update();
+}
+
+void TemporalRiverVisualiser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The resize that came with the show found the view not yet visible.
+    if (m_RebuildDue)
+        Rebuild();
 }
 
 void TemporalRiverVisualiser::paintEvent(QPaintEvent*)
@@ -85,6 +100,5 @@ void TemporalRiverVisualiser::paintEvent(QPaintEvent*)
 
 void TemporalRiverVisualiser::resizeEvent(QResizeEvent*)
 {
-    computeBin();
-    update();
+    Rebuild();
 }

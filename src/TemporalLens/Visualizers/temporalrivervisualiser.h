@@ -23,6 +23,12 @@ public:
     int GetYSize() const { return m_YSize; }
     double* const* GetGrid() const { return m_Grid; }
     const QImage& GetPicture() const { return m_Picture; }
+    // How often the picture was made anew from the rows.
+    int GetRebuildCount() const { return m_Rebuilds; }
+    // On: while the view is not shown, a change only marks the picture due,
+    // and the view makes it once when it is shown, at the size its layout
+    // gave it (see LabelledBinPlot::SetBuildWhenShown).
+    void SetBuildWhenShown(bool whenShown) { m_BuildWhenShown = whenShown; }
 
     void computeBin();
 
@@ -38,9 +44,12 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ReleaseGrid();
+    // computeBin and a repaint now, or at the show when the view waits for it.
+    void Rebuild();
 
     DataSet* m_DataSet = nullptr;
     int m_Attribute = 0;
@@ -51,6 +60,9 @@ private:
     int m_XSize = 0;
     int m_YSize = 0;
     QImage m_Picture;
+    bool m_BuildWhenShown = false;
+    bool m_RebuildDue = false;
+    int m_Rebuilds = 0;
 };
 
 #endif // TEMPORALRIVERVISUALISER_H

@@ -227,12 +227,19 @@ void TemporalLensWindow::CreateViews()
 
     CreateSceneButtons(m_ViewRows);
 
-    // The views read the data set now, once: attribute 0 and the form's
-    // lens settings.
+    // The views take the data set now, once: attribute 0 and the form's
+    // lens settings. They are not laid out yet, and each setter and then
+    // the first resize would bin every row again: the costly views build
+    // their pictures once, when the window shows them at their size.
+    for (LabelledBinPlot* view : BinnedPlots())
+        view->SetBuildWhenShown(true);
+    for (LensPlotWidget* view : LensPlots())
+        view->SetBuildWhenShown(true);
+    m_TemporalRiver->SetBuildWhenShown(true);
     if (m_DataSet && m_DataSet->GetAttributeCount() > 0) {
         m_LineGraph->SetDataSet(m_DataSet);
         m_LineGraph->ClearAndAddPlot(0);
-        for (LabelledBinPlot* view : std::initializer_list<LabelledBinPlot*>{m_PixelPlot, m_PixelPlot2D, m_RiverPlot}) {
+        for (LabelledBinPlot* view : BinnedPlots()) {
             view->SetDataSet(m_DataSet);
             view->SetDataAttribute(0);
         }
@@ -276,7 +283,7 @@ void TemporalLensWindow::ConnectForm()
         return;
     const auto activated = QOverload<int>::of(&QComboBox::activated);
     connect(m_AttributeCombo, activated, m_LineGraph, &PlotAreaWidget::ClearAndAddPlot);
-    for (LabelledBinPlot* view : std::initializer_list<LabelledBinPlot*>{m_PixelPlot, m_PixelPlot2D, m_RiverPlot})
+    for (LabelledBinPlot* view : BinnedPlots())
         connect(m_AttributeCombo, activated, view, &LabelledBinPlot::SetDataAttribute);
     for (LensPlotWidget* view : LensPlots()) {
         connect(m_AttributeCombo, activated, view, &LensPlotWidget::SetDataAttribute);
@@ -322,6 +329,11 @@ void TemporalLensWindow::setAxisType()
 QList<LensPlotWidget*> TemporalLensWindow::LensPlots() const
 {
     return {m_SignalLensPlot, m_PixelLensPlot, m_RiverLensPlot, m_SmoothSignalLensPlot};
+}
+
+QList<LabelledBinPlot*> TemporalLensWindow::BinnedPlots() const
+{
+    return {m_PixelPlot, m_PixelPlot2D, m_RiverPlot};
 }
 
 QList<LensRegionWidget*> TemporalLensWindow::BinnedLensPlots() const

@@ -18,6 +18,7 @@ class QFormLayout;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class LabelledBinPlot;
 class LensPlotWidget;
 class LensRegionWidget;
 class SignalLensPixelPlot;
@@ -96,6 +97,8 @@ private:
     void OpenSceneWindow(Slot slot);
     // The four lens plots, in the order the axis type reaches them.
     QList<LensPlotWidget*> LensPlots() const;
+    // The pixel, 2-D pixel and river plots.
+    QList<LabelledBinPlot*> BinnedPlots() const;
     // The two lens plots that also bin.
     QList<LensRegionWidget*> BinnedLensPlots() const;
 
