@@ -55,6 +55,44 @@ inline Bin Reduce(const double* v, long long from, long long to)
     return Bin{hi, lo, sum, count};
 }
 
+// Four neighbouring bins of k rows each (bin l from from + l * k), reduced
+// side by side as Reduce reduces one: each keeps its own running sum in row
+// order, so every result is Reduce's to the bit, but the four sums do not
+// wait on each other as one bin's rows do. Starting from -inf and +inf gives
+// the first number the place Reduce gives it; a NaN adds +0, which leaves a
+// sum begun at +0 as it is (such a sum is never -0).
+inline void ReduceFour(const double* v, long long from, long long k, Bin* bins)
+{
+    constexpr int kLanes = 4;
+    const double* row[kLanes];
+    double hi[kLanes];
+    double lo[kLanes];
+    double sum[kLanes];
+    int count[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        row[l] = v + from + l * k;
+        hi[l] = -std::numeric_limits<double>::infinity();
+        lo[l] = std::numeric_limits<double>::infinity();
+        sum[l] = 0.0;
+        count[l] = 0;
+    }
+    for (long long j = 0; j < k; ++j) {
+        for (int l = 0; l < kLanes; ++l) {
+            const double x = row[l][j];
+            const bool number = !std::isnan(x);
+            hi[l] = x > hi[l] ? x : hi[l];
+            lo[l] = x <= lo[l] ? x : lo[l];
+            sum[l] += number ? x : 0.0;
+            count[l] += number ? 1 : 0;
+        }
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        bins[l] = count[l] > 0
+                      ? Bin{hi[l], lo[l], sum[l], count[l]}
+                      : Bin{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0, 0};
+    }
+}
+
 inline double Value(const Bin& bin, TemporalDataHelper::Intensity_Functions function)
 {
     switch (function) {
@@ -218,14 +256,26 @@ TemporalDataHelper::BinSeries TemporalDataHelper::GetBinSeries(int attribute, do
     if (k < 2)
         return series;
     const long long reads = static_cast<long long>(n) * k;
+    // Bins four at a time, the last few one by one.
+    const int groups = (n + 3) / 4;
 #pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
-    for (int b = 0; b < n; ++b) {
-        const long long from = first + static_cast<long long>(b) * k;
-        const Bin bin = Reduce(v, from, from + k);
-        const size_t i = static_cast<size_t>(b);
-        series.maxima[i] = Value(bin, Maximum);
-        series.minima[i] = Value(bin, Minimum);
-        series.averages[i] = Value(bin, Average);
+    for (int g = 0; g < groups; ++g) {
+        const int b0 = g * 4;
+        const int lanes = std::min(4, n - b0);
+        Bin bins[4];
+        const long long from = first + static_cast<long long>(b0) * k;
+        if (lanes == 4) {
+            ReduceFour(v, from, k, bins);
+        } else {
+            for (int l = 0; l < lanes; ++l)
+                bins[l] = Reduce(v, from + l * k, from + (l + 1) * k);
+        }
+        for (int l = 0; l < lanes; ++l) {
+            const size_t i = static_cast<size_t>(b0 + l);
+            series.maxima[i] = Value(bins[l], Maximum);
+            series.minima[i] = Value(bins[l], Minimum);
+            series.averages[i] = Value(bins[l], Average);
+        }
     }
     return series;
 }

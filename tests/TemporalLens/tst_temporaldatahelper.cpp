@@ -7,6 +7,7 @@
 #include "testsupport.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -176,10 +177,15 @@ private slots:
         QTest::addColumn<int>("bins");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::newRow("small whole") << 5000 << 300 << 0 << 5000;
-        QTest::newRow("small range") << 5000 << 37 << 123 << 4011;
-        QTest::newRow("threaded whole") << 3000017 << 860 << 0 << 3000017;
-        QTest::newRow("threaded 2000 bins") << 3000017 << 2000 << 17 << 2999000;
+        // Gaps: NaN at the first rows of bins and over whole bins, signed
+        // zeros and infinities among the numbers.
+        QTest::addColumn<bool>("gaps");
+        QTest::newRow("small whole") << 5000 << 300 << 0 << 5000 << false;
+        QTest::newRow("small range") << 5000 << 37 << 123 << 4011 << false;
+        QTest::newRow("threaded whole") << 3000017 << 860 << 0 << 3000017 << false;
+        QTest::newRow("threaded 2000 bins") << 3000017 << 2000 << 17 << 2999000 << false;
+        QTest::newRow("small with gaps, bins not a multiple of four") << 5000 << 303 << 3 << 5000 << true;
+        QTest::newRow("threaded with gaps") << 3000017 << 2001 << 0 << 3000017 << true;
     }
     void matchesRowByRowReference()
     {
@@ -187,12 +193,28 @@ private slots:
         QFETCH(int, bins);
         QFETCH(int, first);
         QFETCH(int, last);
+        QFETCH(bool, gaps);
         std::mt19937_64 random(rows);
         std::normal_distribution<double> normal(1e5, 3.0);
         std::vector<double> v(static_cast<size_t>(rows));
         for (double& x : v)
             x = normal(random);
         v[size_t(rows / 2)] = kNaN;
+        if (gaps) {
+            const int k = (last - first) / bins;
+            std::uniform_int_distribution<int> row(first, rows - 1);
+            for (int i = 0; i < rows / 50; ++i)
+                v[size_t(row(random))] = kNaN;
+            for (int i = 0; i < rows / 200; ++i)
+                v[size_t(row(random))] = i % 2 ? -0.0 : 0.0;
+            // Bins 5 and 6 NaN only, bin 9 at its first row, bin 12 all
+            // but its last row; an infinity of each sign.
+            std::fill(v.begin() + first + 5 * k, v.begin() + first + 7 * k, kNaN);
+            std::fill(v.begin() + first + 9 * k, v.begin() + first + 9 * k + 1, kNaN);
+            std::fill(v.begin() + first + 12 * k, v.begin() + first + 13 * k - 1, kNaN);
+            v[size_t(first + 20 * k + 1)] = std::numeric_limits<double>::infinity();
+            v[size_t(first + 21 * k + 2)] = -std::numeric_limits<double>::infinity();
+        }
         auto data = Column(v);
         Helper helper;
         helper.SetDataSet(data.get());
