@@ -8,7 +8,8 @@
 // 2000 pixels wide with 1, 5 or 15 levels, adding a level and moving one with
 // its levels below, each until the whole stack has painted. Then the "Temporal Data Inspector"
 // with every view at 24 M rows: its opening (built, shown and painted) and a
-// switch of the attribute.
+// switch of the attribute, each with the count of pictures the views that
+// bin or draw every row built (eight: once each).
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -23,6 +24,10 @@
 #include "TemporalLens/Visualizers/smoothsignallensplot.h"
 #include "TemporalLens/Visualizers/smoothtimeplot.h"
 #include "TemporalLens/Visualizers/stackzoomvisualiser.h"
+#include "TemporalLens/Visualizers/temporalrivervisualiser.h"
+#include "TemporalLens/Visualizers/timeintensitypixelplot.h"
+#include "TemporalLens/Visualizers/timeintensityriverplot.h"
+#include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
 #include "TemporalLens/Widgets/temporallenswindow.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
@@ -282,16 +287,34 @@ void ShowPainted(QWidget* window)
     benchmark::DoNotOptimize(window->grab());
 }
 
+// The pictures the views that bin or draw every row built, all told.
+int PictureBuilds(const TemporalLensWindow& inspector)
+{
+    int builds = inspector.GetTemporalRiver()->GetRebuildCount();
+    for (const LabelledBinPlot* view : std::initializer_list<const LabelledBinPlot*>{
+             inspector.GetPixelPlot(), inspector.GetPixelPlot2D(), inspector.GetRiverPlot()})
+        builds += view->GetRebuildCount();
+    for (const LensPlotWidget* view : std::initializer_list<const LensPlotWidget*>{
+             inspector.GetSignalLensPlot(), inspector.GetSmoothSignalLensPlot(), inspector.GetPixelLensPlot(),
+             inspector.GetRiverLensPlot()})
+        builds += view->GetRebuildCount();
+    return builds;
+}
+
 void BM_InspectorOpen(benchmark::State& state)
 {
     DataSet* data = Data(state.range(0), 2);
+    int builds = 0;
     for (auto _ : state) {
         auto inspector = std::make_unique<TemporalLensWindow>(data);
         ShowPainted(inspector.get());
         state.PauseTiming();
+        builds = PictureBuilds(*inspector);
         inspector.reset();
         state.ResumeTiming();
     }
+    // Eight views, once each.
+    state.counters["picture_builds"] = builds;
 }
 
 void BM_InspectorAttributeSwitch(benchmark::State& state)
@@ -300,12 +323,14 @@ void BM_InspectorAttributeSwitch(benchmark::State& state)
     TemporalLensWindow inspector(data);
     ShowPainted(&inspector);
     int attribute = 0;
+    const int opened = PictureBuilds(inspector);
     for (auto _ : state) {
         attribute = 1 - attribute;
         emit inspector.GetAttributeCombo()->activated(attribute);
         QApplication::processEvents();
         benchmark::DoNotOptimize(inspector.grab());
     }
+    state.counters["picture_builds_per_switch"] = double(PictureBuilds(inspector) - opened) / state.iterations();
 }
 
 } // namespace
