@@ -341,10 +341,22 @@ private slots:
         };
         QCOMPARE(builds(), all(1));
 
-        // Built at the size the layout gave, from the settings of the form.
+        // Built at the size the layout gave, from the settings of the form:
+        // the pictures of views made at that size.
         TimeIntensityPixelPlot pixels(w->GetLabels());
-        pixels.resize(w->GetPixelPlot()->size());
-        pixels.SetDataSet(f.data.get());
+        TimeIntensityTwoDPixelPlot cells(w->GetLabels());
+        TimeIntensityRiverPlot bands(w->GetLabels());
+        const QList<QPair<LabelledBinPlot*, LabelledBinPlot*>> binned = {
+            {w->GetPixelPlot(), &pixels}, {w->GetPixelPlot2D(), &cells}, {w->GetRiverPlot(), &bands}};
+        for (const auto& pair : binned) {
+            pair.second->resize(pair.first->size());
+            pair.second->SetDataSet(f.data.get());
+            pair.second->show();
+            QVERIFY(QTest::qWaitForWindowExposed(pair.second));
+            QVERIFY(pair.first->GetCache() && pair.second->GetCache());
+            QVERIFY2(pair.first->GetCache()->toImage() == pair.second->GetCache()->toImage(),
+                     pair.first->metaObject()->className());
+        }
         QCOMPARE(Bins(w->GetPixelPlot()), Bins(&pixels));
         TemporalRiverVisualiser river;
         river.resize(w->GetTemporalRiver()->size());
