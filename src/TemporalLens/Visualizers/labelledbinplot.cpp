@@ -74,19 +74,14 @@ void LabelledBinPlot::RepaintCache()
 
 void LabelledBinPlot::Rebuild()
 {
-    if (m_BuildWhenShown && !isVisible()) {
-        m_RebuildDue = true;
-        return;
-    }
-    m_RebuildDue = false;
-    computeBin();
+    if (m_ShownBuild.BuildNow(isVisible()))
+        computeBin();
 }
 
 void LabelledBinPlot::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The resize that came with the show found the view not yet visible.
-    if (m_RebuildDue)
+    if (m_ShownBuild.IsDue())
         Rebuild();
 }
 

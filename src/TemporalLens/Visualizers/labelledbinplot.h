@@ -1,6 +1,7 @@
 #ifndef LABELLEDBINPLOT_H
 #define LABELLEDBINPLOT_H
 
+#include "TemporalLens/Visualizers/shownbuild.h"
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 
 #include <QMenu>
@@ -55,11 +56,8 @@ public:
     void RepaintCache();
     // How often the cache was painted anew (each time from new bins).
     int GetRebuildCount() const { return m_Rebuilds; }
-    // On: while the view is not shown, a change only marks the bins due, and
-    // the view bins once when it is shown, at the size its layout gave it.
-    // For hosts that set a view up before laying it out: each change and the
-    // first resize would otherwise bin every row again.
-    void SetBuildWhenShown(bool whenShown) { m_BuildWhenShown = whenShown; }
+    // On: the bins wait for the view's show (see ShownBuild).
+    void SetBuildWhenShown(bool whenShown) { m_ShownBuild.SetOn(whenShown); }
     virtual void paintCache(QPixmap* pixmap) = 0;
 
 public slots:
@@ -93,8 +91,7 @@ private:
     void OpenMenu();
 
     QPointer<QMenu> m_Menu;
-    bool m_BuildWhenShown = false;
-    bool m_RebuildDue = false;
+    ShownBuild m_ShownBuild;
     int m_Rebuilds = 0;
 };
 

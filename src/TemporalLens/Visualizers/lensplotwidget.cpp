@@ -95,11 +95,8 @@ void LensPlotWidget::SetAxisType(NonLinearAxis::AxisTypes axisType)
 
 void LensPlotWidget::SetupPlotZoom()
 {
-    if (m_BuildWhenShown && !isVisible()) {
-        m_RebuildDue = true;
+    if (!m_ShownBuild.BuildNow(isVisible()))
         return;
-    }
-    m_RebuildDue = false;
     m_Cache.reset();
     if (width() > 0 && height() > 0) {
         m_Cache.reset(new QPixmap(size()));
@@ -236,8 +233,7 @@ void LensPlotWidget::resizeEvent(QResizeEvent* event)
 void LensPlotWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The resize that came with the show found the view not yet visible.
-    if (m_RebuildDue)
+    if (m_ShownBuild.IsDue())
         SetupPlotZoom();
 }
 

@@ -2,6 +2,7 @@
 #define LENSPLOTWIDGET_H
 
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
+#include "TemporalLens/Visualizers/shownbuild.h"
 #include "TemporalLens/Visualizers/signallensmodel.h"
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
 
@@ -48,11 +49,8 @@ public:
     int GetAxisType() const { return m_AxisType; }
     // How often the cached picture was painted anew.
     int GetRebuildCount() const { return m_Rebuilds; }
-    // On: while the view is not shown, a change only marks the picture due,
-    // and the view paints it once when it is shown, at the size its layout
-    // gave it. For hosts that set a view up before laying it out: each
-    // setter and the first resize would otherwise rebuild it again.
-    void SetBuildWhenShown(bool whenShown) { m_BuildWhenShown = whenShown; }
+    // On: the picture waits for the view's show (see ShownBuild).
+    void SetBuildWhenShown(bool whenShown) { m_ShownBuild.SetOn(whenShown); }
 
     DataSet* GetDataSet() const { return m_DataSet; }
 
@@ -130,8 +128,7 @@ private:
     DataSet* m_DataSet = nullptr;
     int m_AxisType = NonLinearAxis::Linear;
     QPointer<QMenu> m_Menu;
-    bool m_BuildWhenShown = false;
-    bool m_RebuildDue = false;
+    ShownBuild m_ShownBuild;
     int m_Rebuilds = 0;
 };
 

@@ -71,11 +71,8 @@ void TemporalRiverVisualiser::computeBin()
 
 void TemporalRiverVisualiser::Rebuild()
 {
-    if (m_BuildWhenShown && !isVisible()) {
-        m_RebuildDue = true;
+    if (!m_ShownBuild.BuildNow(isVisible()))
         return;
-    }
-    m_RebuildDue = false;
     computeBin();
     update();
 }
@@ -83,8 +80,7 @@ void TemporalRiverVisualiser::Rebuild()
 void TemporalRiverVisualiser::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The resize that came with the show found the view not yet visible.
-    if (m_RebuildDue)
+    if (m_ShownBuild.IsDue())
         Rebuild();
 }
 

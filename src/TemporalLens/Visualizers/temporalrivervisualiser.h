@@ -1,6 +1,8 @@
 #ifndef TEMPORALRIVERVISUALISER_H
 #define TEMPORALRIVERVISUALISER_H
 
+#include "TemporalLens/Visualizers/shownbuild.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -25,10 +27,8 @@ public:
     const QImage& GetPicture() const { return m_Picture; }
     // How often the picture was made anew from the rows.
     int GetRebuildCount() const { return m_Rebuilds; }
-    // On: while the view is not shown, a change only marks the picture due,
-    // and the view makes it once when it is shown, at the size its layout
-    // gave it (see LabelledBinPlot::SetBuildWhenShown).
-    void SetBuildWhenShown(bool whenShown) { m_BuildWhenShown = whenShown; }
+    // On: the picture waits for the view's show (see ShownBuild).
+    void SetBuildWhenShown(bool whenShown) { m_ShownBuild.SetOn(whenShown); }
 
     void computeBin();
 
@@ -60,8 +60,7 @@ private:
     int m_XSize = 0;
     int m_YSize = 0;
     QImage m_Picture;
-    bool m_BuildWhenShown = false;
-    bool m_RebuildDue = false;
+    ShownBuild m_ShownBuild;
     int m_Rebuilds = 0;
 };
 
