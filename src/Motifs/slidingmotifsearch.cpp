@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -278,6 +279,7 @@ struct SlidingMotifSearch::Diagonals
     std::size_t length = 0;
     std::unique_ptr<double[]> centred;
     std::unique_ptr<double[]> halfChange; // fy
+    std::unique_ptr<double[]> means;      // ybar
     std::unique_ptr<double[]> deviations; // gy
     std::unique_ptr<double[]> scoreSpread;
     // 1 / r at the scanned positions (+inf where r is below 1e-20), 0
@@ -316,6 +318,7 @@ struct SlidingMotifSearch::DiagonalWork
     std::vector<double> rowLimit;   // per row of a chunk
     std::vector<std::uint32_t> passed;
     std::vector<double> sigma;
+    std::vector<double> templateSum;
     std::vector<double> pattern;
     std::vector<SeedScan> scans;
     // Space reserved per seed: as many occurrences as the last seed this
@@ -490,23 +493,32 @@ __attribute__((target("avx512f"))) void DiagonalChunkWide(double* state, double*
     }
 }
 
+#endif
+
+std::atomic<bool> gDiagonalWideAllowed{true};
+
 bool DiagonalWideAvailable()
 {
+#ifdef KELVORA_DIAGONAL_WIDE
     static const bool available = __builtin_cpu_supports("avx512f");
-    return available;
-}
+    return available && gDiagonalWideAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
 #endif
+}
 
 // A chunk of rows of a whole tile, group by group (the pointers as for one
 // group, at the tile's first lane).
-void DiagonalChunk(double* state, double* stash, std::uint32_t* passed, const double* fy, const double* gy,
+void DiagonalChunk(bool wide, double* state, double* stash, std::uint32_t* passed, const double* fy, const double* gy,
                    const double* inverse, const double* fx, const double* gx, const double* limit, int rows, int from)
 {
 #ifdef KELVORA_DIAGONAL_WIDE
-    if (DiagonalWideAvailable()) {
+    if (wide) {
         DiagonalChunkWide(state, stash, passed, fy, gy, inverse, fx, gx, limit, rows, from);
         return;
     }
+#else
+    (void)wide;
 #endif
     for (int g = 0; g < kGroups; ++g) {
         const int at = g * kGroupLanes;
@@ -517,15 +529,18 @@ void DiagonalChunk(double* state, double* stash, std::uint32_t* passed, const do
 
 // The search's single-precision scores of a tile row, as ComputeDots makes
 // them: d = sigma * r in single precision (1 where that is 0 or not finite),
-// score = dot / d / m; hit = 1 where the score reaches the threshold.
+// score = dot / d / m; hit = 1 where the score reaches the threshold. The
+// row keeps covariances: the dot product adds ybar_a times the template's
+// sum (its mean's rounding, which the transform form's dot products hold).
 KELVORA_DIAGONAL_VECTORS
 void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, const double* __restrict dots,
-                    const double* __restrict spread, int count, double sigma, float m, double threshold)
+                    const double* __restrict means, double templateSum, const double* __restrict spread, int count,
+                    double sigma, float m, double threshold)
 {
     for (int i = 0; i < count; ++i) {
         float d = static_cast<float>(sigma * spread[i]);
         d = (d != 0.0f && d <= FLT_MAX) ? d : 1.0f;
-        const float value = static_cast<float>(dots[i]) / d / m;
+        const float value = static_cast<float>(dots[i] + means[i] * templateSum) / d / m;
         score[i] = value;
         hit[i] = static_cast<double>(value) >= threshold ? 1 : 0;
     }
@@ -543,6 +558,11 @@ const double kCostDirect = 0.03;
 const double kCostTransform = 4.5;
 
 } // namespace
+
+void SlidingMotifSearch::SetWideVectors(bool allowed)
+{
+    gDiagonalWideAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 SlidingMotifSearch::Method SlidingMotifSearch::ChooseMethod(int step) const
 {
@@ -627,18 +647,22 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     const double always = -std::numeric_limits<double>::infinity();
     work.limit.resize(std::size_t(seeds));
     work.sigma.resize(std::size_t(seeds));
+    work.templateSum.resize(std::size_t(seeds));
     work.scans.assign(std::size_t(seeds), DiagonalWork::SeedScan());
     for (int k = 0; k < seeds; ++k) {
         const int i = k * step;
         const int start = first + i - h;
         const double mu = work.mu[std::size_t(i)];
         double squares = 0.0;
+        double sum = 0.0;
         for (int j = 0; j < m; ++j) {
             const double t = x[start + j] - mu;
             squares += t * t;
+            sum += t;
         }
         const double sigma = std::sqrt(squares / m);
         work.sigma[std::size_t(k)] = sigma;
+        work.templateSum[std::size_t(k)] = sum;
         work.limit[std::size_t(k)] = prune && sigma >= 1e-8 ? threshold * relative * sigma * m : always;
         work.scans[std::size_t(k)].p = firstPosition;
     }
@@ -647,9 +671,11 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
         // One more for the seed's own span, which the caller adds.
         found[k].reserve(work.expected + 1);
     }
+    const bool wide = DiagonalWideAvailable();
     const double* centred = plan.centred.get() + off;
     const double* fy = plan.halfChange.get() + off;
     const double* gy = plan.deviations.get() + off;
+    const double* means = plan.means.get() + off;
     const double* inverse = plan.inverseSpread.get() + off;
     const double* scoreSpread = plan.scoreSpread.get() + off;
     const float mf = static_cast<float>(m);
@@ -668,6 +694,18 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     const int lag = h - w + 1; // a = p + lag
     for (int lane0 = firstPosition - last; lane0 < endPosition - first; lane0 += kLanes) {
         DiagonalDirect(state, centred + first + lane0 + lag, work.pattern.data(), m, kLanes);
+        // From dot products to covariances (see DiagonalScores).
+        const double firstSum = work.templateSum[0];
+        if (firstSum != 0.0)
+            for (int l = 0; l < kLanes; ++l)
+                state[l] -= means[first + lane0 + lag + l] * firstSum;
+        // The largest |ybar_a| / r over the tile: a row's test on the
+        // covariances allows for the largest its template's sum can add.
+        double meanRatio = 0.0;
+        for (int p = first + lane0; p < last + lane0 + kLanes; ++p) {
+            const double ratio = std::abs(means[p + lag]) * inverse[p];
+            meanRatio = meanRatio < ratio ? ratio : meanRatio;
+        }
         for (int r0 = 0; r0 < rows; r0 += kChunkRows) {
             const int chunk = std::min(kChunkRows, rows - r0);
             // Only the rows of seeds still scanning are tested.
@@ -676,13 +714,16 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
             const int firstSeed = (r0 + step - 1) / step;
             for (int i = firstSeed * step; i < r0 + chunk; i += step) {
                 const DiagonalWork::SeedScan& scan = work.scans[std::size_t(i / step)];
-                if (scan.peak || scan.p < scanEnd)
-                    rowLimit[i - r0] = work.limit[std::size_t(i / step)];
+                if (scan.peak || scan.p < scanEnd) {
+                    const double limit = work.limit[std::size_t(i / step)];
+                    const double sum = std::abs(work.templateSum[std::size_t(i / step)]);
+                    rowLimit[i - r0] = sum == 0.0 ? limit : limit - sum * meanRatio * (1.0 + 1e-6);
+                }
             }
             const int c0 = first + r0;
             const int a0 = c0 + lane0 + lag;
-            DiagonalChunk(state, stash, passed, fy + a0, gy + a0, inverse + c0 + lane0, work.halfChange.data() + r0,
-                          work.deviations.data() + r0, rowLimit, chunk, r0 == 0 ? 1 : 0);
+            DiagonalChunk(wide, state, stash, passed, fy + a0, gy + a0, inverse + c0 + lane0,
+                          work.halfChange.data() + r0, work.deviations.data() + r0, rowLimit, chunk, r0 == 0 ? 1 : 0);
             for (int i = firstSeed * step; i < r0 + chunk; i += step) {
                 const int r = i - r0;
                 if (rowLimit[r] != rowLimit[r])
@@ -703,7 +744,8 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
                     const int at = g * kGroupLanes;
                     if (passed[r] & (std::uint32_t(1) << g)) {
                         DiagonalScores(score + at, hit + at, stash + std::size_t(r) * kLanes + at,
-                                       scoreSpread + pa + at, kGroupLanes, work.sigma[std::size_t(k)], mf, threshold);
+                                       means + pa + lag + at, work.templateSum[std::size_t(k)], scoreSpread + pa + at,
+                                       kGroupLanes, work.sigma[std::size_t(k)], mf, threshold);
                     } else {
                         std::fill(score + at, score + at + kGroupLanes, lowestScore);
                         std::fill(hit + at, hit + at + kGroupLanes, 0);
@@ -808,6 +850,7 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             plan.length = padded;
             plan.centred.reset(new double[padded]);
             plan.halfChange.reset(new double[padded]);
+            plan.means.reset(new double[padded]);
             plan.deviations.reset(new double[padded]);
             plan.scoreSpread.reset(new double[padded]);
             plan.inverseSpread.reset(new double[padded]);
@@ -815,16 +858,19 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             std::fill(centred, centred + body, 0.0);
             std::copy(m_Centred.begin(), m_Centred.end(), centred + body);
             std::fill(centred + tail, centred + padded, 0.0);
-            // fy and gy of every window start a (gy first holds the window
+            // fy, gy and ybar of every window start a (gy first holds the window
             // sums, turned into deviations in place).
             double* fy = plan.halfChange.get();
             double* gy = plan.deviations.get();
+            double* means = plan.means.get();
             const std::size_t summed = padded - m + 1;
             RunningSums::WindowSums(centred, 0, 0, std::int64_t(summed), m_M, gy);
             double previousMean = gy[0] / m_M;
+            means[0] = previousMean;
             fy[0] = gy[0] = 0.0;
             for (std::size_t a = 1; a < summed; ++a) {
                 const double mean = gy[a] / m_M;
+                means[a] = mean;
                 const double entering = centred[a + m - 1];
                 const double leaving = centred[a - 1];
                 fy[a] = (entering - leaving) / 2.0;
@@ -833,6 +879,7 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             }
             std::fill(fy + summed, fy + padded, 0.0);
             std::fill(gy + summed, gy + padded, 0.0);
+            std::fill(means + summed, means + padded, 0.0);
             double* scoreSpread = plan.scoreSpread.get();
             std::fill(scoreSpread, scoreSpread + body, 0.0);
             std::copy(m_Spread.begin(), m_Spread.end(), scoreSpread + body);

@@ -67,6 +67,10 @@ public:
     // tests and benchmarks that compare them.
     void SetMethod(Method method) { m_Method = method; }
     Method GetMethod() const { return m_Method; }
+    // Whether the diagonal form may take the AVX-512 build of its row loop
+    // where the processor has one (the default; both give the same numbers).
+    // Tests switch it off to check the other build on such a processor.
+    static void SetWideVectors(bool allowed);
     // The form Automatic picks for this step on the prepared series.
     Method ChooseMethod(int step) const;
     // Only the seeds with index first .. first + count - 1 (seed k is centred
