@@ -253,12 +253,12 @@ std::vector<double> SlidingMotifSearch::DotProducts(int centre) const
 }
 
 // The diagonal form. Seed c's dot product at position p,
-//     D(c, p) = sum over j < m of x_c[a + j] * (x[c - h + j] - mu_c),
-// a = p + h - w + 1, is m times the covariance of the window of x_c from a
-// on with the template's window of x from s = c - h on (the template has
-// mean 0, so the window of x_c may be taken about its own mean ybar_a). From
-// the covariance of the windows one row up and to the left it follows by
-//     D(c, p) = D(c - 1, p - 1) + fx * gy[a] + gx * fy[a],
+//     D(c, p) = sum over j < m of x_c[a + j] * t_c[j],  t_c[j] = x[c - h + j] - mu_c,
+// a = p + h - w + 1, is C(c, p) + ybar_a * T_c, where C is m times the
+// covariance of the window of x_c from a on (mean ybar_a) with the
+// template's window of x from s = c - h on, and T_c the sum of t_c (zero
+// but for the rounding of mu_c). C follows from its upper-left neighbour:
+//     C(c, p) = C(c - 1, p - 1) + fx * gy[a] + gx * fy[a],
 // fy[a] = (x_c[a + m - 1] - x_c[a - 1]) / 2,
 // gy[a] = (x_c[a + m - 1] - ybar_a) + (x_c[a - 1] - ybar_(a-1)),
 // and fx, gx the same of the template's rows. So a row of seeds follows from
@@ -276,7 +276,6 @@ struct SlidingMotifSearch::Diagonals
     // as the writing).
     int offset = 0;
     int blockRows = 0;
-    std::size_t length = 0;
     std::unique_ptr<double[]> centred;
     std::unique_ptr<double[]> halfChange; // fy
     std::unique_ptr<double[]> means;      // ybar
@@ -298,7 +297,7 @@ struct SlidingMotifSearch::DiagonalWork
         int best = 0;
         float bestValue = 0.0f;
     };
-    // A tile's row of dot products where the rows go on (its first row
+    // A tile's row of covariances where the rows go on (its first row
     // directly summed), and the rows of a chunk that may reach the
     // threshold, kept as the vector loops leave them; both from the first
     // 64-byte boundary of their store on.
@@ -552,6 +551,8 @@ void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, cons
 // summed first row, and a seed of the transform form. Rounded so that a step
 // near the crossing goes the transform way: no step may get slower than the
 // transform alone.
+// Measured before the diagonal form kept its rows in registers (about a
+// third cheaper per row since): they still err the transform's way.
 const double kCostStep = 0.25;
 const double kCostSeedRow = 0.30;
 const double kCostDirect = 0.03;
@@ -847,7 +848,6 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             const std::size_t body = std::size_t(plan.offset);
             const std::size_t tail = body + std::size_t(m_N);
             const std::size_t m = std::size_t(m_M);
-            plan.length = padded;
             plan.centred.reset(new double[padded]);
             plan.halfChange.reset(new double[padded]);
             plan.means.reset(new double[padded]);
