@@ -10,10 +10,14 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <limits>
 #include <memory>
 #include <new>
@@ -249,38 +253,37 @@ std::vector<double> SlidingMotifSearch::DotProducts(int centre) const
 }
 
 // The diagonal form. Seed c's dot product at position p,
-//     D(c, p) = sum over j < m of x_c[a + j] * (x[c - h + j] - mu_c),
-// a = p + h - w + 1, shares all but two products with D(c - 1, p - 1):
-//     D(c, p) = D(c - 1, p - 1) - x_c[a - 1] * u + x_c[a - 1 + m] * v - g * S[a]
-// with u = x[c - 1 - h] - mu_(c-1), v = x[c - 1 - h + m] - mu_(c-1),
-// g = mu_c - mu_(c-1) and S[a] the sum of x_c[a .. a + m - 1]. So a row of
-// seeds follows from the row above it, lane by lane along the diagonals
-// p - c = constant, in vector registers.
+//     D(c, p) = sum over j < m of x_c[a + j] * t_c[j],  t_c[j] = x[c - h + j] - mu_c,
+// a = p + h - w + 1, is C(c, p) + ybar_a * T_c, where C is m times the
+// covariance of the window of x_c from a on (mean ybar_a) with the
+// template's window of x from s = c - h on, and T_c the sum of t_c (zero
+// but for the rounding of mu_c). C follows from its upper-left neighbour:
+//     C(c, p) = C(c - 1, p - 1) + fx * gy[a] + gx * fy[a],
+// fy[a] = (x_c[a + m - 1] - x_c[a - 1]) / 2,
+// gy[a] = (x_c[a + m - 1] - ybar_a) + (x_c[a - 1] - ybar_(a-1)),
+// and fx, gx the same of the template's rows. So a row of seeds follows from
+// the row above it, lane by lane along the diagonals p - c = constant: two
+// products and two sums per cell. The template's side is taken about the
+// block's first mean (a shift changes no covariance), so that the rounding
+// of its means, which this form carries on, is that of deviations, not of a
+// series' offset.
 struct SlidingMotifSearch::Diagonals
 {
-    // Padded copies: index offset + i holds row i; zeros (or, for the test
-    // spread, +inf: no position there can pass) around the rows, so that a
-    // tile reads whole lanes without bounds checks. Each is written once (no
-    // zero fill first: on a long series the fresh pages cost as much as the
-    // writing).
+    // Padded copies: index offset + i holds row i; zeros (or, for the
+    // inverse spread, 0: no position there can pass) around the rows, so
+    // that a tile reads whole lanes without bounds checks. Each is written
+    // once (no zero fill first: on a long series the fresh pages cost as much
+    // as the writing).
     int offset = 0;
     int blockRows = 0;
-    std::size_t length = 0;
     std::unique_ptr<double[]> centred;
-    std::unique_ptr<double[]> sums;
+    std::unique_ptr<double[]> halfChange; // fy
+    std::unique_ptr<double[]> means;      // ybar
+    std::unique_ptr<double[]> deviations; // gy
     std::unique_ptr<double[]> scoreSpread;
-    std::unique_ptr<double[]> testSpread;
-    // The largest |x_c| per run of kMaxRun padded positions.
-    std::vector<double> runMax;
-
-    double LargestCentred(int from, int to) const
-    {
-        double largest = 0.0;
-        for (int k = std::max(0, from) / kMaxRun; k <= std::min(to, int(length) - 1) / kMaxRun; ++k)
-            largest = std::max(largest, runMax[std::size_t(k)]);
-        return largest;
-    }
-    static const int kMaxRun = 256;
+    // 1 / r at the scanned positions (+inf where r is below 1e-20), 0
+    // elsewhere.
+    std::unique_ptr<double[]> inverseSpread;
 };
 
 struct SlidingMotifSearch::DiagonalWork
@@ -294,19 +297,27 @@ struct SlidingMotifSearch::DiagonalWork
         int best = 0;
         float bestValue = 0.0f;
     };
-    // A tile row of dot products, from the first 64-byte boundary of the
-    // store on (the vector loops read and write it whole).
-    std::vector<double> dotsStore;
-    double* Dots()
+    // A tile's row of covariances where the rows go on (its first row
+    // directly summed), and the rows of a chunk that may reach the
+    // threshold, kept as the vector loops leave them; both from the first
+    // 64-byte boundary of their store on.
+    std::vector<double> stateStore;
+    std::vector<double> stashStore;
+    static double* Aligned(std::vector<double>& store)
     {
-        const auto address = reinterpret_cast<std::uintptr_t>(dotsStore.data());
-        return dotsStore.data() + (64 - address % 64) % 64 / sizeof(double);
+        const auto address = reinterpret_cast<std::uintptr_t>(store.data());
+        return store.data() + (64 - address % 64) % 64 / sizeof(double);
     }
     std::vector<float> score;
     std::vector<unsigned char> hit;
     std::vector<double> mu;
-    std::vector<double> limit;
+    std::vector<double> halfChange; // fx per row
+    std::vector<double> deviations; // gx per row
+    std::vector<double> limit;      // per seed, see ScanDiagonalBlock
+    std::vector<double> rowLimit;   // per row of a chunk
+    std::vector<std::uint32_t> passed;
     std::vector<double> sigma;
+    std::vector<double> templateSum;
     std::vector<double> pattern;
     std::vector<SeedScan> scans;
     // Space reserved per seed: as many occurrences as the last seed this
@@ -316,9 +327,17 @@ struct SlidingMotifSearch::DiagonalWork
 
 namespace {
 
-// Neighbouring diagonals computed side by side: a tile's row of dot products
-// stays in the first-level cache while the tile's rows go by.
+// Neighbouring diagonals of a tile: its rows are scanned seed by seed.
 const int kLanes = 512;
+// The diagonals of a tile go in groups whose dot products stay in vector
+// registers over a chunk of rows: the rows then only load fy, gy and 1 / r
+// of the shifted positions.
+const int kLaneWidth = 8;
+const int kGroupVectors = 8;
+const int kGroupLanes = kLaneWidth * kGroupVectors;
+const int kGroups = kLanes / kGroupLanes;
+const int kChunkRows = 32;
+static_assert(kGroups <= 32, "a row's groups are bits of one word");
 
 // The loops below are compiled for processors with AVX-512, with AVX2 and
 // for any x86-64, picked at run time by the loader (an indirect function:
@@ -347,99 +366,184 @@ void DiagonalDirect(double* __restrict dots, const double* __restrict centred, c
     }
 }
 
-// One row down every diagonal of a tile.
-KELVORA_DIAGONAL_VECTORS
-void DiagonalStep(double* __restrict dots, const double* __restrict leaving, const double* __restrict entering,
-                  const double* __restrict sums, int count, double u, double v, double g)
-{
-    for (int i = 0; i < count; ++i)
-        dots[i] = ((dots[i] - leaving[i] * u) + entering[i] * v) - sums[i] * g;
-}
-
-// Eight lanes as one value, so that the threshold test below is a running
-// maximum per lane (one instruction) rather than a compare, a select and an
-// or per lane. Loads go through memcpy: the rows slide by one element, so
-// only the tile row itself is aligned. No function takes or returns one (the
-// plain x86-64 build passes them differently).
+// Eight lanes as one value. Loads go through memcpy: the rows slide by one
+// element, so only the kept rows are aligned. No function takes or returns
+// one (the plain x86-64 build passes them differently).
 typedef double DiagonalLanes __attribute__((vector_size(64)));
-const int kLaneWidth = 8;
+typedef double DiagonalHalf __attribute__((vector_size(32)));
+typedef double DiagonalQuarter __attribute__((vector_size(16)));
 
-// Whether the largest of the lanes' gaps is at least -2 * margin. A lane
-// passes when dots - spread * limit >= -margin; the subtraction keeps the
-// sign of the exact difference, and its rounding (at most half an ulp of
-// spread * limit) lies far inside the second margin, so no lane that passes
-// the plain test dots >= spread * limit - margin is missed. A NaN lane (an
-// infinite spread times a zero limit) never passes.
-bool DiagonalAnyReaches(const double* gaps, double margin)
-{
-    double largest = gaps[0];
-    for (int k = 1; k < kLaneWidth; ++k)
-        largest = largest < gaps[k] ? gaps[k] : largest;
-    return largest >= -2.0 * margin;
-}
-
-// The same step, telling whether a lane may reach the threshold (see
-// DiagonalAnyReaches and ScanDiagonalBlock for the bound). `dots` is aligned
-// to 64 bytes, `count` a multiple of kLaneWidth.
+// `rows` rows of one group of kGroupLanes diagonals: from row `from` on each
+// row follows from the one above (fx, gx: the rows' template terms; fy, gy
+// and inverse start at the group's first lane of the chunk's first row, one
+// element further per row). A row whose limit is not NaN is tested: where
+// some lane's dot product times 1 / r reaches the limit, the row's dot
+// products go to stash (row stride kLanes) and `bit` into passed[row].
+// `state` (aligned) holds the group's dot products of the row before the
+// chunk and takes those of its last row.
 KELVORA_DIAGONAL_VECTORS
-bool DiagonalStepTest(double* __restrict dots, const double* __restrict leaving, const double* __restrict entering,
-                      const double* __restrict sums, const double* __restrict spread, int count, double u, double v,
-                      double g, double limit, double margin)
+void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
+                            std::uint32_t bit, const double* __restrict fy, const double* __restrict gy,
+                            const double* __restrict inverse, const double* __restrict fx, const double* __restrict gx,
+                            const double* __restrict limit, int rows, int from)
 {
     const double lowest = -std::numeric_limits<double>::infinity();
-    DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
-    auto* lanes = static_cast<DiagonalLanes*>(__builtin_assume_aligned(dots, 64));
-    for (int i = 0; i < count / kLaneWidth; ++i) {
-        const int at = i * kLaneWidth;
-        DiagonalLanes out, in, sum, r;
-        std::memcpy(&out, leaving + at, sizeof out);
-        std::memcpy(&in, entering + at, sizeof in);
-        std::memcpy(&sum, sums + at, sizeof sum);
-        std::memcpy(&r, spread + at, sizeof r);
-        const DiagonalLanes d = ((lanes[i] - out * u) + in * v) - sum * g;
-        lanes[i] = d;
-        const DiagonalLanes gap = d - r * limit;
-        top = top < gap ? gap : top;
+    DiagonalLanes dots[kGroupVectors];
+    std::memcpy(dots, __builtin_assume_aligned(state, 64), sizeof dots);
+    for (int r = 0; r < rows; ++r) {
+        if (r >= from) {
+            const double f = fx[r];
+            const double g = gx[r];
+#pragma GCC unroll 8
+            for (int k = 0; k < kGroupVectors; ++k) {
+                DiagonalLanes dev, half;
+                std::memcpy(&dev, gy + r + k * kLaneWidth, sizeof dev);
+                std::memcpy(&half, fy + r + k * kLaneWidth, sizeof half);
+                dots[k] = (dots[k] + f * dev) + g * half;
+            }
+        }
+        const double bound = limit[r];
+        if (bound != bound)
+            continue;
+        // The largest dot product times 1 / r over the lanes (a NaN lane,
+        // 0 times an infinite inverse, never counts).
+        DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
+#pragma GCC unroll 8
+        for (int k = 0; k < kGroupVectors; ++k) {
+            DiagonalLanes inv;
+            std::memcpy(&inv, inverse + r + k * kLaneWidth, sizeof inv);
+            const DiagonalLanes q = dots[k] * inv;
+            top = top < q ? q : top;
+        }
+        DiagonalHalf low, high;
+        std::memcpy(&low, &top, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const char*>(&top) + sizeof low, sizeof high);
+        low = low < high ? high : low;
+        DiagonalQuarter a, b;
+        std::memcpy(&a, &low, sizeof a);
+        std::memcpy(&b, reinterpret_cast<const char*>(&low) + sizeof a, sizeof b);
+        a = a < b ? b : a;
+        const double largest = a[0] < a[1] ? a[1] : a[0];
+        if (largest >= bound) {
+            std::memcpy(__builtin_assume_aligned(stash + std::size_t(r) * kLanes, 64), dots, sizeof dots);
+            passed[r] |= bit;
+        }
     }
-    double gaps[kLaneWidth];
-    std::memcpy(gaps, &top, sizeof gaps);
-    return DiagonalAnyReaches(gaps, margin);
+    std::memcpy(__builtin_assume_aligned(state, 64), dots, sizeof dots);
 }
 
-KELVORA_DIAGONAL_VECTORS
-bool DiagonalTest(const double* __restrict dots, const double* __restrict spread, int count, double limit,
-                  double margin)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define KELVORA_DIAGONAL_WIDE 1
+// The same with AVX-512 instructions (the same operations in the same order,
+// so the same numbers): a row's test is one compare into a mask, not a
+// reduction over the lanes, whose long chain would hold the rows up.
+__attribute__((target("avx512f"))) inline void
+DiagonalGroupRowsWide(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
+                      std::uint32_t bit, const double* __restrict fy, const double* __restrict gy,
+                      const double* __restrict inverse, const double* __restrict fx, const double* __restrict gx,
+                      const double* __restrict limit, int rows, int from)
 {
-    const double lowest = -std::numeric_limits<double>::infinity();
-    DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
-    for (int at = 0; at < count; at += kLaneWidth) {
-        DiagonalLanes d, r;
-        std::memcpy(&d, dots + at, sizeof d);
-        std::memcpy(&r, spread + at, sizeof r);
-        const DiagonalLanes gap = d - r * limit;
-        top = top < gap ? gap : top;
+    const __m512d lowest = _mm512_set1_pd(-std::numeric_limits<double>::infinity());
+    __m512d dots[kGroupVectors];
+#pragma GCC unroll 8
+    for (int k = 0; k < kGroupVectors; ++k)
+        dots[k] = _mm512_load_pd(state + k * kLaneWidth);
+    for (int r = 0; r < rows; ++r) {
+        if (r >= from) {
+            const __m512d f = _mm512_set1_pd(fx[r]);
+            const __m512d g = _mm512_set1_pd(gx[r]);
+#pragma GCC unroll 8
+            for (int k = 0; k < kGroupVectors; ++k) {
+                const __m512d dev = _mm512_loadu_pd(gy + r + k * kLaneWidth);
+                const __m512d half = _mm512_loadu_pd(fy + r + k * kLaneWidth);
+                dots[k] = _mm512_add_pd(_mm512_add_pd(dots[k], _mm512_mul_pd(f, dev)), _mm512_mul_pd(g, half));
+            }
+        }
+        const double bound = limit[r];
+        if (bound != bound)
+            continue;
+        // max(q, top) keeps top where q is NaN.
+        __m512d top = lowest;
+#pragma GCC unroll 8
+        for (int k = 0; k < kGroupVectors; ++k)
+            top = _mm512_mask_max_pd(top, 0xFF, _mm512_mul_pd(dots[k], _mm512_loadu_pd(inverse + r + k * kLaneWidth)),
+                                     top);
+        if (_mm512_cmp_pd_mask(top, _mm512_set1_pd(bound), _CMP_GE_OQ)) {
+#pragma GCC unroll 8
+            for (int k = 0; k < kGroupVectors; ++k)
+                _mm512_store_pd(stash + std::size_t(r) * kLanes + k * kLaneWidth, dots[k]);
+            passed[r] |= bit;
+        }
     }
-    double gaps[kLaneWidth];
-    std::memcpy(gaps, &top, sizeof gaps);
-    return DiagonalAnyReaches(gaps, margin);
+#pragma GCC unroll 8
+    for (int k = 0; k < kGroupVectors; ++k)
+        _mm512_store_pd(state + k * kLaneWidth, dots[k]);
+}
+
+__attribute__((target("avx512f"))) void DiagonalChunkWide(double* state, double* stash, std::uint32_t* passed,
+                                                          const double* fy, const double* gy, const double* inverse,
+                                                          const double* fx, const double* gx, const double* limit,
+                                                          int rows, int from)
+{
+    for (int g = 0; g < kGroups; ++g) {
+        const int at = g * kGroupLanes;
+        DiagonalGroupRowsWide(state + at, stash + at, passed, std::uint32_t(1) << g, fy + at, gy + at, inverse + at, fx,
+                              gx, limit, rows, from);
+    }
+}
+
+#endif
+
+std::atomic<bool> gDiagonalWideAllowed{true};
+
+bool DiagonalWideAvailable()
+{
+#ifdef KELVORA_DIAGONAL_WIDE
+    static const bool available = __builtin_cpu_supports("avx512f");
+    return available && gDiagonalWideAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+// A chunk of rows of a whole tile, group by group (the pointers as for one
+// group, at the tile's first lane).
+void DiagonalChunk(bool wide, double* state, double* stash, std::uint32_t* passed, const double* fy, const double* gy,
+                   const double* inverse, const double* fx, const double* gx, const double* limit, int rows, int from)
+{
+#ifdef KELVORA_DIAGONAL_WIDE
+    if (wide) {
+        DiagonalChunkWide(state, stash, passed, fy, gy, inverse, fx, gx, limit, rows, from);
+        return;
+    }
+#else
+    (void)wide;
+#endif
+    for (int g = 0; g < kGroups; ++g) {
+        const int at = g * kGroupLanes;
+        DiagonalGroupRowsPlain(state + at, stash + at, passed, std::uint32_t(1) << g, fy + at, gy + at, inverse + at,
+                               fx, gx, limit, rows, from);
+    }
 }
 
 // The search's single-precision scores of a tile row, as ComputeDots makes
 // them: d = sigma * r in single precision (1 where that is 0 or not finite),
-// score = dot / d / m; hit = 1 where the score reaches the threshold.
+// score = dot / d / m; hit = 1 where the score reaches the threshold. The
+// row keeps covariances: the dot product adds ybar_a times the template's
+// sum (its mean's rounding, which the transform form's dot products hold).
 KELVORA_DIAGONAL_VECTORS
 void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, const double* __restrict dots,
-                    const double* __restrict spread, int count, double sigma, float m, double threshold)
+                    const double* __restrict means, double templateSum, const double* __restrict spread, int count,
+                    double sigma, float m, double threshold)
 {
     for (int i = 0; i < count; ++i) {
         float d = static_cast<float>(sigma * spread[i]);
         d = (d != 0.0f && d <= FLT_MAX) ? d : 1.0f;
-        const float value = static_cast<float>(dots[i]) / d / m;
+        const float value = static_cast<float>(dots[i] + means[i] * templateSum) / d / m;
         score[i] = value;
         hit[i] = static_cast<double>(value) >= threshold ? 1 : 0;
     }
 }
-
 // Rough costs in nanoseconds per scored position on one core of the x86-64
 // with AVX-512 the benchmark ran on (bench_motifsearch, window 40): a row of
 // the diagonal recurrence that is not a seed's, one that is (with the
@@ -447,12 +551,19 @@ void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, cons
 // summed first row, and a seed of the transform form. Rounded so that a step
 // near the crossing goes the transform way: no step may get slower than the
 // transform alone.
+// Measured before the diagonal form kept its rows in registers (about a
+// third cheaper per row since): they still err the transform's way.
 const double kCostStep = 0.25;
 const double kCostSeedRow = 0.30;
 const double kCostDirect = 0.03;
 const double kCostTransform = 4.5;
 
 } // namespace
+
+void SlidingMotifSearch::SetWideVectors(bool allowed)
+{
+    gDiagonalWideAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 SlidingMotifSearch::Method SlidingMotifSearch::ChooseMethod(int step) const
 {
@@ -492,11 +603,14 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     const int off = plan.offset;
     const double* x = m_Values.data();
 
-    // Template means of every row, summed as ComputeDots sums them; the
-    // seeds' spreads and threshold bounds.
+    // Template means of every row, summed as ComputeDots sums them (for the
+    // templates and their spreads), and the rows' terms of the recurrence,
+    // taken about the first row's mean.
     work.mu.resize(std::size_t(rows));
-    double largestTerm = 0.0;
-    double largestShift = 0.0;
+    work.halfChange.resize(std::size_t(rows));
+    work.deviations.resize(std::size_t(rows));
+    double shift = 0.0;
+    double previous = 0.0;
     for (int i = 0; i < rows; ++i) {
         const int start = first + i - h;
         double mu = 0.0;
@@ -504,32 +618,53 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
             mu += x[start + k];
         mu /= m;
         work.mu[std::size_t(i)] = mu;
-        for (int k = 0; k <= m; ++k)
-            largestTerm = std::max(largestTerm, std::abs(x[start + k] - mu));
-        if (i > 0)
-            largestShift = std::max(largestShift, std::abs(mu - work.mu[std::size_t(i - 1)]));
+        if (i == 0)
+            shift = mu;
+        double mean = 0.0;
+        for (int k = 0; k < m; ++k)
+            mean += x[start + k] - shift;
+        mean /= m;
+        if (i > 0) {
+            const double entering = x[start + m - 1] - shift;
+            const double leaving = x[start - 1] - shift;
+            work.halfChange[std::size_t(i)] = (entering - leaving) / 2.0;
+            work.deviations[std::size_t(i)] = (entering - mean) + (leaving - previous);
+        }
+        previous = mean;
     }
-    // A position can only reach the threshold T when its dot product is at
-    // least T * sigma * r * m, less the rounding of the four single-precision
-    // steps of the score (a relative 3e-7, covered by 1e-6) and less the
-    // rounding the recurrence may have gathered since the block's first row.
+    // A position's single-precision score can only reach the threshold T
+    // when its dot product is at least T * sigma * r * m less the rounding
+    // of the four single-precision steps of the score (a relative 3e-7,
+    // covered by 1e-6), that is when dot * (1 / r) >= T * sigma * m * (1 -
+    // 1e-6), less the rounding of that product (covered by a further 1e-6).
+    // The test reads the same dot products the scores are made of, so the
+    // recurrence's own rounding needs no room. Where sigma * r may round to
+    // a float near or below the smallest normal one (d's relative rounding
+    // is then coarse) nothing is ruled out: seeds with sigma below 1e-8 are
+    // never pruned, positions with r below 1e-20 have an infinite 1 / r.
+    // Rows that are not a scanning seed's are not tested (a NaN limit).
     const bool prune = threshold > 0.0;
-    const double relative = 1.0 - 1e-6;
+    const double relative = 1.0 - 2e-6;
+    const double always = -std::numeric_limits<double>::infinity();
     work.limit.resize(std::size_t(seeds));
     work.sigma.resize(std::size_t(seeds));
+    work.templateSum.resize(std::size_t(seeds));
     work.scans.assign(std::size_t(seeds), DiagonalWork::SeedScan());
     for (int k = 0; k < seeds; ++k) {
         const int i = k * step;
         const int start = first + i - h;
         const double mu = work.mu[std::size_t(i)];
         double squares = 0.0;
+        double sum = 0.0;
         for (int j = 0; j < m; ++j) {
             const double t = x[start + j] - mu;
             squares += t * t;
+            sum += t;
         }
         const double sigma = std::sqrt(squares / m);
         work.sigma[std::size_t(k)] = sigma;
-        work.limit[std::size_t(k)] = threshold * relative * sigma * m;
+        work.templateSum[std::size_t(k)] = sum;
+        work.limit[std::size_t(k)] = prune && sigma >= 1e-8 ? threshold * relative * sigma * m : always;
         work.scans[std::size_t(k)].p = firstPosition;
     }
     for (int k = 0; k < seeds; ++k) {
@@ -537,106 +672,127 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
         // One more for the seed's own span, which the caller adds.
         found[k].reserve(work.expected + 1);
     }
+    const bool wide = DiagonalWideAvailable();
     const double* centred = plan.centred.get() + off;
-    const double* sums = plan.sums.get() + off;
-    const double* testSpread = plan.testSpread.get() + off;
+    const double* fy = plan.halfChange.get() + off;
+    const double* gy = plan.deviations.get() + off;
+    const double* means = plan.means.get() + off;
+    const double* inverse = plan.inverseSpread.get() + off;
     const double* scoreSpread = plan.scoreSpread.get() + off;
     const float mf = static_cast<float>(m);
-    double* dots = work.Dots();
+    const float lowestScore = -std::numeric_limits<float>::infinity();
+    const double never = std::numeric_limits<double>::quiet_NaN();
+    double* state = DiagonalWork::Aligned(work.stateStore);
+    double* stash = DiagonalWork::Aligned(work.stashStore);
     float* score = work.score.data();
     unsigned char* hit = work.hit.data();
+    std::uint32_t* passed = work.passed.data();
+    double* rowLimit = work.rowLimit.data();
     work.pattern.resize(std::size_t(m));
     for (int j = 0; j < m; ++j)
         work.pattern[std::size_t(j)] = x[first - h + j] - work.mu[0];
 
     const int lag = h - w + 1; // a = p + lag
     for (int lane0 = firstPosition - last; lane0 < endPosition - first; lane0 += kLanes) {
-        // Each rounding of a step is at most eps times the largest partial
-        // sum: |D| <= m * |x_c| * |t|, plus the three terms. The S[a] (at most
-        // m additions each) add g * m * eps * m * |x_c| per step.
-        const double largestCentred =
-            plan.LargestCentred(off + first + lane0 + lag - 1, off + last + lane0 + kLanes + lag + m);
-        const double margin = 4.0 * DBL_EPSILON * double(rows + m + 4) * largestCentred
-                              * (5.0 * (m + 2) * largestTerm + (double(m) * m + 5.0 * m) * largestShift);
-        DiagonalDirect(dots, centred + first + lane0 + lag, work.pattern.data(), m, kLanes);
-        for (int i = 0; i < rows; ++i) {
-            const int c = first + i;
-            const int a = c + lane0 + lag;
-            const bool seedRow = i % step == 0;
-            DiagonalWork::SeedScan* scan = seedRow ? &work.scans[std::size_t(i / step)] : nullptr;
-            const bool scanning = scan && (scan->peak || scan->p < scanEnd);
-            if (i == 0) {
-                if (!scanning)
-                    continue;
-            } else {
-                const double previous = work.mu[std::size_t(i - 1)];
-                const double u = x[c - 1 - h] - previous;
-                const double v = x[c - 1 - h + m] - previous;
-                const double g = work.mu[std::size_t(i)] - previous;
-                if (!scanning || !prune) {
-                    DiagonalStep(dots, centred + a - 1, centred + a - 1 + m, sums + a, kLanes, u, v, g);
-                    if (!scanning)
-                        continue;
+        DiagonalDirect(state, centred + first + lane0 + lag, work.pattern.data(), m, kLanes);
+        // From dot products to covariances (see DiagonalScores).
+        const double firstSum = work.templateSum[0];
+        if (firstSum != 0.0)
+            for (int l = 0; l < kLanes; ++l)
+                state[l] -= means[first + lane0 + lag + l] * firstSum;
+        // The largest |ybar_a| / r over the tile: a row's test on the
+        // covariances allows for the largest its template's sum can add.
+        double meanRatio = 0.0;
+        for (int p = first + lane0; p < last + lane0 + kLanes; ++p) {
+            const double ratio = std::abs(means[p + lag]) * inverse[p];
+            meanRatio = meanRatio < ratio ? ratio : meanRatio;
+        }
+        for (int r0 = 0; r0 < rows; r0 += kChunkRows) {
+            const int chunk = std::min(kChunkRows, rows - r0);
+            // Only the rows of seeds still scanning are tested.
+            std::fill(rowLimit, rowLimit + chunk, never);
+            std::fill(passed, passed + chunk, 0);
+            const int firstSeed = (r0 + step - 1) / step;
+            for (int i = firstSeed * step; i < r0 + chunk; i += step) {
+                const DiagonalWork::SeedScan& scan = work.scans[std::size_t(i / step)];
+                if (scan.peak || scan.p < scanEnd) {
+                    const double limit = work.limit[std::size_t(i / step)];
+                    const double sum = std::abs(work.templateSum[std::size_t(i / step)]);
+                    rowLimit[i - r0] = sum == 0.0 ? limit : limit - sum * meanRatio * (1.0 + 1e-6);
                 }
             }
-            const int k = i / step;
-            const int pa = c + lane0;
-            const int pb = pa + kLanes;
-            bool maybe = true;
-            if (prune) {
-                const double limit = work.limit[std::size_t(k)];
-                maybe = i == 0 ? DiagonalTest(dots, testSpread + pa, kLanes, limit, margin)
-                               : DiagonalStepTest(dots, centred + a - 1, centred + a - 1 + m, sums + a, testSpread + pa,
-                                                  kLanes, x[c - 1 - h] - work.mu[std::size_t(i - 1)],
-                                                  x[c - 1 - h + m] - work.mu[std::size_t(i - 1)],
-                                                  work.mu[std::size_t(i)] - work.mu[std::size_t(i - 1)], limit, margin);
-            }
-            if (!maybe && !scan->peak) {
-                // Every position of this tile row is certainly below.
-                scan->p = std::max(scan->p, pb);
-                continue;
-            }
-            DiagonalScores(score, hit, dots, scoreSpread + pa, kLanes, work.sigma[std::size_t(k)], mf, threshold);
-            // The scan of Scan(), resumable at a tile's end.
-            Ranges& out = found[k];
-            for (;;) {
-                if (scan->peak) {
-                    const int end = scan->from + h;
-                    while (scan->q < end && scan->q < pb) {
-                        const float value = score[scan->q - pa];
-                        if (value >= scan->bestValue) {
-                            scan->best = scan->q;
-                            scan->bestValue = value;
-                        }
-                        ++scan->q;
+            const int c0 = first + r0;
+            const int a0 = c0 + lane0 + lag;
+            DiagonalChunk(wide, state, stash, passed, fy + a0, gy + a0, inverse + c0 + lane0,
+                          work.halfChange.data() + r0, work.deviations.data() + r0, rowLimit, chunk, r0 == 0 ? 1 : 0);
+            for (int i = firstSeed * step; i < r0 + chunk; i += step) {
+                const int r = i - r0;
+                if (rowLimit[r] != rowLimit[r])
+                    continue;
+                const int c = first + i;
+                const int k = i / step;
+                DiagonalWork::SeedScan* scan = &work.scans[std::size_t(k)];
+                const int pa = c + lane0;
+                const int pb = pa + kLanes;
+                if (passed[r] == 0 && !scan->peak) {
+                    // Every position of this tile row is certainly below.
+                    scan->p = std::max(scan->p, pb);
+                    continue;
+                }
+                // Groups ruled out hold no hit, and no score that could
+                // be a peak (those start at the threshold).
+                for (int g = 0; g < kGroups; ++g) {
+                    const int at = g * kGroupLanes;
+                    if (passed[r] & (std::uint32_t(1) << g)) {
+                        DiagonalScores(score + at, hit + at, stash + std::size_t(r) * kLanes + at,
+                                       means + pa + lag + at, work.templateSum[std::size_t(k)], scoreSpread + pa + at,
+                                       kGroupLanes, work.sigma[std::size_t(k)], mf, threshold);
+                    } else {
+                        std::fill(score + at, score + at + kGroupLanes, lowestScore);
+                        std::fill(hit + at, hit + at + kGroupLanes, 0);
                     }
-                    if (scan->q < end)
+                }
+                // The scan of Scan(), resumable at a tile's end.
+                Ranges& out = found[k];
+                for (;;) {
+                    if (scan->peak) {
+                        const int end = scan->from + h;
+                        while (scan->q < end && scan->q < pb) {
+                            const float value = score[scan->q - pa];
+                            if (value >= scan->bestValue) {
+                                scan->best = scan->q;
+                                scan->bestValue = value;
+                            }
+                            ++scan->q;
+                        }
+                        if (scan->q < end)
+                            break;
+                        out.append(qMakePair(scan->best - h, scan->best + h));
+                        scan->peak = false;
+                        scan->p = scan->from + h + 1;
+                    }
+                    const int p = scan->p;
+                    if (p >= scanEnd || p >= pb)
                         break;
-                    out.append(qMakePair(scan->best - h, scan->best + h));
-                    scan->peak = false;
-                    scan->p = scan->from + h + 1;
+                    if (c - h < p && p < c + h) {
+                        scan->p = c + h;
+                        continue;
+                    }
+                    // Positions below the threshold only move the scan on.
+                    const void* next = std::memchr(hit + (p - pa), 1, std::size_t(pb - p));
+                    if (!next) {
+                        scan->p = pb;
+                        break;
+                    }
+                    const int q = pa + int(static_cast<const unsigned char*>(next) - hit);
+                    if (q >= scanEnd || (c - h < q && q < c + h)) {
+                        scan->p = q;
+                        continue;
+                    }
+                    scan->peak = true;
+                    scan->from = scan->q = scan->best = q;
+                    scan->bestValue = score[q - pa];
                 }
-                const int p = scan->p;
-                if (p >= scanEnd || p >= pb)
-                    break;
-                if (c - h < p && p < c + h) {
-                    scan->p = c + h;
-                    continue;
-                }
-                // Positions below the threshold only move the scan on.
-                const void* next = std::memchr(hit + (p - pa), 1, std::size_t(pb - p));
-                if (!next) {
-                    scan->p = pb;
-                    break;
-                }
-                const int q = pa + int(static_cast<const unsigned char*>(next) - hit);
-                if (q >= scanEnd || (c - h < q && q < c + h)) {
-                    scan->p = q;
-                    continue;
-                }
-                scan->peak = true;
-                scan->from = scan->q = scan->best = q;
-                scan->bestValue = score[q - pa];
             }
         }
     }
@@ -691,39 +847,61 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
             const std::size_t padded = std::size_t(m_N) + 2 * std::size_t(plan.offset);
             const std::size_t body = std::size_t(plan.offset);
             const std::size_t tail = body + std::size_t(m_N);
-            plan.length = padded;
+            const std::size_t m = std::size_t(m_M);
             plan.centred.reset(new double[padded]);
-            plan.sums.reset(new double[padded]);
+            plan.halfChange.reset(new double[padded]);
+            plan.means.reset(new double[padded]);
+            plan.deviations.reset(new double[padded]);
             plan.scoreSpread.reset(new double[padded]);
-            plan.testSpread.reset(new double[padded]);
+            plan.inverseSpread.reset(new double[padded]);
             double* centred = plan.centred.get();
             std::fill(centred, centred + body, 0.0);
             std::copy(m_Centred.begin(), m_Centred.end(), centred + body);
             std::fill(centred + tail, centred + padded, 0.0);
-            const std::size_t summed = padded - std::size_t(m_M) + 1;
-            RunningSums::WindowSums(centred, 0, 0, std::int64_t(summed), m_M, plan.sums.get());
-            std::fill(plan.sums.get() + summed, plan.sums.get() + padded, 0.0);
+            // fy, gy and ybar of every window start a (gy first holds the window
+            // sums, turned into deviations in place).
+            double* fy = plan.halfChange.get();
+            double* gy = plan.deviations.get();
+            double* means = plan.means.get();
+            const std::size_t summed = padded - m + 1;
+            RunningSums::WindowSums(centred, 0, 0, std::int64_t(summed), m_M, gy);
+            double previousMean = gy[0] / m_M;
+            means[0] = previousMean;
+            fy[0] = gy[0] = 0.0;
+            for (std::size_t a = 1; a < summed; ++a) {
+                const double mean = gy[a] / m_M;
+                means[a] = mean;
+                const double entering = centred[a + m - 1];
+                const double leaving = centred[a - 1];
+                fy[a] = (entering - leaving) / 2.0;
+                gy[a] = (entering - mean) + (leaving - previousMean);
+                previousMean = mean;
+            }
+            std::fill(fy + summed, fy + padded, 0.0);
+            std::fill(gy + summed, gy + padded, 0.0);
+            std::fill(means + summed, means + padded, 0.0);
             double* scoreSpread = plan.scoreSpread.get();
             std::fill(scoreSpread, scoreSpread + body, 0.0);
             std::copy(m_Spread.begin(), m_Spread.end(), scoreSpread + body);
             std::fill(scoreSpread + tail, scoreSpread + padded, 0.0);
-            const double never = std::numeric_limits<double>::infinity();
-            double* testSpread = plan.testSpread.get();
+            double* inverse = plan.inverseSpread.get();
             const std::size_t tested = body + std::size_t(FirstPosition());
             const std::size_t testedEnd = body + std::size_t(EndPosition());
-            std::fill(testSpread, testSpread + tested, never);
-            std::copy(m_Spread.begin() + FirstPosition(), m_Spread.begin() + EndPosition(), testSpread + tested);
-            std::fill(testSpread + testedEnd, testSpread + padded, never);
-            plan.runMax.assign((padded + Diagonals::kMaxRun - 1) / Diagonals::kMaxRun, 0.0);
-            for (std::size_t i = 0; i < padded; ++i) {
-                double& largest = plan.runMax[i / Diagonals::kMaxRun];
-                largest = std::max(largest, std::abs(centred[i]));
+            const double always = std::numeric_limits<double>::infinity();
+            std::fill(inverse, inverse + tested, 0.0);
+            for (std::size_t i = tested; i < testedEnd; ++i) {
+                const double r = scoreSpread[i];
+                inverse[i] = r >= 1e-20 ? 1.0 / r : always;
             }
+            std::fill(inverse + testedEnd, inverse + padded, 0.0);
             diagonalWork.resize(static_cast<std::size_t>(threads));
             for (DiagonalWork& w : diagonalWork) {
-                w.dotsStore.assign(kLanes + 64 / sizeof(double), 0.0);
+                w.stateStore.assign(kLanes + 64 / sizeof(double), 0.0);
+                w.stashStore.assign(std::size_t(kChunkRows) * kLanes + 64 / sizeof(double), 0.0);
                 w.score.assign(kLanes, 0.0f);
                 w.hit.assign(kLanes, 0);
+                w.rowLimit.assign(kChunkRows, 0.0);
+                w.passed.assign(kChunkRows, 0);
             }
         }
     } catch (const std::bad_alloc&) {

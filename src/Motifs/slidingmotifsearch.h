@@ -42,7 +42,7 @@ class ProgressReporter;
 //   over more than a block, and a block's numbers do not depend on which
 //   thread computes it); blocks run in parallel (OpenMP). Exact scores are
 //   only computed where a cheap bound says a position may reach the
-//   threshold, and for the peak searches after a hit. Cheapest for small
+//   threshold. Cheapest for small
 //   steps, where the rows between seeds cost little more than the seeds.
 // Both give the same scores up to the last bits of the double dot products,
 // so the candidates and occurrences agree except where a single-precision
@@ -50,8 +50,8 @@ class ProgressReporter;
 // a peak search.
 //
 // Memory: three doubles per row for the run; the transform adds per thread a
-// float per row and the correlator's block buffers, the diagonal form four
-// doubles per row (padded copies) and a few kilobytes per thread.
+// float per row and the correlator's block buffers, the diagonal form six
+// doubles per row (padded copies) and about 150 kilobytes per thread.
 class SlidingMotifSearch
 {
 public:
@@ -67,6 +67,10 @@ public:
     // tests and benchmarks that compare them.
     void SetMethod(Method method) { m_Method = method; }
     Method GetMethod() const { return m_Method; }
+    // Whether the diagonal form may take the AVX-512 build of its row loop
+    // where the processor has one (the default; both give the same numbers).
+    // Tests switch it off to check the other build on such a processor.
+    static void SetWideVectors(bool allowed);
     // The form Automatic picks for this step on the prepared series.
     Method ChooseMethod(int step) const;
     // Only the seeds with index first .. first + count - 1 (seed k is centred

@@ -157,6 +157,20 @@ Values ComparisonSeries(const QString& kind, int n)
         for (int i = n / 2; i < n / 2 + 120 && i < n; ++i)
             x[i] = 9.75;
     }
+    if (kind.startsWith(QLatin1String("gait, "))) {
+        // The same strides far from zero (the rows' means must not leave
+        // their rounding in the dot products; without the flat stretch,
+        // whose spread would be the running mean's rounding alone), or
+        // scaled exactly (a power of two) to where every template's spread
+        // is below 1e-8 and d = sigma * r lies near the smallest floats.
+        x = ComparisonSeries(QStringLiteral("gait"), n);
+        const bool offset = kind.endsWith(QLatin1String("offset"));
+        for (int i = 0; i < n; ++i) {
+            if (offset && i >= n / 2 && i < n / 2 + 120)
+                x[i] = x[i - 240];
+            x[i] = offset ? x[i] + 1048576.0 : std::ldexp(x[i], -34);
+        }
+    }
     return x;
 }
 
@@ -381,6 +395,9 @@ void TestSlidingMotifSearch::diagonalFormMatchesTransform_data()
     QTest::newRow("gait, step 5, high") << "gait" << 4000 << 40 << 5 << 0.95;
     QTest::newRow("gait, long window") << "gait" << 5000 << 300 << 4 << 0.5;
     QTest::newRow("gait, step beyond a block") << "gait" << 9000 << 20 << 1500 << 0.6;
+    QTest::newRow("gait far from zero, every window") << "gait, offset" << 3000 << 40 << 1 << 0.9;
+    QTest::newRow("gait far from zero, step 3, high") << "gait, offset" << 3000 << 41 << 3 << 0.97;
+    QTest::newRow("gait at 1e-10, every window") << "gait, tiny" << 3000 << 40 << 1 << 0.9;
 }
 
 void TestSlidingMotifSearch::diagonalFormMatchesTransform()
@@ -395,19 +412,24 @@ void TestSlidingMotifSearch::diagonalFormMatchesTransform()
     QVERIFY(search.Prepare(data.get(), window));
     const Candidates expected = RunSearch(search, SlidingMotifSearch::Method::Transform, 1, step, threshold);
     QVERIFY(!expected.isEmpty());
-    for (int threads : {1, 2, 8}) {
-        const Candidates found = RunSearch(search, SlidingMotifSearch::Method::Diagonal, threads, step, threshold);
-        QCOMPARE(found.size(), expected.size());
-        for (int k = 0; k < expected.size(); ++k)
-            QVERIFY2(found[k] == expected[k],
-                     qPrintable(QStringLiteral("%1 threads, candidate %2 (seed %3-%4): %5 vs %6 occurrences")
-                                    .arg(threads)
-                                    .arg(k)
-                                    .arg(expected[k].last().first)
-                                    .arg(expected[k].last().second)
-                                    .arg(found[k].size())
-                                    .arg(expected[k].size())));
-    }
+    // Both builds of the row loop where the processor has the wide one.
+    for (const bool wide : {true, false})
+        for (int threads : {1, 2, 8}) {
+            SlidingMotifSearch::SetWideVectors(wide);
+            const Candidates found = RunSearch(search, SlidingMotifSearch::Method::Diagonal, threads, step, threshold);
+            SlidingMotifSearch::SetWideVectors(true);
+            QCOMPARE(found.size(), expected.size());
+            for (int k = 0; k < expected.size(); ++k)
+                QVERIFY2(found[k] == expected[k],
+                         qPrintable(QStringLiteral("%1%2 threads, candidate %3 (seed %4-%5): %6 vs %7 occurrences")
+                                        .arg(wide ? QLatin1String("") : QLatin1String("plain vectors, "))
+                                        .arg(threads)
+                                        .arg(k)
+                                        .arg(expected[k].last().first)
+                                        .arg(expected[k].last().second)
+                                        .arg(found[k].size())
+                                        .arg(expected[k].size())));
+        }
 }
 
 void TestSlidingMotifSearch::methodIsChosenPerRun()
