@@ -75,18 +75,34 @@ struct PCoordsSlots
 };
 
 // Halves the slots on both sides of a pair's counts, adding up the cells
-// that fall together.
+// that fall together. In place: a merged cell's index is never above those
+// of the cells it adds up, so each is read before it is written over.
 void PCoordsHalve(std::vector<quint32>* counts, int leftCount, int rightCount)
 {
     if (counts->empty())
         return;
     const int l = (leftCount + 1) / 2;
     const int r = (rightCount + 1) / 2;
-    std::vector<quint32> merged(size_t(l) * size_t(r), 0);
-    for (int i = 0; i < leftCount; ++i)
-        for (int j = 0; j < rightCount; ++j)
-            merged[size_t(i / 2) * size_t(r) + size_t(j / 2)] += (*counts)[size_t(i) * size_t(rightCount) + size_t(j)];
-    counts->swap(merged);
+    quint32* cells = counts->data();
+    const size_t wide = size_t(rightCount);
+    for (int i = 0; i < l; ++i) {
+        const size_t upper = size_t(2 * i) * wide;
+        const bool twoRows = 2 * i + 1 < leftCount;
+        for (int j = 0; j < r; ++j) {
+            const size_t at = size_t(2 * j);
+            const bool twoColumns = 2 * j + 1 < rightCount;
+            quint32 sum = cells[upper + at];
+            if (twoColumns)
+                sum += cells[upper + at + 1];
+            if (twoRows) {
+                sum += cells[upper + wide + at];
+                if (twoColumns)
+                    sum += cells[upper + wide + at + 1];
+            }
+            cells[size_t(i) * size_t(r) + size_t(j)] = sum;
+        }
+    }
+    counts->resize(size_t(l) * size_t(r));
 }
 
 // Merges neighbouring slots two by two on both sides until at most 'budget'
@@ -239,39 +255,62 @@ std::vector<quint8> PCoordsSlotVerdicts(const Placement& p, const std::vector<st
     return verdicts;
 }
 
-// Marks in 'pass' the rows of [from, to) whose value on one brushed axis
-// lies in one of its ranges ('narrow': only rows already marked stay). The
-// verdicts of the rows' slots (one per slot, none without slots) decide
-// where they tell, the rows' values elsewhere.
-void PCoordsMarkPassing(const quint16* rowSlots, const std::vector<quint8>& verdicts, const double* column,
-                        const std::vector<std::pair<double, double>>& ranges, int from, int to, bool narrow,
-                        quint8* pass)
+// How one brushed axis decides its rows: the verdicts of the rows' slots
+// (none on a polar axis: every row is tested on its value) and its ranges.
+// Where the passing slots are one run with at most two slots to test (one
+// brushed range), a row's verdict is a few comparisons that run in vector
+// registers instead of a look-up.
+struct PCoordsAxisTest
 {
-    // First each row's verdict (0 out, 1 in, 2 its value decides). Where
-    // the passing slots are one run with at most two slots to test (one
-    // brushed range) by comparisons that run in vector registers.
-    int first = int(verdicts.size());
+    const quint16* rowSlots = nullptr;
+    const quint8* verdicts = nullptr;
+    const double* column = nullptr;
+    const std::vector<std::pair<double, double>>* ranges = nullptr;
+    bool run = false;
+    int first = 0;
     int last = -1;
     quint16 tested[2] = {kNoSlot, kNoSlot};
+};
+
+PCoordsAxisTest PCoordsPrepareTest(const quint16* rowSlots, const std::vector<quint8>& verdicts, const double* column,
+                                   const std::vector<std::pair<double, double>>& ranges)
+{
+    PCoordsAxisTest test;
+    test.rowSlots = rowSlots;
+    test.verdicts = verdicts.data();
+    test.column = column;
+    test.ranges = &ranges;
+    test.first = int(verdicts.size());
     int tests = 0;
     bool run = rowSlots != nullptr;
     for (int slot = 0; run && slot < int(verdicts.size()); ++slot) {
         if (verdicts[size_t(slot)] == 1) {
-            run = last < 0 || last == slot - 1;
-            first = qMin(first, slot);
-            last = slot;
+            run = test.last < 0 || test.last == slot - 1;
+            test.first = qMin(test.first, slot);
+            test.last = slot;
         } else if (verdicts[size_t(slot)] == 2) {
             run = tests < 2;
             if (run)
-                tested[tests++] = quint16(slot);
+                test.tested[tests++] = quint16(slot);
         }
     }
-    if (run) {
-        const int a = first;
-        const int b = last;
-        const quint16 t0 = tested[0];
-        const quint16 t1 = tested[1];
-#pragma omp parallel for schedule(static)
+    test.run = run;
+    return test;
+}
+
+// Marks in 'pass' the rows of [from, to) whose value on one brushed axis
+// lies in one of its ranges ('narrow': only rows already marked stay), on
+// the calling thread: first each row's verdict (0 out, 1 in, 2 its value
+// decides), then, while the block is still in the cache, the rows their
+// slots leave open, eight marks at a time.
+PCOORDS_VECTOR_LOOP void PCoordsMarkBlock(const PCoordsAxisTest& test, int from, int to, bool narrow, quint8* pass)
+{
+    const quint16* rowSlots = test.rowSlots;
+    if (test.run) {
+        const int a = test.first;
+        const int b = test.last;
+        const quint16 t0 = test.tested[0];
+        const quint16 t1 = test.tested[1];
         for (int row = from; row < to; ++row) {
             const int slot = rowSlots[row];
             const quint8 verdict = quint8(int(slot >= a) & int(slot <= b))
@@ -279,8 +318,7 @@ void PCoordsMarkPassing(const quint16* rowSlots, const std::vector<quint8>& verd
             pass[row] = narrow ? quint8(pass[row] * verdict) : verdict;
         }
     } else {
-        const quint8* table = verdicts.data();
-#pragma omp parallel for schedule(static)
+        const quint8* table = test.verdicts;
         for (int row = from; row < to; ++row) {
             quint8 verdict = 2;
             if (rowSlots && rowSlots[row] != kNoSlot)
@@ -288,25 +326,27 @@ void PCoordsMarkPassing(const quint16* rowSlots, const std::vector<quint8>& verd
             pass[row] = narrow ? quint8(pass[row] * verdict) : verdict;
         }
     }
-    // Then the rows their slots leave open, eight marks at a time.
-    constexpr int kBlock = 1 << 14;
-    const int blocks = (to - from + kBlock - 1) / kBlock;
-#pragma omp parallel for schedule(static)
-    for (int block = 0; block < blocks; ++block) {
-        const int end = qMin(to, from + (block + 1) * kBlock);
-        for (int row = from + block * kBlock; row < end; ++row) {
-            quint64 marks = 0;
-            if (row + 8 <= end) {
-                std::memcpy(&marks, pass + row, sizeof marks);
-                if ((marks & 0x0202020202020202ull) == 0) {
-                    row += 7;
-                    continue;
-                }
+    for (int row = from; row < to; ++row) {
+        quint64 marks = 0;
+        if (row + 8 <= to) {
+            std::memcpy(&marks, pass + row, sizeof marks);
+            if ((marks & 0x0202020202020202ull) == 0) {
+                row += 7;
+                continue;
             }
-            if (pass[row] == 2)
-                pass[row] = PCoordsInRanges(column[row], ranges) ? 1 : 0;
         }
+        if (pass[row] == 2)
+            pass[row] = PCoordsInRanges(test.column[row], *test.ranges) ? 1 : 0;
     }
+}
+
+// How many rows of [from, to) are marked (every mark 0 or 1).
+PCOORDS_VECTOR_LOOP qint64 PCoordsCountMarks(const quint8* pass, int from, int to)
+{
+    quint32 marked = 0;
+    for (int row = from; row < to; ++row)
+        marked += pass[row];
+    return qint64(marked);
 }
 
 // For each pair of neighbouring axes k, k + 1: counts into counts[k] the
@@ -378,6 +418,77 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
                 }
             }
         }
+    }
+}
+
+// Counts into each pair of neighbouring axes' cells the rows of 'blocks'
+// whose mark in 'pass' is 'want'. Each thread counts into its own counts
+// (every pair's cells back to back from 'offsets', one more cell per pair
+// taking the rows an axis cannot place, so no row takes a branch of its
+// own), kept zero between calls; then they are added up in thread order
+// and zeroed again. Integer sums: the counts do not depend on the threads.
+void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
+                        const std::vector<std::pair<int, int>>& blocks, const quint8* pass, quint8 want,
+                        const std::vector<size_t>& offsets, std::vector<std::vector<quint32>>* threadCounts,
+                        std::vector<quint8>* used, std::vector<std::vector<quint32>>* counted)
+{
+    const size_t pairs = counted->size();
+    std::fill(used->begin(), used->end(), quint8(0));
+    // Eight marks at a time where none of them is wanted.
+    const quint64 unwanted = want ? 0 : 0x0101010101010101ull;
+#pragma omp parallel
+    {
+        const size_t thread = size_t(omp_get_thread_num());
+        quint32* mine = (*threadCounts)[thread].data();
+        bool counting = false;
+#pragma omp for schedule(static) nowait
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            counting = true;
+            const int to = blocks[b].second;
+            for (int row = blocks[b].first; row < to; ++row) {
+                quint64 marks = 0;
+                if (row + 8 <= to) {
+                    std::memcpy(&marks, pass + row, sizeof marks);
+                    if (marks == unwanted) {
+                        row += 7;
+                        continue;
+                    }
+                }
+                if (pass[row] != want)
+                    continue;
+                quint16 left = rowSlots[0][row];
+                for (size_t k = 0; k < pairs; ++k) {
+                    const quint16 right = rowSlots[k + 1][row];
+                    const bool placed = (left != kNoSlot) & (right != kNoSlot);
+                    const size_t cell =
+                        placed ? size_t(left) * size_t(slotCounts[k + 1]) + right : offsets[k + 1] - offsets[k] - 1;
+                    ++mine[offsets[k] + cell];
+                    left = right;
+                }
+            }
+        }
+        if (counting)
+            (*used)[thread] = 1;
+    }
+    std::vector<quint32*> sources;
+    for (size_t thread = 0; thread < used->size(); ++thread)
+        if ((*used)[thread])
+            sources.push_back((*threadCounts)[thread].data());
+    for (size_t k = 0; k < pairs; ++k) {
+        quint32* target = (*counted)[k].data();
+        const size_t offset = offsets[k];
+        const int cells = int((*counted)[k].size());
+#pragma omp parallel for schedule(static)
+        for (int c = 0; c < cells; ++c) {
+            quint32 sum = 0;
+            for (quint32* source : sources) {
+                sum += source[offset + size_t(c)];
+                source[offset + size_t(c)] = 0;
+            }
+            target[c] = sum;
+        }
+        for (quint32* source : sources)
+            source[offsets[k + 1] - 1] = 0;
     }
 }
 
@@ -556,7 +667,24 @@ bool PCoordsLineCollection::Placement::operator==(const Placement& other) const
            && same(top, other.top) && same(height, other.height) && count == other.count;
 }
 
-PCoordsLineCollection::PCoordsLineCollection() = default;
+struct PCoordsLineCollection::BrushScratch
+{
+    std::vector<std::pair<int, int>> blocks; // the set's rows in blocks of kBlockRows
+    std::vector<qint64> blockMarks;          // rows passing in each block
+    std::vector<size_t> offsets;             // each pair's first cell in a thread's counts
+    std::vector<std::vector<quint32>> threadCounts;
+    std::vector<quint8> used; // which threads' counts hold rows
+    std::vector<std::vector<quint32>> counted;
+    std::vector<std::vector<quint32>> full;
+    std::vector<std::vector<quint32>> faint;
+    std::vector<LineSet> perPair;
+    static constexpr int kBlockRows = 1 << 14;
+};
+
+PCoordsLineCollection::PCoordsLineCollection()
+    : m_Scratch(std::make_unique<BrushScratch>())
+{
+}
 
 PCoordsLineCollection::~PCoordsLineCollection() = default;
 
@@ -568,6 +696,7 @@ void PCoordsLineCollection::Clear()
     m_SlotRows = 0;
     ++m_SlotsStamp;
     m_Pass = std::vector<quint8>();
+    m_Scratch = std::make_unique<BrushScratch>();
 }
 
 void PCoordsLineCollection::Generate()
@@ -737,41 +866,52 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
     set->fullRows = set->rows;
     set->selectionStamp = m_SelectionStamp;
     const size_t pairs = set->totals.size();
-    std::vector<std::vector<quint32>> counted;
+    BrushScratch& scratch = *m_Scratch;
+    scratch.counted.resize(pairs);
+    scratch.full.resize(pairs);
+    scratch.faint.resize(pairs);
+    scratch.perPair.resize(pairs);
     bool countedPassing = true;
-    if (!m_Selection.empty()) {
+    const bool selecting = !m_Selection.empty();
+    if (selecting) {
         // Which rows pass: from the slots where they tell, else the value.
-        struct Brushed
-        {
-            const SelectedAxis* axis;
-            const quint16* rowSlots;
-            std::vector<quint8> verdicts;
-        };
-        std::vector<Brushed> brushed;
-        for (const SelectedAxis& axis : m_Selection) {
-            Brushed b{&axis, nullptr, {}};
+        std::vector<std::vector<quint8>> verdicts(m_Selection.size());
+        std::vector<PCoordsAxisTest> tests;
+        for (size_t a = 0; a < m_Selection.size(); ++a) {
+            const SelectedAxis& axis = m_Selection[a];
+            const quint16* rowSlots = nullptr;
             if (!axis.placement.polar) {
                 for (const AxisSlots& kept : m_Slots) {
                     if (kept.placement == axis.placement) {
-                        b.rowSlots = kept.rowSlots.data();
-                        b.verdicts = PCoordsSlotVerdicts(axis.placement, axis.ranges);
+                        rowSlots = kept.rowSlots.data();
+                        verdicts[a] = PCoordsSlotVerdicts(axis.placement, axis.ranges);
                         break;
                     }
                 }
             }
-            brushed.push_back(std::move(b));
+            tests.push_back(PCoordsPrepareTest(rowSlots, verdicts[a], axis.column, axis.ranges));
         }
+        scratch.blocks.clear();
+        for (const auto& range : set->ranges)
+            for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows)
+                scratch.blocks.emplace_back(from, qMin(range.second, from + BrushScratch::kBlockRows));
+        scratch.blockMarks.resize(scratch.blocks.size());
         m_Pass.resize(size_t(m_SlotRows));
         quint8* pass = m_Pass.data();
-        qint64 passed = 0;
-        for (const auto& range : set->ranges) {
-            for (size_t a = 0; a < brushed.size(); ++a)
-                PCoordsMarkPassing(brushed[a].rowSlots, brushed[a].verdicts, brushed[a].axis->column,
-                                   brushed[a].axis->ranges, range.first, range.second, a > 0, pass);
-#pragma omp parallel for schedule(static) reduction(+ : passed)
-            for (int row = range.first; row < range.second; ++row)
-                passed += pass[row];
+        // One pass over the blocks: every brushed axis marks a block while
+        // it is in the cache, then its passing rows are counted.
+        const int blocks = int(scratch.blocks.size());
+#pragma omp parallel for schedule(static)
+        for (int b = 0; b < blocks; ++b) {
+            const int from = scratch.blocks[size_t(b)].first;
+            const int to = scratch.blocks[size_t(b)].second;
+            for (size_t a = 0; a < tests.size(); ++a)
+                PCoordsMarkBlock(tests[a], from, to, a > 0, pass);
+            scratch.blockMarks[size_t(b)] = PCoordsCountMarks(pass, from, to);
         }
+        qint64 passed = 0;
+        for (qint64 marks : scratch.blockMarks)
+            passed += marks;
         set->fullRows = passed;
         // The fewer rows are counted; the others are the totals less them.
         countedPassing = passed <= set->rows - passed;
@@ -781,30 +921,45 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             rowSlots.push_back(kept.rowSlots.data());
             slotCounts.push_back(kept.placement.count);
         }
-        for (const auto& total : set->totals)
-            counted.emplace_back(total.size(), 0);
-        PCoordsCountPairs(rowSlots, slotCounts, set->ranges, pass, countedPassing ? 1 : 0, &counted);
+        std::vector<size_t> offsets{0};
+        for (size_t k = 0; k < pairs; ++k) {
+            offsets.push_back(offsets.back() + set->totals[k].size() + 1);
+            scratch.counted[k].resize(set->totals[k].size());
+        }
+        const size_t threads = size_t(qMax(1, omp_get_max_threads()));
+        if (offsets != scratch.offsets || scratch.threadCounts.size() < threads) {
+            scratch.offsets = offsets;
+            scratch.threadCounts.assign(threads, std::vector<quint32>(offsets.back(), 0));
+            scratch.used.assign(threads, 0);
+        }
+        PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, pass, countedPassing ? 1 : 0, scratch.offsets,
+                           &scratch.threadCounts, &scratch.used, &scratch.counted);
     }
     // Each pair's bundles on a core of its own, then in pair order.
-    std::vector<LineSet> perPair(pairs);
-    const bool selecting = !m_Selection.empty();
 #pragma omp parallel for schedule(dynamic, 1)
     for (size_t k = 0; k < pairs; ++k) {
         const std::vector<quint32>& total = set->totals[k];
-        std::vector<quint32> full;
-        std::vector<quint32> faint;
+        std::vector<quint32>& full = scratch.full[k];
+        std::vector<quint32>& faint = scratch.faint[k];
         if (!selecting) {
-            full = total;
+            full.assign(total.begin(), total.end());
+            faint.clear();
         } else {
+            const std::vector<quint32>& counted = scratch.counted[k];
             std::vector<quint32>& rest = countedPassing ? faint : full;
+            (countedPassing ? full : faint).assign(counted.begin(), counted.end());
             rest.resize(total.size());
             for (size_t c = 0; c < total.size(); ++c)
-                rest[c] = total[c] - counted[k][c];
-            (countedPassing ? full : faint) = std::move(counted[k]);
+                rest[c] = total[c] - counted[c];
         }
-        PCoordsAddPairBundles(&perPair[k], placed.axes[k], placed.axes[k + 1], &full, &faint);
+        LineSet& pair = scratch.perPair[k];
+        pair.bundles.clear();
+        pair.pairStarts.clear();
+        pair.slotPixels = 1;
+        PCoordsAddPairBundles(&pair, placed.axes[k], placed.axes[k + 1], &full, &faint);
     }
-    for (const LineSet& pair : perPair) {
+    for (size_t k = 0; k < pairs; ++k) {
+        const LineSet& pair = scratch.perPair[k];
         set->pairStarts.push_back(set->bundles.size());
         set->bundles.insert(set->bundles.end(), pair.bundles.begin(), pair.bundles.end());
         set->slotPixels = qMax(set->slotPixels, pair.slotPixels);

@@ -182,6 +182,11 @@ private:
     int m_SlotRows = 0;
     quint64 m_SlotsStamp = 1;   // changes whenever m_Slots does
     std::vector<quint8> m_Pass; // scratch: which rows pass the selection
+    // The rest of a brush's scratch (blocks of rows, each thread's counts,
+    // each pair's cells and bundles), kept so that a brush allocates
+    // nothing in proportion to the rows or the cells once sized.
+    struct BrushScratch;
+    std::unique_ptr<BrushScratch> m_Scratch;
 
     std::unique_ptr<LineSet> m_All;
     std::vector<SelectedAxis> m_Selection;
