@@ -180,6 +180,8 @@ private slots:
     void bundlesCountEveryRowOnce();
     void bundlesPaintLikeTheirLines();
     void crowdedBundlesMergeNeighbouringPixels();
+    void brushedMergedBundlesKeepTheirRows_data();
+    void brushedMergedBundlesKeepTheirRows();
     void brushingAddsRanges();
     void brushingNarrowsTheLines_data();
     void brushingNarrowsTheLines();
@@ -558,6 +560,90 @@ void TestParallelCoords::crowdedBundlesMergeNeighbouringPixels()
         QCOMPARE(std::fmod(bundle.line.y1() - 50 - 1.5, 4.0), 0.0);
     }
     QCOMPARE(total, quint64(rows));
+}
+
+void TestParallelCoords::brushedMergedBundlesKeepTheirRows_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one thread") << 1;
+    QTest::newRow("two threads") << 2;
+    QTest::newRow("eight threads") << 8;
+}
+
+void TestParallelCoords::brushedMergedBundlesKeepTheirRows()
+{
+    QFETCH(int, threads);
+    // Noise inside 0.1 .. 0.9 crowds the pixels so that they merge four by
+    // four; two groups of rows run corner to corner, where no noise is: 50 000
+    // from the bottom of a to the top of b, 20 000 from the top of a to the
+    // bottom of b. Their merged cells must hold them and nothing else, in
+    // full or faint as the brush on b says, however often it is brushed.
+    const int noise = 400000;
+    std::vector<double> a;
+    std::vector<double> b;
+    unsigned state = 11u;
+    for (int i = 0; i < noise; ++i) {
+        state = state * 1664525u + 1013904223u;
+        a.push_back(0.1 + 0.8 * double(state >> 8) / double(1u << 24));
+        state = state * 1664525u + 1013904223u;
+        b.push_back(0.1 + 0.8 * double(state >> 8) / double(1u << 24));
+    }
+    a.insert(a.end(), 50000, 0.0);
+    b.insert(b.end(), 50000, 1.0);
+    a.insert(a.end(), 20000, 1.0);
+    b.insert(b.end(), 20000, 0.0);
+    auto data = TestSupport::MakeColumnDataSet({"a", "b"}, {a, b});
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(0, 450, 500, -400));
+    axes.GenerateAxes();
+    PCoordsLineCollection lines;
+    lines.SetDataSet(data.get());
+    lines.SetAxisCollection(&axes);
+    struct ThreadsBack
+    {
+        int count;
+        ~ThreadsBack() { omp_set_num_threads(count); }
+    } threadsBack{omp_get_max_threads()};
+    omp_set_num_threads(threads);
+    lines.Generate();
+    QCOMPARE(lines.GetAll()->slotPixels, 4);
+    // The count of the bundle of one kind from y1 to y2 (0: none there).
+    auto count = [&](bool full, double y1, double y2) {
+        quint64 found = 0;
+        for (const auto& bundle : lines.GetAll()->bundles)
+            if (bundle.full == full && bundle.line.y1() == y1 && bundle.line.y2() == y2)
+                found += bundle.count;
+        return found;
+    };
+    // The bottom pixel (y 450) falls in the merged pixel from y 450 on, the
+    // top one (y 50) in that from y 50 on; each stands at its middle.
+    const double bottom = 451.5;
+    const double top = 51.5;
+    Axis* brushed = axes.GetAxisAtPosition(1);
+    struct Brush
+    {
+        double lower;
+        double upper;
+        quint64 fullRows;
+    };
+    // Few rows pass, then most: the counted kind changes.
+    for (const Brush& brush :
+         {Brush{0.95, 1.0, 50000}, Brush{0.0, 0.95, quint64(noise + 20000)}, Brush{0.95, 1.0, 50000}}) {
+        brushed->ClearRanges();
+        QVERIFY(brushed->AddRange(new QPointF(brush.lower, brush.upper)));
+        lines.UpdateSelection();
+        QCOMPARE(quint64(lines.GetAll()->fullRows), brush.fullRows);
+        const bool upward = brush.fullRows == 50000;
+        QCOMPARE(count(upward, bottom, top), quint64(50000));
+        QCOMPARE(count(!upward, bottom, top), quint64(0));
+        QCOMPARE(count(!upward, top, bottom), quint64(20000));
+        QCOMPARE(count(upward, top, bottom), quint64(0));
+        quint64 all = 0;
+        for (const auto& bundle : lines.GetAll()->bundles)
+            all += bundle.count;
+        QCOMPARE(all, quint64(noise + 70000));
+    }
 }
 
 void TestParallelCoords::brushingAddsRanges()

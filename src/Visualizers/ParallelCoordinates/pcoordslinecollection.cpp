@@ -499,15 +499,27 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
 void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
                          double lineAlpha)
 {
-    std::map<std::pair<bool, quint32>, QVector<QLineF>> byCount;
+    // The bundles in order of kind and count (in bundle order within one),
+    // their lines side by side so that each group goes out in one call.
+    std::vector<size_t> order(to - from);
     for (size_t i = from; i < to; ++i)
-        byCount[{set.bundles[i].full, set.bundles[i].count}].append(set.bundles[i].line);
-    for (const auto& group : byCount) {
-        const bool full = group.first.first;
+        order[i - from] = i;
+    auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
+    std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+    std::vector<QLineF> lines(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        lines[i] = set.bundles[order[i]].line;
+    for (size_t start = 0; start < order.size();) {
+        const auto group = key(order[start]);
+        size_t end = start + 1;
+        while (end < order.size() && key(order[end]) == group)
+            ++end;
+        const bool full = group.first;
         painter.setPen(QPen(full ? Qt::black : Qt::gray, set.slotPixels));
-        const double alpha = PCoordsBundleAlpha(lineAlpha, group.first.second);
+        const double alpha = PCoordsBundleAlpha(lineAlpha, group.second);
         painter.setOpacity(full ? alpha : alpha * kPCoordsFaintShare);
-        painter.drawLines(group.second);
+        painter.drawLines(lines.data() + start, int(end - start));
+        start = end;
     }
 }
 
