@@ -351,12 +351,10 @@ PCOORDS_VECTOR_LOOP qint64 PCoordsCountMarks(const quint8* pass, int from, int t
 
 // For each pair of neighbouring axes k, k + 1: counts into counts[k] the
 // rows of 'ranges' that both place (at left slot x right slots + right
-// slot), of those whose mark in 'pass' is 'want' only (all rows when 'pass'
-// is null). On every core; integer sums, so the counts do not depend on the
+// slot). On every core; integer sums, so the counts do not depend on the
 // number of threads.
 void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
-                       const std::vector<std::pair<int, int>>& ranges, const quint8* pass, quint8 want,
-                       std::vector<std::vector<quint32>>* counts)
+                       const std::vector<std::pair<int, int>>& ranges, std::vector<std::vector<quint32>>* counts)
 {
     const size_t pairs = counts->size();
     if (pairs == 0)
@@ -373,8 +371,6 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
             for (size_t k = 0; k < pairs; ++k)
                 mine[k].assign((*counts)[k].size(), 0);
         }
-        // Eight marks at a time where none of them is wanted.
-        const quint64 unwanted = want ? 0 : 0x0101010101010101ull;
         constexpr int kBlock = 1 << 14;
         for (const auto& range : ranges) {
             const int blocks = (range.second - range.first + kBlock - 1) / kBlock;
@@ -383,18 +379,6 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
                 const int from = range.first + block * kBlock;
                 const int to = qMin(range.second, from + kBlock);
                 for (int row = from; row < to; ++row) {
-                    if (pass) {
-                        quint64 marks = 0;
-                        if (row + 8 <= to) {
-                            std::memcpy(&marks, pass + row, sizeof marks);
-                            if (marks == unwanted) {
-                                row += 7;
-                                continue;
-                            }
-                        }
-                        if (pass[row] != want)
-                            continue;
-                    }
                     for (size_t k = 0; k < pairs; ++k) {
                         const quint16 s1 = rowSlots[k][row];
                         const quint16 s2 = rowSlots[k + 1][row];
@@ -862,7 +846,7 @@ void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& place
     set->totals.clear();
     for (size_t k = 0; k + 1 < rowSlots.size(); ++k)
         set->totals.emplace_back(size_t(slotCounts[k]) * size_t(slotCounts[k + 1]), 0);
-    PCoordsCountPairs(rowSlots, slotCounts, set->ranges, nullptr, 0, &set->totals);
+    PCoordsCountPairs(rowSlots, slotCounts, set->ranges, &set->totals);
     set->slotsStamp = m_SlotsStamp;
     CountSelection(set, placed);
 }
