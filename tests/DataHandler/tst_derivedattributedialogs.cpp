@@ -73,7 +73,7 @@ QStringList ButtonTexts(QDialog* dialog)
     return texts;
 }
 
-std::unique_ptr<DataSet> ThreeColumns()
+std::unique_ptr<DataSet> ThreeDerivableColumns()
 {
     return std::unique_ptr<DataSet>(TestSupport::MakeDataSet({"ax", "ay", "az"}, {{1, 2, 3}, {4, 5, 6}}));
 }
@@ -146,7 +146,7 @@ void TestDerivedAttributeDialogs::family()
     QFETCH(int, combos);
     QFETCH(QString, acceptText);
 
-    auto data = ThreeColumns();
+    auto data = ThreeDerivableColumns();
     std::unique_ptr<QDialog> dialog(Factories().value(dialogClass)(data.get()));
     QCOMPARE(dialog->windowTitle(), title);
     QCOMPARE(Heading(dialog.get()), heading);
@@ -193,7 +193,7 @@ void TestDerivedAttributeDialogs::emptyDataSetGivesEmptyCombos()
 
 void TestDerivedAttributeDialogs::windowSpinBoxes()
 {
-    auto data = ThreeColumns();
+    auto data = ThreeDerivableColumns();
     MovingAverageDialog moving(data.get(), nullptr);
     StaticDynamicAccDialog staticDynamic(data.get(), nullptr);
     for (QDialog* dialog : std::initializer_list<QDialog*>{&moving, &staticDynamic}) {
@@ -233,7 +233,7 @@ void TestDerivedAttributeDialogs::basicFunctionHelpers()
     QCOMPARE(BasicFunctionDialog::PerformFunction(7, 0, 3), 0.0);
     QCOMPARE(BasicFunctionDialog::PerformFunction(7, 2, 9), 0.0);
 
-    auto data = ThreeColumns();
+    auto data = ThreeDerivableColumns();
     BasicFunctionDialog dialog(data.get(), nullptr);
     QList<QComboBox*> combos = dialog.findChildren<QComboBox*>();
     QCOMPARE(combos.size(), 3);
@@ -289,7 +289,7 @@ void TestDerivedAttributeDialogs::pitchRollSmoothingRate()
 {
     QFETCH(int, rate);
     QFETCH(double, smoothing);
-    auto data = ThreeColumns();
+    auto data = ThreeDerivableColumns();
     data->SetSamplingRate(rate);
     PitchRollDialog dialog(data.get(), false, nullptr);
     QCOMPARE(dialog.GetSmoothingRate(), smoothing);
@@ -318,7 +318,7 @@ void TestDerivedAttributeDialogs::attributeNames()
 
 void TestDerivedAttributeDialogs::nameFieldRefusesSeparators()
 {
-    auto data = ThreeColumns();
+    auto data = ThreeDerivableColumns();
     VedbaDialog dialog(data.get(), nullptr);
     QLineEdit* name = dialog.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(name);

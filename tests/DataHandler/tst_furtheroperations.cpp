@@ -19,7 +19,7 @@ std::unique_ptr<DataSet> Data(const QStringList& names, Columns columns)
     return TestSupport::MakeColumnDataSet(names, std::move(columns));
 }
 
-std::vector<double> Column(const DataSet& data, const QString& name)
+std::vector<double> ColumnNamed(const DataSet& data, const QString& name)
 {
     const int attribute = data.GetAttributeIndex(name);
     if (attribute < 0)
@@ -79,7 +79,7 @@ void TestFurtherOperations::threshold()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveThreshold("over", 0, 1.0));
-    QCOMPARE(Column(*data, "over"), std::vector<double>({-1, 1, 1, -1}));
+    QCOMPARE(ColumnNamed(*data, "over"), std::vector<double>({-1, 1, 1, -1}));
     QCOMPARE(processor.GetNewAttributes().size(), 1);
     QCOMPARE(processor.GetNewAttributes().first().attributeIndex, 1);
     QCOMPARE(data->GetMaxValue(1), 1.0f);
@@ -107,7 +107,7 @@ void TestFurtherOperations::energy()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveEnergy("e", 0, window));
-    QCOMPARE(Column(*data, "e"), expected);
+    QCOMPARE(ColumnNamed(*data, "e"), expected);
 }
 
 void TestFurtherOperations::energyMatchesTheDirectSum()
@@ -120,7 +120,7 @@ void TestFurtherOperations::energyMatchesTheDirectSum()
         DataProcessor processor;
         processor.SetDataSet(data.get());
         QVERIFY(processor.DeriveEnergy("e", 0, window));
-        const std::vector<double> energy = Column(*data, "e");
+        const std::vector<double> energy = ColumnNamed(*data, "e");
         const int h = window / 2;
         for (int c = 0; c < int(values.size()); ++c) {
             double sum = 0;
@@ -137,7 +137,7 @@ void TestFurtherOperations::constantValueOnEveryRow()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveConstantValue("seven", 7.0));
-    QCOMPARE(Column(*data, "seven"), std::vector<double>({7, 7, 7}));
+    QCOMPARE(ColumnNamed(*data, "seven"), std::vector<double>({7, 7, 7}));
 }
 
 void TestFurtherOperations::hardIronOverOneStretch()
@@ -147,9 +147,9 @@ void TestFurtherOperations::hardIronOverOneStretch()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveCompassCorrection(0, 1, 2, 1, 4));
-    QCOMPARE(Column(*data, "CompX_Cor"), std::vector<double>({99, -3, 0, 3, -51}));
-    QCOMPARE(Column(*data, "CompY_Cor"), std::vector<double>({-2, -1, 1, 0, 7}));
-    QCOMPARE(Column(*data, "CompZ_Cor"), std::vector<double>({0, 0, 0, 0, 0}));
+    QCOMPARE(ColumnNamed(*data, "CompX_Cor"), std::vector<double>({99, -3, 0, 3, -51}));
+    QCOMPARE(ColumnNamed(*data, "CompY_Cor"), std::vector<double>({-2, -1, 1, 0, 7}));
+    QCOMPARE(ColumnNamed(*data, "CompZ_Cor"), std::vector<double>({0, 0, 0, 0, 0}));
 }
 
 void TestFurtherOperations::hardIronOverFlatAndSide()
@@ -160,9 +160,9 @@ void TestFurtherOperations::hardIronOverFlatAndSide()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveCompassCorrection3D(0, 1, 2, 0, 2, 2, 4));
-    QCOMPARE(Column(*data, "CompX_Cor"), std::vector<double>({-2, 2, 49, 59}));
-    QCOMPARE(Column(*data, "CompY_Cor"), std::vector<double>({-2, -6, 6, -1}));
-    QCOMPARE(Column(*data, "CompZ_Cor"), std::vector<double>({-15, 85, -5, 5}));
+    QCOMPARE(ColumnNamed(*data, "CompX_Cor"), std::vector<double>({-2, 2, 49, 59}));
+    QCOMPARE(ColumnNamed(*data, "CompY_Cor"), std::vector<double>({-2, -6, 6, -1}));
+    QCOMPARE(ColumnNamed(*data, "CompZ_Cor"), std::vector<double>({-15, 85, -5, 5}));
 }
 
 void TestFurtherOperations::hardIronByOffsets()
@@ -171,9 +171,9 @@ void TestFurtherOperations::hardIronByOffsets()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveCompassOffset(0, 1, 2, 1.0, -1.0, 0.5));
-    QCOMPARE(Column(*data, "CompX_Cor"), std::vector<double>({0, 1}));
-    QCOMPARE(Column(*data, "CompY_Cor"), std::vector<double>({4, 5}));
-    QCOMPARE(Column(*data, "CompZ_Cor"), std::vector<double>({4.5, 5.5}));
+    QCOMPARE(ColumnNamed(*data, "CompX_Cor"), std::vector<double>({0, 1}));
+    QCOMPARE(ColumnNamed(*data, "CompY_Cor"), std::vector<double>({4, 5}));
+    QCOMPARE(ColumnNamed(*data, "CompZ_Cor"), std::vector<double>({4.5, 5.5}));
 }
 
 void TestFurtherOperations::softIronTurnsAnEllipseIntoACircle()
@@ -192,8 +192,8 @@ void TestFurtherOperations::softIronTurnsAnEllipseIntoACircle()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveCompassSoftIron(0, 1, 0, 36));
-    const std::vector<double> cx = Column(*data, "CompX_Cor_Soft_Iron");
-    const std::vector<double> cy = Column(*data, "CompY_Cor_Soft_Iron");
+    const std::vector<double> cx = ColumnNamed(*data, "CompX_Cor_Soft_Iron");
+    const std::vector<double> cy = ColumnNamed(*data, "CompY_Cor_Soft_Iron");
     QCOMPARE(cx.size(), size_t(36));
     for (size_t k = 0; k < cx.size(); ++k)
         QVERIFY2(Near(std::hypot(cx[k], cy[k]), 20.0, 1e-9), qPrintable(QString::number(std::hypot(cx[k], cy[k]))));
@@ -207,9 +207,9 @@ void TestFurtherOperations::rotate()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveRotate(0, 1, 2, 3, 4));
-    const std::vector<double> rx = Column(*data, "X_Rotated");
-    const std::vector<double> ry = Column(*data, "Y_Rotated");
-    const std::vector<double> rz = Column(*data, "Z_Rotated");
+    const std::vector<double> rx = ColumnNamed(*data, "X_Rotated");
+    const std::vector<double> ry = ColumnNamed(*data, "Y_Rotated");
+    const std::vector<double> rz = ColumnNamed(*data, "Z_Rotated");
     // Pitch 90 about x: (0, 1, 0) -> (0, 0, 1).
     QVERIFY(Near(rx[0], 0, 1e-6) && Near(ry[0], 0, 1e-6) && Near(rz[0], 1, 1e-6));
     // Roll 90 about y: (1, 0, 0) -> (0, 0, -1) and (0, 0, 1) -> (1, 0, 0).
@@ -223,7 +223,7 @@ void TestFurtherOperations::headingFromTheCompass()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveHeading("heading", 0, 0, 0, 1, 2, false, 0, 0));
-    QCOMPARE(Column(*data, "heading"), std::vector<double>({0, 90, 180, -90, double(float(45.0))}));
+    QCOMPARE(ColumnNamed(*data, "heading"), std::vector<double>({0, 90, 180, -90, double(float(45.0))}));
 }
 
 void TestFurtherOperations::headingLevelsTheTilt_data()
@@ -280,7 +280,7 @@ void TestFurtherOperations::headingLevelsTheTilt()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveHeading("h", 3, 4, 0, 1, 2, true, declination, inclination));
-    QCOMPARE(Column(*data, "h").front(), headings[0]);
+    QCOMPARE(ColumnNamed(*data, "h").front(), headings[0]);
 
     int bad[3] = {0, 1, 9};
     QVERIFY(!HeadingProcessor::GetHeadingsOrientationCorrected(data.get(), bad, 3, 4, 0, 0));
@@ -390,8 +390,8 @@ void TestFurtherOperations::gpsImport()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveGPSImport(path, 10, 40));
-    const std::vector<double> lat = Column(*data, "gps_lat");
-    const std::vector<double> lon = Column(*data, "gps_long");
+    const std::vector<double> lat = ColumnNamed(*data, "gps_lat");
+    const std::vector<double> lon = ColumnNamed(*data, "gps_long");
     int fixes = 0;
     for (int row = 0; row < 1000; ++row) {
         if (row >= 10 && (row - 10) % 40 == 0) {
@@ -425,10 +425,10 @@ void TestFurtherOperations::speedCoefficients()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveCorrectSpeed(0, 1, 2, 3, 4));
-    const std::vector<double> gps = Column(*data, "gps_dist");
-    const std::vector<double> dr = Column(*data, "dr_dist");
-    const std::vector<double> coef = Column(*data, "speed_coef");
-    const std::vector<double> adjusted = Column(*data, "adjusted_speed");
+    const std::vector<double> gps = ColumnNamed(*data, "gps_dist");
+    const std::vector<double> dr = ColumnNamed(*data, "dr_dist");
+    const std::vector<double> coef = ColumnNamed(*data, "speed_coef");
+    const std::vector<double> adjusted = ColumnNamed(*data, "adjusted_speed");
     const double gpsKm = DataProcessor::HaversineDistance(QPointF(0, 0), QPointF(0.02, 0));
     const double drKm = DataProcessor::HaversineDistance(QPointF(0, 0), QPointF(0.01, 0));
     QCOMPARE(gps[0], gpsKm);
@@ -457,8 +457,8 @@ void TestFurtherOperations::deadReckonedColumns()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveDeadReckoning(1, 0, 1, -1, 0, 1.0, 10.0, 20.0, "dr", 3, 7));
-    const std::vector<double> lat = Column(*data, "dr_lat");
-    const std::vector<double> lon = Column(*data, "dr_long");
+    const std::vector<double> lat = ColumnNamed(*data, "dr_lat");
+    const std::vector<double> lon = ColumnNamed(*data, "dr_long");
     QCOMPARE(lat.size(), size_t(10));
     // Rows before the start hold the start; the track's 5 points reach row 7;
     // later rows hold the last point.
@@ -474,14 +474,14 @@ void TestFurtherOperations::deadReckonedColumns()
 
 void TestFurtherOperations::deadReckoningWithTheFirstColumnAsCorrectedSpeed()
 {
-    // Column 0 is the sparse corrected speed: 2 from row 0 on.
+    // ColumnNamed 0 is the sparse corrected speed: 2 from row 0 on.
     const double none = DataProcessor::kNoValue;
     auto data = Data({"Sparse", "Heading", "Speed"},
                      {{2, none, none, none}, std::vector<double>(4, 180.0), std::vector<double>(4, 1.0)});
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveDeadReckoning(1, 1, 2, 0, 0, 1.0, 0.0, 0.0, "c", 0, 4));
-    const std::vector<double> lat = Column(*data, "c_lat");
+    const std::vector<double> lat = ColumnNamed(*data, "c_lat");
     const double perMetre = 1.0 / 6.371e6 * 180.0 / MathConstants::kPi;
     QVERIFY(Near(lat[1], 2 * perMetre, 1e-12));
     QVERIFY(Near(lat[3], 6 * perMetre, 1e-12));

@@ -25,7 +25,7 @@ int Count(const QString& table)
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-SignalTemplateDataObject* Template(const QString& attribute, std::initializer_list<double> values)
+SignalTemplateDataObject* DatabaseTemplate(const QString& attribute, std::initializer_list<double> values)
 {
     return TemplateBuilder::Make(attribute, values, false);
 }
@@ -226,7 +226,7 @@ void TestPatternDatabase::templateRowAndBlob()
     QSqlQuery setup;
     const int pattern = AddPatternRow(setup, 1, "p", "").toInt();
     const int factor = AddSignalCollectionRow(setup, pattern, 1.0).toInt();
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("Acc_Z", {1.0, 2.0, 3.0, 4.0}));
+    std::unique_ptr<SignalTemplateDataObject> signal(DatabaseTemplate("Acc_Z", {1.0, 2.0, 3.0, 4.0}));
     signal->SetSignalCollectionID(factor);
     const int id = signal->InsertSignal();
     QVERIFY(id > 0);
@@ -269,9 +269,10 @@ void TestPatternDatabase::patternLoadsWholeInFactorOrder()
     pattern.SetCollectionID(1);
     pattern.SetName("flap");
     pattern.SetDescription("wing beats");
-    pattern.AddSignalCollection(Factor(2.0, {Template("Acc_X", {1, 2}), Template("Acc_Z", {3, 4})}));
-    pattern.AddSignalCollection(Factor(0.5, {Template("Acc_X", {5}), Template("Acc_Z", {6})}));
-    pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {7, 8, 9}), Template("Acc_Z", {10, 11, 12})}));
+    pattern.AddSignalCollection(Factor(2.0, {DatabaseTemplate("Acc_X", {1, 2}), DatabaseTemplate("Acc_Z", {3, 4})}));
+    pattern.AddSignalCollection(Factor(0.5, {DatabaseTemplate("Acc_X", {5}), DatabaseTemplate("Acc_Z", {6})}));
+    pattern.AddSignalCollection(
+        Factor(1.0, {DatabaseTemplate("Acc_X", {7, 8, 9}), DatabaseTemplate("Acc_Z", {10, 11, 12})}));
     const int id = pattern.InsertPattern(true);
     QVERIFY(id > 0);
     QCOMPARE(pattern.GetID(), id);
@@ -310,7 +311,7 @@ void TestPatternDatabase::insertPatternWithoutSignals()
     QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
     PatternsDataObject pattern;
     pattern.SetCollectionID(1);
-    pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1})}));
+    pattern.AddSignalCollection(Factor(1.0, {DatabaseTemplate("Acc_X", {1})}));
     QVERIFY(pattern.InsertPattern(false) > 0);
     QCOMPARE(Count("pattern"), 1);
     QCOMPARE(Count("signal_template_collection"), 0);
@@ -332,11 +333,11 @@ void TestPatternDatabase::failedChildInsertLeavesNoRows()
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     PatternsDataObject pattern;
     pattern.SetCollectionID(1);
-    pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1, 2}), Template("Acc_Y", {3, 4})}));
+    pattern.AddSignalCollection(Factor(1.0, {DatabaseTemplate("Acc_X", {1, 2}), DatabaseTemplate("Acc_Y", {3, 4})}));
     if (emptyTemplate)
-        pattern.AddSignalCollection(Factor(2.0, {Template("Acc_X", {1}), new SignalTemplateDataObject()}));
+        pattern.AddSignalCollection(Factor(2.0, {DatabaseTemplate("Acc_X", {1}), new SignalTemplateDataObject()}));
     else
-        pattern.AddSignalCollection(Factor(2.0, {Template("Acc_X", {1}), Template("bad", {2})}));
+        pattern.AddSignalCollection(Factor(2.0, {DatabaseTemplate("Acc_X", {1}), DatabaseTemplate("bad", {2})}));
     QCOMPARE(pattern.InsertPattern(true), -1);
     QCOMPARE(pattern.GetID(), -1);
     QCOMPARE(Count("pattern"), 0);
@@ -347,7 +348,7 @@ void TestPatternDatabase::failedChildInsertLeavesNoRows()
     // The connection is usable afterwards: no transaction left open.
     PatternsDataObject next;
     next.SetCollectionID(1);
-    next.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1})}));
+    next.AddSignalCollection(Factor(1.0, {DatabaseTemplate("Acc_X", {1})}));
     QVERIFY(next.InsertPattern(true) > 0);
     QCOMPARE(Count("signal_template"), 1);
 }
@@ -373,7 +374,7 @@ void TestPatternDatabase::deletesCascade()
     for (int i = 0; i < 2; ++i) {
         PatternsDataObject pattern;
         pattern.SetCollectionID(collection);
-        pattern.AddSignalCollection(Factor(1.0, {Template("Acc_X", {1, 2}), Template("Acc_Z", {3})}));
+        pattern.AddSignalCollection(Factor(1.0, {DatabaseTemplate("Acc_X", {1, 2}), DatabaseTemplate("Acc_Z", {3})}));
         patternIds[i] = pattern.InsertPattern(true);
         QVERIFY(patternIds[i] > 0);
     }

@@ -27,7 +27,7 @@
 
 namespace {
 
-int Count(const QString& table)
+int WindowsCount(const QString& table)
 {
     QSqlQuery query;
     query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)); // the test's own table names
@@ -59,13 +59,13 @@ int AddCollection(const QString& name)
     return c.InsertCollection(false);
 }
 
-SignalTemplateDataObject* Template(const QString& attribute, std::initializer_list<double> values)
+SignalTemplateDataObject* ListedTemplate(const QString& attribute, std::initializer_list<double> values)
 {
     return TemplateBuilder::Make(attribute, values, false);
 }
 
 // A pattern stored at the factors given, each with templates of Acc_X and Acc_Z.
-int StorePattern(int collection, const QString& name, std::initializer_list<double> factors)
+int StoreScaledPattern(int collection, const QString& name, std::initializer_list<double> factors)
 {
     PatternsDataObject pattern;
     pattern.SetCollectionID(collection);
@@ -73,7 +73,7 @@ int StorePattern(int collection, const QString& name, std::initializer_list<doub
     pattern.SetDescription(name + " description");
     for (double f : factors)
         pattern.AddSignalCollection(
-            TemplateBuilder::Collection(f, {Template("Acc_X", {1, 2, 3}), Template("Acc_Z", {4, 5, 6})}));
+            TemplateBuilder::Collection(f, {ListedTemplate("Acc_X", {1, 2, 3}), ListedTemplate("Acc_Z", {4, 5, 6})}));
     return pattern.InsertPattern(true);
 }
 
@@ -183,7 +183,7 @@ void TestPatternDatabaseWindows::blankNameKeepsTheFormOpen()
     form.saveCollection();
     QCOMPARE(ErrorReporter::Last().second, QString("Error: No name entered"));
     QCOMPARE(accepted.count(), 0);
-    QCOMPARE(Count("pattern_collection"), 1);
+    QCOMPARE(WindowsCount("pattern_collection"), 1);
     // Cancel rejects.
     QSignalSpy rejected(&form, &QDialog::rejected);
     form.cancel();
@@ -249,7 +249,7 @@ void TestPatternDatabaseWindows::failedCollectionWriteIsReported()
     QVERIFY2(ErrorReporter::Last().second.startsWith("Error: "), qPrintable(ErrorReporter::Last().second));
     QVERIFY2(ErrorReporter::Last().second.contains("disk says no"), qPrintable(ErrorReporter::Last().second));
     QVERIFY(AskedOf(ModalSeam::Kind::Information).isEmpty()); // no success box
-    QCOMPARE(Count("pattern_collection"), 2);
+    QCOMPARE(WindowsCount("pattern_collection"), 2);
     std::unique_ptr<CollectionsDataObject> stored(CollectionsDataObject::GetCollection(birds, false));
     QCOMPARE(stored->GetName(), QString("Birds"));
 }
@@ -257,7 +257,7 @@ void TestPatternDatabaseWindows::failedCollectionWriteIsReported()
 void TestPatternDatabaseWindows::deletingCollectionAsksFirstAndCascades()
 {
     const int birds = AddCollection("Birds");
-    const int pattern = StorePattern(birds, "dive", {1.0, 2.0});
+    const int pattern = StoreScaledPattern(birds, "dive", {1.0, 2.0});
     QVERIFY(pattern > 0);
     DatabaseControlPanel panel(nullptr);
     panel.GetCollectionsList()->setCurrentRow(1);
@@ -268,16 +268,16 @@ void TestPatternDatabaseWindows::deletingCollectionAsksFirstAndCascades()
     QCOMPARE(questions.size(), 1);
     QVERIFY2(questions[0].text.startsWith("Are you sure"), qPrintable(questions[0].text));
     QVERIFY(questions[0].text.contains("Birds"));
-    QCOMPARE(Count("pattern_collection"), 2);
-    QCOMPARE(Count("signal_template"), 4);
+    QCOMPARE(WindowsCount("pattern_collection"), 2);
+    QCOMPARE(WindowsCount("signal_template"), 4);
     QVERIFY(AskedOf(ModalSeam::Kind::Information).isEmpty());
 
     ModalSeam::PushAnswer(int(QMessageBox::Yes));
     panel.deleteCollection();
-    QCOMPARE(Count("pattern_collection"), 1);
-    QCOMPARE(Count("pattern"), 0);
-    QCOMPARE(Count("signal_template_collection"), 0);
-    QCOMPARE(Count("signal_template"), 0);
+    QCOMPARE(WindowsCount("pattern_collection"), 1);
+    QCOMPARE(WindowsCount("pattern"), 0);
+    QCOMPARE(WindowsCount("signal_template_collection"), 0);
+    QCOMPARE(WindowsCount("signal_template"), 0);
     QVERIFY(PatternsDataObject::GetPattern(pattern, false) == nullptr);
     const QList<ModalSeam::Asked> info = AskedOf(ModalSeam::Kind::Information);
     QCOMPARE(info.size(), 1);
@@ -288,7 +288,7 @@ void TestPatternDatabaseWindows::deletingCollectionAsksFirstAndCascades()
 
 void TestPatternDatabaseWindows::buttonsWithoutCurrentEntryDoNothing()
 {
-    StorePattern(1, "dive", {1.0});
+    StoreScaledPattern(1, "dive", {1.0});
     DatabaseControlPanel panel(nullptr);
     QVERIFY(panel.GetCollectionsList()->currentItem() == nullptr); // selected, not current
     panel.editCollection();
@@ -296,15 +296,15 @@ void TestPatternDatabaseWindows::buttonsWithoutCurrentEntryDoNothing()
     panel.viewPattern();
     panel.deletePattern();
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
-    QCOMPARE(Count("pattern"), 1);
+    QCOMPARE(WindowsCount("pattern"), 1);
 }
 
 void TestPatternDatabaseWindows::patternsOfActivatedCollection()
 {
     const int birds = AddCollection("Birds");
-    StorePattern(1, "walk", {1.0});
-    StorePattern(birds, "dive", {1.0});
-    StorePattern(birds, "glide", {1.0});
+    StoreScaledPattern(1, "walk", {1.0});
+    StoreScaledPattern(birds, "dive", {1.0});
+    StoreScaledPattern(birds, "glide", {1.0});
     DatabaseControlPanel panel(nullptr);
     QListWidget* patterns = panel.GetPatternsList();
     Activate(panel.GetCollectionsList(), 1);
@@ -317,8 +317,8 @@ void TestPatternDatabaseWindows::patternsOfActivatedCollection()
 
 void TestPatternDatabaseWindows::viewingAndDeletingPatterns()
 {
-    const int dive = StorePattern(1, "dive", {1.0, 0.5});
-    StorePattern(1, "glide", {1.0});
+    const int dive = StoreScaledPattern(1, "dive", {1.0, 0.5});
+    StoreScaledPattern(1, "glide", {1.0});
     DatabaseControlPanel panel(nullptr);
     Activate(panel.GetCollectionsList(), 0);
     QListWidget* patterns = panel.GetPatternsList();
@@ -339,7 +339,7 @@ void TestPatternDatabaseWindows::viewingAndDeletingPatterns()
     patterns->setCurrentRow(0);
     panel.deletePattern();
     QCOMPARE(Texts(patterns), QStringList({"glide"}));
-    QCOMPARE(Count("signal_template"), 2); // dive's four are gone
+    QCOMPARE(WindowsCount("signal_template"), 2); // dive's four are gone
     const QList<ModalSeam::Asked> info = AskedOf(ModalSeam::Kind::Information);
     QCOMPARE(info.size(), 1);
     QCOMPARE(info[0].title, QString("Pattern Deleted"));
@@ -348,7 +348,7 @@ void TestPatternDatabaseWindows::viewingAndDeletingPatterns()
 
 void TestPatternDatabaseWindows::patternFormListsFactorsAndTemplates()
 {
-    const int id = StorePattern(1, "flap", {1.0 / 3.0, 1.5, 1.0});
+    const int id = StoreScaledPattern(1, "flap", {1.0 / 3.0, 1.5, 1.0});
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
     ViewPatternForm form(nullptr);
     form.SetPattern(pattern.get());
@@ -362,7 +362,7 @@ void TestPatternDatabaseWindows::patternFormListsFactorsAndTemplates()
 
 void TestPatternDatabaseWindows::patternFormDeletes()
 {
-    const int id = StorePattern(1, "flap", {1.0, 2.0});
+    const int id = StoreScaledPattern(1, "flap", {1.0, 2.0});
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
     ViewPatternForm form(nullptr);
     form.SetPattern(pattern.get());
@@ -370,13 +370,13 @@ void TestPatternDatabaseWindows::patternFormDeletes()
     form.GetSignalList()->setCurrentRow(0);
     form.deleteSignal();
     QCOMPARE(Texts(form.GetSignalList()), QStringList({"Acc_Z"}));
-    QCOMPARE(Count("signal_template"), 3);
+    QCOMPARE(WindowsCount("signal_template"), 3);
 
     form.GetTemplateList()->setCurrentRow(1);
     form.deleteTemplate();
     QCOMPARE(Texts(form.GetTemplateList()), QStringList({"1"}));
-    QCOMPARE(Count("signal_template_collection"), 1);
-    QCOMPARE(Count("signal_template"), 1); // the factor-2 templates went with their collection
+    QCOMPARE(WindowsCount("signal_template_collection"), 1);
+    QCOMPARE(WindowsCount("signal_template"), 1); // the factor-2 templates went with their collection
 
     QStringList titles;
     for (const ModalSeam::Asked& a : AskedOf(ModalSeam::Kind::Information))
@@ -387,15 +387,15 @@ void TestPatternDatabaseWindows::patternFormDeletes()
 
 void TestPatternDatabaseWindows::patternFormSaveAndResampleStoreNothing()
 {
-    const int id = StorePattern(1, "flap", {1.0});
+    const int id = StoreScaledPattern(1, "flap", {1.0});
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
     ViewPatternForm form(nullptr);
     form.SetPattern(pattern.get());
     form.findChild<QLineEdit*>("nameEdit")->setText("renamed");
     form.GetTemplateList()->setCurrentRow(0);
     form.resampleTempate();
-    QCOMPARE(Count("signal_template_collection"), 1);
-    QCOMPARE(Count("signal_template"), 2);
+    QCOMPARE(WindowsCount("signal_template_collection"), 1);
+    QCOMPARE(WindowsCount("signal_template"), 2);
     QSignalSpy accepted(&form, &QDialog::accepted);
     Button(&form, "saveButton")->click();
     QCOMPARE(accepted.count(), 1);
@@ -405,7 +405,7 @@ void TestPatternDatabaseWindows::patternFormSaveAndResampleStoreNothing()
 
 void TestPatternDatabaseWindows::patternFormOfVanishedPattern()
 {
-    const int id = StorePattern(1, "flap", {1.0});
+    const int id = StoreScaledPattern(1, "flap", {1.0});
     DatabaseControlPanel panel(nullptr);
     Activate(panel.GetCollectionsList(), 0);
     QVERIFY(PatternsDataObject::DeletePattern(id)); // gone behind the panel's back
@@ -422,7 +422,7 @@ void TestPatternDatabaseWindows::patternFormOfVanishedPattern()
 
 void TestPatternDatabaseWindows::viewSignalPlotsTheValues()
 {
-    const int id = StorePattern(1, "flap", {1.0});
+    const int id = StoreScaledPattern(1, "flap", {1.0});
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
     ViewPatternForm form(nullptr);
     form.SetPattern(pattern.get());

@@ -36,7 +36,7 @@ namespace {
 using Values = std::vector<double>;
 using Pairs = QList<QPair<int, int>>;
 
-int Count(const QString& table)
+int DialogCount(const QString& table)
 {
     QSqlQuery query;
     query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)); // the test's own table names
@@ -52,7 +52,7 @@ DataSet* Forty()
     return TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, rows);
 }
 
-Values Column(DataSet* data, int attribute, int from, int to)
+Values DialogColumnValues(DataSet* data, int attribute, int from, int to)
 {
     Values v;
     for (int r = from; r < to; ++r)
@@ -95,7 +95,7 @@ QList<StoredTemplate> StoredTemplates()
     return found;
 }
 
-QPushButton* Button(QWidget* w, const QString& name)
+QPushButton* DialogButton(QWidget* w, const QString& name)
 {
     return w->findChild<QPushButton*>(name);
 }
@@ -108,9 +108,9 @@ void AnswerResampling(const Pairs& pairs)
         for (const auto& p : pairs) {
             form->GetUpEdit()->setText(QString::number(p.first));
             form->GetDownEdit()->setText(QString::number(p.second));
-            Button(form, "addButton")->click();
+            DialogButton(form, "addButton")->click();
         }
-        Button(form, "doneButton")->click();
+        DialogButton(form, "doneButton")->click();
         return QDialog::Accepted;
     });
 }
@@ -121,7 +121,7 @@ void Check(TemplateDialog& dialog, std::initializer_list<int> attributes)
         dialog.GetAttributeBoxes().at(a)->setChecked(true);
 }
 
-QList<ModalSeam::Asked> AskedOf(ModalSeam::Kind kind)
+QList<ModalSeam::Asked> DialogAskedOf(ModalSeam::Kind kind)
 {
     QList<ModalSeam::Asked> found;
     for (const ModalSeam::Asked& a : ModalSeam::AskedQuestions()) {
@@ -239,11 +239,11 @@ void TestTemplateDialog::refusals()
     dialog.findChild<QLineEdit*>("nameEdit")->setText(name);
     if (checkAttribute)
         Check(dialog, {0});
-    Button(&dialog, "saveButton")->click();
+    DialogButton(&dialog, "saveButton")->click();
     QCOMPARE(ErrorReporter::Last().second, message);
     QCOMPARE(accepted.count(), 0);
     QVERIFY(ModalSeam::AskedQuestions().isEmpty()); // no resampling form, no success box
-    QCOMPARE(Count("pattern"), 0);
+    QCOMPARE(DialogCount("pattern"), 0);
     QVERIFY(dialog.GetPattern() == nullptr);
 }
 
@@ -257,11 +257,11 @@ void TestTemplateDialog::cancelledResamplingStoresNothing()
     Check(dialog, {0});
     ModalSeam::PushCancel();
     dialog.addTemplate();
-    QCOMPARE(AskedOf(ModalSeam::Kind::Dialog).size(), 1);
-    QCOMPARE(AskedOf(ModalSeam::Kind::Dialog).at(0).title, QString("Resample Signal"));
+    QCOMPARE(DialogAskedOf(ModalSeam::Kind::Dialog).size(), 1);
+    QCOMPARE(DialogAskedOf(ModalSeam::Kind::Dialog).at(0).title, QString("Resample Signal"));
     QCOMPARE(accepted.count() + rejected.count(), 0); // stays open
     QVERIFY(ErrorReporter::Shown().isEmpty());
-    QCOMPARE(Count("pattern"), 0);
+    QCOMPARE(DialogCount("pattern"), 0);
 }
 
 void TestTemplateDialog::storesOnePatternPerFactorAndAttribute()
@@ -273,16 +273,16 @@ void TestTemplateDialog::storesOnePatternPerFactorAndAttribute()
     dialog.findChild<QLineEdit*>("descriptionEdit")->setText(" a steep one ");
     Check(dialog, {0, 2});
     AnswerResampling({{2, 1}});
-    Button(&dialog, "saveButton")->click();
+    DialogButton(&dialog, "saveButton")->click();
 
     QCOMPARE(accepted.count(), 1);
-    const QList<ModalSeam::Asked> info = AskedOf(ModalSeam::Kind::Information);
+    const QList<ModalSeam::Asked> info = DialogAskedOf(ModalSeam::Kind::Information);
     QCOMPARE(info.size(), 1);
     QCOMPARE(info[0].title, QString("Pattern Added"));
     QCOMPARE(info[0].text, QString("Pattern succesfully uploaded to database"));
-    QCOMPARE(Count("pattern"), 1);
-    QCOMPARE(Count("signal_template_collection"), 2);
-    QCOMPARE(Count("signal_template"), 4);
+    QCOMPARE(DialogCount("pattern"), 1);
+    QCOMPARE(DialogCount("signal_template_collection"), 2);
+    QCOMPARE(DialogCount("signal_template"), 4);
 
     std::unique_ptr<PatternsDataObject> pattern(dialog.GetPattern());
     QVERIFY(pattern);
@@ -295,8 +295,8 @@ void TestTemplateDialog::storesOnePatternPerFactorAndAttribute()
     QCOMPARE(pattern->GetSignalCollection(1)->GetSignalAt(1)->GetSignalCollectionID(),
              pattern->GetSignalCollection(1)->GetID());
 
-    const Values x = Column(m_Data.get(), 0, 5, 15);
-    const Values z = Column(m_Data.get(), 2, 5, 15);
+    const Values x = DialogColumnValues(m_Data.get(), 0, 5, 15);
+    const Values z = DialogColumnValues(m_Data.get(), 2, 5, 15);
     const QList<StoredTemplate> stored = StoredTemplates();
     QCOMPARE(stored.size(), 4);
     QCOMPARE(stored[0].factor, 1.0);
@@ -384,7 +384,7 @@ void TestTemplateDialog::smoothing()
     dialog.addTemplate();
     const QList<StoredTemplate> stored = StoredTemplates();
     QCOMPARE(stored.size(), 1);
-    const Values raw = Column(m_Data.get(), 2, 0, 40);
+    const Values raw = DialogColumnValues(m_Data.get(), 2, 0, 40);
     if (!changed) {
         QCOMPARE(stored[0].values, raw);
         return;
@@ -408,21 +408,21 @@ void TestTemplateDialog::failedStoreIsReportedAndRolledBack()
     Check(dialog, {0, 2});
     dialog.addTemplate();
     QCOMPARE(accepted.count(), 0);
-    QVERIFY(AskedOf(ModalSeam::Kind::Information).isEmpty());
+    QVERIFY(DialogAskedOf(ModalSeam::Kind::Information).isEmpty());
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(ErrorReporter::Last().first, QString("Error storing pattern"));
     QVERIFY2(ErrorReporter::Last().second.contains("no room for Acc_Z"), qPrintable(ErrorReporter::Last().second));
-    QCOMPARE(Count("pattern"), 0);
-    QCOMPARE(Count("signal_template_collection"), 0);
-    QCOMPARE(Count("signal_template"), 0);
+    QCOMPARE(DialogCount("pattern"), 0);
+    QCOMPARE(DialogCount("signal_template_collection"), 0);
+    QCOMPARE(DialogCount("signal_template"), 0);
     QVERIFY(dialog.GetPattern() == nullptr);
 
     // Once the database takes it, the same dialog stores the pattern.
     QVERIFY(QSqlQuery().exec("DROP TRIGGER refuse"));
     dialog.addTemplate();
     QCOMPARE(accepted.count(), 1);
-    QCOMPARE(Count("pattern"), 1);
-    QCOMPARE(Count("signal_template"), 2);
+    QCOMPARE(DialogCount("pattern"), 1);
+    QCOMPARE(DialogCount("signal_template"), 2);
     delete dialog.GetPattern();
 }
 
@@ -441,7 +441,7 @@ void TestTemplateDialog::noCollectionIsReported()
     QCOMPARE(ErrorReporter::Last().first, QString("Error storing pattern"));
     QVERIFY2(ErrorReporter::Last().second.contains("FOREIGN KEY", Qt::CaseInsensitive),
              qPrintable(ErrorReporter::Last().second));
-    QCOMPARE(Count("pattern"), 0);
+    QCOMPARE(DialogCount("pattern"), 0);
 }
 
 void TestTemplateDialog::selectionOutsideTheDataIsRefused()
@@ -453,7 +453,7 @@ void TestTemplateDialog::selectionOutsideTheDataIsRefused()
     dialog.addTemplate();
     QCOMPARE(ErrorReporter::Last().first, QString("Error - Invalid Selection"));
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
-    QCOMPARE(Count("pattern"), 0);
+    QCOMPARE(DialogCount("pattern"), 0);
 }
 
 void TestTemplateDialog::resamplingFormRefusesFactors_data()
@@ -477,7 +477,7 @@ void TestTemplateDialog::resamplingFormRefusesFactors()
     SignalResamplingForm form(nullptr);
     form.GetUpEdit()->setText(up);
     form.GetDownEdit()->setText(down);
-    Button(&form, "addButton")->click();
+    DialogButton(&form, "addButton")->click();
     QCOMPARE(ErrorReporter::Last().second, QString("Error: Up and down factors must be whole numbers from 1 to 32."));
     QCOMPARE(form.GetFrequencies(), Pairs({{1, 1}}));
 }
@@ -499,11 +499,11 @@ void TestTemplateDialog::resamplingFormListsPairs()
     QCOMPARE(item->GetUpFactor(), 1);
     QCOMPARE(item->GetDownFactor(), 32);
     QSignalSpy accepted(&form, &QDialog::accepted);
-    Button(&form, "doneButton")->click();
+    DialogButton(&form, "doneButton")->click();
     QCOMPARE(accepted.count(), 1);
     SignalResamplingForm other(nullptr);
     QSignalSpy rejected(&other, &QDialog::rejected);
-    Button(&other, "cancelButton")->click();
+    DialogButton(&other, "cancelButton")->click();
     QCOMPARE(rejected.count(), 1);
 }
 

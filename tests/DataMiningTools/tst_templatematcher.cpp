@@ -20,13 +20,14 @@ namespace {
 
 using Values = std::vector<double>;
 
-SignalTemplateDataObject* Template(const QString& attribute, const Values& values)
+SignalTemplateDataObject* MatcherTemplate(const QString& attribute, const Values& values)
 {
     return TemplateBuilder::Make(attribute, values);
 }
 
 // One template collection per entry, frequency factors 1, 2, 3, ...
-std::unique_ptr<PatternsDataObject> Pattern(const std::vector<std::vector<SignalTemplateDataObject*>>& collections)
+std::unique_ptr<PatternsDataObject>
+MatcherPattern(const std::vector<std::vector<SignalTemplateDataObject*>>& collections)
 {
     auto pattern = std::make_unique<PatternsDataObject>();
     pattern->SetName(QStringLiteral("gallop"));
@@ -58,7 +59,7 @@ std::unique_ptr<DataSet> Data(std::vector<Values> columns)
     return data;
 }
 
-Values Noise(int n, unsigned seed, double offset = 0.0, double spread = 1.0)
+Values MatcherNoise(int n, unsigned seed, double offset = 0.0, double spread = 1.0)
 {
     std::mt19937 random(seed);
     std::normal_distribution<double> noise(offset, spread);
@@ -229,7 +230,7 @@ void TestTemplateMatcher::scoreAlignment()
     for (int j = 0; j < m; ++j)
         t[static_cast<size_t>(j)] = 10 + j;
     auto data = Data({x});
-    auto pattern = Pattern({{Template("a", t)}});
+    auto pattern = MatcherPattern({{MatcherTemplate("a", t)}});
     TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
     QVERIFY(matcher.Convolve({}));
     Matrix result(matcher);
@@ -290,7 +291,7 @@ void TestTemplateMatcher::tinyInputs()
     QFETCH(Values, expected);
     const int n = static_cast<int>(x.size());
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", t));
     TemplateMatcher matcher(data.get(), nullptr, 0, algorithm);
     std::vector<float> scores(static_cast<size_t>(n), 99.0f);
     if (algorithm == 0)
@@ -298,7 +299,7 @@ void TestTemplateMatcher::tinyInputs()
     else
         QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n));
     // The engine's matrix: the clipped scores, 0 where no window fits.
-    auto pattern = Pattern({{Template("a", t)}});
+    auto pattern = MatcherPattern({{MatcherTemplate("a", t)}});
     TemplateMatcher engine(data.get(), pattern.get(), 0, algorithm);
     QVERIFY(engine.Convolve({}));
     Matrix result(engine);
@@ -323,9 +324,9 @@ void TestTemplateMatcher::tinyInputs()
 
 void TestTemplateMatcher::onlyWindowColumnsAreWritten()
 {
-    const Values x = Noise(50, 1);
+    const Values x = MatcherNoise(50, 1);
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", Noise(8, 2)));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", MatcherNoise(8, 2)));
     TemplateMatcher matcher(data.get(), nullptr, 0, 0);
     for (int algorithm = 0; algorithm < 2; ++algorithm) {
         std::vector<float> scores(50, 99.0f);
@@ -357,9 +358,9 @@ void TestTemplateMatcher::onlyWindowColumnsAreWritten()
 void TestTemplateMatcher::templateOfOneValue()
 {
     // Column t scores value(t) times the template's one value.
-    const Values x = Noise(3000, 5, 2.0);
+    const Values x = MatcherNoise(3000, 5, 2.0);
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", {-1.75}));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", {-1.75}));
     TemplateMatcher matcher(data.get(), nullptr, 0, 0);
     std::vector<float> scores(3000, 0.0f);
     QVERIFY(matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 0, 3000, 0));
@@ -373,10 +374,11 @@ void TestTemplateMatcher::collectionAveragesClippedScores()
 {
     // Three templates, one longer than the data: each cell is the sum of the
     // other two templates' clipped scores divided by 3.
-    const Values a = Noise(40, 7), b = Noise(40, 8);
-    const Values t1 = Noise(5, 9), t2 = Noise(6, 10), tooLong = Noise(41, 11);
+    const Values a = MatcherNoise(40, 7), b = MatcherNoise(40, 8);
+    const Values t1 = MatcherNoise(5, 9), t2 = MatcherNoise(6, 10), tooLong = MatcherNoise(41, 11);
     auto data = Data({a, b});
-    auto pattern = Pattern({{Template("a", t1), Template("b", t2), Template("a", tooLong)}});
+    auto pattern =
+        MatcherPattern({{MatcherTemplate("a", t1), MatcherTemplate("b", t2), MatcherTemplate("a", tooLong)}});
     TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
     QVERIFY(matcher.Convolve({{"a", 0}, {"b", 1}}));
     Matrix result(matcher);
@@ -395,11 +397,11 @@ void TestTemplateMatcher::collectionAveragesClippedScores()
 
 void TestTemplateMatcher::attributeMap()
 {
-    const Values a = Noise(30, 12), b = Noise(30, 13);
-    const Values tb = Noise(4, 14), tz = Noise(3, 15);
+    const Values a = MatcherNoise(30, 12), b = MatcherNoise(30, 13);
+    const Values tb = MatcherNoise(4, 14), tz = MatcherNoise(3, 15);
     auto data = Data({a, b});
     auto expect = [&](const QHash<QString, int>& map, const Values* forB, const Values* forZ) {
-        auto pattern = Pattern({{Template("b", tb), Template("zz", tz)}});
+        auto pattern = MatcherPattern({{MatcherTemplate("b", tb), MatcherTemplate("zz", tz)}});
         TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
         QVERIFY(matcher.Convolve(map));
         Matrix result(matcher);
@@ -438,10 +440,10 @@ void TestTemplateMatcher::plainCorrelationMatchesDirectSums()
     QFETCH(int, n);
     QFETCH(int, m);
     QFETCH(double, offset);
-    const Values x = Noise(n, static_cast<unsigned>(n), offset);
-    const Values t = Noise(m, static_cast<unsigned>(m));
+    const Values x = MatcherNoise(n, static_cast<unsigned>(n), offset);
+    const Values t = MatcherNoise(m, static_cast<unsigned>(m));
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", t));
     TemplateMatcher matcher(data.get(), nullptr, 0, 0);
     std::vector<float> scores(static_cast<size_t>(n), 0.0f);
     QVERIFY(matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n, 0));
@@ -484,10 +486,10 @@ void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm()
     QFETCH(double, templateOffset);
     QFETCH(double, templateSpread);
     // Data with slow trends and noise, so running means vary along the data.
-    Values x = Noise(n, static_cast<unsigned>(n + 1), offset, 0.5);
+    Values x = MatcherNoise(n, static_cast<unsigned>(n + 1), offset, 0.5);
     for (int i = 0; i < n; ++i)
         x[static_cast<size_t>(i)] += 3.0 * std::sin(i / 37.0);
-    const Values t = Noise(m, static_cast<unsigned>(m + 1), templateOffset, templateSpread);
+    const Values t = MatcherNoise(m, static_cast<unsigned>(m + 1), templateOffset, templateSpread);
     // The template's shape appears in the data twice, so some scores are near 1.
     for (int copy : {n / 3, 2 * n / 3}) {
         if (copy + m > n)
@@ -496,7 +498,7 @@ void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm()
             x[static_cast<size_t>(copy + j)] = offset + (t[static_cast<size_t>(j)] - templateOffset) / templateSpread;
     }
     auto data = Data({x});
-    auto pattern = Pattern({{Template("a", t)}});
+    auto pattern = MatcherPattern({{MatcherTemplate("a", t)}});
     TemplateMatcher matcher(data.get(), pattern.get(), 0, 1);
     QVERIFY(matcher.Convolve({}));
     Matrix result(matcher);
@@ -529,7 +531,7 @@ void TestTemplateMatcher::normalizedCorrelationIsPearsonOnPeriodicData()
     for (int j = 0; j < m; ++j)
         t[static_cast<size_t>(j)] = 2.0 * x[static_cast<size_t>(j + 3)] + 1.0; // one period, scaled and shifted
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", t));
     TemplateMatcher matcher(data.get(), nullptr, 0, 1);
     std::vector<float> scores(n, 0.0f);
     QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n));
@@ -562,10 +564,10 @@ void TestTemplateMatcher::normalizedCorrelationOfFlatWindowsAndTemplates()
     // Rows 0 .. 29 constant, then noise: windows that hold only centred
     // zeros score 0 (their root mean square is 0 and the divisor becomes 1).
     Values x(60, 4.0);
-    const Values noise = Noise(30, 16);
+    const Values noise = MatcherNoise(30, 16);
     std::copy(noise.begin(), noise.end(), x.begin() + 30);
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", {1, 3, 2, 5, 4}));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", {1, 3, 2, 5, 4}));
     TemplateMatcher matcher(data.get(), nullptr, 0, 1);
     std::vector<float> scores(60, 99.0f);
     QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, 60));
@@ -575,12 +577,12 @@ void TestTemplateMatcher::normalizedCorrelationOfFlatWindowsAndTemplates()
     QVERIFY(scores[40] != 0.0f);
 
     // A constant template (standard deviation 0) scores 0 everywhere.
-    std::unique_ptr<SignalTemplateDataObject> flat(Template("a", Values(6, 0.1)));
+    std::unique_ptr<SignalTemplateDataObject> flat(MatcherTemplate("a", Values(6, 0.1)));
     std::vector<float> flatScores(60, 99.0f);
     QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), flat.get(), 0, flatScores.data(), 0, 60));
     for (int c = 2; c < 57; ++c)
         QCOMPARE(flatScores[static_cast<size_t>(c)], 0.0f);
-    auto pattern = Pattern({{Template("a", Values(6, 0.1))}});
+    auto pattern = MatcherPattern({{MatcherTemplate("a", Values(6, 0.1))}});
     TemplateMatcher engine(data.get(), pattern.get(), 0, 1);
     QVERIFY(engine.Convolve({}));
     Matrix result(engine);
@@ -593,12 +595,12 @@ void TestTemplateMatcher::loudImpactLeavesSoundScores()
     // Quiet data with one loud impact: the scores after it must be the same
     // as if the running sums had never seen it.
     const int n = 60000, m = 64;
-    Values x = Noise(n, 17, 0.0, 0.005);
+    Values x = MatcherNoise(n, 17, 0.0, 0.005);
     for (int i = 1000; i < 1064; ++i)
         x[static_cast<size_t>(i)] += 500.0;
-    const Values t = Noise(m, 18);
+    const Values t = MatcherNoise(m, 18);
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", t));
     TemplateMatcher matcher(data.get(), nullptr, 0, 1);
     std::vector<float> scores(static_cast<size_t>(n), 0.0f);
     QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n));
@@ -616,13 +618,13 @@ void TestTemplateMatcher::loudImpactLeavesSoundScores()
 
 void TestTemplateMatcher::rowRangeIsSearchedOnItsOwn()
 {
-    const Values x = Noise(300, 19, 1.0);
-    const Values t = Noise(12, 20);
+    const Values x = MatcherNoise(300, 19, 1.0);
+    const Values t = MatcherNoise(12, 20);
     auto data = Data({x});
     const Values slice(x.begin() + 40, x.begin() + 250);
     auto sliced = Data({slice});
     for (int algorithm = 0; algorithm < 2; ++algorithm) {
-        auto pattern = Pattern({{Template("a", t)}});
+        auto pattern = MatcherPattern({{MatcherTemplate("a", t)}});
         TemplateMatcher whole(data.get(), pattern.get(), 0, algorithm);
         QVERIFY(whole.Convolve(40, 250, {}));
         Matrix range(whole);
@@ -638,11 +640,12 @@ void TestTemplateMatcher::rowRangeIsSearchedOnItsOwn()
 void TestTemplateMatcher::resultsDoNotDependOnThreads()
 {
     const int n = 150000;
-    auto data = Data({Noise(n, 21), Noise(n, 22, 9.81)});
+    auto data = Data({MatcherNoise(n, 21), MatcherNoise(n, 22, 9.81)});
     const int threads = omp_get_max_threads();
     for (int algorithm = 0; algorithm < 2; ++algorithm) {
-        auto pattern = Pattern({{Template("a", Noise(33, 23)), Template("b", Noise(33, 24))},
-                                {Template("a", Noise(130, 25)), Template("b", Noise(130, 26))}});
+        auto pattern = MatcherPattern(
+            {{MatcherTemplate("a", MatcherNoise(33, 23)), MatcherTemplate("b", MatcherNoise(33, 24))},
+             {MatcherTemplate("a", MatcherNoise(130, 25)), MatcherTemplate("b", MatcherNoise(130, 26))}});
         omp_set_num_threads(1);
         TemplateMatcher single(data.get(), pattern.get(), 0, algorithm);
         QVERIFY(single.Convolve({{"a", 0}, {"b", 1}}));
@@ -682,24 +685,18 @@ void TestTemplateMatcher::failures()
 {
     QFETCH(int, situation);
     QFETCH(QString, error);
-    auto data = Data({Noise(20, 27), Noise(20, 28)});
+    auto data = Data({MatcherNoise(20, 27), MatcherNoise(20, 28)});
     std::unique_ptr<PatternsDataObject> pattern;
     switch (situation) {
-    case 5:
-        pattern = Pattern({});
-        break;
-    case 6:
-        pattern = Pattern({{Template("a", {1, 2})}, {}});
-        break;
-    case 7:
-        pattern = Pattern({{Template("a", {1, 2}), Template("a", {})}});
-        break;
+    case 5: pattern = MatcherPattern({}); break;
+    case 6: pattern = MatcherPattern({{MatcherTemplate("a", {1, 2})}, {}}); break;
+    case 7: pattern = MatcherPattern({{MatcherTemplate("a", {1, 2}), MatcherTemplate("a", {})}}); break;
     case 9:
         // The skipped template would fit; the searched ones are too long.
-        pattern = Pattern({{Template("a", Noise(21, 3)), Template("b", {1, 2})}, {Template("a", Noise(30, 4))}});
+        pattern = MatcherPattern({{MatcherTemplate("a", MatcherNoise(21, 3)), MatcherTemplate("b", {1, 2})},
+                                  {MatcherTemplate("a", MatcherNoise(30, 4))}});
         break;
-    default:
-        pattern = Pattern({{Template("a", {1, 2}), Template("b", {3, 1, 2})}});
+    default: pattern = MatcherPattern({{MatcherTemplate("a", {1, 2}), MatcherTemplate("b", {3, 1, 2})}});
     }
     TemplateMatcher matcher(situation == 0 ? nullptr : data.get(), situation == 1 ? nullptr : pattern.get(), 0,
                             situation == 2 ? 2 : 1);
@@ -730,8 +727,9 @@ void TestTemplateMatcher::failures()
 
 void TestTemplateMatcher::progressIsReportedPerTemplate()
 {
-    auto data = Data({Noise(100, 29)});
-    auto pattern = Pattern({{Template("a", {1, 2, 3}), Template("a", Noise(200, 1))}, {Template("a", {2, 1})}});
+    auto data = Data({MatcherNoise(100, 29)});
+    auto pattern = MatcherPattern({{MatcherTemplate("a", {1, 2, 3}), MatcherTemplate("a", MatcherNoise(200, 1))},
+                                   {MatcherTemplate("a", {2, 1})}});
     TemplateMatcher matcher(data.get(), pattern.get(), 0, 0);
     QList<QPair<int, int>> calls;
     matcher.SetProgressCallback([&calls](int done, int total) { calls.append({done, total}); });
@@ -815,7 +813,7 @@ void TestTemplateMatcher::positionByPositionForms()
     const Values x{1, 4, 2, 8, 5, 7, 3, 6};
     const Values t{1, 0, -1};
     auto data = Data({x});
-    std::unique_ptr<SignalTemplateDataObject> signal(Template("a", t));
+    std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", t));
     TemplateMatcher matcher(data.get(), nullptr, 0, 0);
 
     // The plain form adds to what the scores hold, at the aligned columns.

@@ -14,7 +14,7 @@
 
 namespace {
 
-SignalTemplateDataObject* Template(const QString& attribute, const std::vector<double>& values)
+SignalTemplateDataObject* SearchedTemplate(const QString& attribute, const std::vector<double>& values)
 {
     return TemplateBuilder::Make(attribute, values);
 }
@@ -35,7 +35,7 @@ struct Fixture
         pattern = std::make_unique<PatternsDataObject>();
         for (double factor : {1.0, 2.0})
             pattern->AddSignalCollection(TemplateBuilder::Collection(
-                factor, {Template("x", {0.5, 1.0, -0.25, 2.0}), Template("y", {1.0, -1.0, 0.5})}));
+                factor, {SearchedTemplate("x", {0.5, 1.0, -0.25, 2.0}), SearchedTemplate("y", {1.0, -1.0, 0.5})}));
         // 0-10 labelled, 10-25 unlabelled, 25-32 a result, 32-40 unlabelled.
         cuts.InsertCut(0, 40, CutSegment::UNLABELED);
         cuts.InsertCut(10, CutSegment::UNLABELED);

@@ -63,7 +63,7 @@ double ShapeB(int k)
 }
 
 // A small deterministic noise in [-1, 1].
-double Noise(unsigned& state)
+double WizardNoise(unsigned& state)
 {
     state = state * 1664525u + 1013904223u;
     return double(state >> 8) / double(1u << 23) - 1.0;
@@ -79,8 +79,8 @@ DataSet* PlantedSet()
     std::vector<std::vector<double>> rows(kRows, std::vector<double>(2, 0.0));
     unsigned state = 7;
     for (int i = 0; i < kRows; ++i) {
-        rows[size_t(i)][0] = 0.02 * Noise(state);
-        rows[size_t(i)][1] = 0.02 * Noise(state);
+        rows[size_t(i)][0] = 0.02 * WizardNoise(state);
+        rows[size_t(i)][1] = 0.02 * WizardNoise(state);
     }
     for (int c : kCentresA)
         for (int k = -kHalf; k <= kHalf; ++k)
@@ -91,7 +91,7 @@ DataSet* PlantedSet()
     return TestSupport::MakeDataSet({"x", "y"}, rows);
 }
 
-SignalTemplateDataObject* Template(const QString& attribute, double (*shape)(int))
+SignalTemplateDataObject* ShapedTemplate(const QString& attribute, double (*shape)(int))
 {
     std::vector<double> values;
     for (int k = -kHalf; k <= kHalf; ++k)
@@ -100,17 +100,17 @@ SignalTemplateDataObject* Template(const QString& attribute, double (*shape)(int
 }
 
 // Stores a pattern of one template collection holding one template.
-int StorePattern(int collectionId, const QString& name, const QString& attribute, double (*shape)(int))
+int StoreShapedPattern(int collectionId, const QString& name, const QString& attribute, double (*shape)(int))
 {
     PatternsDataObject pattern;
     pattern.SetCollectionID(collectionId);
     pattern.SetName(name);
     pattern.SetDescription(name + " test");
-    pattern.AddSignalCollection(TemplateBuilder::Collection(1.0, {Template(attribute, shape)}));
+    pattern.AddSignalCollection(TemplateBuilder::Collection(1.0, {ShapedTemplate(attribute, shape)}));
     return pattern.InsertPattern(true);
 }
 
-QList<QPair<int, int>> Segments(const CutCollection& cuts, CutSegment::SEGMENT_STATE state)
+QList<QPair<int, int>> WizardSegments(const CutCollection& cuts, CutSegment::SEGMENT_STATE state)
 {
     QList<QPair<int, int>> out;
     for (int i = 0; i < cuts.GetSegmentCount(); ++i) {
@@ -124,7 +124,7 @@ QList<QPair<int, int>> Segments(const CutCollection& cuts, CutSegment::SEGMENT_S
 QList<int> ResultCentres(const CutCollection& cuts)
 {
     QList<int> centres;
-    for (const auto& s : Segments(cuts, CutSegment::RESULT))
+    for (const auto& s : WizardSegments(cuts, CutSegment::RESULT))
         centres.append((s.first + s.second) / 2);
     std::sort(centres.begin(), centres.end());
     return centres;
@@ -223,8 +223,8 @@ void TestTemplateWizard::init()
     birds.SetName("Birds");
     m_CollectionId = birds.InsertCollection(false);
     QVERIFY(m_CollectionId > 0);
-    m_A = StorePattern(m_CollectionId, "A", "x", ShapeA);
-    m_B = StorePattern(m_CollectionId, "B", "y", ShapeB);
+    m_A = StoreShapedPattern(m_CollectionId, "A", "x", ShapeA);
+    m_B = StoreShapedPattern(m_CollectionId, "B", "y", ShapeB);
     QVERIFY(m_A > 0 && m_B > 0);
 }
 
@@ -284,9 +284,9 @@ void TestTemplateWizard::attributeDialogMatchesNames()
 {
     PatternsDataObject pattern;
     auto* collection = new SignalTemplateCollectionDataObject();
-    collection->AddSignal(Template("y", ShapeA));
-    collection->AddSignal(Template("X", ShapeA)); // case differs: no match
-    collection->AddSignal(Template("x", ShapeA));
+    collection->AddSignal(ShapedTemplate("y", ShapeA));
+    collection->AddSignal(ShapedTemplate("X", ShapeA)); // case differs: no match
+    collection->AddSignal(ShapedTemplate("x", ShapeA));
     pattern.AddSignalCollection(collection);
     AttributeMatchDialog dialog;
     QCOMPARE(dialog.windowTitle(), QString("Match Attributes"));
@@ -346,7 +346,7 @@ void TestTemplateWizard::shortFormFindsPlantedTemplate()
     QCOMPARE(seenCentres, expected);
     QCOMPARE(statistics, QString("Statistics: 3 matches found"));
     QCOMPARE(ResultCentres(*m_Cutp), expected);
-    for (const auto& s : Segments(*m_Cutp, CutSegment::RESULT))
+    for (const auto& s : WizardSegments(*m_Cutp, CutSegment::RESULT))
         QCOMPARE(s.second - s.first, 2 * kHalf); // the first template's length, centred
     QVERIFY(wizard.GetResultFilterPage()->GetResults() == nullptr); // freed after storing
     // The questions asked, in order.
@@ -510,7 +510,7 @@ void TestTemplateWizard::cancelStopsTheSearch()
     QCOMPARE(ErrorReporter::Shown().size(), 0); // cancelled, not failed
     wizard.accept();
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
-    QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}}));
+    QCOMPARE(WizardSegments(*m_Cutp, CutSegment::RESULT), (QList<QPair<int, int>>{{100, 140}}));
 }
 
 void TestTemplateWizard::refineReplacesEarlierResults()
@@ -526,7 +526,7 @@ void TestTemplateWizard::refineReplacesEarlierResults()
     QCOMPARE(CentreColumns(wizard.GetResultFilterPage(), 0), QList<int>{1200});
     wizard.accept();
     QCOMPARE(ResultCentres(*m_Cutp), QList<int>{1200});
-    QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT).value(0), qMakePair(1200 - kHalf, 1200 + kHalf));
+    QCOMPARE(WizardSegments(*m_Cutp, CutSegment::RESULT).value(0), qMakePair(1200 - kHalf, 1200 + kHalf));
 }
 
 void TestTemplateWizard::failedRefineKeepsEarlierResults()
@@ -551,7 +551,7 @@ void TestTemplateWizard::failedRefineKeepsEarlierResults()
     QVERIFY(wizard.GetResultFilterPage()->GetResults() == nullptr);
     wizard.accept();
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
-    QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT), (QList<QPair<int, int>>{{1150, 1250}}));
+    QCOMPARE(WizardSegments(*m_Cutp, CutSegment::RESULT), (QList<QPair<int, int>>{{1150, 1250}}));
 }
 
 void TestTemplateWizard::refineWithEveryHitRemovedClearsResults()
@@ -565,7 +565,7 @@ void TestTemplateWizard::refineWithEveryHitRemovedClearsResults()
     page->GetThresholdMap()->ItemsRemovedFromPlot({1200});
     QCOMPARE(page->GetMatchCount(), 0);
     wizard.accept();
-    QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT), (QList<QPair<int, int>>{}));
+    QCOMPARE(WizardSegments(*m_Cutp, CutSegment::RESULT), (QList<QPair<int, int>>{}));
 }
 
 // The views borrow the matrix, the centre points and the pattern: after the
@@ -622,7 +622,7 @@ void TestTemplateWizard::missingPatternReportsTheMatcherError()
     QVERIFY(ErrorReporter::Last().second.startsWith("Error:"));
     QVERIFY(wizard.GetResultFilterPage()->GetResults() == nullptr);
     QVERIFY(wizard.GetResultFilterPage()->validatePage());
-    QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT).size(), 0);
+    QCOMPARE(WizardSegments(*m_Cutp, CutSegment::RESULT).size(), 0);
 }
 
 // The combined search-and-result page that no window builds: it searches,
@@ -767,7 +767,7 @@ void TestTemplateWizard::hitsLeftOutAreReported()
     wizard.accept();
     const QList<ModalSeam::Asked> questions = ModalSeam::AskedQuestions();
     const int left = boundaryInsideFirstHit ? 1 : 0;
-    QCOMPARE(Segments(*m_Cutp, CutSegment::RESULT).size(), centres.size() - left);
+    QCOMPARE(WizardSegments(*m_Cutp, CutSegment::RESULT).size(), centres.size() - left);
     QCOMPARE(questions.size(), asked + left);
     if (boundaryInsideFirstHit) {
         QCOMPARE(questions.last().title, QString("Search Results"));

@@ -14,12 +14,12 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
-const double kEarthRadius = 6.371e6;
+const double kPathPi = 3.141592653589793;
+const double kPathEarthRadius = 6.371e6;
 // One metre of latitude in degrees on the sphere.
-const double kMetre = 1.0 / kEarthRadius * 180.0 / kPi;
+const double kMetre = 1.0 / kPathEarthRadius * 180.0 / kPathPi;
 
-std::unique_ptr<DataSet> MakeColumns(const QStringList& names, std::vector<std::vector<double>> columns)
+std::unique_ptr<DataSet> MakePathColumns(const QStringList& names, std::vector<std::vector<double>> columns)
 {
     return TestSupport::MakeColumnDataSet(names, std::move(columns));
 }
@@ -96,13 +96,13 @@ std::vector<LatLongPoint> RowByRowTrack(int type, double lat, double lon, const 
     std::vector<LatLongPoint> out{{lat, lon}};
     auto stepOf = [&](size_t k) { return thresholdOn && threshold >= steps[k] ? 0.0 : steps[k]; };
     if (type == DRPathBuilder::Cartesian) {
-        const double piR = kPi * kEarthRadius;
-        const double longScale = piR * std::cos(lat * kPi / 180.0);
+        const double piR = kPathPi * kPathEarthRadius;
+        const double longScale = piR * std::cos(lat * kPathPi / 180.0);
         double x = 0.0;
         double y = 0.0;
         out.push_back({lat + x * 180.0 / piR, lon + y * 180.0 / longScale});
         for (size_t k = 0; k < steps.size(); ++k) {
-            const double h = heading[k] * kPi / 180.0;
+            const double h = heading[k] * kPathPi / 180.0;
             const double s = stepOf(k);
             x = x - std::cos(h) * s;
             y = y + std::sin(h) * s;
@@ -111,12 +111,12 @@ std::vector<LatLongPoint> RowByRowTrack(int type, double lat, double lon, const 
         return out;
     }
     double sinLat, cosLat;
-    ::sincos(lat * kPi / 180.0, &sinLat, &cosLat);
-    double longitude = lon * kPi / 180.0;
+    ::sincos(lat * kPathPi / 180.0, &sinLat, &cosLat);
+    double longitude = lon * kPathPi / 180.0;
     for (size_t k = 0; k < steps.size(); ++k) {
         double sinH, cosH, sinD, cosD;
-        ::sincos(heading[k] * kPi / 180.0, &sinH, &cosH);
-        ::sincos(stepOf(k) / kEarthRadius, &sinD, &cosD);
+        ::sincos(heading[k] * kPathPi / 180.0, &sinH, &cosH);
+        ::sincos(stepOf(k) / kPathEarthRadius, &sinD, &cosD);
         const double x = cosD * cosLat + sinD * cosH * sinLat;
         const double y = sinD * sinH;
         const double z = cosD * sinLat - sinD * cosH * cosLat;
@@ -126,7 +126,7 @@ std::vector<LatLongPoint> RowByRowTrack(int type, double lat, double lon, const 
         const double length = std::sqrt(horizontal * horizontal + z * z);
         sinLat = z / length;
         cosLat = horizontal / length;
-        out.push_back({latitude * 180.0 / kPi, longitude * 180.0 / kPi});
+        out.push_back({latitude * 180.0 / kPathPi, longitude * 180.0 / kPathPi});
     }
     return out;
 }
@@ -198,7 +198,7 @@ void TestDRPathBuilder::oneRowSouth_data()
 void TestDRPathBuilder::oneRowSouth()
 {
     QFETCH(int, type);
-    auto data = MakeColumns({"heading", "speed"}, {{0.0}, {1.0}});
+    auto data = MakePathColumns({"heading", "speed"}, {{0.0}, {1.0}});
     DRPathBuilder builder(data.get(), 0, 1);
     Track track;
     QVERIFY(builder.ComputePath(track.points, type, track.start, 0, 1.0, 0, 1, false, 0.0));
@@ -223,13 +223,13 @@ void TestDRPathBuilder::headingNinetyMovesEast_data()
 void TestDRPathBuilder::headingNinetyMovesEast()
 {
     QFETCH(int, type);
-    auto data = MakeColumns({"heading", "speed"}, {std::vector<double>(100, 90.0), std::vector<double>(100, 50.0)});
+    auto data = MakePathColumns({"heading", "speed"}, {std::vector<double>(100, 90.0), std::vector<double>(100, 50.0)});
     DRPathBuilder builder(data.get(), 0, 1);
     Track track(45.0, 10.0);
     QVERIFY(builder.ComputePath(track.points, type, track.start, 0, 1.0, 0, 100, false, 0.0));
     const int last = track.points.size() - 1;
     // 5 km east at 45 degrees north.
-    const double expectedLon = 10.0 + 5000.0 / (kPi * kEarthRadius * std::cos(45.0 * kPi / 180.0)) * 180.0;
+    const double expectedLon = 10.0 + 5000.0 / (kPathPi * kPathEarthRadius * std::cos(45.0 * kPathPi / 180.0)) * 180.0;
     QVERIFY(std::fabs(track.Lon(last) - expectedLon) < 1e-6);
     if (type == 0) {
         QCOMPARE(track.Lat(last), 45.0);
@@ -263,7 +263,7 @@ void TestDRPathBuilder::bearingIsOneEightyMinusHeading()
     QFETCH(int, offset);
     QFETCH(double, north);
     QFETCH(double, east);
-    auto data = MakeColumns({"heading", "speed"}, {{heading}, {100.0}});
+    auto data = MakePathColumns({"heading", "speed"}, {{heading}, {100.0}});
     DRPathBuilder builder(data.get(), 0, 1);
     for (int type : {0, 1}) {
         Track track;
@@ -284,7 +284,7 @@ void TestDRPathBuilder::constructionsAgreeOverShortTrack()
         heading[size_t(i)] = 40.0 * std::sin(i / 90.0) + 120.0;
         speed[size_t(i)] = 1.0 + 0.5 * std::cos(i / 30.0);
     }
-    auto data = MakeColumns({"heading", "speed"}, {heading, speed});
+    auto data = MakePathColumns({"heading", "speed"}, {heading, speed});
     DRPathBuilder builder(data.get(), 0, 1);
     Track flat(-33.9, 151.2), sphere(-33.9, 151.2);
     QVERIFY(builder.ComputePath(flat.points, 0, flat.start, 0, 1.0, 0, n, false, 0.0));
@@ -293,7 +293,7 @@ void TestDRPathBuilder::constructionsAgreeOverShortTrack()
     QCOMPARE(sphere.points.size(), n + 1);
     for (int i = 0; i <= n; ++i) {
         const double dLat = (flat.Lat(i + 1) - sphere.Lat(i)) / kMetre;
-        const double dLon = (flat.Lon(i + 1) - sphere.Lon(i)) / kMetre * std::cos(-33.9 * kPi / 180.0);
+        const double dLon = (flat.Lon(i + 1) - sphere.Lon(i)) / kMetre * std::cos(-33.9 * kPathPi / 180.0);
         QVERIFY2(std::hypot(dLat, dLon) < 0.05,
                  qPrintable(QStringLiteral("%1: %2 m").arg(i).arg(std::hypot(dLat, dLon))));
     }
@@ -310,7 +310,7 @@ void TestDRPathBuilder::thresholdStopsSmallSteps()
 {
     QFETCH(int, type);
     // Steps after the coefficient: 1, 2, 3, 4; threshold 2 stops the first two.
-    auto data = MakeColumns({"heading", "speed"}, {{180, 180, 180, 180}, {0.5, 1.0, 1.5, 2.0}});
+    auto data = MakePathColumns({"heading", "speed"}, {{180, 180, 180, 180}, {0.5, 1.0, 1.5, 2.0}});
     DRPathBuilder builder(data.get(), 0, 1);
     Track track;
     QVERIFY(builder.ComputePath(track.points, type, track.start, 0, 2.0, 0, 4, true, 2.0));
@@ -327,7 +327,7 @@ void TestDRPathBuilder::thresholdStopsSmallSteps()
 void TestDRPathBuilder::sparseSpeedHoldsWholeNumbers()
 {
     // Steps 1, 1, 3, 3, then -2 (toward zero), held.
-    auto data = MakeColumns(
+    auto data = MakePathColumns(
         {"heading", "speed", "sparse"},
         {{180, 180, 180, 180, 180, 180}, {9, 9, 9, 9, 9, 9}, {-10000.0, -10000.0, 3.7, -10000.0, -2.9, -10000.0}});
     DRPathBuilder builder(data.get(), 0, 1);
@@ -342,7 +342,7 @@ void TestDRPathBuilder::sparseSpeedHoldsWholeNumbers()
 
 void TestDRPathBuilder::speedArrayAndCorrectedVariants()
 {
-    auto data = MakeColumns({"heading", "speed"}, {{0, 180, 180, 90}, {100, 100, 100, 100}});
+    auto data = MakePathColumns({"heading", "speed"}, {{0, 180, 180, 90}, {100, 100, 100, 100}});
     DRPathBuilder builder(data.get(), 0, -1); // no speed column: only ComputePath needs one
     const double speeds[] = {2.0, 3.0};
     Track a;
@@ -369,7 +369,7 @@ void TestDRPathBuilder::speedArrayAndCorrectedVariants()
 
 void TestDRPathBuilder::emptyRangeAndRefusals()
 {
-    auto data = MakeColumns({"heading", "speed"}, {{0, 0, 0}, {1, 1, 1}});
+    auto data = MakePathColumns({"heading", "speed"}, {{0, 0, 0}, {1, 1, 1}});
     DRPathBuilder builder(data.get(), 0, 1);
     Track cartesian, sphere;
     QVERIFY(builder.ComputePath(cartesian.points, 0, cartesian.start, 0, 1.0, 2, 2, false, 0.0));
@@ -428,7 +428,7 @@ void TestDRPathBuilder::latLongFollowsTheReferenceWalk()
         steps[k] = step;
         speed[k] = step;
     }
-    auto data = MakeColumns({"heading", "speed"}, {heading, speed});
+    auto data = MakePathColumns({"heading", "speed"}, {heading, speed});
     DRPathBuilder builder(data.get(), 0, 1);
 
     Track corrected(startLat, 7.25);
@@ -532,7 +532,7 @@ void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk()
         heading[size_t(k)] = std::fmod(37.0 * r + 13.0 * std::sin(0.01 * r), 360.0) - 20.0;
         speed[size_t(k)] = 0.4 + 1.7 * std::fabs(std::sin(0.003 * r + 0.5));
     }
-    auto data = MakeColumns({"Heading", "Speed"}, {heading, speed});
+    auto data = MakePathColumns({"Heading", "Speed"}, {heading, speed});
     const int offset = 7;
     const double coefficient = 1.25;
     const double threshold = 1.0;
@@ -576,7 +576,7 @@ void TestDRPathBuilder::pointArrayTrackAndItsListView()
     std::vector<double> speed(size_t(n), 2.0);
     for (int k = 0; k < n; ++k)
         heading[size_t(k)] = 3.0 * k;
-    auto data = MakeColumns({"Heading", "Speed"}, {heading, speed});
+    auto data = MakePathColumns({"Heading", "Speed"}, {heading, speed});
     DRPathBuilder builder(data.get(), 0, 1);
 
     std::vector<LatLongPoint> points;

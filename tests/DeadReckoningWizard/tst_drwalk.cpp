@@ -24,7 +24,7 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
+const double kWalkPi = 3.141592653589793;
 const double kRate = 10.0;        // rows per second
 const double kSpeed = 1.0;        // metres per second
 const double kInclination = 67.0; // degrees below the horizon
@@ -34,16 +34,16 @@ const double kLegSeconds = 100.0;
 const double kLegBearings[7] = {30.0, 120.0, 200.0, 290.0, 0.0, 80.0, 170.0};
 const double kHardIron[3] = {7.5, -4.0, 11.0}; // on the logger's own axes
 const double kLat0 = 51.5, kLon0 = -3.25;
-const double kPiR = kPi * 6.371e6;
+const double kPiR = kWalkPi * 6.371e6;
 
 struct Vec3
 {
     double v[3];
 };
 
-double Rad(double degrees)
+double WalkRad(double degrees)
 {
-    return degrees * kPi / 180.0;
+    return degrees * kWalkPi / 180.0;
 }
 
 // A vector given north, east, down, seen from an animal with this yaw
@@ -51,9 +51,9 @@ double Rad(double degrees)
 // x to the tail, y to the animal's left, z down.
 Vec3 InAnimal(const Vec3& ned, double yaw, double pitch, double roll)
 {
-    const double cy = std::cos(Rad(yaw)), sy = std::sin(Rad(yaw));
-    const double cp = std::cos(Rad(pitch)), sp = std::sin(Rad(pitch));
-    const double cr = std::cos(Rad(roll)), sr = std::sin(Rad(roll));
+    const double cy = std::cos(WalkRad(yaw)), sy = std::sin(WalkRad(yaw));
+    const double cp = std::cos(WalkRad(pitch)), sp = std::sin(WalkRad(pitch));
+    const double cr = std::cos(WalkRad(roll)), sr = std::sin(WalkRad(roll));
     // Body axes forward, right, down in north-east-down: R = Rz(yaw) Ry(pitch) Rx(roll).
     const double r[3][3] = {{cy * cp, cy * sp * sr - sy * cr, cy * sp * cr + sy * sr},
                             {sy * cp, sy * sp * sr + cy * cr, sy * sp * cr - cy * sr},
@@ -93,9 +93,9 @@ struct Walk
 Walk RecordWalk(int face, int orientation, int gravitySign, double declination)
 {
     std::vector<std::vector<double>> columns(7);
-    const Vec3 field{{kField * std::cos(Rad(kInclination)) * std::cos(Rad(declination)),
-                      kField * std::cos(Rad(kInclination)) * std::sin(Rad(declination)),
-                      kField * std::sin(Rad(kInclination))}};
+    const Vec3 field{{kField * std::cos(WalkRad(kInclination)) * std::cos(WalkRad(declination)),
+                      kField * std::cos(WalkRad(kInclination)) * std::sin(WalkRad(declination)),
+                      kField * std::sin(WalkRad(kInclination))}};
     const Vec3 down{{0.0, 0.0, 1.0}};
     const double accSign = gravitySign == SensorAxisAlignment::UpwardPositive ? -1.0 : 1.0;
     auto add = [&](double yaw, double pitch, double roll, double speed) {
@@ -122,8 +122,8 @@ Walk RecordWalk(int face, int orientation, int gravitySign, double declination)
     for (double bearing : kLegBearings) {
         for (int i = 0; i < int(kLegSeconds * kRate); ++i) {
             add(bearing, kPitch, 0.0, kSpeed);
-            north += step * std::cos(Rad(bearing));
-            east += step * std::sin(Rad(bearing));
+            north += step * std::cos(WalkRad(bearing));
+            east += step * std::sin(WalkRad(bearing));
             walked += step;
         }
         walk.legEnds.push_back(int(columns[0].size()));
@@ -189,10 +189,10 @@ bool HeadingChain(DataSet* data, int face, int orientation, int gravitySign, dou
 void Metres(const LatLongPoint* p, double& north, double& east)
 {
     north = (p->latitude - kLat0) * kPiR / 180.0;
-    east = (p->longitude - kLon0) * kPiR * std::cos(Rad(kLat0)) / 180.0;
+    east = (p->longitude - kLon0) * kPiR * std::cos(WalkRad(kLat0)) / 180.0;
 }
 
-std::unique_ptr<TrackPath> Track(DataSet* data, const Walk& walk, QString& error)
+std::unique_ptr<TrackPath> WalkTrack(DataSet* data, const Walk& walk, QString& error)
 {
     DRDataProcessor processor;
     std::unique_ptr<TrackPath> track(processor.DeadReckoningTrack(data, Column(*data, DR_HEAD_YAW_ANGLE),
@@ -240,7 +240,7 @@ void TestDRWalk::everyMountingAndSignWalksTheTruePath()
     Walk walk = RecordWalk(face, orientation, gravitySign, declination);
     QString error;
     QVERIFY2(HeadingChain(walk.data.get(), face, orientation, gravitySign, declination, error), qPrintable(error));
-    std::unique_ptr<TrackPath> track = Track(walk.data.get(), walk, error);
+    std::unique_ptr<TrackPath> track = WalkTrack(walk.data.get(), walk, error);
     QVERIFY2(track, qPrintable(error));
     const QList<LatLongPoint*>& points = *track->GetPoints();
     for (size_t leg = 0; leg < walk.legEnds.size(); ++leg) {
@@ -278,15 +278,15 @@ void TestDRWalk::declinationTurnsTheTrackClockwise()
     const double* magnetic = plain.data->GetColumnData(Column(*plain.data, DR_HEAD_YAW_ANGLE));
     for (int i = walk.startRow; i < n; ++i)
         QVERIFY(std::fabs(HeadYawMath::WrapHeading(magnetic[i] - declination - turned[i])) < 1e-9);
-    std::unique_ptr<TrackPath> trueTrack = Track(walk.data.get(), walk, error);
-    std::unique_ptr<TrackPath> magneticTrack = Track(plain.data.get(), plain, error);
+    std::unique_ptr<TrackPath> trueTrack = WalkTrack(walk.data.get(), walk, error);
+    std::unique_ptr<TrackPath> magneticTrack = WalkTrack(plain.data.get(), plain, error);
     QVERIFY(trueTrack && magneticTrack);
     const int last = trueTrack->GetPoints()->size() - 1;
     double tn, te, mn, me;
     Metres(trueTrack->GetPoints()->at(last), tn, te);
     Metres(magneticTrack->GetPoints()->at(last), mn, me);
-    const double trueBearing = std::atan2(te, tn) * 180.0 / kPi;
-    const double magneticBearing = std::atan2(me, mn) * 180.0 / kPi;
+    const double trueBearing = std::atan2(te, tn) * 180.0 / kWalkPi;
+    const double magneticBearing = std::atan2(me, mn) * 180.0 / kWalkPi;
     QVERIFY2(std::fabs(HeadYawMath::WrapHeading(trueBearing - magneticBearing - declination)) < 0.05,
              qPrintable(QStringLiteral("%1 against %2").arg(trueBearing).arg(magneticBearing)));
     QVERIFY(std::fabs(std::hypot(tn, te) - std::hypot(mn, me)) < 0.01);
@@ -303,7 +303,7 @@ void TestDRWalk::wrongSignIsNotBroughtRightByTheMounting()
         QString error;
         QVERIFY2(HeadingChain(walk.data.get(), m / 4, m % 4, SensorAxisAlignment::DownwardPositive, 0.0, error),
                  qPrintable(error));
-        std::unique_ptr<TrackPath> track = Track(walk.data.get(), walk, error);
+        std::unique_ptr<TrackPath> track = WalkTrack(walk.data.get(), walk, error);
         QVERIFY(track);
         double worst = 0.0;
         for (size_t leg = 0; leg < walk.legEnds.size(); ++leg) {

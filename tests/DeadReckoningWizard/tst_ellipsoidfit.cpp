@@ -9,18 +9,18 @@
 #include <vector>
 
 using Mat3 = std::array<double, 9>;
-using Vec3 = std::array<double, 3>;
+using FitVec3 = std::array<double, 3>;
 Q_DECLARE_METATYPE(Mat3)
-Q_DECLARE_METATYPE(Vec3)
+Q_DECLARE_METATYPE(FitVec3)
 
 namespace {
 
-const double kPi = 3.141592653589793;
+const double kFitPi = 3.141592653589793;
 
 struct Samples
 {
     std::vector<double> x, y, z;
-    void Add(const Vec3& v)
+    void Add(const FitVec3& v)
     {
         x.push_back(v[0]);
         y.push_back(v[1]);
@@ -30,19 +30,19 @@ struct Samples
 };
 
 // Rotation by angle (degrees) about a unit axis, row major.
-Mat3 Rotation(Vec3 axis, double angle)
+Mat3 Rotation(FitVec3 axis, double angle)
 {
     const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     for (double& a : axis)
         a /= length;
-    const double c = std::cos(angle * kPi / 180.0), s = std::sin(angle * kPi / 180.0), t = 1.0 - c;
+    const double c = std::cos(angle * kFitPi / 180.0), s = std::sin(angle * kFitPi / 180.0), t = 1.0 - c;
     const double x = axis[0], y = axis[1], z = axis[2];
     return {t * x * x + c,     t * x * y - s * z, t * x * z + s * y,
             t * x * y + s * z, t * y * y + c,     t * y * z - s * x,
             t * x * z - s * y, t * y * z + s * x, t * z * z + c};
 }
 
-Vec3 Apply(const Mat3& m, const Vec3& v)
+FitVec3 Apply(const Mat3& m, const FitVec3& v)
 {
     return {m[0] * v[0] + m[1] * v[1] + m[2] * v[2], m[3] * v[0] + m[4] * v[1] + m[5] * v[2],
             m[6] * v[0] + m[7] * v[1] + m[8] * v[2]};
@@ -50,22 +50,22 @@ Vec3 Apply(const Mat3& m, const Vec3& v)
 
 // Points on the ellipsoid centre + R diag(axes) d for unit directions d
 // spread evenly over the sphere (a Fibonacci lattice).
-Samples OnEllipsoid(int n, const Vec3& centre, const Vec3& axes, const Mat3& rotation)
+Samples OnEllipsoid(int n, const FitVec3& centre, const FitVec3& axes, const Mat3& rotation)
 {
     Samples samples;
-    const double golden = kPi * (3.0 - std::sqrt(5.0));
+    const double golden = kFitPi * (3.0 - std::sqrt(5.0));
     for (int i = 0; i < n; ++i) {
         const double zd = 1.0 - 2.0 * (i + 0.5) / n;
         const double r = std::sqrt(1.0 - zd * zd);
-        const Vec3 d = {r * std::cos(golden * i), r * std::sin(golden * i), zd};
-        const Vec3 p = Apply(rotation, {axes[0] * d[0], axes[1] * d[1], axes[2] * d[2]});
+        const FitVec3 d = {r * std::cos(golden * i), r * std::sin(golden * i), zd};
+        const FitVec3 p = Apply(rotation, {axes[0] * d[0], axes[1] * d[1], axes[2] * d[2]});
         samples.Add({centre[0] + p[0], centre[1] + p[1], centre[2] + p[2]});
     }
     return samples;
 }
 
 // The soft-iron matrix of that ellipsoid: R diag(1 / axes) R^T.
-Mat3 ExpectedMatrix(const Vec3& axes, const Mat3& r)
+Mat3 ExpectedMatrix(const FitVec3& axes, const Mat3& r)
 {
     Mat3 w{};
     for (int i = 0; i < 3; ++i) {
@@ -135,26 +135,26 @@ void TestEllipsoidFit::unitSphereOfTwentySixPoints()
 void TestEllipsoidFit::recoversEllipsoid_data()
 {
     QTest::addColumn<int>("n");
-    QTest::addColumn<Vec3>("centre");
-    QTest::addColumn<Vec3>("axes");
+    QTest::addColumn<FitVec3>("centre");
+    QTest::addColumn<FitVec3>("axes");
     QTest::addColumn<Mat3>("rotation");
 
-    QTest::newRow("axis aligned 1, 1.25, 1.6") << 200 << Vec3{0, 0, 0} << Vec3{1, 1.25, 1.6} << kIdentity;
-    QTest::newRow("turned, off centre") << 500 << Vec3{2.5, -1.5, 0.75} << Vec3{1.2, 1.5, 1.9}
+    QTest::newRow("axis aligned 1, 1.25, 1.6") << 200 << FitVec3{0, 0, 0} << FitVec3{1, 1.25, 1.6} << kIdentity;
+    QTest::newRow("turned, off centre") << 500 << FitVec3{2.5, -1.5, 0.75} << FitVec3{1.2, 1.5, 1.9}
                                         << Rotation({1, 2, 3}, 37.0);
     QTest::newRow("raw counts far from the origin")
-        << 2000 << Vec3{400, -350, 1200} << Vec3{180, 150, 240} << Rotation({-2, 1, 0.5}, 71.0);
-    QTest::newRow("near sphere, turned") << 300 << Vec3{0.1, 0.2, -0.3} << Vec3{1.0, 1.0 + 1e-7, 1.0 - 1e-7}
+        << 2000 << FitVec3{400, -350, 1200} << FitVec3{180, 150, 240} << Rotation({-2, 1, 0.5}, 71.0);
+    QTest::newRow("near sphere, turned") << 300 << FitVec3{0.1, 0.2, -0.3} << FitVec3{1.0, 1.0 + 1e-7, 1.0 - 1e-7}
                                          << Rotation({0.3, -1, 0.2}, 123.0);
-    QTest::newRow("many rows over several blocks") << 20000 << Vec3{-30, 12, 5} << Vec3{40, 45, 52}
-                                                   << Rotation({1, 1, 1}, -50.0);
+    QTest::newRow("many rows over several blocks")
+        << 20000 << FitVec3{-30, 12, 5} << FitVec3{40, 45, 52} << Rotation({1, 1, 1}, -50.0);
 }
 
 void TestEllipsoidFit::recoversEllipsoid()
 {
     QFETCH(int, n);
-    QFETCH(Vec3, centre);
-    QFETCH(Vec3, axes);
+    QFETCH(FitVec3, centre);
+    QFETCH(FitVec3, axes);
     QFETCH(Mat3, rotation);
     const Samples samples = OnEllipsoid(n, centre, axes, rotation);
     double matrix[9], offset[3];
@@ -202,8 +202,9 @@ void TestEllipsoidFit::correctedSamplesLieOnUnitSphere()
     QVERIFY(FitCompassEllipsoid(samples.x.data(), samples.y.data(), samples.z.data(), 5000, w, c));
     double worst = 0.0;
     for (int i = 0; i < samples.Size(); ++i) {
-        const Vec3 v = Apply({w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]},
-                             {samples.x[size_t(i)] - c[0], samples.y[size_t(i)] - c[1], samples.z[size_t(i)] - c[2]});
+        const FitVec3 v =
+            Apply({w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]},
+                  {samples.x[size_t(i)] - c[0], samples.y[size_t(i)] - c[1], samples.z[size_t(i)] - c[2]});
         worst = std::max(worst, std::fabs(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) - 1.0));
     }
     QVERIFY2(worst < 0.01, qPrintable(QString::number(worst)));

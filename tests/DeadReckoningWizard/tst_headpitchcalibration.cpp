@@ -14,7 +14,7 @@ using SamplePoints = QVector<QPair<double, double>>;
 
 namespace {
 
-std::unique_ptr<HeadAngleCollection> Samples(const SamplePoints& points)
+std::unique_ptr<HeadAngleCollection> PitchSamples(const SamplePoints& points)
 {
     auto samples = std::make_unique<HeadAngleCollection>();
     for (const auto& point : points) {
@@ -185,7 +185,7 @@ void TestHeadPitchCalibration::regressionNumbers()
     QFETCH(double, se);
     QFETCH(double, r2);
     QFETCH(double, r);
-    auto samples = Samples(points);
+    auto samples = PitchSamples(points);
     HeadPitchCalibration::Regression fit;
     QString error;
     QVERIFY(HeadPitchCalibration::Fit(samples.get(), fit, &error));
@@ -211,7 +211,7 @@ void TestHeadPitchCalibration::regressionRefusals_data()
 void TestHeadPitchCalibration::regressionRefusals()
 {
     QFETCH(SamplePoints, points);
-    auto samples = Samples(points);
+    auto samples = PitchSamples(points);
     HeadPitchCalibration::Regression fit;
     fit.slope = 7.0;
     QString error;

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<TrackPath> Track(const std::vector<std::pair<double, double>>& points, int width = 1)
+std::unique_ptr<TrackPath> TrackThrough(const std::vector<std::pair<double, double>>& points, int width = 1)
 {
     auto track = std::make_unique<TrackPath>();
     auto* list = new QList<LatLongPoint*>();
@@ -80,7 +80,7 @@ void TestPathCorrection::segmentDirection()
 
 void TestPathCorrection::trackLength()
 {
-    auto track = Track({{0, 0}, {0, 1}, {1, 1}});
+    auto track = TrackThrough({{0, 0}, {0, 1}, {1, 1}});
     QCOMPARE(PathCorrection::TrackLength(track.get()), Km(0, 0, 0, 1) + Km(0, 1, 1, 1));
     QCOMPARE(PathCorrection::TrackLength(nullptr), 0.0);
     TrackPath empty;
@@ -90,8 +90,8 @@ void TestPathCorrection::trackLength()
 void TestPathCorrection::distanceFactorsFollowTheStride()
 {
     // Stride 2: fixes 0..3, corrected points 0..6 (one per row).
-    auto gps = Track({{0, 0}, {0.002, 0}, {0.006, 0}, {0.006, 0.003}}, 2);
-    auto corrected = Track({{0, 0}, {0.0005, 0}, {0.001, 0}, {0.0015, 0}, {0.002, 0}, {0.0025, 0}, {0.003, 0}});
+    auto gps = TrackThrough({{0, 0}, {0.002, 0}, {0.006, 0}, {0.006, 0.003}}, 2);
+    auto corrected = TrackThrough({{0, 0}, {0.0005, 0}, {0.001, 0}, {0.0015, 0}, {0.002, 0}, {0.0025, 0}, {0.003, 0}});
     const std::vector<double> r = PathCorrection::DistanceFactors(*gps, 2, *corrected, 7);
     QCOMPARE(r.size(), size_t(7));
     const double f1 = Km(0, 0, 0.002, 0) / Km(0, 0, 0.001, 0);
@@ -107,7 +107,7 @@ void TestPathCorrection::distanceFactorsFollowTheStride()
     QVERIFY(std::fabs(f1 - 2.0) < 1e-9);
 
     // A corrected segment of zero length gives 0 for its rows.
-    auto still = Track({{0, 0}, {0, 0}, {0, 0}});
+    auto still = TrackThrough({{0, 0}, {0, 0}, {0, 0}});
     const std::vector<double> z = PathCorrection::DistanceFactors(*gps, 2, *still, 2);
     QCOMPARE(z, std::vector<double>({0, 0}));
 }
@@ -115,9 +115,9 @@ void TestPathCorrection::distanceFactorsFollowTheStride()
 void TestPathCorrection::headingDifferencesAreNotWrapped()
 {
     // GPS segment due east (0), track segment at 10 degrees: -10 stays -10.
-    auto gps = Track({{0, 0}, {0, 0.01}}, 1);
+    auto gps = TrackThrough({{0, 0}, {0, 0.01}}, 1);
     const double t = 10.0 * M_PI / 180.0;
-    auto corrected = Track({{0, 0}, {0.01 * std::sin(t), 0.01 * std::cos(t)}});
+    auto corrected = TrackThrough({{0, 0}, {0.01 * std::sin(t), 0.01 * std::cos(t)}});
     const std::vector<double> h = PathCorrection::HeadingDifferences(*gps, 1, *corrected, 3);
     QVERIFY(std::fabs(h[0] + 10.0) < 1e-3);
     QCOMPARE(h[1], h[0]);
@@ -129,11 +129,11 @@ void TestPathCorrection::headingDifferencesAreNotWrapped()
 
 void TestPathCorrection::tooFewFixesKeepTheRunningValue()
 {
-    auto one = Track({{0, 0}}, 5);
-    auto corrected = Track({{0, 0}, {0, 1}, {0, 2}});
+    auto one = TrackThrough({{0, 0}}, 5);
+    auto corrected = TrackThrough({{0, 0}, {0, 1}, {0, 2}});
     QCOMPARE(PathCorrection::DistanceFactors(*one, 5, *corrected, 4), std::vector<double>(4, 1.0));
     // Enough fixes, too few corrected points for the stride.
-    auto two = Track({{0, 0}, {0, 1}}, 5);
+    auto two = TrackThrough({{0, 0}, {0, 1}}, 5);
     QCOMPARE(PathCorrection::HeadingDifferences(*two, 5, *corrected, 4), std::vector<double>(4, 0.0));
 }
 

@@ -20,7 +20,7 @@ std::unique_ptr<DataSet> AlignmentData()
         {{1, 0.1, -2}, {2, 0.2, 5}, {3, 0.3, 7}, {4, 0.4, -1}, {5, 0.5, 9}, {6, 0.6, 11}, {0, 0, 0}});
 }
 
-double Column(const DataSet& data, const QString& name, int row)
+double ValueAt(const DataSet& data, const QString& name, int row)
 {
     const int index = data.GetAttributeIndex(name);
     return index < 0 ? -999.0 : data.GetValue(row, index);
@@ -88,15 +88,15 @@ void TestSensorAxisAlignment::mountingTable()
     QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, face, orientation));
     float ax = -2.0f, ay = 5.0f, az = 7.0f; // row 2 of Acc
     SensorAxisAlignment::MapVector(face, orientation, ax, ay, az);
-    QCOMPARE(Column(*data, "Acc_X_Cor", 0), ex);
-    QCOMPARE(Column(*data, "Acc_Y_Cor", 0), ey);
-    QCOMPARE(Column(*data, "Acc_Z_Cor", 0), ez);
-    QCOMPARE(Column(*data, "Acc_X_Cor", 2), double(ax));
+    QCOMPARE(ValueAt(*data, "Acc_X_Cor", 0), ex);
+    QCOMPARE(ValueAt(*data, "Acc_Y_Cor", 0), ey);
+    QCOMPARE(ValueAt(*data, "Acc_Z_Cor", 0), ez);
+    QCOMPARE(ValueAt(*data, "Acc_X_Cor", 2), double(ax));
     float cx = 4.0f, cy = 5.0f, cz = 6.0f;
     SensorAxisAlignment::MapVector(face, orientation, cx, cy, cz);
-    QCOMPARE(Column(*data, "Comp_X_Cor", 0), double(cx));
-    QCOMPARE(Column(*data, "Comp_Y_Cor", 0), double(cy));
-    QCOMPARE(Column(*data, "Comp_Z_Cor", 0), double(cz));
+    QCOMPARE(ValueAt(*data, "Comp_X_Cor", 0), double(cx));
+    QCOMPARE(ValueAt(*data, "Comp_Y_Cor", 0), double(cy));
+    QCOMPARE(ValueAt(*data, "Comp_Z_Cor", 0), double(cz));
 }
 
 void TestSensorAxisAlignment::everyMountingIsARotation()
@@ -164,7 +164,7 @@ void TestSensorAxisAlignment::adjustmentRearrangesEachSensor()
     QVERIFY(alignment.Apply(data.get(), kAxisColumns, true, face, orientation));
     const QStringList names = SensorAxisAlignment::ResultNames();
     for (int k = 0; k < 6; ++k)
-        QCOMPARE(Column(*data, names[k], 0), expected[k]);
+        QCOMPARE(ValueAt(*data, names[k], 0), expected[k]);
 }
 
 void TestSensorAxisAlignment::valuesAreSinglePrecision()
@@ -173,8 +173,8 @@ void TestSensorAxisAlignment::valuesAreSinglePrecision()
     SensorAxisAlignment alignment;
     QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 0));
     // 0.1 comes back as the nearest float, not as the double 0.1.
-    QCOMPARE(Column(*data, "Acc_X_Cor", 1), double(0.1f));
-    QVERIFY(Column(*data, "Acc_X_Cor", 1) != 0.1);
+    QCOMPARE(ValueAt(*data, "Acc_X_Cor", 1), double(0.1f));
+    QVERIFY(ValueAt(*data, "Acc_X_Cor", 1) != 0.1);
 }
 
 void TestSensorAxisAlignment::runningAgainLeavesOneSetAtTheEnd()
@@ -188,8 +188,8 @@ void TestSensorAxisAlignment::runningAgainLeavesOneSetAtTheEnd()
                                  + SensorAxisAlignment::ResultNames();
     QCOMPARE(*data->GetAttributeNames(), expected);
     QCOMPARE(data->GetAttributeCount(), expected.size());
-    QCOMPARE(Column(*data, "VeDBA", 2), 0.5);
-    QCOMPARE(Column(*data, "Acc_X_Cor", 0), 2.0);
+    QCOMPARE(ValueAt(*data, "VeDBA", 2), 0.5);
+    QCOMPARE(ValueAt(*data, "Acc_X_Cor", 0), 2.0);
     QCOMPARE(data->GetMaxValue(data->GetAttributeIndex("Acc_X_Cor")), 5.0f);
 }
 
@@ -202,8 +202,8 @@ void TestSensorAxisAlignment::earlierResultAsInputReadsItsOldValues()
     // Turning the turned columns again by 90: x' = old y' = -Acc_X.
     SensorAxisAlignment::Columns again = {accXCor, accXCor + 1, accXCor + 2, accXCor + 3, accXCor + 4, accXCor + 5};
     QVERIFY(alignment.Apply(data.get(), again, false, 0, 1));
-    QCOMPARE(Column(*data, "Acc_X_Cor", 0), -1.0);
-    QCOMPARE(Column(*data, "Acc_Y_Cor", 0), -2.0);
+    QCOMPARE(ValueAt(*data, "Acc_X_Cor", 0), -1.0);
+    QCOMPARE(ValueAt(*data, "Acc_Y_Cor", 0), -2.0);
     QCOMPARE(data->GetAttributeCount(), 13);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Same(double a, double b)
+bool SameNumber(double a, double b)
 {
     if (std::isnan(a) || std::isnan(b))
         return std::isnan(a) && std::isnan(b);
@@ -41,7 +41,7 @@ bool Agrees(const QByteArray& field, QString* why)
     const double got = TextNumber::ToDouble(field.constData(), field.constData() + field.size());
     bool gotOk = !expectedOk;
     const double gotWithOk = TextNumber::ToDouble(field.constData(), field.constData() + field.size(), &gotOk);
-    if (Same(expected, got) && Same(expected, gotWithOk) && gotOk == expectedOk)
+    if (SameNumber(expected, got) && SameNumber(expected, gotWithOk) && gotOk == expectedOk)
         return true;
     *why = QStringLiteral("field \"") + Show(field) + QStringLiteral("\": toolkit ")
         + QString::number(expected, 'g', 17) + (expectedOk ? QString() : QStringLiteral(" (not a number)"))

@@ -61,13 +61,13 @@ protected:
     }
 };
 
-struct Fixture
+struct PlotFixture
 {
     std::unique_ptr<DataSet> data;
     CutCollection cuts;
     Strip strip;
 
-    explicit Fixture(int rows, int width = 1240, int height = 300, int rightPadding = 0)
+    explicit PlotFixture(int rows, int width = 1240, int height = 300, int rightPadding = 0)
         : data(MakeData(rows))
     {
         cuts.InsertCut(0, rows, CutSegment::UNLABELED);
@@ -116,7 +116,7 @@ private slots:
 
 void TestCuttableLinePlotWidget::construction()
 {
-    Fixture f(1000);
+    PlotFixture f(1000);
     QCOMPARE(f.strip.GetPlotType(), 1);
     QCOMPARE(f.strip.focusPolicy(), Qt::StrongFocus);
     QCOMPARE(f.strip.contextMenuPolicy(), Qt::CustomContextMenu);
@@ -133,7 +133,7 @@ void TestCuttableLinePlotWidget::construction()
 
 void TestCuttableLinePlotWidget::pressLeftOfAxisStartsAtAxis()
 {
-    Fixture f(1000);
+    PlotFixture f(1000);
     QVERIFY(f.Left() > 10);
     QTest::mousePress(&f.strip, Qt::LeftButton, Qt::NoModifier, QPoint(f.Left() - 10, 100));
     QCOMPARE(f.strip.GetSelection().GetStart(), double(f.Left()));
@@ -163,7 +163,7 @@ void TestCuttableLinePlotWidget::dragSelectsRows()
     QFETCH(int, releaseOffset);
     QFETCH(int, from);
     QFETCH(int, to);
-    Fixture f(1001, 1240, 300, 235);
+    PlotFixture f(1001, 1240, 300, 235);
     f.WidenPastAxisStart(1240);
     QCOMPARE(f.strip.GetTimeAxis()->GetEndPoint().x(), f.Left() + 1000.0);
     const int pressX = f.Left() + pressOffset;
@@ -216,7 +216,7 @@ void TestCuttableLinePlotWidget::contextMenuEntries()
     QFETCH(int, state);
     QFETCH(bool, select);
     QFETCH(QStringList, entries);
-    Fixture f(1000);
+    PlotFixture f(1000);
     CutSegment* middle = f.cuts.InsertCut(300, 600, CutSegment::SEGMENT_STATE(state));
     QVERIFY(middle);
     if (select) {
@@ -236,7 +236,7 @@ void TestCuttableLinePlotWidget::contextMenuEntries()
 
 void TestCuttableLinePlotWidget::contextMenuOutsideSegments()
 {
-    Fixture f(1000);
+    PlotFixture f(1000);
     f.strip.shownEntries = QStringList{"untouched"};
     f.strip.showContextMenu(QPoint(10, 100)); // left of the axis: before row 0
     QCOMPARE(f.strip.shownEntries, QStringList{"untouched"});
@@ -262,7 +262,7 @@ void TestCuttableLinePlotWidget::menuEntriesEmitRequests()
     QFETCH(QString, entry);
     QFETCH(bool, select);
     QFETCH(QByteArray, signal);
-    Fixture f(1001, 1240, 300, 235);
+    PlotFixture f(1001, 1240, 300, 235);
     f.WidenPastAxisStart(1240); // one row per pixel
     if (select) {
         // Dragged leftwards: the rows still come out in order.
@@ -282,7 +282,7 @@ void TestCuttableLinePlotWidget::menuEntriesEmitRequests()
 
 void TestCuttableLinePlotWidget::openPlotShowsTheSegment()
 {
-    Fixture f(1000);
+    PlotFixture f(1000);
     f.cuts.InsertCut(200, 400, CutSegment::UNLABELED);
     f.strip.answer = "Open Plot";
     const int before = QApplication::topLevelWidgets().size();
@@ -302,7 +302,7 @@ void TestCuttableLinePlotWidget::openPlotShowsTheSegment()
 
 void TestCuttableLinePlotWidget::cursorKeys()
 {
-    Fixture f(100);
+    PlotFixture f(100);
     int cursor = 0;
     QVERIFY(!f.strip.GetCursorIndex(cursor));
     QTest::keyClick(&f.strip, Qt::Key_Right);
@@ -338,7 +338,7 @@ void TestCuttableLinePlotWidget::dragPayload()
     std::unique_ptr<QMimeData> later(CuttableLinePlotWidget::CreateSegmentMimeData(1234));
     QCOMPARE(later->data("signal_start_end"), QByteArray("1234"));
 
-    Fixture f(1000);
+    PlotFixture f(1000);
     f.cuts.InsertCut(300, 600, CutSegment::UNLABELED); // segments 0, 1, 2
     QTest::mouseDClick(&f.strip, Qt::LeftButton, Qt::NoModifier, QPoint(f.X(450), 100));
     QCOMPARE(f.strip.drags, 1);
@@ -354,7 +354,7 @@ void TestCuttableLinePlotWidget::dragPayload()
 void TestCuttableLinePlotWidget::timeScaleEvery200Pixels()
 {
     // 10001 rows, 4005 px, right padding 0: the axis runs 4000 px from its start.
-    Fixture f(10001, 4005, 200);
+    PlotFixture f(10001, 4005, 200);
     f.WidenPastAxisStart(4005);
     const int left = f.Left();
     QCOMPARE(f.strip.GetTimeAxis()->GetEndPoint().x(), left + 4000.0);
@@ -371,7 +371,7 @@ void TestCuttableLinePlotWidget::timeScaleEvery200Pixels()
 
 void TestCuttableLinePlotWidget::segmentsDrawnOverTheTiles()
 {
-    Fixture f(1000);
+    PlotFixture f(1000);
     CutSegment* labelled = f.cuts.InsertCut(100, 300, CutSegment::LABELED);
     labelled->SetColor(Qt::red);
     f.cuts.InsertCut(500, 700, CutSegment::RESULT);
@@ -394,7 +394,7 @@ void TestCuttableLinePlotWidget::segmentsDrawnOverTheTiles()
 
 void TestCuttableLinePlotWidget::axisOverlayFollowsTheMouse()
 {
-    Fixture f(1000);
+    PlotFixture f(1000);
     auto darkRows = [&](const QImage& image, int x) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -413,7 +413,7 @@ void TestCuttableLinePlotWidget::axisOverlayFollowsTheMouse()
 
 void TestCuttableLinePlotWidget::resizeClearsSelection()
 {
-    Fixture f(1000);
+    PlotFixture f(1000);
     f.strip.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.strip));
     QTest::mousePress(&f.strip, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
@@ -444,7 +444,7 @@ void TestCuttableLinePlotWidget::collapsedLayout()
     QCOMPARE(CuttableAmplitudeLine::CollapsedLength(150), 20);
     QCOMPARE(CuttableAmplitudeLine::CollapsedLength(900), 90);
     QCOMPARE(CuttableAmplitudeLine::CollapsedLength(5), 20);
-    Fixture f(2000);
+    PlotFixture f(2000);
     f.cuts.InsertCut(100, 250, CutSegment::LABELED);
     f.cuts.InsertCut(250, 1150, CutSegment::LABELED);
     QCOMPARE(f.strip.computeAdjustedTimePosition(index), adjusted);
@@ -475,7 +475,7 @@ void TestCuttableLinePlotWidget::noPanelNoAction()
 void TestCuttableLinePlotWidget::denseBoundariesOncePerColumn()
 {
     const int rows = 40000;
-    Fixture f(rows, 1240, 300);
+    PlotFixture f(rows, 1240, 300);
     for (int k = 0; k < 10000; ++k)
         QVERIFY(f.cuts.InsertCut(4 * k + 1, 4 * k + 3, CutSegment::RESULT));
     QCOMPARE(f.cuts.GetSegmentCount(), 20001);
@@ -490,7 +490,7 @@ void TestCuttableLinePlotWidget::denseBoundariesOncePerColumn()
     QVERIFY2(black < image.width() / 4, qPrintable(QString::number(black)));
 
     // Sparse boundaries: each end of each segment, one line each.
-    Fixture sparse(rows, 1240, 300);
+    PlotFixture sparse(rows, 1240, 300);
     QVERIFY(sparse.cuts.InsertCut(10000, 20000, CutSegment::RESULT));
     sparse.strip.grab();
     QCOMPARE(sparse.strip.GetBoundariesDrawn(), 4);

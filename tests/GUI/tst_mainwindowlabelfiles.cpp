@@ -30,7 +30,7 @@
 namespace {
 
 // 20 rows: x = 1, 2, 3, ...; y = 1.5 * row - 2; time texts "1" to "20".
-DataSet* Rows()
+DataSet* LabelFileRows()
 {
     std::vector<std::vector<double>> values;
     for (int r = 0; r < 20; ++r)
@@ -136,7 +136,7 @@ void TestMainWindowLabelFiles::init()
 void TestMainWindowLabelFiles::exportProjectWritesTheLabels()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     Label(w);
     const QString path = m_Dir.filePath("project.fcr");
     ModalSeam::PushAnswer(path);
@@ -151,7 +151,7 @@ void TestMainWindowLabelFiles::exportProjectWritesTheLabels()
 void TestMainWindowLabelFiles::exportProjectCancelledOrFailing()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     Label(w);
     ModalSeam::PushCancel();
     w.exportProject();
@@ -202,7 +202,7 @@ void TestMainWindowLabelFiles::labelExports()
     QFETCH(QStringList, lines);
     QTemporaryDir dir;
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     Label(w);
     ModalSeam::PushAnswer(format);
     if (kinds.at(1) == int(ModalSeam::Kind::Directory))
@@ -252,7 +252,7 @@ void TestMainWindowLabelFiles::labelExportCancelled()
     QFETCH(int, answered);
     QTemporaryDir dir;
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     Label(w);
     if (answered >= 1)
         ModalSeam::PushAnswer(format);
@@ -268,7 +268,7 @@ void TestMainWindowLabelFiles::labelExportCancelled()
 void TestMainWindowLabelFiles::labelExportFailureIsShown()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     Label(w);
     ModalSeam::PushAnswer(QString("Write Data Aligned With Behaviors"));
     ModalSeam::PushAnswer(m_Dir.filePath("missing/aligned.csv"));
@@ -304,7 +304,7 @@ Ranges LabelRanges(BehaviorLabel* label)
 void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     CutCollection* cuts = w.GetCutCollection();
     BehaviorLabel* walk = w.GetLabeledDataTab()->AddGroup("Walk");
     BehaviorLabel* rest = w.GetLabeledDataTab()->AddGroup("rest");
@@ -318,7 +318,7 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     QCOMPARE(TestSupport::ReadFile(path), QByteArray("Walk,1,6\nWalk,11,17\nrest,6,9\nrest,17,20\n"));
 
     // A fresh copy of the same data, as after opening the file again.
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     ModalSeam::ClearAsked();
     ModalSeam::PushAnswer(path);
     w.FindAction("Import Project")->trigger();
@@ -369,7 +369,7 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
 void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     CutCollection* cuts = w.GetCutCollection();
     BehaviorLabel* lying = w.GetLabeledDataTab()->AddGroup("Rest, Lying");
     BehaviorLabel* quoted = w.GetLabeledDataTab()->AddGroup("Say \"Hi\"");
@@ -381,7 +381,7 @@ void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
     QVERIFY(ErrorReporter::Shown().isEmpty());
     QCOMPARE(TestSupport::ReadFile(path), QByteArray("\"Rest, Lying\",3,7\n\"Say \"\"Hi\"\"\",7,13\n"));
 
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     ModalSeam::PushAnswer(path);
     w.FindAction("Import Project")->trigger();
     QVERIFY(ErrorReporter::Shown().isEmpty());
@@ -397,7 +397,7 @@ void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
 void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     // The second interval crosses the first one's end: it cannot be cut.
     const QString path = TestSupport::WriteFile(m_Dir.filePath("overlap.fcr"), "walk,1,10\nrest,5,15\nrest,16,18\n");
     ModalSeam::PushAnswer(path);
@@ -412,7 +412,7 @@ void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()
 void TestMainWindowLabelFiles::groundTruithOpensTheComparison()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     Label(w);
     const QString path = TestSupport::WriteFile(m_Dir.filePath("truth.txt"), "Walk,1,5\nrest,6,9\nwalk,11,20\n");
     const QSet<QWidget*> before = TopLevels();
@@ -462,7 +462,7 @@ void TestMainWindowLabelFiles::groundTruithReadErrors()
     QFETCH(bool, exists);
     QFETCH(QString, error);
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     QString path = m_Dir.filePath("absent.txt");
     if (exists) {
         // A folder exists but cannot be read as a file (also when run as root).
@@ -483,7 +483,7 @@ void TestMainWindowLabelFiles::groundTruithReadErrors()
 void TestMainWindowLabelFiles::newDataClosesTheComparison()
 {
     MainWindow w;
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     const QString path = TestSupport::WriteFile(m_Dir.filePath("truth2.txt"), "walk,1,5\n");
     const QSet<QWidget*> before = TopLevels();
     ModalSeam::PushAnswer(path);
@@ -495,7 +495,7 @@ void TestMainWindowLabelFiles::newDataClosesTheComparison()
     }
     QVERIFY(window);
     // It borrows the data that a new file replaces.
-    w.SetDataSet(Rows());
+    w.SetDataSet(LabelFileRows());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
 }

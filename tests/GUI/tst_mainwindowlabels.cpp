@@ -34,7 +34,7 @@
 
 namespace {
 
-DataSet* Acceleration()
+DataSet* LabelsAcceleration()
 {
     return TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
                                     {{0, 0, 1}, {0.5, 0.1, 0.9}, {1, -0.2, 0.8}, {0.2, 0.3, 1.1}, {0, 0, 1},
@@ -103,7 +103,7 @@ void TestMainWindowLabels::lowerPaneHoldsBothSideBySide()
 void TestMainWindowLabels::newDataSetReachesBothAndClearsThem()
 {
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(LabelsAcceleration());
     ResultWidget* results = w.GetResultWidget();
     LabeledDataTabWidget* tabs = w.GetLabeledDataTab();
     QCOMPARE(results->GetDataSet(), w.GetDataSet());
@@ -121,7 +121,7 @@ void TestMainWindowLabels::newDataSetReachesBothAndClearsThem()
     QCOMPARE(w.GetLabelCollection()->GetBehaviorLabel(0), walk);
 
     // A new file: both empty again, on the new objects.
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(LabelsAcceleration());
     QCOMPARE(tabs->GetTabWidget()->count(), 0);
     QCOMPARE(tabs->GetGroupCounter(), 0);
     QCOMPARE(results->GetTable()->GetRowCount(), 0);
@@ -134,7 +134,7 @@ void TestMainWindowLabels::newDataSetReachesBothAndClearsThem()
 void TestMainWindowLabels::derivedAttributeReachesBoth()
 {
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(LabelsAcceleration());
     w.GetLabeledDataTab()->AddGroup("walk");
     ModalSeam::PushDialogHandler([](QDialog* dialog) {
         const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
@@ -163,7 +163,7 @@ void TestMainWindowLabels::derivedAttributeReachesBoth()
 void TestMainWindowLabels::resultDroppedOnATabLeavesTheResults()
 {
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(LabelsAcceleration());
     CutCollection* cuts = w.GetCutCollection();
     CutSegment* hit = cuts->InsertCut(2, 4, CutSegment::RESULT);
     w.GetResultWidget()->ClearAndUpdateSegments();
@@ -178,7 +178,7 @@ void TestMainWindowLabels::resultDroppedOnATabLeavesTheResults()
 void TestMainWindowLabels::reviewingResultsKeepsTheTilingWhole()
 {
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(LabelsAcceleration());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CutCollection* cuts = w.GetCutCollection();
@@ -224,7 +224,7 @@ void TestMainWindowLabels::reviewingResultsKeepsTheTilingWhole()
 void TestMainWindowLabels::tabsAskForAResultsRefresh()
 {
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(LabelsAcceleration());
     w.GetCutCollection()->InsertCut(2, 4, CutSegment::RESULT);
     w.GetLabeledDataTab()->AddGroup("walk");
     emit w.GetLabeledDataTab()->GetClassWidget(0)->GetTable()->NewResultsFound();
@@ -234,7 +234,7 @@ void TestMainWindowLabels::tabsAskForAResultsRefresh()
 void TestMainWindowLabels::searchToolsSayTheyAreNotAvailable()
 {
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(LabelsAcceleration());
     for (auto tool : {ResultWidget::SearchTool::Template, ResultWidget::SearchTool::Threshold,
                       ResultWidget::SearchTool::RuleAssociation, ResultWidget::SearchTool::Orientation})
         ResultWidget::SetSearchWizardFactory(tool, nullptr);

@@ -27,7 +27,7 @@
 
 namespace {
 
-DataSet* Rows(int rows)
+DataSet* PlotRows(int rows)
 {
     std::vector<std::vector<double>> values;
     for (int i = 0; i < rows; ++i)
@@ -81,7 +81,7 @@ void TestMainWindowPlots::frameHoldsTheViews()
 void TestMainWindowPlots::openedDataReachesTheViews()
 {
     MainWindow w;
-    DataSet* data = Rows(1000);
+    DataSet* data = PlotRows(1000);
     w.SetDataSet(data);
     CuttableLinePlotWidget* strip = w.GetLinePlotWidget();
     QCOMPARE(strip->GetDataSet(), data);
@@ -97,7 +97,7 @@ void TestMainWindowPlots::openedDataReachesTheViews()
     // A second file replaces everything; the strip's panels go.
     strip->TogglePlot(0);
     QCOMPARE(strip->GetPlotCount(), 1);
-    DataSet* second = Rows(50);
+    DataSet* second = PlotRows(50);
     w.SetDataSet(second);
     QCOMPARE(strip->GetDataSet(), second);
     QCOMPARE(strip->GetPlotCount(), 0);
@@ -107,7 +107,7 @@ void TestMainWindowPlots::openedDataReachesTheViews()
 void TestMainWindowPlots::attributesToggleStripPanels()
 {
     MainWindow w;
-    w.SetDataSet(Rows(200));
+    w.SetDataSet(PlotRows(200));
     const QList<QAction*> entries = w.GetAttributesMenu()->actions();
     QCOMPARE(entries.size(), 3);
     entries[1]->trigger();
@@ -178,7 +178,7 @@ void TestMainWindowPlots::startSizeGivesThePanelsRoom()
 void TestMainWindowPlots::zoomWidensTheStrip()
 {
     MainWindow w;
-    w.SetDataSet(Rows(1000));
+    w.SetDataSet(PlotRows(1000));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.GetAttributesMenu()->actions().at(0)->trigger();
@@ -206,7 +206,7 @@ void TestMainWindowPlots::zoomWidensTheStrip()
 void TestMainWindowPlots::zoomOnRegion()
 {
     MainWindow w;
-    w.SetDataSet(Rows(1000));
+    w.SetDataSet(PlotRows(1000));
     w.resize(900, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -214,7 +214,7 @@ void TestMainWindowPlots::zoomOnRegion()
     Settle();
     QScrollArea* area = w.GetScrollArea();
     const int viewWidth = area->width();
-    // Rows 0..100 of 1000: ten view widths; the slider follows.
+    // PlotRows 0..100 of 1000: ten view widths; the slider follows.
     w.ZoomOnRegion(0, 100);
     QCOMPARE(w.GetZoomWidget()->GetValue(), 10 * viewWidth / viewWidth);
     Settle();
@@ -234,7 +234,7 @@ void TestMainWindowPlots::zoomOnRegionGuards()
 {
     MainWindow w;
     w.ZoomOnRegion(0, 100); // no data, no panel: nothing
-    w.SetDataSet(Rows(24000));
+    w.SetDataSet(PlotRows(24000));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.GetAttributesMenu()->actions().at(0)->trigger();
@@ -251,7 +251,7 @@ void TestMainWindowPlots::zoomOnRegionGuards()
 void TestMainWindowPlots::overviewBandFollowsTheScrollBar()
 {
     MainWindow w;
-    w.SetDataSet(Rows(1000));
+    w.SetDataSet(PlotRows(1000));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.GetAttributesMenu()->actions().at(0)->trigger();
@@ -293,7 +293,7 @@ void TestMainWindowPlots::overlayBoxDrivesTheStrip()
 void TestMainWindowPlots::stripRequestsReachTheWindow()
 {
     MainWindow w;
-    w.SetDataSet(Rows(1000));
+    w.SetDataSet(PlotRows(1000));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.GetAttributesMenu()->actions().at(0)->trigger();

@@ -61,7 +61,7 @@ DataSet* Bumps()
     return TestSupport::MakeDataSet({"Acc_X", "Depth"}, values);
 }
 
-void Settle()
+void SettleSearch()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -142,7 +142,7 @@ void TestMainWindowSearch::Open(MainWindow& w)
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.GetAttributesMenu()->actions().at(0)->trigger();
-    Settle();
+    SettleSearch();
 }
 
 void TestMainWindowSearch::DragRows(MainWindow& w, int fromRow, int toRow)
@@ -192,7 +192,7 @@ void TestMainWindowSearch::searchSelectionFindsEveryBump()
     AnswerSearch();
     // The strip's context-menu entry.
     emit w.GetLinePlotWidget()->SearchActionRequested();
-    Settle();
+    SettleSearch();
     QCOMPARE(ErrorReporter::Shown().size(), 0);
 
     const QList<int> expected{centre, centre + 150, centre + 300};
@@ -254,7 +254,7 @@ void TestMainWindowSearch::resultRowMenuStoresAndSearches()
     });
     AnswerSearch();
     table->ContextAction(QStringLiteral("Search Template"), 0);
-    Settle();
+    SettleSearch();
     QCOMPARE(ErrorReporter::Shown().size(), 0);
     QCOMPARE(patternCount(), storedBefore + 2);
     QCOMPARE(found.count(), 1);
@@ -311,7 +311,7 @@ void TestMainWindowSearch::resultsPanelTemplateSearch()
             templateSearch = a;
     QVERIFY(templateSearch);
     templateSearch->trigger();
-    Settle();
+    SettleSearch();
     QCOMPARE(ErrorReporter::Shown().size(), 0);
     QCOMPARE(ResultCentres(w.GetCutCollection()).size(), 3);
     QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 3);
@@ -330,7 +330,7 @@ void TestMainWindowSearch::resultsPanelTemplateSearch()
     middle->SetState(CutSegment::UNLABELED);
     runWizard(true);
     templateSearch->trigger();
-    Settle();
+    SettleSearch();
     QCOMPARE(ErrorReporter::Shown().size(), 0);
     QCOMPARE(ResultCentres(w.GetCutCollection()), (QList<int>{before.at(0), before.at(2)}));
     QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 2);

@@ -31,7 +31,7 @@
 
 namespace {
 
-DataSet* Rows(int rows)
+DataSet* SegmentsRows(int rows)
 {
     std::vector<std::vector<double>> values;
     values.reserve(size_t(rows));
@@ -40,7 +40,7 @@ DataSet* Rows(int rows)
     return TestSupport::MakeDataSet({"Acc_X", "Count"}, values);
 }
 
-void Settle()
+void SettleSegments()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -64,13 +64,13 @@ struct Window
 
     explicit Window(int rows = 1000)
     {
-        w.SetDataSet(Rows(rows));
+        w.SetDataSet(SegmentsRows(rows));
         // Wide enough that the axis has a pixel for every row.
         w.resize(1300, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.GetAttributesMenu()->actions().at(0)->trigger();
-        Settle();
+        SettleSegments();
         ErrorReporter::Clear();
     }
     CuttableLinePlotWidget* Strip() { return w.GetLinePlotWidget(); }
@@ -121,7 +121,7 @@ BehaviorLabel* AddGroup(MainWindow& w, const QString& name)
     return w.GetLabeledDataTab()->AddGroup(name);
 }
 
-void Link(BehaviorLabel* label, CutSegment* segment)
+void LinkSegment(BehaviorLabel* label, CutSegment* segment)
 {
     segment->SetState(CutSegment::LABELED);
     segment->SetColor(label->GetColor());
@@ -335,11 +335,11 @@ void TestMainWindowSegments::mergeKeepsLabelsAndResultsInStep()
     BehaviorLabel* rest = AddGroup(f.w, "rest");
     // [0,100) [100,200) walk [200,400) [400,500) result [500,600) rest [600,1000)
     CutSegment* walking = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
-    Link(walk, walking);
+    LinkSegment(walk, walking);
     CutSegment* result = cuts->InsertCut(400, CutSegment::RESULT);
     CutSegment* resting = cuts->InsertCut(500, CutSegment::UNLABELED);
     cuts->InsertCut(600, CutSegment::UNLABELED);
-    Link(rest, resting);
+    LinkSegment(rest, resting);
     QCOMPARE(Segments(cuts), (Ranges{{0, 100}, {100, 200}, {200, 400}, {400, 500}, {500, 600}, {600, 1000}}));
     f.w.GetResultWidget()->ClearAndUpdateSegments();
     TableResultWidget* results = f.w.GetResultWidget()->GetTable();
@@ -394,7 +394,7 @@ void TestMainWindowSegments::deleteOverARange()
     // [0,100) unlabelled, [100,200) walk, [200,300) unlabelled, [300,400) result,
     // [400,500) unlabelled, [500,1000) unlabelled.
     CutSegment* labelled = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
-    Link(walk, labelled);
+    LinkSegment(walk, labelled);
     CutSegment* result = cuts->InsertCut(300, 400, CutSegment::RESULT);
     cuts->InsertCut(500, CutSegment::UNLABELED);
     f.w.GetResultWidget()->ClearAndUpdateSegments();
@@ -427,7 +427,7 @@ void TestMainWindowSegments::deleteAtTheCursor()
     CutCollection* cuts = f.Cuts();
     BehaviorLabel* rest = AddGroup(f.w, "rest");
     CutSegment* labelled = cuts->InsertCut(100, 200, CutSegment::UNLABELED);
-    Link(rest, labelled);
+    LinkSegment(rest, labelled);
     cuts->InsertCut(600, 700, CutSegment::RESULT);
     f.w.GetResultWidget()->ClearAndUpdateSegments();
     QCOMPARE(cuts->GetSegmentCount(), 5);
@@ -488,7 +488,7 @@ void TestMainWindowSegments::moveJoinsTheChosenLabel()
     QVERIFY(walk->GetColor() != rest->GetColor());
     CutSegment* segment = cuts->InsertCut(100, 200, CutSegment::SEGMENT_STATE(state));
     if (state == CutSegment::LABELED)
-        Link(walk, segment);
+        LinkSegment(walk, segment);
     f.w.GetResultWidget()->ClearAndUpdateSegments();
     QCOMPARE(ResultRows(f.w), state == CutSegment::RESULT ? 1 : 0);
     const Ranges before = Segments(cuts);
@@ -534,14 +534,14 @@ void TestMainWindowSegments::openingAFileClearsLabelsAndResults()
 {
     Window f;
     BehaviorLabel* walk = AddGroup(f.w, "walk");
-    Link(walk, f.Cuts()->InsertCut(100, 200, CutSegment::UNLABELED));
+    LinkSegment(walk, f.Cuts()->InsertCut(100, 200, CutSegment::UNLABELED));
     f.Cuts()->InsertCut(300, 400, CutSegment::RESULT);
     f.w.GetResultWidget()->ClearAndUpdateSegments();
     QCOMPARE(ResultRows(f.w), 1);
     // The views let go of the old segments and labels before they are freed
     // (the sanitizer build catches a view that still reads them).
-    f.w.SetDataSet(Rows(500));
-    Settle();
+    f.w.SetDataSet(SegmentsRows(500));
+    SettleSegments();
     QCOMPARE(f.w.GetLabeledDataTab()->GetTabWidget()->count(), 0);
     QCOMPARE(ResultRows(f.w), 0);
     QCOMPARE(f.w.GetLabelCollection()->GetBehaviorLabelCount(), 0);
@@ -553,7 +553,7 @@ void TestMainWindowSegments::openingAFileClearsLabelsAndResults()
     QCOMPARE(f.w.GetLabeledDataTab()->GetLabelCollection(), f.w.GetLabelCollection());
     // The new collections work with the views: a group and a cut.
     BehaviorLabel* rest = AddGroup(f.w, "rest");
-    Link(rest, f.Cuts()->InsertCut(10, 20, CutSegment::UNLABELED));
+    LinkSegment(rest, f.Cuts()->InsertCut(10, 20, CutSegment::UNLABELED));
     QCOMPARE(TabRows(f.w, rest), 1);
     f.w.GetOverviewWidget()->UpdateLabels();
     f.w.GetOverviewWidget()->repaint();
@@ -583,7 +583,7 @@ void TestMainWindowSegments::showRangeScrollsToTheMiddle()
 {
     Window f;
     f.w.ZoomOnRegion(0, 100); // ten view widths: something to scroll
-    Settle();
+    SettleSegments();
     QScrollBar* bar = f.w.GetScrollArea()->horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);
     TimeAxis* axis = f.Strip()->GetTimeAxis();
@@ -609,7 +609,7 @@ void TestMainWindowSegments::zoomOnRegionBringsTheRegionIntoView()
     const double middle = (int(axis->IndexToPixel(400)) + int(axis->IndexToPixel(500))) * 0.5;
     QCOMPARE(bar->value(), int(middle * (double(bar->maximum()) / f.Strip()->width())));
     // The zoom control's own resize follows from the event loop.
-    Settle();
+    SettleSegments();
     QCOMPARE(f.Strip()->width(), 10 * (viewWidth - 5));
     // The middle of the region lies in the visible part of the strip, and
     // the overview's band is where the scroll bar is.

@@ -31,7 +31,7 @@
 
 namespace {
 
-DataSet* Rows(int rows)
+DataSet* TemplateRows(int rows)
 {
     std::vector<std::vector<double>> values;
     for (int i = 0; i < rows; ++i)
@@ -46,19 +46,19 @@ int Count(const QString& table)
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-void Settle()
+void SettleTemplates()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
 
-QPushButton* Button(QWidget* w, const QString& name)
+QPushButton* TemplatesButton(QWidget* w, const QString& name)
 {
     return w->findChild<QPushButton*>(name);
 }
 
 // The template dialog: name the pattern, check attributes, press Save.
-void AnswerTemplateDialog(const QString& name, QList<int> attributes, bool resample)
+void AnswerNewTemplateDialog(const QString& name, QList<int> attributes, bool resample)
 {
     ModalSeam::PushDialogHandler([=](QDialog* d) {
         auto* dialog = qobject_cast<TemplateDialog*>(d);
@@ -68,7 +68,7 @@ void AnswerTemplateDialog(const QString& name, QList<int> attributes, bool resam
         dialog->findChild<QCheckBox*>("resampleBox")->setChecked(resample);
         for (int a : attributes)
             dialog->GetAttributeBoxes().at(a)->setChecked(true);
-        Button(dialog, "saveButton")->click();
+        TemplatesButton(dialog, "saveButton")->click();
         return int(QDialog::Rejected); // only Save's own accept counts
     });
 }
@@ -120,11 +120,11 @@ void TestMainWindowTemplates::cleanup()
 
 void TestMainWindowTemplates::Open(MainWindow& w, int rows)
 {
-    w.SetDataSet(Rows(rows));
+    w.SetDataSet(TemplateRows(rows));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.GetAttributesMenu()->actions().at(0)->trigger();
-    Settle();
+    SettleTemplates();
 }
 
 void TestMainWindowTemplates::Drag(MainWindow& w, int fromX, int toX)
@@ -164,7 +164,7 @@ void TestMainWindowTemplates::addTemplateStoresTheSelection()
     QVERIFY(to - from > 10);
     const int n = to - from;
 
-    AnswerTemplateDialog("dive", {0, 2}, true);
+    AnswerNewTemplateDialog("dive", {0, 2}, true);
     AnswerResampling(2, 1);
     w.FindAction("Add Template")->trigger();
 
@@ -199,7 +199,7 @@ void TestMainWindowTemplates::saveTemplateFromSelectionOrCursor()
     int from = -1;
     int to = -1;
     QVERIFY(w.GetLinePlotWidget()->GetSelectionRange(from, to));
-    AnswerTemplateDialog("from selection", {1}, false);
+    AnswerNewTemplateDialog("from selection", {1}, false);
     std::unique_ptr<PatternsDataObject> pattern(w.saveSegment());
     QVERIFY(pattern);
     QVERIFY(pattern->GetID() > 0);
@@ -210,7 +210,7 @@ void TestMainWindowTemplates::saveTemplateFromSelectionOrCursor()
     // one segment over all 500.
     w.GetLinePlotWidget()->ClearSelection();
     QTest::keyClick(w.GetLinePlotWidget(), Qt::Key_Right);
-    AnswerTemplateDialog("from cursor", {1}, false);
+    AnswerNewTemplateDialog("from cursor", {1}, false);
     pattern.reset(w.saveSegment());
     QVERIFY(pattern);
     QCOMPARE(pattern->GetSignalCollection(0)->GetSignalAt(0)->GetSignalLength(), 500);
@@ -218,7 +218,7 @@ void TestMainWindowTemplates::saveTemplateFromSelectionOrCursor()
     // A cancelled dialog hands nothing back; the strip's request goes the same road.
     ModalSeam::PushCancel();
     QVERIFY(w.saveSegment() == nullptr);
-    AnswerTemplateDialog("from the menu", {1}, false);
+    AnswerNewTemplateDialog("from the menu", {1}, false);
     emit w.GetLinePlotWidget()->SaveActionRequested();
     QCOMPARE(Count("pattern"), 3);
 }
@@ -241,7 +241,7 @@ void TestMainWindowTemplates::templateDatabaseWindow()
     MainWindow w;
     Open(w, 200);
     Drag(w, 200, 300);
-    AnswerTemplateDialog("glide", {0, 1}, false);
+    AnswerNewTemplateDialog("glide", {0, 1}, false);
     w.addTemplateForm();
     QCOMPARE(Count("signal_template"), 2);
 

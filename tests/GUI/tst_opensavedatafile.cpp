@@ -30,7 +30,7 @@ void AnswerWizardWith(const QString& path)
     });
 }
 
-QStringList AttributeEntries(MainWindow& window)
+QStringList AttributeEntryTexts(MainWindow& window)
 {
     QStringList names;
     for (QAction* action : window.GetAttributesMenu()->actions())
@@ -77,7 +77,7 @@ void TestOpenSaveDataFile::openReplacesData()
              (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}));
     QCOMPARE(data->GetItem(1)->GetTime(), QString("2"));
     QCOMPARE(data->GetMaxValue(6), 1014.0f); // ranges computed for the views
-    QCOMPARE(AttributeEntries(window), *data->GetAttributeNames());
+    QCOMPARE(AttributeEntryTexts(window), *data->GetAttributeNames());
     QVERIFY(window.FindAction("Save Data File")->isEnabled());
 }
 
@@ -89,7 +89,7 @@ void TestOpenSaveDataFile::cancelKeepsCurrentData()
     ModalSeam::PushCancel();
     window.openFile();
     QCOMPARE(window.GetDataSet(), data);
-    QCOMPARE(AttributeEntries(window), (QStringList{"a", "b"}));
+    QCOMPARE(AttributeEntryTexts(window), (QStringList{"a", "b"}));
     QVERIFY(window.FindAction("Save Data File")->isEnabled());
 }
 

@@ -17,14 +17,14 @@
 
 namespace {
 
-std::unique_ptr<DataSet> MakeData(int rows)
+std::unique_ptr<DataSet> MakeTimelineData(int rows)
 {
     std::vector<std::vector<double>> values(static_cast<size_t>(rows), std::vector<double>{1.0});
     return std::unique_ptr<DataSet>(TestSupport::MakeDataSet({"a"}, values));
 }
 
 // A labelled segment over [start, end) in the label's colour.
-void Label(CutCollection& cuts, BehaviorLabel* label, int start, int end)
+void LabelRange(CutCollection& cuts, BehaviorLabel* label, int start, int end)
 {
     CutSegment* segment = cuts.InsertCut(start, end, CutSegment::LABELED);
     QVERIFY(segment);
@@ -92,7 +92,7 @@ void TestOverviewTimeline::labelBars()
     QFETCH(int, end);
     QFETCH(int, left);
     QFETCH(int, right);
-    auto data = MakeData(1000);
+    auto data = MakeTimelineData(1000);
     CutCollection cuts;
     cuts.InsertCut(0, 1000, CutSegment::UNLABELED);
     LabelCollection labels;
@@ -100,7 +100,7 @@ void TestOverviewTimeline::labelBars()
     walk->SetName("walk");
     walk->SetColor(QColor(200, 30, 30));
     labels.AddBehaviorLabel("walk", walk);
-    Label(cuts, walk, start, end);
+    LabelRange(cuts, walk, start, end);
     OverviewTimelineWidget overview;
     overview.resize(500, 10);
     overview.SetDataSet(data.get());
@@ -128,14 +128,14 @@ void TestOverviewTimeline::visibleBand()
 
 void TestOverviewTimeline::barsFollowAResize()
 {
-    auto data = MakeData(1000);
+    auto data = MakeTimelineData(1000);
     CutCollection cuts;
     cuts.InsertCut(0, 1000, CutSegment::UNLABELED);
     LabelCollection labels;
     auto* rest = new BehaviorLabel();
     rest->SetColor(QColor(20, 120, 220));
     labels.AddBehaviorLabel("rest", rest);
-    Label(cuts, rest, 500, 750);
+    LabelRange(cuts, rest, 500, 750);
     OverviewTimelineWidget overview;
     overview.resize(400, 10);
     overview.SetDataSet(data.get());
@@ -150,14 +150,14 @@ void TestOverviewTimeline::barsFollowAResize()
     auto* dive = new BehaviorLabel();
     dive->SetColor(QColor(10, 200, 10));
     labels.AddBehaviorLabel("dive", dive);
-    Label(cuts, dive, 0, 100);
+    LabelRange(cuts, dive, 0, 100);
     overview.UpdateLabels();
     QCOMPARE(Run(overview.GetCache()->toImage(), QColor(10, 200, 10)), qMakePair(0, 79));
 }
 
 void TestOverviewTimeline::writerCountsOnlyWithData()
 {
-    auto data = MakeData(10);
+    auto data = MakeTimelineData(10);
     CutCollection cuts;
     LabelCollection labels;
     SurveyResultWriter writer;

@@ -26,13 +26,13 @@
 
 namespace {
 
-const int kRows = 401;
+const int kCorrectionRows = 401;
 
 // Heading 180 (north) and speed 1 on every row.
 std::unique_ptr<DataSet> Walk()
 {
-    return TestSupport::MakeColumnDataSet({"Heading", "Speed"},
-                                          {std::vector<double>(kRows, 180.0), std::vector<double>(kRows, 1.0)});
+    return TestSupport::MakeColumnDataSet(
+        {"Heading", "Speed"}, {std::vector<double>(kCorrectionRows, 180.0), std::vector<double>(kCorrectionRows, 1.0)});
 }
 
 // The true track drifts from the dead-reckoned one: 1.5 m per row, turned
@@ -42,7 +42,7 @@ QString DriftFixes(DataSet* data, std::vector<LatLongPoint>* truth)
     DRPathBuilder builder(data, 0, 1);
     QList<LatLongPoint*> points;
     auto* start = new LatLongPoint{10.0, 20.0};
-    builder.ComputePath(points, 1, start, 10, 1.5, 0, kRows, false, 0.0);
+    builder.ComputePath(points, 1, start, 10, 1.5, 0, kCorrectionRows, false, 0.0);
     QByteArray file("time,lat,long\n");
     for (int i = 0; i < points.size(); i += 40) {
         file += QByteArray::number(i) + "," + QByteArray::number(points[i]->latitude, 'g', 17) + ","
@@ -112,7 +112,7 @@ struct ViewShown
     double minLat, maxLat, minLong, maxLong;
 };
 
-ViewShown Shown(const PathVisualisationWidget& view)
+ViewShown ViewShownOf(const PathVisualisationWidget& view)
 {
     ViewShown b{};
     view.GetShownBounds(b.minLat, b.maxLat, b.minLong, b.maxLong);
@@ -206,7 +206,7 @@ void TestPathCorrectionDialog::correctsASyntheticDrift()
     QCOMPARE(gps->GetColor(), QColor(Qt::blue));
     QCOMPARE(gps->GetWidth(), 40);
     QCOMPARE(gps->GetPointCount(), 11);
-    QCOMPARE(dr->GetPointCount(), kRows + 1);
+    QCOMPARE(dr->GetPointCount(), kCorrectionRows + 1);
     QCOMPARE(dialog.m_GPSStartLat->text(), QString("10"));
     QVERIFY(Metres(*dr->GetPoints()->at(400), truth.back()) > 100.0);
 
@@ -215,7 +215,7 @@ void TestPathCorrectionDialog::correctsASyntheticDrift()
     TrackPath* cor = dialog.GetTrack(PathCorrectionDialog::CorPath);
     QVERIFY(cor);
     QCOMPARE(cor->GetColor(), QColor(Qt::green));
-    QCOMPARE(cor->GetPointCount(), kRows + 1);
+    QCOMPARE(cor->GetPointCount(), kCorrectionRows + 1);
     for (int m = 0; m < int(truth.size()); ++m)
         QVERIFY2(
             Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]) < 0.5,
@@ -223,7 +223,7 @@ void TestPathCorrectionDialog::correctsASyntheticDrift()
     QVERIFY(std::fabs(cor->GetSpeedCoefficients()[100] - 1.5) < 0.01);
     QVERIFY(std::fabs(std::fabs(cor->GetHeadingOffsets()[100]) - 10.0) < 0.1);
     // Every point has an entry in both arrays, none read past n.
-    QCOMPARE(cor->GetSpeedCoefficients()[kRows], cor->GetSpeedCoefficients()[kRows - 1]);
+    QCOMPARE(cor->GetSpeedCoefficients()[kCorrectionRows], cor->GetSpeedCoefficients()[kCorrectionRows - 1]);
 
     // Lengths: the corrected track is as long as the GPS one.
     QVERIFY(!dialog.m_DRLength->text().isEmpty());
@@ -246,7 +246,7 @@ void TestPathCorrectionDialog::guards()
     PathCorrectionDialog dialog(data.get());
     QCOMPARE(dialog.m_Frequency->minimum(), 1);
     QCOMPARE(dialog.m_SamplingRate->minimum(), 1);
-    QCOMPARE(dialog.m_StartIndex->maximum(), kRows - 1);
+    QCOMPARE(dialog.m_StartIndex->maximum(), kCorrectionRows - 1);
 
     // Passes without the tracks they need say so.
     dialog.repeatDifferencesPath();
@@ -302,11 +302,11 @@ void TestPathCorrectionDialog::exports()
     const QList<QByteArray> lines = TestSupport::ReadFile(csv).split('\n');
     QCOMPARE(lines.first(), QByteArray("Heading,Speed,GPS_Latitude,GPS_Longitude,GPS_Distance,DR_Latitude,DR_Longitude,"
                                        "DR_Distance,Cor_Latitude,Cor_Longitude,Cor_Speed,Cor_Heading,"));
-    QCOMPARE(lines.size(), kRows + 2); // header, rows, the empty piece after the last line end
+    QCOMPARE(lines.size(), kCorrectionRows + 2); // header, rows, the empty piece after the last line end
     QVERIFY(lines[1].startsWith("180,1,10,20,"));
     QCOMPARE(lines[2].split(',').at(2), QByteArray()); // no fix on row 1
     QVERIFY(!lines[41].split(',').at(2).isEmpty());    // the next fix on row 40
-    for (int i = 1; i <= kRows; ++i)
+    for (int i = 1; i <= kCorrectionRows; ++i)
         QCOMPARE(lines[i].count(','), 12);
 }
 
@@ -459,7 +459,7 @@ void TestPathCorrectionDialog::viewWheelZoomsAboutThePointer()
 
     ViewWheel(&view, pointer, angle);
     const double factor = std::pow(1.25, angle / 120.0);
-    const ViewShown b = Shown(view);
+    const ViewShown b = ViewShownOf(view);
     QCOMPARE(b.minLat, under.x() - (under.x() - 10.0) / factor);
     QCOMPARE(b.maxLat, under.x() + (14.0 - under.x()) / factor);
     QCOMPARE(b.minLong, under.y() - (under.y() - 20.0) / factor);
@@ -480,7 +480,7 @@ void TestPathCorrectionDialog::viewDragPansAndDoubleClickResets()
     auto track = ViewSquare();
     view.AddPath(0, track.get());
     ViewWheel(&view, QPoint(125, 300), 120); // 10.2 .. 13.4, 20.2 .. 23.4: 0.008 degrees per pixel
-    ViewShown b = Shown(view);
+    ViewShown b = ViewShownOf(view);
     QCOMPARE(b.minLat, 10.2);
     QCOMPARE(b.maxLong, 23.4);
 
@@ -488,7 +488,7 @@ void TestPathCorrectionDialog::viewDragPansAndDoubleClickResets()
     // pointer follows it.
     QSignalSpy moved(&view, &PathVisualisationWidget::ViewBoundsChanged);
     ViewDrag(&view, {QPoint(100, 100), QPoint(300, 350), QPoint(140, 80)});
-    b = Shown(view);
+    b = ViewShownOf(view);
     QCOMPARE(b.minLat, 10.2 - 40 * 0.008);
     QCOMPARE(b.maxLat, 13.4 - 40 * 0.008);
     QCOMPARE(b.minLong, 20.2 - 20 * 0.008);
@@ -498,10 +498,10 @@ void TestPathCorrectionDialog::viewDragPansAndDoubleClickResets()
     QMouseEvent hover(QEvent::MouseMove, QPointF(10, 10), view.mapToGlobal(QPoint(10, 10)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &hover);
-    QCOMPARE(Shown(view).minLat, b.minLat);
+    QCOMPARE(ViewShownOf(view).minLat, b.minLat);
 
     QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
-    b = Shown(view);
+    b = ViewShownOf(view);
     QCOMPARE(b.minLat, 10.0);
     QCOMPARE(b.maxLat, 14.0);
     QCOMPARE(b.minLong, 20.0);
@@ -533,23 +533,23 @@ void TestPathCorrectionDialog::viewZoomKeepsTheDialogInStep()
     // The wheel ticks "Custom Axis" and shows the zoomed bounds.
     ViewWheel(view, QPoint(225, 200), 120);
     QVERIFY(dialog.m_CustomAxis->isChecked());
-    const ViewShown zoomed = Shown(*view);
+    const ViewShown zoomed = ViewShownOf(*view);
     QCOMPARE(dialog.m_MinLat->value(), std::round(zoomed.minLat * 100.0) / 100.0);
     QCOMPARE(dialog.m_MaxLat->value(), std::round(zoomed.maxLat * 100.0) / 100.0);
     QCOMPARE(dialog.m_MinLong->value(), std::round(zoomed.minLong * 100.0) / 100.0);
     QCOMPARE(dialog.m_MaxLong->value(), std::round(zoomed.maxLong * 100.0) / 100.0);
     // Showing them did not move the view to the rounded values.
-    QCOMPARE(Shown(*view).minLat, zoomed.minLat);
+    QCOMPARE(ViewShownOf(*view).minLat, zoomed.minLat);
     // A field typed afterwards sets the bounds.
     dialog.m_MaxLat->setValue(30.0);
-    QCOMPARE(Shown(*view).maxLat, 30.0);
-    QCOMPARE(Shown(*view).minLat, dialog.m_MinLat->value());
+    QCOMPARE(ViewShownOf(*view).maxLat, 30.0);
+    QCOMPARE(ViewShownOf(*view).minLat, dialog.m_MinLat->value());
 
     // A double-click returns to the tracks' extent and unticks the box.
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
     QVERIFY(!dialog.m_CustomAxis->isChecked());
     QVERIFY(!view->IsUserSpecified());
-    QCOMPARE(Shown(*view).minLat, minLat);
+    QCOMPARE(ViewShownOf(*view).minLat, minLat);
     QCOMPARE(dialog.m_MaxLong->value(), std::round(maxLong * 100.0) / 100.0);
     // The box still drives the view.
     dialog.m_CustomAxis->setChecked(true);
@@ -641,7 +641,7 @@ void TestPathCorrectionDialog::viewDrawsEverySegmentOfAShortTrack()
     // in the margins below and above it.
     ViewWheel(&view, QPoint(225, 200), 120 * 4);
     view.render(&image);
-    const ViewShown b = Shown(view);
+    const ViewShown b = ViewShownOf(view);
     int crossing = 0;
     for (int k = 0; k < 199; ++k)
         crossing += k * 0.01 >= b.minLong && (k + 1) * 0.01 <= b.maxLong;

@@ -28,7 +28,7 @@
 namespace {
 
 // 1000 rows of two attributes, one unlabelled segment, two labels.
-struct Fixture
+struct ResultFixture
 {
     std::unique_ptr<DataSet> data;
     CutCollection cuts;
@@ -37,7 +37,7 @@ struct Fixture
     BehaviorLabel* rest = nullptr;
     ResultWidget panel;
 
-    explicit Fixture(bool withLabels = true)
+    explicit ResultFixture(bool withLabels = true)
     {
         std::vector<std::vector<double>> rows;
         for (int i = 0; i < 1000; ++i)
@@ -78,7 +78,7 @@ struct Fixture
 };
 
 // Answers the next "Move Labels" question with the label at an index.
-void ChooseLabel(int index)
+void ChooseResultLabel(int index)
 {
     ModalSeam::PushDialogHandler([index](QDialog* dialog) {
         auto* chooser = qobject_cast<BehaviorSelectionDialog*>(dialog);
@@ -89,7 +89,7 @@ void ChooseLabel(int index)
     });
 }
 
-QList<CutSegment*> Segments(const QVariant& v)
+QList<CutSegment*> ResultSegments(const QVariant& v)
 {
     return v.value<QList<CutSegment*>>();
 }
@@ -165,7 +165,7 @@ void TestResultWidget::layout()
 
 void TestResultWidget::attributes()
 {
-    Fixture f;
+    ResultFixture f;
     QCOMPARE(f.panel.GetAttributeCombo()->count(), 2);
     QCOMPARE(f.panel.GetAttributeCombo()->itemText(1), QString("ramp"));
     f.panel.AddAttribute("VeDBA", 2);
@@ -182,7 +182,7 @@ void TestResultWidget::attributes()
 
 void TestResultWidget::refreshListsResultsInListOrder()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* late = f.Result(600, 700);
     CutSegment* early = f.Result(100, 200);
     f.cuts.InsertCut(300, 400, CutSegment::UNLABELED);
@@ -206,19 +206,19 @@ void TestResultWidget::refreshListsResultsInListOrder()
 
 void TestResultWidget::acceptMovesIntoTheChosenLabel()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* a = f.Result(100, 200);
     CutSegment* b = f.Result(300, 400);
     f.panel.ClearAndUpdateSegments();
     QSignalSpy added(f.rest, &BehaviorLabel::CutsAdded);
     QSignalSpy updated(&f.panel, &ResultWidget::SegmentsUpdated);
-    ChooseLabel(1);
+    ChooseResultLabel(1);
     f.panel.GetTable()->acceptItem(b);
     QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Move Labels"));
     QCOMPARE(b->GetState(), CutSegment::LABELED);
     QCOMPARE(b->GetColor(), QColor(Qt::green));
     QCOMPARE(added.count(), 1);
-    QCOMPARE(Segments(added.at(0).at(0)), QList<CutSegment*>{b});
+    QCOMPARE(ResultSegments(added.at(0).at(0)), QList<CutSegment*>{b});
     QVERIFY(f.rest->Contains(b));
     QCOMPARE(updated.count(), 1);
     QCOMPARE(f.Rows(), QList<CutSegment*>{a});
@@ -228,7 +228,7 @@ void TestResultWidget::acceptMovesIntoTheChosenLabel()
 
 void TestResultWidget::acceptCancelledKeepsTheResult()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* a = f.Result(100, 200);
     f.panel.ClearAndUpdateSegments();
     QSignalSpy updated(&f.panel, &ResultWidget::SegmentsUpdated);
@@ -245,7 +245,7 @@ void TestResultWidget::acceptCancelledKeepsTheResult()
 
 void TestResultWidget::moveNeedsALabel()
 {
-    Fixture f(false);
+    ResultFixture f(false);
     CutSegment* a = f.Result(100, 200);
     f.panel.ClearAndUpdateSegments();
     f.panel.moveAllResults();
@@ -257,7 +257,7 @@ void TestResultWidget::moveNeedsALabel()
 
 void TestResultWidget::moveSelected()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* a = f.Result(100, 200);
     CutSegment* b = f.Result(300, 400);
     CutSegment* c = f.Result(500, 600);
@@ -274,10 +274,10 @@ void TestResultWidget::moveSelected()
     selection->select(model->index(0, 0), QItemSelectionModel::Select);
     QSignalSpy added(f.walk, &BehaviorLabel::CutsAdded);
     QSignalSpy moved(&f.panel, &ResultWidget::MoveResults);
-    ChooseLabel(0);
+    ChooseResultLabel(0);
     f.panel.GetMoveSelectedButton()->click();
     QCOMPARE(added.count(), 1);
-    QCOMPARE(Segments(added.at(0).at(0)), (QList<CutSegment*>{c, a}));
+    QCOMPARE(ResultSegments(added.at(0).at(0)), (QList<CutSegment*>{c, a}));
     QCOMPARE(f.walk->GetLabelCount(), 2);
     QCOMPARE(f.Rows(), QList<CutSegment*>{b});
     QCOMPARE(f.panel.GetOverlay()->GetNumberOfLines(), 1);
@@ -286,16 +286,16 @@ void TestResultWidget::moveSelected()
 
 void TestResultWidget::moveAll()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* b = f.Result(300, 400);
     CutSegment* a = f.Result(100, 200);
     f.panel.ClearAndUpdateSegments();
     QSignalSpy added(f.rest, &BehaviorLabel::CutsAdded);
     QSignalSpy moved(&f.panel, &ResultWidget::MoveResults);
     QSignalSpy updated(&f.panel, &ResultWidget::SegmentsUpdated);
-    ChooseLabel(1);
+    ChooseResultLabel(1);
     f.panel.GetMoveAllButton()->click();
-    QCOMPARE(Segments(added.at(0).at(0)), (QList<CutSegment*>{a, b}));
+    QCOMPARE(ResultSegments(added.at(0).at(0)), (QList<CutSegment*>{a, b}));
     QCOMPARE(a->GetState(), CutSegment::LABELED);
     QCOMPARE(b->GetColor(), QColor(Qt::green));
     QCOMPARE(f.panel.GetTable()->GetRowCount(), 0);
@@ -308,15 +308,15 @@ void TestResultWidget::moveAll()
 
 void TestResultWidget::moveAllWithoutResults()
 {
-    Fixture f;
+    ResultFixture f;
     QSignalSpy added(f.walk, &BehaviorLabel::CutsAdded);
     QSignalSpy moved(&f.panel, &ResultWidget::MoveResults);
     QSignalSpy updated(&f.panel, &ResultWidget::SegmentsUpdated);
-    ChooseLabel(0);
+    ChooseResultLabel(0);
     f.panel.moveAllResults();
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QCOMPARE(added.count(), 1);
-    QVERIFY(Segments(added.at(0).at(0)).isEmpty());
+    QVERIFY(ResultSegments(added.at(0).at(0)).isEmpty());
     QCOMPARE(updated.count(), 1);
     QCOMPARE(moved.at(0).at(0).toString(), QString("walk"));
 }
@@ -331,7 +331,7 @@ void TestResultWidget::rejectJoinsNeighbours_data()
 void TestResultWidget::rejectJoinsNeighbours()
 {
     QFETCH(QString, from);
-    Fixture f;
+    ResultFixture f;
     CutSegment* a = f.Result(100, 200);
     CutSegment* b = f.Result(600, 700);
     f.panel.ClearAndUpdateSegments();
@@ -352,7 +352,7 @@ void TestResultWidget::rejectJoinsNeighbours()
 
 void TestResultWidget::rejectWithoutSenderDoesNothing()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* a = f.Result(100, 200);
     f.panel.ClearAndUpdateSegments();
     QTest::ignoreMessage(QtDebugMsg, "Fatal error");
@@ -363,7 +363,7 @@ void TestResultWidget::rejectWithoutSenderDoesNothing()
 
 void TestResultWidget::removeAll()
 {
-    Fixture f;
+    ResultFixture f;
     f.Result(100, 200);
     f.Result(600, 700);
     f.panel.ClearAndUpdateSegments();
@@ -378,7 +378,7 @@ void TestResultWidget::removeAll()
 
 void TestResultWidget::staleRowsAreSkipped()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* a = f.Result(100, 200);
     CutSegment* b = f.Result(300, 400);
     f.panel.ClearAndUpdateSegments();
@@ -407,9 +407,9 @@ void TestResultWidget::staleRowsAreSkipped()
     QCOMPARE(f.Rows(), (QList<CutSegment*>{b, a}));
     f.panel.GetTable()->GetView()->selectAll();
     QSignalSpy added(f.rest, &BehaviorLabel::CutsAdded);
-    ChooseLabel(1);
+    ChooseResultLabel(1);
     f.panel.moveSelectedResults();
-    QCOMPARE(Segments(added.at(0).at(0)), QList<CutSegment*>{b});
+    QCOMPARE(ResultSegments(added.at(0).at(0)), QList<CutSegment*>{b});
     QVERIFY(f.walk->Contains(a));
     QVERIFY(!f.rest->Contains(a));
     QCOMPARE(f.panel.GetTable()->GetRowCount(), 0);
@@ -417,7 +417,7 @@ void TestResultWidget::staleRowsAreSkipped()
 
 void TestResultWidget::removeSegment()
 {
-    Fixture f;
+    ResultFixture f;
     CutSegment* a = f.Result(100, 200);
     f.panel.ClearAndUpdateSegments();
     QSignalSpy updated(&f.panel, &ResultWidget::SegmentsUpdated);
@@ -446,7 +446,7 @@ void TestResultWidget::searchOptionDialog()
 
 void TestResultWidget::searchWithoutWizardSaysSo()
 {
-    Fixture f;
+    ResultFixture f;
     QSignalSpy unavailable(&f.panel, &ResultWidget::SearchUnavailable);
     f.panel.GetToolBar()->actions().at(1)->trigger(); // after the separator: "Template Search"
     QCOMPARE(unavailable.count(), 1);
@@ -480,7 +480,7 @@ void TestResultWidget::searchRoad()
     QFETCH(bool, wizardAccepts);
     QFETCH(int, wizardState);
     QFETCH(QString, message);
-    Fixture f;
+    ResultFixture f;
     if (withResults)
         f.Result(100, 200);
     int madeState = -1;

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<DataSet> MakeData(int rows)
+std::unique_ptr<DataSet> MakeTableData(int rows)
 {
     std::vector<std::vector<double>> values;
     for (int i = 0; i < rows; ++i)
@@ -66,7 +66,7 @@ void TestTableResultWidget::layout()
 
 void TestTableResultWidget::addRemoveAndBatch()
 {
-    auto data = MakeData(100);
+    auto data = MakeTableData(100);
     TableResultWidget table;
     // Every row the table inserts or removes is checked against the model's contract.
     new QAbstractItemModelTester(table.GetModel(), QAbstractItemModelTester::FailureReportingMode::QtTest, table.GetModel());
@@ -110,7 +110,7 @@ void TestTableResultWidget::buttonsAcceptAndRejectTheirRow_data()
 void TestTableResultWidget::buttonsAcceptAndRejectTheirRow()
 {
     QFETCH(int, which);
-    auto data = MakeData(100);
+    auto data = MakeTableData(100);
     TableResultWidget table;
     table.resize(500, 400);
     table.show();
@@ -140,7 +140,7 @@ void TestTableResultWidget::buttonsAcceptAndRejectTheirRow()
 
 void TestTableResultWidget::pressAndReleaseOnDifferentButtonsDoesNothing()
 {
-    auto data = MakeData(100);
+    auto data = MakeTableData(100);
     TableResultWidget table;
     table.resize(500, 400);
     table.show();
@@ -159,7 +159,7 @@ void TestTableResultWidget::pressAndReleaseOnDifferentButtonsDoesNothing()
 void TestTableResultWidget::segmentButtonNamesItsSegment()
 {
     // Buttons outside the table serve its accept and reject slots too.
-    auto data = MakeData(100);
+    auto data = MakeTableData(100);
     TableResultWidget table;
     CutSegment a(0, 10), b(10, 20), other(20, 30);
     table.AddSegment(data.get(), &a, 0, 0, 10, Qt::black);
@@ -190,7 +190,7 @@ void TestTableResultWidget::segmentButtonNamesItsSegment()
 
 void TestTableResultWidget::selectedSegmentsOncePerRow()
 {
-    auto data = MakeData(100);
+    auto data = MakeTableData(100);
     TableResultWidget table;
     CutSegment a(0, 10), b(10, 20), c(20, 30);
     for (CutSegment* s : {&a, &b, &c})
@@ -216,7 +216,7 @@ void TestTableResultWidget::selectedSegmentsOncePerRow()
 
 void TestTableResultWidget::contextMenu()
 {
-    auto data = MakeData(100);
+    auto data = MakeTableData(100);
     TableResultWidget table;
     QVERIFY(!table.CreateContextMenu());
     CutSegment a(30, 70);
@@ -241,7 +241,7 @@ void TestTableResultWidget::contextMenu()
 
 void TestTableResultWidget::attributeChangeReachesEveryRow()
 {
-    auto data = MakeData(100);
+    auto data = MakeTableData(100);
     TableResultWidget table;
     CutSegment a(0, 10), b(10, 20);
     table.SetBatch(true);
@@ -256,7 +256,7 @@ void TestTableResultWidget::attributeChangeReachesEveryRow()
 
 void TestTableResultWidget::sparklinesOnlyForRowsShown()
 {
-    auto data = MakeData(20000);
+    auto data = MakeTableData(20000);
     CutCollection cuts;
     cuts.InsertCut(0, 20000, CutSegment::UNLABELED);
     for (int k = 0; k < 1000; ++k)

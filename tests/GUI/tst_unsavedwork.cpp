@@ -27,7 +27,7 @@
 
 namespace {
 
-DataSet* Acceleration()
+DataSet* UnsavedAcceleration()
 {
     std::vector<std::vector<double>> rows;
     for (int i = 0; i < 30; ++i)
@@ -38,7 +38,7 @@ DataSet* Acceleration()
 // Drives the import wizard as a user would: choose the file, Import, Finish
 // (or give up when Finish is refused), then queues the answer to a question
 // that may follow.
-void AnswerWizardWith(const QString& path, QMessageBox::StandardButton discard = QMessageBox::NoButton)
+void AnswerUnsavedWizardWith(const QString& path, QMessageBox::StandardButton discard = QMessageBox::NoButton)
 {
     ModalSeam::PushDialogHandler([path, discard](QDialog* dialog) {
         auto* wizard = qobject_cast<FileImportWizard*>(dialog);
@@ -218,7 +218,7 @@ void TestUnsavedWork::discardQuestion()
     QFETCH(bool, asked);
 
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(UnsavedAcceleration());
     for (const QString& step : steps) {
         Step(w, step);
         if (QTest::currentTestFailed())
@@ -229,7 +229,8 @@ void TestUnsavedWork::discardQuestion()
     ModalSeam::ClearAsked();
 
     if (leave == "open") {
-        AnswerWizardWith(TestSupport::WriteFile("next.txt", "1\t2\n3\t4\n"), asked ? QMessageBox::No : QMessageBox::NoButton);
+        AnswerUnsavedWizardWith(TestSupport::WriteFile("next.txt", "1\t2\n3\t4\n"),
+                                asked ? QMessageBox::No : QMessageBox::NoButton);
         w.FindAction("Open Data File")->trigger();
         QCOMPARE(ModalSeam::PendingAnswers(), 0);
         QCOMPARE(DiscardQuestions(), asked ? 1 : 0);
@@ -260,10 +261,10 @@ void TestUnsavedWork::discardQuestion()
 void TestUnsavedWork::yesDropsTheWork()
 {
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(UnsavedAcceleration());
     Step(w, "label segment");
     Step(w, "derive");
-    AnswerWizardWith(TestSupport::WriteFile("next.txt", "1\t2\n3\t4\n"), QMessageBox::Yes);
+    AnswerUnsavedWizardWith(TestSupport::WriteFile("next.txt", "1\t2\n3\t4\n"), QMessageBox::Yes);
     w.openFile();
     QCOMPARE(DiscardQuestions(), 1);
     QCOMPARE(w.GetDataSet()->GetItemCount(), 2);
@@ -275,7 +276,7 @@ void TestUnsavedWork::yesDropsTheWork()
     QCOMPARE(DiscardQuestions(), 0);
 
     MainWindow other;
-    other.SetDataSet(Acceleration());
+    other.SetDataSet(UnsavedAcceleration());
     Step(other, "add label");
     ModalSeam::PushAnswer(int(QMessageBox::Yes));
     QVERIFY(other.close());
@@ -304,12 +305,12 @@ void TestUnsavedWork::refusedFileKeepsCurrentWork()
     QFETCH(QByteArray, content);
     QFETCH(QString, error);
     MainWindow w;
-    w.SetDataSet(Acceleration());
+    w.SetDataSet(UnsavedAcceleration());
     Step(w, "label segment");
     const Snapshot before = Snapshot::Of(w);
     ModalSeam::ClearAsked();
 
-    AnswerWizardWith(TestSupport::WriteFile("refused.txt", content));
+    AnswerUnsavedWizardWith(TestSupport::WriteFile("refused.txt", content));
     w.FindAction("Open Data File")->trigger();
     QCOMPARE(ErrorReporter::Shown().first(), qMakePair(QString("Error reading file"), error));
     QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));

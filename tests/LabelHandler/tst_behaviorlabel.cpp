@@ -2,14 +2,12 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
+#include "segmentmetatypes.h"
 #include "testmain.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
-
-Q_DECLARE_METATYPE(CutSegment*)
-Q_DECLARE_METATYPE(QList<CutSegment*>)
 
 namespace {
 LabelInstance* Instance(CutSegment* segment)

@@ -4,6 +4,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
+#include "segmentmetatypes.h"
 #include "testmain.h"
 
 #include <QSignalSpy>
@@ -11,8 +12,6 @@
 #include <memory>
 #include <vector>
 
-Q_DECLARE_METATYPE(CutSegment*)
-Q_DECLARE_METATYPE(QList<CutSegment*>)
 Q_DECLARE_METATYPE(CutSegment::SEGMENT_STATE)
 Q_DECLARE_METATYPE(LabelCollection::Holder)
 
@@ -20,9 +19,9 @@ namespace {
 
 // Two labels, "walk" (red) and "rest" (blue), in one collection, and
 // segments that outlive both.
-struct Fixture
+struct RulesFixture
 {
-    Fixture()
+    RulesFixture()
     {
         walk->SetName("walk");
         walk->SetColor(Qt::red);
@@ -96,7 +95,7 @@ void TestLabelRules::labelSegments()
     QFETCH(CutSegment::SEGMENT_STATE, state);
     QFETCH(int, oneSignals);
     QFETCH(int, manySignals);
-    Fixture f;
+    RulesFixture f;
     CutSegment* earlier = f.Segment(CutSegment::LABELED);
     f.walk->LabelSegment(earlier);
     QList<CutSegment*> segments;
@@ -154,7 +153,7 @@ void TestLabelRules::releaseSegment()
     QFETCH(CutSegment::SEGMENT_STATE, stateAfter);
     QFETCH(int, walkRemoved);
     QFETCH(int, restRemoved);
-    Fixture f;
+    RulesFixture f;
     CutSegment* other = f.Segment(CutSegment::UNLABELED);
     f.walk->LabelSegment(other);
     CutSegment* segment = f.Segment(CutSegment::UNLABELED);
@@ -185,7 +184,7 @@ void TestLabelRules::releaseSegment()
 
 void TestLabelRules::removedSegmentIsUnlabelledBeforeListenersHear()
 {
-    Fixture f;
+    RulesFixture f;
     CutSegment* segment = f.Segment(CutSegment::UNLABELED);
     f.walk->LabelSegment(segment);
     CutSegment::SEGMENT_STATE seen = CutSegment::RESULT;
@@ -210,7 +209,7 @@ void TestLabelRules::unlabelSegment_data()
 void TestLabelRules::unlabelSegment()
 {
     QFETCH(bool, listed);
-    Fixture f;
+    RulesFixture f;
     CutSegment* segment = f.Segment(CutSegment::LABELED);
     CutSegment* other = f.Segment(CutSegment::UNLABELED);
     f.walk->LabelSegment(other);

@@ -197,10 +197,10 @@ Candidates RunSearch(SlidingMotifSearch& search, SlidingMotifSearch::Method meth
     return result;
 }
 
-class CancelAfter : public ProgressReporter
+class CancelSearchAfter : public ProgressReporter
 {
 public:
-    explicit CancelAfter(int updates)
+    explicit CancelSearchAfter(int updates)
         : m_Left(updates)
     {
     }
@@ -364,7 +364,7 @@ void TestSlidingMotifSearch::cancelStopsAndHandsNothingOver()
     auto data = Series(PlantedSeries(6000, {100, 900, 1500, 2400}));
     SlidingMotifSearch search;
     QVERIFY(search.Prepare(data.get(), 30));
-    CancelAfter progress(1);
+    CancelSearchAfter progress(1);
     std::vector<MotifInstance*> candidates;
     bool cancelled = false;
     QVERIFY(!search.Run(1, 0.5, &progress, candidates, &cancelled));

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<DataSet> Rows(int rows)
+std::unique_ptr<DataSet> FileRows(int rows)
 {
     std::vector<double> values(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r)
@@ -25,7 +25,7 @@ std::unique_ptr<DataSet> Rows(int rows)
 struct Scene
 {
     explicit Scene(int rows)
-        : data(Rows(rows))
+        : data(FileRows(rows))
     {
         scene.SetDataSet(data.get());
         root = scene.GetRoot();

@@ -5,7 +5,7 @@
 
 namespace {
 
-QString Rows(const BookmarkRangeTree& tree, int id)
+QString TreeRows(const BookmarkRangeTree& tree, int id)
 {
     return QStringLiteral("%1-%2").arg(tree.GetFirst(id)).arg(tree.GetLast(id));
 }
@@ -70,11 +70,11 @@ void TestBookmarkRangeTree::newStacksAreCutToTheirParent()
     QFETCH(QString, nested);
     BookmarkRangeTree tree(1000);
     const int a = tree.AddStack(BookmarkRangeTree::kRoot, from, to);
-    QCOMPARE(Rows(tree, a), firstLevel);
+    QCOMPARE(TreeRows(tree, a), firstLevel);
     QCOMPARE(Connection(tree, a), firstLevel);
     const int parent = tree.AddStack(BookmarkRangeTree::kRoot, 200, 400);
     const int b = tree.AddStack(parent, from, to);
-    QCOMPARE(Rows(tree, b), nested);
+    QCOMPARE(TreeRows(tree, b), nested);
     QCOMPARE(tree.GetParent(b), parent);
     QCOMPARE(tree.AddStack(99, 1, 2), -1);
 }
@@ -88,20 +88,20 @@ void TestBookmarkRangeTree::nestedArrowKeysStayInsideTheParent()
     std::vector<int> changed;
     // Left: five rows after the parent's first row, a step of ten is refused.
     QVERIFY(!tree.ShiftRange(n, 95, 190, -10, true, &changed));
-    QCOMPARE(Rows(tree, n), QStringLiteral("105-200"));
+    QCOMPARE(TreeRows(tree, n), QStringLiteral("105-200"));
     QVERIFY(changed.empty());
     // Right moves it and its nested stack; the connections follow.
     QVERIFY(tree.ShiftRange(n, 115, 210, 10, true, &changed));
-    QCOMPARE(Rows(tree, n), QStringLiteral("115-210"));
-    QCOMPARE(Rows(tree, nn), QStringLiteral("120-160"));
+    QCOMPARE(TreeRows(tree, n), QStringLiteral("115-210"));
+    QCOMPARE(TreeRows(tree, nn), QStringLiteral("120-160"));
     QCOMPARE(Connection(tree, n), QStringLiteral("15-110"));
     QCOMPARE(Connection(tree, nn), QStringLiteral("5-45"));
     QCOMPARE(changed, (std::vector<int>{n, nn}));
     // Up to the parent's last row and no further.
     while (tree.ShiftRange(n, tree.GetFirst(n) + 10, tree.GetLast(n) + 10, 10, true))
         ;
-    QCOMPARE(Rows(tree, n), QStringLiteral("305-400"));
-    QCOMPARE(Rows(tree, nn), QStringLiteral("310-350"));
+    QCOMPARE(TreeRows(tree, n), QStringLiteral("305-400"));
+    QCOMPARE(TreeRows(tree, nn), QStringLiteral("310-350"));
 }
 
 void TestBookmarkRangeTree::firstLevelMovesStayInsideTheData_data()
@@ -129,7 +129,7 @@ void TestBookmarkRangeTree::firstLevelMovesStayInsideTheData()
     BookmarkRangeTree tree(100);
     const int s = tree.AddStack(BookmarkRangeTree::kRoot, first, last);
     tree.ShiftRange(s, first + delta, last + delta, delta, checkBounds);
-    QCOMPARE(Rows(tree, s), rows);
+    QCOMPARE(TreeRows(tree, s), rows);
 }
 
 void TestBookmarkRangeTree::markerDragMovesNestedStacksAlong()
@@ -140,15 +140,15 @@ void TestBookmarkRangeTree::markerDragMovesNestedStacksAlong()
     const int g = tree.AddStack(c, 125, 130);
     std::vector<int> changed;
     tree.MoveRange(s, 0, 100, -100, &changed);
-    QCOMPARE(Rows(tree, s), QStringLiteral("0-100"));
-    QCOMPARE(Rows(tree, c), QStringLiteral("20-50"));
-    QCOMPARE(Rows(tree, g), QStringLiteral("25-30"));
+    QCOMPARE(TreeRows(tree, s), QStringLiteral("0-100"));
+    QCOMPARE(TreeRows(tree, c), QStringLiteral("20-50"));
+    QCOMPARE(TreeRows(tree, g), QStringLiteral("25-30"));
     QCOMPARE(Connection(tree, c), QStringLiteral("20-50"));
     QCOMPARE(Connection(tree, g), QStringLiteral("5-10"));
     QCOMPARE(changed, (std::vector<int>{s, c, g}));
     // A range the drag did not clamp is cut to the data all the same.
     tree.MoveRange(s, 950, 1050, 950);
-    QCOMPARE(Rows(tree, s), QStringLiteral("900-1000"));
+    QCOMPARE(TreeRows(tree, s), QStringLiteral("900-1000"));
 }
 
 void TestBookmarkRangeTree::markerDragKeepsNestedStacksInside()
@@ -160,9 +160,9 @@ void TestBookmarkRangeTree::markerDragKeepsNestedStacksInside()
     const int c = tree.AddStack(s, 190, 200);
     const int g = tree.AddStack(c, 195, 200);
     tree.MoveRange(s, 110, 209, 10);
-    QCOMPARE(Rows(tree, s), QStringLiteral("110-209"));
-    QCOMPARE(Rows(tree, c), QStringLiteral("199-209"));
-    QCOMPARE(Rows(tree, g), QStringLiteral("204-209"));
+    QCOMPARE(TreeRows(tree, s), QStringLiteral("110-209"));
+    QCOMPARE(TreeRows(tree, c), QStringLiteral("199-209"));
+    QCOMPARE(TreeRows(tree, g), QStringLiteral("204-209"));
 }
 
 void TestBookmarkRangeTree::markerResizeMustHoldTheNestedStacks_data()
@@ -194,11 +194,11 @@ void TestBookmarkRangeTree::resizeKeepsNestedRows()
     const int s = tree.AddStack(BookmarkRangeTree::kRoot, 100, 200);
     const int c = tree.AddStack(s, 120, 130);
     QVERIFY(tree.ShiftRange(s, 50, 300, 0, false));
-    QCOMPARE(Rows(tree, s), QStringLiteral("50-300"));
-    QCOMPARE(Rows(tree, c), QStringLiteral("120-130"));
+    QCOMPARE(TreeRows(tree, s), QStringLiteral("50-300"));
+    QCOMPARE(TreeRows(tree, c), QStringLiteral("120-130"));
     QCOMPARE(Connection(tree, c), QStringLiteral("70-80"));
     QVERIFY(!tree.ShiftRange(s, 300, 50, 0, false));
-    QCOMPARE(Rows(tree, s), QStringLiteral("50-300"));
+    QCOMPARE(TreeRows(tree, s), QStringLiteral("50-300"));
 }
 
 void TestBookmarkRangeTree::removeTakesTheSubtree()

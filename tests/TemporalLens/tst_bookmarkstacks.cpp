@@ -37,9 +37,9 @@ std::unique_ptr<DataSet> RowData(int rows)
 
 // A scene 700 px wide on 1000 rows: the root plot's axis runs from x 40 to
 // x 690, and first-level stacks stand 240 px down.
-struct Scene
+struct StackScene
 {
-    explicit Scene(int rows = 1000)
+    explicit StackScene(int rows = 1000)
         : data(RowData(rows))
     {
         scene.SetDataSet(data.get());
@@ -51,12 +51,12 @@ struct Scene
     BookmarkMainGraphItem* root = nullptr;
 };
 
-QPair<int, int> Rows(const BookmarkChildItem* stack)
+QPair<int, int> StackRows(const BookmarkChildItem* stack)
 {
     return qMakePair(stack->GetFirstRow(), stack->GetLastRow());
 }
 
-QStringList Texts(QMenu* menu)
+QStringList StackMenuTexts(QMenu* menu)
 {
     QStringList texts;
     for (QAction* action : menu->actions())
@@ -64,7 +64,7 @@ QStringList Texts(QMenu* menu)
     return texts;
 }
 
-QAction* FindAction(QMenu* menu, const QString& text)
+QAction* StackMenuAction(QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions())
         if (action->text() == text)
@@ -72,7 +72,7 @@ QAction* FindAction(QMenu* menu, const QString& text)
     return nullptr;
 }
 
-bool ShowTopLeft(QGraphicsView& view, int width, int height)
+bool ShowStackTopLeft(QGraphicsView& view, int width, int height)
 {
     view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view.resize(width, height);
@@ -81,7 +81,7 @@ bool ShowTopLeft(QGraphicsView& view, int width, int height)
 }
 
 // A drag with the left button held, as the view's items see it.
-void Drag(QGraphicsView& view, const QPointF& from, const QPointF& to, bool doubleClickFirst)
+void DragInView(QGraphicsView& view, const QPointF& from, const QPointF& to, bool doubleClickFirst)
 {
     QWidget* viewport = view.viewport();
     if (doubleClickFirst)
@@ -221,18 +221,18 @@ void TestBookmarkStacks::cleanup()
 
 void TestBookmarkStacks::bandOpensAStackCentredUnderIt()
 {
-    Scene s;
+    StackScene s;
     s.root->SetDeferLayout(true);
     QGraphicsView view(&s.scene);
-    QVERIFY(ShowTopLeft(view, 760, 500));
+    QVERIFY(ShowStackTopLeft(view, 760, 500));
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(140, 50)));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(240, 50)));
     s.root->addStack();
     QCOMPARE(s.root->GetConnections()->size(), 1);
     BookmarkChildItem* stack = s.root->GetConnections()->first()->GetChild();
-    // Rows under x 140 and 240; the marker covers their pixels (139 .. 239),
+    // StackRows under x 140 and 240; the marker covers their pixels (139 .. 239),
     // the stack is three times as wide and centred under it, a layer down.
-    QCOMPARE(Rows(stack), qMakePair(153, 307));
+    QCOMPARE(StackRows(stack), qMakePair(153, 307));
     QCOMPARE(stack->GetRect(), QRectF(0, 0, 300, 200));
     QCOMPARE(stack->pos(), QPointF(39, 240));
     QCOMPARE(stack->GetMarker()->pos(), QPointF(139, 0));
@@ -266,14 +266,14 @@ void TestBookmarkStacks::firstLevelRow()
 {
     QFETCH(QList<QPoint>, ranges);
     QFETCH(QList<QPoint>, placed);
-    Scene s;
+    StackScene s;
     QList<BookmarkChildItem*> stacks;
     for (const QPoint& range : ranges)
         stacks << s.root->AddChildPlot(range.x(), range.y());
     for (int i = 0; i < stacks.size(); ++i) {
         QCOMPARE(stacks.at(i)->pos(), QPointF(placed.at(i).x(), 240));
         QCOMPARE(stacks.at(i)->GetRect(), QRectF(0, 0, placed.at(i).y(), 200));
-        QCOMPARE(Rows(stacks.at(i)), qMakePair(ranges.at(i).x(), ranges.at(i).y()));
+        QCOMPARE(StackRows(stacks.at(i)), qMakePair(ranges.at(i).x(), ranges.at(i).y()));
         // The marker sits over the stack's rows on the root plot.
         TimeAxis* axis = s.root->GetTimeAxis();
         const BookmarkSelectionItem* marker = stacks.at(i)->GetMarker();
@@ -285,14 +285,14 @@ void TestBookmarkStacks::firstLevelRow()
 
 void TestBookmarkStacks::draggedStackKeepsItsPlaceNestedRowsStillLaidOut()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* left = s.root->AddChildPlot(100, 300);
     BookmarkChildItem* right = s.root->AddChildPlot(500, 600);
     BookmarkChildItem* nested = left->AddChildPlot(150, 200);
     QGraphicsView view(&s.scene);
-    QVERIFY(ShowTopLeft(view, 1000, 800));
+    QVERIFY(ShowStackTopLeft(view, 1000, 800));
     // Double-click and drag moves the right stack 60 px down and 30 px left.
-    Drag(view, QPointF(600, 340), QPointF(570, 400), true);
+    DragInView(view, QPointF(600, 340), QPointF(570, 400), true);
     QCOMPARE(right->pos(), QPointF(435, 300));
     QVERIFY(!s.root->IsLayoutEnabled());
     QVERIFY(ModalSeam::AskedQuestions().isEmpty()); // dropped on empty space
@@ -308,22 +308,22 @@ void TestBookmarkStacks::draggedStackKeepsItsPlaceNestedRowsStillLaidOut()
 
 void TestBookmarkStacks::nestedStackFromABand()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(0, 695);
     // 695 rows on 695 px: one row per pixel from the stack's left edge.
     QGraphicsView view(&s.scene);
-    QVERIFY(ShowTopLeft(view, 1000, 800));
+    QVERIFY(ShowStackTopLeft(view, 1000, 800));
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(100, 300)));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(150, 300)));
     std::unique_ptr<QMenu> menu(stack->GetContextMenu());
-    QVERIFY(FindAction(menu.get(), "Add Stack"));
-    FindAction(menu.get(), "Add Stack")->trigger();
+    QVERIFY(StackMenuAction(menu.get(), "Add Stack"));
+    StackMenuAction(menu.get(), "Add Stack")->trigger();
     QCOMPARE(stack->GetChildConnections()->size(), 1);
     BookmarkChildItem* nested = stack->GetChildConnections()->first()->GetChild();
     QCOMPARE(nested->parentItem(), static_cast<QGraphicsItem*>(stack));
     const int from = stack->GetTimeAxis()->PixelToIndex(100);
     const int to = stack->GetTimeAxis()->PixelToIndex(150);
-    QCOMPARE(Rows(nested), qMakePair(from, to));
+    QCOMPARE(StackRows(nested), qMakePair(from, to));
     // Laid out at once: a single nested stack takes the stack's width less
     // 5 px, one layer below it; its marker covers the band on the stack.
     QCOMPARE(nested->pos(), QPointF(0, 240));
@@ -355,14 +355,14 @@ void TestBookmarkStacks::markerDragOnTheRoot()
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(double, placedX);
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(300, 400);
     BookmarkChildItem* nested = stack->AddChildPlot(320, 340);
     BookmarkSelectionItem* marker = stack->GetMarker();
     QCOMPARE(marker->GetRect().width(), 65.0);
     marker->setPos(markerX, 0);
     emit marker->positionChanged();
-    QCOMPARE(Rows(stack), qMakePair(first, last));
+    QCOMPARE(StackRows(stack), qMakePair(first, last));
     QCOMPARE(marker->x(), placedX);
     // The nested stack moved along by the same rows, inside its parent.
     QVERIFY(nested->GetFirstRow() >= first && nested->GetLastRow() <= last);
@@ -373,7 +373,7 @@ void TestBookmarkStacks::markerDragOnTheRoot()
 
 void TestBookmarkStacks::markerDragPastASiblingReordersTheRow()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* a = s.root->AddChildPlot(100, 200);
     BookmarkChildItem* b = s.root->AddChildPlot(300, 400);
     QCOMPARE(a->pos().x(), 0.0);
@@ -392,7 +392,7 @@ void TestBookmarkStacks::markerDragPastASiblingReordersTheRow()
 
 void TestBookmarkStacks::nestedMarkerResizeKeepsItsChildren()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(0, 695);
     BookmarkChildItem* nested = stack->AddChildPlot(100, 300);
     BookmarkChildItem* inner = nested->AddChildPlot(150, 200);
@@ -400,7 +400,7 @@ void TestBookmarkStacks::nestedMarkerResizeKeepsItsChildren()
     const QRectF before = marker->GetRect();
     // Shrinking past the inner stack's rows is refused: the marker snaps back.
     marker->SetRectFromHandle(QRectF(0, 0, 30, before.height()));
-    QCOMPARE(Rows(nested), qMakePair(100, 300));
+    QCOMPARE(StackRows(nested), qMakePair(100, 300));
     QCOMPARE(marker->GetRect(), before);
     // A resize to 2 px or less is refused by the marker itself.
     marker->SetRectFromHandle(QRectF(0, 0, 2, before.height()));
@@ -413,7 +413,7 @@ void TestBookmarkStacks::nestedMarkerResizeKeepsItsChildren()
     QCOMPARE(nested->GetLastRow(), 100 + stack->GetTimeAxis()->PixelToIndex(marker->x() + 400) - 100);
     QCOMPARE(nested->GetRect().width(), nestedWidth);
     QVERIFY(inner->GetMarker()->x() < innerMarkerX);
-    QCOMPARE(Rows(inner), qMakePair(150, 200));
+    QCOMPARE(StackRows(inner), qMakePair(150, 200));
 }
 
 void TestBookmarkStacks::arrowKeysStayInsideTheParent_data()
@@ -452,27 +452,27 @@ void TestBookmarkStacks::arrowKeysStayInsideTheParent()
     QFETCH(int, key);
     QFETCH(QPoint, afterStackKey);
     QFETCH(QPoint, afterConnectionKey);
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack =
         nested ? s.root->AddChildPlot(100, 300)->AddChildPlot(from, to) : s.root->AddChildPlot(from, to);
     BookmarkChildItem* inner = stack->AddChildPlot(from + 10, from + 20);
     QGraphicsView view(&s.scene);
-    QVERIFY(ShowTopLeft(view, 1000, 800));
+    QVERIFY(ShowStackTopLeft(view, 1000, 800));
     s.scene.setFocusItem(stack);
     QTest::keyClick(view.viewport(), Qt::Key(key));
-    QCOMPARE(Rows(stack), qMakePair(afterStackKey.x(), afterStackKey.y()));
+    QCOMPARE(StackRows(stack), qMakePair(afterStackKey.x(), afterStackKey.y()));
     // The nested stack and its connection move along.
-    QCOMPARE(Rows(inner), qMakePair(afterStackKey.x() + 10, afterStackKey.x() + 20));
+    QCOMPARE(StackRows(inner), qMakePair(afterStackKey.x() + 10, afterStackKey.x() + 20));
     QCOMPARE(stack->GetChildConnections()->first()->GetFrom(), 10);
     s.scene.setFocusItem(stack->GetIncoming());
     QTest::keyClick(view.viewport(), Qt::Key(key));
-    QCOMPARE(Rows(stack), qMakePair(afterConnectionKey.x(), afterConnectionKey.y()));
+    QCOMPARE(StackRows(stack), qMakePair(afterConnectionKey.x(), afterConnectionKey.y()));
     QCOMPARE(inner->GetFirstRow(), afterConnectionKey.x() + 10);
 }
 
 void TestBookmarkStacks::resizeHandlesAndNarrowRefusal()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 200);
     const QList<BookmarkResizeHandle*> handles = stack->GetResizeHandles();
     QCOMPARE(handles.size(), 4);
@@ -494,28 +494,28 @@ void TestBookmarkStacks::resizeHandlesAndNarrowRefusal()
     QCOMPARE(stack->GetRect(), QRectF(0, 0, 400, 200));
     QCOMPARE(handles.at(1)->pos(), QPointF(400, 100));
     // The rows stay; the marker stays over them.
-    QCOMPARE(Rows(stack), qMakePair(100, 200));
+    QCOMPARE(StackRows(stack), qMakePair(100, 200));
 }
 
 void TestBookmarkStacks::stackMenuEntries()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 200);
     std::unique_ptr<QMenu> menu(stack->GetContextMenu());
-    QCOMPARE(Texts(menu.get()), QStringList({"Remove Stack", "Relayout Children", "Add Text", "Label Section",
-                                             "Plot Attribute", "View Statistics"}));
+    QCOMPARE(StackMenuTexts(menu.get()), QStringList({"Remove Stack", "Relayout Children", "Add Text", "Label Section",
+                                                      "Plot Attribute", "View Statistics"}));
     stack->SetRubberBand(QRectF(10, 0, 6, 200));
     menu.reset(stack->GetContextMenu());
-    QCOMPARE(Texts(menu.get()).first(), QStringLiteral("Add Stack"));
+    QCOMPARE(StackMenuTexts(menu.get()).first(), QStringLiteral("Add Stack"));
     // "Plot Attribute" changes this stack only.
     BookmarkChildItem* nested = stack->AddChildPlot(120, 150);
-    QMenu* attributes = FindAction(menu.get(), "Plot Attribute")->menu();
-    QCOMPARE(Texts(attributes), QStringList({"row", "half"}));
+    QMenu* attributes = StackMenuAction(menu.get(), "Plot Attribute")->menu();
+    QCOMPARE(StackMenuTexts(attributes), QStringList({"row", "half"}));
     attributes->actions().at(1)->trigger();
     QCOMPARE(stack->GetDataAttribute(), 1);
     QCOMPARE(nested->GetDataAttribute(), 0);
     // "Add Text" hangs a note 10 px below the stack.
-    FindAction(menu.get(), "Add Text")->trigger();
+    StackMenuAction(menu.get(), "Add Text")->trigger();
     QGraphicsItem* note = nullptr;
     for (QGraphicsItem* child : stack->childItems())
         if (child->type() == QGraphicsItem::UserType + 3)
@@ -526,7 +526,7 @@ void TestBookmarkStacks::stackMenuEntries()
 
 void TestBookmarkStacks::eachStackCachesItsPicture()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 200);
     QImage image(800, 600, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -657,7 +657,7 @@ void TestBookmarkStacks::svgDrawsEachLineAsOnePathAndShowsTheScene()
 
 void TestBookmarkStacks::heightAndSpacingReachEveryStack()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 400);
     BookmarkChildItem* nested = stack->AddChildPlot(150, 200);
     s.scene.SetPlotHeight(120, true);
@@ -681,7 +681,7 @@ void TestBookmarkStacks::heightAndSpacingReachEveryStack()
 
 void TestBookmarkStacks::overlayAndCancel()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* a = s.root->AddChildPlot(100, 200);
     BookmarkChildItem* b = s.root->AddChildPlot(300, 400);
     BookmarkChildItem* c = s.root->AddChildPlot(500, 600);
@@ -711,8 +711,8 @@ void TestBookmarkStacks::overlayAndCancel()
     // "Cancel Overlay" on any member: all single, black and blue again, and
     // laid out side by side.
     std::unique_ptr<QMenu> menu(b->GetContextMenu());
-    QVERIFY(FindAction(menu.get(), "Cancel Overlay"));
-    FindAction(menu.get(), "Cancel Overlay")->trigger();
+    QVERIFY(StackMenuAction(menu.get(), "Cancel Overlay"));
+    StackMenuAction(menu.get(), "Cancel Overlay")->trigger();
     for (BookmarkChildItem* stack : {a, b, c}) {
         QVERIFY(!stack->IsOverlaid());
         QVERIFY(stack->GetShowGrid());
@@ -736,14 +736,14 @@ void TestBookmarkStacks::dropOntoAStackAsksToOverlay()
 {
     QFETCH(int, answer);
     QFETCH(bool, overlaid);
-    Scene s;
+    StackScene s;
     BookmarkChildItem* a = s.root->AddChildPlot(100, 200);
     BookmarkChildItem* b = s.root->AddChildPlot(300, 400);
     QGraphicsView view(&s.scene);
-    QVERIFY(ShowTopLeft(view, 1000, 800));
+    QVERIFY(ShowStackTopLeft(view, 1000, 800));
     ModalSeam::PushAnswer(answer);
     // a is 342 px wide; dragged right by 400 px it lies over b.
-    Drag(view, QPointF(100, 300), QPointF(500, 300), true);
+    DragInView(view, QPointF(100, 300), QPointF(500, 300), true);
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QCOMPARE(ModalSeam::AskedQuestions().first().title, QStringLiteral("Overlay"));
     QCOMPARE(ModalSeam::AskedQuestions().first().text, QStringLiteral("Would you like to overlay?"));
@@ -767,7 +767,7 @@ void TestBookmarkStacks::removeStack()
 {
     QFETCH(int, answer);
     QFETCH(int, stacksLeft);
-    Scene s;
+    StackScene s;
     BookmarkChildItem* other = s.root->AddChildPlot(700, 800);
     BookmarkChildItem* removed = s.root->AddChildPlot(100, 400);
     BookmarkChildItem* first = removed->AddChildPlot(150, 200);
@@ -776,7 +776,7 @@ void TestBookmarkStacks::removeStack()
     QPointer<BookmarkChildItem> gone(removed);
     ModalSeam::PushAnswer(answer);
     std::unique_ptr<QMenu> menu(removed->GetContextMenu());
-    FindAction(menu.get(), "Remove Stack")->trigger();
+    StackMenuAction(menu.get(), "Remove Stack")->trigger();
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QCOMPARE(ModalSeam::AskedQuestions().first().title, QStringLiteral("Move upwards"));
     QCOMPARE(ModalSeam::AskedQuestions().first().text,
@@ -799,10 +799,10 @@ void TestBookmarkStacks::removeStack()
         QCOMPARE(first->x(), 0.0);
         QVERIFY(first->x() < second->x() && second->x() < other->x());
         QCOMPARE(first->GetChildConnections()->size(), 1);
-        QCOMPARE(Rows(second), qMakePair(250, 300));
+        QCOMPARE(StackRows(second), qMakePair(250, 300));
         // Removing a moved-up stack works as for any other.
         std::unique_ptr<QMenu> again(second->GetContextMenu());
-        FindAction(again.get(), "Remove Stack")->trigger();
+        StackMenuAction(again.get(), "Remove Stack")->trigger();
         QCOMPARE(s.root->GetConnections()->size(), 2);
     }
     // A stack without nested stacks goes without a question.
@@ -813,7 +813,7 @@ void TestBookmarkStacks::removeStack()
 
 void TestBookmarkStacks::removeNestedStackMovesChildrenUpToItsParent()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* top = s.root->AddChildPlot(0, 600);
     BookmarkChildItem* middle = top->AddChildPlot(100, 400);
     BookmarkChildItem* low = middle->AddChildPlot(200, 250);
@@ -826,7 +826,7 @@ void TestBookmarkStacks::removeNestedStackMovesChildrenUpToItsParent()
     QCOMPARE(low->GetParentStack(), top);
     // Its connection counts rows from its new parent's first row.
     QCOMPARE(top->GetChildConnections()->first()->GetFrom(), 200);
-    QCOMPARE(Rows(low), qMakePair(200, 250));
+    QCOMPARE(StackRows(low), qMakePair(200, 250));
     // And its keys are bounded by the new parent.
     QVERIFY(low->ShiftRange(550, 600, 350, true, true));
     QVERIFY(!low->ShiftRange(560, 610, 10, true, true));
@@ -834,14 +834,14 @@ void TestBookmarkStacks::removeNestedStackMovesChildrenUpToItsParent()
 
 void TestBookmarkStacks::minimiseShowsBarsForTheBranch()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 600);
     BookmarkChildItem* nested = stack->AddChildPlot(200, 300);
     BookmarkChildItem* inner = nested->AddChildPlot(220, 250);
     BookmarkChildItem* sibling = s.root->AddChildPlot(700, 800);
     BookmarkBaseConnection* connection = stack->GetIncoming();
     std::unique_ptr<QMenu> menu(connection->GetContextMenu());
-    QCOMPARE(Texts(menu.get()), QStringList({"Minimise / Maximise"}));
+    QCOMPARE(StackMenuTexts(menu.get()), QStringList({"Minimise / Maximise"}));
     menu->actions().first()->trigger();
     QVERIFY(connection->IsMinimised() && connection->IsHidden());
     QVERIFY(!stack->isVisible());
@@ -860,7 +860,7 @@ void TestBookmarkStacks::minimiseShowsBarsForTheBranch()
 
     // Maximised again by a double-click: the branch comes back as it was.
     QGraphicsView view(&s.scene);
-    QVERIFY(ShowTopLeft(view, 1000, 800));
+    QVERIFY(ShowStackTopLeft(view, 1000, 800));
     const QPointF onBar = connection->polygon().boundingRect().center();
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(onBar));
     QVERIFY(!connection->IsMinimised());
@@ -873,7 +873,7 @@ void TestBookmarkStacks::minimiseShowsBarsForTheBranch()
 void TestBookmarkStacks::peekShowsAMinimisedStackWhileThePointerRests()
 {
     BookmarkBaseConnection::SetHoverDelay(20);
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 600);
     BookmarkChildItem* nested = stack->AddChildPlot(200, 300);
     BookmarkChildItem* inner = nested->AddChildPlot(220, 250);
@@ -886,7 +886,7 @@ void TestBookmarkStacks::peekShowsAMinimisedStackWhileThePointerRests()
 
     QGraphicsView view(&s.scene);
     view.setMouseTracking(true);
-    QVERIFY(ShowTopLeft(view, 1000, 800));
+    QVERIFY(ShowStackTopLeft(view, 1000, 800));
     const QPointF away(900, 700);
     const QPointF onBar = connection->polygon().boundingRect().center();
     Hover(view, away);
@@ -913,13 +913,13 @@ void TestBookmarkStacks::peekShowsAMinimisedStackWhileThePointerRests()
 void TestBookmarkStacks::removedConnectionStopsItsHoverTimer()
 {
     BookmarkBaseConnection::SetHoverDelay(20);
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 600);
     QPointer<BookmarkBaseConnection> connection(stack->GetIncoming());
     connection->minimiseChildren();
     QGraphicsView view(&s.scene);
     view.setMouseTracking(true);
-    QVERIFY(ShowTopLeft(view, 1000, 800));
+    QVERIFY(ShowStackTopLeft(view, 1000, 800));
     Hover(view, QPointF(900, 700));
     Hover(view, connection->polygon().boundingRect().center());
     QTRY_VERIFY(stack->isVisible());
@@ -937,7 +937,7 @@ void TestBookmarkStacks::removedConnectionStopsItsHoverTimer()
 
 void TestBookmarkStacks::statisticsOfAStackCloseWithIt()
 {
-    Scene s;
+    StackScene s;
     BookmarkChildItem* stack = s.root->AddChildPlot(100, 200);
     stack->viewStats();
     QCOMPARE(stack->GetOpenStatistics().size(), 1);

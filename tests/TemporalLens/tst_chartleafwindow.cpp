@@ -46,9 +46,9 @@ std::unique_ptr<DataSet> TwoColumns(int rows)
 }
 
 // Two behaviour labels, as the main window holds them.
-struct Labels
+struct LeafLabels
 {
-    Labels()
+    LeafLabels()
     {
         for (const QPair<QString, QColor>& entry :
              {qMakePair(QString("Feeding"), QColor(Qt::green)), qMakePair(QString("Diving"), QColor(Qt::blue))}) {
@@ -61,7 +61,7 @@ struct Labels
     LabelCollection collection;
 };
 
-QStringList Texts(const QList<QAction*>& actions)
+QStringList ActionTexts(const QList<QAction*>& actions)
 {
     QStringList texts;
     for (QAction* action : actions) {
@@ -76,7 +76,7 @@ QStringList Texts(const QList<QAction*>& actions)
     return texts;
 }
 
-QString Tree(const BookmarkMainGraphItem* root)
+QString LeafTree(const BookmarkMainGraphItem* root)
 {
     QString text;
     for (const BookmarkBaseConnection* connection : *root->GetConnections()) {
@@ -127,18 +127,19 @@ void TestChartleafWindow::init()
 void TestChartleafWindow::layoutMenuAndToolBar()
 {
     auto data = TwoColumns(2000);
-    Labels labels;
+    LeafLabels labels;
     ChartsleafWindow window(&labels.collection);
     QCOMPARE(window.windowTitle(), QString("Chartleaf"));
     window.SetDataSet(data.get());
-    QCOMPARE(Texts(window.menuBar()->actions()), QStringList({"File"}));
-    QCOMPARE(Texts(window.menuBar()->actions().first()->menu()->actions()),
+    QCOMPARE(ActionTexts(window.menuBar()->actions()), QStringList({"File"}));
+    QCOMPARE(ActionTexts(window.menuBar()->actions().first()->menu()->actions()),
              QStringList({"Load", "Save", "Export SVG", "Fit To Contents"}));
     QToolBar* tools = window.findChild<QToolBar*>();
     QVERIFY(tools);
     QCOMPARE(tools->windowTitle(), QString("File"));
-    QCOMPARE(Texts(tools->actions()), QStringList({"Load", "Save", "Export SVG", "|", "Attribute:", "QComboBox", "|",
-                                                   "Layer Spacing:", "QSpinBox", "|", "Plot Height:", "QSpinBox"}));
+    QCOMPARE(ActionTexts(tools->actions()),
+             QStringList({"Load", "Save", "Export SVG", "|", "Attribute:", "QComboBox", "|",
+                          "Layer Spacing:", "QSpinBox", "|", "Plot Height:", "QSpinBox"}));
     QComboBox* combo = window.GetAttributeCombo();
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(1), QString("Acc_Y"));
@@ -210,11 +211,11 @@ void TestChartleafWindow::saveAndLoad()
     ModalSeam::PushAnswer(path);
     window.loadFile();
     QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Load Chartleaf"));
-    QCOMPARE(Tree(root), QString("(100,900:1)(100,900:1)"));
+    QCOMPARE(LeafTree(root), QString("(100,900:1)(100,900:1)"));
     // A cancelled dialog does nothing.
     ModalSeam::PushCancel();
     window.loadFile();
-    QCOMPARE(Tree(root), QString("(100,900:1)(100,900:1)"));
+    QCOMPARE(LeafTree(root), QString("(100,900:1)(100,900:1)"));
     QVERIFY(ErrorReporter::Shown().isEmpty());
 }
 
@@ -256,7 +257,7 @@ void TestChartleafWindow::saveAddsTheSuffix()
     ModalSeam::PushAnswer(dir.filePath(written));
     window.loadFile();
     QVERIFY(ErrorReporter::Shown().isEmpty());
-    QCOMPARE(Tree(root), QString("(100,900:0)(100,900:0)"));
+    QCOMPARE(LeafTree(root), QString("(100,900:0)(100,900:0)"));
 }
 
 void TestChartleafWindow::addedSuffixAsksBeforeReplacing_data()
@@ -392,7 +393,7 @@ void TestChartleafWindow::factory()
     QCOMPARE(refused.errorTitle, QString("Error - No Data Set"));
 
     auto data = TwoColumns(500);
-    Labels labels;
+    LeafLabels labels;
     context.data = data.get();
     context.labels = &labels.collection;
     ToolWindow made = registry.Create("Chartleaf", context);

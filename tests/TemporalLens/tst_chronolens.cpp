@@ -35,11 +35,11 @@
 
 namespace {
 
-const int kRows = 8000;
+const int kChronoRows = 8000;
 
 // Attribute 0 rises from the first row to the last, so the line runs from
 // the bottom left to the top right of the overview.
-std::unique_ptr<DataSet> ChronoData(int rows = kRows)
+std::unique_ptr<DataSet> ChronoData(int rows = kChronoRows)
 {
     std::vector<double> ramp(static_cast<size_t>(rows));
     std::vector<double> wave(static_cast<size_t>(rows));
@@ -58,7 +58,7 @@ struct ChronoFixture
     ChronoLensScene scene{&labels.collection};
     ChronoLensGraph* graph = nullptr;
 
-    explicit ChronoFixture(int rows = kRows)
+    explicit ChronoFixture(int rows = kChronoRows)
         : data(ChronoData(rows))
     {
         scene.SetDataSet(data.get());
@@ -334,7 +334,7 @@ private slots:
         // a bar can reach the last one.
         QCOMPARE(axis->GetStartPoint().x(), 40.0);
         QCOMPARE(axis->GetEndPoint().x(), 800.0);
-        QCOMPARE(f.Row(800), kRows - 1);
+        QCOMPARE(f.Row(800), kChronoRows - 1);
         QCOMPARE(f.graph->GetMode(), 0);
         QCOMPARE(f.scene.items().size(), 1);
 
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(lens->GetRect(), QRectF(0, 0, width, 200));
         QCOMPARE(lens->GetFrom(), f.Row(left));
         QCOMPARE(lens->GetTo(), f.Row(left + width));
-        QVERIFY(lens->GetFrom() >= 0 && lens->GetTo() <= kRows - 1);
+        QVERIFY(lens->GetFrom() >= 0 && lens->GetTo() <= kChronoRows - 1);
         QVERIFY(lens->isSelected());
         QVERIFY(lens->GetArrow(0)->isVisible() && lens->GetArrow(1)->isVisible());
         QCOMPARE(lens->GetArrow(1)->pos(), QPointF(width, 100));
@@ -441,7 +441,7 @@ private slots:
             QCOMPARE(bar->pos(), QPointF(barX, 0));
             QCOMPARE(lens->GetFrom(), f.Row(barX));
             QCOMPARE(lens->GetTo(), f.Row(barX + 100));
-            QVERIFY(lens->GetTo() <= kRows - 1);
+            QVERIFY(lens->GetTo() <= kChronoRows - 1);
             // A locked bar carries its lens centred above it; an unlocked
             // one changes only the rows.
             QCOMPARE(lens->x(), locked ? barX - 100 + 50 : lensX);
@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(bar->GetEndHandle(0)->pos().x(), bar->GetRect().x());
         QCOMPARE(lens->GetFrom(), f.Row(left));
         QCOMPARE(lens->GetTo(), f.Row(left + 100));
-        QVERIFY(lens->GetFrom() >= 0 && lens->GetTo() <= kRows - 1);
+        QVERIFY(lens->GetFrom() >= 0 && lens->GetTo() <= kChronoRows - 1);
         // Other keys are left to others.
         f.Key(bar, Qt::Key_Up);
         QCOMPARE(sized.count(), presses);
@@ -596,7 +596,7 @@ private slots:
         f.Mouse(QEvent::GraphicsSceneMouseMove, QPointF(900, 100), Qt::LeftButton, QPointF(650, 100));
         // The bar stops at the right end of the axis, whatever the lens does.
         QCOMPARE(bar->pos().x(), 700.0);
-        QCOMPARE(lens->GetTo(), kRows - 1);
+        QCOMPARE(lens->GetTo(), kChronoRows - 1);
     }
 
     void removeLens_data()
@@ -790,9 +790,9 @@ private slots:
         window.GetChartButton()->click();
         QCOMPARE(window.GetCharts().size(), 1);
         DualScaleVisualiser* chart = window.GetCharts().first()->GetVisualiser();
-        QCOMPARE(chart->GetDataSize(), kRows);
+        QCOMPARE(chart->GetDataSize(), kChronoRows);
         QCOMPARE(chart->GetVisWidth(), 760);
-        QList<QPair<QColor, Points>> expected = {{Qt::gray, Points{{0, 0.0}, {kRows, 760.0}}}};
+        QList<QPair<QColor, Points>> expected = {{Qt::gray, Points{{0, 0.0}, {kChronoRows, 760.0}}}};
         for (int i = removeFirst ? 1 : 0; i < lenses; ++i) {
             const LensGraphItem* lens = graph->GetLenses().Entries().at(removeFirst ? i - 1 : i).second;
             const double x = kWindowRanges.at(i).first;

@@ -4,6 +4,7 @@
 #include "TemporalLens/Visualizers/handlesplittimeaxis.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+#include "handlemetatypes.h"
 #include "linefixture.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -36,7 +37,7 @@ private:
 };
 
 using ZoomAxis = HandleSplitTimeAxis<PlainHandle, ZoomSceneHandleAccess>;
-using StackAxis = HandleSplitTimeAxis<PlainHandle, StackLensHandleAccess>;
+using StackLensAxis = HandleSplitTimeAxis<PlainHandle, StackLensHandleAccess>;
 
 // (index, pixel) pairs, in list order.
 using Handles = QVector<QPair<int, double>>;
@@ -71,8 +72,6 @@ const Handles kBackwards{{0, 40}, {500, 600}, {600, 400}, {1000, 800}};
 const Handles kCollapsedFirst{{0, 300}, {100, 300}, {1000, 800}};
 
 } // namespace
-
-Q_DECLARE_METATYPE(Handles)
 
 class TestHandleSplitAxis : public QObject
 {
@@ -156,7 +155,7 @@ void TestHandleSplitAxis::stackBoundaryIsPlain()
     // A stack-lens level's boundary handles carry 0 and the data count: the
     // single section maps like a plain axis over the data.
     HandleList list({{0, 40 - 1000.0}, {1001, 800 - 1000.0}}); // bottom lines at 40 and 800
-    StackAxis axis;
+    StackLensAxis axis;
     Place(axis);
     TimeAxis plain;
     Place(plain);
@@ -170,7 +169,7 @@ void TestHandleSplitAxis::stackBoundaryIsPlain()
 void TestHandleSplitAxis::stackReadsBottomPixel()
 {
     HandleList list(kInner);
-    StackAxis stack;
+    StackLensAxis stack;
     ZoomAxis zoom;
     Place(stack);
     Place(zoom);

@@ -28,7 +28,7 @@ namespace {
 // The axis of the lens tables: x 40 to 900, 861 items (last index 860), so
 // the plain mapping puts index i at offset i.
 template <typename Axis>
-void Place(Axis& axis, int items = 861, double start = 40.0, double end = 900.0)
+void PlaceLensAxis(Axis& axis, int items = 861, double start = 40.0, double end = 900.0)
 {
     axis.SetStartPoint(QPointF(start, 100));
     axis.SetEndPoint(QPointF(end, 100));
@@ -53,7 +53,7 @@ std::unique_ptr<NonLinearAxis> MakeLensAxis(const Lens& lens, int items = 861)
         axis.reset(new SmoothAxis());
     else
         axis.reset(new NonLinearAxis());
-    Place(*axis, items);
+    PlaceLensAxis(*axis, items);
     axis->SetAxisType(lens.type);
     if (lens.smooth)
         static_cast<SmoothAxis*>(axis.get())->SetLens(lens.first, lens.last, lens.width, lens.centred);
@@ -164,14 +164,14 @@ void TestLensAxes::plainWithoutLens()
     QFETCH(bool, cleared);
     QFETCH(int, type);
     TimeAxis plain;
-    Place(plain, 1234);
+    PlaceLensAxis(plain, 1234);
     std::unique_ptr<NonLinearAxis> axis;
     if (cleared) {
         axis = MakeLensAxis({smooth, type, 100, 200, 100, false}, 1234);
         axis->ClearLens();
     } else {
         axis.reset(smooth ? new SmoothAxis() : new NonLinearAxis());
-        Place(*axis, 1234);
+        PlaceLensAxis(*axis, 1234);
     }
     QCOMPARE(axis->GetLensStartIndex(), -1);
     QCOMPARE(axis->GetLensEndIndex(), -1);
@@ -341,7 +341,7 @@ void TestLensAxes::quadratic()
     QFETCH(int, index);
     QFETCH(float, offset);
     QuadraticAxis axis(direction);
-    Place(axis, 11);
+    PlaceLensAxis(axis, 11);
     QCOMPARE(axis.IndexToPixel(index), offset);
     QCOMPARE(axis.PixelToIndex(470.0f), 5); // linear
 }
@@ -535,7 +535,7 @@ void TestLensAxes::lineEqualsRowByRow()
         table.push_back({v});
     std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"acc"}, table));
     std::unique_ptr<TimeAxis> axis(make());
-    Place(*axis, rows, 40.0, 900.0);
+    PlaceLensAxis(*axis, rows, 40.0, 900.0);
     // Re-placing the lens axes keeps their lens: it was set on this geometry.
     VerticalAxis vertical(0);
     LineFixture::PlaceValueAxis(vertical);
@@ -593,7 +593,7 @@ void TestLensAxes::longLineDrawsPerColumn()
         table.push_back({v});
     std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"acc"}, table));
     std::unique_ptr<NonLinearAxis> axis(lens.smooth ? new SmoothAxis() : new NonLinearAxis());
-    Place(*axis, rows, 40.0, 440.0);
+    PlaceLensAxis(*axis, rows, 40.0, 440.0);
     axis->SetAxisType(lens.type);
     if (lens.smooth)
         static_cast<SmoothAxis*>(axis.get())->SetLens(lens.first, lens.last, lens.width, lens.centred);

@@ -21,11 +21,11 @@
 
 namespace {
 
-const int kRows = 100000;
+const int kBinViewRows = 100000;
 
 // Row i holds the value i: a bin's maximum is its last row, its minimum its
 // first, and each region's columns rise from its first column to its last.
-std::unique_ptr<DataSet> Ramp(int rows = kRows)
+std::unique_ptr<DataSet> Ramp(int rows = kBinViewRows)
 {
     std::vector<double> v(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i)
@@ -33,23 +33,23 @@ std::unique_ptr<DataSet> Ramp(int rows = kRows)
     return TestSupport::MakeColumnDataSet({"depth"}, {v});
 }
 
-struct Labels
+struct BinLabels
 {
     StudyLabelInstance red{Qt::red, "label1"};
     StudyLabelCollection collection;
-    Labels() { collection.AddLabel(&red); }
+    BinLabels() { collection.AddLabel(&red); }
 };
 
 // A view 900 x 200 over the ramp, centred lens 100 wide: the lens, once
 // made, stands from pixel 420 to 520.
 template <class View>
-struct Placed
+struct PlacedBins
 {
     std::unique_ptr<DataSet> data = Ramp();
-    Labels labels;
+    BinLabels labels;
     View view{&labels.collection};
 
-    Placed()
+    PlacedBins()
     {
         view.SetDataSet(data.get());
         view.SetLensCentered(true);
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QVector<int>, right);
         const bool hasLens = !lens.isEmpty();
         const LensRegionLayout layout =
-            LensRegions(width, 40, binSize, factor, kRows, hasLens ? lens[0] : -1, hasLens ? lens[1] : -1,
+            LensRegions(width, 40, binSize, factor, kBinViewRows, hasLens ? lens[0] : -1, hasLens ? lens[1] : -1,
                         hasLens ? pixels[0] : -1.0, hasLens ? pixels[1] : -1.0);
         QCOMPARE(layout.hasLens, hasLens);
         auto check = [](const LensRegion& region, const QVector<int>& expected) {
@@ -178,7 +178,7 @@ private slots:
 
     void pixelRegionsOnTheirOwnScales()
     {
-        Placed<SignalLensPixelPlot> placed;
+        PlacedBins<SignalLensPixelPlot> placed;
         QVERIFY(placed.Exposed());
         SignalLensPixelPlot& view = placed.view;
         // Without a lens one region over the whole width.
@@ -202,7 +202,7 @@ private slots:
             QCOMPARE(painters[r]->GetHeight(), 190);
         }
         QCOMPARE(view.GetRegions().left.ItemsPerColumn(), lens.first / 380);
-        QCOMPARE(view.GetRegions().right.ItemsPerColumn(), (kRows - lens.second) / 380);
+        QCOMPARE(view.GetRegions().right.ItemsPerColumn(), (kBinViewRows - lens.second) / 380);
         // Each region spans the whole scale: its first column 0, its last 1,
         // though the left region's maxima are a tenth of the right's.
         for (int r = 0; r < 3; ++r) {
@@ -240,7 +240,7 @@ private slots:
         QFETCH(bool, lens);
         QFETCH(int, key);
         QFETCH(int, shift);
-        Placed<SignalLensRiverPlot> placed;
+        PlacedBins<SignalLensRiverPlot> placed;
         QVERIFY(placed.Exposed());
         if (lens)
             placed.Zoom(126, 128);
@@ -267,21 +267,21 @@ private slots:
     void orderedLensAndSections()
     {
         QFETCH(bool, river);
-        std::unique_ptr<Placed<SignalLensPixelPlot>> pixel;
-        std::unique_ptr<Placed<SignalLensRiverPlot>> lensRiver;
+        std::unique_ptr<PlacedBins<SignalLensPixelPlot>> pixel;
+        std::unique_ptr<PlacedBins<SignalLensRiverPlot>> lensRiver;
         LensRegionWidget* view = nullptr;
-        Labels* labels = nullptr;
+        BinLabels* labels = nullptr;
         std::function<void(int, int)> zoom;
         std::function<QMenu*(int)> rightClick;
         if (river) {
-            lensRiver = std::make_unique<Placed<SignalLensRiverPlot>>();
+            lensRiver = std::make_unique<PlacedBins<SignalLensRiverPlot>>();
             QVERIFY(lensRiver->Exposed());
             view = &lensRiver->view;
             labels = &lensRiver->labels;
             zoom = [&](int a, int b) { lensRiver->Zoom(a, b); };
             rightClick = [&](int x) { return lensRiver->RightClick(x); };
         } else {
-            pixel = std::make_unique<Placed<SignalLensPixelPlot>>();
+            pixel = std::make_unique<PlacedBins<SignalLensPixelPlot>>();
             QVERIFY(pixel->Exposed());
             view = &pixel->view;
             labels = &pixel->labels;
@@ -334,7 +334,7 @@ private slots:
 
     void pixelLabelBandsFollowTheLens()
     {
-        Placed<SignalLensPixelPlot> placed;
+        PlacedBins<SignalLensPixelPlot> placed;
         QVERIFY(placed.Exposed());
         placed.Zoom(126, 128);
         const QPair<int, int> lens = placed.Lens();
@@ -349,7 +349,7 @@ private slots:
 
     void riverLensColumnsAndSeries()
     {
-        Placed<SignalLensRiverPlot> placed;
+        PlacedBins<SignalLensRiverPlot> placed;
         SignalLensRiverPlot& view = placed.view;
         view.SetBinSize(2);
         QVERIFY(placed.Exposed());
@@ -364,7 +364,8 @@ private slots:
         // On the ramp: maxima the last row of each column, minima the first,
         // averages their middle; each region over its own rows, the lens's
         // rows per column from its 12.5 columns.
-        const int k[3] = {lens.first / 190, int(float(lens.second - lens.first) / 12.5f), (kRows - lens.second) / 190};
+        const int k[3] = {lens.first / 190, int(float(lens.second - lens.first) / 12.5f),
+                          (kBinViewRows - lens.second) / 190};
         const int first[3] = {0, lens.first, lens.second};
         for (int r = 0; r < 3; ++r) {
             const TemporalDataHelper::BinSeries& series = view.GetRegionSeries(r);
@@ -379,7 +380,7 @@ private slots:
 
     void riverScalesAndLabelBands()
     {
-        Placed<SignalLensRiverPlot> placed;
+        PlacedBins<SignalLensRiverPlot> placed;
         placed.data->SetAxisRanges({{0, qMakePair(-50000.0, 150000.0)}});
         SignalLensRiverPlot& view = placed.view;
         view.SetDataAttribute(0);
@@ -391,7 +392,7 @@ private slots:
         QCOMPARE(view.GetValueAxis().GetMinimum(), -50000.0f);
         for (const RiverBandPainter* band : {&view.GetLeftPainter(), &view.GetLensPainter(), &view.GetRightPainter()}) {
             QCOMPARE(band->GetValueAxis().GetMinimum(), 0.0f);
-            QCOMPARE(band->GetValueAxis().GetMaximum(), float(kRows - 1));
+            QCOMPARE(band->GetValueAxis().GetMaximum(), float(kBinViewRows - 1));
             QCOMPARE(band->GetValueAxis().GetEndPoint().y(), 9.0);
             QCOMPARE(band->GetValueAxis().GetStartPoint().y(), 191.0);
         }
@@ -418,7 +419,7 @@ private slots:
     void lensOverOneRow()
     {
         // 10 rows over 860 pixels: a short drag stays on one row.
-        Labels labels;
+        BinLabels labels;
         auto data = Ramp(10);
         for (const bool river : {false, true}) {
             std::unique_ptr<LensRegionWidget> view;
@@ -448,7 +449,7 @@ private slots:
 
     void withoutDataOrRows()
     {
-        Labels labels;
+        BinLabels labels;
         SignalLensPixelPlot pixel(&labels.collection);
         SignalLensRiverPlot river(&labels.collection);
         auto empty = Ramp(0);

@@ -27,12 +27,12 @@
 
 namespace {
 
-const int kRows = 1000;
+const int kBinWindowRows = 1000;
 
 std::unique_ptr<DataSet> WindowData()
 {
-    std::vector<double> a(kRows), b(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    std::vector<double> a(kBinWindowRows), b(kBinWindowRows);
+    for (int i = 0; i < kBinWindowRows; ++i) {
         a[size_t(i)] = double(i % 17);
         b[size_t(i)] = double(i % 5);
     }
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(view->minimumHeight(), minimumHeight);
         QCOMPARE(window->GetCentralLayout()->count(), 2); // view and legend
         QCOMPARE(view->GetDataAttribute(), 0);
-        QCOMPARE(view->GetModel().GetItemCount(), kRows);
+        QCOMPARE(view->GetModel().GetItemCount(), kBinWindowRows);
         QCOMPARE(view->GetModel().GetLensWidth(), 100);
         QVERIFY(view->GetModel().IsCentred());
         // "Bin Tools" stands before "Lens Tools".
@@ -184,7 +184,7 @@ private slots:
         QString expected = "Data Size: 1000\n";
         if (!lens) {
             expected += "Vis Width: " + QString::number(w)
-                        + "\nItems Per Pixel: " + StatsReal(double(float(kRows) / float(w))) + "\n";
+                        + "\nItems Per Pixel: " + StatsReal(double(float(kBinWindowRows) / float(w))) + "\n";
             QCOMPARE(VisualisationInfoText(opened.window.get()), expected);
             return;
         }
@@ -200,7 +200,8 @@ private slots:
         QCOMPARE(pe - ps, 100.0);
         expected += "Left - No Data Items: " + QString::number(s) + " Width: " + StatsReal(ps) + "\n";
         expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
-        expected += "Right - No Data Items: " + QString::number(kRows - e) + " Width: " + StatsReal(w - pe) + "\n";
+        expected +=
+            "Right - No Data Items: " + QString::number(kBinWindowRows - e) + " Width: " + StatsReal(w - pe) + "\n";
         QCOMPARE(VisualisationInfoText(opened.window.get()), expected);
     }
 
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(opened.window->GetCharts().size(), 1);
         DualScaleVisualiser* chart = opened.window->GetCharts().first()->GetVisualiser();
         QCOMPARE(chart->GetVisWidth(), w);
-        QCOMPARE(chart->GetDataSize(), kRows);
+        QCOMPARE(chart->GetDataSize(), kBinWindowRows);
         QList<QPair<int, double>> points{{0, 0.0}};
         if (lens) {
             int s = 0;
@@ -228,7 +229,7 @@ private slots:
             opened.view->GetLensPixelIndex(ps, pe);
             points << qMakePair(s, ps) << qMakePair(e, pe);
         }
-        points << qMakePair(kRows, double(w));
+        points << qMakePair(kBinWindowRows, double(w));
         QCOMPARE(chart->GetSeriesCount(), lens ? 3 : 1);
         for (int i = 0; i + 1 < points.size(); ++i) {
             QCOMPARE(chart->GetSeries(i)->m_Color, QColor(Qt::gray));

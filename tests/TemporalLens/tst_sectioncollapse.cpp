@@ -11,22 +11,22 @@
 
 namespace {
 
-struct PlainHandle
+struct CollapsibleHandle
 {
     double pixel = 0.0;
     bool collapsed = false;
-    QList<PlainHandle*> linked;
+    QList<CollapsibleHandle*> linked;
 };
 
 struct PlainOps
 {
-    double Pixel(PlainHandle* h) const { return h->pixel; }
-    void Move(PlainHandle* h, double x) const { h->pixel = x; }
-    bool IsCollapsed(PlainHandle* h) const { return h->collapsed; }
-    void SetCollapsed(PlainHandle* h, bool c) const { h->collapsed = c; }
-    QList<PlainHandle*> Linked(PlainHandle* h) const { return h->linked; }
-    void AddLinked(PlainHandle* h, const QList<PlainHandle*>& others) const { h->linked += others; }
-    void ClearLinked(PlainHandle* h) const { h->linked.clear(); }
+    double Pixel(CollapsibleHandle* h) const { return h->pixel; }
+    void Move(CollapsibleHandle* h, double x) const { h->pixel = x; }
+    bool IsCollapsed(CollapsibleHandle* h) const { return h->collapsed; }
+    void SetCollapsed(CollapsibleHandle* h, bool c) const { h->collapsed = c; }
+    QList<CollapsibleHandle*> Linked(CollapsibleHandle* h) const { return h->linked; }
+    void AddLinked(CollapsibleHandle* h, const QList<CollapsibleHandle*>& others) const { h->linked += others; }
+    void ClearLinked(CollapsibleHandle* h) const { h->linked.clear(); }
 };
 
 // A row of handles written as the tables read: "40 | 200c[2] | 200c[1] |
@@ -38,10 +38,10 @@ struct Row
     {
         const QStringList parts = text.trimmed().isEmpty() ? QStringList() : text.split('|');
         for (int i = 0; i < parts.size(); ++i)
-            owned.emplace_back(new PlainHandle);
+            owned.emplace_back(new CollapsibleHandle);
         for (int i = 0; i < parts.size(); ++i) {
             QString part = parts.at(i).trimmed();
-            PlainHandle* h = owned[size_t(i)].get();
+            CollapsibleHandle* h = owned[size_t(i)].get();
             const int bracket = part.indexOf('[');
             if (bracket >= 0) {
                 const QString inner = part.mid(bracket + 1, part.indexOf(']') - bracket - 1);
@@ -61,11 +61,11 @@ struct Row
     QString Text() const
     {
         QStringList parts;
-        for (PlainHandle* h : list) {
+        for (CollapsibleHandle* h : list) {
             QString part = QString::number(h->pixel, 'g', 10) + (h->collapsed ? "c" : "");
             if (!h->linked.isEmpty()) {
                 QStringList links;
-                for (PlainHandle* other : h->linked)
+                for (CollapsibleHandle* other : h->linked)
                     links << QString::number(list.indexOf(other));
                 part += "[" + links.join(',') + "]";
             }
@@ -74,8 +74,8 @@ struct Row
         return parts.join(" | ");
     }
 
-    std::vector<std::unique_ptr<PlainHandle>> owned;
-    QList<PlainHandle*> list;
+    std::vector<std::unique_ptr<CollapsibleHandle>> owned;
+    QList<CollapsibleHandle*> list;
 };
 
 const double kAxisStart = 40.0;
@@ -209,7 +209,7 @@ private slots:
         // "[9]" names a handle that is not in the list.
         const bool stray = before.contains("[9]");
         Row row(stray ? QString(before).replace("[9]", "") : before);
-        PlainHandle gone;
+        CollapsibleHandle gone;
         if (stray)
             row.list.at(handle)->linked.append(&gone);
         PlainOps ops;
@@ -223,7 +223,7 @@ private slots:
     void uncollapseUnknownHandle()
     {
         Row row("40 | 400c[2] | 400c[1] | 800");
-        PlainHandle stranger;
+        CollapsibleHandle stranger;
         stranger.linked = {row.list.at(1)};
         PlainOps ops;
         const SectionCollapse::GroupSpan span = SectionCollapse::Uncollapse(row.list, &stranger, kAxisEnd, ops);
@@ -247,7 +247,7 @@ private slots:
         Row originals("40 | 200c[2,3] | 200c[1] | 200c[1] | 800");
         Row copies("40 | 200c | 200c | 800");
         // The third collapsed original has no copy; its link is passed over.
-        QHash<PlainHandle*, PlainHandle*> copyOf;
+        QHash<CollapsibleHandle*, CollapsibleHandle*> copyOf;
         copyOf.insert(originals.list.at(1), copies.list.at(1));
         copyOf.insert(originals.list.at(2), copies.list.at(2));
         PlainOps ops;

@@ -67,27 +67,27 @@ std::unique_ptr<DataSet> MiddleLine(int rows = 861)
     return TestSupport::MakeColumnDataSet({"depth"}, {v});
 }
 
-void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int x, int y = 100)
+void LensMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int x, int y = 100)
 {
     QMouseEvent event(type, QPointF(x, y), w->mapToGlobal(QPoint(x, y)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
 
-void Drag(QWidget* w, int from, int to)
+void DragLens(QWidget* w, int from, int to)
 {
-    Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-    Mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
-    Mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
-    Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    LensMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    LensMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+    LensMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    LensMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
 }
 
-QAction* Entry(QMenu* menu, const QString& text)
+QAction* LensMenuEntry(QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions()) {
         if (action->text() == text)
             return action;
         if (action->menu())
-            if (QAction* inner = Entry(action->menu(), text))
+            if (QAction* inner = LensMenuEntry(action->menu(), text))
                 return inner;
     }
     return nullptr;
@@ -96,7 +96,7 @@ QAction* Entry(QMenu* menu, const QString& text)
 // A view 905 x 200 over 861 rows: its time axis runs from 40 to 900 like the
 // model fixture's, and the value axis from y 191 up to y 9.
 template <typename View>
-void Place(View& view, DataSet* data)
+void PlaceLensView(View& view, DataSet* data)
 {
     view.SetDataSet(data);
     view.resize(905, 200);
@@ -104,7 +104,7 @@ void Place(View& view, DataSet* data)
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 }
 
-QImage Shown(QWidget& view)
+QImage ShownImage(QWidget& view)
 {
     return view.grab().toImage();
 }
@@ -315,21 +315,21 @@ private slots:
         auto data = MiddleLine();
         StudyLabelCollection labels;
         SignalLensPlot view(&labels);
-        Place(view, data.get());
+        PlaceLensView(view, data.get());
         QCOMPARE(view.GetLinePlot()->GetTimeAxis()->GetEndPoint().x(), 900.0);
         QVERIFY(view.hasMouseTracking());
         QCOMPARE(view.focusPolicy(), Qt::StrongFocus);
         const int y = 30;
         // No lens: only the grid line at 90.
-        QVERIFY(Shown(view).pixelColor(90, y) != kBlack);
-        Mouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 90);
+        QVERIFY(ShownImage(view).pixelColor(90, y) != kBlack);
+        LensMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 90);
         QCOMPARE(view.cursor().shape(), Qt::ArrowCursor);
 
-        Drag(&view, 140, 240);
-        QImage shown = Shown(view);
+        DragLens(&view, 140, 240);
+        QImage shown = ShownImage(view);
         QCOMPARE(shown.pixelColor(195, y), kSelection);
         QCOMPARE(shown.pixelColor(245, y), QColor(Qt::white));
-        Mouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 200);
+        LensMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 200);
         QMenu* menu = view.GetContextMenu();
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 2);
@@ -339,21 +339,21 @@ private slots:
         menu->close();
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 100);
         QCOMPARE(view.GetModel().GetZoomEndIndex(), 200);
-        shown = Shown(view);
+        shown = ShownImage(view);
         // The frame at P 90 and Q 290 over the value axis's span.
         QCOMPARE(shown.pixelColor(90, y), kBlack);
         QCOMPARE(shown.pixelColor(290, y), kBlack);
         QCOMPARE(shown.pixelColor(195, y), QColor(Qt::white)); // the selection is gone
         QCOMPARE(shown.pixelColor(90, 5), QColor(Qt::white));  // above the span
         // The export has the frame too, and never the selection.
-        Drag(&view, 400, 500);
+        DragLens(&view, 400, 500);
         const QImage exported = Exported(view);
         QCOMPARE(exported.pixelColor(90, y), kBlack);
         QCOMPARE(exported.pixelColor(455, y), QColor(Qt::white));
-        QCOMPARE(Shown(view).pixelColor(455, y), kSelection);
+        QCOMPARE(ShownImage(view).pixelColor(455, y), kSelection);
 
         view.ClearZoom();
-        QVERIFY(Shown(view).pixelColor(290, y) != kBlack);
+        QVERIFY(ShownImage(view).pixelColor(290, y) != kBlack);
     }
 
     void viewKeysAndEdges()
@@ -361,7 +361,7 @@ private slots:
         auto data = MiddleLine();
         StudyLabelCollection labels;
         SignalLensPlot view(&labels);
-        Place(view, data.get());
+        PlaceLensView(view, data.get());
         const qint64 empty = view.GetCachedPicture()->cacheKey();
         QTest::keyClick(&view, Qt::Key_Left); // no lens: nothing
         QCOMPARE(view.GetCachedPicture()->cacheKey(), empty);
@@ -370,16 +370,16 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Left);
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 19);
         view.ClearZoom();
-        Drag(&view, 60, 160);
-        Mouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 200);
-        Entry(view.GetContextMenu(), "Zoom on Region")->trigger();
+        DragLens(&view, 60, 160);
+        LensMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 200);
+        LensMenuEntry(view.GetContextMenu(), "Zoom on Region")->trigger();
         view.GetContextMenu()->close();
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 20);
         QTest::keyClick(&view, Qt::Key_Left);
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 0);
         QCOMPARE(view.GetModel().GetZoomEndIndex(), 100);
         QCOMPARE(view.GetModel().GetLensStartPixel(), 60.0);
-        QCOMPARE(Shown(view).pixelColor(60, 30), kBlack);
+        QCOMPARE(ShownImage(view).pixelColor(60, 30), kBlack);
         QTest::keyClick(&view, Qt::Key_Right);
         QTest::keyClick(&view, Qt::Key_Right);
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 40);
@@ -388,35 +388,35 @@ private slots:
         // blue markers at half the height; a drag repaints over the picture
         // and the release rebuilds it.
         QCOMPARE(view.GetModel().GetLensEndPixel(), 230.0);
-        Mouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 235);
+        LensMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 235);
         QCOMPARE(view.cursor().shape(), Qt::SizeHorCursor);
-        QImage shown = Shown(view);
+        QImage shown = ShownImage(view);
         const QColor marker = shown.pixelColor(236, 100);
         QVERIFY(marker.blue() > 200 && marker.red() < 60);
         // Leaving the view takes the markers away; coming back shows them.
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&view, &leave);
         QCOMPARE(view.GetModel().GetHoveredEdge(), SignalLensModel::Edge::None);
-        const QColor gone = Shown(view).pixelColor(236, 100);
+        const QColor gone = ShownImage(view).pixelColor(236, 100);
         QCOMPARE(gone.red(), gone.blue()); // white or the gray line, no blue
-        Mouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 235);
+        LensMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 235);
         const qint64 before = view.GetCachedPicture()->cacheKey();
-        Mouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 235);
-        Mouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 500);
+        LensMouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 235);
+        LensMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 500);
         QCOMPARE(view.GetCachedPicture()->cacheKey(), before);
-        Mouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 500);
+        LensMouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 500);
         QVERIFY(view.GetCachedPicture()->cacheKey() != before);
         QVERIFY(view.GetModel().GetZoomEndIndex() > 140);
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 40);
         // The start edge dragged far past the end: left crossed, drawn
         // without reading outside the rows.
         const int p = int(view.GetModel().GetLensStartPixel());
-        Mouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p + 2);
-        Mouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p + 2);
-        Mouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 2000);
+        LensMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p + 2);
+        LensMouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p + 2);
+        LensMouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 2000);
         QVERIFY(view.GetModel().GetZoomStartIndex() > view.GetModel().GetZoomEndIndex());
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 860);
-        QVERIFY(!Shown(view).isNull());
+        QVERIFY(!ShownImage(view).isNull());
         QTest::keyClick(&view, Qt::Key_Right); // 860 + 20 is past the data
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 860);
     }
@@ -429,54 +429,54 @@ private slots:
         labels.AddLabel(&walk);
         labels.AddLabel(&rest);
         SignalLensPlot lens(&labels);
-        Place(lens, data.get());
+        PlaceLensView(lens, data.get());
         SmoothSignalLensPlot smooth(&labels);
-        Place(smooth, data.get());
+        PlaceLensView(smooth, data.get());
 
         // Without a selection the menu opens with both entries disabled.
-        Mouse(&lens, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 300);
+        LensMouse(&lens, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 300);
         QMenu* menu = lens.GetContextMenu();
         QVERIFY(menu);
         QVERIFY(!menu->actions().at(0)->isEnabled());
         QVERIFY(!menu->actions().at(1)->isEnabled());
         QCOMPARE(lens.GetSectionFrom(), -1);
         QCOMPARE(menu->actions().at(0)->menu()->actions().size(), 2);
-        Entry(menu, "walk")->trigger();
+        LensMenuEntry(menu, "walk")->trigger();
         QCOMPARE(walk.GetSectionCount(), 0);
         menu->close();
 
         // Right to left: the section is ordered.
-        Drag(&lens, 340, 240);
-        Mouse(&lens, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 300);
+        DragLens(&lens, 340, 240);
+        LensMouse(&lens, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 300);
         menu = lens.GetContextMenu();
         QVERIFY(menu->actions().at(0)->isEnabled());
         QSignalSpy labelled(&lens, &LensPlotWidget::sectionLabelled);
-        Entry(menu, "walk")->trigger();
+        LensMenuEntry(menu, "walk")->trigger();
         menu->close();
         QCOMPARE(labelled.count(), 1);
         QCOMPARE(walk.GetSectionCount(), 1);
         QCOMPARE(walk.GetSection(0), qMakePair(200, 300));
         QCOMPARE(rest.GetSectionCount(), 0);
         QVERIFY(!lens.GetModel().GetSelection().IsValid());
-        QCOMPARE(Shown(lens).pixelColor(255, 5), kRedBand);
+        QCOMPARE(ShownImage(lens).pixelColor(255, 5), kRedBand);
 
         // The other view paints it once it rebuilds.
-        QCOMPARE(Shown(smooth).pixelColor(255, 5), QColor(Qt::white));
+        QCOMPARE(ShownImage(smooth).pixelColor(255, 5), QColor(Qt::white));
         smooth.SetupPlotZoom();
-        QCOMPARE(Shown(smooth).pixelColor(255, 5), kRedBand);
+        QCOMPARE(ShownImage(smooth).pixelColor(255, 5), kRedBand);
 
         // Inside a lens a band is widened: rows 150 .. 160 in lens
         // (100, 200) run from 191 to 211 instead of 190 to 200.
         walk.AddSection({150, 160});
-        Drag(&lens, 140, 240);
-        Mouse(&lens, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 200);
-        Entry(lens.GetContextMenu(), "Zoom on Region")->trigger();
+        DragLens(&lens, 140, 240);
+        LensMouse(&lens, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 200);
+        LensMenuEntry(lens.GetContextMenu(), "Zoom on Region")->trigger();
         lens.GetContextMenu()->close();
-        QImage shown = Shown(lens);
+        QImage shown = ShownImage(lens);
         QCOMPARE(shown.pixelColor(205, 5), kRedBand);
         QCOMPARE(shown.pixelColor(212, 5), QColor(Qt::white));
         lens.ClearZoom();
-        QCOMPARE(Shown(lens).pixelColor(205, 5), QColor(Qt::white));
+        QCOMPARE(ShownImage(lens).pixelColor(205, 5), QColor(Qt::white));
     }
 
     void smoothZones()
@@ -484,19 +484,19 @@ private slots:
         auto data = MiddleLine();
         StudyLabelCollection labels;
         SmoothSignalLensPlot view(&labels);
-        Place(view, data.get());
+        PlaceLensView(view, data.get());
         QCOMPARE(view.focusPolicy(), Qt::ClickFocus);
         QCOMPARE(view.GetLinePlot()->GetTimeAxis()->GetEndPoint().x(), 900.0);
         const int y = 30;
         // Lens (300, 310): P 290, Q 400; zones from A 240 and to B 450 hold
         // rows 280 .. 300 and 310 .. 330.
-        Drag(&view, 340, 350);
-        Mouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 345);
-        Entry(view.GetContextMenu(), "Zoom on Region")->trigger();
+        DragLens(&view, 340, 350);
+        LensMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 345);
+        LensMenuEntry(view.GetContextMenu(), "Zoom on Region")->trigger();
         view.GetContextMenu()->close();
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 300);
         QCOMPARE(view.GetModel().GetZoomEndIndex(), 310);
-        QImage shown = Shown(view);
+        QImage shown = ShownImage(view);
         QCOMPARE(shown.pixelColor(240, y), kBlack); // zone outlines
         QCOMPARE(shown.pixelColor(450, y), kBlack);
         QCOMPARE(shown.pixelColor(290, y), kBlack); // lens frame
@@ -515,9 +515,9 @@ private slots:
         // Close to the data start (rows 10 .. 20, zones from row -10): the
         // zones are outlined but not shaded.
         view.ClearZoom();
-        Drag(&view, 50, 60);
-        Mouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 55);
-        Entry(view.GetContextMenu(), "Zoom on Region")->trigger();
+        DragLens(&view, 50, 60);
+        LensMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 55);
+        LensMenuEntry(view.GetContextMenu(), "Zoom on Region")->trigger();
         view.GetContextMenu()->close();
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 10);
         auto* axis = dynamic_cast<SmoothAxis*>(view.GetLinePlot()->GetTimeAxis());
@@ -525,7 +525,7 @@ private slots:
         QCOMPARE(axis->GetLeftZoneStartIndex(), -10);
         const int a = axis->GetLeftZoneStartPixel();
         const int b = axis->GetRightZoneEndPixel();
-        shown = Shown(view);
+        shown = ShownImage(view);
         QCOMPARE(shown.pixelColor(b, y), kBlack);
         QCOMPARE(shown.pixelColor(b - 5, y), QColor(Qt::white));
         QVERIFY(a < int(axis->GetLensStartPixel()));
@@ -540,8 +540,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTest::keyClick(&view, Qt::Key_Right);
         QVERIFY(!view.GetModel().HasLens());
-        Drag(&view, 100, 200);
-        Mouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 150);
+        DragLens(&view, 100, 200);
+        LensMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 150);
         QVERIFY(!view.GetContextMenu()->actions().at(1)->isEnabled());
         view.GetContextMenu()->close();
 

@@ -31,12 +31,12 @@
 
 namespace {
 
-const int kRows = 1000;
+const int kLineWindowRows = 1000;
 
-std::unique_ptr<DataSet> WindowData()
+std::unique_ptr<DataSet> LineWindowData()
 {
-    std::vector<double> a(kRows), b(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    std::vector<double> a(kLineWindowRows), b(kLineWindowRows);
+    for (int i = 0; i < kLineWindowRows; ++i) {
         a[size_t(i)] = double(i % 17);
         b[size_t(i)] = double(i % 5);
     }
@@ -55,7 +55,7 @@ struct WindowLabels
     }
 };
 
-std::unique_ptr<LensLineStudyWidget> MakeWindow(bool smooth, DataSet* data, StudyLabelCollection* labels)
+std::unique_ptr<LensLineStudyWidget> MakeLineWindow(bool smooth, DataSet* data, StudyLabelCollection* labels)
 {
     std::unique_ptr<LensLineStudyWidget> window;
     if (smooth)
@@ -67,18 +67,18 @@ std::unique_ptr<LensLineStudyWidget> MakeWindow(bool smooth, DataSet* data, Stud
     return window;
 }
 
-// A window over WindowData, shown, with a centred lens over the rows under
+// A window over LineWindowData, shown, with a centred lens over the rows under
 // pixels 400 to 420 when asked.
-struct LensWindow
+struct LineLensWindow
 {
-    std::unique_ptr<DataSet> data = WindowData();
+    std::unique_ptr<DataSet> data = LineWindowData();
     WindowLabels labels;
     std::unique_ptr<LensLineStudyWidget> window;
     const NonLinearAxis* axis = nullptr;
     int width = 0; // the axis's visible width
 
-    LensWindow(bool smooth, bool lens)
-        : window(MakeWindow(smooth, data.get(), &labels.collection))
+    LineLensWindow(bool smooth, bool lens)
+        : window(MakeLineWindow(smooth, data.get(), &labels.collection))
     {
         if (!QTest::qWaitForWindowExposed(window.get()))
             return;
@@ -127,9 +127,9 @@ private slots:
     {
         QFETCH(bool, smooth);
         QFETCH(QString, title);
-        auto data = WindowData();
+        auto data = LineWindowData();
         WindowLabels labels;
-        auto window = MakeWindow(smooth, data.get(), &labels.collection);
+        auto window = MakeLineWindow(smooth, data.get(), &labels.collection);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(window->windowTitle(), title);
         LensPlotWidget* view = window->GetView();
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(view->GetDataAttribute(), 0);
         QCOMPARE(view->GetModel().GetLensWidth(), 100);
         QVERIFY(view->GetModel().IsCentred());
-        QCOMPARE(view->GetModel().GetItemCount(), kRows);
+        QCOMPARE(view->GetModel().GetItemCount(), kLineWindowRows);
 
         // The tools drive the view.
         window->GetLensWidthSpinBox()->setValue(60);
@@ -164,7 +164,7 @@ private slots:
     {
         QFETCH(bool, smooth);
         QFETCH(bool, lens);
-        LensWindow opened(smooth, lens);
+        LineLensWindow opened(smooth, lens);
         QVERIFY(opened.axis);
         BaseUserWidget* window = opened.window.get();
         const NonLinearAxis* axis = opened.axis;
@@ -173,7 +173,7 @@ private slots:
         QString expected = "Data Size: 1000\n";
         if (!lens) {
             expected += "Vis Width: " + QString::number(w)
-                        + "\nItems Per Pixel: " + StatsReal(double(float(kRows) / float(w))) + "\n";
+                        + "\nItems Per Pixel: " + StatsReal(double(float(kLineWindowRows) / float(w))) + "\n";
             QCOMPARE(VisualisationInfoText(window), expected);
             return;
         }
@@ -187,7 +187,8 @@ private slots:
         if (!smooth) {
             expected += "Left - No Data Items: " + QString::number(s) + " Width: " + StatsReal(ps) + "\n";
             expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
-            expected += "Right - No Data Items: " + QString::number(kRows - e) + " Width: " + StatsReal(w - pe) + "\n";
+            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - e)
+                        + " Width: " + StatsReal(w - pe) + "\n";
         } else {
             const auto* zones = static_cast<const SmoothAxis*>(axis);
             const int il = zones->GetLeftZoneStartIndex();
@@ -202,8 +203,8 @@ private slots:
             expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
             expected +=
                 "Smooth Right - No Data Items: " + QString::number(ir - e) + " Width: " + StatsReal(zr - pe) + "\n";
-            expected +=
-                "Right - No Data Items: " + QString::number(kRows - ir) + " Width: " + QString::number(w - zr) + "\n";
+            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - ir)
+                        + " Width: " + QString::number(w - zr) + "\n";
         }
         QCOMPARE(VisualisationInfoText(window), expected);
     }
@@ -214,7 +215,7 @@ private slots:
     {
         QFETCH(bool, smooth);
         QFETCH(bool, lens);
-        LensWindow opened(smooth, lens);
+        LineLensWindow opened(smooth, lens);
         QVERIFY(opened.axis);
         BaseUserWidget* window = opened.window.get();
         const NonLinearAxis* axis = opened.axis;
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(window->GetCharts().size(), 1);
         DualScaleVisualiser* chart = window->GetCharts().first()->GetVisualiser();
         QCOMPARE(chart->GetVisWidth(), w);
-        QCOMPARE(chart->GetDataSize(), kRows);
+        QCOMPARE(chart->GetDataSize(), kLineWindowRows);
         QList<QPair<int, double>> points{{0, 0.0}};
         if (lens) {
             const auto* zones = dynamic_cast<const SmoothAxis*>(axis);
@@ -234,7 +235,7 @@ private slots:
             if (smooth)
                 points << qMakePair(zones->GetRightZoneEndIndex(), double(zones->GetRightZoneEndPixel()));
         }
-        points << qMakePair(kRows, double(w));
+        points << qMakePair(kLineWindowRows, double(w));
         QCOMPARE(chart->GetSeriesCount(), points.size() - 1);
         QCOMPARE(chart->GetSeriesCount(), !lens ? 1 : smooth ? 5 : 3);
         for (int i = 0; i + 1 < points.size(); ++i) {
@@ -258,7 +259,7 @@ private slots:
         QFETCH(bool, smooth);
         QFETCH(int, width);
         QFETCH(int, height);
-        LensWindow opened(smooth, true);
+        LineLensWindow opened(smooth, true);
         QVERIFY(opened.axis);
         BaseUserWidget* window = opened.window.get();
         LensPlotWidget* view = opened.window->GetView();

@@ -17,6 +17,7 @@
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "handlemetatypes.h"
 #include "scenetestsupport.h"
 #include "studytestsupport.h"
 #include "testmain.h"
@@ -36,9 +37,9 @@ namespace {
 
 // Ten rows per pixel of a level's 740 px axis (last index 7400), so the
 // rows under whole pixels are whole numbers.
-const int kRows = 7401;
+const int kStackRows = 7401;
 
-std::unique_ptr<DataSet> RampData(int rows = kRows)
+std::unique_ptr<DataSet> StackRampData(int rows = kStackRows)
 {
     std::vector<double> ramp(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i)
@@ -55,7 +56,7 @@ void Settle()
 // A scene of the stack lens on the ramp, driven as a user drives it.
 struct StackFixture
 {
-    std::unique_ptr<DataSet> data = RampData();
+    std::unique_ptr<DataSet> data = StackRampData();
     StudyLabels labels;
     StackLensScene scene{&labels.collection};
 
@@ -202,8 +203,6 @@ void PlaceLevelAxis(TimeAxis& axis)
 using Points = QList<QPair<int, double>>;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Handles)
 
 class TestStackLens : public QObject
 {
@@ -383,7 +382,7 @@ private slots:
         QCOMPARE(*f.Level(0)->GetChildHandles(), handles);
         for (int k = 0; k < 2; ++k) {
             QCOMPARE(handles[k]->GetType(), 1);
-            QCOMPARE(handles[k]->GetTimeIndex(), k == 0 ? 0 : kRows);
+            QCOMPARE(handles[k]->GetTimeIndex(), k == 0 ? 0 : kStackRows);
             QCOMPARE(handles[k]->GetTopPixel(), k == 0 ? 40.0 : 780.0);
             QCOMPARE(handles[k]->GetBottomPixel(), k == 0 ? 40.0 : 780.0);
             QCOMPARE(handles[k]->GetTopLine()->scenePos().y(), 0.0);
@@ -501,7 +500,7 @@ private slots:
         QCOMPARE(h->GetBottomLine()->scenePos().y(), 300.0);
         // The top line's index stays inside the data.
         f.Drag(QPointF(h->GetTopPixel(), 100), {to});
-        QVERIFY(h->GetTimeIndex() >= 0 && h->GetTimeIndex() <= kRows);
+        QVERIFY(h->GetTimeIndex() >= 0 && h->GetTimeIndex() <= kStackRows);
     }
 
     void removeHandle_data()
@@ -729,7 +728,7 @@ private slots:
         QFETCH(int, stacks);
         QFETCH(bool, handle);
         QFETCH(QString, text);
-        auto data = RampData();
+        auto data = StackRampData();
         StudyLabels labels;
         StackLensWidget window(data.get(), &labels.collection);
         QCOMPARE(window.windowTitle(), QString("Stack Lens"));
@@ -752,17 +751,19 @@ private slots:
     {
         QTest::addColumn<bool>("handle");
         QTest::addColumn<QList<Points>>("series");
-        QTest::newRow("new window") << false << QList<Points>{{{0, 0.0}, {kRows, 740.0}}, {{0, 0.0}, {kRows, 740.0}}};
+        QTest::newRow("new window") << false
+                                    << QList<Points>{{{0, 0.0}, {kStackRows, 740.0}}, {{0, 0.0}, {kStackRows, 740.0}}};
         QTest::newRow("a handle dragged")
             << true
-            << QList<Points>{{{0, 0.0}, {kRows, 740.0}}, {{0, 0.0}, {3700, 560.0}, {3700, 560.0}, {kRows, 740.0}}};
+            << QList<Points>{{{0, 0.0}, {kStackRows, 740.0}},
+                             {{0, 0.0}, {3700, 560.0}, {3700, 560.0}, {kStackRows, 740.0}}};
     }
 
     void windowCharts()
     {
         QFETCH(bool, handle);
         QFETCH(QList<Points>, series);
-        auto data = RampData();
+        auto data = StackRampData();
         StudyLabels labels;
         StackLensWidget window(data.get(), &labels.collection);
         if (handle) {
@@ -776,7 +777,7 @@ private slots:
         for (int k = 0; k < charts.size(); ++k) {
             QCOMPARE(charts[k]->windowTitle(), QString("Level - %1").arg(k + 1));
             DualScaleVisualiser* chart = charts[k]->GetVisualiser();
-            QCOMPARE(chart->GetDataSize(), kRows);
+            QCOMPARE(chart->GetDataSize(), kStackRows);
             QCOMPARE(chart->GetVisWidth(), 740);
             QCOMPARE(chart->GetSeriesCount(), 1);
             QCOMPARE(chart->GetSeries(0)->m_Color, QColor(Qt::gray));
@@ -786,7 +787,7 @@ private slots:
 
     void windowTools()
     {
-        auto data = RampData();
+        auto data = StackRampData();
         StudyLabels labels;
         StackLensWidget window(data.get(), &labels.collection);
         StackLensScene* scene = window.GetScene();
@@ -805,7 +806,7 @@ private slots:
 
     void exportWritesLines()
     {
-        auto data = RampData();
+        auto data = StackRampData();
         StudyLabels labels;
         StackLensWidget window(data.get(), &labels.collection);
         window.GetScene()->addZoomHandle(window.GetScene()->GetLevels()->first(), 3700);
@@ -827,7 +828,7 @@ private slots:
 
     void launcherOpensIt()
     {
-        auto data = RampData();
+        auto data = StackRampData();
         auto launcher = std::make_unique<TemporalLensUserWindow>(data.get());
         QPushButton* button = launcher->GetButtons().at(11);
         QCOMPARE(button->text(), QString("Stack Lens Plot"));

@@ -25,7 +25,7 @@ namespace {
 
 using Range = QPair<int, int>;
 
-QAction* FindAction(QMenu* menu, const QString& text)
+QAction* ZoomMenuAction(QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions()) {
         if (action->text() == text)
@@ -51,7 +51,7 @@ StackZoomVisualiser* AddThroughMenu(StackZoomVisualiser* level, int x0, int x1)
     if (!menu)
         return nullptr;
     const int before = level->GetZoomLevels().size();
-    FindAction(menu, "Add Stack")->trigger();
+    ZoomMenuAction(menu, "Add Stack")->trigger();
     menu->close();
     QCoreApplication::processEvents(); // the rows lay the new level out
     const QList<StackZoomVisualiser*> levels = level->GetZoomLevels();
@@ -78,19 +78,19 @@ QColor Shaded(const QColor& colour, const QColor& base = Qt::white)
     return QColor(mix(base.red(), colour.red()), mix(base.green(), colour.green()), mix(base.blue(), colour.blue()));
 }
 
-bool Near(const QColor& a, const QColor& b)
+bool NearColour(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
            && std::abs(a.blue() - b.blue()) <= 2;
 }
 
-struct Stack
+struct ZoomStack
 {
     std::unique_ptr<DataSet> data;
     StudyLabels labels;
     std::unique_ptr<StackZoomVisualiser> root;
 
-    explicit Stack(int rows = 1000)
+    explicit ZoomStack(int rows = 1000)
         : data(StudyData(rows))
         , root(new StackZoomVisualiser(&labels.collection, Qt::white))
     {
@@ -119,7 +119,7 @@ private slots:
 
     void colourAndRowOfEachLevel()
     {
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         StackZoomVisualiser* root = stack.root.get();
         QCOMPARE(root->GetRows().size(), 0);
@@ -145,9 +145,9 @@ private slots:
         QCOMPARE(FramePixel(red), QColor(Qt::red));
         QCOMPARE(FramePixel(green), QColor(Qt::green));
         QCOMPARE(FramePixel(nested), QColor(Qt::red));
-        QVERIFY(Near(ShadePixel(root, red), Shaded(Qt::red)));
-        QVERIFY(Near(ShadePixel(root, green), Shaded(Qt::green)));
-        QVERIFY(Near(ShadePixel(red, nested), Shaded(Qt::red)));
+        QVERIFY(NearColour(ShadePixel(root, red), Shaded(Qt::red)));
+        QVERIFY(NearColour(ShadePixel(root, green), Shaded(Qt::green)));
+        QVERIFY(NearColour(ShadePixel(red, nested), Shaded(Qt::red)));
         // The ranges are the rows under the drags, inside the parent's.
         QVERIFY(red->GetFirst() > 0 && red->GetLast() < 400);
         QVERIFY(nested->GetFirst() >= red->GetFirst() && nested->GetLast() <= red->GetLast());
@@ -161,7 +161,7 @@ private slots:
 
     void seventeenthLevelTakesFirstColour()
     {
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         QList<StackZoomVisualiser*> levels;
         for (int i = 0; i < 17; ++i)
@@ -185,17 +185,17 @@ private slots:
     {
         QFETCH(int, x0);
         QFETCH(int, x1);
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         if (x0 == x1)
             QTest::mouseClick(stack.root->GetPlotWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(x0, 30));
         QMenu* menu = OpenMenu(stack.root.get(), x0, x1);
         QVERIFY(menu);
-        QVERIFY(!FindAction(menu, "Add Stack")->isEnabled());
-        QVERIFY(!FindAction(menu, "Label Section")->isEnabled());
+        QVERIFY(!ZoomMenuAction(menu, "Add Stack")->isEnabled());
+        QVERIFY(!ZoomMenuAction(menu, "Label Section")->isEnabled());
         // The root level is never removed.
-        QVERIFY(!FindAction(menu, "Remove Stack")->isEnabled());
-        FindAction(menu, "Add Stack")->trigger();
+        QVERIFY(!ZoomMenuAction(menu, "Remove Stack")->isEnabled());
+        ZoomMenuAction(menu, "Add Stack")->trigger();
         menu->close();
         QVERIFY(stack.root->GetZoomLevels().isEmpty());
         emit stack.root->GetPlotWidget()->removeZoom();
@@ -204,7 +204,7 @@ private slots:
 
     void removeSubtreeFromItsOwnMenu()
     {
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         StackZoomVisualiser* root = stack.root.get();
         StackZoomVisualiser* a = root->AddZoom(100, 400);
@@ -217,7 +217,7 @@ private slots:
 
         QMenu* menu = OpenMenu(a, 10, 10);
         QVERIFY(menu);
-        QAction* remove = FindAction(menu, "Remove Stack");
+        QAction* remove = ZoomMenuAction(menu, "Remove Stack");
         QVERIFY(remove->isEnabled());
         remove->trigger(); // a's own slot runs the removal
         menu->close();
@@ -248,7 +248,7 @@ private slots:
 
     void subtreeMovedLeftStopsLevelByLevel()
     {
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         StackZoomVisualiser* a = stack.root->AddZoom(45, 400);
         StackZoomVisualiser* b = a->AddZoom(25, 300);
@@ -281,7 +281,7 @@ private slots:
 
     void movesStayInsideFewRows()
     {
-        Stack stack(12);
+        ZoomStack stack(12);
         QVERIFY(stack.root);
         StackZoomVisualiser* a = stack.root->AddZoom(5, 10);
         QVERIFY(a);
@@ -294,7 +294,7 @@ private slots:
 
     void movePaintsOnlyTheMovedLevels()
     {
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         StackZoomVisualiser* a = stack.root->AddZoom(100, 400);
         StackZoomVisualiser* b = stack.root->AddZoom(600, 900);
@@ -334,13 +334,13 @@ private slots:
         QFETCH(int, x0);
         QFETCH(int, x1);
         QFETCH(bool, offered);
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         StackZoomVisualiser* a = stack.root->AddZoom(100, 600);
         QCoreApplication::processEvents();
         QMenu* menu = OpenMenu(a, x0, x1);
         QVERIFY(menu);
-        QAction* labelEntry = FindAction(menu, "Label Section");
+        QAction* labelEntry = ZoomMenuAction(menu, "Label Section");
         QCOMPARE(labelEntry->isEnabled(), offered);
         QCOMPARE(labelEntry->menu()->actions().size(), 3);
         labelEntry->menu()->actions().at(2)->trigger(); // "label3", red
@@ -357,15 +357,16 @@ private slots:
         // The band shows where it was made, and on the root over the
         // shading of a's range (a is red too).
         const int middle = (section.first + section.second) / 2;
-        QVERIFY(
-            Near(a->GetPlotWidget()->grab().toImage().pixelColor(int(a->GetIndexPixel(middle)), 5), Shaded(Qt::red)));
+        QVERIFY(NearColour(a->GetPlotWidget()->grab().toImage().pixelColor(int(a->GetIndexPixel(middle)), 5),
+                           Shaded(Qt::red)));
         const int x = int(stack.root->GetIndexPixel(middle));
-        QVERIFY(Near(stack.root->GetPlotWidget()->grab().toImage().pixelColor(x, 5), Shaded(Qt::red, Shaded(Qt::red))));
+        QVERIFY(NearColour(stack.root->GetPlotWidget()->grab().toImage().pixelColor(x, 5),
+                           Shaded(Qt::red, Shaded(Qt::red))));
     }
 
     void attributeOnEveryLevel()
     {
-        Stack stack;
+        ZoomStack stack;
         QVERIFY(stack.root);
         StackZoomVisualiser* a = stack.root->AddZoom(100, 600);
         StackZoomVisualiser* a1 = a->AddZoom(200, 300);

@@ -25,11 +25,11 @@
 
 namespace {
 
-const int kRows = 1000;
+const int kZoomWindowRows = 1000;
 
 struct Window
 {
-    std::unique_ptr<DataSet> data = StudyData(kRows);
+    std::unique_ptr<DataSet> data = StudyData(kZoomWindowRows);
     StudyLabels labels;
     std::unique_ptr<StackZoomStudyWidget> window;
 
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(root->GetColour(), QColor(Qt::white));
         QCOMPARE(root->minimumHeight(), 150);
         QCOMPARE(root->GetPlotWidget()->GetRightPadding(), 37);
-        QCOMPARE(root->GetLast(), kRows);
+        QCOMPARE(root->GetLast(), kZoomWindowRows);
         QCOMPARE(root->GetDataAttribute(), 0);
         QCOMPARE(window->GetCentralLayout()->count(), 2); // the view and the legend
         QCOMPARE(window->GetCentralLayout()->contentsMargins(), QMargins());
@@ -142,9 +142,9 @@ private slots:
         const double w = axisWidth(root);
         QCOMPARE(w, double(root->width() - 42));
         QCOMPARE(chart->GetVisWidth(), int(w));
-        QCOMPARE(chart->GetDataSize(), kRows);
+        QCOMPARE(chart->GetDataSize(), kZoomWindowRows);
         QCOMPARE(chart->GetSeriesCount(), 1 + order.size());
-        QCOMPARE(chart->GetSeries(0)->m_Points, (QList<QPair<int, double>>{{0, 0.0}, {kRows, w}}));
+        QCOMPARE(chart->GetSeries(0)->m_Points, (QList<QPair<int, double>>{{0, 0.0}, {kZoomWindowRows, w}}));
         for (int i = 0; i < order.size(); ++i) {
             const Zoom& zoom = zooms.at(order.at(i));
             StackZoomVisualiser* level = levels.at(order.at(i));

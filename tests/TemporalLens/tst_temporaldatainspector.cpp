@@ -48,13 +48,13 @@
 
 namespace {
 
-const int kRows = 2000;
+const int kInspectorRows = 2000;
 
 // Two attributes that bin differently: a saw tooth and a slow ramp.
 std::unique_ptr<DataSet> InspectorData()
 {
-    std::vector<double> saw(kRows), ramp(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    std::vector<double> saw(kInspectorRows), ramp(kInspectorRows);
+    for (int i = 0; i < kInspectorRows; ++i) {
         saw[size_t(i)] = double(i % 13);
         ramp[size_t(i)] = double(i) / 100.0;
     }
@@ -87,7 +87,7 @@ struct Inspector
     }
 };
 
-QStringList Texts(const QList<QPushButton*>& buttons)
+QStringList InspectorButtonTexts(const QList<QPushButton*>& buttons)
 {
     QStringList texts;
     for (const QPushButton* button : buttons)
@@ -159,7 +159,7 @@ private slots:
             QCOMPARE(view->GetDataAttribute(), 0);
             QCOMPARE(view->GetModel().GetLensWidth(), 100);
             QVERIFY(view->GetModel().IsCentred());
-            QCOMPARE(view->GetModel().GetItemCount(), kRows);
+            QCOMPARE(view->GetModel().GetItemCount(), kInspectorRows);
         }
         for (LabelledBinPlot* view : f.BinnedPlots()) {
             QCOMPARE(view->GetDataSet(), f.data.get());
@@ -191,10 +191,10 @@ private slots:
         auto* stackZoomArea = qobject_cast<QScrollArea*>(stackZoom->parentWidget()->parentWidget());
         QVERIFY(stackZoomArea && stackZoomArea != w->GetViewScrollArea());
         QCOMPARE(stackZoomArea->minimumHeight(), 500);
-        QCOMPARE(stackZoom->GetLast(), kRows);
+        QCOMPARE(stackZoom->GetLast(), kInspectorRows);
 
         // The scene buttons last, each opening its window.
-        QCOMPARE(Texts(w->GetSceneButtons()),
+        QCOMPARE(InspectorButtonTexts(w->GetSceneButtons()),
                  QStringList({"Stack Lens", "Chrono Lens", "Zoom Scene", "Bookmark Stack"}));
         for (const QPushButton* button : w->GetSceneButtons()) {
             QVERIFY(button->isEnabled());
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(root->GetZoomLevels().isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!deeper);
-        QCOMPARE(root->GetLast(), kRows);
+        QCOMPARE(root->GetLast(), kInspectorRows);
     }
 
     void attributeSwitchesEveryView()

@@ -35,9 +35,9 @@
 
 namespace {
 
-const int kRows = 8000;
+const int kZoomSceneRows = 8000;
 
-std::unique_ptr<DataSet> ZoomData(int rows = kRows)
+std::unique_ptr<DataSet> ZoomData(int rows = kZoomSceneRows)
 {
     std::vector<double> wave(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i)
@@ -58,7 +58,7 @@ struct ZoomFixture
     ZoomScene scene{&labels.collection};
     ZoomSceneGraphItem* graph = nullptr;
 
-    explicit ZoomFixture(int rows = kRows)
+    explicit ZoomFixture(int rows = kZoomSceneRows)
         : data(ZoomData(rows))
     {
         scene.SetDataSet(data.get());
@@ -220,7 +220,7 @@ private slots:
         // The two fixed boundary handles, over the whole height.
         const QList<ZoomSceneHandle*>& handles = graph.GetHandles();
         QCOMPARE(handles.size(), 2);
-        const QList<QPair<int, double>> expected = {{0, 40.0}, {kRows - 1, 800.0}};
+        const QList<QPair<int, double>> expected = {{0, 40.0}, {kZoomSceneRows - 1, 800.0}};
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(handles.at(i)->GetType(), 1);
             QCOMPARE(handles.at(i)->GetTimeIndex(), expected.at(i).first);
@@ -231,7 +231,7 @@ private slots:
         }
         // One section over every row: the last row but one at the axis end.
         QCOMPARE(axis->GetSectionAxes().size(), 1);
-        QCOMPARE(XOf(&graph, kRows - 2), 800.0);
+        QCOMPARE(XOf(&graph, kZoomSceneRows - 2), 800.0);
     }
 
     void addHandle_data()
@@ -335,7 +335,7 @@ private slots:
                 QCOMPARE(XOf(f.graph, (a->GetTimeIndex() + b->GetTimeIndex()) / 2), a->GetPixelPosition());
         }
         QCOMPARE(handles.first()->GetTimeIndex(), 0);
-        QCOMPARE(handles.last()->GetTimeIndex(), kRows - 1);
+        QCOMPARE(handles.last()->GetTimeIndex(), kZoomSceneRows - 1);
     }
 
     void collapseRightOfEveryHandle()
@@ -401,7 +401,7 @@ private slots:
         // The rows left of it stretch over 40 .. 600, the rest squeeze into
         // 600 .. 800.
         QCOMPARE(XOf(f.graph, index - 1), 600.0);
-        QCOMPARE(XOf(f.graph, kRows - 2), 800.0);
+        QCOMPARE(XOf(f.graph, kZoomSceneRows - 2), 800.0);
         QCOMPARE(IndexAt(f.graph, 320), index / 2 - 1);
         // Dragged off the axis line, it stays on it.
         const QPointF a(600, 100);
@@ -728,7 +728,7 @@ private slots:
         window.GetChartButton()->click();
         QCOMPARE(window.GetCharts().size(), 1);
         DualScaleVisualiser* chart = window.GetCharts().first()->GetVisualiser();
-        QCOMPARE(chart->GetDataSize(), kRows);
+        QCOMPARE(chart->GetDataSize(), kZoomSceneRows);
         QCOMPARE(chart->GetVisWidth(), 760);
         QCOMPARE(chart->GetSeriesCount(), 1);
         QCOMPARE(chart->GetSeries(0)->m_Color, QColor(Qt::gray));

@@ -17,7 +17,7 @@
 
 namespace {
 
-int DarkPixels(const QImage& image, const QRect& area)
+int SparkDarkPixels(const QImage& image, const QRect& area)
 {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -122,10 +122,10 @@ void TestPathAxesSparklines::reversedRangePaintsOnlyTheLine()
     QPainter painter(&image);
     axis.Paint(painter);
     painter.end();
-    QVERIFY(DarkPixels(image, QRect(10, 50, 81, 1)) >= 80);
+    QVERIFY(SparkDarkPixels(image, QRect(10, 50, 81, 1)) >= 80);
     // No tick below the line, no number.
-    QCOMPARE(DarkPixels(image, QRect(0, 52, 100, 48)), 0);
-    QCOMPARE(DarkPixels(image, QRect(0, 0, 100, 49)), 0);
+    QCOMPARE(SparkDarkPixels(image, QRect(0, 52, 100, 48)), 0);
+    QCOMPARE(SparkDarkPixels(image, QRect(0, 0, 100, 49)), 0);
 }
 
 void TestPathAxesSparklines::tickNumbersStandUnderTheirValues()
@@ -147,7 +147,7 @@ void TestPathAxesSparklines::tickNumbersStandUnderTheirValues()
         QVERIFY2(qGray(image.pixel(x, 43)) < 128, qPrintable(QString::number(v)));
     }
     // Nothing between two ticks below the line.
-    QCOMPARE(DarkPixels(image, QRect(40, 42, 10, 3)), 0);
+    QCOMPARE(SparkDarkPixels(image, QRect(40, 42, 10, 3)), 0);
 }
 
 void TestPathAxesSparklines::colourBar()
@@ -235,7 +235,7 @@ void TestPathAxesSparklines::sparklineOutsideTheData()
                              Sparkline::Render(data.get(), -1, 0, 3, Qt::black, 50, 20),
                              Sparkline::Render(nullptr, 0, 0, 3, Qt::black, 50, 20)}) {
         QCOMPARE(p.size(), QSize(50, 20));
-        QCOMPARE(DarkPixels(p.toImage(), QRect(0, 0, 50, 20)), 0);
+        QCOMPARE(SparkDarkPixels(p.toImage(), QRect(0, 0, 50, 20)), 0);
     }
     const QPixmap past = Sparkline::Render(data.get(), 0, 1, 1000, Qt::black, 50, 20);
     QCOMPARE(past.size(), QSize(50, 20));

@@ -18,7 +18,7 @@
 namespace {
 
 // Rows 0..n-1 of four attributes: a ramp, its negative, a constant and a sine.
-std::unique_ptr<DataSet> MakeData(int rows)
+std::unique_ptr<DataSet> MakeAreaData(int rows)
 {
     std::vector<std::vector<double>> values;
     for (int i = 0; i < rows; ++i)
@@ -26,7 +26,7 @@ std::unique_ptr<DataSet> MakeData(int rows)
     return std::unique_ptr<DataSet>(TestSupport::MakeDataSet({"ramp", "down", "flat", "wave"}, values));
 }
 
-bool IsDark(const QImage& image, int x, int y)
+bool IsDarkAt(const QImage& image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 160;
 }
@@ -83,7 +83,7 @@ void TestPlotAreaWidget::tileCountAndFirstTile()
 
 void TestPlotAreaWidget::panelHeights()
 {
-    auto data = MakeData(100);
+    auto data = MakeAreaData(100);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(1000, 400);
@@ -145,7 +145,7 @@ void TestPlotAreaWidget::axisRoomFollowsTheNumbers()
 
 void TestPlotAreaWidget::panelsStackInTiles()
 {
-    auto data = MakeData(100);
+    auto data = MakeAreaData(100);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(1000, 400);
@@ -156,16 +156,16 @@ void TestPlotAreaWidget::panelsStackInTiles()
     QVERIFY(tile && tile->IsPainted());
     const QImage image = tile->toImage();
     // Time axes at ph - 9 in the first panel and 5 + ph further down in the second.
-    QVERIFY(IsDark(image, 600, 183));
-    QVERIFY(IsDark(image, 600, 183 + 197));
-    QVERIFY(!IsDark(image, 600, 183 + 98));
+    QVERIFY(IsDarkAt(image, 600, 183));
+    QVERIFY(IsDarkAt(image, 600, 183 + 197));
+    QVERIFY(!IsDarkAt(image, 600, 183 + 98));
     // The grid does not show left of the axes: white there.
     QCOMPARE(image.pixel(10, 50), QColor(Qt::white).rgb());
 }
 
 void TestPlotAreaWidget::lazyWindowPaintsNearTheVisibleRange()
 {
-    auto data = MakeData(5000);
+    auto data = MakeAreaData(5000);
     PlotAreaWidget widget;
     widget.SetPaintVisibleOnly(true);
     widget.SetDataSet(data.get());
@@ -187,7 +187,7 @@ void TestPlotAreaWidget::lazyWindowPaintsNearTheVisibleRange()
 
 void TestPlotAreaWidget::lazyWithoutVisibleRangePaintsTileZero()
 {
-    auto data = MakeData(5000);
+    auto data = MakeAreaData(5000);
     PlotAreaWidget widget;
     widget.SetPaintVisibleOnly(true);
     widget.SetDataSet(data.get());
@@ -209,7 +209,7 @@ void TestPlotAreaWidget::lazyTilesShowRowsUnderThem()
     // A ramp: in paint-visible-only mode a plain panel stretches the rows
     // under each tile over the whole axis, so the tile's first row shows at
     // the axis start.
-    auto data = MakeData(2400);
+    auto data = MakeAreaData(2400);
     PlotAreaWidget widget;
     widget.SetPaintVisibleOnly(true);
     widget.SetDataSet(data.get());
@@ -235,7 +235,7 @@ void TestPlotAreaWidget::lazyTilesShowRowsUnderThem()
 
 void TestPlotAreaWidget::eagerModePaintsEveryTile()
 {
-    auto data = MakeData(3000);
+    auto data = MakeAreaData(3000);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(3000, 218);
@@ -256,7 +256,7 @@ void TestPlotAreaWidget::eagerModePaintsEveryTile()
 
 void TestPlotAreaWidget::toggleTwiceRestoresPanels()
 {
-    auto data = MakeData(100);
+    auto data = MakeAreaData(100);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(800, 300);
@@ -278,7 +278,7 @@ void TestPlotAreaWidget::toggleTwiceRestoresPanels()
 
 void TestPlotAreaWidget::newDataSetRemovesPanels()
 {
-    auto data = MakeData(100);
+    auto data = MakeAreaData(100);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(800, 300);
@@ -291,7 +291,7 @@ void TestPlotAreaWidget::newDataSetRemovesPanels()
 
 void TestPlotAreaWidget::dataRangeStretchesOverTheWidth()
 {
-    auto data = MakeData(1000);
+    auto data = MakeAreaData(1000);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(2500, 300);
@@ -315,7 +315,7 @@ void TestPlotAreaWidget::dataRangeStretchesOverTheWidth()
 
 void TestPlotAreaWidget::zeroPanelsAndZeroSize()
 {
-    auto data = MakeData(100);
+    auto data = MakeAreaData(100);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(800, 300);
@@ -366,7 +366,7 @@ void TestPlotAreaWidget::visibleRangeWidening()
 
 void TestPlotAreaWidget::paintWidgetWithoutTiles()
 {
-    auto data = MakeData(500);
+    auto data = MakeAreaData(500);
     PlotAreaWidget widget;
     widget.SetDataSet(data.get());
     widget.SetSize(600, 218);
@@ -380,12 +380,12 @@ void TestPlotAreaWidget::paintWidgetWithoutTiles()
     QCOMPARE(image.pixel(300, 3), QColor(Qt::white).rgb());
     // 5 px down: the time axis at 5 + ph - 9.
     const int ph = int(widget.GetPlotHeight());
-    QVERIFY(IsDark(image, 300, 5 + ph - 9));
+    QVERIFY(IsDarkAt(image, 300, 5 + ph - 9));
 }
 
 void TestPlotAreaWidget::linePlotWidget()
 {
-    auto data = MakeData(200);
+    auto data = MakeAreaData(200);
     LinePlotWidget widget(0);
     widget.SetDataSet(data.get());
     widget.SetDataRange(50, 150);
@@ -396,7 +396,7 @@ void TestPlotAreaWidget::linePlotWidget()
     QCOMPARE(widget.GetWidth(), 400.0f);
     const QImage image = widget.grab().toImage();
     QCOMPARE(QColor(image.pixel(390, 3)), QColor(Qt::white));
-    QVERIFY(IsDark(image, 200, 141)); // time axis
+    QVERIFY(IsDarkAt(image, 200, 141)); // time axis
 }
 
 KELVORA_TEST_MAIN(TestPlotAreaWidget)

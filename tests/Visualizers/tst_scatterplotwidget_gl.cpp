@@ -9,7 +9,7 @@
 
 namespace {
 
-int CountPixels(const QImage& image, bool (*match)(QRgb))
+int CountMatching(const QImage& image, bool (*match)(QRgb))
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -88,8 +88,8 @@ void TestScatterPlotWidget::drawsSphereFacesAndPoints()
     if (!QTest::qWaitForWindowExposed(&widget) || !widget.context() || !widget.context()->isValid())
         QSKIP("no OpenGL context on this display");
     const QImage empty = widget.grabFramebuffer();
-    QVERIFY(CountPixels(empty, ScatterInk) > 500); // the wire sphere and the cube faces
-    QCOMPARE(CountPixels(empty, ScatterRed), 0);
+    QVERIFY(CountMatching(empty, ScatterInk) > 500); // the wire sphere and the cube faces
+    QCOMPARE(CountMatching(empty, ScatterRed), 0);
     std::vector<double> x, y, z;
     for (int i = 0; i < 400; ++i) {
         const double a = 2.0 * 3.141592653589793 * i / 400.0;
@@ -99,12 +99,12 @@ void TestScatterPlotWidget::drawsSphereFacesAndPoints()
     }
     widget.SetPoints(x.data(), y.data(), z.data(), int(x.size()));
     const QImage points = widget.grabFramebuffer();
-    QVERIFY(CountPixels(points, ScatterRed) > 100);
+    QVERIFY(CountMatching(points, ScatterRed) > 100);
     // Turned about x by 90 degrees the ring of points is seen edge-on.
     for (int k = 0; k < 45; ++k)
         QTest::keyClick(&widget, Qt::Key_Up);
     const QImage turned = widget.grabFramebuffer();
-    QVERIFY(CountPixels(turned, ScatterRed) < CountPixels(points, ScatterRed));
+    QVERIFY(CountMatching(turned, ScatterRed) < CountMatching(points, ScatterRed));
 }
 
 KELVORA_TEST_MAIN(TestScatterPlotWidget)

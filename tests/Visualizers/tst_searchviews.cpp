@@ -71,7 +71,7 @@ struct Centres
     }
 };
 
-void Drag(QWidget* widget, Qt::MouseButton button, int x0, int x1, int y0 = 5, int y1 = 5)
+void DragWith(QWidget* widget, Qt::MouseButton button, int x0, int x1, int y0 = 5, int y1 = 5)
 {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(x0, y0), button, button, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -239,7 +239,7 @@ void TestSearchViews::stripLeftDrag()
         strip->resize(width, 60);
         strip->SetResults(m.cells, m.rows, m.columns);
         QSignalSpy spy(strip, &ThresholdStripWidget::ItemsRemoved);
-        Drag(strip, Qt::LeftButton, x0, x1);
+        DragWith(strip, Qt::LeftButton, x0, x1);
         QCOMPARE(strip->GetRemovedItems(), removed);
         QCOMPARE(spy.count(), 1); // even when nothing was removed
         QVERIFY(!strip->GetSelection().IsActive());
@@ -257,13 +257,13 @@ void TestSearchViews::stripRemovesCentresOnly()
     strip.resize(440, 30);
     strip.SetResults(m.cells, m.rows, m.columns);
     strip.SetMatches({}, c.cells);
-    Drag(&strip, Qt::LeftButton, 60, 100);
+    DragWith(&strip, Qt::LeftButton, 60, 100);
     QCOMPARE(strip.GetRemovedItems(), (QList<int>{6, 9}));
     // Without results a release neither removes nor emits.
     ThresholdMap empty(0.8f);
     empty.resize(440, 30);
     QSignalSpy spy(&empty, &ThresholdStripWidget::ItemsRemoved);
-    Drag(&empty, Qt::LeftButton, 60, 100);
+    DragWith(&empty, Qt::LeftButton, 60, 100);
     QCOMPARE(spy.count(), 0);
     QVERIFY(empty.GetRemovedItems().isEmpty());
 }
@@ -274,8 +274,8 @@ void TestSearchViews::stripRepeatsAndPlotRemovals()
     ThresholdMap strip(0.8f);
     strip.resize(440, 30);
     strip.SetResults(m.cells, m.rows, m.columns);
-    Drag(&strip, Qt::LeftButton, 60, 68); // 5, 6
-    Drag(&strip, Qt::LeftButton, 60, 68);
+    DragWith(&strip, Qt::LeftButton, 60, 68); // 5, 6
+    DragWith(&strip, Qt::LeftButton, 60, 68);
     QCOMPARE(strip.GetRemovedItems(), (QList<int>{5, 6, 5, 6}));
     QSignalSpy spy(&strip, &ThresholdStripWidget::ItemsRemoved);
     strip.ItemsRemovedFromPlot({6, 7, 7, 8, -1, 100});
@@ -362,7 +362,7 @@ void TestSearchViews::stripAggregatesOncePerChange()
     strip.grab();
     strip.grab();
     QCOMPARE(model.GetAggregateCount(), first);
-    Drag(&strip, Qt::LeftButton, 100, 200);
+    DragWith(&strip, Qt::LeftButton, 100, 200);
     strip.grab();
     QCOMPARE(model.GetAggregateCount(), first + 1);
     strip.resize(600, 30);
@@ -391,7 +391,7 @@ void TestSearchViews::partialSumsMatchFullSums()
     a.SetMatches({}, c.cells);
     a.grab();
     const int counted = a.GetModel().GetAggregateCount();
-    Drag(&a, Qt::LeftButton, 100, 150);
+    DragWith(&a, Qt::LeftButton, 100, 150);
     a.grab();
     std::vector<int> excluded{14, 21, 4004};
     a.SetExcludedItems(excluded);
@@ -433,7 +433,7 @@ void TestSearchViews::narrowStripsStayInside()
             strip->resize(width, 60);
             strip->SetResults(m.cells, m.rows, m.columns);
             strip->grab();
-            Drag(strip, Qt::LeftButton, 0, width);
+            DragWith(strip, Qt::LeftButton, 0, width);
             strip->grab();
         }
         heat.resize(width, 30);
@@ -528,7 +528,7 @@ void TestSearchViews::stripLinePlots()
             a->resize(250, 100); // 200 pixels over 20 rows: 10 per row
             b->resize(250, 100);
             // Positions 12 and 13 lie at x 40 + 70 and 40 + 80.
-            Drag(a, Qt::LeftButton, 105, 125);
+            DragWith(a, Qt::LeftButton, 105, 125);
             QCOMPARE(a->GetRemovedItems(), (QList<int>{12, 13}));
             QCOMPARE(b->GetRemovedItems(), (QList<int>{12, 13}));
             QVERIFY(!b->IsShown(12));
@@ -537,7 +537,7 @@ void TestSearchViews::stripLinePlots()
         }();
         return int(QDialog::Accepted);
     });
-    Drag(&strip, Qt::RightButton, 140, 60);
+    DragWith(&strip, Qt::RightButton, 140, 60);
     QVERIFY(ran);
     QCOMPARE(strip.GetRemovedItems(), (QList<int>{12, 13}));
     QCOMPARE(removed.count(), 1);
@@ -551,7 +551,7 @@ void TestSearchViews::stripRightDragWithoutPattern()
     strip.resize(440, 30);
     strip.SetResults(m.cells, m.rows, m.columns);
     QSignalSpy removed(&strip, &ThresholdStripWidget::ItemsRemoved);
-    Drag(&strip, Qt::RightButton, 60, 140);
+    DragWith(&strip, Qt::RightButton, 60, 140);
     QCOMPARE(removed.count(), 0);
     QVERIFY(strip.GetRemovedItems().isEmpty());
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
@@ -602,7 +602,7 @@ void TestSearchViews::heatMapDragClampsAndOrders()
     heat.SetDataSet(m_Data.get());
     heat.SetResults(m.cells, m.rows, m.columns);
     // Without a pattern a release opens nothing.
-    Drag(&heat, Qt::LeftButton, 60, 100);
+    DragWith(&heat, Qt::LeftButton, 60, 100);
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
     heat.SetPattern(pattern.get());
 
@@ -639,7 +639,7 @@ void TestSearchViews::heatMapDragClampsAndOrders()
     // Right to left: the same rows as left to right.
     ranges.clear();
     ModalSeam::PushDialogHandler(record);
-    Drag(&heat, Qt::LeftButton, 100, 60);
+    DragWith(&heat, Qt::LeftButton, 100, 60);
     QCOMPARE(ranges.value(0), qMakePair(5, 15));
     QCOMPARE(ranges.value(1), qMakePair(5, 15));
     QCOMPARE(attributes.value(0), 0);
@@ -782,13 +782,13 @@ void TestSearchViews::overlayRubberBand()
     plot.SetSize(212, 340);
     QSignalSpy spy(&plot, &SelectionMultipleLinePlotWidget::ItemsRemoved);
     // A click without a drag adds nothing but emits.
-    Drag(&plot, Qt::LeftButton, 100, 100, 50, 50);
+    DragWith(&plot, Qt::LeftButton, 100, 100, 50, 50);
     QCOMPARE(spy.count(), 1);
     QVERIFY(plot.GetRemovedItems().isEmpty());
     // A band over the whole width at the value 1 touches both lines of (0, 7).
     VerticalAxis* axis = plot.GetVerticalAxis();
     const int y = int(axis->GetStartPoint().y() - axis->ValueToPixel(1.0f)) + 7;
-    Drag(&plot, Qt::LeftButton, 41, 330, y - 3, y + 3);
+    DragWith(&plot, Qt::LeftButton, 41, 330, y - 3, y + 3);
     QCOMPARE(plot.GetRemovedItems(), (QList<QPair<int, int>>{{0, 7}}));
     QVERIFY(plot.IsRemoved(0, 7));
     QVERIFY(!plot.IsRemoved(1, 50));

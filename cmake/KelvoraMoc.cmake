@@ -1,0 +1,36 @@
+# Every target with AUTOMOC runs moc through cmake/moc.sh.in: the same moc
+# and the same output, without the compiler's implicit include folders that
+# CMake hands to moc beside the target's own. Call once all targets exist.
+function(kelvora_use_lean_moc)
+  get_target_property(KELVORA_QT_MOC Qt5::moc IMPORTED_LOCATION)
+  set(skipped "")
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    if(skipped)
+      string(APPEND skipped "|")
+    endif()
+    string(APPEND skipped "-I${dir}")
+  endforeach()
+  if(NOT KELVORA_QT_MOC OR NOT skipped)
+    return()
+  endif()
+  set(KELVORA_MOC_SKIPPED "${skipped}")
+  set(wrapper ${CMAKE_BINARY_DIR}/kelvora-moc.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc.sh.in ${wrapper} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  kelvora_lean_moc_in(${CMAKE_SOURCE_DIR} ${wrapper})
+endfunction()
+
+function(kelvora_lean_moc_in dir wrapper)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    kelvora_lean_moc_in(${subdir} ${wrapper})
+  endforeach()
+endfunction()
