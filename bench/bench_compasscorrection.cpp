@@ -2,7 +2,8 @@
 // 40 Hz), meant for one core (OMP_NUM_THREADS=1, taskset -c N): the
 // ellipsoid fit over the three compass columns, the corrected unit vectors
 // normalise(A (c - B)) as the page writes them, the whole Next of the page
-// (fit once, correct, replace the three columns), and the head pitch
+// (fit once, correct, replace the three columns) beside its floor (one pass
+// reading the three compass columns and writing three), and the head pitch
 // smoothing (window 80).
 #include "benchutil.h"
 #include "loggergenerator.h"
@@ -94,6 +95,19 @@ void BM_CompassPageNext(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The floor Next is held to: one memory pass that reads the three compass
+// columns and writes three new ones.
+void BM_CompassPageNextFloor(benchmark::State& state)
+{
+    DataSet* data = CompassBenchData(state.range(0));
+    const int n = data->GetItemCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BenchUtil::ReadWritePass(
+            {data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1), data->GetColumnData(kCompX + 2)}, n, 3));
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_HeadPitchSmoothing_w80(benchmark::State& state)
 {
     DataSet* data = CompassBenchData(state.range(0));
@@ -112,6 +126,7 @@ void BM_HeadPitchSmoothing_w80(benchmark::State& state)
 BENCHMARK(BM_CompassFit)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompassCorrect)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompassPageNext)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompassPageNextFloor)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HeadPitchSmoothing_w80)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();

@@ -168,7 +168,7 @@ void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
         [&]() { track.reset(); }, ArrayTrackBytes(n + 2));
 }
 
-void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
+void GreatCircleTrack(benchmark::State& state, bool vectorMath)
 {
     DataSet* data = Get(state.range(0));
     const int n = data->GetItemCount();
@@ -178,6 +178,7 @@ void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
         [&]() {
             std::vector<LatLongPoint> points;
             DRPathBuilder builder(data, kHeading, kSpeed);
+            builder.SetVectorMath(vectorMath);
             if (!builder.ComputePathPoints(&points, DRPathBuilder::NativeLatLong, LatLongPoint{51.5, -3.25}, 0, 1.0, 0,
                                            n, false, 0.0))
                 return false;
@@ -186,6 +187,18 @@ void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
             return true;
         },
         [&]() { track.reset(); }, ArrayTrackBytes(n + 1));
+}
+
+void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
+{
+    GreatCircleTrack(state, true);
+}
+
+// The same walk with libm's scalar sines, cosines and arctangents (what the
+// walk falls back to without AVX2).
+void BM_DeadReckoningTrack_GreatCircle_Scalar(benchmark::State& state)
+{
+    GreatCircleTrack(state, false);
 }
 
 void BM_TrackFloor(benchmark::State& state)
@@ -257,24 +270,28 @@ void BM_EllipsoidFit(benchmark::State& state)
 
 } // namespace
 
-// All operations on one size, then on the next: the data set is built once per size.
+// All operations on one size, then on the next: the data set is built once per size. Freeing a track takes
+// far less time than building the one it frees (untimed), and a 24 M rows operation takes seconds, so those
+// cases run a fixed number of iterations rather than until the timed part adds up to the minimum time.
 BENCHMARK(BM_PitchRoll_w80)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Heading)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeDBA_w80)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadReckoningTrack_Cartesian)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadReckoningTrack_GreatCircle)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle_Scalar)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadReckoningTrack_GreatCircle_List)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrackPathFree)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackPathFree)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EllipsoidFit)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PitchRoll_w80)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Heading)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VeDBA_w80)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeadReckoningTrack_Cartesian)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeadReckoningTrack_GreatCircle)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeadReckoningTrack_GreatCircle_List)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrackFloor)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrackPathFree)->Arg(24000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EllipsoidFit)->Arg(24000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PitchRoll_w80)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Heading)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VeDBA_w80)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeadReckoningTrack_Cartesian)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle_Scalar)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle_List)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TrackFloor)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TrackPathFree)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EllipsoidFit)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "Common/mathconstants.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Numeric/trigpasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ struct Inputs
     const double* offsets = nullptr; // per-row heading offsets, or null
     double offset = 0.0;             // the offset when there is no array
     int count = 0;
+    bool vectorMath = true; // the great-circle passes may take vector forms
 
     double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
 };
@@ -140,8 +142,16 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
 // cosines taken in one pass, then the serial pass turns the position and
 // keeps x, y, z and |(x, y)| of each row, the arctangents follow in a pass
 // of independent calls, and a last pass sums the longitude. Every value is
-// computed by the same expression as in a row-by-row walk, so the positions
-// are the same to the bit.
+// computed by the same expression as in a row-by-row walk, so with libm's
+// scalar forms the positions are the same to the bit. With the vector forms
+// (TrigPasses, four rows per call) the sines, cosines and arctangents may
+// differ from libm's in their last bits. The heading's and the step's sines
+// only turn a step of a few metres, and an arctangent feeds no later row, so
+// the positions stay within 1e-12 degrees of the scalar walk
+// (tst_drpathbuilder holds them to that). The serial pass keeps its two
+// roots and division a row: putting the carried pair back on the unit
+// circle less often is faster but lets the rounding of the carried latitude
+// drift from the scalar walk's by more than that over a few thousand rows.
 template <typename Step, typename Out>
 bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool thresholdOn, double threshold,
                  const PathProgress& progress, Out out)
@@ -150,6 +160,7 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
     double cosLat = 1.0;
     ::sincos(start.latitude * kPi / 180.0, &sinLat, &cosLat);
     double longitude = start.longitude * kPi / 180.0;
+    const bool vector = in.vectorMath && TrigPasses::Available();
     PathSinCos heading;
     PathSinCos angularStep;
     double headingAngle[kPathBlockRows];
@@ -170,13 +181,18 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
             headingAngle[i] = in.Heading(first + i) * kPi / 180.0;
             stepAngle[i] = Threshold(step(first + i), thresholdOn, threshold) / kEarthRadius;
         }
-        for (int i = 0; i < rows; ++i) {
-            heading.Set(headingAngle[i]);
-            angularStep.Set(stepAngle[i]);
-            sinH[i] = heading.sine;
-            cosH[i] = heading.cosine;
-            sinDelta[i] = angularStep.sine;
-            cosDelta[i] = angularStep.cosine;
+        if (vector) {
+            TrigPasses::SinCos(headingAngle, sinH, cosH, rows, true);
+            TrigPasses::SinCos(stepAngle, sinDelta, cosDelta, rows, true);
+        } else {
+            for (int i = 0; i < rows; ++i) {
+                heading.Set(headingAngle[i]);
+                angularStep.Set(stepAngle[i]);
+                sinH[i] = heading.sine;
+                cosH[i] = heading.cosine;
+                sinDelta[i] = angularStep.sine;
+                cosDelta[i] = angularStep.cosine;
+            }
         }
         for (int i = 0; i < rows; ++i) {
             const double x = cosDelta[i] * cosLat + sinDelta[i] * cosH[i] * sinLat;
@@ -192,10 +208,8 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
             horizontal[i] = h;
         }
         // The arctangents go into the arrays they read from.
-        for (int i = 0; i < rows; ++i) {
-            px[i] = std::atan2(py[i], px[i]);
-            pz[i] = std::atan2(pz[i], horizontal[i]);
-        }
+        TrigPasses::Atan2(py, px, px, rows, vector);
+        TrigPasses::Atan2(pz, horizontal, pz, rows, vector);
         for (int i = 0; i < rows; ++i) {
             longitude += px[i];
             out(pz[i] * 180.0 / kPi, longitude * 180.0 / kPi);
@@ -290,6 +304,7 @@ bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headi
     in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
     in.offsets = headingOffsets;
     in.offset = headingOffset;
+    in.vectorMath = m_VectorMath;
     PathProgress progress;
     progress.reporter = m_Progress;
     if (m_Progress)
@@ -431,6 +446,7 @@ bool DRPathBuilder::RewriteCorrectedPath(const QList<LatLongPoint*>& points, con
     }
     in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
     in.offsets = headingOffsets;
+    in.vectorMath = m_VectorMath;
     const LatLongPoint from = start; // start may be points[0] itself
     points[0]->latitude = from.latitude;
     points[0]->longitude = from.longitude;

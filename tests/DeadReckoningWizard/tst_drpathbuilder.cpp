@@ -143,6 +143,29 @@ int FirstDifferentPoint(const std::vector<LatLongPoint>& a, const std::vector<La
     return -1;
 }
 
+// The first position further than `tolerance` degrees in latitude or
+// longitude, or -1 (and -2 for another count).
+int FirstPointFurtherThan(const std::vector<LatLongPoint>& a, const std::vector<LatLongPoint>& b, double tolerance)
+{
+    if (a.size() != b.size())
+        return -2;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!(std::fabs(a[i].latitude - b[i].latitude) <= tolerance)
+            || !(std::fabs(a[i].longitude - b[i].longitude) <= tolerance))
+            return int(i);
+    }
+    return -1;
+}
+
+// With the vector forms of the sines, cosines and arctangents the positions
+// may differ from libm's in their last bits: within 1e-12 degrees (0.1
+// micrometre) of the row-by-row walk. Without them, equal to the bit.
+int FirstPointOffTheRowByRowWalk(const std::vector<LatLongPoint>& a, const std::vector<LatLongPoint>& b,
+                                 bool vectorMath)
+{
+    return vectorMath ? FirstPointFurtherThan(a, b, 1e-12) : FirstDifferentPoint(a, b);
+}
+
 std::vector<LatLongPoint> Copy(const QList<LatLongPoint*>& points)
 {
     std::vector<LatLongPoint> out;
@@ -501,19 +524,33 @@ void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk_data()
     QTest::addColumn<double>("startLat");
     QTest::addColumn<bool>("repeats");
     QTest::addColumn<bool>("thresholdOn");
+    QTest::addColumn<bool>("vectorMath");
 
-    for (int type : {int(DRPathBuilder::Cartesian), int(DRPathBuilder::NativeLatLong)}) {
-        const char* name = type == DRPathBuilder::Cartesian ? "Cartesian" : "great circle";
-        // Counts around the block of rows the passes take at once.
+    // The Cartesian walk always takes libm's forms; the great-circle walk
+    // with the vector forms on (the default) and off.
+    const struct
+    {
+        int type;
+        bool vectorMath;
+        const char* name;
+    } walks[] = {{DRPathBuilder::Cartesian, true, "Cartesian"},
+                 {DRPathBuilder::NativeLatLong, true, "great circle"},
+                 {DRPathBuilder::NativeLatLong, false, "great circle, scalar"}};
+    for (const auto& walk : walks) {
+        // Counts around the block of rows the passes take at once (and
+        // around the four rows of a vector call).
         for (int rows : {0, 1, 255, 256, 257, 1000}) {
-            QTest::addRow("%s, %d rows", name, rows) << type << rows << 51.5 << false << false;
+            QTest::addRow("%s, %d rows", walk.name, rows)
+                << walk.type << rows << 51.5 << false << false << walk.vectorMath;
         }
         // Headings and steps that repeat row after row reuse their sines.
-        QTest::addRow("%s, repeated values", name) << type << 3000 << -33.9 << true << false;
-        QTest::addRow("%s, threshold", name) << type << 3000 << 12.0 << false << true;
-        QTest::addRow("%s, near the pole", name) << type << 600 << 89.9995 << false << false;
+        QTest::addRow("%s, repeated values", walk.name)
+            << walk.type << 3000 << -33.9 << true << false << walk.vectorMath;
+        QTest::addRow("%s, threshold", walk.name) << walk.type << 3000 << 12.0 << false << true << walk.vectorMath;
+        QTest::addRow("%s, near the pole", walk.name)
+            << walk.type << 600 << 89.9995 << false << false << walk.vectorMath;
         // Across the first progress report (every 65536 rows).
-        QTest::addRow("%s, 70000 rows", name) << type << 70000 << 0.0 << false << false;
+        QTest::addRow("%s, 70000 rows", walk.name) << walk.type << 70000 << 0.0 << false << false << walk.vectorMath;
     }
 }
 
@@ -524,6 +561,9 @@ void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk()
     QFETCH(double, startLat);
     QFETCH(bool, repeats);
     QFETCH(bool, thresholdOn);
+    QFETCH(bool, vectorMath);
+    // Only the great-circle walk may take the vector forms.
+    const bool vectorWalk = vectorMath && type == DRPathBuilder::NativeLatLong;
 
     std::vector<double> heading(static_cast<size_t>(rows));
     std::vector<double> speed(static_cast<size_t>(rows));
@@ -546,14 +586,15 @@ void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk()
         RowByRowTrack(type, startLat, -3.25, headingWithOffset, steps, thresholdOn, threshold);
 
     DRPathBuilder builder(data.get(), 0, 1);
+    builder.SetVectorMath(vectorMath);
     Track list(startLat, -3.25);
     QVERIFY(builder.ComputePath(list.points, type, list.start, offset, coefficient, 0, rows, thresholdOn, threshold));
-    QCOMPARE(FirstDifferentPoint(Copy(list.points), expected), -1);
+    QCOMPARE(FirstPointOffTheRowByRowWalk(Copy(list.points), expected, vectorWalk), -1);
 
     std::vector<LatLongPoint> array;
     QVERIFY(builder.ComputePathPoints(&array, type, LatLongPoint{startLat, -3.25}, offset, coefficient, 0, rows,
                                       thresholdOn, threshold));
-    QCOMPARE(FirstDifferentPoint(array, expected), -1);
+    QCOMPARE(FirstPointOffTheRowByRowWalk(array, expected, vectorWalk), -1);
 
     // The corrected variant: per-row offsets and steps from arrays.
     std::vector<double> offsets(static_cast<size_t>(rows));
@@ -561,12 +602,24 @@ void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk()
         offsets[k] = 0.5 * double(k % 11);
         headingWithOffset[k] = heading[k] + offsets[k];
     }
+    const std::vector<LatLongPoint> expectedCorrected =
+        RowByRowTrack(type, startLat, -3.25, headingWithOffset, steps, thresholdOn, threshold);
     Track corrected(startLat, -3.25);
     QVERIFY(builder.ComputeCorrectedPath(corrected.points, type, corrected.start, offsets.data(), steps.data(), 0, rows,
                                          thresholdOn, threshold));
-    QCOMPARE(FirstDifferentPoint(Copy(corrected.points), RowByRowTrack(type, startLat, -3.25, headingWithOffset, steps,
-                                                                       thresholdOn, threshold)),
-             -1);
+    QCOMPARE(FirstPointOffTheRowByRowWalk(Copy(corrected.points), expectedCorrected, vectorWalk), -1);
+
+    // Written over the positions of the corrected track: the same positions
+    // (the great-circle walk only, without a threshold).
+    if (type == DRPathBuilder::NativeLatLong && !thresholdOn) {
+        std::vector<LatLongPoint> rewrittenPoints(size_t(rows) + 1, LatLongPoint{1.0, 2.0});
+        QList<LatLongPoint*> rewritten;
+        for (LatLongPoint& point : rewrittenPoints)
+            rewritten.append(&point);
+        QVERIFY(builder.RewriteCorrectedPath(rewritten, LatLongPoint{startLat, -3.25}, offsets.data(), steps.data(), 0,
+                                             rows));
+        QCOMPARE(FirstPointOffTheRowByRowWalk(rewrittenPoints, expectedCorrected, vectorWalk), -1);
+    }
 }
 
 void TestDRPathBuilder::pointArrayTrackAndItsListView()
