@@ -1,5 +1,6 @@
 #include "drpathbuilder.h"
 
+#include "Common/hugepages.h"
 #include "Common/mathconstants.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
@@ -363,6 +364,7 @@ bool DRPathBuilder::BuildPoints(std::vector<LatLongPoint>& points, int type, con
     const int positions = PositionCount(type, endIndex > startIndex ? endIndex - startIndex : 0);
     // Reserved, not sized: every position is written once.
     points.reserve(size_t(positions) + 1);
+    AdviseHugePages(points.data(), points.capacity() * sizeof(LatLongPoint));
     points.push_back(start);
     auto out = [&points](double latitude, double longitude) { points.push_back({latitude, longitude}); };
     if (!Run(type, start, nullptr, headingOffset, step, startIndex, endIndex, thresholdOn, threshold, out)) {

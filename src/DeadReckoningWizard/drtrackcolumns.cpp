@@ -1,5 +1,6 @@
 #include "drtrackcolumns.h"
 
+#include "Common/hugepages.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
@@ -58,6 +59,7 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
     for (std::vector<double>* column : {latitudes, longitudes}) {
         std::vector<double>().swap(*column);
         column->reserve(size_t(rows));
+        AdviseHugePages(column->data(), column->capacity() * sizeof(double));
         column->insert(column->end(), size_t(startIndex), none);
     }
     if (array) {
