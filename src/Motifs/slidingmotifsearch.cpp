@@ -373,6 +373,43 @@ typedef double DiagonalLanes __attribute__((vector_size(64)));
 typedef double DiagonalHalf __attribute__((vector_size(32)));
 typedef double DiagonalQuarter __attribute__((vector_size(16)));
 
+// The largest of eight lanes (none is NaN). By reference and always
+// inlined: each build of the callers keeps its own way of holding lanes.
+__attribute__((always_inline)) inline double DiagonalLargestLane(const DiagonalLanes& lanes)
+{
+    DiagonalHalf low, high;
+    std::memcpy(&low, &lanes, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&lanes) + sizeof low, sizeof high);
+    low = low < high ? high : low;
+    DiagonalQuarter a, b;
+    std::memcpy(&a, &low, sizeof a);
+    std::memcpy(&b, reinterpret_cast<const char*>(&low) + sizeof a, sizeof b);
+    a = a < b ? b : a;
+    return a[0] < a[1] ? a[1] : a[0];
+}
+
+// The largest 1 / r of the `count` positions a chunk of a group reads. A
+// row's test asks whether some lane's dot product times its 1 / r reaches a
+// limit; where the limit is positive only a positive product can, and no
+// such product exceeds the row's largest dot product times this (rounding
+// keeps the order of products of non-negative numbers). So that product,
+// which needs no loads, rules out most rows before the lanes are read.
+KELVORA_DIAGONAL_VECTORS
+double DiagonalLargestInverse(const double* __restrict inverse, int count)
+{
+    DiagonalLanes lanes = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    int p = 0;
+    for (; p + kLaneWidth <= count; p += kLaneWidth) {
+        DiagonalLanes v;
+        std::memcpy(&v, inverse + p, sizeof v);
+        lanes = lanes < v ? v : lanes;
+    }
+    double top = DiagonalLargestLane(lanes);
+    for (; p < count; ++p)
+        top = top < inverse[p] ? inverse[p] : top;
+    return top;
+}
+
 // `rows` rows of one group of kGroupLanes diagonals: from row `from` on each
 // row follows from the one above (fx, gx: the rows' template terms; fy, gy
 // and inverse start at the group's first lane of the chunk's first row, one
@@ -390,6 +427,7 @@ void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, 
     const double lowest = -std::numeric_limits<double>::infinity();
     DiagonalLanes dots[kGroupVectors];
     std::memcpy(dots, __builtin_assume_aligned(state, 64), sizeof dots);
+    const double inverseTop = DiagonalLargestInverse(inverse, rows - 1 + kGroupLanes);
     for (int r = 0; r < rows; ++r) {
         if (r >= from) {
             const double f = fx[r];
@@ -405,9 +443,18 @@ void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, 
         const double bound = limit[r];
         if (bound != bound)
             continue;
+        DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
+        if (bound > 0.0) {
+            // First the bound that needs no loads (see DiagonalLargestInverse).
+#pragma GCC unroll 8
+            for (int k = 0; k < kGroupVectors; ++k)
+                top = top < dots[k] ? dots[k] : top;
+            if (!(DiagonalLargestLane(top) * inverseTop >= bound))
+                continue;
+            top = DiagonalLanes{lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
+        }
         // The largest dot product times 1 / r over the lanes (a NaN lane,
         // 0 times an infinite inverse, never counts).
-        DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
 #pragma GCC unroll 8
         for (int k = 0; k < kGroupVectors; ++k) {
             DiagonalLanes inv;
@@ -415,16 +462,7 @@ void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, 
             const DiagonalLanes q = dots[k] * inv;
             top = top < q ? q : top;
         }
-        DiagonalHalf low, high;
-        std::memcpy(&low, &top, sizeof low);
-        std::memcpy(&high, reinterpret_cast<const char*>(&top) + sizeof low, sizeof high);
-        low = low < high ? high : low;
-        DiagonalQuarter a, b;
-        std::memcpy(&a, &low, sizeof a);
-        std::memcpy(&b, reinterpret_cast<const char*>(&low) + sizeof a, sizeof b);
-        a = a < b ? b : a;
-        const double largest = a[0] < a[1] ? a[1] : a[0];
-        if (largest >= bound) {
+        if (DiagonalLargestLane(top) >= bound) {
             std::memcpy(__builtin_assume_aligned(stash + std::size_t(r) * kLanes, 64), dots, sizeof dots);
             passed[r] |= bit;
         }
@@ -448,6 +486,7 @@ DiagonalGroupRowsWide(double* __restrict state, double* __restrict stash, std::u
 #pragma GCC unroll 8
     for (int k = 0; k < kGroupVectors; ++k)
         dots[k] = _mm512_load_pd(state + k * kLaneWidth);
+    const __m512d inverseTop = _mm512_set1_pd(DiagonalLargestInverse(inverse, rows - 1 + kGroupLanes));
     for (int r = 0; r < rows; ++r) {
         if (r >= from) {
             const __m512d f = _mm512_set1_pd(fx[r]);
@@ -462,13 +501,29 @@ DiagonalGroupRowsWide(double* __restrict state, double* __restrict stash, std::u
         const double bound = limit[r];
         if (bound != bound)
             continue;
+        const __m512d limits = _mm512_set1_pd(bound);
+        if (bound > 0.0) {
+            // First the bound that needs no loads (see DiagonalLargestInverse),
+            // in two chains that each start below every value (max(q, top)
+            // keeps top where q is NaN).
+            __m512d even = lowest;
+            __m512d odd = lowest;
+#pragma GCC unroll 8
+            for (int k = 0; k < kGroupVectors; k += 2) {
+                even = _mm512_mask_max_pd(even, 0xFF, dots[k], even);
+                odd = _mm512_mask_max_pd(odd, 0xFF, dots[k + 1], odd);
+            }
+            if (!_mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_mask_max_pd(even, 0xFF, odd, even), inverseTop), limits,
+                                    _CMP_GE_OQ))
+                continue;
+        }
         // max(q, top) keeps top where q is NaN.
         __m512d top = lowest;
 #pragma GCC unroll 8
         for (int k = 0; k < kGroupVectors; ++k)
             top = _mm512_mask_max_pd(top, 0xFF, _mm512_mul_pd(dots[k], _mm512_loadu_pd(inverse + r + k * kLaneWidth)),
                                      top);
-        if (_mm512_cmp_pd_mask(top, _mm512_set1_pd(bound), _CMP_GE_OQ)) {
+        if (_mm512_cmp_pd_mask(top, limits, _CMP_GE_OQ)) {
 #pragma GCC unroll 8
             for (int k = 0; k < kGroupVectors; ++k)
                 _mm512_store_pd(stash + std::size_t(r) * kLanes + k * kLaneWidth, dots[k]);
