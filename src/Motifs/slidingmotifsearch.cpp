@@ -605,10 +605,10 @@ void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, cons
 // threshold bound and its share of scans), one term of a block's directly
 // summed first row, and a seed of the transform form. Rounded so that a step
 // near the crossing goes the transform way: no step may get slower than the
-// transform alone.
-// Measured before the diagonal form kept its rows in registers (about a
-// third cheaper per row since): they still err the transform's way.
-const double kCostStep = 0.25;
+// transform alone. Measured: about 0.09 a row at any step, 0.105 a row at
+// step 1 (threshold 0.95), 5.5 a transformed seed; so the crossing, near
+// step 60, is put near step 37.
+const double kCostStep = 0.12;
 const double kCostSeedRow = 0.30;
 const double kCostDirect = 0.03;
 const double kCostTransform = 4.5;
