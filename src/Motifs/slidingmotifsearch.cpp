@@ -314,7 +314,7 @@ struct SlidingMotifSearch::DiagonalWork
     std::vector<double> halfChange; // fx per row
     std::vector<double> deviations; // gx per row
     std::vector<double> limit;      // per seed, see ScanDiagonalBlock
-    std::vector<double> rowLimit;   // per row of a chunk
+    std::vector<double> rowLimit;   // per row of the block, for the tile in hand
     std::vector<std::uint32_t> passed;
     std::vector<double> sigma;
     std::vector<double> templateSum;
@@ -388,12 +388,13 @@ __attribute__((always_inline)) inline double DiagonalLargestLane(const DiagonalL
     return a[0] < a[1] ? a[1] : a[0];
 }
 
-// The largest 1 / r of the `count` positions a chunk of a group reads. A
-// row's test asks whether some lane's dot product times its 1 / r reaches a
-// limit; where the limit is positive only a positive product can, and no
-// such product exceeds the row's largest dot product times this (rounding
-// keeps the order of products of non-negative numbers). So that product,
-// which needs no loads, rules out most rows before the lanes are read.
+// The largest of `count` values of 1 / r (0 for none). A row's test asks
+// whether some lane's dot product times its 1 / r reaches a limit; where the
+// limit is positive only a positive product can, and no such product
+// exceeds the row's largest dot product times the largest 1 / r the group
+// reads over the chunk (rounding keeps the order of products of
+// non-negative numbers). So that product, which needs no loads, rules out
+// most rows before the lanes are read.
 KELVORA_DIAGONAL_VECTORS
 double DiagonalLargestInverse(const double* __restrict inverse, int count)
 {
@@ -410,6 +411,29 @@ double DiagonalLargestInverse(const double* __restrict inverse, int count)
     return top;
 }
 
+// The largest |means[p]| * inverse[p] of `count` positions (a NaN product,
+// 0 times an infinite inverse, never counts).
+KELVORA_DIAGONAL_VECTORS
+double DiagonalLargestRatio(const double* __restrict means, const double* __restrict inverse, int count)
+{
+    DiagonalLanes lanes = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    int p = 0;
+    for (; p + kLaneWidth <= count; p += kLaneWidth) {
+        DiagonalLanes mean, inv;
+        std::memcpy(&mean, means + p, sizeof mean);
+        std::memcpy(&inv, inverse + p, sizeof inv);
+        const DiagonalLanes magnitude = mean < 0.0 ? -mean : mean;
+        const DiagonalLanes ratio = magnitude * inv;
+        lanes = lanes < ratio ? ratio : lanes;
+    }
+    double top = DiagonalLargestLane(lanes);
+    for (; p < count; ++p) {
+        const double ratio = std::abs(means[p]) * inverse[p];
+        top = top < ratio ? ratio : top;
+    }
+    return top;
+}
+
 // `rows` rows of one group of kGroupLanes diagonals: from row `from` on each
 // row follows from the one above (fx, gx: the rows' template terms; fy, gy
 // and inverse start at the group's first lane of the chunk's first row, one
@@ -421,13 +445,12 @@ double DiagonalLargestInverse(const double* __restrict inverse, int count)
 KELVORA_DIAGONAL_VECTORS
 void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
                             std::uint32_t bit, const double* __restrict fy, const double* __restrict gy,
-                            const double* __restrict inverse, const double* __restrict fx, const double* __restrict gx,
-                            const double* __restrict limit, int rows, int from)
+                            const double* __restrict inverse, double inverseTop, const double* __restrict fx,
+                            const double* __restrict gx, const double* __restrict limit, int rows, int from)
 {
     const double lowest = -std::numeric_limits<double>::infinity();
     DiagonalLanes dots[kGroupVectors];
     std::memcpy(dots, __builtin_assume_aligned(state, 64), sizeof dots);
-    const double inverseTop = DiagonalLargestInverse(inverse, rows - 1 + kGroupLanes);
     for (int r = 0; r < rows; ++r) {
         if (r >= from) {
             const double f = fx[r];
@@ -478,15 +501,15 @@ void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, 
 __attribute__((target("avx512f"))) inline void
 DiagonalGroupRowsWide(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
                       std::uint32_t bit, const double* __restrict fy, const double* __restrict gy,
-                      const double* __restrict inverse, const double* __restrict fx, const double* __restrict gx,
-                      const double* __restrict limit, int rows, int from)
+                      const double* __restrict inverse, double largestInverse, const double* __restrict fx,
+                      const double* __restrict gx, const double* __restrict limit, int rows, int from)
 {
     const __m512d lowest = _mm512_set1_pd(-std::numeric_limits<double>::infinity());
     __m512d dots[kGroupVectors];
 #pragma GCC unroll 8
     for (int k = 0; k < kGroupVectors; ++k)
         dots[k] = _mm512_load_pd(state + k * kLaneWidth);
-    const __m512d inverseTop = _mm512_set1_pd(DiagonalLargestInverse(inverse, rows - 1 + kGroupLanes));
+    const __m512d inverseTop = _mm512_set1_pd(largestInverse);
     for (int r = 0; r < rows; ++r) {
         if (r >= from) {
             const __m512d f = _mm512_set1_pd(fx[r]);
@@ -537,13 +560,13 @@ DiagonalGroupRowsWide(double* __restrict state, double* __restrict stash, std::u
 
 __attribute__((target("avx512f"))) void DiagonalChunkWide(double* state, double* stash, std::uint32_t* passed,
                                                           const double* fy, const double* gy, const double* inverse,
-                                                          const double* fx, const double* gx, const double* limit,
-                                                          int rows, int from)
+                                                          const double* largestInverse, const double* fx,
+                                                          const double* gx, const double* limit, int rows, int from)
 {
     for (int g = 0; g < kGroups; ++g) {
         const int at = g * kGroupLanes;
-        DiagonalGroupRowsWide(state + at, stash + at, passed, std::uint32_t(1) << g, fy + at, gy + at, inverse + at, fx,
-                              gx, limit, rows, from);
+        DiagonalGroupRowsWide(state + at, stash + at, passed, std::uint32_t(1) << g, fy + at, gy + at, inverse + at,
+                              largestInverse[g], fx, gx, limit, rows, from);
     }
 }
 
@@ -562,13 +585,14 @@ bool DiagonalWideAvailable()
 }
 
 // A chunk of rows of a whole tile, group by group (the pointers as for one
-// group, at the tile's first lane).
+// group, at the tile's first lane; largestInverse: one per group).
 void DiagonalChunk(bool wide, double* state, double* stash, std::uint32_t* passed, const double* fy, const double* gy,
-                   const double* inverse, const double* fx, const double* gx, const double* limit, int rows, int from)
+                   const double* inverse, const double* largestInverse, const double* fx, const double* gx,
+                   const double* limit, int rows, int from)
 {
 #ifdef KELVORA_DIAGONAL_WIDE
     if (wide) {
-        DiagonalChunkWide(state, stash, passed, fy, gy, inverse, fx, gx, limit, rows, from);
+        DiagonalChunkWide(state, stash, passed, fy, gy, inverse, largestInverse, fx, gx, limit, rows, from);
         return;
     }
 #else
@@ -577,7 +601,7 @@ void DiagonalChunk(bool wide, double* state, double* stash, std::uint32_t* passe
     for (int g = 0; g < kGroups; ++g) {
         const int at = g * kGroupLanes;
         DiagonalGroupRowsPlain(state + at, stash + at, passed, std::uint32_t(1) << g, fy + at, gy + at, inverse + at,
-                               fx, gx, limit, rows, from);
+                               largestInverse[g], fx, gx, limit, rows, from);
     }
 }
 
@@ -742,6 +766,7 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     float* score = work.score.data();
     unsigned char* hit = work.hit.data();
     std::uint32_t* passed = work.passed.data();
+    work.rowLimit.resize(std::max(work.rowLimit.size(), std::size_t(rows)));
     double* rowLimit = work.rowLimit.data();
     work.pattern.resize(std::size_t(m));
     for (int j = 0; j < m; ++j)
@@ -757,35 +782,50 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
                 state[l] -= means[first + lane0 + lag + l] * firstSum;
         // The largest |ybar_a| / r over the tile: a row's test on the
         // covariances allows for the largest its template's sum can add.
-        double meanRatio = 0.0;
-        for (int p = first + lane0; p < last + lane0 + kLanes; ++p) {
-            const double ratio = std::abs(means[p + lag]) * inverse[p];
-            meanRatio = meanRatio < ratio ? ratio : meanRatio;
+        const double meanRatio =
+            DiagonalLargestRatio(means + first + lane0 + lag, inverse + first + lane0, last - first + kLanes);
+        // Only the rows of seeds still scanning are tested. A seed's scan
+        // moves on only after its own row of the tile, so the tile's
+        // limits can be set before its first row.
+        std::fill(rowLimit, rowLimit + rows, never);
+        for (int k = 0; k < seeds; ++k) {
+            const DiagonalWork::SeedScan& scan = work.scans[std::size_t(k)];
+            if (scan.peak || scan.p < scanEnd) {
+                const double limit = work.limit[std::size_t(k)];
+                const double sum = std::abs(work.templateSum[std::size_t(k)]);
+                rowLimit[k * step] = sum == 0.0 ? limit : limit - sum * meanRatio * (1.0 + 1e-6);
+            }
         }
+        // The largest 1 / r of each kChunkRows positions from the chunk's
+        // first row's first lane on: a group reads three of these spans
+        // (the last one shorter, ending with what the chunk reads). From
+        // one chunk to the next they move on by one.
+        static_assert(kGroupLanes == 2 * kChunkRows, "a group's positions span three chunk spans");
+        double spans[2 * kGroups + 1];
+        double largestInverse[kGroups];
         for (int r0 = 0; r0 < rows; r0 += kChunkRows) {
             const int chunk = std::min(kChunkRows, rows - r0);
-            // Only the rows of seeds still scanning are tested.
-            std::fill(rowLimit, rowLimit + chunk, never);
             std::fill(passed, passed + chunk, 0);
-            const int firstSeed = (r0 + step - 1) / step;
-            for (int i = firstSeed * step; i < r0 + chunk; i += step) {
-                const DiagonalWork::SeedScan& scan = work.scans[std::size_t(i / step)];
-                if (scan.peak || scan.p < scanEnd) {
-                    const double limit = work.limit[std::size_t(i / step)];
-                    const double sum = std::abs(work.templateSum[std::size_t(i / step)]);
-                    rowLimit[i - r0] = sum == 0.0 ? limit : limit - sum * meanRatio * (1.0 + 1e-6);
-                }
-            }
             const int c0 = first + r0;
             const int a0 = c0 + lane0 + lag;
-            DiagonalChunk(wide, state, stash, passed, fy + a0, gy + a0, inverse + c0 + lane0,
-                          work.halfChange.data() + r0, work.deviations.data() + r0, rowLimit, chunk, r0 == 0 ? 1 : 0);
-            for (int i = firstSeed * step; i < r0 + chunk; i += step) {
+            const double* rowInverse = inverse + c0 + lane0;
+            const int firstSpan = r0 == 0 ? 0 : 2 * kGroups - 1;
+            if (r0 > 0)
+                std::copy(spans + 1, spans + 2 * kGroups, spans);
+            for (int j = firstSpan; j < 2 * kGroups; ++j)
+                spans[j] = DiagonalLargestInverse(rowInverse + j * kChunkRows, kChunkRows);
+            spans[2 * kGroups] = DiagonalLargestInverse(rowInverse + kLanes, chunk - 1);
+            for (int g = 0; g < kGroups; ++g)
+                largestInverse[g] = std::max(std::max(spans[2 * g], spans[2 * g + 1]), spans[2 * g + 2]);
+            DiagonalChunk(wide, state, stash, passed, fy + a0, gy + a0, rowInverse, largestInverse,
+                          work.halfChange.data() + r0, work.deviations.data() + r0, rowLimit + r0, chunk,
+                          r0 == 0 ? 1 : 0);
+            const int firstSeed = (r0 + step - 1) / step;
+            for (int i = firstSeed * step, k = firstSeed; i < r0 + chunk; i += step, ++k) {
                 const int r = i - r0;
-                if (rowLimit[r] != rowLimit[r])
+                if (rowLimit[i] != rowLimit[i])
                     continue;
                 const int c = first + i;
-                const int k = i / step;
                 DiagonalWork::SeedScan* scan = &work.scans[std::size_t(k)];
                 const int pa = c + lane0;
                 const int pb = pa + kLanes;
@@ -955,7 +995,7 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
                 w.stashStore.assign(std::size_t(kChunkRows) * kLanes + 64 / sizeof(double), 0.0);
                 w.score.assign(kLanes, 0.0f);
                 w.hit.assign(kLanes, 0);
-                w.rowLimit.assign(kChunkRows, 0.0);
+                w.rowLimit.assign(std::size_t(DiagonalBlockRows()), 0.0);
                 w.passed.assign(kChunkRows, 0);
             }
         }
