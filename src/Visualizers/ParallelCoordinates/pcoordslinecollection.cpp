@@ -1,5 +1,6 @@
 #include "pcoordslinecollection.h"
 
+#include "Common/hugepages.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -407,13 +408,14 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
 
 // Counts into each pair of neighbouring axes' cells the rows of 'blocks'
 // whose mark in 'pass' is 'want'. Each thread counts into its own counts
-// (every pair's cells back to back from 'offsets', one more cell per pair
-// taking the rows an axis cannot place, so no row takes a branch of its
-// own), kept zero between calls; then they are added up in thread order
-// and zeroed again. Integer sums: the counts do not depend on the threads.
+// (at thread x 'stride' in 'threadCounts'; every pair's cells back to back
+// from 'offsets', one more cell per pair taking the rows an axis cannot
+// place, so no row takes a branch of its own), kept zero between calls;
+// then they are added up in thread order and zeroed again. Integer sums:
+// the counts do not depend on the threads.
 void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
                         const std::vector<std::pair<int, int>>& blocks, const quint8* pass, quint8 want,
-                        const std::vector<size_t>& offsets, std::vector<std::vector<quint32>>* threadCounts,
+                        const std::vector<size_t>& offsets, quint32* threadCounts, size_t stride,
                         std::vector<quint8>* used, std::vector<std::vector<quint32>>* counted)
 {
     const size_t pairs = counted->size();
@@ -423,7 +425,7 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
 #pragma omp parallel
     {
         const size_t thread = size_t(omp_get_thread_num());
-        quint32* mine = (*threadCounts)[thread].data();
+        quint32* mine = threadCounts + thread * stride;
         bool counting = false;
 #pragma omp for schedule(static) nowait
         for (size_t b = 0; b < blocks.size(); ++b) {
@@ -457,7 +459,7 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
     std::vector<quint32*> sources;
     for (size_t thread = 0; thread < used->size(); ++thread)
         if ((*used)[thread])
-            sources.push_back((*threadCounts)[thread].data());
+            sources.push_back(threadCounts + thread * stride);
     for (size_t k = 0; k < pairs; ++k) {
         quint32* target = (*counted)[k].data();
         const size_t offset = offsets[k];
@@ -668,7 +670,8 @@ struct PCoordsLineCollection::BrushScratch
     std::vector<std::pair<int, int>> blocks; // the set's rows in blocks of kBlockRows
     std::vector<qint64> blockMarks;          // rows passing in each block
     std::vector<size_t> offsets;             // each pair's first cell in a thread's counts
-    std::vector<std::vector<quint32>> threadCounts;
+    std::vector<quint32> threadCounts;       // every thread's counts, 'stride' apart
+    size_t stride = 0;
     std::vector<quint8> used; // which threads' counts hold rows
     std::vector<std::vector<quint32>> counted;
     std::vector<std::vector<quint32>> full;
@@ -892,7 +895,13 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows)
                 scratch.blocks.emplace_back(from, qMin(range.second, from + BrushScratch::kBlockRows));
         scratch.blockMarks.resize(scratch.blocks.size());
-        m_Pass.resize(size_t(m_SlotRows));
+        if (m_Pass.size() != size_t(m_SlotRows)) {
+            // Written whole by every brush: faulted in once, in huge pages.
+            m_Pass = std::vector<quint8>();
+            m_Pass.reserve(size_t(m_SlotRows));
+            AdviseHugePages(m_Pass.data(), size_t(m_SlotRows));
+            m_Pass.resize(size_t(m_SlotRows));
+        }
         quint8* pass = m_Pass.data();
         // One pass over the blocks: every brushed axis marks a block while
         // it is in the cache, then its passing rows are counted.
@@ -923,13 +932,19 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             scratch.counted[k].resize(set->totals[k].size());
         }
         const size_t threads = size_t(qMax(1, omp_get_max_threads()));
-        if (offsets != scratch.offsets || scratch.threadCounts.size() < threads) {
+        if (offsets != scratch.offsets || scratch.used.size() < threads) {
+            // One buffer for all threads (each one's counts starting on a
+            // cache line of its own), faulted in once, in huge pages.
             scratch.offsets = offsets;
-            scratch.threadCounts.assign(threads, std::vector<quint32>(offsets.back(), 0));
+            scratch.stride = (offsets.back() + 15) / 16 * 16;
+            scratch.threadCounts = std::vector<quint32>();
+            scratch.threadCounts.reserve(threads * scratch.stride);
+            AdviseHugePages(scratch.threadCounts.data(), threads * scratch.stride * sizeof(quint32));
+            scratch.threadCounts.resize(threads * scratch.stride, 0);
             scratch.used.assign(threads, 0);
         }
         PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, pass, countedPassing ? 1 : 0, scratch.offsets,
-                           &scratch.threadCounts, &scratch.used, &scratch.counted);
+                           scratch.threadCounts.data(), scratch.stride, &scratch.used, &scratch.counted);
     }
     // Each pair's bundles on a core of its own, then in pair order.
 #pragma omp parallel for schedule(dynamic, 1)
