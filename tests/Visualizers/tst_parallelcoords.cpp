@@ -810,6 +810,17 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow_data()
         {"bounds beyond the scale, a polar axis, most rows pass",
          {{0, -5, 0.25}, {2, 0.6, inf}, {3, 40, 200}, {0, 1, 0}, {2, 1, 0}, {1, 1, 99}}},
         {"no row passes", {{0, 2.5, 3.0}}},
+        // After the first band each step turns fewer rows than pass or fail,
+        // in and out, so only those are counted against the counts before.
+        {"half the rows pass, then bands and axes turn a few",
+         {{0, -0.6, 0.6},
+          {0, 0.7, 0.75},
+          {2, -0.9, 0.95},
+          {0, 0.9, 1.0},
+          {3, 10, 350},
+          {2, 1, 0},
+          {0, -0.62, -0.6},
+          {3, 1, 0}}},
     };
     for (const auto& brush : brushes)
         QTest::newRow(qPrintable(QStringLiteral("bundled, %1").arg(brush.first))) << qint64(0) << brush.second;
@@ -877,9 +888,14 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
             return;
     }
     QVERIFY(!steps.empty());
-    // What a Generate does with the ranges standing gives the same again.
+    // What a Generate does with the ranges standing gives the same again,
+    // and so does a brush after it.
     kept.Generate();
     earlier.Generate();
+    compare();
+    QVERIFY(axes.GetAxisAtPosition(1)->AddRange(new QPointF(99.5, 100.0)));
+    earlier.UpdateSelection();
+    kept.UpdateSelection();
     compare();
 }
 

@@ -18,6 +18,15 @@
 #include <limits>
 #include <omp.h>
 
+// Rows [from, to) of a set, their marks from 'at' in the set's marks (a
+// brush's scratch holds them: not in the anonymous namespace).
+struct PCoordsBlock
+{
+    int from;
+    int to;
+    size_t at;
+};
+
 namespace {
 
 // Where rows meet an axis, quantised to what the pixels can show: the pixel
@@ -299,55 +308,67 @@ PCoordsAxisTest PCoordsPrepareTest(const quint16* rowSlots, const std::vector<qu
     return test;
 }
 
-// Marks in 'pass' the rows of [from, to) whose value on one brushed axis
-// lies in one of its ranges ('narrow': only rows already marked stay), on
-// the calling thread: first each row's verdict (0 out, 1 in, 2 its value
-// decides), then, while the block is still in the cache, the rows their
-// slots leave open, eight marks at a time.
+// Marks in 'pass' (pass[0] for row 'from') the rows of [from, to) whose
+// value on one brushed axis lies in one of its ranges ('narrow': only rows
+// already marked stay), on the calling thread: first each row's verdict (0
+// out, 1 in, 2 its value decides), then, while the block is still in the
+// cache, the rows their slots leave open, eight marks at a time.
 PCOORDS_VECTOR_LOOP void PCoordsMarkBlock(const PCoordsAxisTest& test, int from, int to, bool narrow, quint8* pass)
 {
     const quint16* rowSlots = test.rowSlots;
+    const int rows = to - from;
     if (test.run) {
         const int a = test.first;
         const int b = test.last;
         const quint16 t0 = test.tested[0];
         const quint16 t1 = test.tested[1];
-        for (int row = from; row < to; ++row) {
-            const int slot = rowSlots[row];
+        const quint16* placedAt = rowSlots + from;
+        for (int i = 0; i < rows; ++i) {
+            const int slot = placedAt[i];
             const quint8 verdict = quint8(int(slot >= a) & int(slot <= b))
                                    | quint8((int(slot == t0) | int(slot == t1) | int(slot == kNoSlot)) << 1);
-            pass[row] = narrow ? quint8(pass[row] * verdict) : verdict;
+            pass[i] = narrow ? quint8(pass[i] * verdict) : verdict;
         }
     } else {
         const quint8* table = test.verdicts;
-        for (int row = from; row < to; ++row) {
+        for (int i = 0; i < rows; ++i) {
             quint8 verdict = 2;
-            if (rowSlots && rowSlots[row] != kNoSlot)
-                verdict = table[rowSlots[row]];
-            pass[row] = narrow ? quint8(pass[row] * verdict) : verdict;
+            if (rowSlots && rowSlots[from + i] != kNoSlot)
+                verdict = table[rowSlots[from + i]];
+            pass[i] = narrow ? quint8(pass[i] * verdict) : verdict;
         }
     }
-    for (int row = from; row < to; ++row) {
+    for (int i = 0; i < rows; ++i) {
         quint64 marks = 0;
-        if (row + 8 <= to) {
-            std::memcpy(&marks, pass + row, sizeof marks);
+        if (i + 8 <= rows) {
+            std::memcpy(&marks, pass + i, sizeof marks);
             if ((marks & 0x0202020202020202ull) == 0) {
-                row += 7;
+                i += 7;
                 continue;
             }
         }
-        if (pass[row] == 2)
-            pass[row] = PCoordsInRanges(test.column[row], *test.ranges) ? 1 : 0;
+        if (pass[i] == 2)
+            pass[i] = PCoordsInRanges(test.column[from + i], *test.ranges) ? 1 : 0;
     }
 }
 
-// How many rows of [from, to) are marked (every mark 0 or 1).
-PCOORDS_VECTOR_LOOP qint64 PCoordsCountMarks(const quint8* pass, int from, int to)
+// A block's new marks (0 or 1 in 'fresh') into the set's marks: bit 0 the
+// new one, bit 1 the one it held ('kept') or none. Adds the rows that pass
+// to '*passed' and those whose mark changed to '*changed'.
+PCOORDS_VECTOR_LOOP void PCoordsKeepMarks(const quint8* fresh, int rows, bool kept, quint8* marks, qint64* passed,
+                                          qint64* changed)
 {
-    quint32 marked = 0;
-    for (int row = from; row < to; ++row)
-        marked += pass[row];
-    return qint64(marked);
+    quint32 in = 0;
+    quint32 turned = 0;
+    const quint8 keep = kept ? 1 : 0;
+    for (int i = 0; i < rows; ++i) {
+        const quint8 before = quint8(marks[i] & keep);
+        in += fresh[i];
+        turned += quint32(fresh[i] ^ before);
+        marks[i] = quint8(fresh[i] | (before << 1));
+    }
+    *passed += in;
+    *changed += turned;
 }
 
 // For each pair of neighbouring axes k, k + 1: counts into counts[k] the
@@ -406,22 +427,38 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
     }
 }
 
+// How the rows of a brush are counted from their marks (bit 0: passes now,
+// bit 1: passed at the count before).
+enum class PCoordsCount {
+    Passing, // +1 for each row that passes
+    Others,  // +1 for each row that does not
+    Changes  // +1 for each row that passes now and did not, -1 the reverse
+};
+
 // Counts into each pair of neighbouring axes' cells the rows of 'blocks'
-// whose mark in 'pass' is 'want'. Each thread counts into its own counts
+// as 'how' says (the counts of changes are modulo 2^32: added to the counts
+// before, they give the counts after). Each thread counts into its own counts
 // (at thread x 'stride' in 'threadCounts'; every pair's cells back to back
 // from 'offsets', one more cell per pair taking the rows an axis cannot
 // place, so no row takes a branch of its own), kept zero between calls;
 // then they are added up in thread order and zeroed again. Integer sums:
 // the counts do not depend on the threads.
 void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
-                        const std::vector<std::pair<int, int>>& blocks, const quint8* pass, quint8 want,
+                        const std::vector<PCoordsBlock>& blocks, const quint8* marks, PCoordsCount how,
                         const std::vector<size_t>& offsets, quint32* threadCounts, size_t stride,
                         std::vector<quint8>* used, std::vector<std::vector<quint32>>* counted)
 {
     const size_t pairs = counted->size();
     std::fill(used->begin(), used->end(), quint8(0));
-    // Eight marks at a time where none of them is wanted.
-    const quint64 unwanted = want ? 0 : 0x0101010101010101ull;
+    // What each mark adds to its cells.
+    const quint32 minus = std::numeric_limits<quint32>::max();
+    const quint32 step[3][4] = {{0, 1, 0, 1}, {1, 0, 1, 0}, {0, 1, minus, 0}};
+    const quint32* adds = step[int(how)];
+    // Eight marks at a time where none of them adds anything: bit 0 of each
+    // byte of 'flip ^ marks ^ (marks >> 1 if changes)' says whether it does.
+    const quint64 ones = 0x0101010101010101ull;
+    const quint64 flip = how == PCoordsCount::Others ? ones : 0;
+    const quint64 before = how == PCoordsCount::Changes ? ones : 0;
 #pragma omp parallel
     {
         const size_t thread = size_t(omp_get_thread_num());
@@ -430,25 +467,29 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
 #pragma omp for schedule(static) nowait
         for (size_t b = 0; b < blocks.size(); ++b) {
             counting = true;
-            const int to = blocks[b].second;
-            for (int row = blocks[b].first; row < to; ++row) {
-                quint64 marks = 0;
-                if (row + 8 <= to) {
-                    std::memcpy(&marks, pass + row, sizeof marks);
-                    if (marks == unwanted) {
-                        row += 7;
+            const int from = blocks[b].from;
+            const int rows = blocks[b].to - from;
+            const quint8* mark = marks + blocks[b].at;
+            for (int i = 0; i < rows; ++i) {
+                if (i + 8 <= rows) {
+                    quint64 eight = 0;
+                    std::memcpy(&eight, mark + i, sizeof eight);
+                    if (((flip ^ eight ^ ((eight >> 1) & before)) & ones) == 0) {
+                        i += 7;
                         continue;
                     }
                 }
-                if (pass[row] != want)
+                const quint32 add = adds[mark[i] & 3];
+                if (add == 0)
                     continue;
+                const int row = from + i;
                 quint16 left = rowSlots[0][row];
                 for (size_t k = 0; k < pairs; ++k) {
                     const quint16 right = rowSlots[k + 1][row];
                     const bool placed = (left != kNoSlot) & (right != kNoSlot);
                     const size_t cell =
                         placed ? size_t(left) * size_t(slotCounts[k + 1]) + right : offsets[k + 1] - offsets[k] - 1;
-                    ++mine[offsets[k] + cell];
+                    mine[offsets[k] + cell] += add;
                     left = right;
                 }
             }
@@ -667,10 +708,11 @@ bool PCoordsLineCollection::Placement::operator==(const Placement& other) const
 
 struct PCoordsLineCollection::BrushScratch
 {
-    std::vector<std::pair<int, int>> blocks; // the set's rows in blocks of kBlockRows
-    std::vector<qint64> blockMarks;          // rows passing in each block
-    std::vector<size_t> offsets;             // each pair's first cell in a thread's counts
-    std::vector<quint32> threadCounts;       // every thread's counts, 'stride' apart
+    std::vector<PCoordsBlock> blocks;  // the set's rows in blocks of kBlockRows
+    std::vector<qint64> blockMarks;    // rows passing in each block
+    std::vector<qint64> blockChanges;  // rows whose mark changed in each block
+    std::vector<size_t> offsets;       // each pair's first cell in a thread's counts
+    std::vector<quint32> threadCounts; // every thread's counts, 'stride' apart
     size_t stride = 0;
     std::vector<quint8> used; // which threads' counts hold rows
     std::vector<std::vector<quint32>> counted;
@@ -694,13 +736,18 @@ void PCoordsLineCollection::Clear()
     m_Slots.clear();
     m_SlotRows = 0;
     ++m_SlotsStamp;
-    m_Pass = std::vector<quint8>();
+    m_SpareMarks = std::vector<quint8>();
     m_Scratch = std::make_unique<BrushScratch>();
 }
 
 void PCoordsLineCollection::Generate()
 {
+    // A brush's buffers, sized to the rows, serve the new layout too.
+    std::vector<quint8> marks = m_All ? std::move(m_All->marks) : std::vector<quint8>();
+    std::unique_ptr<BrushScratch> scratch = std::move(m_Scratch);
     Clear();
+    m_SpareMarks = std::move(marks);
+    m_Scratch = std::move(scratch);
     m_Alpha = 0.1;
     m_Selection.clear();
     if (!m_DataSet || !m_Axes)
@@ -870,7 +917,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
     scratch.full.resize(pairs);
     scratch.faint.resize(pairs);
     scratch.perPair.resize(pairs);
-    bool countedPassing = true;
+    PCoordsCount how = PCoordsCount::Passing;
     const bool selecting = !m_Selection.empty();
     if (selecting) {
         // Which rows pass: from the slots where they tell, else the value.
@@ -891,35 +938,64 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             tests.push_back(PCoordsPrepareTest(rowSlots, verdicts[a], axis.column, axis.ranges));
         }
         scratch.blocks.clear();
-        for (const auto& range : set->ranges)
-            for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows)
-                scratch.blocks.emplace_back(from, qMin(range.second, from + BrushScratch::kBlockRows));
-        scratch.blockMarks.resize(scratch.blocks.size());
-        if (m_Pass.size() != size_t(m_SlotRows)) {
-            // Written whole by every brush: faulted in once, in huge pages.
-            m_Pass = std::vector<quint8>();
-            m_Pass.reserve(size_t(m_SlotRows));
-            AdviseHugePages(m_Pass.data(), size_t(m_SlotRows));
-            m_Pass.resize(size_t(m_SlotRows));
+        size_t at = 0;
+        for (const auto& range : set->ranges) {
+            for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows) {
+                const int to = qMin(range.second, from + BrushScratch::kBlockRows);
+                scratch.blocks.push_back({from, to, at});
+                at += size_t(to - from);
+            }
         }
-        quint8* pass = m_Pass.data();
+        scratch.blockMarks.resize(scratch.blocks.size());
+        scratch.blockChanges.resize(scratch.blocks.size());
+        const size_t rows = size_t(set->rows);
+        if (set->marks.size() != rows) {
+            set->passingKept = false;
+            if (m_SpareMarks.size() == rows) {
+                set->marks = std::move(m_SpareMarks);
+                m_SpareMarks = std::vector<quint8>();
+            } else {
+                // Written whole by every brush: faulted in once, in huge pages.
+                set->marks = std::vector<quint8>();
+                set->marks.reserve(rows);
+                AdviseHugePages(set->marks.data(), rows);
+                set->marks.resize(rows);
+            }
+        }
+        const bool since = set->passingKept && set->passing.size() == pairs;
+        quint8* marks = set->marks.data();
         // One pass over the blocks: every brushed axis marks a block while
-        // it is in the cache, then its passing rows are counted.
+        // it is in the cache, then it goes into the set's marks beside the
+        // marks of the count before.
         const int blocks = int(scratch.blocks.size());
-#pragma omp parallel for schedule(static)
-        for (int b = 0; b < blocks; ++b) {
-            const int from = scratch.blocks[size_t(b)].first;
-            const int to = scratch.blocks[size_t(b)].second;
-            for (size_t a = 0; a < tests.size(); ++a)
-                PCoordsMarkBlock(tests[a], from, to, a > 0, pass);
-            scratch.blockMarks[size_t(b)] = PCoordsCountMarks(pass, from, to);
+#pragma omp parallel
+        {
+            std::vector<quint8> fresh(size_t(BrushScratch::kBlockRows));
+#pragma omp for schedule(static)
+            for (int b = 0; b < blocks; ++b) {
+                const PCoordsBlock& block = scratch.blocks[size_t(b)];
+                for (size_t a = 0; a < tests.size(); ++a)
+                    PCoordsMarkBlock(tests[a], block.from, block.to, a > 0, fresh.data());
+                qint64 passed = 0;
+                qint64 changed = 0;
+                PCoordsKeepMarks(fresh.data(), block.to - block.from, since, marks + block.at, &passed, &changed);
+                scratch.blockMarks[size_t(b)] = passed;
+                scratch.blockChanges[size_t(b)] = changed;
+            }
         }
         qint64 passed = 0;
-        for (qint64 marks : scratch.blockMarks)
-            passed += marks;
+        qint64 changed = 0;
+        for (size_t b = 0; b < scratch.blocks.size(); ++b) {
+            passed += scratch.blockMarks[b];
+            changed += scratch.blockChanges[b];
+        }
         set->fullRows = passed;
-        // The fewer rows are counted; the others are the totals less them.
-        countedPassing = passed <= set->rows - passed;
+        // The fewest rows are counted: those that pass, the others (then
+        // the rest is the totals less them) or, where the counts of the
+        // selection before are kept, those whose mark changed.
+        how = passed <= set->rows - passed ? PCoordsCount::Passing : PCoordsCount::Others;
+        if (since && changed < qMin(passed, set->rows - passed))
+            how = PCoordsCount::Changes;
         std::vector<const quint16*> rowSlots;
         std::vector<int> slotCounts;
         for (const AxisSlots& kept : m_Slots) {
@@ -943,9 +1019,11 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             scratch.threadCounts.resize(threads * scratch.stride, 0);
             scratch.used.assign(threads, 0);
         }
-        PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, pass, countedPassing ? 1 : 0, scratch.offsets,
+        PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, marks, how, scratch.offsets,
                            scratch.threadCounts.data(), scratch.stride, &scratch.used, &scratch.counted);
+        set->passing.resize(pairs);
     }
+    set->passingKept = selecting;
     // Each pair's bundles on a core of its own, then in pair order.
 #pragma omp parallel for schedule(dynamic, 1)
     for (size_t k = 0; k < pairs; ++k) {
@@ -956,12 +1034,25 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             full.assign(total.begin(), total.end());
             faint.clear();
         } else {
+            // The passing rows' counts, kept for the next brush, and the
+            // others' as the totals less them.
             const std::vector<quint32>& counted = scratch.counted[k];
-            std::vector<quint32>& rest = countedPassing ? faint : full;
-            (countedPassing ? full : faint).assign(counted.begin(), counted.end());
-            rest.resize(total.size());
-            for (size_t c = 0; c < total.size(); ++c)
-                rest[c] = total[c] - counted[c];
+            std::vector<quint32>& passing = set->passing[k];
+            const size_t cells = total.size();
+            if (how == PCoordsCount::Passing) {
+                passing.assign(counted.begin(), counted.end());
+            } else if (how == PCoordsCount::Others) {
+                passing.resize(cells);
+                for (size_t c = 0; c < cells; ++c)
+                    passing[c] = total[c] - counted[c];
+            } else {
+                for (size_t c = 0; c < cells; ++c)
+                    passing[c] += counted[c];
+            }
+            full.assign(passing.begin(), passing.end());
+            faint.resize(cells);
+            for (size_t c = 0; c < cells; ++c)
+                faint[c] = total[c] - passing[c];
         }
         LineSet& pair = scratch.perPair[k];
         pair.bundles.clear();

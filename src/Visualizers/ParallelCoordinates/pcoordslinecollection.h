@@ -79,6 +79,13 @@ public:
         std::vector<std::vector<quint32>> totals;
         quint64 slotsStamp = 0;
         quint64 selectionStamp = 0;
+        // Bundled from kept slots, while ranges are brushed: each row's mark
+        // in the order of 'ranges' (bit 0: passes; bit 1: passed at the count
+        // before) and the counts of the passing rows per pair of slots (as
+        // 'totals'), so that the next brush counts only the rows it changed.
+        std::vector<quint8> marks;
+        std::vector<std::vector<quint32>> passing;
+        bool passingKept = false;
         // The bundles as GL arrays, for the opacity they were made for.
         std::vector<float> glVertices;
         std::vector<float> glColours;
@@ -180,13 +187,13 @@ private:
     };
     std::vector<AxisSlots> m_Slots; // display order, m_SlotRows rows each
     int m_SlotRows = 0;
-    quint64 m_SlotsStamp = 1;   // changes whenever m_Slots does
-    std::vector<quint8> m_Pass; // scratch: which rows pass the selection
+    quint64 m_SlotsStamp = 1; // changes whenever m_Slots does
     // The rest of a brush's scratch (blocks of rows, each thread's counts,
     // each pair's cells and bundles), kept so that a brush allocates
     // nothing in proportion to the rows or the cells once sized.
     struct BrushScratch;
     std::unique_ptr<BrushScratch> m_Scratch;
+    std::vector<quint8> m_SpareMarks; // the marks of the set before the last Generate
 
     std::unique_ptr<LineSet> m_All;
     std::vector<SelectedAxis> m_Selection;
