@@ -220,25 +220,47 @@ PCOORDS_VECTOR_LOOP void PCoordsPlaceColumn(const Placement& p, int rows, quint1
 }
 
 // As drawn: the value in single precision, inside one of the ranges.
-inline bool PCoordsInRanges(double value, const std::vector<std::pair<double, double>>& ranges)
+inline bool PCoordsInRanges(double value, const std::pair<double, double>* begin, const std::pair<double, double>* end)
 {
     const double v = double(float(value));
-    for (const auto& range : ranges)
-        if (range.first <= v && v <= range.second)
+    for (const auto* range = begin; range != end; ++range)
+        if (range->first <= v && v <= range->second)
             return true;
     return false;
 }
+
+inline bool PCoordsInRanges(double value, const std::vector<std::pair<double, double>>& ranges)
+{
+    return PCoordsInRanges(value, ranges.data(), ranges.data() + ranges.size());
+}
+
+// What the slots of a brushed line-shaped axis say about the rows in them
+// (PCoordsSlotVerdicts), and for each slot whose rows are tested on their
+// values the ranges that can hold any of them: those with an end in it.
+struct PCoordsSlotRule
+{
+    std::vector<quint8> verdicts;
+    // Slot s's ranges are ends[firstEnd[s]] .. ends[firstEnd[s + 1]] (no
+    // lists: every tested row is tried on every range).
+    std::vector<int> firstEnd;
+    std::vector<std::pair<double, double>> ends;
+};
 
 // What the slots of a brushed line-shaped axis say about the rows in them:
 // 0 none passes, 1 all pass, 2 each row's value decides. A line-shaped axis
 // places values in order (every step of its formula keeps or reverses the
 // order), so a slot strictly between those of the least and the greatest
 // single-precision value inside a range holds only values inside it, a slot
-// beyond both holds none, and only the two end slots hold both kinds.
-std::vector<quint8> PCoordsSlotVerdicts(const Placement& p, const std::vector<std::pair<double, double>>& ranges)
+// beyond both holds none, and only the two end slots hold both kinds. For
+// the same reason a value in a slot that is neither can lie only in the
+// ranges that end in that slot.
+PCoordsSlotRule PCoordsSlotVerdicts(const Placement& p, const std::vector<std::pair<double, double>>& ranges)
 {
-    std::vector<quint8> verdicts(size_t(p.count), 0);
+    PCoordsSlotRule rule;
+    std::vector<quint8>& verdicts = rule.verdicts;
+    verdicts.assign(size_t(p.count), 0);
     std::vector<quint16> ends;
+    std::vector<std::pair<double, double>> ending; // the range of each end
     for (const auto& range : ranges) {
         float least = float(range.first);
         if (double(least) < range.first)
@@ -250,19 +272,35 @@ std::vector<quint8> PCoordsSlotVerdicts(const Placement& p, const std::vector<st
             continue; // no value passes (or a bound is not a number)
         const quint16 a = PCoordsPlace(p, least);
         const quint16 b = PCoordsPlace(p, greatest);
-        if (a == kNoSlot || b == kNoSlot)
-            return std::vector<quint8>(size_t(p.count), 2);
+        if (a == kNoSlot || b == kNoSlot) {
+            rule.verdicts.assign(size_t(p.count), 2);
+            return rule;
+        }
         const quint16 low = qMin(a, b);
         const quint16 high = qMax(a, b);
         for (int s = low + 1; s < high; ++s)
             verdicts[size_t(s)] = 1;
         ends.push_back(low);
-        ends.push_back(high);
+        ending.push_back(range);
+        if (high != low) {
+            ends.push_back(high);
+            ending.push_back(range);
+        }
     }
     for (quint16 s : ends)
         if (verdicts[s] != 1)
             verdicts[s] = 2;
-    return verdicts;
+    // Each slot's ranges, in the order of the ranges.
+    rule.firstEnd.assign(size_t(p.count) + 1, 0);
+    for (quint16 s : ends)
+        ++rule.firstEnd[size_t(s) + 1];
+    for (size_t s = 0; s < size_t(p.count); ++s)
+        rule.firstEnd[s + 1] += rule.firstEnd[s];
+    rule.ends.resize(ending.size());
+    std::vector<int> next(rule.firstEnd.begin(), rule.firstEnd.end() - 1);
+    for (size_t e = 0; e < ends.size(); ++e)
+        rule.ends[size_t(next[ends[e]]++)] = ending[e];
+    return rule;
 }
 
 // How one brushed axis decides its rows: the verdicts of the rows' slots
@@ -274,6 +312,8 @@ struct PCoordsAxisTest
 {
     const quint16* rowSlots = nullptr;
     const quint8* verdicts = nullptr;
+    const int* firstEnd = nullptr; // null: every range for every row
+    const std::pair<double, double>* ends = nullptr;
     const double* column = nullptr;
     const std::vector<std::pair<double, double>>* ranges = nullptr;
     bool run = false;
@@ -282,12 +322,17 @@ struct PCoordsAxisTest
     quint16 tested[2] = {kNoSlot, kNoSlot};
 };
 
-PCoordsAxisTest PCoordsPrepareTest(const quint16* rowSlots, const std::vector<quint8>& verdicts, const double* column,
+PCoordsAxisTest PCoordsPrepareTest(const quint16* rowSlots, const PCoordsSlotRule& rule, const double* column,
                                    const std::vector<std::pair<double, double>>& ranges)
 {
+    const std::vector<quint8>& verdicts = rule.verdicts;
     PCoordsAxisTest test;
     test.rowSlots = rowSlots;
     test.verdicts = verdicts.data();
+    if (rowSlots && !rule.firstEnd.empty()) {
+        test.firstEnd = rule.firstEnd.data();
+        test.ends = rule.ends.data();
+    }
     test.column = column;
     test.ranges = &ranges;
     test.first = int(verdicts.size());
@@ -347,8 +392,15 @@ PCOORDS_VECTOR_LOOP void PCoordsMarkBlock(const PCoordsAxisTest& test, int from,
                 continue;
             }
         }
-        if (pass[i] == 2)
-            pass[i] = PCoordsInRanges(test.column[from + i], *test.ranges) ? 1 : 0;
+        if (pass[i] != 2)
+            continue;
+        const double value = test.column[from + i];
+        const quint16 slot = rowSlots ? rowSlots[from + i] : kNoSlot;
+        if (test.firstEnd && slot != kNoSlot)
+            pass[i] =
+                PCoordsInRanges(value, test.ends + test.firstEnd[slot], test.ends + test.firstEnd[slot + 1]) ? 1 : 0;
+        else
+            pass[i] = PCoordsInRanges(value, *test.ranges) ? 1 : 0;
     }
 }
 
@@ -921,7 +973,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
     const bool selecting = !m_Selection.empty();
     if (selecting) {
         // Which rows pass: from the slots where they tell, else the value.
-        std::vector<std::vector<quint8>> verdicts(m_Selection.size());
+        std::vector<PCoordsSlotRule> verdicts(m_Selection.size());
         std::vector<PCoordsAxisTest> tests;
         for (size_t a = 0; a < m_Selection.size(); ++a) {
             const SelectedAxis& axis = m_Selection[a];
