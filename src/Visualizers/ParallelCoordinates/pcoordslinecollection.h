@@ -43,7 +43,9 @@ class QPainter;
 // bytes a row and axis, kept by the collection) and counts all rows per pair
 // of slots once (kept by the set). A brush then finds the rows that pass (on
 // a line-shaped axis from the slots: only rows in the slots at a range's ends
-// read their values) and counts the fewer of the passing and the other rows;
+// read their values, each on the ranges that end there) and counts the
+// fewest of the passing rows, the other rows and the rows the brush turned
+// (against the passing rows' counts the set keeps from the brush before);
 // the rest of each bundle follows from the totals. The bundles, and so the
 // picture, are those of placing every row anew. The bundles of each pair of
 // neighbouring axes are painted on a core of their own, to the pixels of
