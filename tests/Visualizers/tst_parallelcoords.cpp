@@ -821,6 +821,8 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow_data()
           {2, 1, 0},
           {0, -0.62, -0.6},
           {3, 1, 0}}},
+        {"ranges added one at a time to a polar axis and a line axis",
+         {{3, 10, 40}, {3, 100, 200}, {0, -0.5, 0.5}, {3, 300, 350}, {0, 0.6, 0.61}, {0, 0.7, 0.7}, {3, 41, 99}}},
     };
     for (const auto& brush : brushes)
         QTest::newRow(qPrintable(QStringLiteral("bundled, %1").arg(brush.first))) << qint64(0) << brush.second;

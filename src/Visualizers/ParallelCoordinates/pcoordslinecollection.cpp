@@ -353,6 +353,30 @@ PCoordsAxisTest PCoordsPrepareTest(const quint16* rowSlots, const PCoordsSlotRul
     return test;
 }
 
+// Whether a row that its slot leaves open lies in one of an axis's ranges:
+// only those that end in its slot can hold it.
+inline bool PCoordsValuePasses(const PCoordsAxisTest& test, int row)
+{
+    const double value = test.column[row];
+    const quint16 slot = test.rowSlots ? test.rowSlots[row] : kNoSlot;
+    if (test.firstEnd && slot != kNoSlot)
+        return PCoordsInRanges(value, test.ends + test.firstEnd[slot], test.ends + test.firstEnd[slot + 1]);
+    return PCoordsInRanges(value, *test.ranges);
+}
+
+// Whether one row passes one brushed axis (as PCoordsMarkBlock marks it).
+inline bool PCoordsRowPasses(const PCoordsAxisTest& test, int row)
+{
+    const quint16 slot = test.rowSlots ? test.rowSlots[row] : kNoSlot;
+    quint8 verdict = 2;
+    if (test.run)
+        verdict = quint8(int(slot >= test.first) & int(slot <= test.last))
+                  | quint8((int(slot == test.tested[0]) | int(slot == test.tested[1]) | int(slot == kNoSlot)) << 1);
+    else if (slot != kNoSlot)
+        verdict = test.verdicts[slot];
+    return verdict == 2 ? PCoordsValuePasses(test, row) : verdict == 1;
+}
+
 // Marks in 'pass' (pass[0] for row 'from') the rows of [from, to) whose
 // value on one brushed axis lies in one of its ranges ('narrow': only rows
 // already marked stay), on the calling thread: first each row's verdict (0
@@ -392,15 +416,8 @@ PCOORDS_VECTOR_LOOP void PCoordsMarkBlock(const PCoordsAxisTest& test, int from,
                 continue;
             }
         }
-        if (pass[i] != 2)
-            continue;
-        const double value = test.column[from + i];
-        const quint16 slot = rowSlots ? rowSlots[from + i] : kNoSlot;
-        if (test.firstEnd && slot != kNoSlot)
-            pass[i] =
-                PCoordsInRanges(value, test.ends + test.firstEnd[slot], test.ends + test.firstEnd[slot + 1]) ? 1 : 0;
-        else
-            pass[i] = PCoordsInRanges(value, *test.ranges) ? 1 : 0;
+        if (pass[i] == 2)
+            pass[i] = PCoordsValuePasses(test, from + i) ? 1 : 0;
     }
 }
 
@@ -477,6 +494,47 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
             }
         }
     }
+}
+
+// A block's marks (bit 0) after ranges were added to one brushed axis that
+// held some: a row passes now if it passed, or if it lies in an added range
+// ('added': 1 in PCoordsMarkBlock's marks for those ranges alone, used up)
+// and passes every other brushed axis. Bit 1 becomes the mark before; adds
+// the rows that pass to '*passed' and those that turned to '*changed'.
+PCOORDS_VECTOR_LOOP void PCoordsGrowMarks(quint8* added, int from, int to, const std::vector<PCoordsAxisTest>& tests,
+                                          size_t grown, quint8* marks, qint64* passed, qint64* changed)
+{
+    const int rows = to - from;
+    quint32 in = 0;
+    // First every row as it was, and which rows may turn (few).
+    for (int i = 0; i < rows; ++i) {
+        const quint8 before = quint8(marks[i] & 1);
+        in += before;
+        marks[i] = quint8(before | (before << 1));
+        added[i] = quint8(added[i] & (before ^ 1));
+    }
+    quint32 turned = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (i + 8 <= rows) {
+            quint64 eight = 0;
+            std::memcpy(&eight, added + i, sizeof eight);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (!added[i])
+            continue;
+        bool now = true;
+        for (size_t a = 0; now && a < tests.size(); ++a)
+            now = a == grown || PCoordsRowPasses(tests[a], from + i);
+        if (now) {
+            marks[i] = 1;
+            ++turned;
+        }
+    }
+    *passed += in + turned;
+    *changed += turned;
 }
 
 // How the rows of a brush are counted from their marks (bit 0: passes now,
@@ -828,7 +886,10 @@ PCoordsLineCollection::PlacedAxes PCoordsLineCollection::ReadAxes() const
 
 void PCoordsLineCollection::ReadSelection()
 {
+    const std::vector<SelectedAxis> before = std::move(m_Selection);
     m_Selection.clear();
+    m_GrownFrom = m_SelectionStamp;
+    m_GrownAxis = -1;
     ++m_SelectionStamp;
     if (!m_DataSet || !m_Axes)
         return;
@@ -849,6 +910,25 @@ void PCoordsLineCollection::ReadSelection()
         }
         m_Selection.push_back(std::move(selected));
     }
+    // A brush that added ranges to one axis that held some, and changed
+    // nothing else, turns only rows in the added ranges.
+    if (before.size() != m_Selection.size())
+        return;
+    int grown = -1;
+    for (size_t a = 0; a < before.size(); ++a) {
+        const SelectedAxis& was = before[a];
+        const SelectedAxis& now = m_Selection[a];
+        if (was.column != now.column || !(was.placement == now.placement))
+            return;
+        if (was.ranges == now.ranges)
+            continue;
+        if (grown >= 0 || was.ranges.empty() || was.ranges.size() >= now.ranges.size()
+            || !std::equal(was.ranges.begin(), was.ranges.end(), now.ranges.begin()))
+            return;
+        grown = int(a);
+    }
+    m_GrownAxis = grown;
+    m_GrownRanges = grown >= 0 ? before[size_t(grown)].ranges.size() : 0;
 }
 
 void PCoordsLineCollection::UpdateSelection()
@@ -1019,6 +1099,20 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         // One pass over the blocks: every brushed axis marks a block while
         // it is in the cache, then it goes into the set's marks beside the
         // marks of the count before.
+        // Where the marks stand for the selection before this one, and it
+        // only added ranges to one axis, only the rows in those are tried.
+        const bool grow = since && m_GrownAxis >= 0 && set->marksStamp == m_GrownFrom;
+        std::vector<std::pair<double, double>> added;
+        PCoordsSlotRule addedRule;
+        PCoordsAxisTest addedTest;
+        if (grow) {
+            const size_t a = size_t(m_GrownAxis);
+            const SelectedAxis& axis = m_Selection[a];
+            added.assign(axis.ranges.begin() + std::ptrdiff_t(m_GrownRanges), axis.ranges.end());
+            if (tests[a].rowSlots)
+                addedRule = PCoordsSlotVerdicts(axis.placement, added);
+            addedTest = PCoordsPrepareTest(tests[a].rowSlots, addedRule, axis.column, added);
+        }
         const int blocks = int(scratch.blocks.size());
 #pragma omp parallel
         {
@@ -1026,11 +1120,17 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
 #pragma omp for schedule(static)
             for (int b = 0; b < blocks; ++b) {
                 const PCoordsBlock& block = scratch.blocks[size_t(b)];
-                for (size_t a = 0; a < tests.size(); ++a)
-                    PCoordsMarkBlock(tests[a], block.from, block.to, a > 0, fresh.data());
                 qint64 passed = 0;
                 qint64 changed = 0;
-                PCoordsKeepMarks(fresh.data(), block.to - block.from, since, marks + block.at, &passed, &changed);
+                if (grow) {
+                    PCoordsMarkBlock(addedTest, block.from, block.to, false, fresh.data());
+                    PCoordsGrowMarks(fresh.data(), block.from, block.to, tests, size_t(m_GrownAxis), marks + block.at,
+                                     &passed, &changed);
+                } else {
+                    for (size_t a = 0; a < tests.size(); ++a)
+                        PCoordsMarkBlock(tests[a], block.from, block.to, a > 0, fresh.data());
+                    PCoordsKeepMarks(fresh.data(), block.to - block.from, since, marks + block.at, &passed, &changed);
+                }
                 scratch.blockMarks[size_t(b)] = passed;
                 scratch.blockChanges[size_t(b)] = changed;
             }
@@ -1076,6 +1176,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         set->passing.resize(pairs);
     }
     set->passingKept = selecting;
+    set->marksStamp = m_SelectionStamp;
     // Each pair's bundles on a core of its own, then in pair order.
 #pragma omp parallel for schedule(dynamic, 1)
     for (size_t k = 0; k < pairs; ++k) {

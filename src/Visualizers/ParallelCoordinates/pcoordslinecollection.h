@@ -88,6 +88,7 @@ public:
         std::vector<quint8> marks;
         std::vector<std::vector<quint32>> passing;
         bool passingKept = false;
+        quint64 marksStamp = 0; // the selection they stand for
         // The bundles as GL arrays, for the opacity they were made for.
         std::vector<float> glVertices;
         std::vector<float> glColours;
@@ -200,6 +201,12 @@ private:
     std::unique_ptr<LineSet> m_All;
     std::vector<SelectedAxis> m_Selection;
     quint64 m_SelectionStamp = 1;
+    // When the selection only added ranges to one axis that held some: the
+    // selection before, that axis (in m_Selection; -1: not so) and how many
+    // ranges it held.
+    quint64 m_GrownFrom = 0;
+    int m_GrownAxis = -1;
+    size_t m_GrownRanges = 0;
     bool m_ReferenceMode = false;
     mutable qint64 m_FullRowsPainted = 0;
     std::map<std::vector<std::pair<int, int>>, std::unique_ptr<LineSet>> m_Subsets;
