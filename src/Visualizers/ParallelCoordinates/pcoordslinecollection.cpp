@@ -574,7 +574,7 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
         const size_t thread = size_t(omp_get_thread_num());
         quint32* mine = threadCounts + thread * stride;
         bool counting = false;
-#pragma omp for schedule(static) nowait
+#pragma omp for schedule(dynamic) nowait
         for (size_t b = 0; b < blocks.size(); ++b) {
             counting = true;
             const int from = blocks[b].from;
@@ -1117,7 +1117,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
 #pragma omp parallel
         {
             std::vector<quint8> fresh(size_t(BrushScratch::kBlockRows));
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic)
             for (int b = 0; b < blocks; ++b) {
                 const PCoordsBlock& block = scratch.blocks[size_t(b)];
                 qint64 passed = 0;
