@@ -114,6 +114,9 @@ void PCoordsShowView(ParallelCoordsQt* view, int rows, bool present)
     view->RepaintCache();
 }
 
+// A user brushing: each iteration drags one more band over the third axis
+// (the bands add up, so more and more rows pass, until the axis is cleared
+// after 35) and the view repaints.
 void BM_BrushRepaint(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -133,6 +136,7 @@ void BM_BrushRepaint(benchmark::State& state)
             y = 60;
         }
     }
+    state.counters["passing"] = double(view.GetLineCollection()->GetAll()->fullRows);
 }
 
 // The recount alone: one band brushed on the third axis, moved each time.
