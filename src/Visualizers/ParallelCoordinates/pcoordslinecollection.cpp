@@ -429,9 +429,9 @@ PCOORDS_VECTOR_LOOP void PCoordsKeepMarks(const quint8* fresh, int rows, bool ke
 {
     quint32 in = 0;
     quint32 turned = 0;
-    const quint8 keep = kept ? 1 : 0;
     for (int i = 0; i < rows; ++i) {
-        const quint8 before = quint8(marks[i] & keep);
+        // Without marks kept they may not have been written yet.
+        const quint8 before = kept ? quint8(marks[i] & 1) : quint8(0);
         in += fresh[i];
         turned += quint32(fresh[i] ^ before);
         marks[i] = quint8(fresh[i] | (before << 1));
@@ -818,11 +818,11 @@ bool PCoordsLineCollection::Placement::operator==(const Placement& other) const
 
 struct PCoordsLineCollection::BrushScratch
 {
-    std::vector<PCoordsBlock> blocks;  // the set's rows in blocks of kBlockRows
-    std::vector<qint64> blockMarks;    // rows passing in each block
-    std::vector<qint64> blockChanges;  // rows whose mark changed in each block
-    std::vector<size_t> offsets;       // each pair's first cell in a thread's counts
-    std::vector<quint32> threadCounts; // every thread's counts, 'stride' apart
+    std::vector<PCoordsBlock> blocks;        // the set's rows in blocks of kBlockRows
+    std::vector<qint64> blockMarks;          // rows passing in each block
+    std::vector<qint64> blockChanges;        // rows whose mark changed in each block
+    std::vector<size_t> offsets;             // each pair's first cell in a thread's counts
+    std::unique_ptr<quint32[]> threadCounts; // every thread's counts, 'stride' apart
     size_t stride = 0;
     std::vector<quint8> used; // which threads' counts hold rows
     std::vector<std::vector<quint32>> counted;
@@ -846,17 +846,20 @@ void PCoordsLineCollection::Clear()
     m_Slots.clear();
     m_SlotRows = 0;
     ++m_SlotsStamp;
-    m_SpareMarks = std::vector<quint8>();
+    m_SpareMarks.reset();
+    m_SpareMarkCount = 0;
     m_Scratch = std::make_unique<BrushScratch>();
 }
 
 void PCoordsLineCollection::Generate()
 {
     // A brush's buffers, sized to the rows, serve the new layout too.
-    std::vector<quint8> marks = m_All ? std::move(m_All->marks) : std::vector<quint8>();
+    std::unique_ptr<quint8[]> marks = m_All ? std::move(m_All->marks) : nullptr;
+    const size_t markCount = marks ? m_All->markCount : 0;
     std::unique_ptr<BrushScratch> scratch = std::move(m_Scratch);
     Clear();
     m_SpareMarks = std::move(marks);
+    m_SpareMarkCount = markCount;
     m_Scratch = std::move(scratch);
     m_Alpha = 0.1;
     m_Selection.clear();
@@ -1081,21 +1084,21 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         scratch.blockMarks.resize(scratch.blocks.size());
         scratch.blockChanges.resize(scratch.blocks.size());
         const size_t rows = size_t(set->rows);
-        if (set->marks.size() != rows) {
+        if (set->markCount != rows) {
             set->passingKept = false;
-            if (m_SpareMarks.size() == rows) {
+            if (m_SpareMarkCount == rows) {
                 set->marks = std::move(m_SpareMarks);
-                m_SpareMarks = std::vector<quint8>();
+                m_SpareMarkCount = 0;
             } else {
-                // Written whole by every brush: faulted in once, in huge pages.
-                set->marks = std::vector<quint8>();
-                set->marks.reserve(rows);
-                AdviseHugePages(set->marks.data(), rows);
-                set->marks.resize(rows);
+                // Written whole by every brush: faulted in once, in huge
+                // pages, by the threads that write them first.
+                set->marks.reset(new quint8[rows]);
+                AdviseHugePages(set->marks.get(), rows);
             }
+            set->markCount = rows;
         }
         const bool since = set->passingKept && set->passing.size() == pairs;
-        quint8* marks = set->marks.data();
+        quint8* marks = set->marks.get();
         // One pass over the blocks: every brushed axis marks a block while
         // it is in the cache, then it goes into the set's marks beside the
         // marks of the count before.
@@ -1165,14 +1168,18 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             // cache line of its own), faulted in once, in huge pages.
             scratch.offsets = offsets;
             scratch.stride = (offsets.back() + 15) / 16 * 16;
-            scratch.threadCounts = std::vector<quint32>();
-            scratch.threadCounts.reserve(threads * scratch.stride);
-            AdviseHugePages(scratch.threadCounts.data(), threads * scratch.stride * sizeof(quint32));
-            scratch.threadCounts.resize(threads * scratch.stride, 0);
+            scratch.threadCounts.reset(new quint32[threads * scratch.stride]);
+            AdviseHugePages(scratch.threadCounts.get(), threads * scratch.stride * sizeof(quint32));
+            // Each thread zeroes (and so faults in) counts of its own.
+            quint32* counts = scratch.threadCounts.get();
+            const size_t stride = scratch.stride;
+#pragma omp parallel for schedule(static, 1)
+            for (int thread = 0; thread < int(threads); ++thread)
+                std::fill(counts + size_t(thread) * stride, counts + size_t(thread + 1) * stride, 0u);
             scratch.used.assign(threads, 0);
         }
         PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, marks, how, scratch.offsets,
-                           scratch.threadCounts.data(), scratch.stride, &scratch.used, &scratch.counted);
+                           scratch.threadCounts.get(), scratch.stride, &scratch.used, &scratch.counted);
         set->passing.resize(pairs);
     }
     set->passingKept = selecting;
@@ -1213,6 +1220,10 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         pair.slotPixels = 1;
         PCoordsAddPairBundles(&pair, placed.axes[k], placed.axes[k + 1], &full, &faint);
     }
+    size_t bundles = 0;
+    for (size_t k = 0; k < pairs; ++k)
+        bundles += scratch.perPair[k].bundles.size();
+    set->bundles.reserve(bundles);
     for (size_t k = 0; k < pairs; ++k) {
         const LineSet& pair = scratch.perPair[k];
         set->pairStarts.push_back(set->bundles.size());

@@ -85,7 +85,8 @@ public:
         // in the order of 'ranges' (bit 0: passes; bit 1: passed at the count
         // before) and the counts of the passing rows per pair of slots (as
         // 'totals'), so that the next brush counts only the rows it changed.
-        std::vector<quint8> marks;
+        std::unique_ptr<quint8[]> marks; // markCount, not zeroed: each brush writes them all
+        size_t markCount = 0;
         std::vector<std::vector<quint32>> passing;
         bool passingKept = false;
         quint64 marksStamp = 0; // the selection they stand for
@@ -196,7 +197,8 @@ private:
     // nothing in proportion to the rows or the cells once sized.
     struct BrushScratch;
     std::unique_ptr<BrushScratch> m_Scratch;
-    std::vector<quint8> m_SpareMarks; // the marks of the set before the last Generate
+    std::unique_ptr<quint8[]> m_SpareMarks; // the marks of the set before the last Generate
+    size_t m_SpareMarkCount = 0;
 
     std::unique_ptr<LineSet> m_All;
     std::vector<SelectedAxis> m_Selection;
