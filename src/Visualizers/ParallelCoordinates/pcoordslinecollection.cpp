@@ -553,6 +553,50 @@ enum class PCoordsCount {
 // place, so no row takes a branch of its own), kept zero between calls;
 // then they are added up in thread order and zeroed again. Integer sums:
 // the counts do not depend on the threads.
+// One block's rows into one thread's counts, as 'How' says (fixed when
+// compiled, so the test of each mark is a comparison or two).
+template <PCoordsCount How>
+void PCoordsCountBlock(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
+                       const PCoordsBlock& block, const quint8* mark, const std::vector<size_t>& offsets, quint32* mine)
+{
+    const size_t pairs = offsets.size() - 1;
+    // Eight marks at a time where none of them adds anything: bit 0 of each
+    // byte of 'flip ^ marks ^ (marks >> 1 if changes)' says whether it does.
+    const quint64 ones = 0x0101010101010101ull;
+    const quint64 flip = How == PCoordsCount::Others ? ones : 0;
+    const quint64 before = How == PCoordsCount::Changes ? ones : 0;
+    const int from = block.from;
+    const int rows = block.to - from;
+    for (int i = 0; i < rows; ++i) {
+        if (i + 8 <= rows) {
+            quint64 eight = 0;
+            std::memcpy(&eight, mark + i, sizeof eight);
+            if (((flip ^ eight ^ ((eight >> 1) & before)) & ones) == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        // What the mark adds to its cells: 1, 0 or (a row that stopped
+        // passing) -1 modulo 2^32.
+        const quint8 now = mark[i] & 1;
+        quint32 add = How == PCoordsCount::Others ? quint32(now ^ 1) : quint32(now);
+        if (How == PCoordsCount::Changes)
+            add = now == ((mark[i] >> 1) & 1) ? 0 : (now ? 1 : std::numeric_limits<quint32>::max());
+        if (add == 0)
+            continue;
+        const int row = from + i;
+        quint16 left = rowSlots[0][row];
+        for (size_t k = 0; k < pairs; ++k) {
+            const quint16 right = rowSlots[k + 1][row];
+            const bool placed = (left != kNoSlot) & (right != kNoSlot);
+            const size_t cell =
+                placed ? size_t(left) * size_t(slotCounts[k + 1]) + right : offsets[k + 1] - offsets[k] - 1;
+            mine[offsets[k] + cell] += add;
+            left = right;
+        }
+    }
+}
+
 void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
                         const std::vector<PCoordsBlock>& blocks, const quint8* marks, PCoordsCount how,
                         const std::vector<size_t>& offsets, quint32* threadCounts, size_t stride,
@@ -560,15 +604,6 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
 {
     const size_t pairs = counted->size();
     std::fill(used->begin(), used->end(), quint8(0));
-    // What each mark adds to its cells.
-    const quint32 minus = std::numeric_limits<quint32>::max();
-    const quint32 step[3][4] = {{0, 1, 0, 1}, {1, 0, 1, 0}, {0, 1, minus, 0}};
-    const quint32* adds = step[int(how)];
-    // Eight marks at a time where none of them adds anything: bit 0 of each
-    // byte of 'flip ^ marks ^ (marks >> 1 if changes)' says whether it does.
-    const quint64 ones = 0x0101010101010101ull;
-    const quint64 flip = how == PCoordsCount::Others ? ones : 0;
-    const quint64 before = how == PCoordsCount::Changes ? ones : 0;
 #pragma omp parallel
     {
         const size_t thread = size_t(omp_get_thread_num());
@@ -577,32 +612,13 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
 #pragma omp for schedule(dynamic) nowait
         for (size_t b = 0; b < blocks.size(); ++b) {
             counting = true;
-            const int from = blocks[b].from;
-            const int rows = blocks[b].to - from;
             const quint8* mark = marks + blocks[b].at;
-            for (int i = 0; i < rows; ++i) {
-                if (i + 8 <= rows) {
-                    quint64 eight = 0;
-                    std::memcpy(&eight, mark + i, sizeof eight);
-                    if (((flip ^ eight ^ ((eight >> 1) & before)) & ones) == 0) {
-                        i += 7;
-                        continue;
-                    }
-                }
-                const quint32 add = adds[mark[i] & 3];
-                if (add == 0)
-                    continue;
-                const int row = from + i;
-                quint16 left = rowSlots[0][row];
-                for (size_t k = 0; k < pairs; ++k) {
-                    const quint16 right = rowSlots[k + 1][row];
-                    const bool placed = (left != kNoSlot) & (right != kNoSlot);
-                    const size_t cell =
-                        placed ? size_t(left) * size_t(slotCounts[k + 1]) + right : offsets[k + 1] - offsets[k] - 1;
-                    mine[offsets[k] + cell] += add;
-                    left = right;
-                }
-            }
+            if (how == PCoordsCount::Passing)
+                PCoordsCountBlock<PCoordsCount::Passing>(rowSlots, slotCounts, blocks[b], mark, offsets, mine);
+            else if (how == PCoordsCount::Others)
+                PCoordsCountBlock<PCoordsCount::Others>(rowSlots, slotCounts, blocks[b], mark, offsets, mine);
+            else
+                PCoordsCountBlock<PCoordsCount::Changes>(rowSlots, slotCounts, blocks[b], mark, offsets, mine);
         }
         if (counting)
             (*used)[thread] = 1;
