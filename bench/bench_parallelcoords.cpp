@@ -3,6 +3,7 @@
 // picture, brushing one axis with the repaint it causes, and a frame of the
 // GL view (run under xvfb-run for that one; it is skipped without GL).
 //
+// The first brush after the view opens is timed on its own (BM_FirstBrush).
 // Brushing is timed both ways (/0: the earlier way, every row placed anew on
 // every axis and the picture painted on one thread; /1: from kept slots, the
 // picture painted a pair of axes apart), beside its floors
@@ -139,6 +140,28 @@ void BM_BrushRepaint(benchmark::State& state)
     state.counters["passing"] = double(view.GetLineCollection()->GetAll()->fullRows);
 }
 
+// The first brush after the view opens: one band dragged over the third axis
+// of a view just shown, and the repaint. Buffers a brush keeps are made here.
+void BM_FirstBrush(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<ParallelCoordsQt>();
+        PCoordsShowView(view.get(), rows, true);
+        Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(2);
+        const int x = int(axis->GetRect().x() + axis->GetRect().width() / 2);
+        state.ResumeTiming();
+        PCoordsMouse(view.get(), QEvent::MouseButtonPress, QPoint(x - 5, 200));
+        PCoordsMouse(view.get(), QEvent::MouseMove, QPoint(x + 5, 208));
+        PCoordsMouse(view.get(), QEvent::MouseButtonRelease, QPoint(x + 5, 208));
+        view->repaint();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The recount alone: one band brushed on the third axis, moved each time.
 void BM_Reselect(benchmark::State& state)
 {
@@ -248,6 +271,7 @@ BENCHMARK(BM_PictureRepaint)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(BM_Reselect)->Args({24'000'000, 0})->Args({24'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstBrush)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BrushRepaint)->Args({24'000'000, 0})->Args({24'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
