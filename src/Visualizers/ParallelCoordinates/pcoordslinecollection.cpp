@@ -883,6 +883,12 @@ void PCoordsLineCollection::Generate()
         return;
     ReadSelection();
     m_All = Build({{0, m_DataSet->GetItemCount()}});
+    // What a brush of all rows writes is made now, while the view builds,
+    // so that the first brush costs what the next ones do.
+    if (m_All && m_All->bundled && !m_All->totals.empty() && !m_ReferenceMode) {
+        SizeMarks(m_All.get(), true);
+        SizeCounts(*m_All);
+    }
 }
 
 PCoordsLineCollection::PlacedAxes PCoordsLineCollection::ReadAxes() const
@@ -1052,6 +1058,62 @@ void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& place
     CountSelection(set, placed);
 }
 
+// The marks of a set's rows, written whole by every brush: faulted in once,
+// in huge pages (by the threads that write them first, or here with
+// 'touch').
+void PCoordsLineCollection::SizeMarks(LineSet* set, bool touch)
+{
+    const size_t rows = size_t(set->rows);
+    if (set->markCount == rows)
+        return;
+    set->passingKept = false;
+    if (m_SpareMarkCount == rows) {
+        set->marks = std::move(m_SpareMarks);
+        m_SpareMarkCount = 0;
+    } else {
+        set->marks.reset(new quint8[rows]);
+        AdviseHugePages(set->marks.get(), rows);
+        if (touch) {
+            quint8* marks = set->marks.get();
+            const qint64 count = qint64(rows);
+#pragma omp parallel for schedule(static)
+            for (qint64 at = 0; at < count; at += BrushScratch::kBlockRows)
+                std::memset(marks + at, 0, size_t(qMin<qint64>(BrushScratch::kBlockRows, count - at)));
+        }
+    }
+    set->markCount = rows;
+}
+
+// Every thread's counts for the pairs of a set, and each pair's counts and
+// bundles, sized to its cells.
+void PCoordsLineCollection::SizeCounts(const LineSet& set)
+{
+    BrushScratch& scratch = *m_Scratch;
+    const size_t pairs = set.totals.size();
+    std::vector<size_t> offsets{0};
+    scratch.counted.resize(pairs);
+    for (size_t k = 0; k < pairs; ++k) {
+        offsets.push_back(offsets.back() + set.totals[k].size() + 1);
+        scratch.counted[k].resize(set.totals[k].size());
+    }
+    const size_t threads = size_t(qMax(1, omp_get_max_threads()));
+    if (offsets != scratch.offsets || scratch.used.size() < threads) {
+        // One buffer for all threads (each one's counts starting on a
+        // cache line of its own), faulted in once, in huge pages.
+        scratch.offsets = offsets;
+        scratch.stride = (offsets.back() + 15) / 16 * 16;
+        scratch.threadCounts.reset(new quint32[threads * scratch.stride]);
+        AdviseHugePages(scratch.threadCounts.get(), threads * scratch.stride * sizeof(quint32));
+        // Each thread zeroes (and so faults in) counts of its own.
+        quint32* counts = scratch.threadCounts.get();
+        const size_t stride = scratch.stride;
+#pragma omp parallel for schedule(static, 1)
+        for (int thread = 0; thread < int(threads); ++thread)
+            std::fill(counts + size_t(thread) * stride, counts + size_t(thread + 1) * stride, 0u);
+        scratch.used.assign(threads, 0);
+    }
+}
+
 void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& placed)
 {
     set->bundles.clear();
@@ -1099,20 +1161,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         }
         scratch.blockMarks.resize(scratch.blocks.size());
         scratch.blockChanges.resize(scratch.blocks.size());
-        const size_t rows = size_t(set->rows);
-        if (set->markCount != rows) {
-            set->passingKept = false;
-            if (m_SpareMarkCount == rows) {
-                set->marks = std::move(m_SpareMarks);
-                m_SpareMarkCount = 0;
-            } else {
-                // Written whole by every brush: faulted in once, in huge
-                // pages, by the threads that write them first.
-                set->marks.reset(new quint8[rows]);
-                AdviseHugePages(set->marks.get(), rows);
-            }
-            set->markCount = rows;
-        }
+        SizeMarks(set, false);
         const bool since = set->passingKept && set->passing.size() == pairs;
         quint8* marks = set->marks.get();
         // One pass over the blocks: every brushed axis marks a block while
@@ -1173,27 +1222,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             rowSlots.push_back(kept.rowSlots.data());
             slotCounts.push_back(kept.placement.count);
         }
-        std::vector<size_t> offsets{0};
-        for (size_t k = 0; k < pairs; ++k) {
-            offsets.push_back(offsets.back() + set->totals[k].size() + 1);
-            scratch.counted[k].resize(set->totals[k].size());
-        }
-        const size_t threads = size_t(qMax(1, omp_get_max_threads()));
-        if (offsets != scratch.offsets || scratch.used.size() < threads) {
-            // One buffer for all threads (each one's counts starting on a
-            // cache line of its own), faulted in once, in huge pages.
-            scratch.offsets = offsets;
-            scratch.stride = (offsets.back() + 15) / 16 * 16;
-            scratch.threadCounts.reset(new quint32[threads * scratch.stride]);
-            AdviseHugePages(scratch.threadCounts.get(), threads * scratch.stride * sizeof(quint32));
-            // Each thread zeroes (and so faults in) counts of its own.
-            quint32* counts = scratch.threadCounts.get();
-            const size_t stride = scratch.stride;
-#pragma omp parallel for schedule(static, 1)
-            for (int thread = 0; thread < int(threads); ++thread)
-                std::fill(counts + size_t(thread) * stride, counts + size_t(thread + 1) * stride, 0u);
-            scratch.used.assign(threads, 0);
-        }
+        SizeCounts(*set);
         PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, marks, how, scratch.offsets,
                            scratch.threadCounts.get(), scratch.stride, &scratch.used, &scratch.counted);
         set->passing.resize(pairs);

@@ -167,6 +167,8 @@ private:
     // Brings a bundled set to the selection as it stands: recounted from
     // its totals where the kept slots still place the rows, else rebuilt.
     void Reselect(LineSet* set);
+    void SizeMarks(LineSet* set, bool touch);
+    void SizeCounts(const LineSet& set);
     void CountSelection(LineSet* set, const PlacedAxes& placed);
     void KeepSlots(const PlacedAxes& placed);
     void PaintSet(QPainter& painter, const LineSet& set) const;
