@@ -1084,8 +1084,8 @@ void PCoordsLineCollection::SizeMarks(LineSet* set, bool touch)
     set->markCount = rows;
 }
 
-// Every thread's counts for the pairs of a set, and each pair's counts and
-// bundles, sized to its cells.
+// Every thread's counts for the pairs of a set, and each pair's counts,
+// sized to its cells.
 void PCoordsLineCollection::SizeCounts(const LineSet& set)
 {
     BrushScratch& scratch = *m_Scratch;
