@@ -36,6 +36,20 @@ const double* ColumnReference::Values(const DataSet* data) const
     return IsValid(data) ? data->GetColumnData(m_Index) : nullptr;
 }
 
+ColumnReference ColumnReference::Follow(const DataSet* data) const
+{
+    if (IsValid(data))
+        return *this;
+    ColumnReference gone(m_DataSet, -1, m_Name);
+    if (!data || m_Name.isEmpty() || (m_DataSet && m_DataSet != data) || !data->GetAttributeNames())
+        return gone;
+    const QStringList& names = *data->GetAttributeNames();
+    const int first = names.indexOf(m_Name);
+    if (first < 0 || names.indexOf(m_Name, first + 1) >= 0)
+        return gone;
+    return ColumnReference(m_DataSet, first, m_Name);
+}
+
 QString ColumnReference::ChooseText(const QString& what)
 {
     return QCoreApplication::translate("ColumnReference", "Error - Choose %1 of the data set.").arg(what);

@@ -50,6 +50,13 @@ public:
     int Resolve(const DataSet* data) const { return IsValid(data) ? m_Index : -1; }
     // The column's values (one per row of data) when valid, else null.
     const double* Values(const DataSet* data) const;
+    // The same column after other columns were removed or appended (every
+    // index after a removed column moves down): this reference while it is
+    // still valid on data, else the one column of data that carries the
+    // chosen name. No name, no such column or two of that name give a
+    // reference that names no column (index -1), so a caller refuses rather
+    // than read a neighbour.
+    ColumnReference Follow(const DataSet* data) const;
 
     // "Error - Choose <what> of the data set." for a column the user picks;
     // `what` says which ("a speed column", "three compass columns").

@@ -1,6 +1,8 @@
 #ifndef DEADRECKONINGPARAMS_H
 #define DEADRECKONINGPARAMS_H
 
+#include "DataHandler/columnreference.h"
+
 // The parameters of the last dead-reckoning run, shared by the wizard's
 // path pages and the parameters dialog. The wizard makes one record with
 // every field zero or false; the path page fills it when it writes its
@@ -18,6 +20,30 @@ struct DeadReckoningParams
     int speedAttribute = 0;
     int headingAttribute = 0;
     int startIndex = 0;
+    // The speed and heading columns as they were chosen (index and name):
+    // the steps after the path page remove and append columns, which moves
+    // the indices above, so readers follow these first (FollowColumns).
+    ColumnReference speedColumn;
+    ColumnReference headingColumn;
 };
+
+// Points speedAttribute and headingAttribute at the columns the run chose,
+// wherever they stand in data now. A record without references (filled by
+// hand) keeps its indices. False, with the indices unchanged, when either
+// column is gone or its name is no longer unique.
+inline bool FollowColumns(DeadReckoningParams* params, const DataSet* data)
+{
+    if (params->speedColumn.GetName().isEmpty() && params->headingColumn.GetName().isEmpty())
+        return true;
+    const ColumnReference speed = params->speedColumn.Follow(data);
+    const ColumnReference heading = params->headingColumn.Follow(data);
+    if (!speed.IsValid(data) || !heading.IsValid(data))
+        return false;
+    params->speedColumn = speed;
+    params->headingColumn = heading;
+    params->speedAttribute = speed.GetIndex();
+    params->headingAttribute = heading.GetIndex();
+    return true;
+}
 
 #endif // DEADRECKONINGPARAMS_H

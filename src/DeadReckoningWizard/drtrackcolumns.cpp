@@ -13,7 +13,7 @@
 
 namespace DRTrackColumns {
 
-bool FindStartPosition(const DataSet* data, double* latitude, double* longitude)
+bool FindStartPosition(const DataSet* data, double* latitude, double* longitude, int startIndex, int* row)
 {
     if (!data)
         return false;
@@ -24,14 +24,30 @@ bool FindStartPosition(const DataSet* data, double* latitude, double* longitude)
     const int rows = std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr));
     const double* lat = data->GetColumnData(latAttr);
     const double* lon = data->GetColumnData(longAttr);
-    for (int i = 0; i < rows; ++i) {
-        if (lat[i] != 0.0 && lon[i] != 0.0) {
-            *latitude = lat[i];
-            *longitude = lon[i];
-            return true;
-        }
+    auto fix = [lat, lon](int i) { return lat[i] != 0.0 && lon[i] != 0.0; };
+    int found = -1;
+    for (int i = std::min(std::max(startIndex, 0), rows - 1); i >= 0 && found < 0; --i) {
+        if (fix(i))
+            found = i;
     }
-    return false;
+    for (int i = std::max(startIndex, 0) + 1; i < rows && found < 0; ++i) {
+        if (fix(i))
+            found = i;
+    }
+    if (found < 0)
+        return false;
+    *latitude = lat[found];
+    *longitude = lon[found];
+    if (row)
+        *row = found;
+    return true;
+}
+
+double ProposedSpeedCoefficient(const QString& speedColumn, int samplingRate)
+{
+    if (speedColumn == DRAttributeName(DR_VEDBA) || samplingRate < 1)
+        return 0.2;
+    return 1.0 / samplingRate;
 }
 
 bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<double>* latitudes,
@@ -87,8 +103,14 @@ bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error
     std::vector<std::vector<double>> columns(2);
     if (!MakeColumns(track, startIndex, data->GetItemCount(), &columns[0], &columns[1], error))
         return false;
-    return DRColumnWriter::Replace(data, {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)},
-                                   std::move(columns), error);
+    if (!DRColumnWriter::Replace(data, {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)},
+                                 std::move(columns), error))
+        return false;
+    // A correction of the track just replaced would be exported beside the
+    // new one as if it belonged to it.
+    for (int id : {DR_CORRECTED_LATITUDE, DR_CORRECTED_LONGITUDE, DR_HEADING_OFFSET, DR_SPEED_COEFFICENT})
+        data->RemoveAttribute(DRAttributeName(id));
+    return true;
 }
 
 } // namespace DRTrackColumns

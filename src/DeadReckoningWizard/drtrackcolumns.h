@@ -20,10 +20,19 @@ class TrackPath;
 // positions after the last two rows) have no row.
 namespace DRTrackColumns {
 
-// The first row, in row order, whose "GPS_Latitude" and "GPS_Longitude"
-// values are both non-zero. False when either column is missing or no row
-// qualifies (the outputs are then untouched).
-bool FindStartPosition(const DataSet* data, double* latitude, double* longitude);
+// The GPS fix a run that starts at startIndex begins from: the row at
+// startIndex or the nearest before it whose "GPS_Latitude" and
+// "GPS_Longitude" values are both non-zero, else the first such row after
+// it. *row (when given) receives that row. False when either column is
+// missing or no row qualifies (the outputs are then untouched).
+bool FindStartPosition(const DataSet* data, double* latitude, double* longitude, int startIndex = 0,
+                       int* row = nullptr);
+
+// The speed coefficient to propose for a speed column: 0.2 for "VeDBA" (an
+// acceleration, no speed); for any other speed column, a speed in metres
+// per second, 1 / the sampling rate, so that each row moves by the
+// distance covered in one sample. 0.2 for a rate below 1.
+double ProposedSpeedCoefficient(const QString& speedColumn, int samplingRate);
 
 // The two columns for a data set of the given rows. False with *error set
 // when startIndex is outside 0 .. rows or when the track has fewer points
@@ -34,6 +43,9 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
 
 // MakeColumns over the data set's rows, then both columns replace any of
 // the same names (DRColumnWriter), latitude first, at the end of the set.
+// The columns a GPS correction wrote from an earlier track
+// ("Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed
+// Coefficent") go with the track they corrected.
 // False, with the data set unchanged and *error set, on a refusal.
 bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error);
 

@@ -132,6 +132,9 @@ private slots:
     void trackColumnsLayout();
     void startPositionIsTheFirstFullFix_data();
     void startPositionIsTheFirstFullFix();
+    void startPositionFollowsTheStartIndex_data();
+    void startPositionFollowsTheStartIndex();
+    void speedCoefficientFollowsTheSpeedColumn();
     void cancelledTrackFreesItsPoints();
     void pageFillsTheFormOnEntry();
     void computeAndNextWriteTheBuilderTrack();
@@ -248,6 +251,58 @@ void TestDRPathPage::startPositionIsTheFirstFullFix()
     QVERIFY(!DRTrackColumns::FindStartPosition(zeros.get(), &lat, &lon));
 }
 
+void TestDRPathPage::startPositionFollowsTheStartIndex_data()
+{
+    // PathData's fixes lie on rows 3 and 4.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("none before: the first after")
+        << 0 << 51.123456789 << "Start position: no GPS fix at or before the start index; the first one after it, on row 3.";
+    QTest::newRow("on the start row") << 4 << 52.0 << "Start position: the GPS fix on row 4, the start index.";
+    QTest::newRow("the nearest before")
+        << 9 << 52.0 << "Start position: the GPS fix on row 4, the nearest before the start index.";
+}
+
+// The start position the page proposes is the fix the run starts from, and
+// it moves with the start index; a position the user typed stays.
+void TestDRPathPage::startPositionFollowsTheStartIndex()
+{
+    QFETCH(int, start);
+    QFETCH(double, latitude);
+    QFETCH(QString, note);
+    PathPageFixture f;
+    DeadReckoningParamsForm* form = f.page->GetForm();
+    form->GetStartIndexBox()->setValue(5);
+    form->GetStartIndexBox()->setValue(start);
+    QCOMPARE(form->GetStartLatitude(), latitude);
+    QCOMPARE(form->GetStartNote()->text(), note);
+    QCOMPARE(form->Read().startLatitude, latitude);
+
+    form->GetStartLatitudeEdit()->setText("10.5");
+    form->GetStartIndexBox()->setValue(start == 0 ? 9 : 0);
+    QCOMPARE(form->GetStartLatitude(), 10.5);
+}
+
+// "Speed Coef" proposes one sample's metres for a speed in metres per
+// second, and 0.2 for VeDBA; a typed coefficient is kept when the column
+// changes.
+void TestDRPathPage::speedCoefficientFollowsTheSpeedColumn()
+{
+    PathPageFixture f;
+    f.data->SetSamplingRate(40);
+    f.page->initializePage();
+    DeadReckoningParamsForm* form = f.page->GetForm();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), QString("VeDBA"));
+    QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.2);
+    form->GetSpeedCombo()->setCurrentIndex(0);
+    QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.025);
+    QCOMPARE(form->GetSpeedCoefficientBox()->decimals(), 4);
+    form->GetSpeedCoefficientBox()->setValue(0.5);
+    form->GetSpeedCombo()->setCurrentIndex(1);
+    QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.5);
+}
+
 void TestDRPathPage::cancelledTrackFreesItsPoints()
 {
     auto data = PathData(200000);
@@ -327,8 +382,9 @@ void TestDRPathPage::computeAndNextWriteTheBuilderTrack()
     QCOMPARE(f.page->GetMapView()->GetPath(0), f.page->GetTrack());
     QCOMPARE(f.page->GetTrack()->GetColor(), QColor(Qt::red));
 
-    const std::unique_ptr<TrackPath> expected =
-        BuilderTrack(f.data.get(), -30, 1.5, 4, 51.123456789, -3.987654321, true, 1.6);
+    // Row 4, the start index, holds a fix: the run starts from it.
+    QCOMPARE(form->GetStartLatitude(), 52.0);
+    const std::unique_ptr<TrackPath> expected = BuilderTrack(f.data.get(), -30, 1.5, 4, 52.0, -4.0, true, 1.6);
     QCOMPARE(f.page->GetTrack()->GetPointCount(), expected->GetPointCount());
     QCOMPARE(expected->GetPointCount(), kPathRows - 4 + 2);
 
@@ -363,8 +419,8 @@ void TestDRPathPage::computeAndNextWriteTheBuilderTrack()
     QVERIFY(f.params.thresholdEnabled);
     QCOMPARE(f.params.speedAttribute, 1);
     QCOMPARE(f.params.headingAttribute, 2);
-    QCOMPARE(f.params.startLatitude, 51.123456789);
-    QCOMPARE(f.params.startLongitude, -3.987654321);
+    QCOMPARE(f.params.startLatitude, 52.0);
+    QCOMPARE(f.params.startLongitude, -4.0);
 }
 
 void TestDRPathPage::startPositionIsCarriedExactly()

@@ -52,7 +52,7 @@ void DeadReckoningComputeParamsDialog::computePath()
                                 error.startsWith(QLatin1String("Error")) ? error : tr("Error - %1").arg(error));
         return;
     }
-    const DeadReckoningParams form = m_Form->Read();
+    DeadReckoningParams form = m_Form->Read();
     if (!DRTrackColumns::Write(data, *track, form.startIndex, &error)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return;
@@ -60,6 +60,8 @@ void DeadReckoningComputeParamsDialog::computePath()
     if (m_ParamsSlot && *m_ParamsSlot) {
         DeadReckoningParams& params = **m_ParamsSlot;
         const bool valid = params.valid;
+        // Writing the columns moved the ones after the replaced DR columns.
+        FollowColumns(&form, data);
         params = form;
         params.valid = valid;
     }

@@ -95,6 +95,14 @@ DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
     startRow->addWidget(new QLabel(tr("Start Longitude:"), this));
     startRow->addWidget(m_StartLongitude);
     layout->addRow(tr("Start Latitude:"), startRow);
+    m_StartNote = new QLabel(this);
+    m_StartNote->setWordWrap(true);
+    m_StartNote->setTextFormat(Qt::PlainText);
+    layout->addRow(m_StartNote);
+    connect(m_StartIndex, qOverload<int>(&QSpinBox::valueChanged), this,
+            &DeadReckoningParamsForm::startIndexChanged);
+    connect(m_Speed, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &DeadReckoningParamsForm::speedColumnChanged);
 
     m_ButtonRow = new QHBoxLayout();
     layout->addRow(m_ButtonRow);
@@ -102,6 +110,7 @@ DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
 
 void DeadReckoningParamsForm::SetColumns(const DataSet* data)
 {
+    m_Data = data;
     const QStringList names = data && data->GetAttributeNames() ? *data->GetAttributeNames() : QStringList();
     for (QComboBox* box : {m_Speed, m_Heading}) {
         box->clear();
@@ -126,11 +135,25 @@ void DeadReckoningParamsForm::SelectStandardColumns()
         m_Heading->findText(DRAttributeName(DR_HEAD_YAW_ANGLE), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (heading >= 0)
         m_Heading->setCurrentIndex(heading);
-    m_SpeedCoefficient->setValue(0.2);
+    m_ProposedCoefficient =
+        DRTrackColumns::ProposedSpeedCoefficient(m_Speed->currentText(), m_Data ? m_Data->GetSamplingRate() : 0);
+    m_SpeedCoefficient->setValue(m_ProposedCoefficient);
+}
+
+void DeadReckoningParamsForm::speedColumnChanged()
+{
+    // A coefficient the user typed stays; a proposed one follows the column.
+    if (m_ProposedCoefficient < 0.0 || std::abs(m_SpeedCoefficient->value() - m_ProposedCoefficient) >= 0.5e-4)
+        return;
+    m_ProposedCoefficient =
+        DRTrackColumns::ProposedSpeedCoefficient(m_Speed->currentText(), m_Data ? m_Data->GetSamplingRate() : 0);
+    m_SpeedCoefficient->setValue(m_ProposedCoefficient);
 }
 
 void DeadReckoningParamsForm::SetStartPosition(double latitude, double longitude)
 {
+    m_FoundPosition = false;
+    m_StartNote->clear();
     m_ExactLatitude = {QString::number(latitude, 'g', 6), latitude};
     m_ExactLongitude = {QString::number(longitude, 'g', 6), longitude};
     m_StartLatitude->setText(m_ExactLatitude.shown);
@@ -141,10 +164,37 @@ bool DeadReckoningParamsForm::FindStartPosition(const DataSet* data)
 {
     double latitude = 0.0;
     double longitude = 0.0;
-    if (!DRTrackColumns::FindStartPosition(data, &latitude, &longitude))
+    int row = -1;
+    const int start = m_StartIndex->value();
+    if (!DRTrackColumns::FindStartPosition(data, &latitude, &longitude, start, &row)) {
+        if (m_FoundPosition)
+            m_StartNote->setText(tr("No GPS fix in the data: type the start position."));
         return false;
+    }
     SetStartPosition(latitude, longitude);
+    m_FoundPosition = true;
+    if (row == start)
+        m_StartNote->setText(tr("Start position: the GPS fix on row %1, the start index.").arg(row));
+    else if (row < start)
+        m_StartNote->setText(tr("Start position: the GPS fix on row %1, the nearest before the start index.").arg(row));
+    else
+        m_StartNote->setText(
+            tr("Start position: no GPS fix at or before the start index; the first one after it, on row %1.")
+                .arg(row));
     return true;
+}
+
+bool DeadReckoningParamsForm::ShowsFoundPosition() const
+{
+    return m_FoundPosition && !m_ExactLatitude.shown.isEmpty() && m_StartLatitude->text() == m_ExactLatitude.shown
+           && m_StartLongitude->text() == m_ExactLongitude.shown;
+}
+
+void DeadReckoningParamsForm::startIndexChanged()
+{
+    // A position the user typed is theirs; a found one follows the start.
+    if (ShowsFoundPosition())
+        FindStartPosition(m_Data);
 }
 
 double DeadReckoningParamsForm::ReadNumber(const QLineEdit* edit, const ExactText& exact)
@@ -189,6 +239,9 @@ DeadReckoningParams DeadReckoningParamsForm::Read() const
     params.speedAttribute = m_Speed->currentIndex();
     params.headingAttribute = m_Heading->currentIndex();
     params.startIndex = m_StartIndex->value();
+    // Taken without a data set: the form may be read before it is checked.
+    params.speedColumn = ColumnReference(nullptr, params.speedAttribute, m_Speed->currentText());
+    params.headingColumn = ColumnReference(nullptr, params.headingAttribute, m_Heading->currentText());
     return params;
 }
 

@@ -11,6 +11,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class TrackPath;
@@ -35,14 +36,20 @@ public:
     // index is the attribute); the start index reaches the last row.
     void SetColumns(const DataSet* data);
     // "VeDBA" or "Constant_Speed" (the later column where both exist) as
-    // speed and "Head_Yaw_Angle" as heading where they exist, speed
-    // coefficient 0.20.
+    // speed and "Head_Yaw_Angle" as heading where they exist, and the speed
+    // coefficient proposed for that speed (DRTrackColumns::
+    // ProposedSpeedCoefficient), which follows a new speed column until the
+    // user types another.
     void SelectStandardColumns();
     // Shows the position; it is read back exactly until the text is edited.
     void SetStartPosition(double latitude, double longitude);
-    // The first row of the data set with a GPS fix (both values non-zero);
-    // false and nothing changed without one.
+    // The GPS fix at the start index or the nearest before it (else the
+    // first one after it; DRTrackColumns::FindStartPosition), with a line
+    // under the edits that says which row it is. False and nothing changed
+    // without a fix. While the edits show a position found so, a new start
+    // index finds its own.
     bool FindStartPosition(const DataSet* data);
+    QLabel* GetStartNote() const { return m_StartNote; }
     // Takes every stored value (the heading offset truncated to whole
     // degrees) except the valid flag.
     void Load(const DeadReckoningParams& params);
@@ -80,6 +87,10 @@ private:
         double value = 0.0;
     };
     static double ReadNumber(const QLineEdit* edit, const ExactText& exact);
+    // The edits still show the position FindStartPosition put there.
+    bool ShowsFoundPosition() const;
+    void startIndexChanged();
+    void speedColumnChanged();
 
     QComboBox* m_Speed = nullptr;
     QComboBox* m_Heading = nullptr;
@@ -93,6 +104,10 @@ private:
     QHBoxLayout* m_ButtonRow = nullptr;
     ExactText m_ExactLatitude;
     ExactText m_ExactLongitude;
+    QLabel* m_StartNote = nullptr;
+    const DataSet* m_Data = nullptr;
+    bool m_FoundPosition = false;
+    double m_ProposedCoefficient = -1.0;
 };
 
 #endif // DEADRECKONINGPARAMSFORM_H

@@ -34,11 +34,12 @@ namespace {
 
 enum PathCorrectionLayer { kCorrectionDRLayer = 0, kCorrectionGPSLayer = 1, kCorrectionCorrectedLayer = 2 };
 
-// The column of a combo box that lists the data set's names in order; -1
-// when it no longer names that column.
+// The column of a combo box that lists the data set's names in order,
+// followed by its name when columns moved since the list was filled (the
+// parameters dialog rewrites the DR columns); -1 when it is gone.
 int PathCorrectionColumn(const DataSet* data, const QComboBox* box)
 {
-    return ColumnReference(data, box->currentIndex(), box->currentText()).Resolve(data);
+    return ColumnReference(data, box->currentIndex(), box->currentText()).Follow(data).Resolve(data);
 }
 
 } // namespace
@@ -250,11 +251,18 @@ void DeadReckoningPathCorrectionPage::adjustDRTrackPath()
 bool DeadReckoningPathCorrectionPage::Prepare()
 {
     DataSet* data = GetDataSet();
-    const DeadReckoningParams* params = m_ParamsField ? *m_ParamsField : nullptr;
+    DeadReckoningParams* params = m_ParamsField ? *m_ParamsField : nullptr;
     if (!params || !params->valid) {
         ErrorReporter::Show(this, tr("Error"),
                             tr("Error - Compute the dead-reckoned path first (the \"Dead Reckoning\" step): the "
                                "correction starts from its parameters."));
+        return false;
+    }
+    // The run's heading and speed columns, wherever later steps moved them.
+    if (!FollowColumns(params, data)) {
+        ErrorReporter::Show(this, tr("Error"),
+                            tr("Error - The heading or speed column of the dead-reckoned path is gone; compute "
+                               "the path again."));
         return false;
     }
     if (!m_Corrector) {

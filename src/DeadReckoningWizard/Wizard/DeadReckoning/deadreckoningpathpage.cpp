@@ -107,6 +107,9 @@ void DeadReckoningPathPage::computePath()
     m_TrackRows = data->GetItemCount();
     m_TrackData = data;
     m_Map->AddPath(0, m_Track.get());
+    // The whole new track in view, however far it runs from its start.
+    m_Map->FitPaths();
+    m_Zoom->ShowValue(m_Map->GetZoom());
     m_Map->update();
 }
 
@@ -189,6 +192,8 @@ bool DeadReckoningPathPage::validatePage()
         // The parameters the written columns were computed with.
         DeadReckoningParams params = m_TrackParams;
         params.valid = true;
+        // Writing the columns moved the ones after the replaced DR columns.
+        FollowColumns(&params, data);
         **m_ParamsField = params;
     }
     return true;
