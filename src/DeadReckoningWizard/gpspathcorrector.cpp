@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -269,9 +270,32 @@ bool GPSPathCorrector::RewritePass(bool distance, const QList<LatLongPoint*>& tr
         m_ErrorText = QStringLiteral("Error - ") + builder.GetErrorText();
         return false;
     }
+    ShapeBeforeFirstFix(*m_Corrected->GetPoints(), anchors.front());
+    m_FirstFix = anchors.front();
     if (m_Listener)
         m_Listener(m_Corrected.get());
     return true;
+}
+
+void GPSPathCorrector::ShapeBeforeFirstFix(QList<LatLongPoint*>& points, int firstFix) const
+{
+    const QList<LatLongPoint*>& raw = *m_DRTrack->GetPoints();
+    if (firstFix >= points.size() || firstFix >= raw.size())
+        return;
+    const double dLatitude = points[firstFix]->latitude - raw[firstFix]->latitude;
+    const double dLongitude = points[firstFix]->longitude - raw[firstFix]->longitude;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (int k = 0; k < firstFix; ++k) {
+        const LatLongPoint& r = *raw[k];
+        LatLongPoint& p = *points[k];
+        if (std::isfinite(r.latitude) && std::isfinite(r.longitude)) {
+            p.latitude = r.latitude + dLatitude;
+            p.longitude = r.longitude + dLongitude;
+        } else {
+            p.latitude = none;
+            p.longitude = none;
+        }
+    }
 }
 
 double GPSPathCorrector::SegmentValue(bool distance, const QList<LatLongPoint*>& track, int prev, int cur) const
@@ -333,6 +357,8 @@ bool GPSPathCorrector::RunPass(bool distance, const Source& source)
         delete points;
         return false;
     }
+    ShapeBeforeFirstFix(*points, anchors.front());
+    m_FirstFix = anchors.front();
     auto* corrected = new TrackPath();
     const int blockSize = builder.GetPointBlockSize();
     corrected->SetPoints(points, builder.TakePointBlock(), blockSize);
@@ -378,15 +404,23 @@ bool GPSPathCorrector::WriteColumns(QString* error)
         return false;
     }
     const int n = m_Data->GetItemCount();
-    std::vector<std::vector<double>> columns(4, std::vector<double>(size_t(n), 0.0));
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::vector<double>> columns(4, std::vector<double>(size_t(n), none));
     const QList<LatLongPoint*>& points = *m_Corrected->GetPoints();
     const double* steps = m_Corrected->GetSpeedCoefficients();
     const double* offsets = m_Corrected->GetHeadingOffsets();
     const int count = std::min(n, int(points.size()));
     for (int k = 0; k < count; ++k) {
-        columns[0][size_t(k)] = points[k]->latitude;
-        columns[1][size_t(k)] = points[k]->longitude;
-        if (k < m_RowValues) {
+        const double latitude = points[k]->latitude;
+        const double longitude = points[k]->longitude;
+        if (!std::isfinite(latitude) || !std::isfinite(longitude))
+            continue;
+        columns[0][size_t(k)] = latitude;
+        columns[1][size_t(k)] = longitude;
+        if (k < m_FirstFix) {
+            columns[2][size_t(k)] = m_Params.headingOffset;
+            columns[3][size_t(k)] = m_Params.speedCoefficient;
+        } else if (k < m_RowValues) {
             columns[2][size_t(k)] = offsets ? offsets[k] : 0.0;
             columns[3][size_t(k)] = steps ? steps[k] : 0.0;
         }

@@ -44,6 +44,11 @@ double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b);
 // coefficient) or constant offsets (the parameters' heading offset), keep
 // the other array of the track before, and run one pass.
 //
+// Rows before the first fix are not integrated from it: their positions are
+// the dead-reckoned track's, shifted so that it meets the corrected track at
+// the first fix, and rows where the dead-reckoned track has no position
+// (before its start index) have none (NaN) in the corrected track either.
+//
 // The corrected track is owned here. The first generate step makes it; later
 // steps and passes work in its own arrays and positions (same rows, so the
 // same shape) and tell the listener after they changed it. When the rows
@@ -92,8 +97,10 @@ public:
     bool FindAnchors(std::vector<int>* anchors, int* lastFix) const;
 
     // Writes "Corrected_Latitude", "Corrected_Longitude", "Heading Offset"
-    // and "Speed Coefficent" (rows without a point get 0.0). True without a
-    // corrected track (nothing written).
+    // and "Speed Coefficent". Rows without a position in the corrected track
+    // are empty (NaN); rows before the first fix carry the parameters' heading
+    // offset and speed coefficient, which their shifted positions were
+    // computed with. True without a corrected track (nothing written).
     bool WriteColumns(QString* error);
 
     QString GetErrorText() const { return m_ErrorText; }
@@ -125,6 +132,10 @@ private:
     bool RewritePass(bool distance, const QList<LatLongPoint*>& track, bool generate);
     // The distance ratio or heading angle of the segment between two anchors.
     double SegmentValue(bool distance, const QList<LatLongPoint*>& track, int prev, int cur) const;
+    // The rows before the first fix: the dead-reckoned positions moved onto
+    // the corrected one at that fix, none where the dead-reckoned track has
+    // none.
+    void ShapeBeforeFirstFix(QList<LatLongPoint*>& points, int firstFix) const;
 
     DataSet* m_Data;
     DeadReckoningParams m_Params;
@@ -134,6 +145,7 @@ private:
     const TrackPath* m_DRTrack = nullptr;
     std::unique_ptr<TrackPath> m_Corrected;
     int m_RowValues = 0;
+    int m_FirstFix = 0;
     std::function<void(TrackPath*)> m_Listener;
     QString m_ErrorText;
 };

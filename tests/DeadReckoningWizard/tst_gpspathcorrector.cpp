@@ -235,9 +235,11 @@ void TestGPSPathCorrector::distancePassRanges()
         QCOMPARE(steps[k], 0.5);
     for (int k = 0; k < n; ++k)
         QCOMPARE(offsets[k], 7.0);
-    // The track starts at the first fix and stays there until it.
-    for (int k = 0; k <= 100; ++k) {
-        QCOMPARE(track->GetPoints()->at(k)->latitude, lat[100]);
+    // The track passes the first fix; before it, it is the dead-reckoned
+    // track moved onto that fix, not the fix held still.
+    QCOMPARE(track->GetPoints()->at(100)->latitude, lat[100]);
+    for (int k = 0; k < 100; ++k) {
+        QCOMPARE(track->GetPoints()->at(k)->latitude, dr[size_t(k)].latitude + (lat[100] - dr[100].latitude));
         QCOMPARE(track->GetPoints()->at(k)->longitude, 1.0);
     }
     // Heading 180 + offset 7 moves along bearing -7: 100 steps of 1 m.
@@ -443,7 +445,10 @@ void TestGPSPathCorrector::stepsWorkInTheTracksOwnStorage()
     QCOMPARE(track->GetSpeedCoefficients(), steps);
     QCOMPARE(track->GetHeadingOffsets(), offsets);
     QVERIFY(track->GetPoints()->at(n)->latitude != before);
-    QCOMPARE(track->GetPoints()->at(0)->latitude, lat[30]);
+    // Through the first fix, and before it the dead-reckoned track moved
+    // onto it.
+    QCOMPARE(track->GetPoints()->at(30)->latitude, lat[30]);
+    QCOMPARE(track->GetPoints()->at(0)->latitude, dr[0].latitude + (lat[30] - dr[30].latitude));
 }
 
 void TestGPSPathCorrector::refusals()
