@@ -59,6 +59,38 @@ void SensorAxisAlignment::AxisOnAnimal(int face, int orientation, int axis, int&
     down = int(std::lround(v[2]));
 }
 
+bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer,
+                                             bool adjust, int face, int orientation, int* sign, double* downward)
+{
+    if (!data || data->GetItemCount() == 0 || (face != FaceUp && face != FaceDown) || orientation < 0
+        || orientation > 3)
+        return false;
+    double mean[3] = {0.0, 0.0, 0.0};
+    const int n = data->GetItemCount();
+    for (int k = 0; k < 3; ++k) {
+        const int column = accelerometer[size_t(k)];
+        if (column < 0 || column >= data->GetAttributeCount() || data->GetColumnLength(column) != n)
+            return false;
+        const double* values = data->GetColumnData(column);
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            sum += values[i];
+        mean[k] = sum / n;
+    }
+    float x = float(mean[0]), y = float(mean[1]), z = float(mean[2]);
+    if (adjust) {
+        y = -y;
+        z = -z;
+    }
+    MapVector(face, orientation, x, y, z);
+    if (!std::isfinite(z) || z == 0.0f)
+        return false;
+    *sign = z > 0.0f ? DownwardPositive : UpwardPositive;
+    if (downward)
+        *downward = double(z);
+    return true;
+}
+
 bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
                                   std::vector<std::vector<double>>& out, int gravitySign)
 {

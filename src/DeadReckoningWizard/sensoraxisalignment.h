@@ -50,6 +50,17 @@ public:
     // in a mounting: the unit vector in the frame above (tail, left, down).
     static void AxisOnAnimal(int face, int orientation, int axis, int& tail, int& left, int& down);
 
+    // Which sign of gravity the data shows for a mounting: the mean of the
+    // three accelerometer columns over all rows (the animal's own
+    // accelerations average out over a record; gravity does not), turned
+    // by the mounting (and the coordinate adjustment), read on the
+    // downward axis. A positive reading is DownwardPositive, a negative one
+    // UpwardPositive; *downward (when given) receives the reading. False,
+    // with nothing set, for a column that is not one of the data set, no
+    // rows, or a mean that is zero or no number.
+    static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
+                                   int face, int orientation, int* sign, double* downward = nullptr);
+
     // Computes the six aligned columns from the chosen input columns. False,
     // with GetErrorText set, when a column index is not a column of the data
     // set, or the face or orientation is unknown.

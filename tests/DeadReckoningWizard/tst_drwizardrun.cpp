@@ -404,9 +404,9 @@ void TestDRWizardRun::alignmentPictureFollowsTheMounting()
     QVERIFY(down.toImage() != up.toImage());
 }
 
-// The page names the frame in words under the picture, offers both signs of
-// gravity (the README's first) and negates the accelerometer for "+1 g on
-// the upward axis".
+// The page names the frame in words under the picture, with the axis that
+// reads gravity for either sign, offers both signs of gravity and negates
+// the accelerometer for "+1 g on the upward axis".
 void TestDRWizardRun::alignmentGravitySignAndCaption()
 {
     auto data = RunData();
@@ -417,13 +417,21 @@ void TestDRWizardRun::alignmentGravitySignAndCaption()
     QCOMPARE(page->GetGravityBox()->count(), 2);
     QCOMPARE(page->GetGravityBox()->currentText(), QString("+1 g on the downward axis"));
     QCOMPARE(page->GetCaption()->text(), QString("X points to the tail, Y points to the animal's left, Z points down "
-                                                 "into the animal.\nAt rest the accelerometer reads +1 g on Z."));
+                                                 "into the animal.\nAt rest the accelerometer reads +1 g on the "
+                                                 "downward axis: Z reads +1 g."));
     // X right, Y forward, Z up, as most tags are drawn.
     page->GetFaceBox()->setCurrentIndex(1);
     page->GetOrientationBox()->setCurrentIndex(1);
     page->GetGravityBox()->setCurrentIndex(1);
     QCOMPARE(page->GetCaption()->text(), QString("X points to the animal's right, Y points to the head, Z points up."
-                                                 "\nAt rest the accelerometer reads +1 g on Z."));
+                                                 "\nAt rest the accelerometer reads +1 g on the upward axis: Z reads "
+                                                 "+1 g."));
+    // The other sign names the same axis.
+    page->GetGravityBox()->setCurrentIndex(0);
+    QCOMPARE(page->GetCaption()->text(), QString("X points to the animal's right, Y points to the head, Z points up."
+                                                 "\nAt rest the accelerometer reads +1 g on the downward axis: Z "
+                                                 "points up and reads -1 g."));
+    page->GetGravityBox()->setCurrentIndex(1);
     // The picture is not the caption: it lies on its side, the words do not.
     QVERIFY(page->GetPicture()->pixmap(Qt::ReturnByValue).width() > 240);
     QVERIFY(page->validatePage());

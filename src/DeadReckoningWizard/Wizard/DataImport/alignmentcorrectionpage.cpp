@@ -76,6 +76,10 @@ void AlignmentCorrectionPage::CreateLayout()
     m_GravityBox->setToolTip(tr("What the accelerometer reads at rest. Most loggers read +1 g on the axis that "
                                 "points up; the sign is put right before any angle is computed."));
     verificationLayout->addRow(tr("Accelerometer at rest:"), m_GravityBox);
+    m_SignNote = new QLabel(verificationBox);
+    m_SignNote->setWordWrap(true);
+    m_SignNote->setTextFormat(Qt::PlainText);
+    verificationLayout->addRow(m_SignNote);
     m_FaceBox = new QComboBox(verificationBox);
     m_FaceBox->addItems({tr("Face Up"), tr("Face Down")});
     m_FaceBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -108,6 +112,10 @@ void AlignmentCorrectionPage::CreateLayout()
             &AlignmentCorrectionPage::alignmentChanged);
     connect(m_GravityBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &AlignmentCorrectionPage::alignmentChanged);
+    for (QComboBox* box : {m_ColumnBoxes[0], m_ColumnBoxes[1], m_ColumnBoxes[2], m_FaceBox, m_OrientationBox})
+        connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &AlignmentCorrectionPage::proposeGravitySign);
+    connect(m_AdjustmentBox, &QCheckBox::toggled, this, &AlignmentCorrectionPage::proposeGravitySign);
     alignmentChanged();
 }
 
@@ -195,9 +203,47 @@ QString AlignmentCorrectionPage::MountingCaption(int face, int orientation, int 
             upAxis = names[axis];
         parts << tr("%1 points %2").arg(names[axis], where);
     }
-    const QString restAxis = gravitySign == SensorAxisAlignment::UpwardPositive ? upAxis : downAxis;
-    return parts.join(QStringLiteral(", ")) + QStringLiteral(".\n")
-           + tr("At rest the accelerometer reads +1 g on %1.").arg(restAxis);
+    // Every mounting has one axis along the vertical, pointing up or down;
+    // the caption names it whichever sign is chosen.
+    QString rest;
+    if (gravitySign == SensorAxisAlignment::UpwardPositive)
+        rest = upAxis.isEmpty() ? tr("At rest the accelerometer reads +1 g on the upward axis: %1 points down and "
+                                     "reads -1 g.")
+                                      .arg(downAxis)
+                                : tr("At rest the accelerometer reads +1 g on the upward axis: %1 reads +1 g.")
+                                      .arg(upAxis);
+    else
+        rest = downAxis.isEmpty() ? tr("At rest the accelerometer reads +1 g on the downward axis: %1 points up and "
+                                       "reads -1 g.")
+                                        .arg(upAxis)
+                                  : tr("At rest the accelerometer reads +1 g on the downward axis: %1 reads +1 g.")
+                                        .arg(downAxis);
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(".\n") + rest;
+}
+
+void AlignmentCorrectionPage::proposeGravitySign()
+{
+    const DataSet* data = GetDataSet();
+    if (m_Filling || !data || m_ColumnBoxes[0]->count() == 0)
+        return;
+    std::array<int, 3> columns;
+    for (int i = 0; i < 3; ++i) {
+        columns[size_t(i)] = m_ColumnBoxes[i]->currentIndex();
+        if (columns[size_t(i)] >= 0 && data->GetAttributeName(columns[size_t(i)]) != m_ColumnBoxes[i]->currentText())
+            columns[size_t(i)] = -1;
+    }
+    int sign = SensorAxisAlignment::DownwardPositive;
+    double downward = 0.0;
+    if (!SensorAxisAlignment::ProposeGravitySign(data, columns, m_AdjustmentBox->isChecked(),
+                                                 m_FaceBox->currentIndex(), m_OrientationBox->currentIndex(), &sign,
+                                                 &downward)) {
+        m_SignNote->setText(tr("The accelerometer columns do not show which way gravity reads: choose the sign "
+                               "yourself."));
+        return;
+    }
+    m_GravityBox->setCurrentIndex(sign);
+    m_SignNote->setText(tr("The data read %1 g on the downward axis: %2.")
+                            .arg(QString::number(downward, 'f', 2), m_GravityBox->itemText(sign)));
 }
 
 void AlignmentCorrectionPage::alignmentChanged()
@@ -213,12 +259,15 @@ void AlignmentCorrectionPage::initializePage()
     BreltWizardPage::initializePage();
     DataSet* data = GetDataSet();
     const QStringList names = data ? *data->GetAttributeNames() : QStringList();
+    m_Filling = true;
     for (int i = 0; i < 6; ++i) {
         m_ColumnBoxes[i]->clear();
         m_ColumnBoxes[i]->addItems(names);
         if (names.size() > 6)
             m_ColumnBoxes[i]->setCurrentIndex(i);
     }
+    m_Filling = false;
+    proposeGravitySign();
 }
 
 bool AlignmentCorrectionPage::validatePage()

@@ -34,13 +34,17 @@ public:
     QComboBox* GetFaceBox() const { return m_FaceBox; }
     QComboBox* GetOrientationBox() const { return m_OrientationBox; }
     QCheckBox* GetAdjustmentBox() const { return m_AdjustmentBox; }
-    // "+1 g on the downward axis" (index 0, the default) or "+1 g on the
-    // upward axis" (1): SensorAxisAlignment::GravitySign.
+    // "+1 g on the downward axis" (index 0) or "+1 g on the upward axis"
+    // (1): SensorAxisAlignment::GravitySign. Proposed from the data
+    // (proposeGravitySign) and open to the user's change.
     QComboBox* GetGravityBox() const { return m_GravityBox; }
     QLabel* GetPicture() const { return m_Picture; }
     // The words under the picture: where X, Y and Z point and which axis
     // reads +1 g at rest. Not part of the picture, so it never turns with it.
     QLabel* GetCaption() const { return m_Caption; }
+    // Why the sign was proposed ("The data read -0.98 g on the downward
+    // axis: +1 g on the upward axis."), or why none was.
+    QLabel* GetSignNote() const { return m_SignNote; }
 
     // The picture of a mounting, 240 pixels high: the logger seen from above
     // with the animal's head at the top, its X and Y arrows where the
@@ -53,6 +57,11 @@ public:
 
 public slots:
     void alignmentChanged();
+    // Sets the sign the chosen accelerometer columns show for the chosen
+    // mounting (SensorAxisAlignment::ProposeGravitySign) and says why. Runs
+    // on entry and whenever the columns, the mounting or the adjustment
+    // change; a sign the user picks afterwards stays until then.
+    void proposeGravitySign();
 
 private:
     QComboBox* m_ColumnBoxes[6] = {};
@@ -61,6 +70,9 @@ private:
     QComboBox* m_GravityBox = nullptr;
     QLabel* m_Picture = nullptr;
     QLabel* m_Caption = nullptr;
+    QLabel* m_SignNote = nullptr;
+    // The lists are being refilled: one proposal after, not one per change.
+    bool m_Filling = false;
     QCheckBox* m_AdjustmentBox = nullptr;
 };
 
