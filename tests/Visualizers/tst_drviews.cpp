@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -66,6 +67,7 @@ private slots:
     void stripIntegratesHeadingAndSpeed_data();
     void stripIntegratesHeadingAndSpeed();
     void stripRefusesMissingColumns();
+    void stripStartsAtTheRunsStartRow();
     void fitKeepsProportions_data();
     void fitKeepsProportions();
     void decimationKeepsTheShapeWithinAPixel();
@@ -104,13 +106,16 @@ void TestDRViews::stripIntegratesHeadingAndSpeed_data()
     QTest::addColumn<double>("speed");
     QTest::addColumn<double>("offset");
     QTest::addColumn<QPointF>("step");
-    QTest::newRow("north") << 0.0 << 2.0 << 0.0 << QPointF(0.0, 2.0);
-    QTest::newRow("east") << 90.0 << 1.0 << 0.0 << QPointF(1.0, std::cos(MathConstants::kPi / 2));
-    QTest::newRow("south by offset") << 90.0 << 1.5 << 90.0 << QPointF(std::sin(MathConstants::kPi) * 1.5, -1.5);
+    // The dead-reckoning wizard's rule: bearing 180 - heading, so heading
+    // 180 runs north, 90 east and 0 south.
+    QTest::newRow("north") << 180.0 << 2.0 << 0.0 << QPointF(std::sin(MathConstants::kPi) * 2.0, 2.0);
+    QTest::newRow("east") << 90.0 << 1.0 << 0.0 << QPointF(1.0, -std::cos(MathConstants::kPi / 2));
+    QTest::newRow("south by offset") << 270.0 << 1.5 << 90.0
+                                     << QPointF(std::sin(2.0 * MathConstants::kPi) * 1.5, -1.5);
     QTest::newRow("single precision") << 30.1 << 0.1 << 0.0
                                       << QPointF(std::sin(double(float(30.1)) * MathConstants::kPi / 180)
                                                      * double(float(0.1)),
-                                                 std::cos(double(float(30.1)) * MathConstants::kPi / 180)
+                                                 -std::cos(double(float(30.1)) * MathConstants::kPi / 180)
                                                      * double(float(0.1)));
 }
 
@@ -134,6 +139,24 @@ void TestDRViews::stripIntegratesHeadingAndSpeed()
     QVERIFY(strip.GetBounds().top() <= 0 && strip.GetBounds().bottom() >= 0);
 }
 
+// Rows before the wizard's start index (no "DR_Latitude" there) do not move
+// the drawn track.
+void TestDRViews::stripStartsAtTheRunsStartRow()
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    auto data = TestSupport::MakeColumnDataSet({"Heading", "Speed", "DR_Latitude"},
+                                               {{90, 90, 90, 90}, {1, 1, 1, 1}, {none, none, 5.0, 5.0}});
+    QCOMPARE(DeadReckoningStrip::RunStartRow(data.get()), qint64(2));
+    DeadReckoningStrip strip;
+    QVERIFY(strip.Build(data.get(), 0, 1, 0.0, nullptr, DeadReckoningStrip::RunStartRow(data.get())));
+    QCOMPARE(strip.GetPointCount(), 5);
+    for (int k = 0; k <= 2; ++k)
+        QCOMPARE(strip.GetPoint(k), QPointF(0, 0));
+    QCOMPARE(strip.GetPoint(4).x(), 2.0);
+    auto plain = DRViewsTrack({90, 90}, {1, 1});
+    QCOMPARE(DeadReckoningStrip::RunStartRow(plain.get()), qint64(0));
+}
+
 void TestDRViews::stripRefusesMissingColumns()
 {
     auto data = DRViewsTrack({0}, {1});
@@ -155,7 +178,7 @@ void TestDRViews::fitKeepsProportions_data()
     QTest::addColumn<double>("scale");
     QTest::addColumn<QPointF>("lastPoint");
     // 4 rows in a 200 x 100 area.
-    QTest::newRow("north: the height alone, along the left edge") << 0.0 << 5.0 << 100.0 / 20 << QPointF(0, 100);
+    QTest::newRow("north: the height alone, along the left edge") << 180.0 << 5.0 << 100.0 / 20 << QPointF(0, 100);
     QTest::newRow("west: the width alone, from the right") << 270.0 << 10.0 << 200.0 / 40 << QPointF(0, 0);
     QTest::newRow("standing still: scale 1") << 45.0 << 0.0 << 1.0 << QPointF(0, 0);
 }
@@ -176,7 +199,7 @@ void TestDRViews::fitKeepsProportions()
              qPrintable(QString("%1, %2").arg(last.x()).arg(last.y())));
 
     // A square track in a wide area: limited by the height, proportions kept.
-    auto square = DRViewsTrack({0, 90, 180, 270}, {10, 10, 10, 10});
+    auto square = DRViewsTrack({180, 90, 0, 270}, {10, 10, 10, 10});
     QVERIFY(strip.Build(square.get(), 0, 1));
     strip.Fit(200, 100);
     QCOMPARE(strip.GetScale(), 10.0);
@@ -185,7 +208,7 @@ void TestDRViews::fitKeepsProportions()
     // Centred: the 100 x 100 track leaves 50 pixels on either side.
     QCOMPARE(strip.GetCentringOffset(200, 100), QPointF(50, 0));
     // Straight north: no x extent, the line stands in the middle.
-    auto north = DRViewsTrack({0, 0}, {10, 10});
+    auto north = DRViewsTrack({180, 180}, {10, 10});
     QVERIFY(strip.Build(north.get(), 0, 1));
     strip.Fit(200, 100);
     QCOMPARE(strip.GetCentringOffset(200, 100), QPointF(100, 0));

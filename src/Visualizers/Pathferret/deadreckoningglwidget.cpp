@@ -92,7 +92,8 @@ void DeadReckoningGLWidget::BuildStrip(bool showProgress)
         progress = std::make_unique<ProgressDialogReporter>(
             over, ProgressDialogReporter::Options{tr("Dead Reckoning"), QString()});
     }
-    if (!m_Strip.Build(m_DataSet, m_HeadingAttr, m_SpeedAttr, 0.0, progress.get()))
+    if (!m_Strip.Build(m_DataSet, m_HeadingAttr, m_SpeedAttr, 0.0, progress.get(),
+                       DeadReckoningStrip::RunStartRow(m_DataSet)))
         qDebug() << m_Strip.GetErrorText();
     progress.reset();
     m_BuiltRevision = m_DataSet->GetRevision();

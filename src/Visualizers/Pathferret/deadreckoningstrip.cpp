@@ -3,13 +3,14 @@
 #include "Common/mathconstants.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
 #include "Visualizers/Utilities/trackreducer.h"
 
 #include <algorithm>
 #include <cmath>
 
 bool DeadReckoningStrip::Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset,
-                               ProgressReporter* progress)
+                               ProgressReporter* progress, qint64 startRow)
 {
     Clear();
     const int attributes = data ? data->GetAttributeCount() : 0;
@@ -19,12 +20,26 @@ bool DeadReckoningStrip::Build(const DataSet* data, int headingAttr, int speedAt
     }
     m_ErrorText.clear();
     Build(data->GetColumnData(headingAttr), data->GetColumnData(speedAttr), data->GetItemCount(), headingOffset,
-          progress);
+          progress, startRow);
     return true;
 }
 
+qint64 DeadReckoningStrip::RunStartRow(const DataSet* data)
+{
+    const int column = data ? data->GetAttributeIndex(DRAttributeName(DR_DR_LATITUDE)) : -1;
+    if (column < 0)
+        return 0;
+    const double* values = data->GetColumnData(column);
+    const qint64 rows = std::min<qint64>(data->GetColumnLength(column), data->GetItemCount());
+    for (qint64 row = 0; row < rows; ++row) {
+        if (std::isfinite(values[row]))
+            return row;
+    }
+    return 0;
+}
+
 void DeadReckoningStrip::Build(const double* heading, const double* speed, qint64 rows, double headingOffset,
-                               ProgressReporter* progress)
+                               ProgressReporter* progress, qint64 startRow)
 {
     constexpr qint64 kStripProgressRows = qint64(1) << 16;
     Clear();
@@ -39,13 +54,16 @@ void DeadReckoningStrip::Build(const double* heading, const double* speed, qint6
     m_Y[0] = 0.0f;
     if (progress)
         progress->Start(QStringLiteral("Building the track"), rows);
-    for (qint64 row = 0; row < rows; ++row) {
+    const qint64 start = std::clamp<qint64>(startRow, 0, rows);
+    std::fill(m_X.begin(), m_X.begin() + start + 1, 0.0f);
+    std::fill(m_Y.begin(), m_Y.begin() + start + 1, 0.0f);
+    for (qint64 row = start; row < rows; ++row) {
         if (progress && row > 0 && (row & (kStripProgressRows - 1)) == 0)
             progress->Update(row);
         const double h = (double(float(heading[row])) + headingOffset) * MathConstants::kPi / 180.0;
         const double s = double(float(speed[row]));
         x += std::sin(h) * s;
-        y += std::cos(h) * s;
+        y -= std::cos(h) * s;
         m_X[size_t(row) + 1] = float(x);
         m_Y[size_t(row) + 1] = float(y);
         if (std::isfinite(x) && std::isfinite(y)) {

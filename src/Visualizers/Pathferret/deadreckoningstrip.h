@@ -11,10 +11,14 @@ class ProgressReporter;
 
 // The flat track of the "Path Ferret" view: a heading column (degrees) and a
 // speed column (distance per row) integrated from the origin. Point 0 is
-// (0, 0); point k + 1 is point k moved by (sin h, cos h) * speed with
+// (0, 0); point k + 1 is point k moved by (sin h, -cos h) * speed with
 // h = (heading + offset) * pi / 180 of row k, heading and speed each taken in
-// single precision, so x grows eastward and y northward (heading 0 runs
-// north). A data set of n rows gives n + 1 points.
+// single precision, so x grows eastward and y northward. That is the
+// dead-reckoning wizard's rule (DRPathBuilder: bearing 180 - heading, so
+// heading 0 runs south and 90 east), and the view draws the track the maps
+// draw. Rows before the start row do not move the track (points 0 .. start
+// stay at the origin): a run's calibration tumble before its start index is
+// no part of its path. A data set of n rows gives n + 1 points.
 //
 // Fit() lays the track into a w x h pixel area (origin at the lower left):
 // scale = min(w / x extent, h / y extent), a zero extent setting no limit in
@@ -35,9 +39,13 @@ public:
     // the data set. With a progress reporter (borrowed), the pass reports
     // every 65536 rows; it cannot be cancelled.
     bool Build(const DataSet* data, int headingAttr, int speedAttr, double headingOffset = 0.0,
-               ProgressReporter* progress = nullptr);
+               ProgressReporter* progress = nullptr, qint64 startRow = 0);
     void Build(const double* heading, const double* speed, qint64 rows, double headingOffset = 0.0,
-               ProgressReporter* progress = nullptr);
+               ProgressReporter* progress = nullptr, qint64 startRow = 0);
+    // The start index of the wizard's run on data: the first row whose
+    // "DR_Latitude" holds a position (the rows before it hold none), 0
+    // without that column or any position in it.
+    static qint64 RunStartRow(const DataSet* data);
     void Clear();
 
     int GetPointCount() const { return int(m_X.size()); }
