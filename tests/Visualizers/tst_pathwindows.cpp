@@ -91,6 +91,8 @@ private slots:
     void menuEntriesOpenTheWindows();
     void windowShowsTilesAndTrack();
     void windowsOpenWithTheWholeTrack();
+    void geoMapProposesWhatTheWizardDoes();
+    void positionChooserProposesTheDeadReckonedTrack();
 };
 
 void TestPathWindows::cleanup()
@@ -409,4 +411,49 @@ void TestPathWindows::windowsOpenWithTheWholeTrack()
 }
 
 KELVORA_TEST_MAIN(TestPathWindows)
+// "Behavior Geo-Map" starts from what the dead-reckoning wizard proposes:
+// one sample's metres per row for a speed in metres per second (four
+// decimals: 1 / 40 is 0.025), and the GPS fix at or before the start index.
+void TestPathWindows::geoMapProposesWhatTheWizardDoes()
+{
+    auto walk = Walk(50);
+    std::vector<double> lat(50, 0.0), lon(50, 0.0);
+    lat[10] = 59.5;
+    lon[10] = 10.25;
+    lat[30] = 59.75;
+    lon[30] = 10.5;
+    auto data = TestSupport::MakeColumnDataSet(
+        {"Heading", "Speed", "GPS_Latitude", "GPS_Longitude"},
+        {std::vector<double>(walk->GetColumnData(0), walk->GetColumnData(0) + 50),
+         std::vector<double>(walk->GetColumnData(1), walk->GetColumnData(1) + 50), lat, lon});
+    data->SetSamplingRate(40);
+    SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
+    QCOMPARE(window.GetSpeedCoefficientField()->value(), 0.025);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), 59.5);
+    window.GetStartIndexField()->setValue(35);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), 59.75);
+    QCOMPARE(window.GetStartLongitudeField()->text().toDouble(), 10.5);
+    window.GetStartIndexField()->setValue(30);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), 59.75);
+    // A typed position is the user's.
+    window.GetStartLatitudeField()->setText("1");
+    window.GetStartIndexField()->setValue(5);
+    QCOMPARE(window.GetStartLatitudeField()->text(), QString("1"));
+}
+
+// "Path View (Map)" over data the wizard wrote a track into proposes that
+// track, not the recorded fixes beside it.
+void TestPathWindows::positionChooserProposesTheDeadReckonedTrack()
+{
+    auto data = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude", "Speed", "DR_Latitude", "DR_Longitude"},
+                                               {{1.0}, {2.0}, {3.0}, {4.0}, {5.0}});
+    LatLongParamsDialog dialog(data.get());
+    QCOMPARE(dialog.GetLatitudeAttribute(), 3);
+    QCOMPARE(dialog.GetLongitudeAttribute(), 4);
+    auto recorded = TestSupport::MakeColumnDataSet({"Speed", "GPS_Latitude", "GPS_Longitude"}, {{3.0}, {1.0}, {2.0}});
+    LatLongParamsDialog plain(recorded.get());
+    QCOMPARE(plain.GetLatitudeAttribute(), 1);
+    QCOMPARE(plain.GetLongitudeAttribute(), 2);
+}
+
 #include "tst_pathwindows.moc"

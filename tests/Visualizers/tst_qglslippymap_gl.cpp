@@ -1,3 +1,4 @@
+#include "Common/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/qglslippymapwidget.h"
@@ -122,10 +123,21 @@ void TestQGLSlippyMapGL::geoMapOpensItAtItsCentre()
     source->SetZoom(12);
     QVERIFY(source->SetCentre(51.62, -3.94));
     QVERIFY(!geoMap->GetTiltedMap());
+    // On a 1100 x 800 screen (placed away from the origin, where an
+    // unplaced window would land) the view opens whole on it.
+    const QRect screen(2000, 1000, 1100, 800);
+    WindowFit::SetFreeArea(screen);
     geoMap->GetTiltedMapButton()->click();
+    WindowFit::SetFreeArea(QRect());
     QPointer<QGLSlippyMap> tilted = geoMap->GetTiltedMap();
     QVERIFY(tilted);
     QVERIFY(tilted->isVisible());
+    QVERIFY2(screen.contains(tilted->frameGeometry()),
+             qPrintable(QStringLiteral("%1, %2, %3 x %4")
+                            .arg(tilted->frameGeometry().x())
+                            .arg(tilted->frameGeometry().y())
+                            .arg(tilted->frameGeometry().width())
+                            .arg(tilted->frameGeometry().height())));
     QCOMPARE(tilted->windowTitle(), QString("Tilted Map"));
     QCOMPARE(tilted->GetMap()->GetZoom(), 12);
     QCOMPARE(tilted->GetMap()->GetLatitude(), source->GetLatitude());

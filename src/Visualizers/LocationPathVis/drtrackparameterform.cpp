@@ -1,7 +1,9 @@
 #include "drtrackparameterform.h"
 
 #include "Common/errorreporter.h"
+#include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drtrackbuilder.h"
+#include "DeadReckoningWizard/drtrackcolumns.h"
 #include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <memory>
 
 namespace {
 QString DRTrackFormText(const char* text)
@@ -27,6 +31,10 @@ DRTrackParameterForm DRTrackParameterForm::AddRows(QFormLayout* form, QWidget* o
     rows.headingOffset = new QSpinBox(owner);
     rows.headingOffset->setRange(-360, 360);
     rows.speedCoefficient = new QDoubleSpinBox(owner);
+    // Four decimals: 1 m/s at 40 Hz is 0.025 metres per row.
+    rows.speedCoefficient->setDecimals(4);
+    rows.speedCoefficient->setRange(0.0, 99.9999);
+    rows.speedCoefficient->setSingleStep(0.001);
     rows.startLatitude = new QLineEdit(owner);
     rows.startLongitude = new QLineEdit(owner);
     for (QWidget* field : {static_cast<QWidget*>(rows.startIndex), static_cast<QWidget*>(rows.headingOffset),
@@ -44,6 +52,37 @@ DRTrackParameterForm DRTrackParameterForm::AddRows(QFormLayout* form, QWidget* o
     rows.compute->setMaximumWidth(140);
     form->addRow(rows.compute);
     return rows;
+}
+
+void DRTrackParameterForm::Propose(const DataSet* data, int speedAttr)
+{
+    if (!data)
+        return;
+    const QString speedName = speedAttr >= 0 && speedAttr < data->GetAttributeCount()
+                                  ? data->GetAttributeName(speedAttr)
+                                  : QString();
+    speedCoefficient->setValue(DRTrackColumns::ProposedSpeedCoefficient(speedName, data->GetSamplingRate()));
+    QLineEdit* latitudeEdit = startLatitude;
+    QLineEdit* longitudeEdit = startLongitude;
+    // Enough digits that the proposed fix is read back within millimetres.
+    auto place = [data, latitudeEdit, longitudeEdit](int start) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        if (!DRTrackColumns::FindStartPosition(data, &latitude, &longitude, start))
+            return;
+        latitudeEdit->setText(QString::number(latitude, 'f', 8));
+        longitudeEdit->setText(QString::number(longitude, 'f', 8));
+    };
+    place(startIndex->value());
+    auto shown = std::make_shared<QPair<QString, QString>>(latitudeEdit->text(), longitudeEdit->text());
+    QObject::connect(startIndex, qOverload<int>(&QSpinBox::valueChanged), latitudeEdit,
+                     [place, shown, latitudeEdit, longitudeEdit](int start) {
+                         // A position the user typed stays.
+                         if (latitudeEdit->text() != shown->first || longitudeEdit->text() != shown->second)
+                             return;
+                         place(start);
+                         *shown = {latitudeEdit->text(), longitudeEdit->text()};
+                     });
 }
 
 bool DRTrackParameterForm::ReadStart(QWidget* window, double* latitude, double* longitude) const

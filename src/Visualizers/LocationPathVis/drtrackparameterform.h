@@ -28,6 +28,14 @@ struct DRTrackParameterForm
     // Adds the rows to `form`, laid on `owner`.
     static DRTrackParameterForm AddRows(QFormLayout* form, QWidget* owner);
 
+    // What the dead-reckoning wizard proposes for this data and speed
+    // column: the speed coefficient (1 / the sampling rate for a speed in
+    // metres per second) and the start position, the GPS fix at the start
+    // index or the nearest before it (else the first after it), which
+    // follows a new start index while the edits still show the proposal.
+    // Nothing is proposed for a position without a GPS fix in the data.
+    void Propose(const DataSet* data, int speedAttr);
+
     // The typed start position; a refused one is shown to the user over
     // `window` and gives false.
     bool ReadStart(QWidget* window, double* latitude, double* longitude) const;

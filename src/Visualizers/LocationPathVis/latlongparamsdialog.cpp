@@ -1,7 +1,13 @@
 #include "latlongparamsdialog.h"
 
+#include "DataHandler/columnproposal.h"
+
 LatLongParamsDialog::LatLongParamsDialog(DataSet* dataSet, QWidget* parent)
     : ColumnPairDialog(dataSet, tr("Latitude Longitude Parameters"), tr("Latitude Attribute"), tr("Longitude Attribute"),
                        ColumnProposal::Position, parent)
 {
+    // The dead-reckoned track, where the wizard wrote one, is what this view
+    // is opened for; the recorded fixes come next.
+    ProposeColumns({GetFirstCombo(), GetSecondCombo()}, ColumnProposal::Position, dataSet, {},
+                   QStringLiteral("dr"));
 }

@@ -1,5 +1,6 @@
 #include "slippymappathvisualisationwidget.h"
 
+#include "Common/windowfit.h"
 #include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/drtrackparameterform.h"
 #include "Visualizers/Utilities/zoomwidget.h"
@@ -29,6 +30,7 @@ SlippyMapPathVisualisationWidget::SlippyMapPathVisualisationWidget(CutCollection
     auto* form = new QFormLayout(parameters);
     m_Form = DRTrackParameterForm::AddRows(form, parameters);
     connect(m_Form.compute, &QPushButton::clicked, this, &SlippyMapPathVisualisationWidget::computePath);
+    m_Form.Propose(dataSet, speedAttr);
     box->addWidget(parameters);
 
     auto* pathBox = new QGroupBox(tr("Path"), central);
@@ -83,6 +85,9 @@ void SlippyMapPathVisualisationWidget::showTiltedMap()
         m_TiltedMap->setAttribute(Qt::WA_DeleteOnClose);
         m_TiltedMap->setWindowTitle(tr("Tilted Map"));
         m_TiltedMap->resize(600, 450);
+        // Beside a 720 x 700 window on an 800-pixel screen it would open
+        // partly below the screen's edge.
+        WindowFit::Fit(m_TiltedMap);
     }
     // Over a track the view fits it at its own size; without one it shows
     // the tiles around this map's centre.

@@ -31,6 +31,7 @@ SpaceTimeCubeWidget::SpaceTimeCubeWidget(CutCollection*, DataSet* dataSet, int h
     auto* form = new QFormLayout(parameters);
     m_Form = DRTrackParameterForm::AddRows(form, parameters);
     connect(m_Form.compute, &QPushButton::clicked, this, &SpaceTimeCubeWidget::computePath);
+    m_Form.Propose(dataSet, speedAttr);
     box->addWidget(parameters);
 
     // The cube: a window of its own, made before the controls that drive it.
