@@ -183,6 +183,9 @@ void EllipseCompassCorrectionPage::importCompassMatrix()
     if (!computeMatrix())
         return;
     CompassMatrixDialog dialog(this);
+    // The button shows the page's correction to check or edit; nothing is
+    // imported here.
+    dialog.setWindowTitle(tr("Compass Correction"));
     dialog.SetCompassMatrix(m_Matrix->GetValues());
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
         return;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -40,6 +41,9 @@ void EllipseHeadingPage::CreateLayout()
     m_DeclinationBox->setRange(-180, 180);
     m_DeclinationBox->setMaximumWidth(100);
     form->addRow(tr("Heading Declination:"), m_DeclinationBox);
+    // A declination typed with the wrong sign turns the track by twice it.
+    m_DeclinationBox->setToolTip(tr("Degrees, east positive (a declination of 8 degrees west is -8)."));
+    form->addRow(new QLabel(tr("Degrees, east positive, west negative."), box));
     auto* compute = new QPushButton(tr("Compute"), box);
     compute->setMaximumWidth(140);
     form->addRow(compute);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -53,6 +54,9 @@ void HeadYawRotatedPage::CreateLayout()
     m_DeclinationBox->setValue(0);
     m_DeclinationBox->setMaximumWidth(100);
     form->addRow(tr("Heading Declination:"), m_DeclinationBox);
+    // A declination typed with the wrong sign turns the track by twice it.
+    m_DeclinationBox->setToolTip(tr("Degrees, east positive (a declination of 8 degrees west is -8)."));
+    form->addRow(new QLabel(tr("Degrees, east positive, west negative."), box));
     auto* adjust = new QPushButton(tr("Adjust Sensor Alignment"), box);
     adjust->setMaximumWidth(140);
     form->addRow(adjust);
