@@ -1,13 +1,31 @@
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawmath.h"
+#include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
+#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drtrackcolumns.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
+#include "LabelHandler/labelcollection.h"
+#include "Visualizers/Pathferret/deadreckoningstrip.h"
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <cmath>
@@ -87,6 +105,8 @@ struct Walk
     std::vector<double> trueNorth; // metres at each leg's end
     std::vector<double> trueEast;
     std::vector<double> walked; // metres walked at each leg's end
+    std::vector<double> rowNorth; // metres at the start of each row
+    std::vector<double> rowEast;
 };
 
 // Columns Acc_X..Comp_Z on the logger's axes and "Speed" (metres per second).
@@ -98,7 +118,11 @@ Walk RecordWalk(int face, int orientation, int gravitySign, double declination)
                       kField * std::sin(WalkRad(kInclination))}};
     const Vec3 down{{0.0, 0.0, 1.0}};
     const double accSign = gravitySign == SensorAxisAlignment::UpwardPositive ? -1.0 : 1.0;
+    Walk walk;
+    double north = 0.0, east = 0.0, walked = 0.0;
     auto add = [&](double yaw, double pitch, double roll, double speed) {
+        walk.rowNorth.push_back(north);
+        walk.rowEast.push_back(east);
         const Vec3 g = OnLogger(InAnimal(down, yaw, pitch, roll), face, orientation);
         const Vec3 m = OnLogger(InAnimal(field, yaw, pitch, roll), face, orientation);
         for (int k = 0; k < 3; ++k) {
@@ -112,12 +136,10 @@ Walk RecordWalk(int face, int orientation, int gravitySign, double declination)
     std::uniform_real_distribution<double> angle(-180.0, 180.0), tilt(-85.0, 85.0);
     for (int i = 0; i < 1500; ++i)
         add(angle(random), tilt(random), angle(random), 0.0);
-    Walk walk;
     // Standing still long enough for the pitch window to leave the tumble.
     walk.startRow = int(columns[0].size());
     for (int i = 0; i < 60; ++i)
         add(kLegBearings[0], kPitch, 0.0, 0.0);
-    double north = 0.0, east = 0.0, walked = 0.0;
     const double step = kSpeed / kRate;
     for (double bearing : kLegBearings) {
         for (int i = 0; i < int(kLegSeconds * kRate); ++i) {
@@ -203,6 +225,85 @@ std::unique_ptr<TrackPath> WalkTrack(DataSet* data, const Walk& walk, QString& e
     return track;
 }
 
+// GPS fixes on the walk: from row `first` on, every `every` rows, the true
+// position at the start of that row; 0 (no fix) elsewhere.
+void AddFixes(Walk& walk, int first, int every)
+{
+    const int n = walk.data->GetItemCount();
+    std::vector<double> lat(size_t(n), 0.0), lon(size_t(n), 0.0);
+    for (int r = first; r < n; r += every) {
+        lat[size_t(r)] = kLat0 + walk.rowNorth[size_t(r)] * 180.0 / kPiR;
+        lon[size_t(r)] = kLon0 + walk.rowEast[size_t(r)] * 180.0 / (kPiR * std::cos(WalkRad(kLat0)));
+    }
+    walk.data->AddAttributeColumn(QStringLiteral("GPS_Latitude"), Other, std::move(lat));
+    walk.data->AddAttributeColumn(QStringLiteral("GPS_Longitude"), Other, std::move(lon));
+}
+
+// Metres from the truth at the start of row r; NaN for a row without a position.
+double Miss(const Walk& walk, const DataSet& data, const QString& latitude, const QString& longitude, int r)
+{
+    const LatLongPoint p{data.GetValue(r, data.GetAttributeIndex(latitude)),
+                         data.GetValue(r, data.GetAttributeIndex(longitude))};
+    double north, east;
+    Metres(&p, north, east);
+    return std::hypot(north - walk.rowNorth[size_t(r)], east - walk.rowEast[size_t(r)]);
+}
+
+std::vector<double> ColumnValues(const DataSet& data, const QString& name)
+{
+    const int column = data.GetAttributeIndex(name);
+    const double* values = column >= 0 ? data.GetColumnData(column) : nullptr;
+    return values ? std::vector<double>(values, values + data.GetItemCount()) : std::vector<double>();
+}
+
+// One run of the wizard as a user makes it after the heading steps (whose
+// column goes last, as every step's does): constant speed, dead reckoning
+// from startIndex, GPS correction with three iterations, Next up to "File
+// Export". typedStart: the start position typed as the walk's origin, else
+// the one the page proposes. The run's speed is in metres per second.
+void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedStart, double speed = kSpeed)
+{
+    std::vector<double> heading = ColumnValues(*data, DRAttributeName(DR_HEAD_YAW_ANGLE));
+    QString error;
+    QVERIFY2(DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(heading), &error),
+             qPrintable(error));
+    wizard.restart();
+    auto* steps = qobject_cast<AnalysisStepsWizardPage*>(wizard.currentPage());
+    QVERIFY(steps);
+    steps->GetChoice("Alignment")->setChecked(false);
+    steps->GetChoice("Constant Speed")->setChecked(true);
+    steps->GetChoice("Dead Reckoning")->setChecked(true);
+    steps->GetChoice("Dead Reckoning - GPS Correction")->setChecked(true);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 16);
+    qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(speed);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 18);
+    auto* path = qobject_cast<DeadReckoningPathPage*>(wizard.currentPage());
+    DeadReckoningParamsForm* form = path->GetForm();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), DRAttributeName(DR_CONSTANT_SPEED));
+    QCOMPARE(form->GetHeadingCombo()->currentText(), DRAttributeName(DR_HEAD_YAW_ANGLE));
+    // A speed in metres per second: one sample's worth of metres per row.
+    QCOMPARE(form->GetSpeedCoefficientBox()->value(), 1.0 / data->GetSamplingRate());
+    form->GetStartIndexBox()->setValue(startIndex);
+    if (typedStart)
+        form->SetStartPosition(kLat0, kLon0);
+    path->computePath();
+    QVERIFY(path->GetTrack());
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 19);
+    auto* correction = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
+    QCOMPARE(correction->GetDRLatitudeBox()->currentText(), DRAttributeName(DR_DR_LATITUDE));
+    correction->computeDRTrackPath();
+    correction->computeGPSTrackPath();
+    ErrorReporter::Clear();
+    ModalSeam::PushAnswer(3);
+    correction->differencesPathLoop();
+    QCOMPARE(ErrorReporter::Last().second, QString());
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+}
+
 const char* const kMountingNames[8] = {"up 0",   "up 90",   "up 180",   "up 270",
                                        "down 0", "down 90", "down 180", "down 270"};
 
@@ -216,7 +317,20 @@ private slots:
     void everyMountingAndSignWalksTheTruePath();
     void declinationTurnsTheTrackClockwise();
     void wrongSignIsNotBroughtRightByTheMounting();
+    void init();
+    void gravitySignIsProposedFromTheData_data();
+    void gravitySignIsProposedFromTheData();
+    void laterRunsGiveTheFirstRunsCorrectedTrack();
+    void lateStartOnAFixStartsThere();
+    void pathFerretWalksTheWizardsTrack();
 };
+
+void TestDRWalk::init()
+{
+    ModalSeam::SetTestMode(true);
+    ModalSeam::ClearAnswers();
+    ErrorReporter::Clear();
+}
 
 void TestDRWalk::everyMountingAndSignWalksTheTruePath_data()
 {
@@ -313,6 +427,182 @@ void TestDRWalk::wrongSignIsNotBroughtRightByTheMounting()
                 std::max(worst, std::hypot(north - walk.trueNorth[leg], east - walk.trueEast[leg]) / walk.walked[leg]);
         }
         QVERIFY2(worst > 0.05, kMountingNames[m]);
+    }
+}
+
+void TestDRWalk::gravitySignIsProposedFromTheData_data()
+{
+    everyMountingAndSignWalksTheTruePath_data();
+}
+
+// Whatever the mounting, the chosen mounting and the file's mean
+// acceleration tell which sign the tag reads gravity with; the page takes
+// it and says why, and the user may still choose the other.
+void TestDRWalk::gravitySignIsProposedFromTheData()
+{
+    QFETCH(int, face);
+    QFETCH(int, orientation);
+    QFETCH(int, gravitySign);
+    Walk walk = RecordWalk(face, orientation, gravitySign, 0.0);
+    int sign = -1;
+    double downward = 0.0;
+    QVERIFY(SensorAxisAlignment::ProposeGravitySign(walk.data.get(), {0, 1, 2}, false, face, orientation, &sign,
+                                                    &downward));
+    QCOMPARE(sign, gravitySign);
+    QVERIFY2(std::fabs(downward) > 0.7 && std::fabs(downward) < 1.0, qPrintable(QString::number(downward)));
+
+    BreltWizard wizard(walk.data.get(), nullptr);
+    auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.page(AlignmentCorrectionPage::kPageId));
+    page->GetFaceBox()->setCurrentIndex(face);
+    page->GetOrientationBox()->setCurrentIndex(orientation);
+    page->GetGravityBox()->setCurrentIndex(1 - gravitySign);
+    page->initializePage();
+    QCOMPARE(page->GetGravityBox()->currentIndex(), gravitySign);
+    const QString why = QStringLiteral("The data read %1 g on the downward axis: %2.")
+                            .arg(QString::number(downward, 'f', 2), page->GetGravityBox()->currentText());
+    QCOMPARE(page->GetSignNote()->text(), why);
+    QVERIFY(page->GetCaption()->text().contains(page->GetGravityBox()->currentText().mid(8)));
+    // The user's choice stands until the mounting changes.
+    page->GetGravityBox()->setCurrentIndex(1 - gravitySign);
+    QCOMPARE(page->GetGravityBox()->currentIndex(), 1 - gravitySign);
+}
+
+// Three runs of the wizard on one data set without closing it, each with
+// the GPS correction: the later runs find their columns wherever the
+// earlier runs moved them and give the first run's corrected track. Rows
+// before the start have no corrected position; between the start and the
+// first fix the corrected track is the raw one moved onto that fix.
+void TestDRWalk::laterRunsGiveTheFirstRunsCorrectedTrack()
+{
+    const double declination = 8.0;
+    const int face = SensorAxisAlignment::FaceUp, orientation = 2;
+    Walk walk = RecordWalk(face, orientation, SensorAxisAlignment::UpwardPositive, declination);
+    QString error;
+    QVERIFY2(HeadingChain(walk.data.get(), face, orientation, SensorAxisAlignment::UpwardPositive, declination, error),
+             qPrintable(error));
+    const int start = walk.startRow + 60; // the first step
+    const int firstFix = start + 250;
+    AddFixes(walk, firstFix, 100);
+    DataSet* data = walk.data.get();
+    LabelCollection labels;
+    BreltWizard wizard(data, &labels);
+    const QStringList results = {"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"};
+    std::vector<std::vector<double>> first;
+    for (int run = 0; run < 3; ++run) {
+        WizardRun(wizard, data, start, true);
+        if (QTest::currentTestFailed())
+            return;
+        std::vector<std::vector<double>> columns;
+        for (const QString& name : results + QStringList{"DR_Latitude", "DR_Longitude"}) {
+            QCOMPARE(data->GetAttributeNames()->count(name), 1);
+            columns.push_back(ColumnValues(*data, name));
+        }
+        if (run == 0) {
+            first = columns;
+            continue;
+        }
+        for (size_t c = 0; c < columns.size(); ++c) {
+            for (int r = 0; r < data->GetItemCount(); ++r) {
+                const double a = first[c][size_t(r)], b = columns[c][size_t(r)];
+                QVERIFY2((std::isnan(a) && std::isnan(b)) || a == b,
+                         qPrintable(QStringLiteral("run %1, column %2, row %3: %4 against %5")
+                                        .arg(run + 1)
+                                        .arg(c)
+                                        .arg(r)
+                                        .arg(b)
+                                        .arg(a)));
+            }
+        }
+    }
+    const DeadReckoningParams* params = *wizard.GetParamsField();
+    for (int r = 0; r < start; ++r) {
+        for (const QString& name : results)
+            QVERIFY2(std::isnan(data->GetValue(r, data->GetAttributeIndex(name))), qPrintable(name));
+    }
+    double rawWorst = 0.0;
+    for (int r = start; r <= firstFix; ++r)
+        rawWorst = std::max(rawWorst, Miss(walk, *data, "DR_Latitude", "DR_Longitude", r));
+    for (int r = start; r < firstFix; ++r) {
+        const double miss = Miss(walk, *data, "Corrected_Latitude", "Corrected_Longitude", r);
+        QVERIFY2(miss <= 2.0 * rawWorst + 1e-6, qPrintable(QStringLiteral("row %1: %2 m off").arg(r).arg(miss)));
+        QCOMPARE(data->GetValue(r, data->GetAttributeIndex("Heading Offset")), params->headingOffset);
+        QCOMPARE(data->GetValue(r, data->GetAttributeIndex("Speed Coefficent")), params->speedCoefficient);
+    }
+    QVERIFY(Miss(walk, *data, "Corrected_Latitude", "Corrected_Longitude", firstFix) < 1e-6);
+    // It walks on: the first rows do not stand at the first fix.
+    QVERIFY(Miss(walk, *data, "Corrected_Latitude", "Corrected_Longitude", start) < 2.0 * rawWorst + 1e-6);
+    QVERIFY(rawWorst < 1.0);
+}
+
+// A run started late, on a row that holds a fix: the page proposes that
+// fix as the start position, the raw track starts on it, and the corrected
+// track has no position before it.
+void TestDRWalk::lateStartOnAFixStartsThere()
+{
+    Walk walk = RecordWalk(SensorAxisAlignment::FaceUp, 0, SensorAxisAlignment::DownwardPositive, 0.0);
+    QString error;
+    QVERIFY2(HeadingChain(walk.data.get(), 0, 0, 0, 0.0, error), qPrintable(error));
+    const int firstStep = walk.startRow + 60;
+    AddFixes(walk, firstStep, 100);
+    DataSet* data = walk.data.get();
+    const int late = walk.legEnds[2]; // a fix lies on the first row of leg 4
+    QVERIFY((late - firstStep) % 100 == 0);
+    LabelCollection labels;
+    BreltWizard wizard(data, &labels);
+    WizardRun(wizard, data, late, false);
+    if (QTest::currentTestFailed())
+        return;
+    const DeadReckoningParams* params = *wizard.GetParamsField();
+    QCOMPARE(params->startIndex, late);
+    QCOMPARE(params->startLatitude, data->GetValue(late, data->GetAttributeIndex("GPS_Latitude")));
+    QCOMPARE(params->startLongitude, data->GetValue(late, data->GetAttributeIndex("GPS_Longitude")));
+    QVERIFY(Miss(walk, *data, "DR_Latitude", "DR_Longitude", late) < 1e-6);
+    // The whole leg after the start is walked from there.
+    const int legEnd = walk.legEnds[3];
+    QVERIFY(Miss(walk, *data, "DR_Latitude", "DR_Longitude", legEnd) < 0.01 * 100.0);
+    QVERIFY(Miss(walk, *data, "Corrected_Latitude", "Corrected_Longitude", legEnd) < 0.5);
+    for (int r = 0; r < late; ++r) {
+        QVERIFY(std::isnan(data->GetValue(r, data->GetAttributeIndex("Corrected_Latitude"))));
+        QVERIFY(std::isnan(data->GetValue(r, data->GetAttributeIndex("DR_Latitude"))));
+    }
+}
+
+// "Dead Reckoning 3-D" draws the track the wizard computes: east and north
+// of its start, from the run's start index, with the wizard's heading rule
+// (bearing 180 - heading). Rows before the start index move the tag (the
+// calibration tumble at walking speed here) but not the drawn track.
+void TestDRWalk::pathFerretWalksTheWizardsTrack()
+{
+    Walk walk = RecordWalk(SensorAxisAlignment::FaceDown, 1, SensorAxisAlignment::UpwardPositive, 0.0);
+    QString error;
+    QVERIFY2(HeadingChain(walk.data.get(), 1, 1, 1, 0.0, error), qPrintable(error));
+    DataSet* data = walk.data.get();
+    std::unique_ptr<TrackPath> track = WalkTrack(data, walk, error);
+    QVERIFY2(track, qPrintable(error));
+    QVERIFY(DRTrackColumns::Write(data, *track, walk.startRow, &error));
+    std::vector<double> speed = ColumnValues(*data, "Speed");
+    for (int r = 0; r < walk.startRow; ++r)
+        speed[size_t(r)] = kSpeed;
+    QVERIFY(DRColumnWriter::Replace(data, "Speed", std::move(speed), &error));
+
+    QCOMPARE(DeadReckoningStrip::RunStartRow(data), qint64(walk.startRow));
+    DeadReckoningStrip strip;
+    QVERIFY(strip.Build(data, Column(*data, DR_HEAD_YAW_ANGLE), data->GetAttributeIndex("Speed"), 0.0, nullptr,
+                        DeadReckoningStrip::RunStartRow(data)));
+    const QList<LatLongPoint*>& points = *track->GetPoints();
+    QCOMPARE(strip.GetPoint(walk.startRow), QPointF(0.0, 0.0));
+    for (int r = walk.startRow; r < data->GetItemCount(); r += 97) {
+        // Strip point r + 1 and track point r - start + 2: after row r.
+        double north, east;
+        Metres(points[r - walk.startRow + 2], north, east);
+        const QPointF drawn = strip.GetPoint(r + 1) / kRate; // speed x 1 / rate metres per row
+        QVERIFY2(std::hypot(drawn.x() - east, drawn.y() - north) < 0.05,
+                 qPrintable(QStringLiteral("row %1: drawn %2 E %3 N, wizard %4 E %5 N")
+                                .arg(r)
+                                .arg(drawn.x())
+                                .arg(drawn.y())
+                                .arg(east)
+                                .arg(north)));
     }
 }
 
