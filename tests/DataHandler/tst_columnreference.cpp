@@ -31,6 +31,8 @@ private slots:
     void check_data();
     void check();
     void namedFindsTheFirstExactName();
+    void followFindsTheColumnAfterOthersMoved_data();
+    void followFindsTheColumnAfterOthersMoved();
     void referenceWithoutDataSetAcceptsAny();
     void refusalTexts();
 };
@@ -105,6 +107,40 @@ void TestColumnReference::namedFindsTheFirstExactName()
     QCOMPARE(missing.Check(data.get()), Problem::Missing);
     QCOMPARE(ColumnReference::Named(nullptr, "Head").Check(data.get()), Problem::Missing);
     QCOMPARE(ColumnReference().Check(data.get()), Problem::Missing);
+}
+
+void TestColumnReference::followFindsTheColumnAfterOthersMoved_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("index"); // of "b" afterwards, -1 when it cannot be told
+    QTest::newRow("nothing moved") << Change([](DataSet*) {}) << 1;
+    QTest::newRow("a column before it removed") << Change([](DataSet* d) { d->RemoveAttribute("a"); }) << 0;
+    QTest::newRow("removed and appended again") << Change([](DataSet* d) {
+        d->RemoveAttribute("b");
+        d->AddAttributeColumn("b", Other, std::vector<double>{0, 0, 0});
+    }) << 2;
+    QTest::newRow("gone") << Change([](DataSet* d) { d->RemoveAttribute("b"); }) << -1;
+    QTest::newRow("two of its name") << Change([](DataSet* d) {
+        d->RemoveAttribute("a");
+        d->AddAttributeColumn("b", Other, std::vector<double>{0, 0, 0});
+    }) << -1;
+}
+
+// A choice kept across steps that remove and append columns names the
+// same column afterwards, or none: never the neighbour now at its index.
+void TestColumnReference::followFindsTheColumnAfterOthersMoved()
+{
+    QFETCH(Change, change);
+    QFETCH(int, index);
+    auto data = ThreeColumns();
+    const ColumnReference b(data.get(), 1, "b");
+    change(data.get());
+    const ColumnReference followed = b.Follow(data.get());
+    QCOMPARE(followed.GetIndex(), index);
+    QCOMPARE(followed.IsValid(data.get()), index >= 0);
+    QCOMPARE(followed.GetName(), QString("b"));
+    auto other = ThreeColumns();
+    QCOMPARE(b.Follow(other.get()).GetIndex(), -1);
 }
 
 void TestColumnReference::referenceWithoutDataSetAcceptsAny()
