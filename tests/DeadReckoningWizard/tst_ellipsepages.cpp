@@ -179,13 +179,17 @@ void TestEllipsePages::typedMatrixIsKept()
     auto data = CompassData();
     BreltWizard wizard(data.get(), nullptr);
     EllipseCompassCorrectionPage* page = CompassPage(wizard);
-    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+    QString title;
+    ModalSeam::PushDialogHandler([&title](QDialog* dialog) {
         auto* matrix = qobject_cast<CompassMatrixDialog*>(dialog);
+        title = dialog->windowTitle();
         const double identity[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
         matrix->SetCompassMatrix(identity);
         return int(QDialog::Accepted);
     });
     page->importCompassMatrix();
+    // "View Matrix" shows the page's correction: nothing is imported.
+    QCOMPARE(title, QString("Compass Correction"));
     QCOMPARE(page->GetCompassMatrix()->GetValues()[3], 1.0);
     page->GetCompassBox(0)->setCurrentIndex(6); // no refit over the user's matrix
     page->GetCompassBox(0)->setCurrentIndex(0);
