@@ -18,7 +18,9 @@
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
 #include "LabelHandler/labelcollection.h"
+#include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/Utilities/zoomwidget.h"
 #include "Visualizers/Pathferret/exportpathdialog.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -32,6 +34,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QSlider>
 #include <QtTest>
 
 #include <cmath>
@@ -138,6 +141,7 @@ private slots:
     void cancelledTrackFreesItsPoints();
     void pageFillsTheFormOnEntry();
     void computeAndNextWriteTheBuilderTrack();
+    void computeFitsTheMapToTheTrack();
     void startPositionIsCarriedExactly();
     void nextTwiceKeepsOneColumnPair();
     void guardsSayWhatIsMissing();
@@ -421,6 +425,27 @@ void TestDRPathPage::computeAndNextWriteTheBuilderTrack()
     QCOMPARE(f.params.headingAttribute, 2);
     QCOMPARE(f.params.startLatitude, 52.0);
     QCOMPARE(f.params.startLongitude, -4.0);
+}
+
+// A track kilometres long is shown whole after "Compute", with the zoom
+// slider at the map's zoom.
+void TestDRPathPage::computeFitsTheMapToTheTrack()
+{
+    PathPageFixture f;
+    f.page->resize(1000, 760);
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+    f.page->GetForm()->GetSpeedCoefficientBox()->setValue(99.0);
+    f.page->computePath();
+    TrackPath* track = f.page->GetTrack();
+    QVERIFY(track);
+    SlippyMapPathVis* view = f.page->GetMapView();
+    for (const LatLongPoint* p : *track->GetPoints()) {
+        const QPointF at = view->GetMap()->pixelFromLatLong(p->latitude, p->longitude);
+        QVERIFY2(QRectF(0, 0, view->width(), view->height()).contains(at),
+                 qPrintable(QStringLiteral("(%1, %2) at zoom %3").arg(at.x()).arg(at.y()).arg(view->GetZoom())));
+    }
+    QCOMPARE(f.page->GetZoomWidget()->GetSlider()->value(), view->GetZoom());
 }
 
 void TestDRPathPage::startPositionIsCarriedExactly()
