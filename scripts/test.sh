@@ -10,5 +10,15 @@ bash scripts/install-deps.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DKELVORA_SANITIZE=ON -DKELVORA_SHARED_LIBS=ON -DKELVORA_TESTS=ON > /dev/null
 cmake --build build-test
+# The fuzz harnesses with clang, which scripts/fuzz.sh uses and gcc does not
+# stand in for: a quick plain build (no instrumentation, no optimisation)
+# that shows they still compile and link, each run once over its corpus.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+  -DKELVORA_FUZZ=ON -DKELVORA_FUZZ_INSTRUMENT=OFF -DKELVORA_TESTS=OFF > /dev/null
+cmake --build build-fuzz-check --target fuzz_harnesses
+while read -r harness corpus; do
+  QT_LOGGING_RULES="*=false" OMP_NUM_THREADS=1 "build-fuzz-check/fuzz/$harness" "$corpus"/* > /dev/null 2>&1 \
+    || { echo "$harness fails on its corpus (clang build)"; exit 1; }
+done < build-fuzz-check/fuzz/harnesses.txt
 cd build-test
 ctest --output-on-failure -j "$(nproc)"

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QtDebug>
 
@@ -16,6 +17,86 @@ QString PatternDatabaseFolder()
     return QFileInfo(settings.fileName()).absolutePath() + QStringLiteral("/");
 }
 
+namespace {
+
+struct TableColumns
+{
+    QString table;
+    QStringList columns;
+};
+
+// The columns the record classes read and write, per table.
+const QList<TableColumns>& RequiredSchema()
+{
+    static const QList<TableColumns> schema = {
+        {QStringLiteral("pattern_collection"), {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("desc")}},
+        {QStringLiteral("pattern"),
+         {QStringLiteral("id"), QStringLiteral("collec_id"), QStringLiteral("name"), QStringLiteral("desc")}},
+        {QStringLiteral("signal_template_collection"),
+         {QStringLiteral("id"), QStringLiteral("pattern_id"), QStringLiteral("frequency_factor")}},
+        {QStringLiteral("signal_template"),
+         {QStringLiteral("id"), QStringLiteral("signal_collection_id"), QStringLiteral("signal"),
+          QStringLiteral("signal_length"), QStringLiteral("signal_mean"), QStringLiteral("signal_sd"),
+          QStringLiteral("att_name")}}};
+    return schema;
+}
+
+QSqlError Refuse(const QString& file, const QString& reason, const QString& advice)
+{
+    return QSqlError(QString(), QStringLiteral("The pattern database \"%1\" cannot be used: %2 %3").arg(file, reason, advice),
+                     QSqlError::ConnectionError);
+}
+
+QString MoveAsideAdvice()
+{
+    return QStringLiteral("Move the file aside (rename or delete it) and start Kelvora again: a fresh, empty "
+                          "pattern database is then made in its place.");
+}
+
+// What is wrong with the tables of an existing database, or "" when every
+// table holds every column the record classes use.
+QString SchemaFault(const QSqlDatabase& db, const QStringList& present)
+{
+    QStringList missingTables;
+    for (const TableColumns& required : RequiredSchema()) {
+        if (!present.contains(required.table, Qt::CaseInsensitive))
+            missingTables.append(required.table);
+    }
+    if (!missingTables.isEmpty()) {
+        QStringList found;
+        for (const TableColumns& required : RequiredSchema()) {
+            if (present.contains(required.table, Qt::CaseInsensitive))
+                found.append(required.table);
+        }
+        return QStringLiteral("it holds only some of the pattern tables (%1) and lacks %2.")
+            .arg(found.join(QStringLiteral(", ")), missingTables.join(QStringLiteral(", ")));
+    }
+    QStringList faults;
+    for (const TableColumns& required : RequiredSchema()) {
+        QString name = required.table;
+        for (const QString& table : present) {
+            if (table.compare(required.table, Qt::CaseInsensitive) == 0)
+                name = table;
+        }
+        const QSqlRecord record = db.record(name);
+        QStringList missing;
+        for (const QString& column : required.columns) {
+            bool found = false;
+            for (int i = 0; i < record.count() && !found; ++i)
+                found = record.fieldName(i).compare(column, Qt::CaseInsensitive) == 0;
+            if (!found)
+                missing.append(column);
+        }
+        if (!missing.isEmpty())
+            faults.append(QStringLiteral("table %1 lacks the column(s) %2").arg(required.table, missing.join(QStringLiteral(", "))));
+    }
+    if (faults.isEmpty())
+        return QString();
+    return faults.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+} // namespace
+
 QSqlError InitPatternDatabase()
 {
     const QString folder = PatternDatabaseFolder();
@@ -23,30 +104,39 @@ QSqlError InitPatternDatabase()
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
         qDebug() << "cannot create the settings folder" << folder;
 
+    const QString file = folder + QStringLiteral("pattern_db.sqlite");
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
         ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(folder + QStringLiteral("pattern_db.sqlite"));
+    db.setDatabaseName(file);
     if (!db.open())
-        return db.lastError();
+        return Refuse(file, QStringLiteral("it cannot be opened (%1).").arg(db.lastError().text()),
+                      QStringLiteral("Check that its folder can be written to."));
 
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
     pragma.finish();
 
-    const QStringList required = {QStringLiteral("pattern_collection"), QStringLiteral("pattern"),
-                                  QStringLiteral("signal_template_collection"),
-                                  QStringLiteral("signal_template")};
-    const QStringList tables = db.tables(QSql::Tables);
-    bool all = true;
-    for (const QString& name : required) {
-        if (!tables.contains(name, Qt::CaseInsensitive)) {
-            all = false;
-            break;
-        }
+    // Asked directly rather than through tables(), which takes a file that
+    // is no database at all for an empty one.
+    QStringList tables;
+    {
+        QSqlQuery list(db);
+        if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            return Refuse(file, QStringLiteral("it is not a database Kelvora can read (%1).").arg(list.lastError().text()),
+                          MoveAsideAdvice());
+        while (list.next())
+            tables.append(list.value(0).toString());
     }
-    if (all)
-        return QSqlError();
+    bool any = false;
+    for (const TableColumns& required : RequiredSchema())
+        any = any || tables.contains(required.table, Qt::CaseInsensitive);
+    if (any) {
+        const QString fault = SchemaFault(db, tables);
+        if (fault.isEmpty())
+            return QSqlError();
+        return Refuse(file, fault, MoveAsideAdvice());
+    }
 
     const QStringList schema = {
         QStringLiteral("create table pattern_collection(id integer primary key, name varchar, desc varchar)"),
@@ -59,10 +149,22 @@ QSqlError InitPatternDatabase()
                        "signal mediumblob, signal_length integer, signal_mean float, signal_sd float, "
                        "att_name varchar,foreign key(signal_collection_id) references "
                        "signal_template_collection(id) ON DELETE CASCADE)")};
+    // All four tables and the first collection, or nothing: a start that
+    // fails halfway (a full disk) must not leave a file that every later
+    // start refuses.
+    if (!db.transaction())
+        return Refuse(file, QStringLiteral("it cannot be written (%1).").arg(db.lastError().text()),
+                      QStringLiteral("Check the free space and the rights on its folder."));
     QSqlQuery query(db);
     for (const QString& statement : schema) {
-        if (!query.exec(statement))
-            return query.lastError();
+        if (!query.exec(statement)) {
+            const QString reason = query.lastError().text();
+            query.finish();
+            db.rollback();
+            return Refuse(file, QStringLiteral("its tables could not be made (%1); nothing was added to it.").arg(reason),
+                          QStringLiteral("Check the free space on its disk; if the file holds other tables, move it "
+                                         "aside so that a fresh one is made."));
+        }
     }
     query.finish();
 
@@ -70,6 +172,12 @@ QSqlError InitPatternDatabase()
     templates.SetName(QStringLiteral("Templates"));
     templates.SetDescription(QStringLiteral("Collection of templates"));
     templates.InsertCollection(false);
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        return Refuse(file, QStringLiteral("its tables could not be stored (%1); nothing was added to it.").arg(reason),
+                      QStringLiteral("Check the free space on its disk and start Kelvora again."));
+    }
     return QSqlError();
 }
 

@@ -124,10 +124,14 @@ bool EndsInsideCharacter(const char* begin, const char* end)
 
 QByteArray CompleteCharacters(const char* begin, const char* end)
 {
-    QByteArray line(begin, static_cast<int>(end - begin));
-    line.replace('\r', QByteArray());
+    // Carriage returns go after decoding, as in a text stream: one between
+    // two stray bytes ends the first (EF 0D 83 is two invalid characters,
+    // not the start of one that never ends).
+    const QByteArray line(begin, static_cast<int>(end - begin));
     QTextDecoder decoder(QTextCodec::codecForName("UTF-8"), QTextCodec::IgnoreHeader);
-    return decoder.toUnicode(line).toUtf8();
+    QString text = decoder.toUnicode(line);
+    text.remove(QLatin1Char('\r'));
+    return text.toUtf8();
 }
 
 } // namespace

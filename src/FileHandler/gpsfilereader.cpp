@@ -1,5 +1,13 @@
 #include "gpsfilereader.h"
 
+#include <QTextCodec>
+#include <QTextDecoder>
+
+namespace {
+// Bytes decoded per read: the file is never whole in memory.
+const int kBlockBytes = 64 * 1024;
+}
+
 GPSFileReader::GPSFileReader(const QString& fileName)
     : QFile(fileName)
     , m_FileName(fileName)
@@ -27,18 +35,56 @@ QList<QPointF*>* GPSFileReader::GetPoints()
     return m_Points;
 }
 
+QString GPSFileReader::FieldTooLongText(qint64 line)
+{
+    return QStringLiteral("Line %1 holds a field of more than %2 characters, more than a GPS fix can hold. Check "
+                          "that the file is a comma-separated file of GPS fixes and that its quotes are closed.")
+        .arg(line)
+        .arg(kMaxFieldLength);
+}
+
+QString GPSFileReader::TooManyFixesText()
+{
+    return QStringLiteral("The file holds more than %1 GPS fixes, more than can be loaded.").arg(kMaxFixes);
+}
+
+QString GPSFileReader::NoFixText()
+{
+    return QStringLiteral("The file holds no GPS fix: no row after the start row has a latitude and a longitude "
+                          "(the second and third comma-separated fields).");
+}
+
 void GPSFileReader::CloseField(QString* field, bool endsRow)
 {
-    QString text = *field;
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
-        text = text.mid(1, text.size() - 2);
-    text.replace(QLatin1String("\"\""), QLatin1String("\""));
-    m_CurrentRow.append(text.toLower());
-    field->clear();
-    if (endsRow) {
-        m_Rows->append(m_CurrentRow);
-        m_CurrentRow.clear();
+    // Only the first three fields are ever used; the rest are not kept, so
+    // that a line of millions of fields costs nothing.
+    if (m_FieldIndex < 3) {
+        QString& text = *field;
+        if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+            text.chop(1);
+            text.remove(0, 1);
+        }
+        text.replace(QLatin1String("\"\""), QLatin1String("\""));
+        m_CurrentRow.append(text.toLower());
     }
+    ++m_FieldIndex;
+    field->clear();
+    if (endsRow)
+        CloseRow();
+}
+
+void GPSFileReader::CloseRow()
+{
+    const qint64 row = m_RowCount++;
+    const qint64 first = qint64(m_StartIndex) + 1;
+    if (row >= first && (row - first) % m_Step == 0 && m_CurrentRow.size() >= 3) {
+        if (m_Points->size() >= kMaxFixes)
+            m_TooManyFixes = true;
+        else
+            m_Points->append(new QPointF(m_CurrentRow.at(1).toDouble(), m_CurrentRow.at(2).toDouble()));
+    }
+    m_CurrentRow.clear();
+    m_FieldIndex = 0;
 }
 
 bool GPSFileReader::Parse()
@@ -51,29 +97,63 @@ bool GPSFileReader::Parse()
         m_ErrorText = QStringLiteral("Unable to open file");
         return false;
     }
-    QString text = QString::fromUtf8(readAll());
-    close();
-    text.remove(QLatin1Char('\r'));
 
-    m_Rows.reset(new QList<QStringList>());
+    m_RowCount = 0;
+    m_FieldIndex = 0;
+    m_TooManyFixes = false;
     m_CurrentRow.clear();
+    std::unique_ptr<QTextDecoder> decoder(QTextCodec::codecForName("UTF-8")->makeDecoder());
     QString field;
     int quotes = 0; // double quotes in the field so far
-    int quoteLine = 0;
-    int line = 1;
-    for (const QChar c : qAsConst(text)) {
-        const bool separator = c == QLatin1Char(',') || c == QLatin1Char('\n');
-        if (separator && quotes % 2 == 0) {
-            CloseField(&field, c == QLatin1Char('\n'));
-            quotes = 0;
-        } else {
-            if (c == QLatin1Char('"') && quotes++ % 2 == 0)
-                quoteLine = line;
-            field.append(c);
+    qint64 quoteLine = 0;
+    qint64 line = 1;
+    QChar last; // the last character that was not a carriage return
+    QByteArray bytes(kBlockBytes, Qt::Uninitialized);
+    bool atEnd = false;
+    while (!atEnd) {
+        const qint64 got = read(bytes.data(), kBlockBytes);
+        if (got < 0) {
+            m_ErrorText = QStringLiteral("Unable to read file: ") + errorString();
+            close();
+            return false;
         }
-        if (c == QLatin1Char('\n'))
-            ++line;
+        atEnd = got == 0;
+        QString text = decoder->toUnicode(bytes.constData(), atEnd ? 0 : static_cast<int>(got));
+        // Bytes of a character the file never finishes read as one
+        // replacement character, as a decode of the whole file would.
+        if (atEnd && decoder->needsMoreData())
+            text = QString(QChar::ReplacementCharacter);
+        for (const QChar c : qAsConst(text)) {
+            if (c == QLatin1Char('\r'))
+                continue;
+            last = c;
+            const bool separator = c == QLatin1Char(',') || c == QLatin1Char('\n');
+            if (separator && quotes % 2 == 0) {
+                CloseField(&field, c == QLatin1Char('\n'));
+                quotes = 0;
+            } else {
+                if (c == QLatin1Char('"') && quotes++ % 2 == 0)
+                    quoteLine = line;
+                // Fields past the third only count their quotes.
+                if (m_FieldIndex < 3) {
+                    if (field.size() >= kMaxFieldLength) {
+                        m_ErrorText = FieldTooLongText(quotes % 2 != 0 ? quoteLine : line);
+                        close();
+                        return false;
+                    }
+                    field.append(c);
+                }
+            }
+            if (c == QLatin1Char('\n'))
+                ++line;
+            if (m_TooManyFixes) {
+                m_ErrorText = TooManyFixesText();
+                close();
+                return false;
+            }
+        }
     }
+    close();
     if (quotes % 2 != 0) {
         // The open quote swallowed everything after it: say so rather than
         // quietly losing the rest of the file.
@@ -83,8 +163,12 @@ bool GPSFileReader::Parse()
     }
     // The last line needs no line end; a last line ending in a comma keeps
     // its empty last field, as it would before a line end.
-    if (!text.isEmpty() && (text.back() != QLatin1Char('\n')))
+    if (!last.isNull() && last != QLatin1Char('\n'))
         CloseField(&field, true);
+    if (m_TooManyFixes) {
+        m_ErrorText = TooManyFixesText();
+        return false;
+    }
     return true;
 }
 
@@ -100,17 +184,19 @@ bool GPSFileReader::Read(int startIndex, int step)
         m_ErrorText = QStringLiteral("Invalid start index: the start index must be 0 or more.");
         return false;
     }
-    if (!Parse())
-        return false;
-
-    auto* points = new QList<QPointF*>();
-    const qint64 rows = m_Rows->size();
-    for (qint64 i = qint64(startIndex) + 1; i < rows; i += step) {
-        const QStringList& row = m_Rows->at(static_cast<int>(i));
-        if (row.size() >= 3)
-            points->append(new QPointF(row.at(1).toDouble(), row.at(2).toDouble()));
-    }
-    m_Points = points;
+    m_StartIndex = startIndex;
+    m_Step = step;
+    // Points are made as the rows go by, so the rows themselves are never
+    // all held at once.
+    m_Points = new QList<QPointF*>();
     m_OwnsPoints = true;
-    return true;
+    bool ok = Parse();
+    if (ok && m_Points->isEmpty()) {
+        // An answer of no points would pass for a read of an empty track.
+        m_ErrorText = NoFixText();
+        ok = false;
+    }
+    if (!ok)
+        DropPoints();
+    return ok;
 }

@@ -12,6 +12,11 @@
 // fields may hold commas and line breaks, "" stands for one quote) into
 // latitude/longitude points: x = field 1, y = field 2 of every step-th row
 // after the start row. Field texts are lower-cased.
+//
+// The file is read a block at a time and the points made as the rows go by:
+// memory stays near the size of the points, whatever the file holds. A field
+// (of the first three) longer than kMaxFieldLength characters, or more than
+// kMaxFixes points, ends the read with a message.
 class GPSFileReader : public QFile
 {
 public:
@@ -20,20 +25,32 @@ public:
 
     // Parses the file and builds the points. False with an error text when
     // the file is missing or unreadable, a quoted field is still open at the
-    // end of the file, or the start or step cannot visit rows.
+    // end of the file, the start or step cannot visit rows, the file is past
+    // the bounds above, or no visited row holds a fix.
     bool Read(int startIndex, int step);
     // The list built by the last successful Read (null before and after a
     // failure). The caller takes over the list and its points.
     QList<QPointF*>* GetPoints();
     QString GetErrorText() const { return m_ErrorText; }
 
+    static constexpr int kMaxFieldLength = 65536;
+    static constexpr int kMaxFixes = 20000000;
+    static QString FieldTooLongText(qint64 line);
+    static QString TooManyFixesText();
+    static QString NoFixText();
+
 private:
     bool Parse();
     void CloseField(QString* field, bool endsRow);
+    void CloseRow();
     void DropPoints();
 
-    std::unique_ptr<QList<QStringList>> m_Rows;
-    QStringList m_CurrentRow;
+    qint64 m_RowCount = 0;   // rows closed so far
+    qint64 m_FieldIndex = 0; // fields closed in the current row
+    int m_StartIndex = 0;
+    int m_Step = 1;
+    bool m_TooManyFixes = false;
+    QStringList m_CurrentRow; // its first three fields
     QString m_FileName;
     QString m_ErrorText;
     QList<QPointF*>* m_Points = nullptr;

@@ -1,4 +1,5 @@
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -80,7 +82,15 @@ private slots:
     void failedChildInsertLeavesNoRows();
     void patternOfUnknownCollectionIsRefused();
     void deletesCascade();
-    void shortBlobReadsZeros();
+    void blobMustHoldItsLength_data();
+    void blobMustHoldItsLength();
+    void hostileTemplateRowsAreLeftOut_data();
+    void hostileTemplateRowsAreLeftOut();
+    void factorWithOnlyDamagedTemplatesIsDropped();
+    void hostileSchemasAreRefusedNamingTheFile_data();
+    void hostileSchemasAreRefusedNamingTheFile();
+    void emptyFileBecomesAFreshDatabase();
+    void interruptedCreationLeavesNoTables();
 
 private:
     QString DatabaseFile() const { return m_Dir->path() + "/deep/er/Kelvora/pattern_db.sqlite"; }
@@ -392,16 +402,217 @@ void TestPatternDatabase::deletesCascade()
     QVERIFY(SignalTemplateCollectionDataObject::DeleteSignalTemplate(12345));
 }
 
-void TestPatternDatabase::shortBlobReadsZeros()
+void TestPatternDatabase::blobMustHoldItsLength_data()
 {
-    SignalTemplateDataObject signal;
+    QTest::addColumn<QByteArray>("blob");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("read");
     const double values[] = {1.5, -2.0};
-    signal.ReadSignalBlob(SignalTemplateDataObject::EncodeSignal(values, 2) + QByteArray("xyz"), 4);
-    QCOMPARE(signal.GetSignalLength(), 4);
-    QCOMPARE(signal.GetData()[0], 1.5);
-    QCOMPARE(signal.GetData()[1], -2.0);
-    QCOMPARE(signal.GetData()[2], 0.0); // three stray bytes do not make a value
-    QCOMPARE(signal.GetData()[3], 0.0);
+    const QByteArray two = SignalTemplateDataObject::EncodeSignal(values, 2);
+    QTest::newRow("exact") << two << 2 << true;
+    QTest::newRow("short blob") << two << 4 << false;
+    QTest::newRow("stray bytes after the values") << two + QByteArray("xyz") << 2 << false;
+    QTest::newRow("one more value than claimed") << two << 1 << false;
+    QTest::newRow("huge length, one value") << two.left(8) << std::numeric_limits<int>::max() << false;
+    QTest::newRow("negative length") << two << -2 << false;
+    QTest::newRow("zero length, empty blob") << QByteArray() << 0 << false;
+}
+
+// A length that the blob does not hold is never used to size the array.
+void TestPatternDatabase::blobMustHoldItsLength()
+{
+    QFETCH(QByteArray, blob);
+    QFETCH(int, length);
+    QFETCH(bool, read);
+    SignalTemplateDataObject signal;
+    const double old[] = {9.0};
+    signal.SetData(new double[1]{old[0]}, 1);
+    QCOMPARE(signal.ReadSignalBlob(blob, length), read);
+    if (read) {
+        QCOMPARE(signal.GetSignalLength(), 2);
+        QCOMPARE(signal.GetData()[0], 1.5);
+        QCOMPARE(signal.GetData()[1], -2.0);
+    } else {
+        QCOMPARE(signal.GetSignalLength(), 0);
+        QVERIFY(!signal.GetData());
+    }
+}
+
+void TestPatternDatabase::hostileTemplateRowsAreLeftOut_data()
+{
+    QTest::addColumn<QVariant>("length");
+    QTest::addColumn<QVariant>("blob");
+    QTest::addColumn<bool>("kept");
+    const double one[] = {0.25};
+    const QByteArray eight = SignalTemplateDataObject::EncodeSignal(one, 1);
+    QTest::newRow("length far past the blob") << QVariant(2147483647) << QVariant(eight) << false;
+    // Cut to an int this would read as 1 and pass.
+    QTest::newRow("length past int, low bits 1") << QVariant(qlonglong(8589934593LL)) << QVariant(eight) << false;
+    QTest::newRow("negative length") << QVariant(-1) << QVariant(eight) << false;
+    QTest::newRow("zero length") << QVariant(0) << QVariant(QByteArray()) << false;
+    QTest::newRow("blob not a multiple of 8") << QVariant(1) << QVariant(eight + "abcd") << false;
+    QTest::newRow("length is text") << QVariant(QString("many")) << QVariant(eight) << false;
+    QTest::newRow("no blob") << QVariant(1) << QVariant(QVariant::ByteArray) << false;
+    const double nan[] = {std::numeric_limits<double>::quiet_NaN()};
+    // A value is not a size: the row is whole and loads as stored.
+    QTest::newRow("NaN value") << QVariant(1) << QVariant(SignalTemplateDataObject::EncodeSignal(nan, 1)) << true;
+    QTest::newRow("sound row") << QVariant(1) << QVariant(eight) << true;
+}
+
+// A damaged row is left out with a reason; its neighbours load.
+void TestPatternDatabase::hostileTemplateRowsAreLeftOut()
+{
+    QFETCH(QVariant, length);
+    QFETCH(QVariant, blob);
+    QFETCH(bool, kept);
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QSqlQuery setup;
+    const int pattern = AddPatternRow(setup, 1, "dive", "").toInt();
+    const int factor = AddSignalCollectionRow(setup, pattern, 1.0).toInt();
+    const double values[] = {1.0, 2.0};
+    AddSignalTemplateRow(setup, factor, SignalTemplateDataObject::EncodeSignal(values, 2), 2, 1.5, 0.5, "Acc_X");
+    QVERIFY(setup.prepare("INSERT INTO signal_template (signal_collection_id, signal, signal_length, signal_mean, "
+                          "signal_sd, att_name) VALUES (?, ?, ?, 0, 0, 'Acc_Y')"));
+    setup.addBindValue(factor);
+    setup.addBindValue(blob);
+    setup.addBindValue(length);
+    QVERIFY2(setup.exec(), qPrintable(setup.lastError().text()));
+    const int hostile = setup.lastInsertId().toInt();
+    PatternDatabaseError::TakeSkipped();
+
+    std::unique_ptr<PatternsDataObject> loaded(PatternsDataObject::GetPattern(pattern, true));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->GetSignalCollectionCount(), 1);
+    SignalTemplateCollectionDataObject* collection = loaded->GetSignalCollection(0);
+    QCOMPARE(collection->GetSignalCount(), kept ? 2 : 1);
+    QCOMPARE(collection->GetSignalAt(0)->GetAttributeName(), QString("Acc_X"));
+    QCOMPARE(collection->GetSignalAt(0)->GetData()[1], 2.0);
+    const QStringList skipped = PatternDatabaseError::TakeSkipped();
+    std::unique_ptr<SignalTemplateDataObject> alone(SignalTemplateDataObject::GetSignal(hostile));
+    QCOMPARE(alone != nullptr, kept);
+    if (kept) {
+        QVERIFY(skipped.isEmpty());
+        QCOMPARE(alone->GetSignalLength(), 1);
+    } else {
+        QCOMPARE(skipped.size(), 1);
+        QVERIFY2(skipped.at(0).contains("\"Acc_Y\"") && skipped.at(0).contains("left out"),
+                 qPrintable(skipped.at(0)));
+        QCOMPARE(PatternDatabaseError::TakeSkipped().size(), 1); // GetSignal's own note
+    }
+}
+
+// A search needs every factor to hold templates: a factor whose templates
+// were all left out goes, the sound ones stay.
+void TestPatternDatabase::factorWithOnlyDamagedTemplatesIsDropped()
+{
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QSqlQuery setup;
+    const int pattern = AddPatternRow(setup, 1, "dive", "").toInt();
+    const int damaged = AddSignalCollectionRow(setup, pattern, 0.5).toInt();
+    const int sound = AddSignalCollectionRow(setup, pattern, 2.0).toInt();
+    const int empty = AddSignalCollectionRow(setup, pattern, 3.0).toInt();
+    const double values[] = {1.0, 2.0};
+    AddSignalTemplateRow(setup, damaged, SignalTemplateDataObject::EncodeSignal(values, 1), 2147483647, 0, 0, "Acc_X");
+    AddSignalTemplateRow(setup, sound, SignalTemplateDataObject::EncodeSignal(values, 2), 2, 1.5, 0.5, "Acc_X");
+    PatternDatabaseError::TakeSkipped();
+
+    std::unique_ptr<PatternsDataObject> loaded(PatternsDataObject::GetPattern(pattern, true));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->GetSignalCollectionCount(), 2); // the stored empty factor is left to the search to refuse
+    QCOMPARE(loaded->GetSignalCollection(0)->GetID(), sound);
+    QCOMPARE(loaded->GetSignalCollection(0)->GetSignalCount(), 1);
+    QCOMPARE(loaded->GetSignalCollection(1)->GetID(), empty);
+    QCOMPARE(PatternDatabaseError::TakeSkipped().size(), 1);
+}
+
+void TestPatternDatabase::hostileSchemasAreRefusedNamingTheFile_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QByteArray>("content"); // raw bytes, when there are no statements
+    QTest::addColumn<QString>("reason");
+    const QString collection = "create table pattern_collection(id integer primary key, name varchar, desc varchar)";
+    const QString pattern = "create table pattern(id integer primary key, collec_id integer, name varchar, desc varchar)";
+    const QString factor =
+        "create table signal_template_collection(id integer primary key, pattern_id integer, frequency_factor float)";
+    const QString signal = "create table signal_template(id integer primary key, signal_collection_id integer, "
+                           "signal mediumblob, signal_length integer, signal_mean float, signal_sd float, att_name varchar)";
+    QTest::newRow("one table") << QStringList{collection} << QByteArray() << "lacks pattern, signal_template_collection";
+    QTest::newRow("three tables") << QStringList{collection, pattern, factor} << QByteArray()
+                                  << "lacks signal_template.";
+    QTest::newRow("template without its length")
+        << QStringList{collection, pattern, factor,
+                       "create table signal_template(id integer primary key, signal_collection_id integer, signal "
+                       "mediumblob, signal_mean float, signal_sd float, att_name varchar)"}
+        << QByteArray() << "table signal_template lacks the column(s) signal_length";
+    QTest::newRow("two tables with wrong columns")
+        << QStringList{collection, "create table pattern(id integer primary key, name varchar)", factor,
+                       "create table signal_template(a, b)"}
+        << QByteArray()
+        << "table pattern lacks the column(s) collec_id, desc; table signal_template lacks the column(s) id, "
+           "signal_collection_id, signal, signal_length, signal_mean, signal_sd, att_name.";
+    QTest::newRow("not a database") << QStringList() << QByteArray("time,lat,long\n1,2,3\n" + QByteArray(4096, 'x'))
+                                    << "it is not a database Kelvora can read";
+    QTest::newRow("damaged header") << QStringList() << QByteArray("SQLite format 3\0garbage", 24) + QByteArray(1000, '\xff')
+                                    << "it is not a database Kelvora can read";
+}
+
+// Refused at start, before any store could fail; the message names the file
+// and what to do; the file is left as it was.
+void TestPatternDatabase::hostileSchemasAreRefusedNamingTheFile()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(QFileInfo(DatabaseFile()).path()));
+    if (statements.isEmpty()) {
+        QFile file(DatabaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    } else {
+        QVERIFY(Prepare(DatabaseFile(), statements));
+    }
+    const QByteArray before = Hash(DatabaseFile());
+    const QSqlError error = InitPatternDatabase();
+    QVERIFY(error.type() != QSqlError::NoError);
+    QVERIFY2(error.text().contains(reason), qPrintable(error.text()));
+    QVERIFY2(error.text().contains("\"" + DatabaseFile() + "\""), qPrintable(error.text()));
+    QVERIFY2(error.text().contains("Move the file aside"), qPrintable(error.text()));
+    CloseDatabase();
+    QCOMPARE(Hash(DatabaseFile()), before);
+}
+
+// A zero-byte file is what an interrupted first start can leave: it is made
+// into a fresh database, not refused.
+void TestPatternDatabase::emptyFileBecomesAFreshDatabase()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(DatabaseFile()).path()));
+    QFile file(DatabaseFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QCOMPARE(Count("pattern_collection"), 1);
+    QCOMPARE(Count("signal_template"), 0);
+}
+
+// The fourth table cannot be made (its name is taken by an index): the three
+// before it are not left behind, so the next start is not blocked by them.
+void TestPatternDatabase::interruptedCreationLeavesNoTables()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(DatabaseFile()).path()));
+    QVERIFY(Prepare(DatabaseFile(), {"create table other(x)", "create index signal_template on other(x)"}));
+    const QSqlError error = InitPatternDatabase();
+    QVERIFY(error.type() != QSqlError::NoError);
+    QVERIFY2(error.text().contains(DatabaseFile()), qPrintable(error.text()));
+    QVERIFY2(error.text().contains("nothing was added"), qPrintable(error.text()));
+    QStringList tables = QSqlDatabase::database().tables();
+    QCOMPARE(tables, QStringList({"other"}));
+
+    // With the obstacle gone the next start makes everything.
+    QSqlQuery("drop index signal_template").exec();
+    CloseDatabase();
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QCOMPARE(Count("pattern_collection"), 1);
+    QCOMPARE(Count("signal_template"), 0);
 }
 
 KELVORA_TEST_MAIN(TestPatternDatabase)

@@ -117,6 +117,7 @@ private slots:
     void patternFormSaveAndResampleStoreNothing();
     void patternFormOfVanishedPattern();
     void viewSignalPlotsTheValues();
+    void damagedTemplateIsReportedAndLeftOut();
 
 private:
     TestSupport::PatternDatabaseSandbox m_Database;
@@ -444,6 +445,37 @@ void TestPatternDatabaseWindows::viewSignalPlotsTheValues()
     });
     form.viewSignal();
     QVERIFY(plotted);
+}
+
+// A template whose stored length its blob cannot hold (the row that used to
+// ask for 16 GiB) is named to the user and the rest of the form works.
+void TestPatternDatabaseWindows::damagedTemplateIsReportedAndLeftOut()
+{
+    const int id = StoreScaledPattern(1, "flap", {1.0});
+    QVERIFY(QSqlQuery("UPDATE signal_template SET signal_length = 2147483647 WHERE att_name = 'Acc_X'").exec());
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    ErrorReporter::Clear();
+    Activate(form.GetTemplateList(), 0);
+    QCOMPARE(Texts(form.GetSignalList()), QStringList({"Acc_Z"}));
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Pattern database"));
+    QVERIFY2(ErrorReporter::Last().second.contains("\"Acc_X\" was left out"), qPrintable(ErrorReporter::Last().second));
+    QVERIFY2(ErrorReporter::Last().second.contains("(2147483647)"), qPrintable(ErrorReporter::Last().second));
+
+    // Reloading reports it again; a sound template still plots.
+    Activate(form.GetTemplateList(), 0);
+    QCOMPARE(ErrorReporter::Shown().size(), 2);
+    form.GetSignalList()->setCurrentRow(0);
+    bool plotted = false;
+    ModalSeam::PushDialogHandler([&plotted](QDialog*) {
+        plotted = true;
+        return QDialog::Rejected;
+    });
+    form.viewSignal();
+    QVERIFY(plotted);
+    QCOMPARE(ErrorReporter::Shown().size(), 2);
 }
 
 KELVORA_TEST_MAIN(TestPatternDatabaseWindows)

@@ -1,6 +1,7 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
+#include "FileHandler/gpsfilereader.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "DeadReckoningWizard/pathcorrection.h"
 #include "testmain.h"
@@ -232,9 +233,9 @@ void TestPathCorrection::gpsTrackRefusals_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("no file chosen") << "" << 1 << "no file chosen.";
     QTest::newRow("no fix") << TestSupport::WriteFile("nofix.csv", "time,lat,long\n") << 1
-                            << "the file holds no GPS fix.";
+                            << GPSFileReader::NoFixText();
     QTest::newRow("start past the fixes")
-        << TestSupport::WriteFile("onefix.csv", "time,lat,long\n0,1,2\n") << 1 << "the file holds no GPS fix.";
+        << TestSupport::WriteFile("onefix.csv", "time,lat,long\n0,1,2\n") << 1 << GPSFileReader::NoFixText();
     QTest::newRow("no step") << TestSupport::WriteFile("somefix.csv", "time,lat,long\n0,1,2\n") << 0
                              << "Invalid step: the step must be 1 or more.";
 }

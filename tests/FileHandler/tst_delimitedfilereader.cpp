@@ -612,6 +612,11 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
     QTest::newRow("last line without line end") << NumberLines(80, 3, 11).chopped(1) << "," << 0 << 0 << true << 80;
     QTest::newRow("last line cut inside a character") << NumberLines(50, 2, 12) + "4,5\xe2\x88"
                                                       << "," << 0 << 0 << true << 51;
+    // A carriage return between stray bytes: two invalid characters, not a
+    // character cut off at the end.
+    QTest::newRow("stray bytes around a carriage return") << QByteArray("\xef\r\x83") << "\t" << 0 << 0 << true << 1;
+    QTest::newRow("carriage return inside a cut character")
+        << NumberLines(5, 2, 15) + "4,5\xe2\r\x88" << "," << 0 << 0 << true << 6;
     QTest::newRow("blank lines") << blankLines << "," << 0 << 0 << true << 80;
     QTest::newRow("data start row") << header << "," << 3 << 0 << true << 100;
     QTest::newRow("start row and column") << header << "," << 2 << 1 << false << 100;

@@ -39,6 +39,8 @@ private slots:
     void missingFile();
     void unopenableFile();
     void unterminatedQuoteIsReported();
+    void refusedFiles_data();
+    void refusedFiles();
     void pointsNotTakenAreFreed();
     void corpusReadsWithoutHarm();
 };
@@ -53,7 +55,6 @@ void TestGPSFileReader::reads_data()
     QTest::newRow("every row") << plain << 0 << 1 << Points{{51.5, -3.9}, {51.6, -3.8}};
     QTest::newRow("step 2") << plain << 0 << 2 << Points{{51.5, -3.9}};
     QTest::newRow("start 1") << plain << 1 << 1 << Points{{51.6, -3.8}};
-    QTest::newRow("start past the end") << plain << 5 << 1 << Points{};
     QTest::newRow("quoted comma is one field")
         << QByteArray("t,lat,long\n12:00,\"51,5\",-3.9\n") << 0 << 1 << Points{{0, -3.9}};
     QTest::newRow("quoted numbers") << QByteArray("t,lat,long\n\"a\",\"51.5\",\"-3.9\"\n") << 0 << 1
@@ -71,7 +72,13 @@ void TestGPSFileReader::reads_data()
     QTest::newRow("upper case numbers") << QByteArray("T,LAT,LONG\nN,5.15E1,-3.9E0\n") << 0 << 1
                                         << Points{{51.5, -3.9}};
     QTest::newRow("doubled quotes") << QByteArray("t,lat,long\n\"a\"\"b\",1,2\n") << 0 << 1 << Points{{1, 2}};
-    QTest::newRow("empty file") << QByteArray() << 0 << 1 << Points{};
+    QTest::newRow("many fields after the third") << QByteArray("t,lat,long\n1,2,3," + QByteArray(200000, ',') + "\n")
+                                                 << 0 << 1 << Points{{2, 3}};
+    QTest::newRow("long field after the third")
+        << QByteArray("t,lat,long\n1,2,3,\"" + QByteArray(GPSFileReader::kMaxFieldLength + 10, 'x') + "\"\n4,5,6\n")
+        << 0 << 1 << Points{{2, 3}, {5, 6}};
+    QTest::newRow("multi-byte text before the fixes") << QByteArray("t,lat,long\n\xc3\xa9t\xc3\xa9,2,3\n") << 0 << 1
+                                                      << Points{{2, 3}};
 }
 
 void TestGPSFileReader::reads()
@@ -132,6 +139,39 @@ void TestGPSFileReader::unterminatedQuoteIsReported()
     const QString path = TestSupport::WriteFile("open.csv", "t,lat,long\n1,2,3\n4,\"5,6\n7,8,9\n");
     QVERIFY(!ReadPoints(path, 0, 1, &got, &error));
     QCOMPARE(error, QString("Unterminated quoted field at the end of the file (opened on line 3)."));
+    QVERIFY(got.isEmpty());
+}
+
+void TestGPSFileReader::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("error");
+    const QByteArray huge(GPSFileReader::kMaxFieldLength + 1, '7');
+    QTest::newRow("empty file") << QByteArray() << 0 << GPSFileReader::NoFixText();
+    QTest::newRow("header only") << QByteArray("t,lat,long\n") << 0 << GPSFileReader::NoFixText();
+    QTest::newRow("start past the end") << QByteArray("t,lat,long\n1,2,3\n") << 5 << GPSFileReader::NoFixText();
+    QTest::newRow("rows too short") << QByteArray("t,lat,long\n1,2\n3\n\n") << 0 << GPSFileReader::NoFixText();
+    QTest::newRow("one line, no line end, no comma") << QByteArray(1000, 'a') << 0 << GPSFileReader::NoFixText();
+    QTest::newRow("latitude too long") << QByteArray("t,lat,long\n1," + huge + ",3\n") << 0
+                                       << GPSFileReader::FieldTooLongText(2);
+    QTest::newRow("first field too long, one line") << huge << 0 << GPSFileReader::FieldTooLongText(1);
+    // The quote opened on line 3 would swallow the file: the message points there.
+    QTest::newRow("open quote swallows the rest")
+        << QByteArray("t,lat,long\n1,2,3\n4,\"5\n" + QByteArray(GPSFileReader::kMaxFieldLength, '\n')) << 0
+        << GPSFileReader::FieldTooLongText(3);
+}
+
+// Refused early with a message, and no points handed over.
+void TestGPSFileReader::refusedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, start);
+    QFETCH(QString, error);
+    Points got;
+    QString text;
+    QVERIFY(!ReadPoints(TestSupport::WriteFile("refused.csv", content), start, 1, &got, &text));
+    QCOMPARE(text, error);
     QVERIFY(got.isEmpty());
 }
 

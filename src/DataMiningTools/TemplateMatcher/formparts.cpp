@@ -1,5 +1,8 @@
 #include "formparts.h"
 
+#include "Common/errorreporter.h"
+#include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,4 +21,14 @@ void AddFormHeading(QFormLayout* layout, const QString& html, QWidget* parent)
     heading->setTextFormat(Qt::RichText);
     heading->setAlignment(Qt::AlignHCenter);
     layout->addRow(heading);
+}
+
+void ShowSkippedPatternRows(QWidget* parent)
+{
+    const QStringList skipped = PatternDatabaseError::TakeSkipped();
+    if (skipped.isEmpty())
+        return;
+    ErrorReporter::Show(parent, QStringLiteral("Pattern database"),
+                        QStringLiteral("Some stored templates are damaged and were left out:\n")
+                            + skipped.join(QLatin1Char('\n')));
 }

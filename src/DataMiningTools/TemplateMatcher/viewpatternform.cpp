@@ -94,6 +94,7 @@ void ViewPatternForm::populateTemplateList()
     for (SignalTemplateCollectionDataObject* c : *collections)
         new IDListWidgetItem(QString::number(c->GetFrequencyFactor(), 'g', 6), c->GetID(), m_TemplateList);
     qDeleteAll(*collections);
+    ShowSkippedPatternRows(this);
     if (m_TemplateList->count() > 0)
         m_TemplateList->item(0)->setSelected(true);
 }
@@ -105,6 +106,7 @@ void ViewPatternForm::populateSignalList(QListWidgetItem* item)
     std::unique_ptr<QList<SignalTemplateDataObject*>> templates(
         SignalTemplateDataObject::GetSignalsByCollectionID(IDListWidgetItem::KeyOf(item)));
     m_SignalList->clear();
+    ShowSkippedPatternRows(this);
     if (!templates)
         return;
     for (SignalTemplateDataObject* t : *templates)
@@ -136,8 +138,9 @@ void ViewPatternForm::viewSignal()
     if (!current)
         return;
     std::unique_ptr<SignalTemplateDataObject> signal(SignalTemplateDataObject::GetSignal(IDListWidgetItem::KeyOf(current)));
+    ShowSkippedPatternRows(this);
     if (!signal)
-        return; // deleted meanwhile
+        return; // deleted meanwhile, or damaged
     // The plot is its own modal window; it borrows the values, which live
     // until it has closed.
     OldLinePlotWidget window(0, nullptr);

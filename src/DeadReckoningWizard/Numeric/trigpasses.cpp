@@ -11,20 +11,21 @@
 
 // The AVX2 forms of libmvec (the "d" variants of the x86-64 vector ABI), four
 // doubles per call. They take and return 256-bit registers, so every caller
-// is compiled for AVX2 and only reached after the run-time check.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// is compiled for AVX2 and only reached after the run-time check. The
+// attribute, not a "GCC target" pragma, which clang ignores; AVX2 only (no
+// FMA), so the results match the scalar build bit for bit.
+#define TRIGPASSES_AVX2 __attribute__((target("avx2")))
 extern "C" {
-__m256d _ZGVdN4v_sin(__m256d);
-__m256d _ZGVdN4v_cos(__m256d);
-__m256d _ZGVdN4vv_atan2(__m256d, __m256d);
+TRIGPASSES_AVX2 __m256d _ZGVdN4v_sin(__m256d);
+TRIGPASSES_AVX2 __m256d _ZGVdN4v_cos(__m256d);
+TRIGPASSES_AVX2 __m256d _ZGVdN4vv_atan2(__m256d, __m256d);
 }
 
 namespace {
 
 // The last partial group goes through a padded copy, so every value takes
 // the same vector form wherever it falls in the array.
-__attribute__((noinline)) void VectorSinCos(const double* angle, double* sine, double* cosine, int count)
+TRIGPASSES_AVX2 __attribute__((noinline)) void VectorSinCos(const double* angle, double* sine, double* cosine, int count)
 {
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -48,7 +49,7 @@ __attribute__((noinline)) void VectorSinCos(const double* angle, double* sine, d
     }
 }
 
-__attribute__((noinline)) void VectorAtan2(const double* y, const double* x, double* out, int count)
+TRIGPASSES_AVX2 __attribute__((noinline)) void VectorAtan2(const double* y, const double* x, double* out, int count)
 {
     int i = 0;
     for (; i + 4 <= count; i += 4)
@@ -68,7 +69,6 @@ __attribute__((noinline)) void VectorAtan2(const double* y, const double* x, dou
 }
 
 } // namespace
-#pragma GCC pop_options
 #endif
 
 namespace TrigPasses {

@@ -1184,7 +1184,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         const int blocks = int(scratch.blocks.size());
 #pragma omp parallel
         {
-            std::vector<quint8> fresh(size_t(BrushScratch::kBlockRows));
+            std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
 #pragma omp for schedule(dynamic)
             for (int b = 0; b < blocks; ++b) {
                 const PCoordsBlock& block = scratch.blocks[size_t(b)];

@@ -8,6 +8,11 @@ QString& Text()
     static QString text;
     return text;
 }
+QStringList& Skipped()
+{
+    static QStringList texts;
+    return texts;
+}
 } // namespace
 
 void Set(const QString& text)
@@ -23,6 +28,23 @@ QString Last()
 void Clear()
 {
     Text().clear();
+}
+
+void AddSkipped(const QString& text)
+{
+    Skipped().append(text);
+}
+
+QStringList TakeSkipped()
+{
+    QStringList texts;
+    texts.swap(Skipped());
+    return texts;
+}
+
+int SkippedCount()
+{
+    return Skipped().size();
 }
 
 } // namespace PatternDatabaseError

@@ -2,6 +2,7 @@
 #define PATTERNDATABASEERROR_H
 
 #include <QString>
+#include <QStringList>
 
 // The text of the last failed write on the pattern database (insert, update
 // or delete through the record classes), kept so that the windows that store
@@ -13,6 +14,13 @@ namespace PatternDatabaseError {
 void Set(const QString& text);
 QString Last();
 void Clear();
+
+// Rows a read left out because what they hold disagrees with itself (a
+// template whose values do not fill its stored length), one reason each,
+// kept until a window takes them to show.
+void AddSkipped(const QString& text);
+QStringList TakeSkipped();
+int SkippedCount();
 
 } // namespace PatternDatabaseError
 

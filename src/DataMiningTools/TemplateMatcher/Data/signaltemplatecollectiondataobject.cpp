@@ -1,5 +1,6 @@
 #include "signaltemplatecollectiondataobject.h"
 
+#include "patterndatabaseerror.h"
 #include "patternquery.h"
 #include "signaltemplatedataobject.h"
 
@@ -113,11 +114,21 @@ QList<SignalTemplateCollectionDataObject*>* SignalTemplateCollectionDataObject::
         list->append(collection);
     }
     query.finish();
-    for (SignalTemplateCollectionDataObject* collection : *list) {
+    for (int i = 0; i < list->size();) {
+        SignalTemplateCollectionDataObject* collection = list->at(i);
+        const int skipped = PatternDatabaseError::SkippedCount();
         QList<SignalTemplateDataObject*>* signalList
             = SignalTemplateDataObject::GetSignalsByCollectionID(collection->GetID());
+        // A factor whose every template was left out would stop a search
+        // that the other factors can still run.
+        if (signalList && signalList->isEmpty() && PatternDatabaseError::SkippedCount() > skipped) {
+            delete signalList;
+            delete list->takeAt(i);
+            continue;
+        }
         if (signalList)
             collection->SetSignals(signalList);
+        ++i;
     }
     return list;
 }

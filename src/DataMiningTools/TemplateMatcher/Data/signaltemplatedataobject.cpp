@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -81,23 +82,22 @@ QByteArray SignalTemplateDataObject::EncodeSignal(const double* values, int leng
     return blob;
 }
 
-void SignalTemplateDataObject::ReadSignalBlob(const QByteArray& blob, int length)
+bool SignalTemplateDataObject::ReadSignalBlob(const QByteArray& blob, int length)
 {
-    if (length < 0)
-        length = 0;
     delete[] m_Signal;
+    m_Signal = nullptr;
+    m_SignalLength = 0;
+    // The stored length is only believed when the blob holds exactly that
+    // many values: a length that disagrees (a damaged or foreign database)
+    // would otherwise size the array, up to 16 GiB for one row.
+    if (length < 1 || static_cast<qint64>(length) * 8 != static_cast<qint64>(blob.size()))
+        return false;
     m_Signal = new double[static_cast<size_t>(length)];
     m_SignalLength = length;
     QDataStream stream(blob);
-    for (int i = 0; i < length; ++i) {
-        double value = 0.0;
-        if (stream.atEnd() || blob.size() < (i + 1) * 8) {
-            m_Signal[i] = 0.0; // a short blob reads as zeros
-            continue;
-        }
-        stream >> value;
-        m_Signal[i] = value;
-    }
+    for (int i = 0; i < length; ++i)
+        stream >> m_Signal[i];
+    return true;
 }
 
 int SignalTemplateDataObject::InsertSignal()
@@ -134,15 +134,33 @@ bool SignalTemplateDataObject::DeleteSignal(int id)
 }
 
 namespace {
-SignalTemplateDataObject* ReadTemplateRow(const QSqlQuery& query, const QSqlRecord& record)
+// Null, with the reason kept for the windows, when the row's length and
+// blob disagree.
+SignalTemplateDataObject* ReadTemplateRow(const QSqlQuery& query, const QSqlRecord& record, int id)
 {
-    auto* signal = new SignalTemplateDataObject();
+    auto signal = std::make_unique<SignalTemplateDataObject>();
+    signal->SetID(id);
     signal->SetAttributeName(query.value(record.indexOf(QStringLiteral("att_name"))).toString());
     signal->SetMean(query.value(record.indexOf(QStringLiteral("signal_mean"))).toDouble());
     signal->SetStandardDeviation(query.value(record.indexOf(QStringLiteral("signal_sd"))).toDouble());
-    signal->ReadSignalBlob(query.value(record.indexOf(QStringLiteral("signal"))).toByteArray(),
-                           query.value(record.indexOf(QStringLiteral("signal_length"))).toInt());
-    return signal;
+    const QByteArray blob = query.value(record.indexOf(QStringLiteral("signal"))).toByteArray();
+    // Read wide, so that a stored length past the range of int is not cut
+    // down to one that happens to fit the blob.
+    bool isNumber = false;
+    const qlonglong length = query.value(record.indexOf(QStringLiteral("signal_length"))).toLongLong(&isNumber);
+    const bool fits = isNumber && length >= 1 && length <= INT_MAX;
+    if (!fits || !signal->ReadSignalBlob(blob, static_cast<int>(length))) {
+        const QString text = QStringLiteral("The template %1 of attribute \"%2\" was left out: its stored length "
+                                            "(%3) does not match its %4 bytes of values (8 bytes per value).")
+                                 .arg(id)
+                                 .arg(signal->GetAttributeName())
+                                 .arg(query.value(record.indexOf(QStringLiteral("signal_length"))).toString())
+                                 .arg(blob.size());
+        qDebug().noquote() << text;
+        PatternDatabaseError::AddSkipped(text);
+        return nullptr;
+    }
+    return signal.release();
 }
 } // namespace
 
@@ -152,8 +170,9 @@ SignalTemplateDataObject* SignalTemplateDataObject::GetSignal(int id)
     if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM signal_template WHERE id = ?"), id) || !query.next())
         return nullptr;
     const QSqlRecord record = query.record();
-    SignalTemplateDataObject* signal = ReadTemplateRow(query, record);
-    signal->SetID(id);
+    SignalTemplateDataObject* signal = ReadTemplateRow(query, record, id);
+    if (!signal)
+        return nullptr;
     signal->SetSignalCollectionID(
         query.value(record.indexOf(QStringLiteral("signal_collection_id"))).toInt());
     return signal;
@@ -169,8 +188,9 @@ QList<SignalTemplateDataObject*>* SignalTemplateDataObject::GetSignalsByCollecti
     const QSqlRecord record = query.record();
     const int idColumn = record.indexOf(QStringLiteral("id"));
     while (query.next()) {
-        SignalTemplateDataObject* signal = ReadTemplateRow(query, record);
-        signal->SetID(query.value(idColumn).toInt());
+        SignalTemplateDataObject* signal = ReadTemplateRow(query, record, query.value(idColumn).toInt());
+        if (!signal)
+            continue;
         signal->SetSignalCollectionID(collectionId);
         list->append(signal);
     }

@@ -37,10 +37,14 @@ public:
 
     int InsertSignal();
     static bool DeleteSignal(int id);
+    // A row whose values disagree with its length is left out (GetSignal:
+    // null) and its reason kept in PatternDatabaseError::TakeSkipped.
     static SignalTemplateDataObject* GetSignal(int id);
     static QList<SignalTemplateDataObject*>* GetSignalsByCollectionID(int collectionId);
 
-    void ReadSignalBlob(const QByteArray& blob, int length);
+    // False, leaving the template without values, unless the blob holds
+    // exactly length (at least 1) values.
+    bool ReadSignalBlob(const QByteArray& blob, int length);
 
     // Preparation of a template before it is stored; none of these touches
     // the database.

@@ -3,6 +3,7 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/formparts.h"
 #include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/searchrunner.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
@@ -16,6 +17,8 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
                                                         CutSegment::SEGMENT_STATE searchState, int id)
 {
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, true));
+    // The search goes on with what is left.
+    ShowSkippedPatternRows(parent);
 
     const QStringList algorithms{TemplateMatcher::GetAlgorithmName(0), TemplateMatcher::GetAlgorithmName(1)};
     bool ok = false;
