@@ -288,8 +288,10 @@ void TestMenuWindowsFit::lensAndSceneWindowsFit_data()
                                "Smooth Signal Lens Plot", "Pixel Lens Plot", "River Lens Plot", "Stack Zoom Plot",
                                "Focus && Context Plot", "Stack Lens Plot", "Chrono Lens Plot", "Bookmark Plot"})
         QTest::addRow("study: %s", button) << "Temporal Lens Study" << QString(button) << 0;
-    QTest::addRow("study: Zoom Plot") << "Temporal Lens Study" << "Zoom Plot" << 0;
-    QTest::addRow("study: Zoom Plot (scene)") << "Temporal Lens Study" << "Zoom Plot" << 1;
+    QTest::addRow("study: Zoom Plot") << "Temporal Lens Study"
+                                      << "Zoom Plot" << 0;
+    QTest::addRow("study: Zoom Plot (scene)") << "Temporal Lens Study"
+                                              << "Zoom Plot" << 1;
     for (const char* button : {"Stack Lens", "Chrono Lens", "Zoom Scene", "Bookmark Stack"})
         QTest::addRow("inspector: %s", button) << "Temporal Data Inspector" << QString(button) << 0;
 }

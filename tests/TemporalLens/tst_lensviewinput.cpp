@@ -77,7 +77,8 @@ class TestLensViewInput : public QObject
     static void Windows()
     {
         QTest::addColumn<QString>("title");
-        for (const char* title : {"Signal Lens Graph", "Smooth Signal Lens Graph", "Pixel Lens Graph", "River Lens Graph"})
+        for (const char* title :
+             {"Signal Lens Graph", "Smooth Signal Lens Graph", "Pixel Lens Graph", "River Lens Graph"})
             QTest::newRow(title) << QString(title);
     }
 
@@ -146,12 +147,13 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        for (const char* title : {"Signal Lens Graph", "Smooth Signal Lens Graph", "Pixel Lens Graph", "River Lens Graph"}) {
+        for (const char* title :
+             {"Signal Lens Graph", "Smooth Signal Lens Graph", "Pixel Lens Graph", "River Lens Graph"}) {
             QTest::addRow("%s, Menu", title) << QString(title) << int(Qt::Key_Menu) << int(Qt::NoModifier);
             QTest::addRow("%s, Shift+F10", title) << QString(title) << int(Qt::Key_F10) << int(Qt::ShiftModifier);
         }
-        QTest::addRow("F10 alone opens nothing") << QString("Signal Lens Graph") << int(Qt::Key_F10)
-                                                 << int(Qt::NoModifier);
+        QTest::addRow("F10 alone opens nothing")
+            << QString("Signal Lens Graph") << int(Qt::Key_F10) << int(Qt::NoModifier);
     }
 
     void menuKeysOpenTheMenu()

@@ -304,8 +304,8 @@ private slots:
         QVERIFY(f.window->GetTemporalRiver()->GetPicture() != river);
         QVERIFY(Bins(f.window->GetPixelPlot()) != bins);
         // The two views the choice does not reach say what they show.
-        const QString note = "Shows \"" + f.data->GetAttributeName(0)
-                             + "\" (attribute 0) whatever \"Data Attribute:\" chooses.";
+        const QString note =
+            "Shows \"" + f.data->GetAttributeName(0) + "\" (attribute 0) whatever \"Data Attribute:\" chooses.";
         QCOMPARE(f.window->GetAttributeNotes().size(), 2);
         for (QLabel* label : f.window->GetAttributeNotes()) {
             QCOMPARE(label->text(), note);

@@ -27,13 +27,11 @@ QVector<LensBreak> LensBreaks(const NonLinearAxis* axis, int items)
     QVector<LensBreak> breaks{{0, 0.0, true}};
     const auto* smooth = dynamic_cast<const SmoothAxis*>(axis);
     if (smooth)
-        breaks.append(
-            {smooth->GetLeftZoneStartIndex(), double(smooth->GetLeftZoneStartPixel()) - start, wholeStart});
+        breaks.append({smooth->GetLeftZoneStartIndex(), double(smooth->GetLeftZoneStartPixel()) - start, wholeStart});
     breaks.append({first, double(axis->GetLensStartPixel()) - start, false});
     breaks.append({last, double(axis->GetLensEndPixel()) - start, false});
     if (smooth)
-        breaks.append(
-            {smooth->GetRightZoneEndIndex(), double(smooth->GetRightZoneEndPixel()) - start, wholeStart});
+        breaks.append({smooth->GetRightZoneEndIndex(), double(smooth->GetRightZoneEndPixel()) - start, wholeStart});
     breaks.append({items, double(width), true});
     return breaks;
 }

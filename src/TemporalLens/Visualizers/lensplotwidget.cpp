@@ -284,8 +284,7 @@ void LensPlotWidget::keyPressEvent(QKeyEvent* event)
         moved = m_Model.MoveLeft();
     else if (event->key() == Qt::Key_Right)
         moved = m_Model.MoveRight();
-    else if (event->key() == Qt::Key_Menu
-             || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    else if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         OpenContextMenu(KeyboardMenuPos());
         return;
     } else {

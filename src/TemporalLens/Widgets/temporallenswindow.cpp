@@ -165,7 +165,7 @@ void TemporalLensWindow::AddViewRow(const QString& caption, QWidget* view, int m
         m_ViewRows->addRow(new QLabel(caption, m_ViewRows->parentWidget()));
     if (!note.isEmpty()) {
         auto* label = new QLabel(note, m_ViewRows->parentWidget());
-        label->setTextFormat(Qt::PlainText); // an attribute name from the file
+        label->setTextFormat(Qt::PlainText);  // an attribute name from the file
         m_ViewRows->addRow(QString(), label); // beside the views, not a caption
         m_AttributeNotes.append(label);
     }
