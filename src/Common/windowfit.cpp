@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -71,6 +73,17 @@ void Fit(QWidget* window, bool place, QScreen* screen)
         return;
     const QSize extra = FrameExtra(window);
     const QSize room = free.size() - extra;
+    // A window not shown yet has not laid itself out: its layout's minimum
+    // (a view with a minimum height, a second row of tool bars) would only
+    // grow it once shown, past the place chosen below.
+    // The resize a hidden window keeps for its show is handed on now: a
+    // window may arrange itself by its width (tool bars in rows).
+    if (!window->isVisible() && window->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(window->size(), window->size());
+        QCoreApplication::sendEvent(window, &resize);
+    }
+    if (window->layout())
+        window->layout()->activate();
 
     // A minimum or fixed size larger than the screen would keep the window
     // from fitting: it gives way, and the window's layout shrinks or scrolls.
@@ -81,7 +94,8 @@ void Fit(QWidget* window, bool place, QScreen* screen)
 
     QSize size = window->size();
     if (!window->testAttribute(Qt::WA_Resized) && !window->isVisible())
-        size = window->sizeHint().expandedTo(window->minimumSize());
+        size = window->sizeHint();
+    size = size.expandedTo(window->minimumSize());
     const int title = std::min(TitleWidth(window), room.width());
     if (size.width() < title && window->maximumWidth() >= title)
         size.setWidth(title);

@@ -153,10 +153,15 @@ bool CheckStack(const ChartleafStack& node, const ChartleafStack* parent, int ro
             return false;
         }
         if (from < 0 || to > rowCount) {
-            error = QStringLiteral("The stack of rows %1 to %2 lies outside the data, which has rows 0 to %3.")
-                        .arg(from)
-                        .arg(to)
-                        .arg(rowCount);
+            // The data's rows are named by their first and last number.
+            error = rowCount > 0
+                        ? QStringLiteral("The stack of rows %1 to %2 lies outside the data, which has rows 0 to %3.")
+                              .arg(from)
+                              .arg(to)
+                              .arg(rowCount - 1)
+                        : QStringLiteral("The stack of rows %1 to %2 lies outside the data, which has no rows.")
+                              .arg(from)
+                              .arg(to);
             return false;
         }
         if (depth > 1 && (from < parent->fromIndex || to > parent->toIndex)) {
@@ -235,6 +240,12 @@ bool ChartleafDocument::Parse(QIODevice* device, int rowCount, ChartleafStack& r
     }
     if (!ok || state.xml.hasError()) {
         error = state.error.isEmpty() ? kParseError : state.error;
+        return false;
+    }
+    // Well-formed XML of some other kind would otherwise load as nothing,
+    // without a word.
+    if (!haveRoot) {
+        error = QStringLiteral("Error parsing file: the file holds no RootStack element");
         return false;
     }
     if (!Check(tree, rowCount, error))

@@ -35,8 +35,9 @@ struct ChartleafStack
 // children. Nesting deeper than kMaxDepth stacks or more than kMaxStacks
 // stacks in all are refused, so that a file cannot exhaust the program.
 // Failures leave the given tree as it was and set the error text:
-// "Failed to load file" (cannot open), "Error parsing file" (malformed XML),
-// or a text naming the stack's rows and what is wrong with them.
+// "Failed to load file" (cannot open), "Error parsing file" (malformed XML,
+// or no `RootStack` at all), or a text naming the stack's rows and what is
+// wrong with them.
 class ChartleafDocument
 {
 public:

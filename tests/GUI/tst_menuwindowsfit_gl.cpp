@@ -20,8 +20,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -65,6 +67,29 @@ QStringList FitProblems(QWidget* window)
     return problems;
 }
 
+// Controls a tool bar hides behind its extension button ("»") or that lie
+// outside the bar; empty when every control is in sight.
+QStringList ToolBarProblems(QWidget* window)
+{
+    QStringList problems;
+    const QString name = window->windowTitle();
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!bar->isVisibleTo(window))
+            continue;
+        auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        if (extension && extension->isVisible())
+            problems << QStringLiteral("%1: \"%2\" shows its extension button").arg(name, bar->windowTitle());
+        for (QAction* action : bar->actions()) {
+            QWidget* widget = bar->widgetForAction(action);
+            if (!widget || action->isSeparator())
+                continue;
+            if (!widget->isVisible() || !bar->rect().contains(widget->geometry()))
+                problems << QStringLiteral("%1: a control of \"%2\" is hidden").arg(name, bar->windowTitle());
+        }
+    }
+    return problems;
+}
+
 QSet<QWidget*> ShownTopLevels()
 {
     QSet<QWidget*> shown;
@@ -88,6 +113,8 @@ private slots:
     void everyEntryFitsAndSaysSomething();
     void choosersProposeTheExampleColumns();
     void crystalBallOpensWithItsPointsShown();
+    void lensAndSceneWindowsFit_data();
+    void lensAndSceneWindowsFit();
     void errorBoxesHoldTheirText_data();
     void errorBoxesHoldTheirText();
 
@@ -250,6 +277,60 @@ void TestMenuWindowsFit::crystalBallOpensWithItsPointsShown()
     QVERIFY(ball->GetLayerAction("Spherical Plot")->isChecked());
     QVERIFY(!ball->GetCrystalBall()->IsLayerShown(1));
     ball->close();
+}
+
+void TestMenuWindowsFit::lensAndSceneWindowsFit_data()
+{
+    QTest::addColumn<QString>("launcher");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("occurrence"); // two buttons read "Zoom Plot"
+    for (const char* button : {"Line Graph", "Pixel Plot", "2D Pixel Plot", "River Plot", "Signal Lens Plot",
+                               "Smooth Signal Lens Plot", "Pixel Lens Plot", "River Lens Plot", "Stack Zoom Plot",
+                               "Focus && Context Plot", "Stack Lens Plot", "Chrono Lens Plot", "Bookmark Plot"})
+        QTest::addRow("study: %s", button) << "Temporal Lens Study" << QString(button) << 0;
+    QTest::addRow("study: Zoom Plot") << "Temporal Lens Study"
+                                      << "Zoom Plot" << 0;
+    QTest::addRow("study: Zoom Plot (scene)") << "Temporal Lens Study"
+                                              << "Zoom Plot" << 1;
+    for (const char* button : {"Stack Lens", "Chrono Lens", "Zoom Scene", "Bookmark Stack"})
+        QTest::addRow("inspector: %s", button) << "Temporal Data Inspector" << QString(button) << 0;
+}
+
+// Every window the two lens launchers open, at a screen of 1100 by 800:
+// inside the free area with its frame, nothing cut, every tool bar control
+// in sight.
+void TestMenuWindowsFit::lensAndSceneWindowsFit()
+{
+    QFETCH(QString, launcher);
+    QFETCH(QString, button);
+    QFETCH(int, occurrence);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    QSet<QWidget*> before = ShownTopLevels();
+    w.FindAction(launcher)->trigger();
+    QApplication::processEvents();
+    const QList<QWidget*> launchers = (ShownTopLevels() - before).values();
+    QCOMPARE(launchers.size(), 1);
+    QWidget* opener = launchers.first();
+    QPushButton* press = nullptr;
+    int seen = 0;
+    for (QPushButton* candidate : opener->findChildren<QPushButton*>())
+        if (candidate->text() == button && seen++ == occurrence)
+            press = candidate;
+    QVERIFY2(press && press->isEnabled(), qPrintable(button));
+
+    before = ShownTopLevels();
+    press->click();
+    QApplication::processEvents();
+    const QList<QWidget*> opened = (ShownTopLevels() - before).values();
+    QCOMPARE(opened.size(), 1);
+    QWidget* window = opened.first();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+    const QStringList problems = FitProblems(window) + ToolBarProblems(window);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
 void TestMenuWindowsFit::errorBoxesHoldTheirText_data()

@@ -1,5 +1,6 @@
 #include "Common/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
@@ -133,6 +134,8 @@ private slots:
     void statisticsCloseWithTheScene();
     void rightClickOffersAddTextOnEmptySpaceOnly();
     void noteEditsUntilItLosesTheFocus();
+    void newNoteTakesTypingAtOnce_data();
+    void newNoteTakesTypingAtOnce();
     void noteFont_data();
     void noteFont();
     void removedNoteLeavesSceneAndStack();
@@ -527,6 +530,39 @@ void TestBookmarkScene::noteEditsUntilItLosesTheFocus()
     // A double-click makes it editable again.
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inside);
     QCOMPARE(int(note->textInteractionFlags()), int(Qt::TextEditorInteraction));
+}
+
+void TestBookmarkScene::newNoteTakesTypingAtOnce_data()
+{
+    QTest::addColumn<bool>("onStack");
+    QTest::newRow("on empty space") << false;
+    QTest::newRow("below a stack") << true;
+}
+
+void TestBookmarkScene::newNoteTakesTypingAtOnce()
+{
+    QFETCH(bool, onStack);
+    RootFixture fixture(1000);
+    BookmarkScene& scene = fixture.scene;
+    QGraphicsView view(&scene);
+    view.setSceneRect(0, 0, 760, 700);
+    QVERIFY(ShowTopLeft(view, 800, 750));
+    QApplication::setActiveWindow(&view);
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    if (onStack) {
+        BookmarkChildItem* stack = scene.GetRoot()->AddChildPlot(100, 300);
+        std::unique_ptr<QMenu> menu(stack->GetContextMenu());
+        FindAction(menu.get(), "Add Text")->trigger();
+    } else {
+        std::unique_ptr<QMenu> menu(scene.GetContextMenu(QPointF(300, 600)));
+        QVERIFY(menu);
+        FindAction(menu.get(), "Add Text")->trigger();
+    }
+    const QList<DiagramTextItem*> notes = Notes(scene);
+    QCOMPARE(notes.size(), 1);
+    // No double-click: the first key replaces the placeholder.
+    QTest::keyClicks(view.viewport(), QStringLiteral("Nest site"));
+    QCOMPARE(notes.first()->toPlainText(), QStringLiteral("Nest site"));
 }
 
 void TestBookmarkScene::noteFont_data()

@@ -13,7 +13,9 @@
 #include "testsupport.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -205,6 +207,7 @@ private slots:
     void peekShowsAMinimisedStackWhileThePointerRests();
     void removedConnectionStopsItsHoverTimer();
     void statisticsOfAStackCloseWithIt();
+    void statisticsOpenOnTheStacksAttributeAndRows();
 };
 
 void TestBookmarkStacks::init()
@@ -946,6 +949,41 @@ void TestBookmarkStacks::statisticsOfAStackCloseWithIt()
     stack->removeStack();
     FlushDeletes();
     QVERIFY(!dialog);
+}
+
+void TestBookmarkStacks::statisticsOpenOnTheStacksAttributeAndRows()
+{
+    std::vector<double> up(1000), down(1000);
+    for (int r = 0; r < 1000; ++r) {
+        up[size_t(r)] = r;
+        down[size_t(r)] = 5000 - 2 * r;
+    }
+    auto data = TestSupport::MakeColumnDataSet({"up", "down"}, {up, down});
+    StudyLabelCollection labels;
+    BookmarkScene scene(&labels);
+    scene.SetDataSet(data.get());
+    BookmarkChildItem* stack = scene.GetRoot()->AddChildPlot(100, 200);
+    stack->selectDataAttribute(1);
+    stack->viewStats();
+    QCOMPARE(stack->GetOpenStatistics().size(), 1);
+    NodeStatsWidget* dialog = stack->GetOpenStatistics().first();
+    // At once "down" over rows 100 to 199: 4800 falling to 4602.
+    QCOMPARE(dialog->GetAttributeCombo()->currentIndex(), 1);
+    QCOMPARE(dialog->GetMaximumField()->text(), QStringLiteral("4800"));
+    QCOMPARE(dialog->GetMinimumField()->text(), QStringLiteral("4602"));
+    QCOMPARE(dialog->GetMeanField()->text(), QStringLiteral("4701"));
+    // Another attribute, the same rows.
+    emit dialog->GetAttributeCombo()->activated(0);
+    QCOMPARE(dialog->GetMinimumField()->text(), QStringLiteral("100"));
+    QCOMPARE(dialog->GetMaximumField()->text(), QStringLiteral("199"));
+    // The root's statistics: its attribute over every row.
+    scene.GetRoot()->SetDataAttribute(1);
+    std::unique_ptr<QMenu> menu(scene.GetRoot()->GetContextMenu());
+    StackMenuAction(menu.get(), "Statistics")->trigger();
+    NodeStatsWidget* whole = scene.GetRoot()->GetOpenStatistics().first();
+    QCOMPARE(whole->GetAttributeCombo()->currentIndex(), 1);
+    QCOMPARE(whole->GetMinimumField()->text(), QStringLiteral("3002"));
+    QCOMPARE(whole->GetMaximumField()->text(), QStringLiteral("5000"));
 }
 
 KELVORA_TEST_MAIN(TestBookmarkStacks)

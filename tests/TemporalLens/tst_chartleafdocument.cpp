@@ -173,7 +173,7 @@ void TestChartleafDocument::roundTripThreeLevelsIntoAnotherDataSet()
     }
     ChartleafStack tooShort = Sentinel();
     QVERIFY(!ChartleafDocument::Read("saved.clf", 997, tooShort, error));
-    QCOMPARE(error, QStringLiteral("The stack of rows 500 to 998 lies outside the data, which has rows 0 to 997."));
+    QCOMPARE(error, QStringLiteral("The stack of rows 500 to 998 lies outside the data, which has rows 0 to 996."));
     QCOMPARE(Shape(tooShort), QStringLiteral("1-2"));
 }
 
@@ -206,7 +206,6 @@ void TestChartleafDocument::readsAnyWellFormedLayout_data()
                                                         + "</ChildStacks></RootStack><RootStack><ChildStacks>"
                                                         + StackXml(3, 4) + "</ChildStacks></RootStack></C>")
                                           << "1-2 3-4";
-    QTest::newRow("no root stack adds nothing") << QByteArray("<Chartleaf/>") << "";
     QTest::newRow("root values are not examined")
         << QByteArray("<Chartleaf><RootStack><FromIndex>x</FromIndex><ToIndex>-5</ToIndex><X>y</X><ChildStacks>"
                       + StackXml(0, 0) + "</ChildStacks></RootStack></Chartleaf>")
@@ -239,12 +238,12 @@ void TestChartleafDocument::refusesAndLeavesTheTree_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error");
     QTest::newRow("beyond the last row") << Document(
-        StackXml(50, 101)) << "The stack of rows 50 to 101 lies outside the data, which has rows 0 to 100.";
+        StackXml(50, 101)) << "The stack of rows 50 to 101 lies outside the data, which has rows 0 to 99.";
     QTest::newRow("before row 0") << Document(StackXml(-1, 10))
-                                  << "The stack of rows -1 to 10 lies outside the data, which has rows 0 to 100.";
+                                  << "The stack of rows -1 to 10 lies outside the data, which has rows 0 to 99.";
     QTest::newRow("far beyond") << Document(StackXml(2000000000, 2100000000))
                                 << "The stack of rows 2000000000 to 2100000000 lies outside the data, which has rows "
-                                   "0 to 100.";
+                                   "0 to 99.";
     QTest::newRow("reversed") << Document(StackXml(60, 40)) << "The stack of rows 60 to 40 has its rows reversed.";
     QTest::newRow("nested outside its parent")
         << Document(StackXml(10, 50, StackXml(40, 60)))
@@ -254,7 +253,7 @@ void TestChartleafDocument::refusesAndLeavesTheTree_data()
         << "The stack of rows 15 to 30 lies outside its parent stack's rows 20 to 50.";
     QTest::newRow("bad stack after good ones")
         << Document(StackXml(1, 2) + StackXml(3, 4) + StackXml(5, 500))
-        << "The stack of rows 5 to 500 lies outside the data, which has rows 0 to 100.";
+        << "The stack of rows 5 to 500 lies outside the data, which has rows 0 to 99.";
     QTest::newRow("missing FromIndex") << Document("<Stack>\n<ToIndex>5</ToIndex><ChildStacks/></Stack>")
                                        << "Error parsing file: a stack without FromIndex (line 1)";
     QTest::newRow("missing ToIndex") << Document("<Stack><FromIndex>5</FromIndex><ChildStacks/></Stack>")
@@ -272,6 +271,10 @@ void TestChartleafDocument::refusesAndLeavesTheTree_data()
                            << "Error parsing file: FromIndex \"\" is not a row number (line 1)";
     QTest::newRow("twice") << Document("<Stack><FromIndex>1</FromIndex><FromIndex>2</FromIndex></Stack>")
                            << "Error parsing file: a stack has two FromIndex elements (line 1)";
+    // Well-formed, but no chart-annotation file.
+    for (const char* other : {"<Chartleaf/>", "<Chartleaf><Stack><FromIndex>1</FromIndex></Stack></Chartleaf>",
+                              "<html><body>RootStack</body></html>"})
+        QTest::newRow(other) << QByteArray(other) << "Error parsing file: the file holds no RootStack element";
 }
 
 void TestChartleafDocument::refusesAndLeavesTheTree()

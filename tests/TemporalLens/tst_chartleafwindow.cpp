@@ -110,6 +110,9 @@ private slots:
     void failuresAreReportedAsPlainText();
     void exportWritesVectorLines();
     void fitToContentsAfterRemoval();
+    void opensWithRoomAndHoldsTheView();
+    void loadSaysHowManyStacksAreTooNarrow_data();
+    void loadSaysHowManyStacksAreTooNarrow();
     void factory();
     void bookmarkSceneFromTheLauncher();
 
@@ -379,6 +382,78 @@ void TestChartleafWindow::fitToContentsAfterRemoval()
     window.fitToContents();
     QCOMPARE(window.GetScene()->sceneRect(), window.GetScene()->itemsBoundingRect());
     QVERIFY(window.GetScene()->sceneRect().height() <= 210);
+}
+
+// At a screen of 1100 by 800 the window opens with the root and a row of
+// stacks in sight, and adding a stack does not move the plots already shown.
+void TestChartleafWindow::opensWithRoomAndHoldsTheView()
+{
+    WindowFit::SetFreeArea(QRect(0, 0, 1100, 800));
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    WindowFit::Fit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QGraphicsView* view = window.GetView();
+    BookmarkMainGraphItem* root = window.GetScene()->GetRoot();
+    const QPoint rootAt = view->mapFromScene(root->scenePos());
+    BookmarkChildItem* first = root->AddChildPlot(100, 900);
+    QApplication::processEvents();
+    QCOMPARE(view->mapFromScene(root->scenePos()), rootAt);
+    const QPoint firstAt = view->mapFromScene(first->scenePos());
+    BookmarkChildItem* second = root->AddChildPlot(1000, 1900);
+    QApplication::processEvents();
+    QCOMPARE(view->mapFromScene(root->scenePos()), rootAt);
+    QCOMPARE(view->mapFromScene(first->scenePos()).y(), firstAt.y());
+    const QRectF shown = root->sceneBoundingRect() | first->sceneBoundingRect() | second->sceneBoundingRect();
+    QVERIFY2(view->viewport()->rect().contains(view->mapFromScene(shown).boundingRect()),
+             qPrintable(QString("viewport %1x%2").arg(view->viewport()->width()).arg(view->viewport()->height())));
+    const QSize extra = WindowFit::FrameExtra(&window);
+    QVERIFY(QRect(0, 0, 1100, 800).contains(QRect(window.pos(), window.size() + extra)));
+    WindowFit::SetFreeArea(QRect());
+}
+
+void TestChartleafWindow::loadSaysHowManyStacksAreTooNarrow_data()
+{
+    QTest::addColumn<int>("stacks");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("two wide stacks") << 2 << "";
+    // 5 px gaps alone take more than the scene's 850 px.
+    QTest::newRow("two hundred slivers")
+        << 200 << "200 of the 200 stacks are narrower than 10 pixels at this width, too narrow to show their plots.";
+}
+
+void TestChartleafWindow::loadSaysHowManyStacksAreTooNarrow()
+{
+    QFETCH(int, stacks);
+    QFETCH(QString, said);
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QByteArray text = "<Chartleaf><RootStack><ChildStacks>";
+    const int rows = 2000 / stacks;
+    for (int i = 0; i < stacks; ++i)
+        text += QString("<Stack><FromIndex>%1</FromIndex><ToIndex>%2</ToIndex><ChildStacks/></Stack>")
+                    .arg(i * rows)
+                    .arg(i * rows + rows - 1)
+                    .toUtf8();
+    text += "</ChildStacks></RootStack></Chartleaf>";
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("many.clf"), text);
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(path);
+    window.loadFile();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(window.GetScene()->GetRoot()->GetConnections()->size(), stacks);
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.size(), said.isEmpty() ? 1 : 2);
+    if (!said.isEmpty()) {
+        QCOMPARE(asked.last().kind, ModalSeam::Kind::Information);
+        QCOMPARE(asked.last().text, said);
+    }
 }
 
 void TestChartleafWindow::factory()

@@ -728,6 +728,37 @@ private slots:
         QTest::newRow("three, the first removed") << 3 << true;
     }
 
+    // The overview and its lens bars stay whole in the window's view however
+    // many lenses there are, also one whose arrow reaches past the right edge
+    // (the scene grows, and scroll bars must not cover the bars).
+    void overviewStaysInSight()
+    {
+        auto data = ChronoData();
+        StudyLabels labels;
+        ChronoLensWidget window(data.get(), &labels.collection);
+        WindowFit::Fit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QGraphicsView* view = window.GetView();
+        const QList<QPair<double, double>> ranges = {{100, 200}, {300, 380}, {700, 799}, {40, 799}};
+        for (int lenses = 0; lenses <= ranges.size(); ++lenses) {
+            if (lenses > 0)
+                AddWindowLenses(window, {ranges.at(lenses - 1)});
+            QApplication::processEvents();
+            const QRect overview = view->mapFromScene(QRectF(0, 0, 800, 200)).boundingRect();
+            QVERIFY2(view->viewport()->rect().contains(overview),
+                     qPrintable(QString("%1 lenses: overview %2,%3 %4x%5 in a viewport of %6x%7")
+                                    .arg(lenses)
+                                    .arg(overview.x())
+                                    .arg(overview.y())
+                                    .arg(overview.width())
+                                    .arg(overview.height())
+                                    .arg(view->viewport()->width())
+                                    .arg(view->viewport()->height())));
+        }
+        QVERIFY(window.GetScene()->itemsBoundingRect().right() > 800); // the last arrow reaches out
+    }
+
     void statistics()
     {
         QFETCH(int, lenses);

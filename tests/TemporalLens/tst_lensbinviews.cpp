@@ -223,19 +223,21 @@ private slots:
         QCOMPARE(view.GetRegions().hasLens, false);
     }
 
-    void keysMoveOnlyALens_data()
+    // As in the signal lens views: without a lens, Right makes one of row
+    // 19 and Left does nothing.
+    void keysMoveTheLens_data()
     {
         QTest::addColumn<bool>("lens");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("shift");
-        QTest::newRow("no lens, right") << false << int(Qt::Key_Right) << 0;
+        QTest::newRow("no lens, right") << false << int(Qt::Key_Right) << 20;
         QTest::newRow("no lens, left") << false << int(Qt::Key_Left) << 0;
         QTest::newRow("lens, right") << true << int(Qt::Key_Right) << 20;
         QTest::newRow("lens, left") << true << int(Qt::Key_Left) << -20;
         QTest::newRow("lens, other key") << true << int(Qt::Key_Up) << 0;
     }
 
-    void keysMoveOnlyALens()
+    void keysMoveTheLens()
     {
         QFETCH(bool, lens);
         QFETCH(int, key);
@@ -247,12 +249,13 @@ private slots:
         const QPair<int, int> before = placed.Lens();
         QTest::keyClick(&placed.view, Qt::Key(key));
         const QPair<int, int> after = placed.Lens();
-        if (!lens) {
+        if (!lens && shift == 0) {
             QCOMPARE(after, qMakePair(-1, -1));
             QCOMPARE(placed.view.GetRegions().hasLens, false);
             return;
         }
         QCOMPARE(after, qMakePair(before.first + shift, before.second + shift));
+        QCOMPARE(placed.view.GetRegions().hasLens, true);
         QCOMPARE(placed.view.GetRegions().lens.first, after.first);
         QCOMPARE(placed.view.GetRegions().left.last, after.first);
     }

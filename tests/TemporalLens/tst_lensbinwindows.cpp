@@ -28,6 +28,9 @@
 namespace {
 
 const int kBinWindowRows = 1000;
+// A view this wide has a plot area of 820 pixels from 40 to 860; a centred
+// lens of 100 pixels stands from 400 to 500 and leaves 360 on either side.
+const int kFigureViewWidth = 860;
 
 std::unique_ptr<DataSet> WindowData()
 {
@@ -65,11 +68,15 @@ struct LensWindow
     std::unique_ptr<LensBinStudyWidget> window;
     LensRegionWidget* view = nullptr;
 
-    LensWindow(bool river, bool lens)
+    LensWindow(bool river, bool lens, int viewWidth = 0)
         : window(MakeWindow(river, data.get(), &labels.collection))
     {
+        if (viewWidth > 0)
+            View(window.get())->setFixedWidth(viewWidth);
         if (!QTest::qWaitForWindowExposed(window.get()))
             return;
+        if (viewWidth > 0)
+            QTRY_COMPARE(View(window.get())->width(), viewWidth);
         view = View(window.get());
         if (!lens)
             return;
@@ -177,10 +184,10 @@ private slots:
     {
         QFETCH(bool, river);
         QFETCH(bool, lens);
-        LensWindow opened(river, lens);
+        LensWindow opened(river, lens, kFigureViewWidth);
         QVERIFY(opened.view);
         const int w = opened.Width();
-        QCOMPARE(w, 860 - (900 - opened.view->width()));
+        QCOMPARE(w, 820);
         QString expected = "Data Size: 1000\n";
         if (!lens) {
             expected += "Vis Width: " + QString::number(w)
@@ -195,13 +202,13 @@ private slots:
         double pe = 0;
         opened.view->GetLensPixelIndex(ps, pe);
         QVERIFY(s > 300 && e > s);
-        // Centred on the plot area, 100 pixels wide.
-        QCOMPARE(ps, (40 + opened.view->width()) / 2.0 - 50.0);
-        QCOMPARE(pe - ps, 100.0);
-        expected += "Left - No Data Items: " + QString::number(s) + " Width: " + StatsReal(ps) + "\n";
-        expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
-        expected +=
-            "Right - No Data Items: " + QString::number(kBinWindowRows - e) + " Width: " + StatsReal(w - pe) + "\n";
+        // Centred on the plot area, 100 pixels wide, in the widget's pixels.
+        QCOMPARE(ps, 400.0);
+        QCOMPARE(pe, 500.0);
+        // The widths count from the plot area's start, as its width does.
+        expected += "Left - No Data Items: " + QString::number(s) + " Width: 360\n";
+        expected += "Center - No Data Items: " + QString::number(e - s) + " Width: 100\n";
+        expected += "Right - No Data Items: " + QString::number(kBinWindowRows - e) + " Width: 360\n";
         QCOMPARE(VisualisationInfoText(opened.window.get()), expected);
     }
 
@@ -211,9 +218,10 @@ private slots:
     {
         QFETCH(bool, river);
         QFETCH(bool, lens);
-        LensWindow opened(river, lens);
+        LensWindow opened(river, lens, kFigureViewWidth);
         QVERIFY(opened.view);
         const int w = opened.Width();
+        QCOMPARE(w, 820);
         opened.window->GetChartButton()->click();
         QCOMPARE(opened.window->GetCharts().size(), 1);
         DualScaleVisualiser* chart = opened.window->GetCharts().first()->GetVisualiser();
@@ -224,10 +232,7 @@ private slots:
             int s = 0;
             int e = 0;
             opened.view->GetLensDataIndex(s, e);
-            double ps = 0;
-            double pe = 0;
-            opened.view->GetLensPixelIndex(ps, pe);
-            points << qMakePair(s, ps) << qMakePair(e, pe);
+            points << qMakePair(s, 360.0) << qMakePair(e, 460.0);
         }
         points << qMakePair(kBinWindowRows, double(w));
         QCOMPARE(chart->GetSeriesCount(), lens ? 3 : 1);

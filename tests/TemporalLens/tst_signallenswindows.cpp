@@ -32,6 +32,7 @@
 namespace {
 
 const int kLineWindowRows = 1000;
+const int kLineFigureViewWidth = 865;
 
 std::unique_ptr<DataSet> LineWindowData()
 {
@@ -68,7 +69,9 @@ std::unique_ptr<LensLineStudyWidget> MakeLineWindow(bool smooth, DataSet* data, 
 }
 
 // A window over LineWindowData, shown, with a centred lens over the rows under
-// pixels 400 to 420 when asked.
+// pixels 400 to 420 when asked. With kLineFigureViewWidth, the view's axis runs
+// from 40 to 860, 820 pixels, and the centred lens of 100 pixels stands
+// from 400 to 500, leaving 360 pixels of the axis on either side.
 struct LineLensWindow
 {
     std::unique_ptr<DataSet> data = LineWindowData();
@@ -77,11 +80,15 @@ struct LineLensWindow
     const NonLinearAxis* axis = nullptr;
     int width = 0; // the axis's visible width
 
-    LineLensWindow(bool smooth, bool lens)
+    LineLensWindow(bool smooth, bool lens, int viewWidth = 0)
         : window(MakeLineWindow(smooth, data.get(), &labels.collection))
     {
+        if (viewWidth > 0)
+            window->GetView()->setFixedWidth(viewWidth);
         if (!QTest::qWaitForWindowExposed(window.get()))
             return;
+        if (viewWidth > 0)
+            QTRY_COMPARE(window->GetView()->width(), viewWidth);
         if (lens)
             LensTestZoomOn(window->GetView(), 400, 420);
         axis = window->GetView()->GetModel().GetAxis();
@@ -164,7 +171,7 @@ private slots:
     {
         QFETCH(bool, smooth);
         QFETCH(bool, lens);
-        LineLensWindow opened(smooth, lens);
+        LineLensWindow opened(smooth, lens, kLineFigureViewWidth);
         QVERIFY(opened.axis);
         BaseUserWidget* window = opened.window.get();
         const NonLinearAxis* axis = opened.axis;
@@ -180,31 +187,28 @@ private slots:
         const int s = axis->GetLensStartIndex();
         const int e = axis->GetLensEndIndex();
         QVERIFY(s > 100 && e > s);
-        const double ps = double(axis->GetLensStartPixel());
-        const double pe = double(axis->GetLensEndPixel());
-        // Centred: the lens is 100 pixels in the middle of the axis.
-        QCOMPARE(pe - ps, 100.0);
+        QCOMPARE(w, 820);
+        // The widths count from the axis start, as the visible width does:
+        // a centred lens leaves as much on its left as on its right, and the
+        // stretches add up to the width.
+        QCOMPARE(double(axis->GetLensStartPixel()), 400.0);
+        QCOMPARE(double(axis->GetLensEndPixel()), 500.0);
         if (!smooth) {
-            expected += "Left - No Data Items: " + QString::number(s) + " Width: " + StatsReal(ps) + "\n";
-            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
-            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - e)
-                        + " Width: " + StatsReal(w - pe) + "\n";
+            expected += "Left - No Data Items: " + QString::number(s) + " Width: 360\n";
+            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: 100\n";
+            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - e) + " Width: 360\n";
         } else {
             const auto* zones = static_cast<const SmoothAxis*>(axis);
             const int il = zones->GetLeftZoneStartIndex();
             const int ir = zones->GetRightZoneEndIndex();
-            const int zl = zones->GetLeftZoneStartPixel();
-            const int zr = zones->GetRightZoneEndPixel();
             QCOMPARE(il, s - 2 * (e - s));
-            QCOMPARE(zl, int(ps) - 50);
-            expected += "Left - No Data Items: " + QString::number(il) + " Width: " + QString::number(zl) + "\n";
-            expected +=
-                "Smooth Left - No Data Items: " + QString::number(s - il) + " Width: " + StatsReal(ps - zl) + "\n";
-            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: " + StatsReal(pe - ps) + "\n";
-            expected +=
-                "Smooth Right - No Data Items: " + QString::number(ir - e) + " Width: " + StatsReal(zr - pe) + "\n";
-            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - ir)
-                        + " Width: " + QString::number(w - zr) + "\n";
+            QCOMPARE(zones->GetLeftZoneStartPixel(), 350);
+            QCOMPARE(zones->GetRightZoneEndPixel(), 550);
+            expected += "Left - No Data Items: " + QString::number(il) + " Width: 310\n";
+            expected += "Smooth Left - No Data Items: " + QString::number(s - il) + " Width: 50\n";
+            expected += "Center - No Data Items: " + QString::number(e - s) + " Width: 100\n";
+            expected += "Smooth Right - No Data Items: " + QString::number(ir - e) + " Width: 50\n";
+            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - ir) + " Width: 310\n";
         }
         QCOMPARE(VisualisationInfoText(window), expected);
     }
@@ -215,7 +219,7 @@ private slots:
     {
         QFETCH(bool, smooth);
         QFETCH(bool, lens);
-        LineLensWindow opened(smooth, lens);
+        LineLensWindow opened(smooth, lens, kLineFigureViewWidth);
         QVERIFY(opened.axis);
         BaseUserWidget* window = opened.window.get();
         const NonLinearAxis* axis = opened.axis;
@@ -225,15 +229,17 @@ private slots:
         DualScaleVisualiser* chart = window->GetCharts().first()->GetVisualiser();
         QCOMPARE(chart->GetVisWidth(), w);
         QCOMPARE(chart->GetDataSize(), kLineWindowRows);
+        QCOMPARE(w, 820);
+        // Pixels counted from the axis start (see LineLensWindow).
         QList<QPair<int, double>> points{{0, 0.0}};
         if (lens) {
             const auto* zones = dynamic_cast<const SmoothAxis*>(axis);
             if (smooth)
-                points << qMakePair(zones->GetLeftZoneStartIndex(), double(zones->GetLeftZoneStartPixel()));
-            points << qMakePair(axis->GetLensStartIndex(), double(axis->GetLensStartPixel()));
-            points << qMakePair(axis->GetLensEndIndex(), double(axis->GetLensEndPixel()));
+                points << qMakePair(zones->GetLeftZoneStartIndex(), 310.0);
+            points << qMakePair(axis->GetLensStartIndex(), 360.0);
+            points << qMakePair(axis->GetLensEndIndex(), 460.0);
             if (smooth)
-                points << qMakePair(zones->GetRightZoneEndIndex(), double(zones->GetRightZoneEndPixel()));
+                points << qMakePair(zones->GetRightZoneEndIndex(), 510.0);
         }
         points << qMakePair(kLineWindowRows, double(w));
         QCOMPARE(chart->GetSeriesCount(), points.size() - 1);

@@ -28,8 +28,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -387,6 +389,50 @@ private slots:
         if (!cancelFile)
             QCOMPARE(asked.at(1).kind, ModalSeam::Kind::Dialog);
         QVERIFY(ErrorReporter::Shown().isEmpty());
+    }
+
+    // "Ok" at once exports what the user sees: the size dialog starts at
+    // the view's own size.
+    void sizeDialogProposesTheViewsSize_data()
+    {
+        QTest::addColumn<StudyKind>("kind");
+        QTest::newRow("line graph") << StudyKind::LineGraph;
+        QTest::newRow("zoom") << StudyKind::Zoom;
+        QTest::newRow("focus and context") << StudyKind::FocusContext;
+    }
+
+    void sizeDialogProposesTheViewsSize()
+    {
+        QFETCH(StudyKind, kind);
+        auto data = StudyData();
+        StudyLabels labels;
+        auto window = MakeStudy(kind, data.get(), &labels.collection);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* inner = window->GetCentralLayout()->itemAt(0)->widget();
+        const QSize view = qobject_cast<QMainWindow*>(inner)->centralWidget()->size();
+        QVERIFY(view.width() > 100 && view.height() > 50);
+        QSize proposed;
+        ModalSeam::PushAnswer(QDir::temp().filePath("never-written.svg"));
+        ModalSeam::PushDialogHandler([&proposed](QDialog* dialog) {
+            if (auto* sizes = qobject_cast<SizeDialog*>(dialog))
+                proposed = QSize(sizes->m_WidthSpinBox->value(), sizes->m_HeightSpinBox->value());
+            return int(QDialog::Rejected);
+        });
+        window->GetSaveButton()->click();
+        QCOMPARE(proposed, view);
+
+        // The chart proposes its plot's size too.
+        DualScaleChartWidget chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        ModalSeam::PushAnswer(QDir::temp().filePath("never-written.svg"));
+        ModalSeam::PushDialogHandler([&proposed](QDialog* dialog) {
+            if (auto* sizes = qobject_cast<SizeDialog*>(dialog))
+                proposed = QSize(sizes->m_WidthSpinBox->value(), sizes->m_HeightSpinBox->value());
+            return int(QDialog::Rejected);
+        });
+        chart.GetSaveButton()->click();
+        QCOMPARE(proposed, chart.GetVisualiser()->size());
     }
 
     void exportWrites_data()

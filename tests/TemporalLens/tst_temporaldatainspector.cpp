@@ -303,6 +303,15 @@ private slots:
         // Rebuilt from the other column, not only told its number.
         QVERIFY(f.window->GetTemporalRiver()->GetPicture() != river);
         QVERIFY(Bins(f.window->GetPixelPlot()) != bins);
+        // The two views the choice does not reach say what they show.
+        const QString note =
+            "Shows \"" + f.data->GetAttributeName(0) + "\" (attribute 0) whatever \"Data Attribute:\" chooses.";
+        QCOMPARE(f.window->GetAttributeNotes().size(), 2);
+        for (QLabel* label : f.window->GetAttributeNotes()) {
+            QCOMPARE(label->text(), note);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(label->isVisibleTo(f.window.get()));
+        }
     }
 
     // The views that bin or draw every row build their pictures once when
@@ -417,6 +426,8 @@ private slots:
         QVERIFY(fromStudy);
         QCOMPARE(fromStudy->metaObject(), scene->metaObject());
         QCOMPARE(RootGraphs(fromStudy), graphs);
+        // And as large: neither squeezed to a default size.
+        QCOMPARE(scene->size(), fromStudy->size());
 
         // Each press one more window; they go with the inspector.
         f.window->GetSceneButtons().at(button)->click();

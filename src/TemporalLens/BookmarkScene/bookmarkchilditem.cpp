@@ -609,6 +609,7 @@ void BookmarkChildItem::addText()
     note->setZValue(1000.0);
     note->setPlainText(QStringLiteral("Double click to edit..."));
     note->setPos(m_Rect.x(), m_Rect.height() + 10);
+    note->StartEditing();
 }
 
 void BookmarkChildItem::labelClicked(StudyLabelInstance* label)

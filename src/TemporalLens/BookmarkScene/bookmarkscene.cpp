@@ -82,6 +82,7 @@ void BookmarkScene::addTextItem()
     note->setPlainText(QStringLiteral("Double click to edit..."));
     note->setPos(m_PressPosition);
     addItem(note);
+    note->StartEditing();
 }
 
 void BookmarkScene::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -5,8 +5,11 @@
 #include "DataHandler/dataset.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
+#include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
 #include "TemporalLens/BookmarkScene/bookmarkfile.h"
+#include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
 #include "TemporalLens/Widgets/studysvgexport.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
@@ -21,6 +24,21 @@
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <algorithm>
+
+namespace {
+
+// The width the window opens with, and what its view leaves below two rows
+// of plots (the stacks' range markers and a scroll bar).
+const int kOpenWidth = 900;
+const int kViewRoom = 40;
+// Room the view keeps left of and above the root.
+const qreal kViewMargin = 20.0;
+// A stack narrower than this shows no readable plot.
+const int kReadableStackWidth = 10;
+
+} // namespace
+
 ChartsleafWindow::ChartsleafWindow(LabelCollection* labels, QWidget* parent)
     : QMainWindow(parent)
     , m_Labels(labels)
@@ -28,6 +46,7 @@ ChartsleafWindow::ChartsleafWindow(LabelCollection* labels, QWidget* parent)
     setWindowTitle(tr("Chartleaf"));
     CreateLayout();
     CreateActions();
+    resize(kOpenWidth, minimumSizeHint().height());
 }
 
 ChartsleafWindow::~ChartsleafWindow()
@@ -56,6 +75,20 @@ void ChartsleafWindow::CreateLayout()
     m_View = new QGraphicsView(m_Scene, inner);
     m_View->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     m_View->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    // The scene grows as stacks are added, mostly to the right and
+    // downwards, and a little to the left with a stack's handles: the view
+    // holds a fixed top left corner with a margin, so the plots already
+    // there stay where they are; its right and bottom edges follow the
+    // scene (also when "Fit To Contents" shrinks it).
+    m_View->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(m_Scene, &QGraphicsScene::sceneRectChanged, m_View, [this](const QRectF& rect) {
+        const QPointF corner(std::min(rect.left(), -kViewMargin), std::min(rect.top(), -kViewMargin));
+        m_View->setSceneRect(QRectF(corner, rect.bottomRight()));
+    });
+    // Room for the root and a row of stacks below it at the scene's first
+    // plot height and layer spacing.
+    m_View->setMinimumHeight(2 * m_Scene->GetPlotHeight() + m_Scene->GetLayerSpacing() + kViewRoom
+                             + 2 * m_View->frameWidth());
     inner->setCentralWidget(m_View);
     m_Layout->addWidget(inner);
 }
@@ -170,12 +203,48 @@ void ChartsleafWindow::loadFile()
     BookmarkFileReader reader(m_Scene);
     if (!reader.read(name))
         ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + reader.errorString());
+
+    ReportNarrowStacks();
+}
+
+void ChartsleafWindow::ReportNarrowStacks()
+{
+    // Many short stacks under a long root are laid out in proportion to
+    // their rows: at this width some get a share too small to show a plot
+    // (a share of 5 pixels or less is not applied at all, and the stack
+    // keeps a width it had). The user hears how many, rather than meeting
+    // them piled at one edge.
+    BookmarkMainGraphItem* root = m_Scene->GetRoot();
+    if (!root)
+        return;
+    int stacks = 0;
+    int narrow = 0;
+    auto count = [&](const std::vector<BookmarkLayout::Placement>& row) {
+        for (const BookmarkLayout::Placement& place : row) {
+            ++stacks;
+            if (place.width < kReadableStackWidth)
+                ++narrow;
+        }
+    };
+    count(BookmarkStackRow::Plan(*root->GetConnections(), float(root->boundingRect().width()), true));
+    for (QGraphicsItem* item : m_Scene->items())
+        if (item->type() == BookmarkChildItem::Type) {
+            const auto* stack = static_cast<BookmarkChildItem*>(item);
+            count(BookmarkStackRow::Plan(*stack->GetChildConnections(), float(stack->GetRect().width()), true));
+        }
+    if (narrow > 0)
+        ModalSeam::Information(this, tr("Load Chartleaf"),
+                               tr("%1 of the %2 stacks are narrower than %3 pixels at this width, too narrow to "
+                                  "show their plots.")
+                                   .arg(narrow)
+                                   .arg(stacks)
+                                   .arg(kReadableStackWidth));
 }
 
 void ChartsleafWindow::saveSVG()
 {
     QString fileName;
-    QSize size;
+    QSize size = m_View->viewport()->size();
     if (!StudySvgExport::Ask(this, QStringLiteral("path"), &fileName, &size))
         return;
     // The plots are written as lines, not as their cached pictures; the

@@ -54,6 +54,8 @@ protected:
 private:
     void CreateLayout();
     void CreateActions();
+    // After a load: says how many stacks are too narrow to show a plot.
+    void ReportNarrowStacks();
 
     LabelCollection* m_Labels;
     QGraphicsView* m_View = nullptr;

@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
+#include <QTextCursor>
 
 DiagramTextItem::DiagramTextItem(QGraphicsItem* parent)
     : QGraphicsTextItem(parent)
@@ -14,6 +15,14 @@ DiagramTextItem::DiagramTextItem(QGraphicsItem* parent)
     setFlag(QGraphicsItem::ItemIsMovable);
     setFlag(QGraphicsItem::ItemIsSelectable);
     setFlag(QGraphicsItem::ItemIsFocusable);
+}
+
+void DiagramTextItem::StartEditing()
+{
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    setTextCursor(cursor);
+    setFocus(Qt::OtherFocusReason);
 }
 
 QMenu* DiagramTextItem::GetContextMenu()

@@ -18,6 +18,11 @@ public:
 
     int type() const override { return Type; }
 
+    // A note just made takes the keyboard at once: it gets the focus, with
+    // its text selected so that the first key replaces the placeholder.
+    // Call it once the note is in its scene.
+    void StartEditing();
+
     // The note's context menu ("Remove Text", "Edit Font.."), new and
     // without parent; the caller owns it.
     QMenu* GetContextMenu();

@@ -94,8 +94,14 @@ NodeStatsWidget* NodeStatsWidget::Open(DataSet* data, int attribute, int from, i
     auto* dialog = new NodeStatsWidget(nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetAttribute(attribute);
-    dialog->SetDataSet(data);
     dialog->SetRange(from, to);
+    dialog->SetDataSet(data);
+    // The first figures a user sees are the stack's own: its attribute over
+    // its rows, not the first attribute.
+    if (attribute > 0 && attribute < dialog->m_AttributeCombo->count()) {
+        dialog->m_AttributeCombo->setCurrentIndex(attribute);
+        dialog->computeStats(attribute);
+    }
     open->removeAll(QPointer<NodeStatsWidget>());
     open->append(dialog);
     dialog->show();

@@ -24,7 +24,7 @@ public:
     void SetRange(int from, int to);
 
     // What a stack's "Statistics" entry opens: a new dialog without parent
-    // on the attribute over rows from..to, shown and listed in open (so
+    // showing the attribute over rows from..to, shown and listed in open (so
     // that its stack can close it), which forgets dialogs already closed.
     static NodeStatsWidget* Open(DataSet* data, int attribute, int from, int to,
                                  QList<QPointer<NodeStatsWidget>>* open);

@@ -7,6 +7,7 @@
 
 #include <QGraphicsView>
 #include <QPainter>
+#include <QStyle>
 
 ChronoLensWidget::ChronoLensWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
     : BaseUserWidget(data, labels, parent)
@@ -22,6 +23,15 @@ void ChronoLensWidget::CreateLayout()
     m_Layout = GetCentralLayout();
     AddLabelCollectionWidget();
     m_Scene->SetDataSet(m_DataSet);
+    // A lens's arrows reach past the overview's edges and widen the scene:
+    // the scroll bars that brings must not cover the lens bars along the
+    // overview's bottom, nor its right edge.
+    const int bar = m_View->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_View);
+    const int frame = 2 * m_View->frameWidth();
+    if (ChronoLensGraph* graph = m_Scene->GetGraph()) {
+        const QSize overview = graph->boundingRect().size().toSize();
+        m_View->setMinimumSize(overview.width() + bar + frame, overview.height() + bar + frame);
+    }
 }
 
 void ChronoLensWidget::SetDataSet(DataSet* data)

@@ -7,7 +7,7 @@ class NonLinearAxis;
 
 // Where a lens axis changes its pixels per item, as (data index, pixel)
 // points from row 0 at pixel 0 to the item count at the axis's visible
-// width: without a lens those two; with one also the lens's first and last
+// width, every pixel counted from the axis start: without a lens those two; with one also the lens's first and last
 // index at its edges, and on a smooth axis the transition zones' outer
 // indices at their outer pixels before and after them. The study windows
 // print the stretches between neighbouring points as their statistics and

@@ -222,6 +222,17 @@ void LensPlotWidget::paintEvent(QPaintEvent* event)
         PaintEdgeMarkers(painter);
     }
     PaintPlotFrame(painter);
+    PaintFocus(painter);
+}
+
+void LensPlotWidget::PaintFocus(QPainter& painter)
+{
+    if (!hasFocus())
+        return;
+    painter.setOpacity(1.0);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(1, 1, width() - 2, height() - 2));
 }
 
 void LensPlotWidget::resizeEvent(QResizeEvent* event)
@@ -242,7 +253,7 @@ void LensPlotWidget::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         m_Model.PressLeft(event->x());
     else if (event->button() == Qt::RightButton)
-        OpenContextMenu();
+        OpenContextMenu(QCursor::pos());
     update();
 }
 
@@ -273,7 +284,10 @@ void LensPlotWidget::keyPressEvent(QKeyEvent* event)
         moved = m_Model.MoveLeft();
     else if (event->key() == Qt::Key_Right)
         moved = m_Model.MoveRight();
-    else {
+    else if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        OpenContextMenu(KeyboardMenuPos());
+        return;
+    } else {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -291,7 +305,35 @@ void LensPlotWidget::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
-void LensPlotWidget::OpenContextMenu()
+void LensPlotWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right press has opened the menu already; the keyboard asks here.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        OpenContextMenu(KeyboardMenuPos());
+    event->accept();
+}
+
+void LensPlotWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void LensPlotWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+QPoint LensPlotWidget::KeyboardMenuPos() const
+{
+    const PlotSelection& selection = m_Model.GetSelection();
+    const int x = selection.IsValid() ? TimeAxis::SafeTruncate((selection.GetStart() + selection.GetEnd()) / 2)
+                                      : (m_LeftPadding + width()) / 2;
+    return mapToGlobal(QPoint(x, height() / 2));
+}
+
+void LensPlotWidget::OpenContextMenu(const QPoint& globalPos)
 {
     int from = -1;
     int to = -1;
@@ -303,5 +345,5 @@ void LensPlotWidget::OpenContextMenu()
     QAction* zoom = menu->addAction(tr("Zoom on Region"));
     zoom->setEnabled(section);
     connect(zoom, &QAction::triggered, this, &LensPlotWidget::zoomOnRegion);
-    menu->popup(QCursor::pos());
+    menu->popup(globalPos);
 }

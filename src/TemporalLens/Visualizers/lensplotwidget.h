@@ -105,6 +105,9 @@ protected:
     virtual void PaintPicture(QPainter& painter);
     // The blue markers at the hovered lens edge.
     void PaintEdgeMarkers(QPainter& painter);
+    // A frame in the highlight colour along the widget's edge while the view
+    // has the keyboard focus, so a user sees where the arrow keys go.
+    void PaintFocus(QPainter& painter);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -113,12 +116,18 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     void PaintLensFrame(QPainter& painter);
     void PaintPlotFrame(QPainter& painter);
-    void OpenContextMenu();
+    // The menu at a screen position: the pointer's for a right press, the
+    // selection's (or the plot's middle) when asked from the keyboard.
+    void OpenContextMenu(const QPoint& globalPos);
+    QPoint KeyboardMenuPos() const;
 
     std::unique_ptr<LinePlot> m_Plot;
     SignalLensModel m_Model;

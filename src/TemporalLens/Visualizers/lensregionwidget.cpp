@@ -4,7 +4,6 @@
 #include "TemporalLens/Visualizers/binnedplotpainter.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -109,16 +108,6 @@ void LensRegionWidget::computeBin()
     BinRegions(m_Regions);
 }
 
-void LensRegionWidget::keyPressEvent(QKeyEvent* event)
-{
-    // Without a lens there is nothing to move: the keys make none.
-    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && !HasLens()) {
-        event->ignore();
-        return;
-    }
-    LensPlotWidget::keyPressEvent(event);
-}
-
 void LensRegionWidget::paintEvent(QPaintEvent*)
 {
     const QPixmap* cache = GetCachedPicture();
@@ -133,6 +122,7 @@ void LensRegionWidget::paintEvent(QPaintEvent*)
         painter.setOpacity(1.0);
     }
     PaintOverlay(painter);
+    PaintFocus(painter);
 }
 
 void LensRegionWidget::PaintLensFrame(QPainter& painter, int top, int height, int shorten)

@@ -11,9 +11,9 @@
 // the left padding to the right edge, cut by the lens into three regions
 // that are binned on their own (LensRegions), and the attribute's line drawn
 // inside the lens by the panel of LensPlotWidget, laid over the lens pixels.
-// The lens, the selection, the menu and the edge drags are LensPlotWidget's.
-// The arrow keys move only a lens that exists, and a lens whose edges were
-// dragged past each other is put back in order at the next rebuild.
+// The lens, the selection, the menu, the edge drags and the keys are
+// LensPlotWidget's. A lens whose edges were dragged past each other is put
+// back in order at the next rebuild.
 //
 // Every rebuild re-applies the lens and bins the three regions once: the
 // binning reads each row at most once, and the drawing costs columns, not
@@ -59,7 +59,6 @@ protected:
     // edge markers, the label bands.
     virtual void PaintOverlay(QPainter& painter) = 0;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
     // The frame of a shown lens from x = its start pixel, the edges' distance
     // less shorten wide, from y = top over height pixels.

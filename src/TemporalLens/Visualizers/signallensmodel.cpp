@@ -103,6 +103,10 @@ bool SignalLensModel::ReleaseLeft(double x)
     if (m_Selecting) {
         m_Selection.SetEnd(x);
         m_Selection.SetActive(false);
+        // A click without a drag selects nothing: left standing, it would be
+        // drawn as a black line over the plot until the next drag.
+        if (std::abs(m_Selection.GetEnd() - m_Selection.GetStart()) < 1.0)
+            m_Selection.Clear();
     } else if (m_Dragged != Edge::None && m_Items > 0) {
         (m_Dragged == Edge::Start ? m_ZoomStartIndex : m_ZoomEndIndex) = IndexAt(x);
         ApplyLens();

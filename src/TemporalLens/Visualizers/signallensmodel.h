@@ -83,7 +83,8 @@ public:
     // The pointer left the view; true when an edge was hovered.
     bool ClearHover();
     // Left button released at x; true when an edge was released (the lens
-    // has changed and the picture must be rebuilt).
+    // has changed and the picture must be rebuilt). A selection narrower
+    // than a pixel (a click) is dropped.
     bool ReleaseLeft(double x);
     bool IsSelecting() const { return m_Selecting; }
     Edge GetDraggedEdge() const { return m_Dragged; }

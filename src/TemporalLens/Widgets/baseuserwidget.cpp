@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kStudyToolBarStyle = "QToolBar{spacing: 4px;}";
@@ -111,6 +113,40 @@ void BaseUserWidget::CreateLensToolBar()
     tools->addWidget(m_ClearFocusButton);
 }
 
+void BaseUserWidget::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ArrangeToolBars();
+}
+
+void BaseUserWidget::ArrangeToolBars()
+{
+    const QList<QToolBar*> bars = findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    int widest = 0;
+    for (QToolBar* bar : bars) {
+        bar->ensurePolished();
+        widest = std::max(widest, bar->sizeHint().width());
+    }
+    if (minimumWidth() < widest)
+        setMinimumWidth(widest);
+    // Only the breaks that change are touched: each one lays the window out
+    // again, and the resize that may follow comes back here.
+    int row = 0;
+    for (QToolBar* bar : bars) {
+        if (toolBarArea(bar) != Qt::TopToolBarArea)
+            continue;
+        const int needed = bar->sizeHint().width();
+        const bool breakBefore = row > 0 && row + needed > width();
+        if (breakBefore != toolBarBreak(bar)) {
+            if (breakBefore)
+                insertToolBarBreak(bar);
+            else
+                removeToolBarBreak(bar);
+        }
+        row = (breakBefore ? 0 : row) + needed;
+    }
+}
+
 void BaseUserWidget::PlaceView(QWidget* view)
 {
     auto* central = new QWidget(this);
@@ -118,6 +154,7 @@ void BaseUserWidget::PlaceView(QWidget* view)
     m_CentralLayout = new QHBoxLayout(central);
     auto* inner = new QMainWindow(nullptr);
     inner->setCentralWidget(view);
+    m_PlacedView = view;
     m_CentralLayout->addWidget(inner);
 }
 
@@ -160,6 +197,8 @@ int BaseUserWidget::ItemCount() const
 
 bool BaseUserWidget::AskExport(const QString& startDirectory, QString* fileName, QSize* size)
 {
+    if (!size->isValid() && m_PlacedView)
+        *size = m_PlacedView->size();
     return StudySvgExport::Ask(this, startDirectory, fileName, size);
 }
 

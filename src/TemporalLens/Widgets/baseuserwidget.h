@@ -58,6 +58,10 @@ public:
     QHBoxLayout* GetCentralLayout() const { return m_CentralLayout; }
     // The chart windows opened from this window that are still open.
     QList<DualScaleChartWidget*> GetCharts() const;
+    // Puts the tool bars into as many rows as the width needs, so that none
+    // hides its controls behind an extension button; the window is never
+    // narrower than its widest tool bar.
+    void ArrangeToolBars();
 
 public slots:
     virtual void saveSVG() = 0;
@@ -65,6 +69,8 @@ public slots:
     virtual void showMultiChart() = 0;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+
     // The number of rows, 0 without a data set.
     int ItemCount() const;
     // The layout every window shares: a plain central widget holding the
@@ -74,7 +80,8 @@ protected:
     // shows it in a view of its own (returned).
     QGraphicsView* PlaceSceneView(QGraphicsScene* scene);
 
-    // Asks for the file and the size (false when either was cancelled).
+    // Asks for the file and the size (false when either was cancelled); the
+    // size proposed is the given one when valid, else the view's.
     bool AskExport(const QString& startDirectory, QString* fileName, QSize* size);
     // Writes the drawing, declared w by h with the view box given; a failure
     // is reported.
@@ -122,6 +129,7 @@ protected:
 
 private:
     QList<QPointer<DualScaleChartWidget>> m_Charts;
+    QPointer<QWidget> m_PlacedView;
 };
 
 #endif // BASEUSERWIDGET_H

@@ -24,7 +24,7 @@ DualScaleChartWidget::DualScaleChartWidget(QWidget* parent)
 void DualScaleChartWidget::saveSVG()
 {
     QString fileName;
-    QSize size;
+    QSize size = m_Visualiser->size();
     if (!StudySvgExport::Ask(this, QString(), &fileName, &size))
         return;
     const QSize previous = m_Visualiser->size();

@@ -13,6 +13,12 @@ SizeDialog::SizeDialog(QWidget* parent)
     CreateLayout();
 }
 
+void SizeDialog::ProposeSize(const QSize& size)
+{
+    m_WidthSpinBox->setValue(size.width());
+    m_HeightSpinBox->setValue(size.height());
+}
+
 void SizeDialog::CreateLayout()
 {
     auto* form = new QFormLayout(this);

@@ -13,6 +13,9 @@ class SizeDialog : public QDialog
     Q_OBJECT
 public:
     explicit SizeDialog(QWidget* parent = nullptr);
+    // Starts both spin boxes at a size (the view's own), so that "Ok"
+    // at once exports what the user sees; kept within 0 to 6000.
+    void ProposeSize(const QSize& size);
 
     QSpinBox* m_WidthSpinBox = nullptr;
     QSpinBox* m_HeightSpinBox = nullptr;

@@ -30,6 +30,8 @@ bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSiz
     if (name.isEmpty())
         return false;
     SizeDialog dialog(parent);
+    if (size->isValid())
+        dialog.ProposeSize(*size);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
         return false;
     *fileName = name;

@@ -20,6 +20,7 @@ extern const char* const kDescription;
 
 // Asks for the file name and then the size; false when either dialog was
 // cancelled (the size dialog is not shown after a cancelled file dialog).
+// A valid size on entry is what the size dialog proposes.
 bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSize* size);
 
 // Writes the drawing that paint makes, declared size by size with the

@@ -1,5 +1,6 @@
 #include "temporallenswindow.h"
 
+#include "Common/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
@@ -158,10 +159,16 @@ void TemporalLensWindow::CreateForm()
     layout()->addWidget(group);
 }
 
-void TemporalLensWindow::AddViewRow(const QString& caption, QWidget* view, int minimumHeight)
+void TemporalLensWindow::AddViewRow(const QString& caption, QWidget* view, int minimumHeight, const QString& note)
 {
     if (!caption.isEmpty())
         m_ViewRows->addRow(new QLabel(caption, m_ViewRows->parentWidget()));
+    if (!note.isEmpty()) {
+        auto* label = new QLabel(note, m_ViewRows->parentWidget());
+        label->setTextFormat(Qt::PlainText);  // an attribute name from the file
+        m_ViewRows->addRow(QString(), label); // beside the views, not a caption
+        m_AttributeNotes.append(label);
+    }
     if (minimumHeight > 0)
         view->setMinimumHeight(minimumHeight);
     m_ViewRows->addRow(view);
@@ -219,11 +226,20 @@ void TemporalLensWindow::CreateViews()
     m_TemporalRiver = new TemporalRiverVisualiser(content);
     AddViewRow(QString(), m_TemporalRiver, 500);
 
+    // These two plot the first attribute whatever the form chooses: they
+    // say so, so that a user comparing views is not misled.
+    const QString firstAttribute =
+        m_DataSet && m_DataSet->GetAttributeCount() > 0 ? m_DataSet->GetAttributeName(0) : QString();
+    const QString note =
+        firstAttribute.isEmpty()
+            ? QString()
+            : tr("Shows \"%1\" (attribute 0) whatever \"Data Attribute:\" chooses.").arg(firstAttribute);
+
     m_FocusContext = new FocusAndContextWidget(&m_Labels, content);
-    AddViewRow(tr("Focus + Context:"), m_FocusContext, 0);
+    AddViewRow(tr("Focus + Context:"), m_FocusContext, 0, note);
 
     m_Zoom = new PlotZoomWidget(&m_Labels, content);
-    AddViewRow(tr("Zoom:"), m_Zoom, 0);
+    AddViewRow(tr("Zoom:"), m_Zoom, 0, note);
 
     CreateSceneButtons(m_ViewRows);
 
@@ -351,6 +367,9 @@ void TemporalLensWindow::OpenSceneWindow(Slot slot)
         QWidget* window = row.make(m_DataSet, &m_Labels, this);
         m_Windows.removeAll(QPointer<QWidget>());
         m_Windows.append(window);
+        // As from the launcher: the size the window asks for, inside the
+        // screen's free area.
+        WindowFit::Fit(window);
         window->show();
         return;
     }

@@ -15,6 +15,7 @@ class PlotZoomWidget;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -74,6 +75,8 @@ public:
     TemporalRiverVisualiser* GetTemporalRiver() const { return m_TemporalRiver; }
     FocusAndContextWidget* GetFocusContext() const { return m_FocusContext; }
     PlotZoomWidget* GetZoom() const { return m_Zoom; }
+    // The notes of the views that keep to one attribute, in view order.
+    QList<QLabel*> GetAttributeNotes() const { return m_AttributeNotes; }
     QScrollArea* GetViewScrollArea() const { return m_ViewScrollArea; }
     // The scene windows opened so far that still exist, in the order opened.
     QList<QWidget*> GetOpenedWindows() const;
@@ -93,7 +96,8 @@ private:
     void CreateSceneButtons(QFormLayout* rows);
     void ConnectForm();
     // A caption (when given) and the view, each a row of its own.
-    void AddViewRow(const QString& caption, QWidget* view, int minimumHeight);
+    // A caption row, a note row below it when given, then the view.
+    void AddViewRow(const QString& caption, QWidget* view, int minimumHeight, const QString& note = QString());
     void OpenSceneWindow(Slot slot);
     // The four lens plots, in the order the axis type reaches them.
     QList<LensPlotWidget*> LensPlots() const;
@@ -126,6 +130,7 @@ private:
     TemporalRiverVisualiser* m_TemporalRiver = nullptr;
     FocusAndContextWidget* m_FocusContext = nullptr;
     PlotZoomWidget* m_Zoom = nullptr;
+    QList<QLabel*> m_AttributeNotes;
 
     StudyLabelCollection m_Labels;
 
