@@ -5,6 +5,7 @@
 
 #include <QErrorMessage>
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QtMath>
 
 #include <algorithm>
@@ -32,6 +33,19 @@ void Show(QWidget* parent, const QString& title, const QString& text)
     message->resize(MessageSize(message->fontMetrics(), text));
     WindowFit::Fit(message, false);
     message->showMessage(text.toHtmlEscaped());
+}
+
+void ShowAlways(QWidget* parent, const QString& title, const QString& text)
+{
+    Log().append(qMakePair(title, text));
+    qDebug().noquote() << "error shown:" << title << "/" << text;
+    if (ModalSeam::IsTestMode())
+        return;
+    auto* message = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->setTextFormat(Qt::PlainText);
+    message->setWindowModality(Qt::NonModal);
+    message->show();
 }
 
 QSize MessageSize(const QFontMetrics& metrics, const QString& text)

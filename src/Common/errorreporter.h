@@ -15,6 +15,10 @@ class QWidget;
 namespace ErrorReporter {
 
 void Show(QWidget* parent, const QString& title, const QString& text);
+// The same report in a plain warning box, which has no "Show this message
+// again" choice: for failures a user must see every time (a file that would
+// not load), however often they come.
+void ShowAlways(QWidget* parent, const QString& title, const QString& text);
 
 // The size of the box that shows `text` whole in the given font.
 QSize MessageSize(const QFontMetrics& metrics, const QString& text);

@@ -1,9 +1,10 @@
 #include "compassmatrix.h"
 
+#include "Common/safefilewriter.h"
+
 #include <QFile>
 #include <QList>
 #include <QObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -128,19 +129,7 @@ bool Parse(const QByteArray& text, CompassMatrix& matrix, QString* error)
 
 bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray text = Format(matrix);
-    if (file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFileWriter::WriteFile(fileName, Format(matrix), error);
 }
 
 bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
@@ -158,10 +147,10 @@ bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
 
 bool WriteValues(const QString& fileName, const double* x, const double* y, const double* z, int n, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFileWriter file(fileName);
+    if (!file.Open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.GetReason();
         return false;
     }
     // "%.6g" is QString::number(v, 'g', 6) without a QString per value.
@@ -180,13 +169,13 @@ bool WriteValues(const QString& fileName, const double* x, const double* y, cons
             block.append(k < 2 ? '\t' : '\n');
         }
         if (block.size() > (1 << 16) - 96 || i == n - 1) {
-            ok = file.write(block) == block.size();
+            ok = file.Write(block);
             block.clear();
         }
     }
-    if (!ok || !file.commit()) {
+    if (!file.Commit()) {
         if (error)
-            *error = file.errorString();
+            *error = file.GetReason();
         return false;
     }
     return true;

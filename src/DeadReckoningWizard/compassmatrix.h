@@ -46,7 +46,8 @@ QByteArray Format(const CompassMatrix& matrix);
 // per row."), fewer than four lines ("Two are matrices required spaning 4
 // lines.") or a part of the first four lines that is not a number.
 bool Parse(const QByteArray& text, CompassMatrix& matrix, QString* error);
-// Through QSaveFile: a failed write leaves an existing file as it was.
+// Through SafeFileWriter: a failed write leaves an existing file as it was
+// and *error holds the reason ("No space left on device").
 bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error);
 bool Read(const QString& fileName, CompassMatrix& matrix, QString* error);
 // Compass samples as text, one row per line: x, a tab, y, a tab, z, each as

@@ -1,8 +1,9 @@
 #include "datafilewriter.h"
 
+#include "Common/csvcell.h"
+#include "Common/safefilewriter.h"
 #include "DataHandler/dataset.h"
 
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -145,9 +146,9 @@ bool DataFileWriter::Write()
         m_ErrorText = QStringLiteral("Data set not initalized.");
         return false;
     }
-    QSaveFile file(m_FileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_ErrorText = QStringLiteral("Unable to open file");
+    SafeFileWriter file(m_FileName);
+    if (!file.Open()) {
+        m_ErrorText = QStringLiteral("Unable to open file: ") + file.GetReason();
         return false;
     }
 
@@ -155,10 +156,10 @@ bool DataFileWriter::Write()
     const int rows = m_DataSet->GetItemCount();
     QStringList names;
     for (int j = 0; j < attributes; ++j)
-        names.append(m_DataSet->GetAttributeName(j));
+        names.append(CsvCell::Text(m_DataSet->GetAttributeName(j)));
     QByteArray header = names.join(QLatin1Char(',')).toUtf8();
     header.append('\n');
-    bool ok = file.write(header) == header.size();
+    bool ok = file.Write(header);
 
     std::vector<const double*> columns(static_cast<size_t>(attributes));
     bool complete = true; // every row holds a value of every attribute
@@ -185,17 +186,15 @@ bool DataFileWriter::Write()
         *o++ = '\n';
         if (static_cast<size_t>(o - start) >= kFlushAt) {
             const qint64 size = o - start;
-            ok = file.write(start, size) == size;
+            ok = file.Write(start, size);
             o = start;
         }
     }
-    if (ok && o != start) {
-        const qint64 size = o - start;
-        ok = file.write(start, size) == size;
-    }
-    if (!ok || !file.commit()) {
-        file.cancelWriting();
-        m_ErrorText = QStringLiteral("Unable to write file");
+    if (ok && o != start)
+        file.Write(start, o - start);
+    // The caller shows "Error writing file: " before this text.
+    if (!file.Commit()) {
+        m_ErrorText = file.GetReason();
         return false;
     }
     return true;

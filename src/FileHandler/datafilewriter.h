@@ -20,7 +20,9 @@ public:
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     // False with an error text when there is no data set or the file cannot
-    // be written.
+    // be written (then the system's reason, e.g. "No space left on device",
+    // and an existing file is left as it was). Column names are written as
+    // spreadsheet-safe cells.
     bool Write();
     QString GetErrorText() const { return m_ErrorText; }
 

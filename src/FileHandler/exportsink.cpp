@@ -11,9 +11,8 @@ ExportSink::ExportSink(const QString& path) : m_File(path) {}
 
 bool ExportSink::Open()
 {
-    if (!m_File.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        m_Error = QStringLiteral("Unable to open file");
-        m_Failed = true;
+    if (!m_File.Open(QIODevice::Text)) {
+        m_Error = QStringLiteral("Unable to open file: ") + m_File.GetReason();
         return false;
     }
     m_Buffer.reserve(kFlushSize + 4096);
@@ -22,12 +21,10 @@ bool ExportSink::Open()
 
 void ExportSink::Flush()
 {
-    if (m_Buffer.isEmpty() || m_Failed)
+    if (m_Buffer.isEmpty())
         return;
-    if (m_File.write(m_Buffer) != m_Buffer.size()) {
-        m_Failed = true;
-        m_Error = QStringLiteral("Unable to write file: ") + m_File.errorString();
-    }
+    // A failed write fails the commit; what is gathered after it is dropped.
+    m_File.Write(m_Buffer);
     m_Buffer.clear();
 }
 
@@ -97,13 +94,9 @@ void ExportSink::AppendReal(double value)
 bool ExportSink::Commit()
 {
     Flush();
-    if (m_Failed) {
-        m_File.cancelWriting();
-        return false;
-    }
-    if (!m_File.commit()) {
-        m_Error = QStringLiteral("Unable to write file: ") + m_File.errorString();
-        m_Failed = true;
+    if (!m_File.Commit()) {
+        if (m_Error.isEmpty())
+            m_Error = m_File.GetError();
         return false;
     }
     return true;

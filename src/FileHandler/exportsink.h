@@ -1,19 +1,22 @@
 #ifndef EXPORTSINK_H
 #define EXPORTSINK_H
 
+#include "Common/safefilewriter.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 // A text file written as a whole or not at all: the text is gathered in a
-// buffer, written through QSaveFile and only replaces an existing file when
-// every write and the final commit succeeded. UTF-8, LF line ends.
+// buffer, written through SafeFileWriter and only replaces an existing file
+// when every write, the final flush and the commit succeeded. UTF-8, LF line
+// ends.
 class ExportSink
 {
 public:
     explicit ExportSink(const QString& path);
 
-    // False when the file cannot be created ("Unable to open file").
+    // False when the file cannot be created ("Unable to open file: " and
+    // the reason).
     bool Open();
     ExportSink& operator<<(const QString& text);
     ExportSink& operator<<(const char* text);
@@ -22,10 +25,13 @@ public:
     ExportSink& operator<<(qint64 value);
     // A real in the text stream's default form ('g', six significant digits).
     void AppendReal(double value);
-    // Writes what is left and replaces the file. False, with GetError, when
-    // anything failed; the old file is then left as it was.
+    // Writes what is left and replaces the file. False, with GetError
+    // ("Error writing file: " and the reason), when anything failed; the old
+    // file is then left as it was.
     bool Commit();
     QString GetError() const { return m_Error; }
+    // What the system said, without the text around it.
+    QString GetReason() const { return m_File.GetReason(); }
 
     // The text a QTextStream writes for a double by default.
     static void FormatReal(double value, QByteArray* out);
@@ -33,9 +39,8 @@ public:
 private:
     void Flush();
 
-    QSaveFile m_File;
+    SafeFileWriter m_File;
     QByteArray m_Buffer;
-    bool m_Failed = false;
     QString m_Error;
 };
 

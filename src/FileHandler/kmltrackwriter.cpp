@@ -1,8 +1,7 @@
 #include "kmltrackwriter.h"
 
+#include "Common/safefilewriter.h"
 #include "DataHandler/trackpath.h"
-
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -37,9 +36,9 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
         errorText = QStringLiteral("The point step must be at least 1 (%1 given).").arg(step);
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errorText = QStringLiteral("Unable to open file %1: %2").arg(fileName, file.errorString());
+    SafeFileWriter file(fileName);
+    if (!file.Open()) {
+        errorText = QStringLiteral("Unable to open file %1: %2").arg(fileName, file.GetReason());
         return false;
     }
     QByteArray buffer(kOpening);
@@ -55,17 +54,16 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
         buffer += QString::number(latitude, 'f', 14).toLatin1();
         buffer += ",1.000000 \n";
         if (buffer.size() >= kKmlFlushAt) {
-            ok = file.write(buffer) == buffer.size();
+            ok = file.Write(buffer);
             buffer.clear();
         }
     }
     buffer += kClosing;
     if (ok)
-        ok = file.write(buffer) == buffer.size();
-    if (!ok || !file.commit()) {
-        errorText = QStringLiteral("Unable to write file %1: %2").arg(fileName, file.errorString());
-        if (file.isOpen())
-            file.cancelWriting();
+        file.Write(buffer);
+    // Callers show "Error writing file: " before this text.
+    if (!file.Commit()) {
+        errorText = file.GetReason();
         return false;
     }
     errorText.clear();

@@ -14,12 +14,12 @@ class TrackPath;
 // 2 * step, ... below the point count. Every KML export of the program goes
 // through this writer.
 //
-// The file is written through QSaveFile: an existing file is replaced only
-// after the whole document was written. False, with the error text set and
+// The file is written through SafeFileWriter: an existing file is replaced
+// only after the whole document is on disk. False, with the error text set and
 // no file written, for a step below 1, latitude and longitude lists of
 // different lengths, a track whose point list was never set (an empty list
-// writes the opening and closing lines only), and any open, write or commit
-// failure.
+// writes the opening and closing lines only), and any open, write, flush or
+// commit failure (the error text is then the system's reason).
 class KmlTrackWriter
 {
 public:

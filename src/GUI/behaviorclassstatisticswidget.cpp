@@ -1,5 +1,6 @@
 #include "behaviorclassstatisticswidget.h"
 
+#include "Common/csvcell.h"
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "CutHandler/cutsegment.h"
@@ -130,7 +131,7 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
     for (int k = 0; k < count; ++k) {
         if (k > 0)
             out << ", ";
-        out << "Behavior " << (k + 1) << " (" << name << " )";
+        out << CsvCell::Text(QStringLiteral("Behavior %1 (%2 )").arg(k + 1).arg(name));
     }
     out << '\n';
     // Each segment's rows as the data holds them.

@@ -1,5 +1,6 @@
 #include "labelfilewriter.h"
 
+#include "Common/csvcell.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
@@ -204,13 +205,14 @@ bool LabelFileWriter::WriteSummary(LabelCollection* labels, int attribute)
             total += length;
             ++lengths[length];
         }
-        out << "Name:," << label->GetName() << '\n';
+        out << "Name:," << CsvCell::Text(label->GetName()) << '\n';
         out << "Number instances:," << count << '\n';
         out << "Total Duration (Data Rows):," << total << '\n';
         for (const auto& entry : lengths)
             out << "Data length:," << entry.first << ", Number Instances:, " << entry.second << '\n';
-        out << "Time From, Time To, Data Row From, Data Row To, Data Length, Max " << attributeName << ", Min "
-            << attributeName << ", Mean " << attributeName << ", Standard Deviation " << attributeName << " \n";
+        out << "Time From, Time To, Data Row From, Data Row To, Data Length, " << CsvCell::Text("Max " + attributeName)
+            << ", " << CsvCell::Text("Min " + attributeName) << ", " << CsvCell::Text("Mean " + attributeName) << ", "
+            << CsvCell::Text("Standard Deviation " + attributeName + ' ') << "\n";
         for (int k = 0; k < count; ++k) {
             const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
             out << TimeText(segment->GetStart()) << ',' << TimeText(segment->GetEnd()) << ',' << segment->GetStart()
@@ -352,7 +354,7 @@ bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)
     }
     out << "Time,";
     for (int a = 0; a < m_DataSet->GetAttributeCount(); ++a)
-        out << m_DataSet->GetAttributeName(a) << ',';
+        out << CsvCell::Text(m_DataSet->GetAttributeName(a)) << ',';
     out << "Behavior\n";
     const Columns columns(m_DataSet);
     for (int r = 0; r < rows; ++r) {

@@ -1,8 +1,9 @@
 #include "chartleafdocument.h"
 
+#include "Common/safefilewriter.h"
+
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -275,22 +276,23 @@ bool ChartleafDocument::Write(const QString& fileName, const ChartleafStack& roo
         error = QStringLiteral("Not written: ") + problem;
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        error = QStringLiteral("Unable to open file for writing");
+    SafeFileWriter file(fileName);
+    if (!file.Open(QIODevice::Text)) {
+        error = QStringLiteral("Unable to open file for writing: ") + file.GetReason();
         return false;
     }
-    QXmlStreamWriter xml(&file);
+    QXmlStreamWriter xml(file.GetDevice());
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Chartleaf"));
     WriteStack(xml, root, QStringLiteral("RootStack"));
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        error = QStringLiteral("Unable to write file: ") + file.errorString();
-        if (file.isOpen())
-            file.cancelWriting();
+    if (xml.hasError())
+        file.Fail(file.GetDevice()->errorString());
+    // Callers show "Error writing file: " before this text.
+    if (!file.Commit()) {
+        error = file.GetReason();
         return false;
     }
     return true;

@@ -50,11 +50,11 @@ public:
 
     // Writes the tree in the file's layout (declaration, `Chartleaf`,
     // `RootStack`, indented elements, numbers as the format says) through
-    // QSaveFile: an existing file is replaced only by a whole document.
+    // SafeFileWriter: an existing file is replaced only by a whole document.
     // A tree that reading would refuse for the root's row count (its
-    // `toIndex`) is not written. "Unable to open file for writing" when the
-    // file cannot be created, "Unable to write file: ..." when a write or
-    // the commit fails.
+    // `toIndex`) is not written. "Unable to open file for writing: " and the
+    // reason when the file cannot be created; the system's reason alone
+    // ("No space left on device") when a write, the flush or the commit fails.
     static bool Write(const QString& fileName, const ChartleafStack& root, QString& error);
 
     // The checks of reading, on a tree: ranges, depth and stack count.

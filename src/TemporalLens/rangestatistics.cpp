@@ -3,7 +3,7 @@
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
-#include "LabelHandler/labelfilewriter.h"
+#include "Common/csvcell.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ QString RangeStatistics::FormatValue(double value)
 
 QString RangeStatistics::QuoteField(const QString& text)
 {
-    return LabelFileWriter::QuoteField(text);
+    return CsvCell::Text(text);
 }
 
 namespace {
@@ -79,7 +79,7 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
     EffectiveRange(data, from, to, first, end);
     ExportSink out(fileName);
     if (!out.Open()) {
-        error = out.GetError() + QStringLiteral(" ") + fileName;
+        error = QStringLiteral("Unable to open file %1: %2").arg(fileName, out.GetReason());
         return false;
     }
     const int attributes = data->GetAttributeCount();

@@ -33,8 +33,7 @@ Result Compute(const DataSet* data, int attribute, int from, int to);
 // A value as the dialog shows it: up to 6 significant digits.
 QString FormatValue(double value);
 
-// A comma-separated field: quoted, with doubled quotes, when it holds a
-// comma, a double quote or a line break.
+// A comma-separated text field, safe to open in a spreadsheet (CsvCell).
 QString QuoteField(const QString& text);
 
 // Writes the effective range as comma-separated text through QSaveFile: a

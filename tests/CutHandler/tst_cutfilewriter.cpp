@@ -84,7 +84,7 @@ void TestCutFileWriter::invalidInput()
     CutFileWriter nowhere(dir.filePath("missing"));
     nowhere.SetDataSet(data.get());
     QVERIFY(!nowhere.WriteCutData(&cuts));
-    QCOMPARE(nowhere.GetError(), QString("Unable to open file"));
+    QCOMPARE(nowhere.GetError(), QString("Unable to open file: No such file or directory"));
     QVERIFY(!QFile::exists(dir.filePath("list.txt")));
 }
 

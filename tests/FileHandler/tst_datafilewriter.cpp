@@ -31,7 +31,8 @@ private slots:
     void noDataSet();
     void unopenableFile();
     void replacesOldFileWhole();
-    void namesAreWrittenAsTheyAre();
+    void namesAreSafeCells_data();
+    void namesAreSafeCells();
     void setWithoutAttributes();
     void missingValuesAreEmptyFields();
 };
@@ -116,7 +117,7 @@ void TestDataFileWriter::unopenableFile()
     DataFileWriter writer(QDir::current().filePath("no such folder/out.csv"));
     writer.SetDataSet(data.get());
     QVERIFY(!writer.Write());
-    QCOMPARE(writer.GetErrorText(), QString("Unable to open file"));
+    QCOMPARE(writer.GetErrorText(), QString("Unable to open file: No such file or directory"));
 }
 
 void TestDataFileWriter::replacesOldFileWhole()
@@ -131,13 +132,28 @@ void TestDataFileWriter::replacesOldFileWhole()
     QCOMPARE(QDir::current().entryList({"old.csv*"}, QDir::Files).size(), 1);
 }
 
-void TestDataFileWriter::namesAreWrittenAsTheyAre()
+void TestDataFileWriter::namesAreSafeCells_data()
 {
-    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"Heading Offset", "a,b", "Größe"}, {{1, 2, 3}}));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("words and spaces") << "Heading Offset" << QByteArray("Heading Offset");
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e") << QByteArray("Gr\xc3\xb6\xc3\x9f" "e");
+    QTest::newRow("comma") << "a,b" << QByteArray("\"a,b\"");
+    QTest::newRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
+    QTest::newRow("formula") << "=1+2" << QByteArray("\"'=1+2\"");
+    QTest::newRow("command") << "+cmd|'/C calc'!A0" << QByteArray("\"'+cmd|'/C calc'!A0\"");
+    QTest::newRow("number") << "-1.5" << QByteArray("-1.5");
+}
+
+void TestDataFileWriter::namesAreSafeCells()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, header);
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x", name}, {{1, -2.5}}));
     DataFileWriter writer("names.csv");
     writer.SetDataSet(data.get());
     QVERIFY(writer.Write());
-    QCOMPARE(TestSupport::ReadFile("names.csv"), QByteArray("Heading Offset,a,b,Gr\xc3\xb6\xc3\x9f" "e\n1,2,3\n"));
+    QCOMPARE(TestSupport::ReadFile("names.csv"), "x," + header + "\n1,-2.5\n");
 }
 
 void TestDataFileWriter::setWithoutAttributes()

@@ -133,7 +133,7 @@ void TestOpenSaveDataFile::saveFailureIsReported()
     ModalSeam::PushAnswer(QDir::current().filePath("no such folder/saved.csv"));
     window.saveDataFile();
     QCOMPARE(ErrorReporter::Last(),
-             qMakePair(QString("Error writing file"), QString("Error writing file: Unable to open file")));
+             qMakePair(QString("Error writing file"), QString("Error writing file: Unable to open file: No such file or directory")));
     // No success box after a failure.
     for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
         QVERIFY(asked.kind != ModalSeam::Kind::Information);

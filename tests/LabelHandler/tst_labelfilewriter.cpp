@@ -267,7 +267,7 @@ void TestLabelFileWriter::combined()
     LabelFileWriter missing(dir.filePath("no/such/folder"));
     missing.SetDataSet(f.data.get());
     QVERIFY(!missing.WriteCombinedData(&f.labels));
-    QCOMPARE(missing.GetError(), QString("Unable to open file"));
+    QCOMPARE(missing.GetError(), QString("Unable to open file: No such file or directory"));
 }
 
 void TestLabelFileWriter::duplicateNamesKeepEveryFile()
@@ -396,7 +396,7 @@ void TestLabelFileWriter::unopenableFileKeepsOldOne()
     LabelFileWriter nowhere(dir.filePath("missing/old.fcr"));
     nowhere.SetDataSet(f.data.get());
     QVERIFY(!nowhere.WriteProject(&f.labels));
-    QCOMPARE(nowhere.GetError(), QString("Unable to open file"));
+    QCOMPARE(nowhere.GetError(), QString("Unable to open file: No such file or directory"));
     QCOMPARE(TestSupport::ReadFile(old), QByteArray("rest,1,2\n"));
 }
 

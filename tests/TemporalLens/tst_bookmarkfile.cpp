@@ -260,7 +260,7 @@ void TestBookmarkFile::writeIntoAMissingFolderLeavesNoFile()
     const QString path = m_Dir.filePath("no-such-folder/out.clf");
     BookmarkFileWriter writer(&s.scene);
     QVERIFY(!writer.write(path));
-    QCOMPARE(writer.errorString(), QString("Unable to open file for writing"));
+    QCOMPARE(writer.errorString(), QString("Unable to open file for writing: No such file or directory"));
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QDir(m_Dir.filePath("no-such-folder")).exists());
 }

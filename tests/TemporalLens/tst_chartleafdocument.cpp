@@ -361,7 +361,7 @@ void TestChartleafDocument::writeIntoMissingFolderLeavesNoFile()
 {
     QString error;
     QVERIFY(!ChartleafDocument::Write("missing-folder/out.clf", Root(100, {Stack(1, 2)}), error));
-    QCOMPARE(error, QStringLiteral("Unable to open file for writing"));
+    QCOMPARE(error, QStringLiteral("Unable to open file for writing: No such file or directory"));
     QVERIFY(!QDir("missing-folder").exists());
     QVERIFY(QDir().entryList({"out.clf*", ".out.clf*"}, QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -309,7 +309,7 @@ void TestChartleafWindow::failuresAreReportedAsPlainText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("save into a missing folder") << true << "missing/<b>x</b>.clf"
                                                 << "Error writing file"
-                                                << "Error writing file: Unable to open file for writing";
+                                                << "Error writing file: Unable to open file for writing: No such file or directory";
     QTest::newRow("load a missing file") << false << "<b>none</b>.clf"
                                          << "Error reading file"
                                          << "Error reading file: Failed to load file";

@@ -149,7 +149,7 @@ void TestRangeStatistics::csvFailureIsReported()
     const auto data = Small();
     QString error;
     QVERIFY(!RangeStatistics::ExportCsv("missing-folder/range.csv", data.get(), -1, -1, error));
-    QCOMPARE(error, QStringLiteral("Unable to open file missing-folder/range.csv"));
+    QCOMPARE(error, QStringLiteral("Unable to open file missing-folder/range.csv: No such file or directory"));
     QVERIFY(!QFile::exists("missing-folder/range.csv"));
     QVERIFY(!RangeStatistics::ExportCsv("none.csv", nullptr, -1, -1, error));
     QVERIFY(!error.isEmpty());
@@ -255,7 +255,7 @@ void TestRangeStatistics::dialogReportsAFailedExport()
     dialog.exportData();
     QCOMPARE(ErrorReporter::Last().first, QStringLiteral("Error writing file"));
     QCOMPARE(ErrorReporter::Last().second,
-             QStringLiteral("Error writing file: Unable to open file missing-folder/stack.csv"));
+             QStringLiteral("Error writing file: Unable to open file missing-folder/stack.csv: No such file or directory"));
     QCOMPARE(TestSupport::ReadFile("kept.csv"), QByteArray("old"));
 }
 

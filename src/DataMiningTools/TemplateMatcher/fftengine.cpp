@@ -1,8 +1,9 @@
 #include "fftengine.h"
 
+#include "Common/safefilewriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtDebug>
 #include <algorithm>
 #include <cstdlib>
@@ -52,12 +53,7 @@ bool ExportWisdomText(const QString& path)
         return false;
     const QByteArray bytes(text);
     std::free(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return SafeFileWriter::WriteFile(path, bytes, nullptr);
 }
 
 // The cache, with FFTW's thread support switched on and the wisdom file read

@@ -5,6 +5,8 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/progressdialogreporter.h"
+#include "Common/safefilewriter.h"
+#include "Common/csvcell.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
@@ -25,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextStream>
@@ -606,20 +607,20 @@ void PathCorrectionDialog::exportPaths()
     const QString file = ModalSeam::GetSaveFileName(this, tr("Export Data"), QString(), tr("CSV (*.csv)"));
     if (file.isEmpty() || !m_DataSet)
         return;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    SafeFileWriter out(file);
+    if (!out.Open(QIODevice::Text)) {
         qDebug() << "Unable to open file";
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + out.errorString());
+        ErrorReporter::Show(this, tr("Error writing file"), out.GetError());
         return;
     }
-    QTextStream stream(&out);
+    QTextStream stream(out.GetDevice());
     stream.setCodec("UTF-8");
     const int attributes = m_DataSet->GetAttributeCount();
     const TrackPath* gps = m_Tracks[GPSPath].get();
     const TrackPath* dr = m_Tracks[DRPath].get();
     const TrackPath* cor = m_Tracks[CorPath].get();
     for (int a = 0; a < attributes; ++a)
-        stream << m_DataSet->GetAttributeName(a) << ',';
+        stream << CsvCell::Text(m_DataSet->GetAttributeName(a)) << ',';
     if (gps)
         stream << "GPS_Latitude,GPS_Longitude,GPS_Distance,";
     if (dr)
@@ -678,6 +679,8 @@ void PathCorrectionDialog::exportPaths()
         stream << '\n';
     }
     stream.flush();
-    if (stream.status() != QTextStream::Ok || !out.commit())
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + out.errorString());
+    if (stream.status() != QTextStream::Ok)
+        out.Fail(out.GetDevice()->errorString());
+    if (!out.Commit())
+        ErrorReporter::Show(this, tr("Error writing file"), out.GetError());
 }

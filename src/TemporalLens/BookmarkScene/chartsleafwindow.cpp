@@ -202,7 +202,7 @@ void ChartsleafWindow::loadFile()
         return;
     BookmarkFileReader reader(m_Scene);
     if (!reader.read(name))
-        ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + reader.errorString());
+        ErrorReporter::ShowAlways(this, tr("Error reading file"), tr("Error reading file: ") + reader.errorString());
 
     ReportNarrowStacks();
 }

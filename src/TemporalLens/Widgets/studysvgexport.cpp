@@ -2,10 +2,11 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "Common/safefilewriter.h"
 #include "TemporalLens/Widgets/sizedialog.h"
 
+#include <QBuffer>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSvgGenerator>
 
@@ -48,29 +49,29 @@ bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QR
 bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QRect& viewBox,
            const std::function<void(QPainter&)>& paint, const QString& title, const QString& description)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ReportFailure(parent, file.errorString());
-        return false;
-    }
+    // The generator writes as it paints and reports nothing: the document
+    // is made in memory and written as one piece, so a full disk is seen.
+    QByteArray document;
     {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(viewBox);
         generator.setTitle(title);
         generator.setDescription(description);
         QPainter painter;
         if (!painter.begin(&generator)) {
-            file.cancelWriting();
             ReportFailure(parent, QObject::tr("the drawing could not be started"));
             return false;
         }
         paint(painter);
         painter.end();
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
-        ReportFailure(parent, file.errorString());
+    QString reason;
+    if (!SafeFileWriter::WriteFile(fileName, document, &reason)) {
+        ReportFailure(parent, reason);
         return false;
     }
     return true;

@@ -166,7 +166,7 @@ void DeadReckoningPathPage::exportToKML()
         step = 1;
     QString error;
     if (!KmlTrackWriter::Write(fileName, *m_Track, step, error))
-        ErrorReporter::Show(this, tr("Error writing file"), error);
+        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }
 
 bool DeadReckoningPathPage::validatePage()

@@ -2,6 +2,7 @@
 
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
+#include "Common/safefilewriter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -202,7 +203,7 @@ void EllipseCompassCorrectionPage::exportMatrixFile()
         return;
     QString error;
     if (!CompassMatrixFile::Write(file, *m_Matrix, &error))
-        ModalSeam::Information(this, tr("File Error"), error);
+        ModalSeam::Information(this, tr("File Error"), SafeFileWriter::ErrorText(error));
 }
 
 void EllipseCompassCorrectionPage::importMatrixFile()

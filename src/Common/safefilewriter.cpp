@@ -1,0 +1,127 @@
+#include "safefilewriter.h"
+
+#include <QDebug>
+
+namespace {
+
+struct TestFailure
+{
+    SafeFileWriter::Stage stage = SafeFileWriter::Stage::None;
+    QString reason;
+};
+
+TestFailure& InjectedFailure()
+{
+    static TestFailure failure;
+    return failure;
+}
+
+bool Injected(SafeFileWriter::Stage stage, QString* reason)
+{
+    const TestFailure& failure = InjectedFailure();
+    if (failure.stage != stage)
+        return false;
+    *reason = failure.reason.isEmpty() ? QStringLiteral("No space left on device") : failure.reason;
+    return true;
+}
+
+} // namespace
+
+SafeFileWriter::SafeFileWriter(const QString& fileName)
+    : m_File(fileName)
+{
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    if (!m_Committed)
+        Cancel();
+}
+
+QString SafeFileWriter::ErrorText(const QString& reason)
+{
+    return QStringLiteral("Error writing file: ") + reason;
+}
+
+void SafeFileWriter::SetFailureForTesting(Stage stage, const QString& reason)
+{
+    InjectedFailure().stage = stage;
+    InjectedFailure().reason = reason;
+}
+
+bool SafeFileWriter::Open(QIODevice::OpenMode mode)
+{
+    if (!m_File.open(mode | QIODevice::WriteOnly)) {
+        Fail(m_File.errorString());
+        return false;
+    }
+    return true;
+}
+
+void SafeFileWriter::Fail(const QString& reason)
+{
+    if (m_Failed)
+        return;
+    m_Failed = true;
+    m_Reason = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+    qDebug() << "Not writing" << m_File.fileName() << ":" << m_Reason;
+}
+
+bool SafeFileWriter::Write(const char* data, qint64 size)
+{
+    if (m_Failed)
+        return false;
+    if (!m_File.isOpen()) {
+        Fail(QStringLiteral("The file is not open"));
+        return false;
+    }
+    if (m_File.write(data, size) != size) {
+        Fail(m_File.errorString());
+        return false;
+    }
+    return true;
+}
+
+void SafeFileWriter::Cancel()
+{
+    if (!m_File.isOpen())
+        return;
+    // commit() after cancelWriting() closes and removes the temporary file
+    // and leaves the target untouched.
+    m_File.cancelWriting();
+    m_File.commit();
+}
+
+bool SafeFileWriter::Commit()
+{
+    if (m_Committed)
+        return true;
+    if (!m_Failed && !m_File.isOpen())
+        Fail(QStringLiteral("The file is not open"));
+    QString injected;
+    if (!m_Failed && (!m_File.flush() || m_File.error() != QFileDevice::NoError))
+        Fail(m_File.errorString());
+    if (!m_Failed && Injected(Stage::Flush, &injected))
+        Fail(injected);
+    if (!m_Failed && Injected(Stage::Commit, &injected))
+        Fail(injected);
+    if (m_Failed) {
+        Cancel();
+        return false;
+    }
+    if (!m_File.commit()) {
+        Fail(m_File.errorString());
+        return false;
+    }
+    m_Committed = true;
+    return true;
+}
+
+bool SafeFileWriter::WriteFile(const QString& fileName, const QByteArray& bytes, QString* reason)
+{
+    SafeFileWriter file(fileName);
+    const bool ok = file.Open() && file.Write(bytes) && file.Commit();
+    if (!ok && reason)
+        *reason = file.GetReason();
+    return ok;
+}

@@ -1,0 +1,73 @@
+#ifndef SAFEFILEWRITER_H
+#define SAFEFILEWRITER_H
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QString>
+
+// The one way the program writes a file. The bytes go into the temporary
+// file of a QSaveFile; Commit() pushes Qt's write buffer out itself and
+// checks the device before the temporary file replaces the target, because
+// QSaveFile::commit() on its own reports success after its final flush
+// failed (a full disk) and then renames a short file over the old one.
+//
+// Any failure (the file cannot be created, a write, the flush, the rename,
+// or a failure the caller reports with Fail(), such as a stream's status)
+// cancels the write: the target is left exactly as it was, GetReason() holds
+// what the system said ("No space left on device") and GetError() the text
+// the program shows, "Error writing file: " followed by the reason. Once a
+// write has failed, later writes are ignored and Commit() returns false. A
+// writer destroyed without a successful Commit() leaves the target alone.
+// Costs nothing beyond the QSaveFile and its 16 KB buffer.
+//
+// Tests make the flush or the commit fail without a full disk through
+// SetFailureForTesting(stage, reason); it holds for every writer until it is
+// set back to Stage::None.
+class SafeFileWriter
+{
+public:
+    enum class Stage { None, Flush, Commit };
+
+    explicit SafeFileWriter(const QString& fileName);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // False when the temporary file cannot be created; the reason is kept.
+    bool Open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
+    // False (and the write is failed) when not every byte was taken.
+    bool Write(const char* data, qint64 size);
+    bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+    // For writers that stream into the device (a QTextStream must be flushed
+    // and its status reported with Fail before Commit).
+    QIODevice* GetDevice() { return &m_File; }
+    // Marks the write as failed for the given reason; the first reason wins.
+    void Fail(const QString& reason);
+    // Flush, check, then replace the target. True only when the whole file
+    // is on disk under its name.
+    bool Commit();
+
+    bool HasFailed() const { return m_Failed; }
+    QString GetReason() const { return m_Reason; }
+    QString GetError() const { return ErrorText(m_Reason); }
+    QString GetFileName() const { return m_File.fileName(); }
+
+    // "Error writing file: " + reason.
+    static QString ErrorText(const QString& reason);
+    // Writes `bytes` as the whole file. On failure `reason` (when given)
+    // holds the system's reason.
+    static bool WriteFile(const QString& fileName, const QByteArray& bytes, QString* reason);
+
+    static void SetFailureForTesting(Stage stage, const QString& reason = QString());
+
+private:
+    void Cancel();
+
+    QSaveFile m_File;
+    bool m_Failed = false;
+    bool m_Committed = false;
+    QString m_Reason;
+};
+
+#endif // SAFEFILEWRITER_H

@@ -1,0 +1,356 @@
+// Saves that fail part way (a flush or a commit refused, a full disk) keep
+// the old file, say why, and leave the work marked unsaved; every writer the
+// user reaches goes the same way.
+#include "Common/errorreporter.h"
+#include "Common/modalseam.h"
+#include "Common/safefilewriter.h"
+#include "CutHandler/cutfilewriter.h"
+#include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/compassmatrix.h"
+#include "FileHandler/kmltrackwriter.h"
+#include "GUI/DataProcessor/pathcorrectiondialog.h"
+#include "GUI/behaviorclassstatisticswidget.h"
+#include "GUI/classwidget.h"
+#include "GUI/cuttablelineplotwidget.h"
+#include "GUI/mainwindow.h"
+#include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelfilewriter.h"
+#include "TemporalLens/Widgets/studysvgexport.h"
+#include "TemporalLens/chartleafdocument.h"
+#include "TemporalLens/rangestatistics.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QByteArray kOldContent = "the file as it was before\n";
+
+// What the user saw after one save.
+struct SaveOutcome
+{
+    bool ok = false;
+    QString message;     // the report shown, or the writer's error text
+    int flagBefore = -1; // the unsaved-work flag the save would clear; -1: none
+    int flagAfter = -1;
+    bool shown = false; // the message is what the user was shown
+};
+
+// A window with data, a derived column and one labelled segment: both
+// unsaved-work flags set.
+std::unique_ptr<MainWindow> WindowWithWork()
+{
+    auto w = std::make_unique<MainWindow>();
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({0.1 * i, 1.0 - 0.05 * i, 1.0});
+    w->SetDataSet(TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, rows));
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        dialog->findChild<QComboBox*>()->setCurrentIndex(0);
+        dialog->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->setText("dx");
+        return int(QDialog::Accepted);
+    });
+    w->processAttribute(3); // Derivative
+    w->GetLabeledDataTab()->AddGroup("rest");
+    std::unique_ptr<QMimeData> mime(CuttableLinePlotWidget::CreateSegmentMimeData(0));
+    w->GetLabeledDataTab()->GetClassWidget(0)->DropSegment(mime.get(), w.get());
+    return w;
+}
+
+SaveOutcome Reported(bool ok)
+{
+    SaveOutcome outcome;
+    outcome.ok = ok && ErrorReporter::Shown().isEmpty();
+    outcome.message = ErrorReporter::Last().second;
+    outcome.shown = true;
+    return outcome;
+}
+
+SaveOutcome Returned(bool ok, const QString& error)
+{
+    SaveOutcome outcome;
+    outcome.ok = ok;
+    outcome.message = error;
+    return outcome;
+}
+
+using Writer = std::function<SaveOutcome(const QString& path)>;
+
+// Every writer by the name of what the user does; each writes `path`.
+const std::map<QString, Writer>& Writers()
+{
+    static const std::map<QString, Writer> writers = {
+        {"Save Data File",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             SaveOutcome outcome;
+             outcome.flagBefore = w->HasUnsavedColumns();
+             ModalSeam::PushAnswer(path);
+             ModalSeam::ClearAsked();
+             w->saveDataFile();
+             outcome.flagAfter = w->HasUnsavedColumns();
+             outcome.ok = ErrorReporter::Shown().isEmpty();
+             outcome.message = ErrorReporter::Last().second;
+             outcome.shown = true;
+             // "File exported successfully" is shown only after a real save.
+             for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+                 if (asked.kind == ModalSeam::Kind::Information && !outcome.ok)
+                     outcome.message += " (and a success box)";
+             return outcome;
+         }},
+        {"Export Project",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             SaveOutcome outcome;
+             outcome.flagBefore = w->HasUnsavedSegments();
+             ModalSeam::PushAnswer(path);
+             w->exportProject();
+             outcome.flagAfter = w->HasUnsavedSegments();
+             outcome.ok = ErrorReporter::Shown().isEmpty();
+             outcome.message = ErrorReporter::Last().second;
+             outcome.shown = true;
+             return outcome;
+         }},
+        {"label tab export",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             LabelFileWriter writer(path);
+             writer.SetDataSet(w->GetDataSet());
+             const bool ok = writer.WriteBehaviorLabel(w->GetLabelCollection()->GetBehaviorLabel(0));
+             return Returned(ok, writer.GetError());
+         }},
+        {"label summary",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             LabelFileWriter writer(path);
+             writer.SetDataSet(w->GetDataSet());
+             const bool ok = writer.WriteSummary(w->GetLabelCollection(), 0);
+             return Returned(ok, writer.GetError());
+         }},
+        {"data with behaviours",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             LabelFileWriter writer(path);
+             writer.SetDataSet(w->GetDataSet());
+             const bool ok = writer.WriteDataWithBehaviors(w->GetLabelCollection());
+             return Returned(ok, writer.GetError());
+         }},
+        {"cut list",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             CutFileWriter writer(path);
+             writer.SetDataSet(w->GetDataSet());
+             const bool ok = writer.WriteCutList(w->GetCutCollection());
+             return Returned(ok, writer.GetError());
+         }},
+        {"segments side by side",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             QString error;
+             const bool ok = BehaviorClassStatisticsWidget::WriteSideBySide(
+                 path, w->GetDataSet(), w->GetLabelCollection()->GetBehaviorLabel(0), 0, &error);
+             return Returned(ok, error);
+         }},
+        {"KML track",
+         [](const QString& path) {
+             QString error;
+             const bool ok = KmlTrackWriter::Write(path, {51.5, 51.6}, {-3.2, -3.1}, 1, error);
+             return Returned(ok, error);
+         }},
+        {"compass matrix",
+         [](const QString& path) {
+             QString error;
+             const bool ok = CompassMatrixFile::Write(path, CompassMatrix(), &error);
+             return Returned(ok, error);
+         }},
+        {"compass values",
+         [](const QString& path) {
+             const double x[2] = {1, 2}, y[2] = {3, 4}, z[2] = {5, 6};
+             QString error;
+             const bool ok = CompassMatrixFile::WriteValues(path, x, y, z, 2, &error);
+             return Returned(ok, error);
+         }},
+        {"Chartleaf",
+         [](const QString& path) {
+             ChartleafStack root;
+             root.width = 800;
+             root.height = 200;
+             root.toIndex = 40;
+             QString error;
+             const bool ok = ChartleafDocument::Write(path, root, error);
+             return Returned(ok, error);
+         }},
+        {"SVG drawing",
+         [](const QString& path) {
+             const bool ok = StudySvgExport::Write(nullptr, path, QSize(80, 40), QRect(0, 0, 80, 40),
+                                                   [](QPainter& p) { p.drawLine(0, 0, 80, 40); });
+             return Reported(ok);
+         }},
+        {"path correction CSV",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             PathCorrectionDialog dialog(w->GetDataSet());
+             ModalSeam::PushAnswer(path);
+             dialog.exportPaths();
+             return Reported(true);
+         }},
+        {"range CSV",
+         [](const QString& path) {
+             auto w = WindowWithWork();
+             QString error;
+             const bool ok = RangeStatistics::ExportCsv(path, w->GetDataSet(), 0, 40, error);
+             return Returned(ok, error);
+         }},
+    };
+    return writers;
+}
+
+// Fills the file system of `folder` to the last byte.
+void FillUp(const QString& folder)
+{
+    QFile filler(folder + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {}
+    const QByteArray byte(1, 'x');
+    while (filler.write(byte) == 1) {}
+}
+
+} // namespace
+
+class TestSaveFailures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void writesWhenNothingFails_data();
+    void writesWhenNothingFails();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_Dir;
+    QTemporaryDir m_MountPoint;
+    bool m_Mounted = false;
+};
+
+void TestSaveFailures::initTestCase()
+{
+    // A real small disk where the machine lets the test mount one.
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_MountPoint.path()});
+    m_Mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+}
+
+void TestSaveFailures::cleanupTestCase()
+{
+    if (m_Mounted)
+        QProcess::execute("umount", {m_MountPoint.path()});
+}
+
+void TestSaveFailures::init()
+{
+    m_Dir = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(m_Dir->path());
+    ModalSeam::ClearAnswers();
+    ModalSeam::ClearAsked();
+    ErrorReporter::Clear();
+}
+
+void TestSaveFailures::cleanup()
+{
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    if (m_Mounted)
+        for (const QString& name : QDir(m_MountPoint.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(m_MountPoint.path() + "/" + name);
+}
+
+void TestSaveFailures::writesWhenNothingFails_data()
+{
+    QTest::addColumn<QString>("writer");
+    for (const auto& entry : Writers())
+        QTest::newRow(qPrintable(entry.first)) << entry.first;
+}
+
+void TestSaveFailures::writesWhenNothingFails()
+{
+    QFETCH(QString, writer);
+    const QString path = TestSupport::WriteFile(m_Dir->filePath("target"), kOldContent);
+    const SaveOutcome outcome = Writers().at(writer)(path);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    const QByteArray written = TestSupport::ReadFile(path);
+    QVERIFY(!written.isEmpty());
+    QVERIFY(written != kOldContent);
+    if (outcome.flagBefore != -1) {
+        QCOMPARE(outcome.flagBefore, 1);
+        QCOMPARE(outcome.flagAfter, 0);
+    }
+}
+
+void TestSaveFailures::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("medium");
+    QTest::addColumn<QString>("reason");
+    for (const auto& entry : Writers()) {
+        const QString& name = entry.first;
+        QTest::newRow(qPrintable(name + ", flush fails")) << name << "flush"
+                                                          << "No space left on device";
+        QTest::newRow(qPrintable(name + ", commit fails")) << name << "commit"
+                                                           << "Input/output error";
+        QTest::newRow(qPrintable(name + ", full disk")) << name << "full disk"
+                                                        << "No space left on device";
+    }
+}
+
+void TestSaveFailures::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, medium);
+    QFETCH(QString, reason);
+    QString folder = m_Dir->path();
+    if (medium == "full disk") {
+        if (!m_Mounted)
+            QSKIP("no small tmpfs could be mounted here (needs root and mount rights)");
+        folder = m_MountPoint.path();
+    }
+    const QString path = TestSupport::WriteFile(folder + "/target", kOldContent);
+    if (medium == "flush")
+        SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Flush, reason);
+    else if (medium == "commit")
+        SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, reason);
+    else
+        FillUp(folder);
+
+    const SaveOutcome outcome = Writers().at(writer)(path);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(TestSupport::ReadFile(path), kOldContent);
+    QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
+    if (outcome.shown)
+        QVERIFY2(outcome.message.contains("Error writing file: " + reason), qPrintable(outcome.message));
+    QVERIFY2(!outcome.message.contains("success box"), qPrintable(outcome.message));
+    if (outcome.flagBefore != -1) {
+        QCOMPARE(outcome.flagBefore, 1);
+        QCOMPARE(outcome.flagAfter, 1);
+    }
+    // No temporary file is left beside the old one.
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll("filler");
+    QCOMPARE(left, QStringList{"target"});
+}
+
+KELVORA_TEST_MAIN(TestSaveFailures)
+#include "tst_savefailures.moc"
