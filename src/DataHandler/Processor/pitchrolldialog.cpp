@@ -1,7 +1,7 @@
 #include "pitchrolldialog.h"
 
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/drattributename.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,14 +14,18 @@ PitchRollDialog::PitchRollDialog(DataSet* data, bool withCompass, QWidget* paren
 {
     setWindowTitle(tr("Pitch Roll"));
     AddHeading(QStringLiteral("<h2>Pitch and Roll</h2>"));
-    // The corrected axes that the wizard's alignment page writes.
-    m_XAccCombo = AddPreselectedRow(tr("X Acc:"), DRAttributeName(DR_ACC_X_COR));
-    m_YAccCombo = AddPreselectedRow(tr("Y Acc:"), DRAttributeName(DR_ACC_Y_COR));
-    m_ZAccCombo = AddPreselectedRow(tr("Z Acc:"), DRAttributeName(DR_ACC_Z_COR));
+    m_XAccCombo = AddAttributeRow(tr("X Acc:"));
+    m_YAccCombo = AddAttributeRow(tr("Y Acc:"));
+    m_ZAccCombo = AddAttributeRow(tr("Z Acc:"));
+    // The corrected axes that the wizard's alignment page writes come first,
+    // then the raw axes of the file.
+    const QString corrected = QStringLiteral("cor");
+    ProposeColumns({m_XAccCombo, m_YAccCombo, m_ZAccCombo}, ColumnProposal::Acceleration, data, {}, corrected);
     if (withCompass) {
-        m_XCompCombo = AddPreselectedRow(tr("X Comp:"), DRAttributeName(DR_COMP_X_COR));
-        m_YCompCombo = AddPreselectedRow(tr("Y Comp:"), DRAttributeName(DR_COMP_Y_COR));
-        m_ZCompCombo = AddPreselectedRow(tr("Z Comp:"), DRAttributeName(DR_COMP_Z_COR));
+        m_XCompCombo = AddAttributeRow(tr("X Comp:"));
+        m_YCompCombo = AddAttributeRow(tr("Y Comp:"));
+        m_ZCompCombo = AddAttributeRow(tr("Z Comp:"));
+        ProposeColumns({m_XCompCombo, m_YCompCombo, m_ZCompCombo}, ColumnProposal::Compass, data, {}, corrected);
     }
     m_SmoothingSpin = new QDoubleSpinBox(this);
     m_SmoothingSpin->setDecimals(2);
@@ -30,15 +34,6 @@ PitchRollDialog::PitchRollDialog(DataSet* data, bool withCompass, QWidget* paren
     m_SmoothingSpin->setValue(2 * (data ? data->GetSamplingRate() : 40));
     m_Layout->addRow(tr("Smoothing Rate:"), m_SmoothingSpin);
     AddButtons(tr("Save"));
-}
-
-QComboBox* PitchRollDialog::AddPreselectedRow(const QString& label, const QString& preferredName)
-{
-    QComboBox* combo = AddAttributeRow(label);
-    const int index = combo->findText(preferredName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-    return combo;
 }
 
 int PitchRollDialog::GetXAccIndex() const { return m_XAccCombo->currentIndex(); }
