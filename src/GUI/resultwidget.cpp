@@ -254,7 +254,7 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
     if (!Ready())
         return;
     if (m_LabelCollection->GetBehaviorLabelCount() == 0) {
-        ErrorReporter::Show(this, QString(), tr("Error: No behavior collections present."));
+        ErrorReporter::Show(this, tr("Move Labels"), tr("Error: No behavior collections present."));
         return;
     }
     QList<CutSegment*> segments;
@@ -264,7 +264,7 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
     } else if (kind == MoveKind::Selected) {
         segments = m_Table->GetSelectedSegments();
         if (segments.isEmpty()) {
-            ErrorReporter::Show(this, QString(), tr("Error: No patterns selected."));
+            ErrorReporter::Show(this, tr("Move Labels"), tr("Error: No patterns selected."));
             return;
         }
     } else {
@@ -368,7 +368,8 @@ void ResultWidget::OpenSearch(SearchTool tool)
         return;
     const int state = option.GetSearchState();
     if (state == CutSegment::RESULT && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
-        ErrorReporter::Show(this, QString(), tr("Error: No results currently labeled.  Nothing to refine results."));
+        ErrorReporter::Show(this, tr("Refine Results"),
+                            tr("Error: No results currently labeled.  Nothing to refine results."));
         return;
     }
     const SearchRequest request{tool, m_DataSet, m_CutCollection, m_LabelCollection, state, this};
@@ -381,6 +382,9 @@ void ResultWidget::OpenSearch(SearchTool tool)
         ClearAndUpdateSegments();
         // The search changed the segments the strips draw.
         emit SegmentsUpdated();
+        const int results = m_CutCollection ? m_CutCollection->GetStateCount(CutSegment::RESULT) : 0;
+        emit Reported(tr("%1: %2 in the results panel.")
+                          .arg(SearchToolName(tool), results == 1 ? tr("1 result") : tr("%1 results").arg(results)));
     }
 }
 
