@@ -99,6 +99,8 @@ private slots:
     void init();
     void presetNames_data();
     void presetNames();
+    void proposedPresetFollowsTheLeadingColumns_data();
+    void proposedPresetFollowsTheLeadingColumns();
     void pageLayout();
     void importPreviewAndFinish();
     void fiveColumnsKeepEveryColumn();
@@ -192,6 +194,32 @@ void TestFileImportWizard::presetNames()
     for (AttributeType t : gotTypes)
         codes.append(int(t));
     QCOMPARE(codes, types);
+}
+
+void TestFileImportWizard::proposedPresetFollowsTheLeadingColumns_data()
+{
+    // Which columns hold numbers, as the reader reports them; the preset
+    // index the page proposes.
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<int>("preset");
+    QTest::newRow("date, time, nine sensors") << "--nnnnnnnnn" << 0;
+    QTest::newRow("date and time only") << "--" << 0;
+    QTest::newRow("time first") << "-nnnnnnnn" << 1;
+    QTest::newRow("numbers, twelve columns") << "nnnnnnnnnnnn" << 2;
+    QTest::newRow("numbers, six columns") << "nnnnnn" << 2;
+    QTest::newRow("numbers, five columns") << "nnnnn" << 4;
+    QTest::newRow("numbers, one column") << "n" << 4;
+    QTest::newRow("numbers, then text") << "nn-nnnn" << 2;
+}
+
+void TestFileImportWizard::proposedPresetFollowsTheLeadingColumns()
+{
+    QFETCH(QString, numbers);
+    QFETCH(int, preset);
+    std::vector<bool> columns;
+    for (QChar c : numbers)
+        columns.push_back(c == QLatin1Char('n'));
+    QCOMPARE(FileSpecificationPage::ProposedPreset(columns), preset);
 }
 
 void TestFileImportWizard::pageLayout()
