@@ -123,7 +123,7 @@ private slots:
 void TestGrammarInductionWindow::form()
 {
     GrammarInductionWindow grammar;
-    QCOMPARE(grammar.windowTitle(), QStringLiteral("Motif Finder"));
+    QCOMPARE(grammar.windowTitle(), QStringLiteral("Motif Finder (Grammar Induction)"));
     QCOMPARE(grammar.GetWindowSizeBox()->value(), 300);
     QCOMPARE(grammar.GetOverlapSizeBox()->value(), 300);
     QCOMPARE(grammar.GetAlphabetSizeBox()->value(), 5);
@@ -144,7 +144,7 @@ void TestGrammarInductionWindow::form()
     QVERIFY(grammar.GetPlot()->minimumWidth() >= 300);
 
     CorrelationInductionWindow correlation;
-    QCOMPARE(correlation.windowTitle(), QStringLiteral("Motif Finder"));
+    QCOMPARE(correlation.windowTitle(), QStringLiteral("Motif Finder (Correlation Induction)"));
     QVERIFY(!correlation.GetCutOptionBox());
     QVERIFY(!correlation.GetPreprocessingBox());
 }

@@ -391,6 +391,7 @@ QString HeadingDialog::GetAttributeName() const
 RotationDialog::RotationDialog(DataSet* data, QWidget* parent)
     : AttributeFormDialog(data, parent)
 {
+    setWindowTitle(tr("Rotate Vector"));
     AddHeading(tr("<h2>Rotate Vector</h2>"));
     m_X = AddAttributeRow(tr("X Att"));
     m_Y = AddAttributeRow(tr("Y Att"));
