@@ -25,10 +25,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <array>
@@ -75,6 +77,36 @@ void ResultWidget::SetSearchWizardFactory(SearchTool tool, SearchWizardFactory f
 bool ResultWidget::HasSearchWizard(SearchTool tool)
 {
     return bool(Factories()[static_cast<size_t>(tool)]);
+}
+
+void ResultWidget::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    FitToolBar();
+}
+
+void ResultWidget::FitToolBar()
+{
+    const auto needed = [this](Qt::ToolButtonStyle style) {
+        m_ToolBar->setToolButtonStyle(style);
+        const int spacing = m_ToolBar->layout() ? m_ToolBar->layout()->spacing() : 0;
+        int width = 2 * m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent)
+                    + 2 * m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth)
+                    + 2 * m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarItemMargin);
+        for (QAction* action : m_ToolBar->actions()) {
+            if (QWidget* widget = m_ToolBar->widgetForAction(action))
+                width += widget->sizeHint().width() + spacing;
+            else if (action->isSeparator())
+                width += m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent) + spacing;
+        }
+        return width;
+    };
+    const int room = m_ToolBar->width();
+    if (needed(Qt::ToolButtonTextBesideIcon) <= room)
+        return;
+    if (needed(Qt::ToolButtonTextUnderIcon) <= room)
+        return;
+    m_ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 QString ResultWidget::SearchToolName(SearchTool tool)

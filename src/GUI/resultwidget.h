@@ -99,7 +99,13 @@ public slots:
     void openRuleAssociationSearch();
     void updateResultPlot();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Text beside the tool icons while every tool fits the panel's width,
+    // under them when not, so that no search tool hides in the overflow menu.
+    void FitToolBar();
     enum class MoveKind { One, Selected, All };
     bool Ready() const;
     void OpenSearch(SearchTool tool);
