@@ -328,6 +328,15 @@ void CuttableLinePlotWidget::mouseMoveEvent(QMouseEvent* event)
     update();
 }
 
+void CuttableLinePlotWidget::leaveEvent(QEvent* event)
+{
+    PlotAreaWidget::leaveEvent(event);
+    if (m_MouseX < 0)
+        return;
+    m_MouseX = -1;
+    update();
+}
+
 void CuttableLinePlotWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     TimeAxis* axis = GetTimeAxis();
