@@ -249,7 +249,8 @@ void TestResultWidget::moveNeedsALabel()
     CutSegment* a = f.Result(100, 200);
     f.panel.ClearAndUpdateSegments();
     f.panel.moveAllResults();
-    QCOMPARE(ErrorReporter::Last().first, QString());
+    // Titled for what was refused, not with the program's name.
+    QCOMPARE(ErrorReporter::Last().first, QString("Move Labels"));
     QCOMPARE(ErrorReporter::Last().second, QString("Error: No behavior collections present."));
     QCOMPARE(a->GetState(), CutSegment::RESULT);
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
