@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 #include <memory>
 
@@ -236,6 +237,19 @@ void TestFileImportWizard::pageLayout()
     QCOMPARE(w.preset->count(), 6);
     QCOMPARE(w.preset->itemText(5), QString("Custom"));
     QVERIFY(w.page->findChild<QLineEdit*>("filePath")->isReadOnly());
+    // Every delimiter's whole name fits its box once shown ("Comma Se" was cut).
+    w.wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.wizard));
+    for (int i = 0; i < w.delimiter->count(); ++i) {
+        w.delimiter->setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(w.delimiter);
+        option.currentText = w.delimiter->currentText();
+        const QRect field = w.delimiter->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                 QStyle::SC_ComboBoxEditField, w.delimiter);
+        QVERIFY2(field.width() >= w.delimiter->fontMetrics().horizontalAdvance(w.delimiter->currentText()),
+                 qPrintable(w.delimiter->currentText()));
+    }
 }
 
 void TestFileImportWizard::importPreviewAndFinish()
