@@ -89,10 +89,10 @@ void ResultWidget::FitToolBar()
 {
     const auto needed = [this](Qt::ToolButtonStyle style) {
         m_ToolBar->setToolButtonStyle(style);
-        const int spacing = m_ToolBar->layout() ? m_ToolBar->layout()->spacing() : 0;
-        int width = 2 * m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent)
-                    + 2 * m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth)
-                    + 2 * m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarItemMargin);
+        QLayout* layout = m_ToolBar->layout();
+        const QMargins margins = layout ? layout->contentsMargins() : QMargins();
+        const int spacing = layout ? layout->spacing() : 0;
+        int width = margins.left() + margins.right();
         for (QAction* action : m_ToolBar->actions()) {
             if (QWidget* widget = m_ToolBar->widgetForAction(action))
                 width += widget->sizeHint().width() + spacing;
@@ -101,7 +101,7 @@ void ResultWidget::FitToolBar()
         }
         return width;
     };
-    const int room = m_ToolBar->width();
+    const int room = m_ToolBar->contentsRect().width();
     if (needed(Qt::ToolButtonTextBesideIcon) <= room)
         return;
     if (needed(Qt::ToolButtonTextUnderIcon) <= room)

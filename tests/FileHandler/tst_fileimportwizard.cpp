@@ -616,8 +616,10 @@ void TestFileImportWizard::previewShowsAtMostItsColumns()
     QCOMPARE(w.page->GetAttributeNames().size(), limit + 150);
     QVERIFY(w.Finish());
     std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
-    QCOMPARE(data->GetAttributeCount(), limit + 148); // Preset 1 drops its Date and Time
-    QCOMPARE(data->GetValue(1, limit + 147), 1000.0 + limit + 149);
+    // Columns of numbers from the first one: no column is taken for a
+    // date or a time, so every one is kept.
+    QCOMPARE(data->GetAttributeCount(), limit + 150);
+    QCOMPARE(data->GetValue(1, limit + 149), 1000.0 + limit + 149);
 
     // A narrow file shows every column and no note.
     Wizard narrow;
