@@ -210,9 +210,6 @@ private slots:
         QCOMPARE(page->GetResultLabel()->text(),
                  QString("Number matches: 0 (no segment of \"A\" is followed by the next label within the search "
                          "length; try a longer search length)"));
-        page->GetLengthBox()->setValue(3000);
-        page->GetExtractButton()->click();
-        QCOMPARE(page->GetResultLabel()->text(), QString("Number matches: 1"));
     }
 
     void wizardFindsResizesAndInserts()

@@ -2,12 +2,31 @@
 
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QPushButton>
+
+namespace {
+
+// Sets every box to its exact name when all of them are there.
+bool SelectByExactNames(const QList<QComboBox*>& boxes, const QStringList& names)
+{
+    QVector<int> found;
+    for (int i = 0; i < boxes.size(); ++i) {
+        found.append(boxes[i]->findText(names.value(i), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        if (found.back() < 0)
+            return false;
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setCurrentIndex(found[i]);
+    return true;
+}
+
+} // namespace
 
 PitchRollDialog::PitchRollDialog(DataSet* data, bool withCompass, QWidget* parent)
     : AttributeFormDialog(data, parent)
@@ -17,15 +36,19 @@ PitchRollDialog::PitchRollDialog(DataSet* data, bool withCompass, QWidget* paren
     m_XAccCombo = AddAttributeRow(tr("X Acc:"));
     m_YAccCombo = AddAttributeRow(tr("Y Acc:"));
     m_ZAccCombo = AddAttributeRow(tr("Z Acc:"));
-    // The corrected axes that the wizard's alignment page writes come first,
-    // then the raw axes of the file.
-    const QString corrected = QStringLiteral("cor");
-    ProposeColumns({m_XAccCombo, m_YAccCombo, m_ZAccCombo}, ColumnProposal::Acceleration, data, {}, corrected);
+    // The corrected axes that the wizard's alignment page writes, by their
+    // exact names; else the axes the file's names show.
+    if (!SelectByExactNames({m_XAccCombo, m_YAccCombo, m_ZAccCombo},
+                            {DRAttributeName(DR_ACC_X_COR), DRAttributeName(DR_ACC_Y_COR), DRAttributeName(DR_ACC_Z_COR)}))
+        ProposeColumns({m_XAccCombo, m_YAccCombo, m_ZAccCombo}, ColumnProposal::Acceleration, data);
     if (withCompass) {
         m_XCompCombo = AddAttributeRow(tr("X Comp:"));
         m_YCompCombo = AddAttributeRow(tr("Y Comp:"));
         m_ZCompCombo = AddAttributeRow(tr("Z Comp:"));
-        ProposeColumns({m_XCompCombo, m_YCompCombo, m_ZCompCombo}, ColumnProposal::Compass, data, {}, corrected);
+        if (!SelectByExactNames(
+                {m_XCompCombo, m_YCompCombo, m_ZCompCombo},
+                {DRAttributeName(DR_COMP_X_COR), DRAttributeName(DR_COMP_Y_COR), DRAttributeName(DR_COMP_Z_COR)}))
+            ProposeColumns({m_XCompCombo, m_YCompCombo, m_ZCompCombo}, ColumnProposal::Compass, data);
     }
     m_SmoothingSpin = new QDoubleSpinBox(this);
     m_SmoothingSpin->setDecimals(2);
