@@ -87,6 +87,13 @@ void ResultWidget::resizeEvent(QResizeEvent* event)
 
 void ResultWidget::FitToolBar()
 {
+    // The empty labels between the tools are only room; they give it up first.
+    QList<QAction*> gaps;
+    for (QAction* action : m_ToolBar->actions()) {
+        auto* label = qobject_cast<QLabel*>(m_ToolBar->widgetForAction(action));
+        if (label && label->text().isEmpty())
+            gaps << action;
+    }
     const auto needed = [this](Qt::ToolButtonStyle style) {
         m_ToolBar->setToolButtonStyle(style);
         QLayout* layout = m_ToolBar->layout();
@@ -94,6 +101,8 @@ void ResultWidget::FitToolBar()
         const int spacing = layout ? layout->spacing() : 0;
         int width = margins.left() + margins.right();
         for (QAction* action : m_ToolBar->actions()) {
+            if (!action->isVisible())
+                continue;
             if (QWidget* widget = m_ToolBar->widgetForAction(action))
                 width += widget->sizeHint().width() + spacing;
             else if (action->isSeparator())
@@ -102,10 +111,12 @@ void ResultWidget::FitToolBar()
         return width;
     };
     const int room = m_ToolBar->contentsRect().width();
-    if (needed(Qt::ToolButtonTextBesideIcon) <= room)
-        return;
-    if (needed(Qt::ToolButtonTextUnderIcon) <= room)
-        return;
+    for (bool withGaps : {true, false}) {
+        for (QAction* gap : qAsConst(gaps))
+            gap->setVisible(withGaps);
+        if (needed(Qt::ToolButtonTextBesideIcon) <= room || needed(Qt::ToolButtonTextUnderIcon) <= room)
+            return;
+    }
     m_ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 

@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -109,6 +110,7 @@ private slots:
     void choosersProposeOnlyWhatFits_data();
     void choosersProposeOnlyWhatFits();
     void segmentTablesShowWholeRows();
+    void searchToolsAreInSightWithTheirNames();
     void windowsOfOneKindTellThemselvesApart();
     void crystalBallOpensWithItsPointsShown();
     void errorBoxesHoldTheirText_data();
@@ -363,6 +365,28 @@ void TestMenuWindowsFit::segmentTablesShowWholeRows()
                      qPrintable(where + " " + text));
         }
     }
+}
+
+void TestMenuWindowsFit::searchToolsAreInSightWithTheirNames()
+{
+    MainWindow w;
+    WindowFit::Fit(&w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    QApplication::processEvents();
+    QToolBar* tools = w.GetResultWidget()->GetToolBar();
+    QVERIFY(tools->toolButtonStyle() != Qt::ToolButtonIconOnly);
+    int buttons = 0;
+    for (QAction* action : tools->actions()) {
+        auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action));
+        if (!button || action->text().isEmpty())
+            continue;
+        ++buttons;
+        // Not moved into the overflow menu, and whole within the bar.
+        QVERIFY2(button->isVisible() && tools->rect().contains(button->geometry()), qPrintable(action->text()));
+    }
+    QCOMPARE(buttons, 4);
 }
 
 void TestMenuWindowsFit::windowsOfOneKindTellThemselvesApart()
