@@ -144,6 +144,21 @@ QMessageBox::StandardButton Critical(QWidget* parent, const QString& title, cons
                      [&] { return QMessageBox::critical(parent, title, text, buttons); });
 }
 
+namespace {
+
+// QInputDialog's statics size their dialog for the field alone, so a title
+// longer than the field was cut in the title bar; these run the same dialog
+// fitted like every other one.
+bool RunInput(QInputDialog& dialog, const QString& title, const QString& label)
+{
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    WindowFit::Fit(&dialog, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
 QString GetItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                 int current, bool editable, bool* ok)
 {
@@ -155,7 +170,13 @@ QString GetItem(QWidget* parent, const QString& title, const QString& label, con
         accepted = !answer.cancel;
         result = accepted ? answer.value.toString() : QString();
     } else if (!Unanswered(title)) {
-        result = QInputDialog::getItem(parent, title, label, items, current, editable, &accepted);
+        QInputDialog dialog(parent);
+        dialog.setComboBoxItems(items);
+        dialog.setComboBoxEditable(editable);
+        dialog.setTextValue(items.value(current));
+        accepted = RunInput(dialog, title, label);
+        if (accepted)
+            result = dialog.textValue();
     }
     if (ok)
         *ok = accepted;
@@ -174,7 +195,14 @@ int GetInt(QWidget* parent, const QString& title, const QString& label, int valu
         if (accepted)
             result = answer.value.toInt();
     } else if (!Unanswered(title)) {
-        result = QInputDialog::getInt(parent, title, label, value, min, max, step, &accepted);
+        QInputDialog dialog(parent);
+        dialog.setInputMode(QInputDialog::IntInput);
+        dialog.setIntRange(min, max);
+        dialog.setIntStep(step);
+        dialog.setIntValue(value);
+        accepted = RunInput(dialog, title, label);
+        if (accepted)
+            result = dialog.intValue();
     }
     if (ok)
         *ok = accepted;
@@ -192,7 +220,12 @@ QString GetText(QWidget* parent, const QString& title, const QString& label, con
         if (accepted)
             result = answer.value.toString();
     } else if (!Unanswered(title)) {
-        result = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &accepted);
+        QInputDialog dialog(parent);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextValue(text);
+        accepted = RunInput(dialog, title, label);
+        if (accepted)
+            result = dialog.textValue();
     }
     if (ok)
         *ok = accepted;

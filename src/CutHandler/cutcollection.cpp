@@ -268,9 +268,10 @@ CutCollection::InsertedHits CutCollection::InsertCuts(bool** matches, int rows, 
     return hits;
 }
 
-void CutCollection::MergeLabels(int distance)
+int CutCollection::MergeLabels(int distance)
 {
     qDebug() << "Mering labels " << distance;
+    int closed = 0;
     {
         Edit edit(this);
         const std::vector<CutSegment*> all = m_List.ToVector();
@@ -286,11 +287,13 @@ void CutCollection::MergeLabels(int distance)
                 const int middle = (previous->m_End + segment->m_Start) / 2;
                 previous->m_End = middle;
                 segment->m_Start = middle;
+                ++closed;
             }
             previous = segment;
         }
     }
     m_Order = Order::Unknown;
+    return closed;
 }
 
 bool CutCollection::MergeCuts(int from, int to)

@@ -76,7 +76,8 @@ public:
     // One RESULT cut per marked match position of a template search.
     InsertedHits InsertCuts(bool** matches, int rows, int columns, PatternsDataObject* pattern,
                             QList<QPair<int, int>> excluded);
-    void MergeLabels(int distance);
+    // Returns how many gaps between labelled neighbours it closed.
+    int MergeLabels(int distance);
     bool MergeCuts(int from, int to);
     // The same, reporting the segments reaching into (from, to) that left
     // the list or now cover other rows, in their former list order. Costs

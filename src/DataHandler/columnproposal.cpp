@@ -200,3 +200,23 @@ QVector<int> ColumnProposal::Propose(Kind kind, const DataSet* data, const QVect
     const QStringList names = data && data->GetAttributeNames() ? *data->GetAttributeNames() : QStringList();
     return Propose(kind, names, fallback, preferredWord);
 }
+
+QString ColumnProposal::NoColumnFitsText(Kind kind)
+{
+    switch (kind) {
+    case Position:
+        return QStringLiteral("No column fits: no column is named as a latitude and a longitude (such as "
+                              "\"GPS_Latitude\" and \"GPS_Longitude\"), so this file seems to hold no positions. "
+                              "Choose the columns yourself if they are positions.");
+    case HeadingSpeed:
+        return QStringLiteral("No column fits: no column is named as a heading and a speed (such as \"Heading\" and "
+                              "\"Speed\"). Derive them first, or choose the columns yourself.");
+    case PitchRoll:
+        return QStringLiteral("No column fits: no column is named as a pitch and a roll. Choose the columns yourself.");
+    case Acceleration:
+    case Compass:
+        break;
+    }
+    return QStringLiteral("No column fits: no columns are named as x, y and z of one sensor. Choose the columns "
+                          "yourself.");
+}

@@ -6,6 +6,8 @@
 
 class DataSet;
 class QComboBox;
+class QLabel;
+class QWidget;
 
 // What a chooser of several columns proposes before the user picks: the
 // columns whose names say what the boxes ask for ("Acc_X", "Acc_Y", "Acc_Z";
@@ -45,6 +47,11 @@ public:
                                 const QString& preferredWord = QString());
     static QVector<int> Propose(Kind kind, const DataSet* data, const QVector<int>& fallback = {},
                                 const QString& preferredWord = QString());
+
+    // What a chooser whose boxes must hold columns of this kind says when no
+    // name fits: any column would be a guess (a path of Acc_X against Acc_X
+    // on an empty map), so the boxes stay empty and the user is told why.
+    static QString NoColumnFitsText(Kind kind);
 };
 
 // Sets the current entries of a chooser's combo boxes (each listing the
@@ -52,5 +59,14 @@ public:
 // columnproposalui.cpp.)
 void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
                     const QVector<int>& fallback = {}, const QString& preferredWord = QString());
+
+// For choosers that only make sense on columns of the kind (positions,
+// heading and speed): sets the boxes to the matching columns and returns
+// true, or leaves every box empty and returns false when no name fits.
+bool ProposeMatchingColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
+                            const QString& preferredWord = QString());
+
+// A wrapped line holding NoColumnFitsText, for the chooser's form.
+QLabel* NewNoColumnFitsLabel(ColumnProposal::Kind kind, QWidget* parent);
 
 #endif // COLUMNPROPOSAL_H

@@ -1,6 +1,9 @@
 #include "DataHandler/columnproposal.h"
 
+#include "DataHandler/dataset.h"
+
 #include <QComboBox>
+#include <QLabel>
 
 void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
                     const QVector<int>& fallback, const QString& preferredWord)
@@ -10,4 +13,26 @@ void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, c
         if (boxes[i] && proposal[i] < boxes[i]->count())
             boxes[i]->setCurrentIndex(proposal[i]);
     }
+}
+
+bool ProposeMatchingColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
+                            const QString& preferredWord)
+{
+    const QStringList names = data && data->GetAttributeNames() ? *data->GetAttributeNames() : QStringList();
+    const QVector<int> match = ColumnProposal::Match(kind, names, preferredWord);
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i])
+            continue;
+        boxes[i]->setCurrentIndex(i < match.size() && match[i] < boxes[i]->count() ? match[i] : -1);
+    }
+    return !match.isEmpty();
+}
+
+QLabel* NewNoColumnFitsLabel(ColumnProposal::Kind kind, QWidget* parent)
+{
+    auto* label = new QLabel(ColumnProposal::NoColumnFitsText(kind), parent);
+    label->setObjectName(QStringLiteral("noColumnFits"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
 }

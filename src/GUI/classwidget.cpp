@@ -452,7 +452,8 @@ void LabeledDataTabWidget::statsGroup()
     if (names.isEmpty())
         return;
     bool ok = false;
-    const QString chosen = ModalSeam::GetItem(this, tr("Attribute to export"), tr("Attribute: "), names,
+    // Nothing is exported here: the title says what the attribute is for.
+    const QString chosen = ModalSeam::GetItem(this, tr("Attribute for Stats"), tr("Attribute: "), names,
                                               std::min(1, names.size() - 1), false, &ok);
     if (!ok)
         return;

@@ -328,6 +328,15 @@ void CuttableLinePlotWidget::mouseMoveEvent(QMouseEvent* event)
     update();
 }
 
+void CuttableLinePlotWidget::leaveEvent(QEvent* event)
+{
+    PlotAreaWidget::leaveEvent(event);
+    if (m_MouseX < 0)
+        return;
+    m_MouseX = -1;
+    update();
+}
+
 void CuttableLinePlotWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     TimeAxis* axis = GetTimeAxis();
@@ -398,9 +407,12 @@ void CuttableLinePlotWidget::PaintTimeScale(QPainter& painter, const QRect& expo
             continue;
         const QString text = m_DataSet->GetRowTime(row);
         const int xi = TimeAxis::SafeTruncate(x);
-        // Centred under its tick, but never past either end of the strip.
+        // Centred under its tick, but never past either end of the strip or
+        // of the part in sight (a zoomed strip is cut by its scroll area).
         const int textWidth = metrics.horizontalAdvance(text);
-        const int textLeft = std::max(0, std::min(xi - textWidth / 2, width() - textWidth - 1));
+        const int lowest = m_VisibleEnd >= 0 ? std::max(0, m_VisibleStart + kVisibleMargin) : 0;
+        const int highest = m_VisibleEnd >= 0 ? std::min(width(), m_VisibleEnd - kVisibleMargin) : width();
+        const int textLeft = std::max(lowest, std::min(xi - textWidth / 2, highest - textWidth - 1));
         painter.drawText(textLeft, h - 5, text);
         painter.drawLine(xi, h - 20, xi, h - 15);
     }

@@ -175,6 +175,8 @@ void MainWindow::CreateLayout()
     connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_LinePlotWidget, &CuttableLinePlotWidget::UpdateCutViz);
     connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_OverviewWidget, &OverviewTimelineWidget::UpdateLabels);
     connect(m_ResultWidget, &ResultWidget::SearchUnavailable, this, &MainWindow::NotAvailableYet);
+    connect(m_ResultWidget, &ResultWidget::Reported, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 8000); });
     // Every change the panels make to segments or labels is work to keep.
     connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, this, [this] { MarkSegmentsChanged(); });
 

@@ -294,10 +294,14 @@ void MainWindow::exportProject()
 {
     if (!m_DataSet || !m_LabelCollection || !m_CutCollection)
         return;
-    const QString path =
+    QString path =
         ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Fauncraft (*.fcr)"));
     if (path.isEmpty())
         return;
+    // "Import Project" lists only *.fcr files, so a name typed without it
+    // would write a project the program cannot find again.
+    if (!path.endsWith(QStringLiteral(".fcr"), Qt::CaseInsensitive))
+        path += QStringLiteral(".fcr");
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteProject(m_LabelCollection)) {
@@ -312,6 +316,14 @@ void MainWindow::exportSummaryLabels()
 {
     if (!m_DataSet || !m_LabelCollection || !m_CutCollection)
         return;
+    int labelled = 0;
+    for (int i = 0; i < m_LabelCollection->GetBehaviorLabelCount(); ++i)
+        labelled += m_LabelCollection->GetBehaviorLabel(i)->GetLabelCount();
+    if (labelled == 0) {
+        statusBar()->showMessage(tr("Export Label Summary: no segment is labelled yet, so there is nothing to "
+                                    "export; nothing was written."));
+        return;
+    }
     const QString summary = tr("Write Label Collection (Summary)");
     const QString separate = tr("Write Label Collection (Data - Seperate Files)");
     const QString combined = tr("Write Label Collection (Data - Combined)");
@@ -356,8 +368,11 @@ void MainWindow::exportSummaryLabels()
         written = writer.WriteCombinedData(m_LabelCollection);
     else
         written = writer.WriteDataWithBehaviors(m_LabelCollection);
-    if (!written)
+    if (!written) {
         ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        return;
+    }
+    statusBar()->showMessage(tr("Labels exported: %1").arg(QFileInfo(path).fileName()), 8000);
 }
 
 void MainWindow::showGroundTruith() { OpenToolWindow(QStringLiteral("Ground Truith Comparision")); }
@@ -416,4 +431,12 @@ void MainWindow::importLabels()
     }
     m_UnsavedSegments = unsaved;
     RefreshSegmentViews();
+    int read = 0;
+    for (const QList<CutSegment*>& cut : segments)
+        read += cut.size();
+    statusBar()->showMessage(tr("Project imported: %1 (%2 labels, %3 segments)")
+                                 .arg(QFileInfo(path).fileName())
+                                 .arg(names.size())
+                                 .arg(read),
+                             8000);
 }

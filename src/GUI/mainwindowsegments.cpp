@@ -195,7 +195,7 @@ void MainWindow::moveSegment()
         return;
     // The chooser needs a label to offer.
     if (!m_LabelCollection || m_LabelCollection->GetBehaviorLabelCount() == 0) {
-        ErrorReporter::Show(this, QString(), tr("Error: No behavior collections present."));
+        ErrorReporter::Show(this, tr("Move Segment"), tr("Error: No behavior collections present."));
         return;
     }
     BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Select Behavior"), m_LabelCollection);

@@ -41,10 +41,18 @@ void MergeLabelsDialog::mergeLabels()
 {
     if (!m_CutCollection)
         return;
-    m_CutCollection->MergeLabels(m_Distance->value());
+    const int distance = m_Distance->value();
+    const int closed = m_CutCollection->MergeLabels(distance);
     if (m_Plot)
         m_Plot->UpdateCutViz();
     if (m_Tabs)
         m_Tabs->RefreshGroups();
     emit LabelsMerged();
+    emit Reported(closed > 0
+                      ? tr("Merge Labels: closed %1 between labelled segments.")
+                            .arg(closed == 1 ? tr("1 gap") : tr("%1 gaps").arg(closed))
+                      : tr("Merge Labels: no two labelled segments lie less than %1 time steps apart; nothing "
+                           "merged. Raise the merge distance to join them.")
+                            .arg(distance));
+    accept();
 }

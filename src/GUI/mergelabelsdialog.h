@@ -25,6 +25,8 @@ public:
 signals:
     // After each "Compute": the segments now cover other rows.
     void LabelsMerged();
+    // What the merge did, for the status bar, just before the dialog closes.
+    void Reported(const QString& text);
 
 public slots:
     void mergeLabels();

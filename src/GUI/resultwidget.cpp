@@ -25,10 +25,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <array>
@@ -75,6 +77,47 @@ void ResultWidget::SetSearchWizardFactory(SearchTool tool, SearchWizardFactory f
 bool ResultWidget::HasSearchWizard(SearchTool tool)
 {
     return bool(Factories()[static_cast<size_t>(tool)]);
+}
+
+void ResultWidget::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    FitToolBar();
+}
+
+void ResultWidget::FitToolBar()
+{
+    // The empty labels between the tools are only room; they give it up first.
+    QList<QAction*> gaps;
+    for (QAction* action : m_ToolBar->actions()) {
+        auto* label = qobject_cast<QLabel*>(m_ToolBar->widgetForAction(action));
+        if (label && label->text().isEmpty())
+            gaps << action;
+    }
+    const auto needed = [this](Qt::ToolButtonStyle style) {
+        m_ToolBar->setToolButtonStyle(style);
+        QLayout* layout = m_ToolBar->layout();
+        const QMargins margins = layout ? layout->contentsMargins() : QMargins();
+        const int spacing = layout ? layout->spacing() : 0;
+        int width = margins.left() + margins.right();
+        for (QAction* action : m_ToolBar->actions()) {
+            if (!action->isVisible())
+                continue;
+            if (QWidget* widget = m_ToolBar->widgetForAction(action))
+                width += widget->sizeHint().width() + spacing;
+            else if (action->isSeparator())
+                width += m_ToolBar->style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent) + spacing;
+        }
+        return width;
+    };
+    const int room = m_ToolBar->contentsRect().width();
+    for (bool withGaps : {true, false}) {
+        for (QAction* gap : qAsConst(gaps))
+            gap->setVisible(withGaps);
+        if (needed(Qt::ToolButtonTextBesideIcon) <= room || needed(Qt::ToolButtonTextUnderIcon) <= room)
+            return;
+    }
+    m_ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 QString ResultWidget::SearchToolName(SearchTool tool)
@@ -254,7 +297,7 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
     if (!Ready())
         return;
     if (m_LabelCollection->GetBehaviorLabelCount() == 0) {
-        ErrorReporter::Show(this, QString(), tr("Error: No behavior collections present."));
+        ErrorReporter::Show(this, tr("Move Labels"), tr("Error: No behavior collections present."));
         return;
     }
     QList<CutSegment*> segments;
@@ -264,7 +307,7 @@ void ResultWidget::Move(MoveKind kind, CutSegment* one)
     } else if (kind == MoveKind::Selected) {
         segments = m_Table->GetSelectedSegments();
         if (segments.isEmpty()) {
-            ErrorReporter::Show(this, QString(), tr("Error: No patterns selected."));
+            ErrorReporter::Show(this, tr("Move Labels"), tr("Error: No patterns selected."));
             return;
         }
     } else {
@@ -368,7 +411,8 @@ void ResultWidget::OpenSearch(SearchTool tool)
         return;
     const int state = option.GetSearchState();
     if (state == CutSegment::RESULT && (!m_CutCollection || m_CutCollection->GetStateCount(CutSegment::RESULT) == 0)) {
-        ErrorReporter::Show(this, QString(), tr("Error: No results currently labeled.  Nothing to refine results."));
+        ErrorReporter::Show(this, tr("Refine Results"),
+                            tr("Error: No results currently labeled.  Nothing to refine results."));
         return;
     }
     const SearchRequest request{tool, m_DataSet, m_CutCollection, m_LabelCollection, state, this};
@@ -381,6 +425,9 @@ void ResultWidget::OpenSearch(SearchTool tool)
         ClearAndUpdateSegments();
         // The search changed the segments the strips draw.
         emit SegmentsUpdated();
+        const int results = m_CutCollection ? m_CutCollection->GetStateCount(CutSegment::RESULT) : 0;
+        emit Reported(tr("%1: %2 in the results panel.")
+                          .arg(SearchToolName(tool), results == 1 ? tr("1 result") : tr("%1 results").arg(results)));
     }
 }
 

@@ -80,6 +80,8 @@ signals:
     void MoveResults(QString name);
     // A search tool whose wizard this build does not have yet.
     void SearchUnavailable(const QString& what);
+    // What a finished search left, for the status bar.
+    void Reported(const QString& text);
 
 public slots:
     void ClearAndUpdateSegments();
@@ -97,7 +99,13 @@ public slots:
     void openRuleAssociationSearch();
     void updateResultPlot();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Text beside the tool icons while every tool fits the panel's width,
+    // under them when not, so that no search tool hides in the overflow menu.
+    void FitToolBar();
     enum class MoveKind { One, Selected, All };
     bool Ready() const;
     void OpenSearch(SearchTool tool);

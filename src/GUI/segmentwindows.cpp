@@ -7,6 +7,8 @@
 #include "GUI/mergelabelsdialog.h"
 #include "Common/toolwindowregistry.h"
 
+#include <QStatusBar>
+
 void RegisterSegmentWindows(ToolWindowRegistry& registry)
 {
     registry.Register(QStringLiteral("Merge Labels"), [](const ToolWindowContext& context) {
@@ -18,6 +20,8 @@ void RegisterSegmentWindows(ToolWindowRegistry& registry)
             new MergeLabelsDialog(main->GetLinePlotWidget(), tabs, context.labels, context.cuts, context.parent);
         // The tabs' signal refreshes the overview and marks the work unsaved.
         QObject::connect(dialog, &MergeLabelsDialog::LabelsMerged, tabs, &LabeledDataTabWidget::SegmentsUpdated);
+        QObject::connect(dialog, &MergeLabelsDialog::Reported, main,
+                         [main](const QString& text) { main->statusBar()->showMessage(text); });
         return ToolWindow::Modal(dialog);
     });
     registry.Register(QStringLiteral("Axes Settings"), [](const ToolWindowContext& context) {

@@ -21,8 +21,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -30,6 +32,11 @@
 namespace {
 const int kRowHeight = 100;
 const int kSparklineWidth = 300;
+const int kNarrowestSparkline = 80;
+// ButtonRect's margins around the two buttons and between them.
+const int kCellMarginX = 6;
+const int kCellMarginY = 4;
+const int kButtonSpacing = 6;
 // About 40 MB of sparklines, in kilobytes: many screens of rows.
 const int kCacheKilobytes = 40 * 1024;
 
@@ -51,8 +58,8 @@ SegmentTableDelegate::SegmentTableDelegate(SegmentTableModel* model, QObject* pa
 
 QRect SegmentTableDelegate::ButtonRect(const QRect& cell, int which)
 {
-    const QRect inner = cell.adjusted(6, 4, -6, -4);
-    const int spacing = 6;
+    const QRect inner = cell.adjusted(kCellMarginX, kCellMarginY, -kCellMarginX, -kCellMarginY);
+    const int spacing = kButtonSpacing;
     const int height = std::max(1, std::min(30, (inner.height() - spacing) / 2));
     const int top = inner.top() + (inner.height() - (2 * height + spacing)) / 2;
     return QRect(inner.left(), top + which * (height + spacing), inner.width(), height);
@@ -122,6 +129,43 @@ QSize SegmentTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIn
 SegmentTableView::SegmentTableView(QWidget* parent)
     : QTableView(parent)
 {
+}
+
+int SegmentTableView::MinimumRowHeight() const
+{
+    QStyleOptionButton button;
+    button.initFrom(this);
+    const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("Reject")), fontMetrics().height());
+    const int buttonHeight = style()->sizeFromContents(QStyle::CT_PushButton, &button, text, this).height();
+    return 2 * buttonHeight + kButtonSpacing + 2 * kCellMarginY;
+}
+
+int SegmentTableView::MinimumButtonColumnWidth() const
+{
+    QStyleOptionButton button;
+    button.initFrom(this);
+    int widest = fontMetrics().horizontalAdvance(QStringLiteral("Reject"));
+    if (m_Delegate)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(m_Delegate->GetAcceptText()));
+    const QSize text(widest, fontMetrics().height());
+    return style()->sizeFromContents(QStyle::CT_PushButton, &button, text, this).width() + 2 * kCellMarginX;
+}
+
+void SegmentTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitRowsToViewport();
+}
+
+void SegmentTableView::FitRowsToViewport()
+{
+    const int rowHeight = std::max(MinimumRowHeight(), std::min(kRowHeight, viewport()->height()));
+    if (verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int sparkline =
+        std::max(kNarrowestSparkline, std::min(kSparklineWidth, viewport()->width() - MinimumButtonColumnWidth()));
+    if (horizontalHeader()->sectionSize(0) != sparkline)
+        horizontalHeader()->resizeSection(0, sparkline);
 }
 
 int SegmentTableView::ButtonAt(const QPoint& point, int* row) const
@@ -203,9 +247,10 @@ TableResultWidget::TableResultWidget(QWidget* parent)
     m_View->horizontalHeader()->setStretchLastSection(true);
     m_View->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_View->verticalHeader()->setMinimumSectionSize(10);
-    // Room for the header and half a row, so a squeezed pane still shows a
-    // segment's sparkline (the plot strip above keeps the larger share).
-    m_View->setMinimumHeight(m_View->horizontalHeader()->sizeHint().height() + kRowHeight / 2
+    // Room for the header and one low row with both its buttons, so a
+    // squeezed pane still shows a whole segment (the plot strip above keeps
+    // the larger share).
+    m_View->setMinimumHeight(m_View->horizontalHeader()->sizeHint().height() + m_View->MinimumRowHeight()
                              + 2 * m_View->frameWidth());
     connect(m_View, &QWidget::customContextMenuRequested, this, &TableResultWidget::provideContextMenu);
     connect(m_View->horizontalHeader(), &QHeaderView::sectionResized, this, &TableResultWidget::tableResized);
@@ -239,6 +284,8 @@ TableResultWidget::~TableResultWidget()
 void TableResultWidget::SetAcceptText(const QString& text)
 {
     m_Delegate->SetAcceptText(text);
+    m_View->setMinimumWidth(kNarrowestSparkline + m_View->MinimumButtonColumnWidth() + 2 * m_View->frameWidth()
+                            + m_View->verticalScrollBar()->sizeHint().width());
     m_View->viewport()->update();
 }
 

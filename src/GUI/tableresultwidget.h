@@ -65,6 +65,10 @@ public:
     void SetDelegate(SegmentTableDelegate* delegate) { m_Delegate = delegate; }
     // The button (0 accept, 1 reject) under a viewport point, -1 for none.
     int ButtonAt(const QPoint& point, int* row) const;
+    // The least row height and button column width at which a row shows
+    // both buttons with their whole texts.
+    int MinimumRowHeight() const;
+    int MinimumButtonColumnWidth() const;
 
 signals:
     void ButtonClicked(int row, int which);
@@ -73,8 +77,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Rows as high as the viewport (up to their full height) and a
+    // sparkline column that leaves the buttons their width, so that a low
+    // or narrow pane still shows one whole row.
+    void FitRowsToViewport();
+
     SegmentTableDelegate* m_Delegate = nullptr;
     int m_PressedRow = -1;
     int m_PressedButton = -1;

@@ -450,7 +450,7 @@ void TestCutCollection::mergeLabels()
 {
     CutCollection cuts;
     Build(cuts, "0-100L 100-104U 104-200L 200-220U 220-300L");
-    cuts.MergeLabels(10);
+    QCOMPARE(cuts.MergeLabels(10), 1);
     CutSegment* first = cuts.GetSegment(0);
     CutSegment* second = cuts.GetSegment(2);
     QCOMPARE(first->GetEnd(), 102);
@@ -467,15 +467,15 @@ void TestCutCollection::mergeLabels()
     QCOMPARE(index, 0);
     QCOMPARE(cuts.GetSegmentAt(103, &index), cuts.GetSegment(1));
 
-    cuts.MergeLabels(2); // restores the cut values first
+    QCOMPARE(cuts.MergeLabels(2), 0); // restores the cut values first
     QCOMPARE(Describe(cuts), "0-100L 100-104U 104-200L 200-220U 220-300L");
-    cuts.MergeLabels(40); // labels of any name, across unlabelled gaps
+    QCOMPARE(cuts.MergeLabels(40), 2); // labels of any name, across unlabelled gaps
     QCOMPARE(cuts.GetSegment(2)->GetEnd(), 210);
     QCOMPARE(cuts.GetSegment(4)->GetStart(), 210);
 
     CutCollection none;
     Build(none, "0-10U 10-20R");
-    none.MergeLabels(100);
+    QCOMPARE(none.MergeLabels(100), 0);
     QCOMPARE(Describe(none), "0-10U 10-20R");
 }
 

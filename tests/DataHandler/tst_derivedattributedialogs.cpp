@@ -122,7 +122,7 @@ void TestDerivedAttributeDialogs::family_data()
                                 << QStringList{"Data Attribute", "Attribute Name"} << 1 << "Compute";
     QTest::newRow("normalize") << "NormalizeDialog" << "Normalize" << "<h2>Normalize</h2>"
                                << QStringList{"Data Attribute", "Attribute Name"} << 1 << "Compute";
-    QTest::newRow("normalize vector") << "NormalizeVectorDialog" << "" << "<h2>Normalize Vector</h2>"
+    QTest::newRow("normalize vector") << "NormalizeVectorDialog" << "Normalize Vector" << "<h2>Normalize Vector</h2>"
                                       << QStringList{"X Att", "Y Att", "Z Att"} << 3 << "Compute";
     QTest::newRow("vedba") << "VedbaDialog" << "VeDBA Dialog" << "<h2>VeDBA</h2>"
                            << QStringList{"Dynamic X Acc: ", "Dynamic Y Acc: ", "Dynamic Z Acc: ", "Attribute Name"}
@@ -153,17 +153,20 @@ void TestDerivedAttributeDialogs::family()
     QCOMPARE(RowLabels(dialog.get()), rows);
     QCOMPARE(ButtonTexts(dialog.get()), (QStringList{acceptText, "Cancel"}));
 
-    // Attribute combos list every name in column order, the first one current.
+    // Attribute combos list every name in column order, the first one
+    // current; Basic Function's second operand starts on the next column
+    // (a column against itself gives zeros).
     QList<QComboBox*> attributeCombos;
     for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
         if (combo->count() == 3 && combo->itemText(0) == "ax")
             attributeCombos << combo;
     }
     QCOMPARE(attributeCombos.size(), combos);
-    for (QComboBox* combo : attributeCombos) {
+    for (int i = 0; i < attributeCombos.size(); ++i) {
+        QComboBox* combo = attributeCombos.at(i);
         QCOMPARE(combo->itemText(1), QString("ay"));
         QCOMPARE(combo->itemText(2), QString("az"));
-        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(combo->currentIndex(), dialogClass == "BasicFunctionDialog" ? i : 0);
     }
 
     // "Compute" accepts, "Cancel" rejects.
@@ -274,6 +277,14 @@ void TestDerivedAttributeDialogs::pitchRollPreselection()
     QCOMPARE(none.GetXAccIndex(), 0);
     QCOMPARE(none.GetYAccIndex(), 0);
     QCOMPARE(none.GetZCompIndex(), 0);
+
+    // Without the corrected axes, the raw axes the names show, not the
+    // first column three times.
+    std::unique_ptr<DataSet> raw(TestSupport::MakeDataSet({"Time", "Acc_X", "Acc_Y", "Acc_Z"}, {{0, 1, 2, 3}}));
+    PitchRollDialog rawAxes(raw.get(), false, nullptr);
+    QCOMPARE(rawAxes.GetXAccIndex(), 1);
+    QCOMPARE(rawAxes.GetYAccIndex(), 2);
+    QCOMPARE(rawAxes.GetZAccIndex(), 3);
 }
 
 void TestDerivedAttributeDialogs::pitchRollSmoothingRate_data()

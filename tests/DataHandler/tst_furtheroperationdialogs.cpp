@@ -131,6 +131,9 @@ void TestFurtherOperationDialogs::energyDialogKeepsSpinAndSliderTogether()
     auto data = Named(5);
     EnergyDialog dialog(data.get(), nullptr);
     QCOMPARE(dialog.m_Window->minimum(), 1);
+    // A window of one row sums nothing around it; the start is one second.
+    QCOMPARE(dialog.GetWindowSize(), data->GetSamplingRate());
+    QCOMPARE(dialog.m_Slider->value(), data->GetSamplingRate());
     dialog.m_Slider->setValue(40);
     QCOMPARE(dialog.GetWindowSize(), 40);
     dialog.m_Window->setValue(7);

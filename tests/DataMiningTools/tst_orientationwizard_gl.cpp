@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -178,9 +179,11 @@ void TestOrientationWizardGL::pickExtractAndInsert()
     if (!ball->HasGL())
         QSKIP("No compatibility-profile OpenGL context on this display");
     // The pointer at 40 % right, 30 % up of the radius from the centre (the
-    // widget is not square: the ortho box stretches with it).
-    const QPoint pointer(int(ball->width() / 2.0 + 0.4 * ball->GetTrackball().GetScale() * ball->width() / 10.0),
-                         int(ball->height() / 2.0 - 0.3 * ball->GetTrackball().GetScale() * ball->height() / 10.0));
+    // widget is not square; the sphere stays round, so a unit is the same
+    // number of pixels either way, a tenth of the shorter side).
+    const double unit = std::min(ball->width(), ball->height()) / 10.0;
+    const QPoint pointer(int(ball->width() / 2.0 + 0.4 * ball->GetTrackball().GetScale() * unit),
+                         int(ball->height() / 2.0 - 0.3 * ball->GetTrackball().GetScale() * unit));
     QTest::mouseDClick(ball, Qt::LeftButton, Qt::NoModifier, pointer);
     QCOMPARE(ball->GetSelectedFaces()->size(), 1);
     PointPrimitive direction(picked.x(), picked.y(), picked.z());
@@ -242,8 +245,9 @@ void TestOrientationWizardGL::refiningReplacesEarlierResults()
     GLSelectableCrystalBall* ball = page->GetCrystalBall();
     if (!ball->HasGL())
         QSKIP("No compatibility-profile OpenGL context on this display");
-    const QPoint pointer(int(ball->width() / 2.0 + 0.4 * ball->GetTrackball().GetScale() * ball->width() / 10.0),
-                         int(ball->height() / 2.0 - 0.3 * ball->GetTrackball().GetScale() * ball->height() / 10.0));
+    const double unit = std::min(ball->width(), ball->height()) / 10.0;
+    const QPoint pointer(int(ball->width() / 2.0 + 0.4 * ball->GetTrackball().GetScale() * unit),
+                         int(ball->height() / 2.0 - 0.3 * ball->GetTrackball().GetScale() * unit));
     QVERIFY(ball->SelectAt(pointer));
     page->extractResults();
     QCOMPARE(*page->GetResults(), (QList<QPair<int, int>>{{100, 139}}));

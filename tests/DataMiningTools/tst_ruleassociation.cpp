@@ -183,6 +183,35 @@ private slots:
         QCOMPARE(distinct.size(), results.size());
     }
 
+    void noMatchSaysWhy()
+    {
+        // No label at all: the page says so before anything is extracted.
+        RuleFixture bare;
+        LabelCollection none;
+        RuleAssociationWizard empty(&none, bare.data.get(), &bare.cuts, CutSegment::UNLABELED);
+        QCOMPARE(empty.GetFilterPage()->GetResultLabel()->text(),
+                 QString("No label to build a rule from: label some segments first."));
+        empty.GetFilterPage()->GetExtractButton()->click();
+        QCOMPARE(empty.GetFilterPage()->GetResultLabel()->text(),
+                 QString("Number matches: 0 (there is no label to build a rule from: label some segments first)"));
+
+        // A label of the rule without segments, then one too far away for
+        // the search length.
+        RuleFixture f;
+        f.Segment(100, 200, f.a);
+        RuleAssociationWizard wizard(&f.labels, f.data.get(), &f.cuts, CutSegment::UNLABELED);
+        RuleAssociationFilterPage* page = wizard.GetFilterPage();
+        page->GetRuleBoxes().at(1)->setCurrentText("B");
+        page->GetExtractButton()->click();
+        QCOMPARE(page->GetResultLabel()->text(), QString("Number matches: 0 (the label \"B\" has no segments)"));
+        f.Segment(3000, 3100, f.b);
+        page->GetLengthBox()->setValue(40);
+        page->GetExtractButton()->click();
+        QCOMPARE(page->GetResultLabel()->text(),
+                 QString("Number matches: 0 (no segment of \"A\" is followed by the next label within the search "
+                         "length; try a longer search length)"));
+    }
+
     void wizardFindsResizesAndInserts()
     {
         RuleFixture f;

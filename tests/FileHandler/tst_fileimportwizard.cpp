@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 #include <memory>
 
@@ -99,6 +100,8 @@ private slots:
     void init();
     void presetNames_data();
     void presetNames();
+    void proposedPresetFollowsTheLeadingColumns_data();
+    void proposedPresetFollowsTheLeadingColumns();
     void pageLayout();
     void importPreviewAndFinish();
     void fiveColumnsKeepEveryColumn();
@@ -194,6 +197,32 @@ void TestFileImportWizard::presetNames()
     QCOMPARE(codes, types);
 }
 
+void TestFileImportWizard::proposedPresetFollowsTheLeadingColumns_data()
+{
+    // Which columns hold numbers, as the reader reports them; the preset
+    // index the page proposes.
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<int>("preset");
+    QTest::newRow("date, time, nine sensors") << "--nnnnnnnnn" << 0;
+    QTest::newRow("date and time only") << "--" << 0;
+    QTest::newRow("time first") << "-nnnnnnnn" << 1;
+    QTest::newRow("numbers, twelve columns") << "nnnnnnnnnnnn" << 2;
+    QTest::newRow("numbers, six columns") << "nnnnnn" << 2;
+    QTest::newRow("numbers, five columns") << "nnnnn" << 4;
+    QTest::newRow("numbers, one column") << "n" << 4;
+    QTest::newRow("numbers, then text") << "nn-nnnn" << 2;
+}
+
+void TestFileImportWizard::proposedPresetFollowsTheLeadingColumns()
+{
+    QFETCH(QString, numbers);
+    QFETCH(int, preset);
+    std::vector<bool> columns;
+    for (QChar c : numbers)
+        columns.push_back(c == QLatin1Char('n'));
+    QCOMPARE(FileSpecificationPage::ProposedPreset(columns), preset);
+}
+
 void TestFileImportWizard::pageLayout()
 {
     Wizard w;
@@ -208,6 +237,19 @@ void TestFileImportWizard::pageLayout()
     QCOMPARE(w.preset->count(), 6);
     QCOMPARE(w.preset->itemText(5), QString("Custom"));
     QVERIFY(w.page->findChild<QLineEdit*>("filePath")->isReadOnly());
+    // Every delimiter's whole name fits its box once shown ("Comma Se" was cut).
+    w.wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.wizard));
+    for (int i = 0; i < w.delimiter->count(); ++i) {
+        w.delimiter->setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(w.delimiter);
+        option.currentText = w.delimiter->currentText();
+        const QRect field = w.delimiter->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                 QStyle::SC_ComboBoxEditField, w.delimiter);
+        QVERIFY2(field.width() >= w.delimiter->fontMetrics().horizontalAdvance(w.delimiter->currentText()),
+                 qPrintable(w.delimiter->currentText()));
+    }
 }
 
 void TestFileImportWizard::importPreviewAndFinish()
@@ -574,8 +616,10 @@ void TestFileImportWizard::previewShowsAtMostItsColumns()
     QCOMPARE(w.page->GetAttributeNames().size(), limit + 150);
     QVERIFY(w.Finish());
     std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
-    QCOMPARE(data->GetAttributeCount(), limit + 148); // Preset 1 drops its Date and Time
-    QCOMPARE(data->GetValue(1, limit + 147), 1000.0 + limit + 149);
+    // Columns of numbers from the first one: no column is taken for a
+    // date or a time, so every one is kept.
+    QCOMPARE(data->GetAttributeCount(), limit + 150);
+    QCOMPARE(data->GetValue(1, limit + 149), 1000.0 + limit + 149);
 
     // A narrow file shows every column and no note.
     Wizard narrow;

@@ -651,7 +651,7 @@ void TestClassWidget::statsGroupAsksForAnAttribute()
         return int(QDialog::Accepted);
     });
     f.tabs.GetStatsButton()->click();
-    QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Attribute to export"));
+    QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Attribute for Stats"));
     QCOMPARE(ModalSeam::AskedQuestions().at(0).text, QString("Attribute: "));
     // Rows 0..2 of "y": 0, 1, 2.
     QCOMPARE(shown, QString("1"));

@@ -409,6 +409,12 @@ void TestCuttableLinePlotWidget::axisOverlayFollowsTheMouse()
     QVERIFY(!f.strip.GetEnableOverlay());
     const int without = darkRows(f.strip.grab().toImage(), 690);
     QVERIFY2(with > without + 100, qPrintable(QString("%1 vs %2").arg(with).arg(without)));
+    // Once the mouse leaves the strip, no ticks stay where it last was.
+    f.strip.SetEnableOverlay(true);
+    QCOMPARE(darkRows(f.strip.grab().toImage(), 690), with);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.strip, &leave);
+    QCOMPARE(darkRows(f.strip.grab().toImage(), 690), without);
 }
 
 void TestCuttableLinePlotWidget::resizeClearsSelection()

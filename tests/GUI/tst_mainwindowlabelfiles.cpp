@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,6 +103,9 @@ private slots:
     void init();
     void exportProjectWritesTheLabels();
     void exportProjectCancelledOrFailing();
+    void exportProjectAddsItsSuffix_data();
+    void exportProjectAddsItsSuffix();
+    void labelExportWithoutLabelsWritesNothing();
     void labelExports_data();
     void labelExports();
     void labelExportCancelled_data();
@@ -166,6 +170,43 @@ void TestMainWindowLabelFiles::exportProjectCancelledOrFailing()
     QVERIFY(!QFile::exists(m_Dir.filePath("missing/project.fcr")));
 }
 
+void TestMainWindowLabelFiles::exportProjectAddsItsSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("without") << "project" << "project.fcr";
+    QTest::newRow("with") << "project.fcr" << "project.fcr";
+    QTest::newRow("upper case") << "PROJECT.FCR" << "PROJECT.FCR";
+    QTest::newRow("other suffix") << "project.csv" << "project.csv.fcr";
+}
+
+void TestMainWindowLabelFiles::exportProjectAddsItsSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    Label(w);
+    ModalSeam::PushAnswer(dir.filePath(typed));
+    w.exportProject();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Project exported: %1").arg(written));
+}
+
+void TestMainWindowLabelFiles::labelExportWithoutLabelsWritesNothing()
+{
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    w.GetLabeledDataTab()->AddGroup("walk"); // a label without segments
+    w.FindAction("Export Label Summary")->trigger();
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QString("Export Label Summary: no segment is labelled yet, so there is nothing to export; nothing "
+                     "was written."));
+}
+
 void TestMainWindowLabelFiles::labelExports_data()
 {
     QTest::addColumn<QString>("format");
@@ -216,6 +257,8 @@ void TestMainWindowLabelFiles::labelExports()
     QCOMPARE(Titles(), titles);
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QVERIFY(ErrorReporter::Shown().isEmpty());
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("Labels exported: ")),
+             qPrintable(w.statusBar()->currentMessage()));
     for (const QString& file : files)
         QVERIFY2(QFile::exists(dir.filePath(file)), qPrintable(file));
     const QStringList written = QString::fromUtf8(TestSupport::ReadFile(dir.filePath(files.first()))).split('\n');
@@ -324,6 +367,7 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     w.FindAction("Import Project")->trigger();
     QCOMPARE(Titles(), QStringList{"Open Ground Truith Data"});
     QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Project imported: roundtrip.fcr (2 labels, 4 segments)"));
 
     LabelCollection* labels = w.GetLabelCollection();
     QCOMPARE(labels->GetBehaviorLabelCount(), 2);

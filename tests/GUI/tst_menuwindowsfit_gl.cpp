@@ -6,8 +6,13 @@
 #include "Common/errorreporter.h"
 #include "Common/modalseam.h"
 #include "Common/windowfit.h"
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "GUI/classwidget.h"
 #include "GUI/mainwindow.h"
+#include "GUI/resultwidget.h"
+#include "GUI/tableresultwidget.h"
+#include "LabelHandler/behaviorlabel.h"
 #include "Visualizers/CrystalBall/crystalballwidget.h"
 #include "Visualizers/CrystalBall/glcrystalball.h"
 #include "Visualizers/CrystalBall/sphereattributedialog.h"
@@ -19,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QStyleOptionComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -57,6 +63,19 @@ QStringList FitProblems(QWidget* window)
                             .arg(name, button->text())
                             .arg(button->width())
                             .arg(button->minimumSizeHint().width());
+    }
+    // A combo box cuts its current entry ("Comma Se") when the entry is wider
+    // than the box's text field.
+    for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(window) || box->currentText().isEmpty() || box->isEditable())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.currentText = box->currentText();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        if (field.width() < box->fontMetrics().horizontalAdvance(box->currentText()))
+            problems << QStringLiteral("%1: entry \"%2\" cut").arg(name, box->currentText());
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap())
@@ -112,6 +131,11 @@ private slots:
     void everyEntryFitsAndSaysSomething_data();
     void everyEntryFitsAndSaysSomething();
     void choosersProposeTheExampleColumns();
+    void choosersProposeOnlyWhatFits_data();
+    void choosersProposeOnlyWhatFits();
+    void segmentTablesShowWholeRows();
+    void searchToolsAreInSightWithTheirNames();
+    void windowsOfOneKindTellThemselvesApart();
     void crystalBallOpensWithItsPointsShown();
     void lensAndSceneWindowsFit_data();
     void lensAndSceneWindowsFit();
@@ -259,6 +283,157 @@ void TestMenuWindowsFit::choosersProposeTheExampleColumns()
     });
     w.FindAction("Sharp Transitions")->trigger(); // the local variance cut
     QCOMPARE(chosen.mid(0, 3), QStringList({"Acc_X", "Acc_Y", "Acc_Z"}));
+}
+
+void TestMenuWindowsFit::choosersProposeOnlyWhatFits_data()
+{
+    // What each box of the first chooser on the way shows, and whether the
+    // chooser says that no column fits; "" is an empty box.
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("positions");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<bool>("saysNoneFits");
+    const QStringList empty2{"", ""};
+    QTest::newRow("path view, no positions") << "Path View (Map)" << false << empty2 << true;
+    QTest::newRow("path view, positions") << "Path View (Map)" << true
+                                          << QStringList{"GPS_Latitude", "GPS_Longitude"} << false;
+    QTest::newRow("KML export, no positions") << "KML Export" << false << empty2 << true;
+    QTest::newRow("KML export, positions") << "KML Export" << true << QStringList{"GPS_Latitude", "GPS_Longitude"}
+                                           << false;
+    QTest::newRow("speed coefficients, no positions") << "Speed Coefficients" << false
+                                                      << QStringList{"", "", "", ""} << true;
+    QTest::newRow("geo-map, no heading") << "Behavior Geo-Map" << false << empty2 << true;
+    QTest::newRow("geo-map, heading and speed") << "Behavior Geo-Map" << true << QStringList{"Heading", "Speed"}
+                                                << false;
+    QTest::newRow("pitch and roll") << "Pitch and Roll" << false << QStringList{"Acc_X", "Acc_Y", "Acc_Z"} << false;
+    QTest::newRow("basic function") << "Basic Function" << false << QStringList{"Acc_X", "Subtract", "Acc_Y"}
+                                    << false;
+}
+
+void TestMenuWindowsFit::choosersProposeOnlyWhatFits()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, positions);
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, saysNoneFits);
+    MainWindow w;
+    if (positions) {
+        const int rows = 50;
+        std::vector<std::vector<double>> columns(7, std::vector<double>(size_t(rows), 0.0));
+        for (int i = 0; i < rows; ++i) {
+            columns[5][size_t(i)] = 52.0 + i * 1e-4;
+            columns[6][size_t(i)] = 13.0 + i * 1e-4;
+        }
+        w.SetDataSet(TestSupport::MakeColumnDataSet(
+                         {"Acc_X", "Acc_Y", "Acc_Z", "Heading", "Speed", "GPS_Latitude", "GPS_Longitude"}, columns)
+                         .release());
+    } else {
+        w.SetDataSet(TestSupport::ExampleDataSet().release());
+    }
+    QStringList shown;
+    bool note = false;
+    ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+        for (QComboBox* box : dialog->findChildren<QComboBox*>())
+            shown << box->currentText();
+        const QLabel* label = dialog->findChild<QLabel*>(QStringLiteral("noColumnFits"));
+        note = label && label->text().startsWith(QStringLiteral("No column fits"));
+        return int(QDialog::Rejected);
+    });
+    QAction* action = w.FindAction(entry);
+    QVERIFY2(action, qPrintable(entry));
+    action->trigger();
+    QCOMPARE(shown.mid(0, chosen.size()), chosen);
+    QCOMPARE(note, saysNoneFits);
+}
+
+void TestMenuWindowsFit::segmentTablesShowWholeRows()
+{
+    MainWindow w;
+    WindowFit::Fit(&w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    CutCollection* cuts = w.GetCutCollection();
+    QVERIFY(cuts->InsertCut(100, 300, CutSegment::RESULT));
+    CutSegment* labelled = cuts->InsertCut(600, 900, CutSegment::UNLABELED);
+    QVERIFY(labelled);
+    w.GetResultWidget()->ClearAndUpdateSegments();
+    BehaviorLabel* walk = w.GetLabeledDataTab()->AddGroup(QStringLiteral("walk"));
+    QVERIFY(walk);
+    walk->LabelSegments({labelled});
+    QApplication::processEvents();
+
+    const QList<QPair<QString, TableResultWidget*>> tables = {
+        {QStringLiteral("Accept"), w.GetResultWidget()->GetTable()},
+        {QStringLiteral("Move"), w.GetLabeledDataTab()->GetClassWidget(0)->GetTable()}};
+    for (const auto& table : tables) {
+        SegmentTableView* view = table.second->GetView();
+        QVERIFY2(view->isVisible(), qPrintable(table.first));
+        QCOMPARE(view->model()->rowCount(), 1);
+        const QRect viewport = view->viewport()->rect();
+        const QRect sparkline = view->visualRect(view->model()->index(0, 0));
+        const QRect cell = view->visualRect(view->model()->index(0, 1));
+        const QString where = QStringLiteral("%1 table: viewport %2x%3, cells %4x%5 and %6x%7 at %8")
+                                  .arg(table.first)
+                                  .arg(viewport.width())
+                                  .arg(viewport.height())
+                                  .arg(sparkline.width())
+                                  .arg(sparkline.height())
+                                  .arg(cell.width())
+                                  .arg(cell.height())
+                                  .arg(cell.x());
+        QVERIFY2(viewport.contains(sparkline) && viewport.contains(cell), qPrintable(where));
+        const QFontMetrics metrics = view->fontMetrics();
+        for (const QString& text : {table.first, QStringLiteral("Reject")}) {
+            const QRect button = SegmentTableDelegate::ButtonRect(cell, text == table.first ? 0 : 1);
+            QVERIFY2(viewport.contains(button), qPrintable(where + " " + text));
+            QVERIFY2(button.width() >= metrics.horizontalAdvance(text) && button.height() >= metrics.height(),
+                     qPrintable(where + " " + text));
+        }
+    }
+}
+
+void TestMenuWindowsFit::searchToolsAreInSightWithTheirNames()
+{
+    MainWindow w;
+    WindowFit::Fit(&w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    QApplication::processEvents();
+    QToolBar* tools = w.GetResultWidget()->GetToolBar();
+    QVERIFY(tools->toolButtonStyle() != Qt::ToolButtonIconOnly);
+    int buttons = 0;
+    for (QAction* action : tools->actions()) {
+        auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action));
+        if (!button || action->text().isEmpty())
+            continue;
+        ++buttons;
+        // Not moved into the overflow menu, and whole within the bar.
+        QVERIFY2(button->isVisible() && tools->rect().contains(button->geometry()), qPrintable(action->text()));
+    }
+    QCOMPARE(buttons, 4);
+}
+
+void TestMenuWindowsFit::windowsOfOneKindTellThemselvesApart()
+{
+    MainWindow w;
+    w.show();
+    w.SetDataSet(TestSupport::ExampleDataSet().release());
+    QStringList titles;
+    for (const char* entry : {"Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)"}) {
+        const QSet<QWidget*> before = ShownTopLevels();
+        w.FindAction(entry)->trigger();
+        QApplication::processEvents();
+        for (QWidget* window : ShownTopLevels() - before) {
+            titles << window->windowTitle();
+            window->close();
+        }
+    }
+    QCOMPARE(titles.size(), 3);
+    QCOMPARE(QSet<QString>(titles.begin(), titles.end()).size(), 3);
+    for (const QString& title : titles)
+        QVERIFY2(title.startsWith(QStringLiteral("Motif Finder")), qPrintable(title));
 }
 
 void TestMenuWindowsFit::crystalBallOpensWithItsPointsShown()

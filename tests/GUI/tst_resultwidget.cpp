@@ -249,7 +249,8 @@ void TestResultWidget::moveNeedsALabel()
     CutSegment* a = f.Result(100, 200);
     f.panel.ClearAndUpdateSegments();
     f.panel.moveAllResults();
-    QCOMPARE(ErrorReporter::Last().first, QString());
+    // Titled for what was refused, not with the program's name.
+    QCOMPARE(ErrorReporter::Last().first, QString("Move Labels"));
     QCOMPARE(ErrorReporter::Last().second, QString("Error: No behavior collections present."));
     QCOMPARE(a->GetState(), CutSegment::RESULT);
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
@@ -503,6 +504,7 @@ void TestResultWidget::searchRoad()
         f.Result(700, 800);
         return int(wizardAccepts ? QDialog::Accepted : QDialog::Rejected);
     });
+    QSignalSpy reported(&f.panel, &ResultWidget::Reported);
     f.panel.openThresholdSearch();
     QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Label Search Option"));
     QCOMPARE(madeState, wizardState);
@@ -512,6 +514,15 @@ void TestResultWidget::searchRoad()
     // An accepted wizard refreshes the panel.
     const int expectedRows = wizardState >= 0 && wizardAccepts ? (withResults ? 2 : 1) : 0;
     QCOMPARE(f.panel.GetTable()->GetRowCount(), expectedRows);
+    // A finished search says what it left; a cancelled one says nothing.
+    if (expectedRows > 0) {
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(reported.at(0).at(0).toString(),
+                 expectedRows == 1 ? QString("Threshold: 1 result in the results panel.")
+                                   : QString("Threshold: %1 results in the results panel.").arg(expectedRows));
+    } else {
+        QCOMPARE(reported.count(), 0);
+    }
     ModalSeam::ClearAnswers();
 }
 

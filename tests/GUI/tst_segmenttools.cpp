@@ -185,6 +185,7 @@ private slots:
         cuts.InsertCut(305, 400, CutSegment::LABELED);
         MergeLabelsDialog dialog(nullptr, nullptr, nullptr, &cuts);
         QSignalSpy merged(&dialog, &MergeLabelsDialog::LabelsMerged);
+        QSignalSpy reported(&dialog, &MergeLabelsDialog::Reported);
         dialog.GetDistanceBox()->setValue(6);
         ClickButton(&dialog, "Compute");
         dialog.GetDistanceBox()->setValue(distance);
@@ -193,6 +194,10 @@ private slots:
         ClickButton(&dialog, "Compute"); // the same distance again changes nothing
         QCOMPARE(SegmentToolsLayout(cuts), layout);
         QCOMPARE(merged.count(), 3);
+        // Each Compute says what it did and closes the dialog.
+        QCOMPARE(reported.count(), 3);
+        QVERIFY(reported.last().at(0).toString().startsWith(QStringLiteral("Merge Labels: ")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.GetDistanceBox()->maximum(), 10000000);
     }
 
@@ -292,7 +297,10 @@ private slots:
         });
         w.FindAction("Merge Labels")->trigger();
         QVERIFY(sawMerge);
-        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        // Touching labels leave no gap under the distance of 0: said so.
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QString("Merge Labels: no two labelled segments lie less than 0 time steps apart; nothing merged. "
+                         "Raise the merge distance to join them."));
 
         // Axes Settings: a reversed range is refused and the dialog stays
         // open; corrected, the ranges and the baseline are saved and paint.

@@ -123,7 +123,7 @@ private slots:
 void TestGrammarInductionWindow::form()
 {
     GrammarInductionWindow grammar;
-    QCOMPARE(grammar.windowTitle(), QStringLiteral("Motif Finder"));
+    QCOMPARE(grammar.windowTitle(), QStringLiteral("Motif Finder (Grammar Induction)"));
     QCOMPARE(grammar.GetWindowSizeBox()->value(), 300);
     QCOMPARE(grammar.GetOverlapSizeBox()->value(), 300);
     QCOMPARE(grammar.GetAlphabetSizeBox()->value(), 5);
@@ -144,7 +144,7 @@ void TestGrammarInductionWindow::form()
     QVERIFY(grammar.GetPlot()->minimumWidth() >= 300);
 
     CorrelationInductionWindow correlation;
-    QCOMPARE(correlation.windowTitle(), QStringLiteral("Motif Finder"));
+    QCOMPARE(correlation.windowTitle(), QStringLiteral("Motif Finder (Correlation Induction)"));
     QVERIFY(!correlation.GetCutOptionBox());
     QVERIFY(!correlation.GetPreprocessingBox());
 }
@@ -312,11 +312,13 @@ void TestGrammarInductionWindow::summaryCountsWhatTheListShows_data()
     QTest::newRow("start rule alone") << QStringList{"R0 -> ab   (1)"} << MotifGrammarWindow::NoRulesText();
     QTest::newRow("start rule left out")
         << QStringList{"R1 -> ab ab   (3)", "R2 -> ba ba   (2)", "R3 -> aa   (2)", "R4 -> bb   (2)", "R5 -> ba   (2)"}
-        << "5 rules listed (the start rule R0 is left out, its text holds more than eight letters \"c\"); "
+        << "5 rules listed (the start rule R0, which spells out the whole series, is too long to list); "
            "activate one (double-click) to see where it occurs.";
     QTest::newRow("nothing listed") << QStringList{}
-                                    << "No rule listed: the start rule R0 is left out, its text holds more than "
-                                       "eight letters \"c\".";
+                                    << "No rule listed: no rule is short enough to list (the start rule R0, which "
+                                       "spells out the whole series, and every rule whose text holds more than "
+                                       "eight letters \"c\" are left out). A smaller Alphabet Size or PAA Size "
+                                       "makes words that repeat more often.";
 }
 
 void TestGrammarInductionWindow::summaryCountsWhatTheListShows()

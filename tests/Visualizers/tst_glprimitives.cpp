@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -36,6 +37,8 @@ private slots:
     void arrowKeysTurn();
     void dragTurnsTowardsTheDrag();
     void projectionAndPickMatrix();
+    void fittedBoxKeepsCirclesRound_data();
+    void fittedBoxKeepsCirclesRound();
     void nearestHit_data();
     void nearestHit();
     void playbackWalksToTheEndBound();
@@ -232,6 +235,29 @@ void TestGLPrimitives::projectionAndPickMatrix()
     QVERIFY(std::fabs(centre.x()) < 1e-4f && std::fabs(centre.y()) < 1e-4f);
     const QVector3D edge = GLMaths::ProjectToWidget(pick * ortho, scene + QVector3D(2.5f * 10 / 750, 0, 0), viewport);
     QVERIFY(std::fabs(edge.x() - 750.0f) < 1e-2f);
+}
+
+void TestGLPrimitives::fittedBoxKeepsCirclesRound_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide") << QSize(750, 600);
+    QTest::newRow("tall") << QSize(300, 500);
+    QTest::newRow("square") << QSize(400, 400);
+}
+
+void TestGLPrimitives::fittedBoxKeepsCirclesRound()
+{
+    // A point of the unit-5 sphere on the x axis and one on the y axis lie
+    // equally far from the middle, and the shorter side still spans -5 to 5.
+    QFETCH(QSize, size);
+    const QRect viewport(QPoint(0, 0), size);
+    const QMatrix4x4 box = GLMaths::OrthoBox(size);
+    const QVector2D centre = GLMaths::ProjectToWidget(box, QVector3D(0, 0, 0), viewport).toVector2D();
+    const QVector2D right = GLMaths::ProjectToWidget(box, QVector3D(5, 0, 0), viewport).toVector2D();
+    const QVector2D top = GLMaths::ProjectToWidget(box, QVector3D(0, 5, 0), viewport).toVector2D();
+    QCOMPARE(centre, QVector2D(size.width() / 2.0f, size.height() / 2.0f));
+    QCOMPARE(right.x() - centre.x(), centre.y() - top.y());
+    QCOMPARE(right.x() - centre.x(), std::min(size.width(), size.height()) / 2.0f);
 }
 
 void TestGLPrimitives::nearestHit_data()

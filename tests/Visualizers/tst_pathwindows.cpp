@@ -116,7 +116,7 @@ void TestPathWindows::deadReckonedTrackWithTimeLabels()
     QFETCH(int, labels);
     auto data = Walk(2500);
     SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
-    QCOMPARE(window.windowTitle(), QString("Path Visualisation"));
+    QCOMPARE(window.windowTitle(), QString("Path Visualisation - Behavior Geo-Map"));
     QCOMPARE(window.GetTrack(), nullptr);
     window.GetStartIndexField()->setValue(startIndex);
     window.GetSpeedCoefficientField()->setValue(1.0);

@@ -18,6 +18,10 @@ BasicFunctionDialog::BasicFunctionDialog(DataSet* data, QWidget* parent)
     for (int f = 0; !GetFunctionName(f).isEmpty(); ++f)
         m_FunctionCombo->addItem(GetFunctionName(f));
     m_SecondCombo = NewAttributeCombo();
+    // A column against itself gives zeros or ones; the next column is a
+    // start that means something.
+    if (m_SecondCombo->count() > 1)
+        m_SecondCombo->setCurrentIndex(1);
     auto* row = new QHBoxLayout();
     row->addWidget(m_FirstCombo);
     row->addWidget(m_FunctionCombo);

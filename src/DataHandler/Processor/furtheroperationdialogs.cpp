@@ -310,6 +310,9 @@ EnergyDialog::EnergyDialog(DataSet* data, QWidget* parent)
     connect(m_Window, qOverload<int>(&QSpinBox::valueChanged), m_Slider, &QSlider::setValue);
     connect(m_Slider, &QSlider::valueChanged, m_Window, &QSpinBox::setValue);
     m_Layout->addRow(tr("Window Size"), row);
+    // A window of 1 holds no neighbour and gives a column of zeros; one
+    // second of rows is a start that shows the signal's bursts.
+    m_Window->setValue(data ? qBound(2, data->GetSamplingRate(), 99) : 40);
     AddNameRow();
     AddButtons(tr("Compute"));
 }
@@ -391,6 +394,7 @@ QString HeadingDialog::GetAttributeName() const
 RotationDialog::RotationDialog(DataSet* data, QWidget* parent)
     : AttributeFormDialog(data, parent)
 {
+    setWindowTitle(tr("Rotate Vector"));
     AddHeading(tr("<h2>Rotate Vector</h2>"));
     m_X = AddAttributeRow(tr("X Att"));
     m_Y = AddAttributeRow(tr("Y Att"));

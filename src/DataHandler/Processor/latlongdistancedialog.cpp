@@ -28,8 +28,12 @@ LatLongDistanceDialog::LatLongDistanceDialog(DataSet* dataSet, QWidget* parent)
         m_Combos[i]->addItems(names);
         layout->addRow(labels[i], m_Combos[i]);
     }
-    ProposeColumns({m_Combos[0], m_Combos[1]}, ColumnProposal::Position, dataSet, {}, QStringLiteral("gps"));
-    ProposeColumns({m_Combos[2], m_Combos[3]}, ColumnProposal::Position, dataSet, {}, QStringLiteral("dr"));
+    const bool gps = ProposeMatchingColumns({m_Combos[0], m_Combos[1]}, ColumnProposal::Position, dataSet,
+                                            QStringLiteral("gps"));
+    const bool dr = ProposeMatchingColumns({m_Combos[2], m_Combos[3]}, ColumnProposal::Position, dataSet,
+                                           QStringLiteral("dr"));
+    if (!gps || !dr)
+        layout->addRow(NewNoColumnFitsLabel(ColumnProposal::Position, this));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* compute = buttons->addButton(tr("Compute"), QDialogButtonBox::ActionRole);

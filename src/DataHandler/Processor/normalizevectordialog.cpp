@@ -7,6 +7,7 @@
 NormalizeVectorDialog::NormalizeVectorDialog(DataSet* data, QWidget* parent)
     : AttributeFormDialog(data, parent)
 {
+    setWindowTitle(tr("Normalize Vector"));
     AddHeading(QStringLiteral("<h2>Normalize Vector</h2>"));
     m_XCombo = AddAttributeRow(tr("X Att"));
     m_YCombo = AddAttributeRow(tr("Y Att"));

@@ -22,8 +22,6 @@ public:
     double GetSmoothingRate() const;
 
 private:
-    QComboBox* AddPreselectedRow(const QString& label, const QString& preferredName);
-
     QComboBox* m_XAccCombo;
     QComboBox* m_YAccCombo;
     QComboBox* m_ZAccCombo;

@@ -71,6 +71,9 @@ RuleAssociationFilterPage::RuleAssociationFilterPage(ResizeWizardPage* resizePag
     m_Extract->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_Extract, &QPushButton::clicked, this, &RuleAssociationFilterPage::extractMatches);
     m_ResultLabel = new QLabel(tr("No results extracted"), rules);
+    m_ResultLabel->setWordWrap(true);
+    if (!labels || labels->GetBehaviorLabelCount() == 0)
+        m_ResultLabel->setText(tr("No label to build a rule from: label some segments first."));
     extractRow->addWidget(m_Extract);
     extractRow->addStretch();
     extractRow->addWidget(m_ResultLabel);
@@ -121,6 +124,24 @@ void RuleAssociationFilterPage::extractMatches()
     for (const auto& result : qAsConst(*m_Results))
         qDebug() << "Rule result" << result.first << result.second;
     ShowSearchMatches(progress, m_Matches, m_ResultLabel, *m_Results, m_DataSet);
+    if (m_Results->isEmpty())
+        m_ResultLabel->setText(m_ResultLabel->text() + QStringLiteral(" (") + NoMatchReason(rule) + QLatin1Char(')'));
+}
+
+QString RuleAssociationFilterPage::NoMatchReason(const QStringList& rule) const
+{
+    if (rule.isEmpty())
+        return tr("there is no label to build a rule from: label some segments first");
+    for (const QString& name : rule) {
+        for (int i = 0; m_Labels && i < m_Labels->GetBehaviorLabelCount(); ++i) {
+            const BehaviorLabel* label = m_Labels->GetBehaviorLabel(i);
+            if (label->GetName() == name && label->GetLabelCount() == 0)
+                return tr("the label \"%1\" has no segments").arg(name);
+        }
+    }
+    return tr("no segment of \"%1\" is followed by the next label within the search length; "
+              "try a longer search length")
+        .arg(rule.first());
 }
 
 bool RuleAssociationFilterPage::validatePage()

@@ -44,6 +44,8 @@ public slots:
     void addRuleRow();
 
 private:
+    // Why a rule found nothing, in words the user can act on.
+    QString NoMatchReason(const QStringList& rule) const;
     ResizeWizardPage* m_ResizePage;
     LabelCollection* m_Labels;
     DataSet* m_DataSet;

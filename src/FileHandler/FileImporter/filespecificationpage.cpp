@@ -70,7 +70,7 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_Delimiter->setObjectName(QStringLiteral("delimiter"));
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(0));
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(1));
-    m_Delimiter->setMaximumWidth(100);
+    m_Delimiter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(QStringLiteral("File Deliminator:"), m_Delimiter);
 
     m_SamplingRate = new QSpinBox(fileBox);
@@ -194,6 +194,19 @@ void FileSpecificationPage::PresetNames(int id, int count, QStringList* names, Q
     }
 }
 
+int FileSpecificationPage::ProposedPreset(const std::vector<bool>& columnsWithNumbers)
+{
+    const auto text = [&](size_t column) { return column < columnsWithNumbers.size() && !columnsWithNumbers[column]; };
+    if (text(0) && text(1))
+        return 0;
+    if (text(0))
+        return 1;
+    // Naming a column of numbers "Date" or "Time" would take it out of the
+    // data; without them the logger layout starts at the accelerometer and
+    // compass. Fewer columns say too little to name them.
+    return columnsWithNumbers.size() >= 6 ? 2 : 4;
+}
+
 void FileSpecificationPage::setPresetNames(int id)
 {
     DataSet* data = *m_Target;
@@ -306,11 +319,12 @@ void FileSpecificationPage::readFile()
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
+    const int preset = ProposedPreset(numbers);
     {
         const QSignalBlocker blocker(m_Preset);
-        m_Preset->setCurrentIndex(0);
+        m_Preset->setCurrentIndex(preset);
     }
-    setPresetNames(0);
+    setPresetNames(preset);
 
     // Dropped lines shift every later row against the file's own numbering;
     // say which once.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWizardPage>
+#include <vector>
 
 class DataSet;
 class QComboBox;
@@ -48,6 +49,12 @@ public:
     // of columns; a preset whose columns are missing falls back to
     // "Col_1", "Col_2", ...
     static void PresetNames(int id, int count, QStringList* names, QList<AttributeType>* types);
+    // The preset whose layout the columns follow, from which leading
+    // columns hold no number (dates and times are text): "Preset 1" for a
+    // date and a time first, "Preset 2" for a time, and for columns of
+    // numbers from the first one "Preset 3", which starts at the
+    // accelerometer, when there are six or more, else "Preset 5".
+    static int ProposedPreset(const std::vector<bool>& columnsWithNumbers);
 
 public slots:
     void setPresetNames(int id);

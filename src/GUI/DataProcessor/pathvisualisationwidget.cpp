@@ -44,7 +44,7 @@ double PathVisSpan(double minimum, double maximum)
 PathVisualisationWidget::PathVisualisationWidget(QWidget* parent)
     : QWidget(parent)
 {
-    setWindowTitle(tr("Path Visualisation"));
+    setWindowTitle(tr("Path Visualisation - Path Correction"));
     resize(600, 600);
     LayoutAxes();
     UpdateAxes();

@@ -3,6 +3,8 @@
 CorrelationInductionWindow::CorrelationInductionWindow(QWidget* parent)
     : MotifGrammarWindow(false, parent)
 {
+    // Three motif finders are open side by side at times.
+    setWindowTitle(tr("Motif Finder (Correlation Induction)"));
 }
 
 QList<GrammarInduction::ListedRule> CorrelationInductionWindow::Induce(DataSet* data,

@@ -3,6 +3,8 @@
 GrammarInductionWindow::GrammarInductionWindow(QWidget* parent)
     : MotifGrammarWindow(true, parent)
 {
+    // Three motif finders are open side by side at times.
+    setWindowTitle(tr("Motif Finder (Grammar Induction)"));
 }
 
 QList<GrammarInduction::ListedRule> GrammarInductionWindow::Induce(DataSet* data,

@@ -195,8 +195,10 @@ QString MotifGrammarWindow::SummaryText(const QList<GrammarInduction::ListedRule
         return tr("%1 rules below the start rule R0; activate one (double-click) to see where it occurs.")
             .arg(rules.size() - 1);
     if (rules.isEmpty())
-        return tr("No rule listed: the start rule R0 is left out, its text holds more than eight letters \"c\".");
-    return tr("%1 rules listed (the start rule R0 is left out, its text holds more than eight letters \"c\"); "
+        return tr("No rule listed: no rule is short enough to list (the start rule R0, which spells out the whole "
+                  "series, and every rule whose text holds more than eight letters \"c\" are left out). A smaller "
+                  "Alphabet Size or PAA Size makes words that repeat more often.");
+    return tr("%1 rules listed (the start rule R0, which spells out the whole series, is too long to list); "
               "activate one (double-click) to see where it occurs.")
         .arg(rules.size());
 }

@@ -165,7 +165,7 @@ void GLCrystalBall::resizeGL(int w, int h)
     m_GL->glViewport(0, 0, w, h);
     m_GL->glMatrixMode(GL_PROJECTION);
     m_GL->glLoadIdentity();
-    m_GL->glOrtho(-5, 5, -5, 5, -10, 10);
+    m_GL->glMultMatrixf(GLMaths::OrthoBox(QSize(w, h)).constData());
     m_GL->glMatrixMode(GL_MODELVIEW);
     m_GL->glLoadIdentity();
 }
@@ -204,7 +204,7 @@ void GLCrystalBall::paintGL()
     SetCommonState();
     m_GL->glMatrixMode(GL_PROJECTION);
     m_GL->glLoadIdentity();
-    m_GL->glOrtho(-5, 5, -5, 5, -10, 10);
+    m_GL->glMultMatrixf(GLMaths::OrthoBox(size()).constData());
     // Opaque: the widget's picture is composed into the window with its alpha.
     m_GL->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -215,7 +215,7 @@ void GLCrystalBall::paintGL()
 
 void GLCrystalBall::DrawAxisLabels(QPainter& painter)
 {
-    const QMatrix4x4 mvp = GLMaths::OrthoBox() * GetTrackball().GetTransform();
+    const QMatrix4x4 mvp = GLMaths::OrthoBox(size()) * GetTrackball().GetTransform();
     const QRect viewport(0, 0, width(), height());
     for (const CoordinateAxes3D::Label& label : CoordinateAxes3D::GetLabels()) {
         const QVector3D at = GLMaths::ProjectToWidget(mvp, label.position, viewport);

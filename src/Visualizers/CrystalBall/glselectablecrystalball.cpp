@@ -44,7 +44,7 @@ qint64 GLSelectableCrystalBall::Pick(const QPoint& position)
     const QRect viewport(0, 0, width(), height());
     gl->glViewport(0, 0, width(), height());
     gl->glMultMatrixf(GLMaths::PickMatrix(QPointF(position), float(kPickSize), viewport).constData());
-    gl->glOrtho(-5, 5, -5, 5, -10, 10);
+    gl->glMultMatrixf(GLMaths::OrthoBox(size()).constData());
     gl->glMatrixMode(GL_MODELVIEW);
     DrawScene(true);
     gl->glMatrixMode(GL_PROJECTION);

@@ -1,6 +1,7 @@
 #include "trackball.h"
 
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 void Trackball::Press(const QPointF& position)
@@ -53,6 +54,17 @@ QMatrix4x4 OrthoBox()
 {
     QMatrix4x4 matrix;
     matrix.ortho(-5.0f, 5.0f, -5.0f, 5.0f, -10.0f, 10.0f);
+    return matrix;
+}
+
+QMatrix4x4 OrthoBox(const QSize& viewport)
+{
+    const float w = float(std::max(1, viewport.width()));
+    const float h = float(std::max(1, viewport.height()));
+    const float x = w >= h ? 5.0f * w / h : 5.0f;
+    const float y = w >= h ? 5.0f : 5.0f * h / w;
+    QMatrix4x4 matrix;
+    matrix.ortho(-x, x, -y, y, -10.0f, 10.0f);
     return matrix;
 }
 

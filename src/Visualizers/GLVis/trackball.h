@@ -49,6 +49,10 @@ namespace GLMaths {
 
 // The orthographic box every crystal-ball view uses.
 QMatrix4x4 OrthoBox();
+// The same box fitted to a viewport: -5 to 5 across its shorter side and
+// wider across the longer one, so that a sphere is drawn round in a window
+// that is not square.
+QMatrix4x4 OrthoBox(const QSize& viewport);
 // Window position (x right, y down, in widget pixels) of a point under the
 // given model-view-projection matrix and viewport; the depth in [0, 1] in z.
 QVector3D ProjectToWidget(const QMatrix4x4& mvp, const QVector3D& point, const QRect& viewport);

@@ -26,7 +26,8 @@ ColumnPairDialog::ColumnPairDialog(DataSet* dataSet, const QString& heading, con
     m_Second = new QComboBox(this);
     m_Second->addItems(names);
     layout->addRow(secondLabel, m_Second);
-    ProposeColumns({m_First, m_Second}, kind, dataSet);
+    if (!ProposeMatchingColumns({m_First, m_Second}, kind, dataSet))
+        layout->addRow(NewNoColumnFitsLabel(kind, this));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* done = buttons->addButton(tr("Done"), QDialogButtonBox::ActionRole);

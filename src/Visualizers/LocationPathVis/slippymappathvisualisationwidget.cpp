@@ -22,7 +22,7 @@ SlippyMapPathVisualisationWidget::SlippyMapPathVisualisationWidget(CutCollection
     , m_HeadingAttr(headingAttr)
     , m_SpeedAttr(speedAttr)
 {
-    setWindowTitle(tr("Path Visualisation"));
+    setWindowTitle(tr("Path Visualisation - Behavior Geo-Map"));
     auto* central = new QWidget(this);
     auto* box = new QVBoxLayout(central);
 

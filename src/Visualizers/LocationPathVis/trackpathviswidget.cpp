@@ -22,7 +22,7 @@ TrackPathVisWidget::TrackPathVisWidget(LabelCollection* labels, DataSet* dataSet
     , m_LatitudeAttr(latitudeAttr)
     , m_LongitudeAttr(longitudeAttr)
 {
-    setWindowTitle(tr("Path Visualisation"));
+    setWindowTitle(tr("Path Visualisation - Path View (Map)"));
     auto* box = new QVBoxLayout(this);
 
     auto* parameters = new QGroupBox(tr("Parameters"), this);

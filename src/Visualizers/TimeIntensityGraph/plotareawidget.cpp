@@ -234,8 +234,8 @@ void PlotAreaWidget::SetVisibleRange(int fromPixel, int toPixel)
         m_VisibleStart = fromPixel;
         m_VisibleEnd = toPixel;
     } else {
-        m_VisibleStart = fromPixel - 100;
-        m_VisibleEnd = toPixel + 100;
+        m_VisibleStart = fromPixel - kVisibleMargin;
+        m_VisibleEnd = toPixel + kVisibleMargin;
     }
     PaintCache(m_Tiles);
     update();

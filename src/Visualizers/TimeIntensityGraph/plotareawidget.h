@@ -43,7 +43,10 @@ public:
     int MinimumHeightForPanels(int count) const;
     void SetPaintVisibleOnly(bool on) { m_PaintVisibleOnly = on; }
     bool GetPaintVisibleOnly() const { return m_PaintVisibleOnly; }
+    // The range in sight; the stored start and end reach kVisibleMargin
+    // pixels beyond it so that lines crossing its edges are drawn whole.
     void SetVisibleRange(int fromPixel, int toPixel);
+    static constexpr int kVisibleMargin = 100;
     int GetVisibleStart() const { return m_VisibleStart; }
     int GetVisibleEnd() const { return m_VisibleEnd; }
     void SetPlotType(int type) { m_PlotType = type; }

@@ -208,6 +208,11 @@ void MatchResultPanel::Show()
             m_OverlayForm->addRow(plot);
         }
     }
+    // The hits are shown on the attribute the template was cut from, not
+    // on the first column.
+    const int attribute = AttributeFor(0);
+    if (attribute < m_AttributeCombo->count())
+        m_AttributeCombo->setCurrentIndex(attribute);
     vizResults();
     setGraphAlphaValues();
     m_Distribution->SetThreshold(threshold);

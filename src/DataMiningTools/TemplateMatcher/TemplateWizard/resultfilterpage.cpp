@@ -8,9 +8,11 @@
 #include "Visualizers/TimeIntensityGraph/plotareawidget.h"
 #include "searchrundialog.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QWidget>
+#include <algorithm>
 
 ResultFilterPage::ResultFilterPage(DataSet* data, CutCollection* cuts, CutSegment::SEGMENT_STATE searchState,
                                    QVector<int>* patternIds, QWidget* wizard)
@@ -84,7 +86,7 @@ void ResultFilterPage::RunTemplateSearch()
     if (m_DataSet) {
         GetPlotArea()->SetDataSet(m_DataSet);
         if (m_DataSet->GetAttributeCount() > 0)
-            GetPlotArea()->ClearAndAddPlot(0);
+            GetPlotArea()->ClearAndAddPlot(std::max(0, GetAttributeCombo()->currentIndex()));
     }
 }
 

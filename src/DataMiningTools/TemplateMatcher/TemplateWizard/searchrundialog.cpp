@@ -59,7 +59,7 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
         runner.Run(std::move(pattern), request, TemplateMatcher::DialogProgress(&progress));
     if (!result) {
         progress.close();
-        ErrorReporter::Show(parent, QString(),
+        ErrorReporter::Show(parent, tr("Template Search"),
                             tr("Error:") + runner.GetError());
         return nullptr;
     }

@@ -90,7 +90,7 @@ void SelectPatternsPage::removeTemplate()
 bool SelectPatternsPage::validatePage()
 {
     if (m_Selected->count() == 0) {
-        ErrorReporter::Show(this, QString(), tr("Error: No pattern selected"));
+        ErrorReporter::Show(this, tr("Select Patterns"), tr("Error: No pattern selected"));
         return false;
     }
     for (int i = 0; i < m_Selected->count(); ++i) {
