@@ -139,10 +139,12 @@ void TestUnsavedWork::Step(MainWindow& w, const QString& step)
         ModalSeam::PushAnswer(QDir::current().filePath("project.fcr"));
         w.exportProject();
     } else if (step == "import project") {
+        // A group of the same name takes the project's segments.
         const int labels = w.GetLabelCollection()->GetBehaviorLabelCount();
+        const bool hadWalk = w.GetLabelCollection()->FindBehaviorLabel("walk") != nullptr;
         ModalSeam::PushAnswer(TestSupport::WriteFile(QDir::current().filePath("in.fcr"), "walk,1,10\nrest,12,20\n"));
         w.importLabels();
-        QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), labels + 2);
+        QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), labels + (hadWalk ? 1 : 2));
     } else if (step == "add label") {
         ModalSeam::PushDialogHandler([](QDialog* dialog) {
             auto* group = qobject_cast<AddGroupDialog*>(dialog);
