@@ -147,7 +147,7 @@ void MainWindow::openFile()
         std::unique_ptr<DataSet> data(wizard.GetDataSet());
         if (data && (data->GetItemCount() == 0 || data->GetAttributeCount() == 0))
             ShowReadError(FileSpecificationPage::NoDataRowsText());
-        else if (data && ConfirmDiscard())
+        else if (data && ConfirmDiscard() && ConfirmToolWindowsClose())
             SetDataSet(data.release());
     }
     UpdateActions();
