@@ -239,18 +239,16 @@ bool GroundTruithReader::ReadFile()
         return false;
     }
     splitter.Finish(take);
-    return MatchRecords();
+    names.clear();
+    return MatchRecords(times);
 }
 
-bool GroundTruithReader::MatchRecords()
+bool GroundTruithReader::MatchRecords(const QHash<QString, int>& wanted)
 {
     // One pass over the rows finds the first row of every time text the
     // records name (a scan per field would be rows x records). The rows are
     // shared out between threads; each keeps the first row it saw per text
     // and the smallest wins, so the answer is the serial one.
-    QHash<QString, int> wanted;
-    for (int k = 0; k < m_Times.size(); ++k)
-        wanted.insert(m_Times.at(k), k);
     const int rows = m_DataSet->GetItemCount();
     const int texts = m_Times.size();
     std::vector<int> first(static_cast<size_t>(texts), INT_MAX);

@@ -2,6 +2,7 @@
 #define GROUNDTRUITHREADER_H
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,8 @@ public:
     static QList<QStringList> ParseRecords(const QString& text);
 
 private:
-    bool MatchRecords();
+    // wanted: each time text the records name, with its index in m_Times.
+    bool MatchRecords(const QHash<QString, int>& wanted);
 
     struct Record
     {
