@@ -413,8 +413,8 @@ void MainWindow::importLabels()
     // The one segment holding the rows from start to end, or null.
     auto holding = [this](int start, int end) -> CutSegment* {
         int i = 0;
-        for (CutSegment* segment = m_CutCollection->GetSegmentAt(start, &i);
-             segment && segment->GetStart() <= start; segment = m_CutCollection->GetSegment(++i))
+        for (CutSegment* segment = m_CutCollection->GetSegmentAt(start, &i); segment && segment->GetStart() <= start;
+             segment = m_CutCollection->GetSegment(++i))
             if (segment->GetEnd() >= end)
                 return segment;
         return nullptr;
@@ -477,8 +477,7 @@ void MainWindow::importLabels()
     if (reader.GetDropped().Total() > 0)
         dropped << reader.GetDroppedText();
     if (crossing > 0)
-        dropped << tr("%n record(s) could not be cut: they reach across the boundary of a segment.", nullptr,
-                      crossing);
+        dropped << tr("%n record(s) could not be cut: they reach across the boundary of a segment.", nullptr, crossing);
     if (inLabelled > 0)
         dropped << tr("%n record(s) left out: they lie in a segment that is labelled or a search result already.",
                       nullptr, inLabelled);

@@ -27,7 +27,8 @@ class RecordSplitter
 public:
     // Returns false when the record being read grows past the bound; Line()
     // then names the line it started on.
-    template <class OnRecord> bool Feed(const char* data, qint64 size, OnRecord&& onRecord)
+    template <class OnRecord>
+    bool Feed(const char* data, qint64 size, OnRecord&& onRecord)
     {
         for (qint64 i = 0; i < size; ++i) {
             const char c = data[i];
@@ -54,7 +55,8 @@ public:
 
     // A text whose last character is no delimiter ends its last field as if
     // a line feed followed; a record still open after that is lost.
-    template <class OnRecord> void Finish(OnRecord&& onRecord)
+    template <class OnRecord>
+    void Finish(OnRecord&& onRecord)
     {
         if (m_Last != 0 && m_Last != '\n' && m_Last != ',' && EndField('\n'))
             EndRecord(onRecord);
@@ -84,7 +86,8 @@ private:
         return true;
     }
 
-    template <class OnRecord> void EndRecord(OnRecord& onRecord)
+    template <class OnRecord>
+    void EndRecord(OnRecord& onRecord)
     {
         onRecord(m_Record);
         m_Record.clear();
@@ -101,7 +104,10 @@ private:
     char m_Last = 0;
 };
 
-QString NameOf(const SplitField& field) { return QString::fromUtf8(field.text).toLower(); }
+QString NameOf(const SplitField& field)
+{
+    return QString::fromUtf8(field.text).toLower();
+}
 
 // A hand-written file may pad its times with blanks; a time in quotes is
 // taken as written, so that any time text a data file holds comes back.

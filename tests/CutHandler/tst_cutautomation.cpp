@@ -902,7 +902,7 @@ private slots:
         cuts.InsertCutRows({10, 20, 30, 60}, CutSegment::UNLABELED);
         cuts.GetSegment(1)->SetState(CutSegment::LABELED); // 10-20
         cuts.GetSegment(3)->SetState(CutSegment::LABELED); // 30-60
-        cuts.MergeLabels(20);                               // 10-25, 20-30, 25-60
+        cuts.MergeLabels(20);                              // 10-25, 20-30, 25-60
         QVERIFY(!cuts.IsTiled());
         std::vector<int> rows = {5, 15, 22, 25, 28, 45, 60, 80};
         CutAutomation::KeepLabelledWork(cuts, rows);

@@ -317,7 +317,8 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     const QString path = m_Dir.filePath("roundtrip.fcr");
     ModalSeam::PushAnswer(path);
     w.exportProject();
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Walk,\"1\",\"6\"\nWalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
+    QCOMPARE(TestSupport::ReadFile(path),
+             QByteArray("Walk,\"1\",\"6\"\nWalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
 
     // A fresh copy of the same data, as after opening the file again.
     w.SetDataSet(LabelFileRows());
@@ -365,7 +366,8 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     const QString again = m_Dir.filePath("again.fcr");
     ModalSeam::PushAnswer(again);
     w.exportProject();
-    QCOMPARE(TestSupport::ReadFile(again), QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
+    QCOMPARE(TestSupport::ReadFile(again),
+             QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
 }
 
 void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
@@ -432,7 +434,8 @@ void TestMainWindowLabelFiles::importIntoTheOriginatingDataAddsNoGroup()
     QCOMPARE(TestSupport::ReadFile(path).split('\n').first(),
              QByteArray("Walking,\"2024-05-01T10:00:02Z\",\"2024-05-01T10:00:06Z\""));
     // One more segment that only the file holds.
-    TestSupport::WriteFile(path, TestSupport::ReadFile(path) + "WALKING,\"2024-05-01T10:00:08Z\",\"2024-05-01T10:00:10Z\"\n");
+    TestSupport::WriteFile(path,
+                           TestSupport::ReadFile(path) + "WALKING,\"2024-05-01T10:00:08Z\",\"2024-05-01T10:00:10Z\"\n");
 
     ModalSeam::ClearAsked();
     ModalSeam::PushAnswer(path);

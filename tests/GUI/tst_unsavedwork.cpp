@@ -12,12 +12,12 @@
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
+#include "LabelHandler/labelcollection.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/chartsleafwindow.h"
-#include "LabelHandler/labelcollection.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -98,8 +98,7 @@ void TestGroundTruithReader::read_data()
     QTest::newRow("short records ignored") << QByteArray("rest,5\nwalk\nrun,1,2,extra\n") << "run:0-1";
     QTest::newRow("windows line ends") << QByteArray("walk,1,2\r\nrest,3,4\r\n") << "walk:0-1 rest:2-3";
     QTest::newRow("quoted name with comma") << QByteArray("\"a,b\",1,2\n") << "a,b:0-1";
-    QTest::newRow("quoted times taken as written") << QByteArray("rest,\" 5\",\"7\"\nwalk,\"1\",\"2\"\n")
-                                                   << "walk:0-1";
+    QTest::newRow("quoted times taken as written") << QByteArray("rest,\" 5\",\"7\"\nwalk,\"1\",\"2\"\n") << "walk:0-1";
 }
 
 void TestGroundTruithReader::read()
@@ -204,10 +203,10 @@ void TestGroundTruithReader::droppedRecordsCounted_data()
                                    << "2 of the file's records were not imported: 2 past the last row of the data.";
     QTest::newRow("reversed") << QByteArray("walk,9,2\n") << 0 << 0 << 1
                               << "1 of the file's records were not imported: 1 ending before they start.";
-    QTest::newRow("unknown times, header and zero") << QByteArray("Name,Start,End\nrest,0,7\nwalk,05,7\n") << 3 << 0
-                                                    << 0
-                                                    << "3 of the file's records were not imported: 3 naming a time "
-                                                       "no row of the data has.";
+    QTest::newRow("unknown times, header and zero")
+        << QByteArray("Name,Start,End\nrest,0,7\nwalk,05,7\n") << 3 << 0 << 0
+        << "3 of the file's records were not imported: 3 naming a time "
+           "no row of the data has.";
     QTest::newRow("every reason") << QByteArray("a,1,500\nb,5,4\nc,x,4\n") << 1 << 1 << 1
                                   << "3 of the file's records were not imported: 1 past the last row of the data, "
                                      "1 ending before they start, 1 naming a time no row of the data has.";
@@ -236,13 +235,12 @@ void TestGroundTruithReader::longRecordRefused_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("error"); // empty: read
     const int limit = GroundTruithReader::kMaxRecordBytes;
-    const QString refused = QString("Unable to read data file: the record on line %2 is longer than %1 KB.")
-                                .arg(limit / 1024);
+    const QString refused =
+        QString("Unable to read data file: the record on line %2 is longer than %1 KB.").arg(limit / 1024);
     // The bound counts a record's bytes but for its field separators.
     QTest::newRow("one line at the bound") << "walk,1," + QByteArray(limit - 5, '2') + "\n" << QString();
     QTest::newRow("one line past the bound") << "walk,1," + QByteArray(limit - 4, '2') + "\n" << refused.arg(1);
-    QTest::newRow("a long third line") << "a,1,2\nb,3,4\n" + QByteArray(limit + 1, 'x') + "\nc,5,6\n"
-                                       << refused.arg(3);
+    QTest::newRow("a long third line") << "a,1,2\nb,3,4\n" + QByteArray(limit + 1, 'x') + "\nc,5,6\n" << refused.arg(3);
     QTest::newRow("a quote never closed runs on") << "a,1,2\n\"b" + QByteArray(limit, '\n') << refused.arg(2);
     QTest::newRow("many short lines") << QByteArray("walk,1,2\n").repeated(limit) << QString();
 }

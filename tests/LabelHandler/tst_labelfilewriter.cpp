@@ -125,7 +125,8 @@ void TestLabelFileWriter::project()
     QCOMPARE(writer.GetError(), QString("N/A"));
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\"\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
+    QCOMPARE(TestSupport::ReadFile(path),
+             QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\"\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
 }
 
 void TestLabelFileWriter::projectOfLongFile()
@@ -136,7 +137,8 @@ void TestLabelFileWriter::projectOfLongFile()
     LabelFileWriter writer(dir.filePath("p.fcr"));
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
-    QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")), QByteArray("walk,\"1\",\"101\"\nwalk,\"101\",\"251\"\nwalk,\"901\",\"1000\"\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")),
+             QByteArray("walk,\"1\",\"101\"\nwalk,\"101\",\"251\"\nwalk,\"901\",\"1000\"\n"));
 
     // Read back as Import Project does: the same rows, the last end clipped.
     GroundTruithReader reader(dir.filePath("p.fcr"));
@@ -178,14 +180,22 @@ void TestLabelFileWriter::projectTimesRoundTrip_data()
 {
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("name");
-    QTest::newRow("ISO time with capitals") << "2024-05-01T10:00:00Z" << "Walking";
-    QTest::newRow("capitals only") << "NOON" << "walk";
-    QTest::newRow("a double quote") << "10:00 \"a\"" << "say \"hi\"";
-    QTest::newRow("a line feed") << "day 1\n10:00" << "two\nlines";
-    QTest::newRow("a comma") << "1,5" << "Rest, lying";
-    QTest::newRow("blanks around") << "  10:00 " << " rest";
-    QTest::newRow("quotes only") << "\"\"" << "q";
-    QTest::newRow("empty") << "" << "e";
+    QTest::newRow("ISO time with capitals") << "2024-05-01T10:00:00Z"
+                                            << "Walking";
+    QTest::newRow("capitals only") << "NOON"
+                                   << "walk";
+    QTest::newRow("a double quote") << "10:00 \"a\""
+                                    << "say \"hi\"";
+    QTest::newRow("a line feed") << "day 1\n10:00"
+                                 << "two\nlines";
+    QTest::newRow("a comma") << "1,5"
+                             << "Rest, lying";
+    QTest::newRow("blanks around") << "  10:00 "
+                                   << " rest";
+    QTest::newRow("quotes only") << "\"\""
+                                 << "q";
+    QTest::newRow("empty") << ""
+                           << "e";
 }
 
 // Every time text a reader can give a row comes back to the row it named;
