@@ -332,10 +332,13 @@ void TestUnsavedWork::unacceptedResultsAsked()
 void TestUnsavedWork::unsavedChartleafAsked_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("save") << int(QMessageBox::Save);
-    QTest::newRow("discard") << int(QMessageBox::Discard);
-    QTest::newRow("cancel") << int(QMessageBox::Cancel);
-    QTest::newRow("save, file dialog cancelled") << -1;
+    QTest::addColumn<bool>("closing"); // the main window closes instead of opening other data
+    QTest::newRow("save") << int(QMessageBox::Save) << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("save, file dialog cancelled") << -1 << false;
+    QTest::newRow("closing, discard") << int(QMessageBox::Discard) << true;
+    QTest::newRow("closing, cancel") << int(QMessageBox::Cancel) << true;
 }
 
 // Chartleaf's stacks live in its own file: before other data closes the
@@ -343,6 +346,7 @@ void TestUnsavedWork::unsavedChartleafAsked_data()
 void TestUnsavedWork::unsavedChartleafAsked()
 {
     QFETCH(int, answer);
+    QFETCH(bool, closing);
     MainWindow w;
     w.SetDataSet(UnsavedAcceleration());
     w.FindAction("Chartleaf")->trigger();
@@ -358,6 +362,16 @@ void TestUnsavedWork::unsavedChartleafAsked()
     ModalSeam::ClearAsked();
 
     const QString saved = QDir::current().filePath("stacks.clf");
+    if (closing) {
+        ModalSeam::PushAnswer(answer);
+        QCOMPARE(w.close(), answer == int(QMessageBox::Discard));
+        QCOMPARE(ModalSeam::PendingAnswers(), 0);
+        QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+        QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Chartleaf"));
+        QVERIFY(leaf);
+        QCOMPARE(leaf->HasUnsavedStacks(), answer == int(QMessageBox::Cancel));
+        return;
+    }
     ModalSeam::PushDialogHandler([&](QDialog* dialog) {
         auto* wizard = qobject_cast<FileImportWizard*>(dialog);
         if (!wizard)
