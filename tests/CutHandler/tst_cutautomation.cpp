@@ -8,6 +8,7 @@
 #include "CutHandler/localvariancesegmenter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/runningsums.h"
+#include "LabelHandler/behaviorlabel.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -809,6 +810,106 @@ private slots:
         const int attributes[3] = {0, 1, 2};
         QVERIFY(segmenter.Compute(attributes, window, step, variance, threshold));
         QCOMPARE(*segmenter.GetCuts(), expected);
+    }
+
+    // Every method over a collection holding a labelled segment and a
+    // search result: those keep their rows, and the unlabelled stretches get
+    // exactly the cuts the method makes on a collection without labelled work.
+    void automaticCutsKeepLabelledWork_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("periodic") << int(CutAutomation::Periodic);
+        QTest::newRow("local minima and maxima") << int(CutAutomation::MinimaMaxima);
+        QTest::newRow("perceptually important points") << int(CutAutomation::PerceptuallyImportantPoints);
+        QTest::newRow("sharp transitions") << int(CutAutomation::SharpTransitions);
+    }
+    void automaticCutsKeepLabelledWork()
+    {
+        QFETCH(int, method);
+        const int rows = 1000;
+        std::vector<double> values(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            values[static_cast<size_t>(r)] = ((r / 50) % 2) * 4.0 + 0.3 * std::sin(r * 0.7);
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {values, values, values});
+        auto run = [&](CutCollection& cuts) {
+            CutAutomation automation;
+            automation.SetDataSet(data.get());
+            automation.SetCutCollection(&cuts);
+            const int attributes[3] = {0, 1, 2};
+            switch (method) {
+            case CutAutomation::Periodic: QVERIFY(automation.GeneratePeriodicCuts(40)); break;
+            case CutAutomation::MinimaMaxima: QVERIFY(automation.GenerateMinimaMaximaCuts(0, 0.0)); break;
+            case CutAutomation::PerceptuallyImportantPoints:
+                QVERIFY(automation.GeneratePIPCuts(0, 0, 1, 0.0, 60));
+                break;
+            default: QVERIFY(automation.GenerateSharpTransitionCuts(attributes, 10, 5, 20, 0.1)); break;
+            }
+        };
+        auto boundaries = [](const CutCollection& cuts) {
+            QList<int> at;
+            for (int i = 1; i < cuts.GetSegmentCount(); ++i)
+                at << cuts.GetSegment(i)->GetStart();
+            return at;
+        };
+        auto build = [rows](CutCollection& cuts) {
+            cuts.InsertCut(0, rows, CutSegment::UNLABELED);
+            cuts.InsertCutRows({150, 420, 600, 700}, CutSegment::UNLABELED);
+        };
+        CutCollection plain;
+        build(plain);
+        run(plain);
+
+        CutCollection cuts;
+        build(cuts);
+        BehaviorLabel label;
+        CutSegment* labelled = cuts.GetSegmentAt(151, nullptr);
+        label.LabelSegment(labelled);
+        CutSegment* result = cuts.GetSegmentAt(601, nullptr);
+        result->SetState(CutSegment::RESULT);
+        run(cuts);
+
+        QCOMPARE(labelled->GetStart(), 150);
+        QCOMPARE(labelled->GetEnd(), 420);
+        QCOMPARE(labelled->GetState(), CutSegment::LABELED);
+        QVERIFY(cuts.IndexOf(labelled) >= 0);
+        QCOMPARE(label.GetLabelCount(), 1);
+        QCOMPARE(result->GetStart(), 600);
+        QCOMPARE(result->GetEnd(), 700);
+        QCOMPARE(result->GetState(), CutSegment::RESULT);
+        QVERIFY(cuts.IndexOf(result) >= 0);
+
+        QList<int> expected;
+        int inside = 0;
+        for (int row : boundaries(plain)) {
+            if ((row > 150 && row < 420) || (row > 600 && row < 700))
+                ++inside;
+            else
+                expected << row;
+        }
+        QVERIFY2(inside > 0, "the method must reach into the labelled spans for the test to show anything");
+        QVERIFY(expected.size() > 4); // cuts besides the four given ones
+        QCOMPARE(boundaries(cuts), expected);
+        QVERIFY(cuts.IsTiled());
+    }
+
+    void keptRowsAcrossOverlappingLabels()
+    {
+        // Merged labels overlap the unlabelled segment between them; a row
+        // inside either label stays uncut even where the unlabelled one
+        // holds it too.
+        CutCollection cuts;
+        cuts.InsertCut(0, 100, CutSegment::UNLABELED);
+        cuts.InsertCutRows({10, 20, 30, 60}, CutSegment::UNLABELED);
+        cuts.GetSegment(1)->SetState(CutSegment::LABELED); // 10-20
+        cuts.GetSegment(3)->SetState(CutSegment::LABELED); // 30-60
+        cuts.MergeLabels(20);                              // 10-25, 20-30, 25-60
+        QVERIFY(!cuts.IsTiled());
+        std::vector<int> rows = {5, 15, 22, 25, 28, 45, 60, 80};
+        CutAutomation::KeepLabelledWork(cuts, rows);
+        QCOMPARE(rows, (std::vector<int>{5, 25, 60, 80}));
+        int kept = -1;
+        QCOMPARE(CutAutomation::InsertCutRows(&cuts, 100, {15, 45, 80}, &kept), 1);
+        QCOMPARE(kept, 2);
     }
 
     void dialogsNeverOfferZero()
