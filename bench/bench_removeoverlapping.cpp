@@ -10,7 +10,8 @@
 //   accepted      occurrences of the accepted motif.
 // The run stops with an error if the two ways disagree.
 //
-// KELVORA_BENCH_ROWS=N picks the rows (default: 1 M).
+// KELVORA_BENCH_ROWS=N picks the rows (default: 1 M). KELVORA_BENCH_PAIRWISE=0
+// leaves the every-pair figure out (it takes minutes in a debug build).
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -99,15 +100,18 @@ void BM_RemoveOverlapping(benchmark::State& state)
         const QList<MotifInstance*> before = copies.GetMotifs();
         QElapsedTimer clock;
         clock.start();
-        const QList<int> pairwiseDetached = RemoveByEveryPair(accepted->GetInstances(), lists);
+        const bool withPairs = qEnvironmentVariable("KELVORA_BENCH_PAIRWISE") != QLatin1String("0");
+        const QList<int> pairwiseDetached =
+            withPairs ? RemoveByEveryPair(accepted->GetInstances(), lists) : QList<int>();
         const qint64 pairwise = clock.nsecsElapsed();
         clock.restart();
         const QList<MotifInstance*> detached = copies.RemoveOverlappingWith(accepted);
         const qint64 engine = clock.nsecsElapsed();
-        bool same = detached.size() == pairwiseDetached.size() && copies.GetMotifCount() == lists.size();
-        for (int i = 0; same && i < detached.size(); ++i)
+        bool same = !withPairs
+                    || (detached.size() == pairwiseDetached.size() && copies.GetMotifCount() == lists.size());
+        for (int i = 0; withPairs && same && i < detached.size(); ++i)
             same = detached[i] == before[pairwiseDetached[i]];
-        for (int k = 0; same && k < lists.size(); ++k)
+        for (int k = 0; withPairs && same && k < lists.size(); ++k)
             same = copies.GetMotif(k)->GetInstances() == lists[k];
         qDeleteAll(before);
         if (!same) {
@@ -123,7 +127,8 @@ void BM_RemoveOverlapping(benchmark::State& state)
         BenchUtil::WaitForPaint();
         state.counters["accept_ms"] = double(accept) * 1e-6;
         state.counters["engine_ms"] = double(engine) * 1e-6;
-        state.counters["pairwise_ms"] = double(pairwise) * 1e-6;
+        if (withPairs)
+            state.counters["pairwise_ms"] = double(pairwise) * 1e-6;
         state.counters["candidates"] = double(candidates);
         state.counters["occurrences"] = double(occurrences);
         state.counters["accepted"] = double(accepted->GetInstanceCount());
