@@ -276,14 +276,17 @@ QList<MotifInstance*> MotifCollection::RemoveOverlappingWith(MotifInstance* acce
         // An occurrence goes when it overlaps any of the accepted motif's,
         // whatever the order of the checks: keep the others in their order.
         const QList<MotifRange>& ranges = motif->GetInstances();
-        QList<MotifRange> kept;
-        kept.reserve(ranges.size());
-        for (const MotifRange& b : ranges) {
-            if (!overlaps.Any(b.first, b.second))
-                kept.append(b);
-        }
-        if (kept.size() != ranges.size())
+        int first = 0; // the first occurrence that goes
+        while (first < ranges.size() && !overlaps.Any(ranges[first].first, ranges[first].second))
+            ++first;
+        if (first < ranges.size()) {
+            QList<MotifRange> kept = ranges.mid(0, first);
+            for (int j = first + 1; j < ranges.size(); ++j) {
+                if (!overlaps.Any(ranges[j].first, ranges[j].second))
+                    kept.append(ranges[j]);
+            }
             motif->SetInstances(kept);
+        }
         if (motif->GetInstanceCount() <= 1) {
             m_Motifs.removeAt(k);
             detached.append(motif);
