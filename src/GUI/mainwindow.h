@@ -182,6 +182,7 @@ private:
     void DetachViews();
     void AttachViews();
     void ShowWholeStrip();
+    void ShowAllRows();
     // "Error reading file" with a reader's error text (also to the log).
     void ShowReadError(const QString& error);
     // The messages of the segment actions.

@@ -27,6 +27,7 @@
 #include "Visualizers/VideoVisualiser/videofilesignature.h"
 #include "Visualizers/VideoVisualiser/videosequence.h"
 #include "Visualizers/VideoVisualiser/videosequencecollection.h"
+#include "Visualizers/Utilities/zoomwidget.h"
 #include "Visualizers/VideoVisualiser/videovisualiserwidget.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -35,6 +36,8 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QSet>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
@@ -62,6 +65,19 @@ void MainWindow::SetDataSet(DataSet* data)
     AttachViews();
     UpdateAttributeMenu();
     UpdateActions();
+    ShowAllRows();
+}
+
+void MainWindow::ShowAllRows()
+{
+    // The zoom and scroll position were the last data's: a new set opens
+    // with every row in view and the slider saying so.
+    if (!m_ZoomWidget)
+        return;
+    m_ZoomWidget->ShowValue(m_ZoomWidget->GetSlider()->minimum());
+    resizeLinePlotWidget();
+    m_ScrollArea->horizontalScrollBar()->setValue(0);
+    updateSelection();
 }
 
 void MainWindow::ReleaseData()

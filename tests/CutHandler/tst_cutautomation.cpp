@@ -38,10 +38,24 @@ std::unique_ptr<DataSet> AutoCutData(const std::vector<double>& values)
 }
 
 // The splitting loop written as a plain scan of the piece list, the way the
-// extractor is meant to choose; the extractor's queue must agree with it.
-QList<QPair<int, int>> PipByScan(DataSet* data, int measure, int rule, int partitions, double minimum)
+// extractor is meant to choose, on the series drawn as wide as it is high;
+// the extractor's queue must agree with it.
+QList<QPair<int, int>> PipByScan(DataSet* original, int measure, int rule, int partitions, double minimum)
 {
-    const int n = data->GetItemCount();
+    const int n = original->GetItemCount();
+    const double* column = original->GetColumnData(0);
+    const double scale = PIPExtractor::ShapeScale(column, n);
+    double low = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n; ++i)
+        low = std::isfinite(column[i]) ? std::min(low, column[i]) : low;
+    std::vector<double> square(column, column + n);
+    if (scale != 1.0) {
+        for (double& v : square)
+            v = (v - low) * scale;
+    }
+    minimum *= scale;
+    auto scaled = AutoCutData(square);
+    DataSet* data = scaled.get();
     std::vector<int> used(static_cast<size_t>(n), 0);
     QList<PIPSegment> list;
     list.append(PIPSegment(0, n - 1));
@@ -355,13 +369,57 @@ private slots:
         QCOMPARE(extractor.GetSegments()[0].GetEnd(), 1);
     }
 
+    // A series of straight stretches between known turning points, long
+    // against its values as a logger's is: every measure cuts at exactly
+    // those rows, in the order of their importance.
+    void pipCutsAtTurningPoints_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::newRow("euclidean") << 0;
+        QTest::newRow("vertical") << 1;
+        QTest::newRow("perpendicular") << 2;
+    }
+    void pipCutsAtTurningPoints()
+    {
+        QFETCH(int, measure);
+        const QVector<QPointF> turns = {{0, 0.1}, {700, 0.6}, {1200, -0.3}, {2000, 0.4}, {2600, -0.1}, {2999, 0.2}};
+        std::vector<double> values;
+        for (int i = 0; i + 1 < turns.size(); ++i) {
+            const QPointF a = turns[i];
+            const QPointF b = turns[i + 1];
+            for (int r = int(a.x()); r < int(b.x()) + (i + 2 == turns.size() ? 1 : 0); ++r)
+                values.push_back(a.y() + (b.y() - a.y()) * (r - a.x()) / (b.x() - a.x()));
+        }
+        QCOMPARE(values.size(), size_t(3000));
+        auto data = AutoCutData(values);
+        PIPExtractor extractor;
+        extractor.SetDataSet(data.get());
+        extractor.SetDistanceMeasure(measure);
+        // Three partitions make four splits.
+        extractor.Extract(0, 3, 0.0, PIPExtractor::NumberPartitions);
+        QStringList layout;
+        for (const PIPSegment& piece : extractor.GetSegments())
+            layout << QString("%1-%2").arg(piece.GetStart()).arg(piece.GetEnd());
+        QCOMPARE(layout.join(' '), QString("0-700 700-1200 1200-2000 2000-2600 2600-2999"));
+        // The straight stretches left have nothing that stands out.
+        for (const PIPSegment& piece : extractor.GetSegments())
+            QVERIFY2(piece.GetDistance() < 0.01, qPrintable(QString::number(piece.GetDistance())));
+
+        // Two splits take the two turns that stand out most: 700 and 1200
+        // span the widest swing.
+        extractor.Extract(0, 1, 0.0, PIPExtractor::NumberPartitions);
+        QCOMPARE(extractor.GetSegments().size(), size_t(3));
+        QCOMPARE(extractor.GetSegments()[1].GetStart(), 700);
+        QCOMPARE(extractor.GetSegments()[1].GetEnd(), 1200);
+    }
+
     void pipDistanceMeasures_data()
     {
         QTest::addColumn<int>("measure");
         QTest::addColumn<int>("row");
         QTest::addColumn<double>("distance");
         // Segment [0, 4] of 0, 5, 0, 1, 4: chord from 0 to 4, row 1 lies 4 above it.
-        QTest::newRow("euclidean") << 0 << 1 << (std::sqrt(9.0 + 1.0) + std::sqrt(25.0 + 1.0));
+        QTest::newRow("euclidean") << 0 << 1 << (std::sqrt(9.0 + 1.0) + std::sqrt(25.0 + 1.0) - std::sqrt(32.0));
         QTest::newRow("vertical") << 1 << 1 << (16.0 / std::sqrt(32.0));
         QTest::newRow("perpendicular") << 2 << 1 << std::sqrt(8.0);
     }
@@ -415,7 +473,7 @@ private slots:
                         d = std::fabs((y0 - v) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
                     else {
                         const double m = (y1 - y0) / L;
-                        const double xc = (r + m * v + m * y1 - m * m * e) / (1 + m * m);
+                        const double xc = (r + m * v - m * y1 + m * m * e) / (1 + m * m);
                         const double yc = m * xc - m * e + y1;
                         d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
                     }
@@ -424,6 +482,9 @@ private slots:
                         bestRow = r;
                     }
                 }
+                const double chord = std::sqrt(L * L + (y1 - y0) * (y1 - y0));
+                if (measure == 0 && bestRow >= 0 && std::isfinite(chord))
+                    best -= chord; // the excess over the chord
                 QCOMPARE(piece.GetDistance(), best);
                 if (bestRow >= 0)
                     QCOMPARE(piece.GetIndex(), bestRow);
@@ -478,7 +539,7 @@ private slots:
                         d = std::fabs((y0 - v) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
                     } else {
                         const double m = (y1 - y0) / L;
-                        const double xc = (r + m * v + m * y1 - m * m * e) / (1 + m * m);
+                        const double xc = (r + m * v - m * y1 + m * m * e) / (1 + m * m);
                         const double yc = m * xc - m * e + y1;
                         d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
                     }
@@ -487,6 +548,9 @@ private slots:
                         bestRow = r;
                     }
                 }
+                const double chord = std::sqrt(L * L + (y1 - y0) * (y1 - y0));
+                if (measure == 0 && bestRow >= 0 && std::isfinite(chord))
+                    best -= chord; // the excess over the chord
                 QCOMPARE(piece.GetDistance(), best);
                 if (bestRow >= 0)
                     QCOMPARE(piece.GetIndex(), bestRow);

@@ -426,7 +426,8 @@ void TestUnsavedWork::refusedFileKeepsCurrentWork_data()
                                       << "Error reading file: " + FileSpecificationPage::NoDataRowsText();
     // Words read as zeros: without a single number there is nothing to plot.
     QTest::newRow("words, no number") << QByteArray("the quick brown\nfox jumps over\nthe lazy dog\n")
-                                      << "Error reading file: " + FileSpecificationPage::NoNumbersText();
+                                      << QString("Error reading file: The file holds no numbers: no field reads "
+                                                 "as a number with the delimiter Tab.");
 }
 
 void TestUnsavedWork::refusedFileKeepsCurrentWork()
