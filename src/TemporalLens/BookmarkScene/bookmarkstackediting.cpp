@@ -8,6 +8,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
+#include "TemporalLens/bookmarkoverlaygroups.h"
 #include "TemporalLens/bookmarkrangetree.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
@@ -87,15 +88,15 @@ void BookmarkChildItem::updateOverlapItems(bool removeOnly)
     LeaveOverlayGroup();
 }
 
+QList<BookmarkChildItem*>* BookmarkChildItem::OverlayGroupOf(BookmarkChildItem* stack)
+{
+    return stack->m_OverlayGroup;
+}
+
 void BookmarkChildItem::LeaveOverlayGroup()
 {
-    for (int i = m_OverlayGroup->size() - 1; i >= 0; --i) {
-        BookmarkChildItem* member = m_OverlayGroup->at(i);
-        member->m_OverlayGroup->removeAll(this);
-        if (member->m_OverlayGroup->isEmpty())
-            member->SetOverlaid(false);
-        m_OverlayGroup->removeAt(i);
-    }
+    for (BookmarkChildItem* alone : BookmarkOverlayGroups::Leave(this, &OverlayGroupOf))
+        alone->SetOverlaid(false);
     SetOverlaid(false);
 }
 
@@ -132,21 +133,8 @@ void BookmarkChildItem::Overlay(QList<BookmarkChildItem*> targets, bool average)
     if (!hadPrimary)
         m_OverlayPrimary = true;
 
-    for (BookmarkChildItem* target : targets) {
-        if (!m_OverlayGroup->contains(target))
-            m_OverlayGroup->append(target);
-        if (!target->m_OverlayGroup->contains(this))
-            target->m_OverlayGroup->append(this);
-    }
-    for (int i = m_OverlayGroup->size() - 1; i >= 0; --i) {
-        BookmarkChildItem* member = m_OverlayGroup->at(i);
-        if (targets.contains(member))
-            continue;
-        member->m_OverlayGroup->removeAll(this);
-        if (member->m_OverlayGroup->isEmpty())
-            member->SetOverlaid(false);
-        m_OverlayGroup->removeAt(i);
-    }
+    for (BookmarkChildItem* alone : BookmarkOverlayGroups::Join(this, targets, &OverlayGroupOf))
+        alone->SetOverlaid(false);
     RelayoutParent();
 }
 
