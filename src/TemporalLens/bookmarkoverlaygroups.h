@@ -50,6 +50,20 @@ QList<Stack*> Join(Stack* self, QList<Stack*> targets, GroupOf groupOf)
     return DropPartnersExcept(self, targets, groupOf);
 }
 
+// The scene x where an overlay puts the group, from the stacks' scene x's
+// in whole pixels: the first target's, or with average the mean of self's
+// and every target's, cut towards zero to a whole pixel. targetXs holds at
+// least one x.
+inline double OverlayX(int selfX, const QList<int>& targetXs, bool average)
+{
+    if (!average)
+        return double(targetXs.first());
+    long long sum = selfX;
+    for (int x : targetXs)
+        sum += x;
+    return double(sum / (targetXs.size() + 1));
+}
+
 // Self leaves every partner; its own list ends empty.
 template <class Stack, class GroupOf>
 QList<Stack*> Leave(Stack* self, GroupOf groupOf)

@@ -58,6 +58,8 @@ class TestBookmarkOverlayGroups : public QObject
 private slots:
     void edits_data();
     void edits();
+    void overlayX_data();
+    void overlayX();
 };
 
 void TestBookmarkOverlayGroups::edits_data()
@@ -112,6 +114,28 @@ void TestBookmarkOverlayGroups::edits()
     for (char name = 'a'; name <= 'e'; ++name)
         after << stacks.Names(stacks[name]->group);
     QCOMPARE(after.join('|'), groups);
+}
+
+void TestBookmarkOverlayGroups::overlayX_data()
+{
+    QTest::addColumn<int>("self");
+    QTest::addColumn<QList<int>>("targets");
+    QTest::addColumn<bool>("average");
+    QTest::addColumn<double>("x");
+    QTest::newRow("first target") << 500 << QList<int>{120, 300} << false << 120.0;
+    QTest::newRow("mean of two") << 100 << QList<int>{301} << true << 200.0;
+    QTest::newRow("mean cut down") << 100 << QList<int>{120, 301} << true << 173.0;
+    QTest::newRow("mean cut towards zero") << -5 << QList<int>{2} << true << -1.0;
+    QTest::newRow("no int overflow") << 2000000000 << QList<int>{2000000000} << true << 2000000000.0;
+}
+
+void TestBookmarkOverlayGroups::overlayX()
+{
+    QFETCH(int, self);
+    QFETCH(QList<int>, targets);
+    QFETCH(bool, average);
+    QFETCH(double, x);
+    QCOMPARE(BookmarkOverlayGroups::OverlayX(self, targets, average), x);
 }
 
 KELVORA_TEST_MAIN(TestBookmarkOverlayGroups)

@@ -107,13 +107,10 @@ void BookmarkChildItem::Overlay(QList<BookmarkChildItem*> targets, bool average)
         return;
     BookmarkChildItem* first = targets.first();
     const QRectF rect = first->m_Rect;
-    double x = TimeAxis::SafeTruncate(first->scenePos().x());
-    if (average) {
-        long long sum = TimeAxis::SafeTruncate(scenePos().x());
-        for (BookmarkChildItem* target : targets)
-            sum += TimeAxis::SafeTruncate(target->scenePos().x());
-        x = double(sum / (targets.size() + 1));
-    }
+    QList<int> targetXs;
+    for (BookmarkChildItem* target : targets)
+        targetXs << TimeAxis::SafeTruncate(target->scenePos().x());
+    const double x = BookmarkOverlayGroups::OverlayX(TimeAxis::SafeTruncate(scenePos().x()), targetXs, average);
     MoveToScenePos(this, QPointF(x, first->scenePos().y()));
     SetRect(rect, true, true);
 
