@@ -5,6 +5,7 @@
 #include "Common/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/ChronoLenseScene/chronographpositionhandle.h"
+#include "TemporalLens/ChronoLenseScene/chronolensresizehandle.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/ChronoLenseScene/lensgraphitem.h"
@@ -597,6 +598,60 @@ private slots:
         // The bar stops at the right end of the axis, whatever the lens does.
         QCOMPARE(bar->pos().x(), 700.0);
         QCOMPARE(lens->GetTo(), kChronoRows - 1);
+    }
+
+    // The corner grip follows a drag, then snaps to its parent's
+    // bottom-right corner and hides; the lens under it keeps its panel.
+    void cornerGripSnapsBack()
+    {
+        ChronoFixture f;
+        LensGraphItem* lens = f.AddLens(200, 300);
+        auto* grip = new ChronoLensResizeHandle(lens);
+        QVERIFY(!grip->isVisible());
+        QCOMPARE(grip->boundingRect().adjusted(0.5, 0.5, -0.5, -0.5), QRectF(-7, -7, 14, 14));
+        grip->setPos(40, 50);
+        grip->show();
+        // A selected lens would take the drag along with its grip.
+        lens->setSelected(false);
+        const QRectF panel = lens->GetRect();
+        const QPointF start = grip->scenePos();
+        f.Mouse(QEvent::GraphicsSceneMousePress, start, Qt::LeftButton);
+        f.Mouse(QEvent::GraphicsSceneMouseMove, start + QPointF(30, 20), Qt::LeftButton, start);
+        QCOMPARE(grip->pos(), QPointF(70, 70));
+        f.Mouse(QEvent::GraphicsSceneMouseRelease, start + QPointF(30, 20), Qt::LeftButton, start);
+        QCOMPARE(grip->pos(), lens->boundingRect().bottomRight());
+        QCOMPARE(grip->pos(), QPointF(100, 200));
+        QVERIFY(!grip->isVisible());
+        QCOMPARE(lens->GetRect(), panel);
+        QCOMPARE(lens->pos(), QPointF(200, 0));
+    }
+
+    // The bar's plain end piece has no behaviour of its own: a press on it
+    // falls through to the bar, which moves and carries the piece; the bar
+    // keeps its width.
+    void plainBarPieceHasNoBehaviour()
+    {
+        ChronoFixture f;
+        LensGraphItem* lens = f.AddLens(200, 300);
+        ChronoGraphPositionHandle* bar = lens->GetPositionHandle();
+        auto* piece = new ChronoGraphPositionResize(bar);
+        piece->setPolygon(QPolygonF() << QPointF(0, 190) << QPointF(10, 190) << QPointF(10, 200) << QPointF(0, 200));
+        piece->setZValue(20);
+        piece->setPos(40, 0);
+        QCOMPARE(piece->flags(), QGraphicsItem::GraphicsItemFlags());
+        const QRectF rect = bar->GetRect();
+        const QPointF barAt = bar->pos();
+        QSignalSpy moved(bar, &ChronoGraphPositionHandle::PositionChanged);
+        QSignalSpy sized(bar, &ChronoGraphPositionHandle::sizeChanged);
+        const QPointF grab = piece->mapToScene(QPointF(5, 195));
+        QCOMPARE(f.scene.itemAt(grab, QTransform()), static_cast<QGraphicsItem*>(piece));
+        f.Drag(grab, grab + QPointF(60, 0));
+        QCOMPARE(bar->pos(), barAt + QPointF(60, 0));
+        QVERIFY(moved.count() > 0);
+        QCOMPARE(piece->pos(), QPointF(40, 0));
+        QCOMPARE(piece->scenePos(), bar->scenePos() + QPointF(40, 0));
+        QCOMPARE(bar->GetRect(), rect);
+        QCOMPARE(sized.count(), 0);
     }
 
     void removeLens_data()

@@ -120,7 +120,7 @@ QImage Exported(LensPlotWidget& view)
 
 const QColor kBlack(0, 0, 0);
 // A label band (0.2) or the selection (0.4) over white.
-const QColor kRedBand(255, 204, 204);
+const QColor kSignalRedBand(255, 204, 204);
 const QColor kSelection(255, 255, 153);
 // Light gray (192) at 0.4 over white, rounded down.
 const QColor kZone(229, 229, 229);
@@ -458,12 +458,12 @@ private slots:
         QCOMPARE(walk.GetSection(0), qMakePair(200, 300));
         QCOMPARE(rest.GetSectionCount(), 0);
         QVERIFY(!lens.GetModel().GetSelection().IsValid());
-        QCOMPARE(ShownImage(lens).pixelColor(255, 5), kRedBand);
+        QCOMPARE(ShownImage(lens).pixelColor(255, 5), kSignalRedBand);
 
         // The other view paints it once it rebuilds.
         QCOMPARE(ShownImage(smooth).pixelColor(255, 5), QColor(Qt::white));
         smooth.SetupPlotZoom();
-        QCOMPARE(ShownImage(smooth).pixelColor(255, 5), kRedBand);
+        QCOMPARE(ShownImage(smooth).pixelColor(255, 5), kSignalRedBand);
 
         // Inside a lens a band is widened: rows 150 .. 160 in lens
         // (100, 200) run from 191 to 211 instead of 190 to 200.
@@ -473,7 +473,7 @@ private slots:
         LensMenuEntry(lens.GetContextMenu(), "Zoom on Region")->trigger();
         lens.GetContextMenu()->close();
         QImage shown = ShownImage(lens);
-        QCOMPARE(shown.pixelColor(205, 5), kRedBand);
+        QCOMPARE(shown.pixelColor(205, 5), kSignalRedBand);
         QCOMPARE(shown.pixelColor(212, 5), QColor(Qt::white));
         lens.ClearZoom();
         QCOMPARE(ShownImage(lens).pixelColor(205, 5), QColor(Qt::white));

@@ -173,6 +173,8 @@ private:
     void ConnectMarker();
     // Leaves the overlay group (removal, break-away).
     void LeaveOverlayGroup();
+    // The list the overlay-group edits keep mutual.
+    static QList<BookmarkChildItem*>* OverlayGroupOf(BookmarkChildItem* stack);
     // The parent (root or stack) lays its row out again.
     void RelayoutParent();
     // Hangs this stack below a new parent (the root or a stack) with a new

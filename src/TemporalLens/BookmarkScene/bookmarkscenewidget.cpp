@@ -30,9 +30,8 @@ QList<BookmarkChildItem*> FirstLevel(BookmarkScene* scene)
 } // namespace
 
 BookmarkSceneWidget::BookmarkSceneWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
-    : BaseUserWidget(data, labels, parent)
+    : SceneStudyWidget(data, labels, tr("Bookmark Scene"), parent)
 {
-    setWindowTitle(tr("Bookmark Scene"));
     CreateLayout();
 }
 
@@ -46,7 +45,6 @@ void BookmarkSceneWidget::CreateLayout()
     m_View->setGeometry(100, 100, 400, 200);
     m_View->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     PlaceView(m_View);
-    m_Layout = GetCentralLayout();
     AddLabelCollectionWidget();
     m_Scene->SetDataSet(m_DataSet);
 }
@@ -57,7 +55,7 @@ void BookmarkSceneWidget::SetDataSet(DataSet* data)
     m_Scene->SetDataSet(m_DataSet);
 }
 
-double BookmarkSceneWidget::RootWidth() const
+double BookmarkSceneWidget::VisWidth() const
 {
     BookmarkMainGraphItem* root = m_Scene->GetRoot();
     return root ? AxisWidth(root->GetTimeAxis()) : 0.0;
@@ -65,21 +63,19 @@ double BookmarkSceneWidget::RootWidth() const
 
 void BookmarkSceneWidget::showStats()
 {
-    QStringList lines = WidthStatistics(RootWidth());
+    QStringList lines = WidthStatistics(VisWidth());
     int number = 1;
     for (BookmarkChildItem* stack : FirstLevel(m_Scene)) {
         const int items = stack->GetLastRow() - stack->GetFirstRow();
         const int width = TimeAxis::SafeTruncate(AxisWidth(stack->GetTimeAxis()));
-        lines << tr("Stack ") + QString::number(number++) + tr(" - No data items: ") + QString::number(items)
-                     + tr(" width: ") + QString::number(width) + tr(" items per pixel:")
-                     + Real(double(ItemsPerPixel(items, double(width))));
+        lines << PartStatistics(tr("Stack "), number++, items, width);
     }
     ShowStatistics(lines);
 }
 
 void BookmarkSceneWidget::showMultiChart()
 {
-    const int width = TimeAxis::SafeTruncate(RootWidth());
+    const int width = TimeAxis::SafeTruncate(VisWidth());
     DualScaleChartWidget* chart = OpenWholeDataChart(width);
     double x = 0.0;
     for (BookmarkChildItem* stack : FirstLevel(m_Scene)) {

@@ -1,24 +1,22 @@
 #ifndef BOOKMARKSCENEWIDGET_H
 #define BOOKMARKSCENEWIDGET_H
 
-#include "TemporalLens/Widgets/baseuserwidget.h"
+#include "TemporalLens/Widgets/scenestudywidget.h"
 
 class BookmarkScene;
-class QGraphicsView;
 
 // "Bookmark Scene": a bookmark scene in the study frame, on the launcher's
 // data set and study labels. Its statistics and chart list the root and
 // every first-level stack, in row order.
-class BookmarkSceneWidget : public BaseUserWidget
+class BookmarkSceneWidget : public SceneStudyWidget
 {
     Q_OBJECT
 public:
     BookmarkSceneWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent = nullptr);
 
     // Hands the window's own data set to the scene again (a new root).
-    void SetDataSet(DataSet* data);
+    void SetDataSet(DataSet* data) override;
     BookmarkScene* GetScene() const { return m_Scene; }
-    QGraphicsView* GetView() const { return m_View; }
 
 public slots:
     void saveSVG() override;
@@ -27,10 +25,9 @@ public slots:
 
 private:
     void CreateLayout();
-    double RootWidth() const;
+    // Width of the root's time axis.
+    double VisWidth() const override;
 
-    QHBoxLayout* m_Layout = nullptr;
-    QGraphicsView* m_View = nullptr;
     BookmarkScene* m_Scene = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
+#include "TemporalLens/bookmarkoverlaygroups.h"
 #include "TemporalLens/bookmarkrangetree.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
@@ -87,15 +88,15 @@ void BookmarkChildItem::updateOverlapItems(bool removeOnly)
     LeaveOverlayGroup();
 }
 
+QList<BookmarkChildItem*>* BookmarkChildItem::OverlayGroupOf(BookmarkChildItem* stack)
+{
+    return stack->m_OverlayGroup;
+}
+
 void BookmarkChildItem::LeaveOverlayGroup()
 {
-    for (int i = m_OverlayGroup->size() - 1; i >= 0; --i) {
-        BookmarkChildItem* member = m_OverlayGroup->at(i);
-        member->m_OverlayGroup->removeAll(this);
-        if (member->m_OverlayGroup->isEmpty())
-            member->SetOverlaid(false);
-        m_OverlayGroup->removeAt(i);
-    }
+    for (BookmarkChildItem* alone : BookmarkOverlayGroups::Leave(this, &OverlayGroupOf))
+        alone->SetOverlaid(false);
     SetOverlaid(false);
 }
 
@@ -106,13 +107,10 @@ void BookmarkChildItem::Overlay(QList<BookmarkChildItem*> targets, bool average)
         return;
     BookmarkChildItem* first = targets.first();
     const QRectF rect = first->m_Rect;
-    double x = TimeAxis::SafeTruncate(first->scenePos().x());
-    if (average) {
-        long long sum = TimeAxis::SafeTruncate(scenePos().x());
-        for (BookmarkChildItem* target : targets)
-            sum += TimeAxis::SafeTruncate(target->scenePos().x());
-        x = double(sum / (targets.size() + 1));
-    }
+    QList<int> targetXs;
+    for (BookmarkChildItem* target : targets)
+        targetXs << TimeAxis::SafeTruncate(target->scenePos().x());
+    const double x = BookmarkOverlayGroups::OverlayX(TimeAxis::SafeTruncate(scenePos().x()), targetXs, average);
     MoveToScenePos(this, QPointF(x, first->scenePos().y()));
     SetRect(rect, true, true);
 
@@ -132,21 +130,8 @@ void BookmarkChildItem::Overlay(QList<BookmarkChildItem*> targets, bool average)
     if (!hadPrimary)
         m_OverlayPrimary = true;
 
-    for (BookmarkChildItem* target : targets) {
-        if (!m_OverlayGroup->contains(target))
-            m_OverlayGroup->append(target);
-        if (!target->m_OverlayGroup->contains(this))
-            target->m_OverlayGroup->append(this);
-    }
-    for (int i = m_OverlayGroup->size() - 1; i >= 0; --i) {
-        BookmarkChildItem* member = m_OverlayGroup->at(i);
-        if (targets.contains(member))
-            continue;
-        member->m_OverlayGroup->removeAll(this);
-        if (member->m_OverlayGroup->isEmpty())
-            member->SetOverlaid(false);
-        m_OverlayGroup->removeAt(i);
-    }
+    for (BookmarkChildItem* alone : BookmarkOverlayGroups::Join(this, targets, &OverlayGroupOf))
+        alone->SetOverlaid(false);
     RelayoutParent();
 }
 

@@ -10,9 +10,8 @@
 #include <QStyle>
 
 ChronoLensWidget::ChronoLensWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
-    : BaseUserWidget(data, labels, parent)
+    : SceneStudyWidget(data, labels, tr("ChronoLense"), parent)
 {
-    setWindowTitle(tr("ChronoLense"));
     CreateLayout();
 }
 
@@ -20,7 +19,6 @@ void ChronoLensWidget::CreateLayout()
 {
     m_Scene = new ChronoLensScene(m_Labels);
     m_View = PlaceSceneView(m_Scene);
-    m_Layout = GetCentralLayout();
     AddLabelCollectionWidget();
     m_Scene->SetDataSet(m_DataSet);
     // A lens's arrows reach past the overview's edges and widen the scene:
@@ -39,7 +37,7 @@ void ChronoLensWidget::SetDataSet(DataSet* data)
     m_Scene->SetDataSet(data);
 }
 
-double ChronoLensWidget::OverviewWidth() const
+double ChronoLensWidget::VisWidth() const
 {
     ChronoLensGraph* graph = m_Scene->GetGraph();
     return graph ? AxisWidth(graph->GetPlot()->GetTimeAxis()) : 0.0;
@@ -47,16 +45,14 @@ double ChronoLensWidget::OverviewWidth() const
 
 void ChronoLensWidget::showStats()
 {
-    QStringList lines = WidthStatistics(OverviewWidth());
+    QStringList lines = WidthStatistics(VisWidth());
     if (ChronoLensGraph* graph = m_Scene->GetGraph()) {
         int number = 1;
         for (const ChronoLensGraph::LensTable::Entry& entry : graph->GetLenses().Entries()) {
             const LensGraphItem* lens = entry.second;
             const int items = lens->GetTo() - lens->GetFrom();
             const int width = TimeAxis::SafeTruncate(AxisWidth(lens->GetPlot()->GetTimeAxis()));
-            lines << tr("Lens ") + QString::number(number++) + tr(" - No data items: ") + QString::number(items)
-                         + tr(" width: ") + QString::number(width) + tr(" items per pixel:")
-                         + Real(double(ItemsPerPixel(items, double(width))));
+            lines << PartStatistics(tr("Lens "), number++, items, width);
         }
     }
     ShowStatistics(lines);
@@ -64,7 +60,7 @@ void ChronoLensWidget::showStats()
 
 void ChronoLensWidget::showMultiChart()
 {
-    const int width = TimeAxis::SafeTruncate(OverviewWidth());
+    const int width = TimeAxis::SafeTruncate(VisWidth());
     DualScaleChartWidget* chart = OpenChart(width);
     AddChartSeries(chart, Qt::gray, {qMakePair(0, 0.0), qMakePair(ItemCount(), double(width))});
     ChronoLensGraph* graph = m_Scene->GetGraph();

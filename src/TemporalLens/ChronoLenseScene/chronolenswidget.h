@@ -1,23 +1,21 @@
 #ifndef CHRONOLENSWIDGET_H
 #define CHRONOLENSWIDGET_H
 
-#include "TemporalLens/Widgets/baseuserwidget.h"
+#include "TemporalLens/Widgets/scenestudywidget.h"
 
 class ChronoLensScene;
-class QGraphicsView;
 
 // "ChronoLense": the chrono lens scene in the study frame. Its statistics
 // and chart list the overview and every lens, in the order they were made.
-class ChronoLensWidget : public BaseUserWidget
+class ChronoLensWidget : public SceneStudyWidget
 {
     Q_OBJECT
 public:
     ChronoLensWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent = nullptr);
 
     // Adds a further overview of the data set to the scene.
-    void SetDataSet(DataSet* data);
+    void SetDataSet(DataSet* data) override;
     ChronoLensScene* GetScene() const { return m_Scene; }
-    QGraphicsView* GetView() const { return m_View; }
 
 public slots:
     void saveSVG() override;
@@ -27,10 +25,8 @@ public slots:
 private:
     void CreateLayout();
     // Width of the overview's time axis.
-    double OverviewWidth() const;
+    double VisWidth() const override;
 
-    QHBoxLayout* m_Layout = nullptr;
-    QGraphicsView* m_View = nullptr;
     ChronoLensScene* m_Scene = nullptr;
 };
 

@@ -14,9 +14,8 @@
 #include <QToolBar>
 
 StackLensWidget::StackLensWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
-    : BaseUserWidget(data, labels, parent)
+    : SceneStudyWidget(data, labels, tr("Stack Lens"), parent)
 {
-    setWindowTitle(tr("Stack Lens"));
     CreateLayout();
     AddLabelCollectionWidget();
     CreateStackToolBar();
@@ -67,9 +66,7 @@ void StackLensWidget::showStats()
         for (int j = 1; j < handles->size(); ++j) {
             const TimeAxis* section = sections.value(handles->at(j - 1));
             const int width = section ? TimeAxis::SafeTruncate(AxisWidth(section)) : 0;
-            lines << tr("Axis ") + QString::number(j) + tr("- Data Items: ")
-                         + QString::number(handles->at(j)->GetTimeIndex() - handles->at(j - 1)->GetTimeIndex())
-                         + tr(" Width: ") + QString::number(width);
+            lines << SectionStatistics(j, handles->at(j)->GetTimeIndex() - handles->at(j - 1)->GetTimeIndex(), width);
         }
     }
     ShowStatistics(lines);

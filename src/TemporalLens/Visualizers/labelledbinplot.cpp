@@ -14,7 +14,7 @@
 #include <algorithm>
 
 LabelledBinPlot::LabelledBinPlot(StudyLabelCollection* labels, QWidget* parent)
-    : QWidget(parent)
+    : CachedPictureWidget(parent)
     , LabelWidgetHelper(labels)
     , m_Selection(std::make_unique<PlotSelection>())
     , m_Labels(labels)
@@ -32,21 +32,21 @@ void LabelledBinPlot::SetDataSet(DataSet* dataSet)
 {
     m_DataSet = dataSet;
     setAxis();
-    Rebuild();
+    RequestBuild();
 }
 
 void LabelledBinPlot::SetBinSize(int binSize)
 {
     // The tool bar's spin box starts at 1; a smaller size has no meaning.
     m_BinSize = std::max(binSize, 1);
-    Rebuild();
+    RequestBuild();
     update();
 }
 
 void LabelledBinPlot::SetDataAttribute(int dataAttr)
 {
     m_Attribute = dataAttr;
-    Rebuild();
+    RequestBuild();
     update();
 }
 
@@ -60,29 +60,8 @@ void LabelledBinPlot::setAxis()
 
 void LabelledBinPlot::RepaintCache()
 {
-    if (width() < 1 || height() < 1) {
-        m_Cache.reset();
-        update();
-        return;
-    }
-    auto cache = std::make_unique<QPixmap>(size());
-    paintCache(cache.get());
-    m_Cache = std::move(cache);
-    ++m_Rebuilds;
+    m_Cache = PaintPixmap([this](QPixmap* picture) { paintCache(picture); });
     update();
-}
-
-void LabelledBinPlot::Rebuild()
-{
-    if (m_ShownBuild.BuildNow(isVisible()))
-        computeBin();
-}
-
-void LabelledBinPlot::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_ShownBuild.IsDue())
-        Rebuild();
 }
 
 void LabelledBinPlot::labelClicked(StudyLabelInstance* label)

@@ -1,12 +1,11 @@
 #ifndef LABELLEDBINPLOT_H
 #define LABELLEDBINPLOT_H
 
-#include "TemporalLens/Visualizers/shownbuild.h"
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
+#include "Visualizers/Utilities/cachedpicturewidget.h"
 
 #include <QMenu>
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 
 class DataSet;
@@ -23,7 +22,7 @@ class TimeAxis;
 // with the left button that the right-click menu's "Label Section" puts
 // into a study label. The menu opens only over a valid selection, and the
 // section it labels is ordered and inside the rows.
-class LabelledBinPlot : public QWidget, protected LabelWidgetHelper
+class LabelledBinPlot : public CachedPictureWidget, protected LabelWidgetHelper
 {
     Q_OBJECT
 public:
@@ -54,10 +53,6 @@ public:
     virtual void computeBin() = 0;
     // A new cache of the widget's size, painted by paintCache.
     void RepaintCache();
-    // How often the cache was painted anew (each time from new bins).
-    int GetRebuildCount() const { return m_Rebuilds; }
-    // On: the bins wait for the view's show (see ShownBuild).
-    void SetBuildWhenShown(bool whenShown) { m_ShownBuild.SetOn(whenShown); }
     virtual void paintCache(QPixmap* pixmap) = 0;
 
 public slots:
@@ -66,9 +61,8 @@ public slots:
     void labelClicked(StudyLabelInstance* label);
 
 protected:
-    // computeBin now, or at the show when the view waits for it.
-    void Rebuild();
-    void showEvent(QShowEvent* event) override;
+    // The bins are the picture: each build computes them anew.
+    void BuildPicture() override { computeBin(); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -91,8 +85,6 @@ private:
     void OpenMenu();
 
     QPointer<QMenu> m_Menu;
-    ShownBuild m_ShownBuild;
-    int m_Rebuilds = 0;
 };
 
 #endif // LABELLEDBINPLOT_H

@@ -24,7 +24,7 @@ constexpr int kAxisEndGap = 5;
 
 LensPlotWidget::LensPlotWidget(StudyLabelCollection* labels, LinePlot* plot, NonLinearAxis* axis,
                                SignalLensModel::LensSetter setLens, QWidget* parent)
-    : QWidget(parent)
+    : CachedPictureWidget(parent)
     , LabelWidgetHelper(labels)
     , m_Plot(plot)
     , m_Model(axis, std::move(setLens))
@@ -95,15 +95,16 @@ void LensPlotWidget::SetAxisType(NonLinearAxis::AxisTypes axisType)
 
 void LensPlotWidget::SetupPlotZoom()
 {
-    if (!m_ShownBuild.BuildNow(isVisible()))
-        return;
+    RequestBuild();
+}
+
+void LensPlotWidget::BuildPicture()
+{
     m_Cache.reset();
-    if (width() > 0 && height() > 0) {
-        m_Cache.reset(new QPixmap(size()));
-        QPainter painter(m_Cache.get());
+    m_Cache = PaintPixmap([this](QPixmap* picture) {
+        QPainter painter(picture);
         PaintPicture(painter);
-        ++m_Rebuilds;
-    }
+    });
     update();
 }
 
@@ -239,13 +240,6 @@ void LensPlotWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     SetupPlotZoom();
-}
-
-void LensPlotWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_ShownBuild.IsDue())
-        SetupPlotZoom();
 }
 
 void LensPlotWidget::mousePressEvent(QMouseEvent* event)

@@ -2,13 +2,12 @@
 #define LENSPLOTWIDGET_H
 
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
-#include "TemporalLens/Visualizers/shownbuild.h"
 #include "TemporalLens/Visualizers/signallensmodel.h"
 #include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
+#include "Visualizers/Utilities/cachedpicturewidget.h"
 
 #include <QMenu>
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 
 class DataSet;
@@ -31,7 +30,7 @@ class StudyLabelInstance;
 // drawn with. "Label Section" and "Zoom on Region" act only on a selection at
 // least one pixel wide; the section offered is ordered first <= last and lies
 // inside the data.
-class LensPlotWidget : public QWidget, protected LabelWidgetHelper
+class LensPlotWidget : public CachedPictureWidget, protected LabelWidgetHelper
 {
     Q_OBJECT
 public:
@@ -47,10 +46,6 @@ public:
     int GetLeftPadding() const { return m_LeftPadding; }
     int GetDataAttribute() const { return m_Attribute; }
     int GetAxisType() const { return m_AxisType; }
-    // How often the cached picture was painted anew.
-    int GetRebuildCount() const { return m_Rebuilds; }
-    // On: the picture waits for the view's show (see ShownBuild).
-    void SetBuildWhenShown(bool whenShown) { m_ShownBuild.SetOn(whenShown); }
 
     DataSet* GetDataSet() const { return m_DataSet; }
 
@@ -111,7 +106,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void BuildPicture() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -137,8 +132,6 @@ private:
     DataSet* m_DataSet = nullptr;
     int m_AxisType = NonLinearAxis::Linear;
     QPointer<QMenu> m_Menu;
-    ShownBuild m_ShownBuild;
-    int m_Rebuilds = 0;
 };
 
 #endif // LENSPLOTWIDGET_H

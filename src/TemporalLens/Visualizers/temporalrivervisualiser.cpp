@@ -8,7 +8,7 @@
 #include <algorithm>
 
 TemporalRiverVisualiser::TemporalRiverVisualiser(QWidget* parent)
-    : QWidget(parent)
+    : CachedPictureWidget(parent)
 {
 }
 
@@ -26,31 +26,31 @@ void TemporalRiverVisualiser::ReleaseGrid()
 void TemporalRiverVisualiser::SetDataAttribute(int attr)
 {
     m_Attribute = attr;
-    Rebuild();
+    RequestBuild();
 }
 
 void TemporalRiverVisualiser::SetDataSet(DataSet* dataSet)
 {
     m_DataSet = dataSet;
-    Rebuild();
+    RequestBuild();
 }
 
 void TemporalRiverVisualiser::SetLeftPlotPadding(int padding)
 {
     m_LeftPadding = padding;
-    Rebuild();
+    RequestBuild();
 }
 
 void TemporalRiverVisualiser::SetXBinSize(int binSize)
 {
     m_XBinSize = binSize;
-    Rebuild();
+    RequestBuild();
 }
 
 void TemporalRiverVisualiser::SetYBinSize(int binSize)
 {
     m_YBinSize = binSize;
-    Rebuild();
+    RequestBuild();
 }
 
 void TemporalRiverVisualiser::computeBin()
@@ -66,22 +66,13 @@ void TemporalRiverVisualiser::computeBin()
     m_XSize = xSize;
     m_YSize = ySize;
     m_Picture = BinnedPlotPainter::DensityImage(m_Grid, m_XSize, m_YSize);
-    ++m_Rebuilds;
+    CountRebuild();
 }
 
-void TemporalRiverVisualiser::Rebuild()
+void TemporalRiverVisualiser::BuildPicture()
 {
-    if (!m_ShownBuild.BuildNow(isVisible()))
-        return;
     computeBin();
     update();
-}
-
-void TemporalRiverVisualiser::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_ShownBuild.IsDue())
-        Rebuild();
 }
 
 void TemporalRiverVisualiser::paintEvent(QPaintEvent*)
@@ -96,5 +87,5 @@ void TemporalRiverVisualiser::paintEvent(QPaintEvent*)
 
 void TemporalRiverVisualiser::resizeEvent(QResizeEvent*)
 {
-    Rebuild();
+    RequestBuild();
 }

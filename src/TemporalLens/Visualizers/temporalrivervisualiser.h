@@ -1,10 +1,9 @@
 #ifndef TEMPORALRIVERVISUALISER_H
 #define TEMPORALRIVERVISUALISER_H
 
-#include "TemporalLens/Visualizers/shownbuild.h"
+#include "Visualizers/Utilities/cachedpicturewidget.h"
 
 #include <QImage>
-#include <QWidget>
 
 class DataSet;
 
@@ -12,7 +11,7 @@ class DataSet;
 // pixel row a value band (the lowest values at the top), a pixel lit in the
 // rainbow colour of its scaled count where any row falls. The picture is
 // made once per computation, line by line, and painted whole.
-class TemporalRiverVisualiser : public QWidget
+class TemporalRiverVisualiser : public CachedPictureWidget
 {
     Q_OBJECT
 public:
@@ -25,11 +24,6 @@ public:
     int GetYSize() const { return m_YSize; }
     double* const* GetGrid() const { return m_Grid; }
     const QImage& GetPicture() const { return m_Picture; }
-    // How often the picture was made anew from the rows.
-    int GetRebuildCount() const { return m_Rebuilds; }
-    // On: the picture waits for the view's show (see ShownBuild).
-    void SetBuildWhenShown(bool whenShown) { m_ShownBuild.SetOn(whenShown); }
-
     void computeBin();
 
 public slots:
@@ -44,12 +38,11 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // computeBin and a repaint.
+    void BuildPicture() override;
 
 private:
     void ReleaseGrid();
-    // computeBin and a repaint now, or at the show when the view waits for it.
-    void Rebuild();
 
     DataSet* m_DataSet = nullptr;
     int m_Attribute = 0;
@@ -60,8 +53,6 @@ private:
     int m_XSize = 0;
     int m_YSize = 0;
     QImage m_Picture;
-    ShownBuild m_ShownBuild;
-    int m_Rebuilds = 0;
 };
 
 #endif // TEMPORALRIVERVISUALISER_H

@@ -19,7 +19,7 @@ void TimeIntensityPixelPlot::SetIntensityFunction(int intensityFunction)
 void TimeIntensityPixelPlot::SetIntensityFunction(TemporalDataHelper::Intensity_Functions intensityFunction)
 {
     m_Function = intensityFunction;
-    Rebuild();
+    RequestBuild();
     update();
 }
 
@@ -80,5 +80,5 @@ void TimeIntensityPixelPlot::paintEvent(QPaintEvent*)
 void TimeIntensityPixelPlot::resizeEvent(QResizeEvent*)
 {
     setAxis();
-    Rebuild();
+    RequestBuild();
 }

@@ -20,7 +20,7 @@ void TimeIntensityRiverPlot::SetDataAttribute(int dataAttr)
 {
     m_Attribute = dataAttr;
     m_ValueAxis->SetAttributeID(dataAttr);
-    Rebuild();
+    RequestBuild();
     update();
 }
 
@@ -92,5 +92,5 @@ void TimeIntensityRiverPlot::resizeEvent(QResizeEvent*)
     m_ValueAxis->SetEndPoint(QPointF(m_LeftPadding, 9));
     m_ValueAxis->SetStartPoint(QPointF(m_LeftPadding, height() - 9));
     setAxis();
-    Rebuild();
+    RequestBuild();
 }

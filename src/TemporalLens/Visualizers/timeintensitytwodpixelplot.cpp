@@ -34,7 +34,7 @@ void TimeIntensityTwoDPixelPlot::SetIntensityFunction(int intensityFunction)
 void TimeIntensityTwoDPixelPlot::SetIntensityFunction(TemporalDataHelper::Intensity_Functions intensityFunction)
 {
     m_Function = intensityFunction;
-    Rebuild();
+    RequestBuild();
     update();
 }
 
@@ -109,5 +109,5 @@ void TimeIntensityTwoDPixelPlot::paintEvent(QPaintEvent*)
 void TimeIntensityTwoDPixelPlot::resizeEvent(QResizeEvent*)
 {
     setAxis();
-    Rebuild();
+    RequestBuild();
 }

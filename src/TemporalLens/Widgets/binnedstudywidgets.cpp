@@ -4,31 +4,56 @@
 #include "TemporalLens/Visualizers/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
 
-#include <QComboBox>
 #include <QPainter>
-#include <QSpinBox>
 
-namespace {
-
-// The visible width of a binned view: its width less its left padding.
-int VisibleWidth(const LabelledBinPlot* view)
+BinnedStudyWidget::BinnedStudyWidget(DataSet* data, StudyLabelCollection* labels, LabelledBinPlot* view,
+                                     const QString& title, int minimumHeight, QWidget* parent)
+    : BaseUserWidget(data, labels, parent)
+    , m_BinnedView(view)
 {
-    return view->width() - view->GetLeftPadding();
+    setWindowTitle(title);
+    CreateBinToolBar();
+    if (minimumHeight >= 0)
+        view->setMinimumHeight(minimumHeight);
+    PlaceView(view);
 }
 
-// The view at the export's size without its left padding, painted, then
-// back as it was.
-template <class View>
-void PaddingFreeExport(View* view, const QSize& size, const std::function<void(QPainter&)>& paint,
-                       const std::function<bool(const std::function<void(QPainter&)>&)>& write)
+int BinnedStudyWidget::VisibleWidth() const
 {
+    return m_BinnedView->width() - m_BinnedView->GetLeftPadding();
+}
+
+void BinnedStudyWidget::showStats()
+{
+    ShowStatistics(WidthStatistics(VisibleWidth()));
+}
+
+void BinnedStudyWidget::showMultiChart()
+{
+    OpenWholeDataChart(VisibleWidth());
+}
+
+void BinnedStudyWidget::saveSVG()
+{
+    QString fileName;
+    QSize size;
+    if (!AskExport(QString(), &fileName, &size))
+        return;
+    LabelledBinPlot* view = m_BinnedView;
     const QSize previous = view->size();
+    if (!m_ExportWithoutPadding) {
+        view->resize(size);
+        WriteExport(fileName, size, QRect(QPoint(0, 0), view->size()), m_PaintView);
+        view->resize(previous);
+        view->update();
+        return;
+    }
     const int padding = view->GetLeftPadding();
     view->SetLeftPlotPadding(0);
     view->resize(size);
     view->setAxis();
     view->computeBin();
-    write(paint);
+    WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), m_PaintView);
     view->resize(previous);
     view->SetLeftPlotPadding(padding);
     view->setAxis();
@@ -36,77 +61,27 @@ void PaddingFreeExport(View* view, const QSize& size, const std::function<void(Q
     view->update();
 }
 
-} // namespace
-
 PixelPlotStudyWidget::PixelPlotStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
-    : BaseUserWidget(data, labels, parent)
-    , m_View(new TimeIntensityPixelPlot(labels))
+    : BinnedStudyWidget(data, labels, new TimeIntensityPixelPlot(labels), tr("Pixel Graph"), 30, parent)
+    , m_View(static_cast<TimeIntensityPixelPlot*>(GetBinnedView()))
 {
-    setWindowTitle(tr("Pixel Graph"));
-    CreateBinToolBar();
-    m_View->setMinimumHeight(30);
-    PlaceView(m_View);
-    if (m_DataSet) {
-        m_View->SetDataSet(m_DataSet);
-        m_View->SetDataAttribute(0);
-    }
-    AddLabelCollectionWidget();
-    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_View,
-            &TimeIntensityPixelPlot::SetDataAttribute);
+    ShowOn(m_View);
     connect(m_IntensityCombo, QOverload<int>::of(&QComboBox::activated), m_View,
             QOverload<int>::of(&TimeIntensityPixelPlot::SetIntensityFunction));
-    connect(m_BinSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_View, &TimeIntensityPixelPlot::SetBinSize);
-}
-
-void PixelPlotStudyWidget::showStats()
-{
-    ShowStatistics(WidthStatistics(VisibleWidth(m_View)));
-}
-
-void PixelPlotStudyWidget::showMultiChart()
-{
-    const int width = VisibleWidth(m_View);
-    OpenWholeDataChart(width);
-}
-
-void PixelPlotStudyWidget::saveSVG()
-{
-    QString fileName;
-    QSize size;
-    if (!AskExport(QString(), &fileName, &size))
-        return;
-    TimeIntensityPixelPlot* view = m_View;
-    PaddingFreeExport(
-        view, size, [view](QPainter& painter) { view->PaintWidget(painter); },
-        [&](const std::function<void(QPainter&)>& paint) {
-            return WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), paint);
-        });
 }
 
 PixelPlot2DStudyWidget::PixelPlot2DStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
-    : BaseUserWidget(data, labels, parent)
-    , m_View(new TimeIntensityTwoDPixelPlot(labels))
+    : BinnedStudyWidget(data, labels, new TimeIntensityTwoDPixelPlot(labels), tr("2D Pixel Plot Graph"), 90, parent)
+    , m_View(static_cast<TimeIntensityTwoDPixelPlot*>(GetBinnedView()))
 {
-    setWindowTitle(tr("2D Pixel Plot Graph"));
-    CreateBinToolBar();
-    m_View->setMinimumHeight(90);
-    PlaceView(m_View);
-    if (m_DataSet) {
-        m_View->SetDataSet(m_DataSet);
-        m_View->SetDataAttribute(0);
-    }
-    AddLabelCollectionWidget();
-    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_View,
-            &TimeIntensityTwoDPixelPlot::SetDataAttribute);
+    ShowOn(m_View);
     connect(m_IntensityCombo, QOverload<int>::of(&QComboBox::activated), m_View,
             QOverload<int>::of(&TimeIntensityTwoDPixelPlot::SetIntensityFunction));
-    connect(m_BinSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_View,
-            &TimeIntensityTwoDPixelPlot::SetBinSize);
 }
 
 void PixelPlot2DStudyWidget::showStats()
 {
-    const int width = VisibleWidth(m_View);
+    const int width = VisibleWidth();
     const float perColumn = ItemsPerPixel(ItemCount(), width);
     const float cells = float(m_View->height() / 3);
     ShowStatistics({tr("Vis Width: ") + Real(width), tr("Vis Height: ") + QString::number(m_View->height()),
@@ -114,66 +89,11 @@ void PixelPlot2DStudyWidget::showStats()
                     tr("Items Per Pixel: ") + Real(double(perColumn / cells))});
 }
 
-void PixelPlot2DStudyWidget::showMultiChart()
-{
-    const int width = VisibleWidth(m_View);
-    OpenWholeDataChart(width);
-}
-
-void PixelPlot2DStudyWidget::saveSVG()
-{
-    QString fileName;
-    QSize size;
-    if (!AskExport(QString(), &fileName, &size))
-        return;
-    TimeIntensityTwoDPixelPlot* view = m_View;
-    PaddingFreeExport(
-        view, size, [view](QPainter& painter) { view->PaintWidget(painter); },
-        [&](const std::function<void(QPainter&)>& paint) {
-            return WriteExport(fileName, size, QRect(0, 0, size.width(), size.height()), paint);
-        });
-}
-
 RiverPlotStudyWidget::RiverPlotStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
-    : BaseUserWidget(data, labels, parent)
-    , m_View(new TimeIntensityRiverPlot(labels))
+    : BinnedStudyWidget(data, labels, new TimeIntensityRiverPlot(labels), tr("River Graph"), -1, parent)
+    , m_View(static_cast<TimeIntensityRiverPlot*>(GetBinnedView()))
 {
-    setWindowTitle(tr("River Graph"));
-    CreateBinToolBar();
     m_IntensityCombo->setEnabled(false);
-    PlaceView(m_View);
-    if (m_DataSet) {
-        m_View->SetDataSet(m_DataSet);
-        m_View->SetDataAttribute(0);
-    }
-    AddLabelCollectionWidget();
-    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_View,
-            &TimeIntensityRiverPlot::SetDataAttribute);
-    connect(m_BinSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_View, &TimeIntensityRiverPlot::SetBinSize);
-}
-
-void RiverPlotStudyWidget::showStats()
-{
-    ShowStatistics(WidthStatistics(VisibleWidth(m_View)));
-}
-
-void RiverPlotStudyWidget::showMultiChart()
-{
-    const int width = VisibleWidth(m_View);
-    OpenWholeDataChart(width);
-}
-
-void RiverPlotStudyWidget::saveSVG()
-{
-    QString fileName;
-    QSize size;
-    if (!AskExport(QString(), &fileName, &size))
-        return;
-    const QSize previous = m_View->size();
-    m_View->resize(size);
-    TimeIntensityRiverPlot* view = m_View;
-    WriteExport(fileName, size, QRect(QPoint(0, 0), m_View->size()),
-                [view](QPainter& painter) { view->PaintWidget(painter); });
-    m_View->resize(previous);
-    m_View->update();
+    ShowOn(m_View);
+    SetExportWithoutPadding(false);
 }

@@ -11,9 +11,8 @@
 #include <QToolBar>
 
 ZoomSceneWidget::ZoomSceneWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
-    : BaseUserWidget(data, labels, parent)
+    : SceneStudyWidget(data, labels, tr("Zoom Scene"), parent)
 {
-    setWindowTitle(tr("Zoom Scene"));
     CreateLayout();
     AddLabelCollectionWidget();
     m_Scene->SetDataSet(m_DataSet);
@@ -51,8 +50,7 @@ void ZoomSceneWidget::showStats()
             const TimeAxis* section = sections.value(handles.at(k - 1), nullptr);
             const int items = handles.at(k)->GetTimeIndex() - handles.at(k - 1)->GetTimeIndex();
             const int width = section ? TimeAxis::SafeTruncate(AxisWidth(section)) : 0;
-            lines << tr("Axis ") + QString::number(k) + tr("- Data Items: ") + QString::number(items) + tr(" Width: ")
-                         + QString::number(width);
+            lines << SectionStatistics(k, items, width);
         }
     }
     ShowStatistics(lines);

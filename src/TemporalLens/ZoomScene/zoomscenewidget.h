@@ -1,25 +1,23 @@
 #ifndef ZOOMSCENEWIDGET_H
 #define ZOOMSCENEWIDGET_H
 
-#include "TemporalLens/Widgets/baseuserwidget.h"
+#include "TemporalLens/Widgets/scenestudywidget.h"
 
-class QGraphicsView;
 class QToolBar;
 class ZoomScene;
 
 // "Zoom Scene": the zoom scene in the study frame, with a "Stacks" tool bar
 // whose "Save State" stacks a snapshot of the live graph below it. The
 // statistics and the chart list the live graph's sections.
-class ZoomSceneWidget : public BaseUserWidget
+class ZoomSceneWidget : public SceneStudyWidget
 {
     Q_OBJECT
 public:
     ZoomSceneWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent = nullptr);
 
     // A further live graph of the data set the window was made with.
-    void SetDataSet(DataSet* data);
+    void SetDataSet(DataSet* data) override;
     ZoomScene* GetScene() const { return m_Scene; }
-    QGraphicsView* GetView() const { return m_View; }
     QPushButton* GetSaveStateButton() const { return m_SaveStateButton; }
 
 public slots:
@@ -30,9 +28,8 @@ public slots:
 private:
     void CreateLayout();
     // Width of the live graph's axis (760 for an 800-pixel graph).
-    double VisWidth() const;
+    double VisWidth() const override;
 
-    QGraphicsView* m_View = nullptr;
     ZoomScene* m_Scene = nullptr;
     QPushButton* m_SaveStateButton = nullptr;
 };

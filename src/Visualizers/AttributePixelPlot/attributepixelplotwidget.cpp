@@ -12,7 +12,7 @@ constexpr int kPixelCellMargins = 55;
 } // namespace
 
 AttributePixelPlotWidget::AttributePixelPlotWidget(QWidget* parent)
-    : QWidget(parent)
+    : CachedPictureWidget(parent)
 {
     setMinimumSize(200, 60);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -91,7 +91,7 @@ const QImage& AttributePixelPlotWidget::GetPicture()
         m_Stale = true;
     }
     if (m_Stale)
-        Rebuild();
+        BuildPicture();
     return m_Picture;
 }
 
@@ -101,10 +101,10 @@ void AttributePixelPlotWidget::Invalidate()
     update();
 }
 
-void AttributePixelPlotWidget::Rebuild()
+void AttributePixelPlotWidget::BuildPicture()
 {
     m_Stale = false;
-    ++m_Rebuilds;
+    CountRebuild();
     m_Picture = QImage(size(), QImage::Format_RGB32);
     m_Picture.fill(Qt::white);
     if (m_Attributes.isEmpty() || !m_DataSet)

@@ -2,18 +2,19 @@
 #define ATTRIBUTEPIXELPLOTWIDGET_H
 
 #include "Visualizers/AttributePixelPlot/stackedattributepixelplot.h"
+#include "Visualizers/Utilities/cachedpicturewidget.h"
 
 #include <QImage>
 #include <QList>
-#include <QWidget>
 
 class DataSet;
 
 // Paints one StackedAttributePixelPlot over all rows of a data set. The
 // strips are painted into a picture that is kept until the attributes, the
 // size or the bin count change, so a repaint (a window moved over it) reads
-// no data; a rebuild reads each chosen column once.
-class AttributePixelPlotWidget : public QWidget
+// no data; a rebuild reads each chosen column once. The picture is made at
+// the first paint (or GetPicture) after a change, not at the change itself.
+class AttributePixelPlotWidget : public CachedPictureWidget
 {
     Q_OBJECT
 
@@ -46,7 +47,6 @@ public:
 
     // The picture as painted at the current size, rebuilt first when stale.
     const QImage& GetPicture();
-    int GetRebuildCount() const { return m_Rebuilds; }
 
 signals:
     void BinCountChanged(int count);
@@ -54,10 +54,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void BuildPicture() override;
 
 private:
     void Invalidate();
-    void Rebuild();
     void UpdateBinCount();
 
     StackedAttributePixelPlot m_Stack;
@@ -67,7 +67,6 @@ private:
     int m_Bins = 1;
     QImage m_Picture;
     bool m_Stale = true;
-    int m_Rebuilds = 0;
 };
 
 #endif // ATTRIBUTEPIXELPLOTWIDGET_H

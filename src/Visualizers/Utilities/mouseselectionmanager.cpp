@@ -1,5 +1,9 @@
 #include "mouseselectionmanager.h"
 
+#include <QColor>
+#include <QDebug>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_0>
 #include <QPainter>
 #include <QString>
 
@@ -47,4 +51,24 @@ void MouseSelectionManager::Paint(QPainter& painter, bool showValues) const
     text(m_EndXValue, m_EndPoint.x(), midY);
     text(m_StartYValue, midX, m_StartPoint.y());
     text(m_EndYValue, midX, m_EndPoint.y());
+}
+
+void MouseSelectionManager::PaintGL() const
+{
+    if (!m_Active || m_StartPoint.isNull() || m_EndPoint.isNull())
+        return;
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    auto* gl = context ? context->versionFunctions<QOpenGLFunctions_2_0>() : nullptr;
+    if (!gl)
+        return;
+    qDebug() << "void MouseSelectionManager::PaintGL()";
+    const QColor yellow(Qt::yellow);
+    gl->glColor4f(float(yellow.redF()), float(yellow.greenF()), float(yellow.blueF()), 0.7f);
+    gl->glBegin(GL_QUADS);
+    gl->glVertex3f(float(m_StartPoint.x()), float(m_StartPoint.y()), 0.0f);
+    gl->glVertex3f(float(m_StartPoint.x()), float(m_EndPoint.y()), 0.0f);
+    gl->glVertex3f(float(m_EndPoint.x()), float(m_EndPoint.y()), 0.0f);
+    gl->glVertex3f(float(m_EndPoint.x()), float(m_StartPoint.y()), 0.0f);
+    gl->glEnd();
+    qDebug() << "Finished void MouseSelectionManager::PaintGL()";
 }

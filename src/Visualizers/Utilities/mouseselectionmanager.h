@@ -38,6 +38,12 @@ public:
     // 0.7; with showValues also the non-zero edge numbers. Nothing while
     // inactive or while a corner is (0, 0).
     void Paint(QPainter& painter, bool showValues) const;
+    // The same rectangle for a fixed-function GL view: one yellow quad at
+    // alpha 0.7 through the four corners at depth 0, in the current
+    // context's coordinates (a view that wants widget pixels sets an
+    // orthographic projection of its size first). Nothing while inactive,
+    // while a corner is (0, 0), or without a current compatibility context.
+    void PaintGL() const;
 
 private:
     bool m_Active = false;
