@@ -4,12 +4,16 @@
 set -u
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kelvora-test.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/home" "$tmp/work"
+mkdir -p "$tmp/home" "$tmp/work" "$tmp/tmp"
 export HOME="$tmp/home"
 export XDG_CONFIG_HOME="$tmp/home/.config"
 export XDG_DATA_HOME="$tmp/home/.local/share"
 export XDG_CACHE_HOME="$tmp/home/.cache"
 export XDG_RUNTIME_DIR="$tmp/runtime"
+# Tests that write into the system's temporary folder (QDir::tempPath())
+# get one of their own too: two test programs, or two checkouts' runs of
+# one, writing the same file name there read each other's files.
+export TMPDIR="$tmp/tmp"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ -z "${DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
