@@ -140,7 +140,10 @@ PipCutDialog::PipCutDialog(DataSet* data, QWidget* parent)
     m_Measure = new QComboBox(this);
     for (int i = 0; i < 3; ++i)
         m_Measure->addItem(PIPExtractor::GetDistanceMeasureName(i));
-    m_Measure->setCurrentIndex(0);
+    // The perpendicular distance follows a logger's turns; the summed
+    // distances of the Euclidean measure favour rows beside a piece's ends
+    // on long, noisy, flat stretches, which is most of a week of data.
+    m_Measure->setCurrentIndex(2);
     form->addRow(tr("Distance Measure"), m_Measure);
     m_Stop = new QComboBox(this);
     for (int i = 0; i < 3; ++i)

@@ -991,7 +991,7 @@ private slots:
         QCOMPARE(variance.GetStepBox()->minimum(), 1);
         QCOMPARE(variance.GetThreshold(), 0.1);
         PipCutDialog pip(data.get());
-        QCOMPARE(pip.GetMeasureBox()->currentText(), QString("Euclidean Distance"));
+        QCOMPARE(pip.GetMeasureBox()->currentText(), QString("Perpendicular Distance"));
         QCOMPARE(pip.GetStopBox()->count(), 3);
     }
 
