@@ -35,6 +35,8 @@
 namespace {
 
 const QByteArray kOldContent = "the file as it was before\n";
+// With the project suffix, so Export Project writes to the name it is given.
+const QString kTarget = QStringLiteral("target.fcr");
 
 // What the user saw after one save.
 struct SaveOutcome
@@ -288,7 +290,7 @@ void TestSaveFailures::writesWhenNothingFails_data()
 void TestSaveFailures::writesWhenNothingFails()
 {
     QFETCH(QString, writer);
-    const QString path = TestSupport::WriteFile(m_Dir->filePath("target"), kOldContent);
+    const QString path = TestSupport::WriteFile(m_Dir->filePath(kTarget), kOldContent);
     const SaveOutcome outcome = Writers().at(writer)(path);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     const QByteArray written = TestSupport::ReadFile(path);
@@ -327,7 +329,7 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
             QSKIP("no small tmpfs could be mounted here (needs root and mount rights)");
         folder = m_MountPoint.path();
     }
-    const QString path = TestSupport::WriteFile(folder + "/target", kOldContent);
+    const QString path = TestSupport::WriteFile(folder + "/" + kTarget, kOldContent);
     if (medium == "flush")
         SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Flush, reason);
     else if (medium == "commit")
@@ -349,7 +351,7 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
     // No temporary file is left beside the old one.
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeAll("filler");
-    QCOMPARE(left, QStringList{"target"});
+    QCOMPARE(left, QStringList{kTarget});
 }
 
 KELVORA_TEST_MAIN(TestSaveFailures)

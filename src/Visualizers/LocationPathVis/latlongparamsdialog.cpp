@@ -7,7 +7,8 @@ LatLongParamsDialog::LatLongParamsDialog(DataSet* dataSet, QWidget* parent)
                        ColumnProposal::Position, parent)
 {
     // The dead-reckoned track, where the wizard wrote one, is what this view
-    // is opened for; the recorded fixes come next.
-    ProposeColumns({GetFirstCombo(), GetSecondCombo()}, ColumnProposal::Position, dataSet, {},
-                   QStringLiteral("dr"));
+    // is opened for; the recorded fixes come next. Where no column names a
+    // position the boxes stay empty, as the base left them.
+    ProposeMatchingColumns({GetFirstCombo(), GetSecondCombo()}, ColumnProposal::Position, dataSet,
+                           QStringLiteral("dr"));
 }
