@@ -9,10 +9,10 @@
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
-#include "TemporalLens/Visualizers/temporalrivervisualiser.h"
-#include "TemporalLens/Visualizers/timeintensitypixelplot.h"
-#include "TemporalLens/Visualizers/timeintensityriverplot.h"
-#include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/temporalrivervisualiser.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensitypixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensitytwodpixelplot.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/temporaldatahelper.h"
 

@@ -7,7 +7,7 @@
 
 #include "DataHandler/dataset.h"
 #include "Visualizers/CrystalBall/crystalsphere.h"
-#include "Visualizers/CrystalBall/glcrystalball.h"
+#include "Visualizers/CrystalBall/Widgets/glcrystalball.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/sphericalhistogram.h"
 

@@ -21,7 +21,7 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
-#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 
 #include <QApplication>
 #include <QImage>

@@ -13,11 +13,11 @@
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/LocationPathVis/tileserverconfig.h"
 #include "DataHandler/trackpath.h"
-#include "Visualizers/Pathferret/deadreckoningglwidget.h"
+#include "Visualizers/Pathferret/Widgets/deadreckoningglwidget.h"
 #include "Visualizers/Pathferret/deadreckoningstrip.h"
-#include "Visualizers/RotationVis/rotationvisgl.h"
-#include "Visualizers/SpaceTimeCube/spacetimecubewidget.h"
-#include "Visualizers/SpaceTimeCube/trackpathspacetimecubegl.h"
+#include "Visualizers/RotationVis/Widgets/rotationvisgl.h"
+#include "Visualizers/SpaceTimeCube/Widgets/spacetimecubewidget.h"
+#include "Visualizers/SpaceTimeCube/Widgets/trackpathspacetimecubegl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Widgets/focusandcontextwidget.h"
 #include "TemporalLens/studylabelcollection.h"
-#include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
 
 #include <QApplication>
 #include <QImage>

@@ -9,7 +9,7 @@
 #include "DataHandler/minmaxpyramid.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QApplication>
 #include <QMenu>

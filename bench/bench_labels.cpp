@@ -13,9 +13,9 @@
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/sparkline.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "benchutil.h"
 
 #include <QApplication>

@@ -14,14 +14,14 @@
 #include "benchutil.h"
 #include "loggergenerator.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QAction>
 #include <QApplication>

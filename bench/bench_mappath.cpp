@@ -10,7 +10,7 @@
 #include "CutHandler/cutsegment.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
-#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 #include "DataHandler/trackpath.h"
 
 #include <QApplication>

@@ -18,9 +18,9 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
-#include "Motifs/motifcandidatelistwidget.h"
+#include "Motifs/Widgets/motifcandidatelistwidget.h"
 #include "Motifs/motifcandidatemodel.h"
-#include "Motifs/motifwindow.h"
+#include "Motifs/Widgets/motifwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -16,8 +16,8 @@
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
-#include "Visualizers/ParallelCoordinates/parallelcoords.h"
-#include "Visualizers/ParallelCoordinates/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 
 #include <QApplication>

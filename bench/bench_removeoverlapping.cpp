@@ -15,13 +15,13 @@
 #include "benchutil.h"
 #include "loggergenerator.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "Motifs/motifcandidatemodel.h"
 #include "Motifs/motifcollection.h"
 #include "Motifs/motifinstance.h"
-#include "Motifs/motifwindow.h"
+#include "Motifs/Widgets/motifwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

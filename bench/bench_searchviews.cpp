@@ -12,9 +12,9 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/resultfilterpage.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
-#include "Visualizers/HeatMap/thresholdmap.h"
-#include "Visualizers/HeatMap/thresholdmapdistribution.h"
-#include "Visualizers/HeatMap/twodimensionalheatmapviz.h"
+#include "Visualizers/HeatMap/Widgets/thresholdmap.h"
+#include "Visualizers/HeatMap/Widgets/thresholdmapdistribution.h"
+#include "Visualizers/HeatMap/Widgets/twodimensionalheatmapviz.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "addgroupdialog.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "LabelHandler/labelfilewriter.h"
 
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "axessettingsdialog.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "behaviorclassstatisticswidget.h"
 
 #include "Common/csvcell.h"
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"

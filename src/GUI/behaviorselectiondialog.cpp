@@ -1,6 +1,6 @@
 #include "behaviorselectiondialog.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 

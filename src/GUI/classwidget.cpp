@@ -1,7 +1,7 @@
 #include "classwidget.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/resourcepaths.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/colormap.h"
@@ -15,7 +15,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 
 #include <QComboBox>
 #include <QDebug>

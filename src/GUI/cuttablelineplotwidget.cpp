@@ -2,12 +2,12 @@
 
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/CrystalBall/crystalballwidget.h"
-#include "Visualizers/CrystalBall/crystalballwindows.h"
+#include "Visualizers/CrystalBall/Widgets/crystalballwidget.h"
+#include "Visualizers/CrystalBall/Widgets/crystalballwindows.h"
 #include "Visualizers/TimeIntensityGraph/cuttableamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/cuttablelineplot.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 

@@ -1,7 +1,7 @@
 #ifndef CUTTABLELINEPLOTWIDGET_H
 #define CUTTABLELINEPLOTWIDGET_H
 
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/Utilities/plotselection.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "datawindows.h"
 
 #include "GUI/datatabledialog.h"
-#include "Common/toolwindowregistry.h"
+#include "Common/Widgets/toolwindowregistry.h"
 
 void RegisterDataWindows(ToolWindowRegistry& registry)
 {

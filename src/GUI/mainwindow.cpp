@@ -1,14 +1,14 @@
 #include "mainwindow.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/resourcepaths.h"
-#include "Common/toolwindowregistry.h"
-#include "Common/windowfit.h"
+#include "Common/Widgets/toolwindowregistry.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/intmappedaction.h"
+#include "DataHandler/Widgets/intmappedaction.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -19,7 +19,7 @@
 #include "GUI/vizattributeaction.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QAction>
 #include <QApplication>

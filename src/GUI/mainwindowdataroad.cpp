@@ -3,10 +3,10 @@
 // toolwindowregistry.h).
 #include "mainwindow.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/projectinfo.h"
-#include "Common/urlopener.h"
+#include "Common/Widgets/urlopener.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
@@ -27,8 +27,8 @@
 #include "Visualizers/VideoVisualiser/videofilesignature.h"
 #include "Visualizers/VideoVisualiser/videosequence.h"
 #include "Visualizers/VideoVisualiser/videosequencecollection.h"
-#include "Visualizers/Utilities/zoomwidget.h"
-#include "Visualizers/VideoVisualiser/videovisualiserwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
+#include "Visualizers/VideoVisualiser/Widgets/videovisualiserwidget.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 

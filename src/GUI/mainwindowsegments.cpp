@@ -2,15 +2,15 @@
 // strip and keep the strip, scroll bar, zoom and overview in step.
 #include "mainwindow.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutautomation.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
-#include "DataMiningTools/TemplateMatcher/templatedialog.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/templatedialog.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -19,7 +19,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QDebug>
 #include <QScrollArea>

@@ -1,8 +1,8 @@
 #include "segmentresizewidget.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/TimeIntensityGraph/selectionplotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotareawidget.h"
 
 #include <QDebug>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "GUI/tableresultwidget.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -5,7 +5,7 @@
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/mergelabelsdialog.h"
-#include "Common/toolwindowregistry.h"
+#include "Common/Widgets/toolwindowregistry.h"
 
 #include <QStatusBar>
 

@@ -1,15 +1,15 @@
 #include "tableresultwidget.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
-#include "DataMiningTools/TemplateMatcher/templatedialog.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/templatedialog.h"
 #include "GUI/segmentresizewidget.h"
 #include "GUI/segmenttablemodel.h"
-#include "Visualizers/CrystalBall/crystalballwidget.h"
-#include "Visualizers/CrystalBall/crystalballwindows.h"
+#include "Visualizers/CrystalBall/Widgets/crystalballwidget.h"
+#include "Visualizers/CrystalBall/Widgets/crystalballwindows.h"
 #include "Visualizers/TimeIntensityGraph/sparkline.h"
 
 #include <QApplication>

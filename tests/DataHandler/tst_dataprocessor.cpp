@@ -1,4 +1,4 @@
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"

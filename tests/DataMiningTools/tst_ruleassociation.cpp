@@ -1,6 +1,6 @@
 // Rule association search: the chain search, the wizard and the result
 // resizing page.
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/progressreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"

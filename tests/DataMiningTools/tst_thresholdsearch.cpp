@@ -1,5 +1,5 @@
 // Threshold search: the extractor's runs and the wizard's Finish.
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/progressreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"

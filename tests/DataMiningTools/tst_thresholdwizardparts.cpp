@@ -6,7 +6,7 @@
 #include "DataMiningTools/ThresholdWizard/thresholdwizard.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
-#include "Visualizers/ParallelCoordinates/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 #include "testmain.h"
 #include "testsupport.h"

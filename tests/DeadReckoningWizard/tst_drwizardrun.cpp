@@ -1,5 +1,5 @@
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
@@ -12,8 +12,8 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 

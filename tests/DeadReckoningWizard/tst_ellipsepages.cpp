@@ -1,5 +1,5 @@
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/compasserrorinputpage.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/compassmatrixdialog.h"
@@ -9,7 +9,7 @@
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/compassmatrix.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 

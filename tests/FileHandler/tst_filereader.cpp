@@ -1,5 +1,5 @@
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"

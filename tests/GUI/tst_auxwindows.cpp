@@ -3,7 +3,7 @@
 #include "GUI/aboutdialog.h"
 #include "GUI/datatabledialog.h"
 #include "GUI/idpushbutton.h"
-#include "Common/scrollablemessage.h"
+#include "Common/Widgets/scrollablemessage.h"
 #include "testsupport.h"
 #include "testmain.h"
 

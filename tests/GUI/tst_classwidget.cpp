@@ -1,8 +1,8 @@
 // Label tabs: groups, their colours and dialogs, the views of a label kept
 // current by its signals, drops from the labelling strip, statistics and
 // exports.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
@@ -15,7 +15,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 #include "testsupport.h"
 #include "testmain.h"
 

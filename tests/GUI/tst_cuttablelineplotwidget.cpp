@@ -5,7 +5,7 @@
 #include "GUI/cuttablelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/cuttableamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/cuttablelineplot.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testmain.h"
 #include "testsupport.h"

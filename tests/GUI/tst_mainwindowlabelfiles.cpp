@@ -1,8 +1,8 @@
 // The main window's project and label files: Export Project, the four
 // label exports, Import Project and the ground-truth comparison, with their
 // questions and messages.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/colormap.h"
@@ -11,8 +11,8 @@
 #include "GUI/mainwindow.h"
 #include "GUI/tableresultwidget.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
-#include "GroundTruith/groundtruithcomparisionwidget.h"
-#include "GroundTruith/groundtruithwidget.h"
+#include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
+#include "GroundTruith/Widgets/groundtruithwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "testsupport.h"

@@ -1,11 +1,11 @@
 // The results panel and the label tabs in the main window: placed side by
 // side below the strip, handed every new data set, and wired to each other
 // and to the strip.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/intmappedaction.h"
+#include "DataHandler/Widgets/intmappedaction.h"
 #include "GUI/behaviorselectiondialog.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -13,7 +13,7 @@
 #include "GUI/resultwidget.h"
 #include "GUI/segmenttablemodel.h"
 #include "GUI/tableresultwidget.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "testsupport.h"

@@ -1,5 +1,5 @@
 // The main window's strip, overview, zoom control and scroll bar in step.
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -10,7 +10,7 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/pixmapcache.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 

@@ -3,11 +3,11 @@
 // KML export or a project export; the videos of a replaced data set, the
 // import's first folder, one question for one replacement, and every
 // column reachable from "Attributes" however many there are.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/Processor/kmlexportdialog.h"
+#include "DataHandler/Processor/Widgets/kmlexportdialog.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/axessettingsdialog.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -15,7 +15,7 @@
 #include "GUI/vizattributeaction.h"
 #include "Visualizers/VideoVisualiser/videofilesignature.h"
 #include "Visualizers/VideoVisualiser/videosequencecollection.h"
-#include "Visualizers/VideoVisualiser/videovisualiserwidget.h"
+#include "Visualizers/VideoVisualiser/Widgets/videovisualiserwidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 

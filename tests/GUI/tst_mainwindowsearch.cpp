@@ -1,8 +1,8 @@
 // The template search reached from the main window: the strip's "Search
 // Selection" and the results panel's "Template Search"; the hits land in the
 // segment collection, the results panel and the strip.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -11,7 +11,7 @@
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/resultfilterpage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/selectpatternspage.h"
 #include "DataMiningTools/TemplateMatcher/TemplateWizard/templatewizard.h"
-#include "DataMiningTools/TemplateMatcher/templatedialog.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/templatedialog.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/resultsearchoptiondialog.h"

@@ -1,7 +1,7 @@
 // The main window's segment actions on the labelling strip: cut, merge,
 // delete, move and show, with their messages, and hide/show of labelled data.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/behaviorselectiondialog.h"
@@ -15,7 +15,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 

@@ -3,9 +3,9 @@
 // label is cut, its title fits its title bar, and the entry changed
 // something or said why not. The choosers on the way propose the example's
 // own columns.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/windowfit.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/classwidget.h"
@@ -13,9 +13,9 @@
 #include "GUI/resultwidget.h"
 #include "GUI/tableresultwidget.h"
 #include "LabelHandler/behaviorlabel.h"
-#include "Visualizers/CrystalBall/crystalballwidget.h"
-#include "Visualizers/CrystalBall/glcrystalball.h"
-#include "Visualizers/CrystalBall/sphereattributedialog.h"
+#include "Visualizers/CrystalBall/Widgets/crystalballwidget.h"
+#include "Visualizers/CrystalBall/Widgets/glcrystalball.h"
+#include "Visualizers/CrystalBall/Widgets/sphereattributedialog.h"
 #include "testmain.h"
 #include "testsupport.h"
 

@@ -1,10 +1,10 @@
 // Every "More Operations" entry run from the main window's menu on the
 // example logger file, the dialogs filled in as a user would.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "DataHandler/Processor/furtheroperationdialogs.h"
-#include "DataHandler/Processor/kmlexportdialog.h"
-#include "DataHandler/Processor/latlongdistancedialog.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "DataHandler/Processor/Widgets/furtheroperationdialogs.h"
+#include "DataHandler/Processor/Widgets/kmlexportdialog.h"
+#include "DataHandler/Processor/Widgets/latlongdistancedialog.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "GUI/DataProcessor/pathcorrectiondialog.h"

@@ -1,6 +1,6 @@
 // "Open Data File" and "Save Data File" of the main window.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/mainwindow.h"

@@ -1,7 +1,7 @@
 // The results panel: listing, accepting, moving, rejecting and removing
 // search results, and the road to the search wizards.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/behaviorselectiondialog.h"
@@ -11,7 +11,7 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 

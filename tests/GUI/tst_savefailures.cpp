@@ -1,8 +1,8 @@
 // Saves that fail part way (a flush or a commit refused, a full disk) keep
 // the old file, say why, and leave the work marked unsaved; every writer the
 // user reaches goes the same way.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/safefilewriter.h"
 #include "CutHandler/cutfilewriter.h"
 #include "DataHandler/dataset.h"

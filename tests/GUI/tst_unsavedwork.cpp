@@ -1,8 +1,8 @@
 // Work that no file holds yet: "Open Data File" and closing the window (File >
 // "Exit" too) ask before they drop it, and files that cannot become a data
 // set never replace it.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"

@@ -1,4 +1,4 @@
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -8,7 +8,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "Motifs/CorrelationInduction/correlationinductionwindow.h"
 #include "Motifs/GrammarInduction/grammarinductionwindow.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 

@@ -1,7 +1,7 @@
 #ifndef STUDYTESTSUPPORT_H
 #define STUDYTESTSUPPORT_H
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Widgets/baseuserwidget.h"
 #include "TemporalLens/Widgets/sizedialog.h"

@@ -1,13 +1,13 @@
 // The study windows of the binned views ("Pixel Graph", "2D Pixel Plot
 // Graph", "River Graph"): tool bars wired to the view, statistics lines,
 // chart series and the export without padding that gives the view back.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
-#include "TemporalLens/Visualizers/timeintensitypixelplot.h"
-#include "TemporalLens/Visualizers/timeintensityriverplot.h"
-#include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensitypixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensitytwodpixelplot.h"
 #include "TemporalLens/Widgets/binnedstudywidgets.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"

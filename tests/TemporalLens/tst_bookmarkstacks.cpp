@@ -1,4 +1,4 @@
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarkchilditem.h"

@@ -1,8 +1,8 @@
 // The chrono lens: bar and lens rules on plain numbers, the scene driven by
 // scene mouse and key events, and the "ChronoLense" window's tools.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/windowfit.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/ChronoLenseScene/chronographpositionhandle.h"
 #include "TemporalLens/ChronoLenseScene/chronolensresizehandle.h"

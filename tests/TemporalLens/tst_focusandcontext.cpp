@@ -4,7 +4,7 @@
 #include "TemporalLens/Widgets/focusandcontextwidget.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
-#include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "lenstestinput.h"
 #include "testmain.h"

@@ -1,4 +1,4 @@
-#include "TemporalLens/labelattributeaction.h"
+#include "TemporalLens/Widgets/labelattributeaction.h"
 #include "testmain.h"
 
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
 // The "Pixel Lens Graph" and "River Lens Graph" windows: their bin and lens
 // tools, statistics, chart series and drawing export.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
-#include "TemporalLens/Visualizers/signallenspixelplot.h"
-#include "TemporalLens/Visualizers/signallensriverplot.h"
+#include "TemporalLens/Visualizers/Widgets/signallenspixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/lensbinstudywidgets.h"

@@ -1,12 +1,12 @@
 // The "Signal Lens Graph" and "Smooth Signal Lens Graph" windows: their lens
 // tools, statistics, chart series and drawing export.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
-#include "TemporalLens/Visualizers/signallensplot.h"
+#include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/smoothaxis.h"
-#include "TemporalLens/Visualizers/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"

@@ -1,9 +1,9 @@
 // The stack lens: its axis over real handles, the mirror chain of the
 // handles, levels driven by scene mouse events and menus, the scene's
 // bookkeeping and the "Stack Lens" window's tools.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/windowfit.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/StackLensScene/stacklensgraphitem.h"
 #include "TemporalLens/StackLensScene/stacklenshandle.h"

@@ -2,10 +2,10 @@
 // menus, their colours, rows and heights, the arrow keys, "Label Section",
 // the cue arrows and the cached pictures.
 #include "DataHandler/dataset.h"
-#include "TemporalLens/Visualizers/stackzoomcueswidget.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomcueswidget.h"
 #include "TemporalLens/Visualizers/stackzoomregion.h"
-#include "TemporalLens/Visualizers/stackzoomselectionplotwidget.h"
-#include "TemporalLens/Visualizers/stackzoomvisualiser.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomselectionplotwidget.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomvisualiser.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "lenstestinput.h"
 #include "studytestsupport.h"

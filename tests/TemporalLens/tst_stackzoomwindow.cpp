@@ -1,12 +1,12 @@
 // The "Stack Zoom Graph" window: its frame and tools, the chart of each
 // level's rows and pixels, and the drawing export.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
-#include "TemporalLens/Visualizers/stackzoomcueswidget.h"
-#include "TemporalLens/Visualizers/stackzoomselectionplotwidget.h"
-#include "TemporalLens/Visualizers/stackzoomvisualiser.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomcueswidget.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomselectionplotwidget.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomvisualiser.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/stackzoomstudywidget.h"

@@ -1,11 +1,11 @@
 // The study window frame and the "Traditional Line Graph", "Zoom Graph" and
 // "Focus & Context Graph" windows: tool bars, statistics, chart series and
 // the drawing export.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
-#include "TemporalLens/Visualizers/labelcollectionwidget.h"
+#include "TemporalLens/Visualizers/Widgets/labelcollectionwidget.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/focusandcontextwidget.h"
@@ -16,9 +16,9 @@
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
-#include "Visualizers/TimeIntensityGraph/plotarealabelwidget.h"
-#include "Visualizers/TimeIntensityGraph/plotzoomwidget.h"
-#include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotzoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "lenstestinput.h"
 #include "studytestsupport.h"

@@ -1,7 +1,7 @@
 // The "Temporal Lens Study" launcher: its buttons, the windows it opens on
 // its data set and labels, their lifetime, and its refusal without data.
-#include "Common/toolwindowregistry.h"
-#include "Common/windowfit.h"
+#include "Common/Widgets/toolwindowregistry.h"
+#include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "GUI/mainwindow.h"
 #include "TemporalLens/Widgets/baseuserwidget.h"

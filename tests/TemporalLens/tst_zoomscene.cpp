@@ -1,9 +1,9 @@
 // The zoom scene: the graph and its handles driven by scene mouse events
 // and their menus (add, drag, collapse, uncollapse, remove, label), the
 // snapshots "Save State" stacks, and the "Zoom Scene" window's tools.
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/windowfit.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
 #include "TemporalLens/Visualizers/handlesplittimeaxis.h"

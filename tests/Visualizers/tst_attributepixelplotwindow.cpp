@@ -1,7 +1,7 @@
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/AttributePixelPlot/attributepixelplotwidget.h"
-#include "Visualizers/AttributePixelPlot/attributepixelplotwindow.h"
+#include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwidget.h"
+#include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwindow.h"
 #include "testmain.h"
 #include "testsupport.h"
 

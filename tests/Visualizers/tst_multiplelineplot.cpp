@@ -1,11 +1,11 @@
 // Segment overlays: the stretched overlay with rubber-band rejection, and
 // the collection line that lays segments end to end.
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/scannedamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"

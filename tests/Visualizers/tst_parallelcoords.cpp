@@ -3,7 +3,7 @@
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
-#include "Visualizers/ParallelCoordinates/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"

@@ -1,6 +1,6 @@
 // Dragged selection band and the zoom row.
 #include "Visualizers/Utilities/plotselection.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 #include "testmain.h"
 
 #include <QImage>

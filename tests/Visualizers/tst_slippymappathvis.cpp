@@ -2,7 +2,7 @@
 #include "DataHandler/trackpath.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
-#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 #include "Visualizers/LocationPathVis/trackprojection.h"
 #include "testmain.h"
 

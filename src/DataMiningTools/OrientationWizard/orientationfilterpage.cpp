@@ -1,19 +1,19 @@
 #include "orientationfilterpage.h"
 
-#include "Common/modalseam.h"
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/orientationextractor.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
-#include "DataMiningTools/searchmatchespanel.h"
+#include "DataMiningTools/Widgets/searchmatchespanel.h"
 #include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
-#include "Visualizers/CrystalBall/glselectablecrystalball.h"
+#include "Visualizers/CrystalBall/Widgets/glselectablecrystalball.h"
 #include "Visualizers/CrystalBall/glsphericalplot.h"
-#include "Visualizers/CrystalBall/sphereattributedialog.h"
-#include "Visualizers/GLVis/busydialog.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "Visualizers/CrystalBall/Widgets/sphereattributedialog.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

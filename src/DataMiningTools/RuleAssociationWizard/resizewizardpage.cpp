@@ -1,11 +1,11 @@
 #include "resizewizardpage.h"
 
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/searchresultinserter.h"
 #include "GUI/segmentresizewidget.h"
-#include "Visualizers/TimeIntensityGraph/selectionplotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotareawidget.h"
 
 #include <QComboBox>
 #include <QDebug>

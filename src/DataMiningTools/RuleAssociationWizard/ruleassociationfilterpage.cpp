@@ -1,10 +1,10 @@
 #include "ruleassociationfilterpage.h"
 
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
 #include "DataMiningTools/ruleextractor.h"
-#include "DataMiningTools/searchmatchespanel.h"
+#include "DataMiningTools/Widgets/searchmatchespanel.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 

@@ -2,7 +2,7 @@
 #define RULEASSOCIATIONFILTERPAGE_H
 
 #include "CutHandler/cutsegment.h"
-#include "DataMiningTools/searchmatchespanel.h"
+#include "DataMiningTools/Widgets/searchmatchespanel.h"
 
 #include <QList>
 #include <QPair>

@@ -1,12 +1,12 @@
 #include "thresholdfilterpage.h"
 
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/thresholdextractor.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
 #include "DataMiningTools/ThresholdWizard/thresholdpcoordswidget.h"
-#include "DataMiningTools/searchmatchespanel.h"
+#include "DataMiningTools/Widgets/searchmatchespanel.h"
 #include "DataMiningTools/searchresultinserter.h"
 
 #include <QDebug>

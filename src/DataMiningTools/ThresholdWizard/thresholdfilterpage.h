@@ -2,7 +2,7 @@
 #define THRESHOLDFILTERPAGE_H
 
 #include "CutHandler/cutsegment.h"
-#include "DataMiningTools/searchmatchespanel.h"
+#include "DataMiningTools/Widgets/searchmatchespanel.h"
 
 #include <QList>
 #include <QPair>

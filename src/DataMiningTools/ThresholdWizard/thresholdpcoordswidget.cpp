@@ -1,8 +1,8 @@
 #include "thresholdpcoordswidget.h"
 
 #include "DataHandler/dataset.h"
-#include "Visualizers/GLVis/busydialog.h"
-#include "Visualizers/ParallelCoordinates/parallelcoordsqt.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 
 #include <QProgressDialog>
 

@@ -1,6 +1,6 @@
 #include "deadreckoningwindows.h"
 
-#include "Common/toolwindowregistry.h"
+#include "Common/Widgets/toolwindowregistry.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 
 void RegisterDeadReckoningWindows(ToolWindowRegistry& registry)

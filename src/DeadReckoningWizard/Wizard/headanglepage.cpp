@@ -1,14 +1,14 @@
 #include "headanglepage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headanglecollection.h"
 #include "DeadReckoningWizard/Wizard/HeadPitchAngle/headregressionform.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>

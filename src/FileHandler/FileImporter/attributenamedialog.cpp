@@ -1,6 +1,6 @@
 #include "attributenamedialog.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "attributenamedialogrow.h"
 #include "headernamedialog.h"
 

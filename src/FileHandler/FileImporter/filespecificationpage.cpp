@@ -1,7 +1,7 @@
 #include "filespecificationpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "FileHandler/delimitedfilereader.h"

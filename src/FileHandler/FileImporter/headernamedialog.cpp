@@ -1,6 +1,6 @@
 #include "headernamedialog.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataitem.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "DataHandler/columnproposal.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "Common/safefilewriter.h"
 #include "Common/csvcell.h"
 #include "DataHandler/Processor/dataprocessor.h"

@@ -1,7 +1,7 @@
 #include "pathcorrectionwindows.h"
 
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
-#include "Common/toolwindowregistry.h"
+#include "Common/Widgets/toolwindowregistry.h"
 
 void RegisterPathCorrectionWindows(ToolWindowRegistry& registry)
 {

@@ -1,6 +1,6 @@
 #include "grammarinductionwindows.h"
 
-#include "Common/toolwindowregistry.h"
+#include "Common/Widgets/toolwindowregistry.h"
 #include "Motifs/CorrelationInduction/correlationinductionwindow.h"
 #include "Motifs/GrammarInduction/grammarinductionwindow.h"
 

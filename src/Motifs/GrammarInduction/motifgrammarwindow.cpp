@@ -1,12 +1,12 @@
 #include "motifgrammarwindow.h"
 
-#include "Common/errorreporter.h"
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "GUI/classwidget.h"
 #include "LabelHandler/behaviorlabel.h"
-#include "Visualizers/TimeIntensityGraph/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 
 #include <QComboBox>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #ifndef MOTIFINSTANCELINEPLOTWIDGET_H
 #define MOTIFINSTANCELINEPLOTWIDGET_H
 
-#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/selectionmultiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
 #include "Visualizers/Utilities/plotselection.h"
 
 #include <QList>

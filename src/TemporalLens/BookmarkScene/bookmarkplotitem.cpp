@@ -5,8 +5,8 @@
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/nodestatswidget.h"
-#include "TemporalLens/labelattributeaction.h"
-#include "TemporalLens/labelinstanceaction.h"
+#include "TemporalLens/Widgets/labelattributeaction.h"
+#include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 
 #include <QCursor>

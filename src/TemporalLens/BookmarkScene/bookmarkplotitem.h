@@ -2,7 +2,7 @@
 #define BOOKMARKPLOTITEM_H
 
 #include "TemporalLens/bookmarklayout.h"
-#include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/labelwidgethelper.h"
 
 #include <QGraphicsObject>
 #include <QList>

@@ -1,7 +1,7 @@
 // How stacks are overlaid, minimised, moved up and removed.
 #include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/colormap.h"
 #include "TemporalLens/BookmarkScene/bookmarkconnection.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"

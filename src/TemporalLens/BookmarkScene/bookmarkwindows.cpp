@@ -1,6 +1,6 @@
 #include "bookmarkwindows.h"
 
-#include "Common/toolwindowregistry.h"
+#include "Common/Widgets/toolwindowregistry.h"
 #include "TemporalLens/BookmarkScene/chartsleafwindow.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "diagramtextitem.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 
 #include <QCursor>
 #include <QFontDialog>

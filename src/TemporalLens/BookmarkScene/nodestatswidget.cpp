@@ -1,8 +1,8 @@
 #include "nodestatswidget.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/rangestatistics.h"
 

@@ -4,7 +4,7 @@
 #include "TemporalLens/ChronoLenseScene/chronographpositionhandle.h"
 #include "TemporalLens/ChronoLenseScene/lensgraphitem.h"
 #include "TemporalLens/Visualizers/lineplotlabel.h"
-#include "TemporalLens/labelinstanceaction.h"
+#include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 

@@ -2,7 +2,7 @@
 #define CHRONOLENSSCENE_H
 
 #include "TemporalLens/chronolensbars.h"
-#include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/labelwidgethelper.h"
 
 #include <QGraphicsObject>
 #include <QGraphicsScene>

@@ -4,7 +4,7 @@
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/Visualizers/lineplotlabel.h"
 #include "TemporalLens/chronolensbars.h"
-#include "TemporalLens/labelinstanceaction.h"
+#include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 
 #include <QCursor>

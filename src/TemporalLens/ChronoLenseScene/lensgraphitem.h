@@ -1,7 +1,7 @@
 #ifndef LENSGRAPHITEM_H
 #define LENSGRAPHITEM_H
 
-#include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/labelwidgethelper.h"
 
 #include <QGraphicsObject>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "baseuserwidget.h"
 
-#include "Common/modalseam.h"
-#include "Common/windowfit.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/dualscaleseries.h"
-#include "TemporalLens/Visualizers/labelcollectionwidget.h"
+#include "TemporalLens/Visualizers/Widgets/labelcollectionwidget.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/studysvgexport.h"

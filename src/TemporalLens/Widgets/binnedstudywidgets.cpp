@@ -1,8 +1,8 @@
 #include "binnedstudywidgets.h"
 
-#include "TemporalLens/Visualizers/timeintensitypixelplot.h"
-#include "TemporalLens/Visualizers/timeintensityriverplot.h"
-#include "TemporalLens/Visualizers/timeintensitytwodpixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensitypixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensitytwodpixelplot.h"
 
 #include <QPainter>
 

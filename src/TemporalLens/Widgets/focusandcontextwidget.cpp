@@ -1,7 +1,7 @@
 #include "focusandcontextwidget.h"
 
 #include "DataHandler/dataset.h"
-#include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "focuscontextstudywidget.h"
 
 #include "TemporalLens/Widgets/focusandcontextwidget.h"
-#include "Visualizers/TimeIntensityGraph/selectionplotlabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QPainter>

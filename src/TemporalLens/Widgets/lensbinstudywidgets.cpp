@@ -1,7 +1,7 @@
 #include "lensbinstudywidgets.h"
 
-#include "TemporalLens/Visualizers/signallenspixelplot.h"
-#include "TemporalLens/Visualizers/signallensriverplot.h"
+#include "TemporalLens/Visualizers/Widgets/signallenspixelplot.h"
+#include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 
 #include <QComboBox>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "linegraphstudywidget.h"
 
-#include "Visualizers/TimeIntensityGraph/plotarealabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "signallensstudywidget.h"
 
 #include "TemporalLens/Visualizers/lensbreaks.h"
-#include "TemporalLens/Visualizers/signallensplot.h"
-#include "TemporalLens/Visualizers/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/Widgets/signallensplot.h"
+#include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "stackzoomstudywidget.h"
 
-#include "TemporalLens/Visualizers/stackzoomcueswidget.h"
-#include "TemporalLens/Visualizers/stackzoomselectionplotwidget.h"
-#include "TemporalLens/Visualizers/stackzoomvisualiser.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomcueswidget.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomselectionplotwidget.h"
+#include "TemporalLens/Visualizers/Widgets/stackzoomvisualiser.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QComboBox>

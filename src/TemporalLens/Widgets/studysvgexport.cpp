@@ -1,7 +1,7 @@
 #include "studysvgexport.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/safefilewriter.h"
 #include "TemporalLens/Widgets/sizedialog.h"
 

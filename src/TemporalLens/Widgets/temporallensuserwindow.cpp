@@ -1,6 +1,6 @@
 #include "temporallensuserwindow.h"
 
-#include "Common/windowfit.h"
+#include "Common/Widgets/windowfit.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/StackLensScene/stacklenswidget.h"

@@ -1,6 +1,6 @@
 #include "temporallenswindows.h"
 
-#include "Common/toolwindowregistry.h"
+#include "Common/Widgets/toolwindowregistry.h"
 #include "TemporalLens/Widgets/temporallensuserwindow.h"
 #include "TemporalLens/Widgets/temporallenswindow.h"
 

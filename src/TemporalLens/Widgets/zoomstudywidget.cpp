@@ -1,7 +1,7 @@
 #include "zoomstudywidget.h"
 
-#include "Visualizers/TimeIntensityGraph/plotarealabelwidget.h"
-#include "Visualizers/TimeIntensityGraph/plotzoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotzoomwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QPainter>

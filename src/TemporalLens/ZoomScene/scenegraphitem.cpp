@@ -1,7 +1,7 @@
 #include "scenegraphitem.h"
 
 #include "DataHandler/dataset.h"
-#include "TemporalLens/labelinstanceaction.h"
+#include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 

@@ -3,7 +3,7 @@
 
 #include "TemporalLens/Visualizers/lineplotlabel.h"
 #include "TemporalLens/coalescedrebuild.h"
-#include "Visualizers/TimeIntensityGraph/labelwidgethelper.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/labelwidgethelper.h"
 
 #include <QGraphicsObject>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #ifndef WINDOWLINEPLOT_H
 #define WINDOWLINEPLOT_H
 
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 
 class HeadAngleCollection;
 class HeadYawCollection;

@@ -6,15 +6,15 @@
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
 #include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/matchresultstate.h"
-#include "Visualizers/HeatMap/thresholdmap.h"
-#include "Visualizers/HeatMap/thresholdmapdistribution.h"
-#include "Visualizers/HeatMap/twodimensionalheatmapviz.h"
+#include "Visualizers/HeatMap/Widgets/thresholdmap.h"
+#include "Visualizers/HeatMap/Widgets/thresholdmapdistribution.h"
+#include "Visualizers/HeatMap/Widgets/twodimensionalheatmapviz.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
-#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/selectionmultiplelineplotwidget.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
-#include "Visualizers/Utilities/linearcolormapwidget.h"
+#include "Visualizers/Utilities/Widgets/linearcolormapwidget.h"
 
 #include <QComboBox>
 #include <QDebug>

@@ -1,11 +1,11 @@
 #include "resultfilterpage.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/matchresult.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "searchrundialog.h"
 
 #include <QComboBox>

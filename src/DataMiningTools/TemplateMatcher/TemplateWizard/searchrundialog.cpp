@@ -1,9 +1,9 @@
 #include "searchrundialog.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
-#include "DataMiningTools/TemplateMatcher/formparts.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
 #include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/searchrunner.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"

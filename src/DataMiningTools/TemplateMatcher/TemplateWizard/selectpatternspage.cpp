@@ -1,9 +1,9 @@
 #include "selectpatternspage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
-#include "DataMiningTools/TemplateMatcher/idlistwidgetitem.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/idlistwidgetitem.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include "aligngpsdatawizardpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/progressdialogreporter.h"
-#include "Common/scrollablemessage.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/scrollablemessage.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/gpsalignment.h"
-#include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "alignmentcorrectionpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 

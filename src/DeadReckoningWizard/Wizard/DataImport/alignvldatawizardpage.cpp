@@ -1,11 +1,11 @@
 #include "alignvldatawizardpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/loggerdatamerge.h"
-#include "Visualizers/TimeIntensityGraph/multiselectionplotareawidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiselectionplotareawidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "supplementaryimportform.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/delimitedfilereader.h"

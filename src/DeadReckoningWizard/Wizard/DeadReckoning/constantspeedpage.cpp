@@ -1,6 +1,6 @@
 #include "constantspeedpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"

@@ -1,6 +1,6 @@
 #include "deadreckoningcomputeparamsdialog.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"

@@ -1,6 +1,6 @@
 #include "deadreckoningparamsform.h"
 
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"

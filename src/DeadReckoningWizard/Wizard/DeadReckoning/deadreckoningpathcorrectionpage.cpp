@@ -3,17 +3,17 @@
 #include "DataHandler/columnreference.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/correctionvaluesmodel.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
-#include "Visualizers/LocationPathVis/slippymappathvis.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

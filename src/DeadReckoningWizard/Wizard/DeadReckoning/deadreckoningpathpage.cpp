@@ -1,7 +1,7 @@
 #include "deadreckoningpathpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingcorrectiondialog.h"
@@ -10,9 +10,9 @@
 #include "DeadReckoningWizard/drtrackcolumns.h"
 #include "DataHandler/headyawcollection.h"
 #include "FileHandler/kmltrackwriter.h"
-#include "Visualizers/LocationPathVis/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 #include "DataHandler/trackpath.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

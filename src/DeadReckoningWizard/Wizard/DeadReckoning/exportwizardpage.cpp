@@ -1,7 +1,7 @@
 #include "exportwizardpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"

@@ -1,6 +1,6 @@
 #include "headingoffsetdialog.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/headingoffset.h"
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"

@@ -1,14 +1,14 @@
 #include "vedbawizardpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

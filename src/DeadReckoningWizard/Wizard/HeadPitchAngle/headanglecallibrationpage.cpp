@@ -1,14 +1,14 @@
 #include "headanglecallibrationpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headanglecollection.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
 #include "DeadReckoningWizard/Wizard/HeadPitchAngle/headregressionform.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QDebug>

@@ -1,12 +1,12 @@
 #include "headanglesmoothingpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QDebug>

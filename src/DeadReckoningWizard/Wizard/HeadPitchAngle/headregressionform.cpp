@@ -1,6 +1,6 @@
 #include "headregressionform.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"

@@ -1,6 +1,6 @@
 #include "compasserrorinputpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"

@@ -1,7 +1,7 @@
 #include "ellipsecompasscorrectionpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
@@ -11,8 +11,8 @@
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "ellipseheadingpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/headyawmath.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>

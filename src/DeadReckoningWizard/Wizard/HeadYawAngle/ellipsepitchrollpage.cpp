@@ -1,12 +1,12 @@
 #include "ellipsepitchrollpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,15 +1,15 @@
 #include "headingadvanceddialog.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "Common/progressdialogreporter.h"
-#include "DataHandler/Processor/pitchrolldialog.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
+#include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawmath.h"
-#include "Visualizers/GLVis/busydialog.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

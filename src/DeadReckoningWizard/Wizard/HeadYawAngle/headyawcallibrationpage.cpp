@@ -1,7 +1,7 @@
 #include "headyawcallibrationpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -9,7 +9,7 @@
 #include "DeadReckoningWizard/Wizard/HeadPitchAngle/headregressionform.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

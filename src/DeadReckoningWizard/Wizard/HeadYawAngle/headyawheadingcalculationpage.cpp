@@ -1,8 +1,8 @@
 #include "headyawheadingcalculationpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
-#include "DataHandler/Processor/pitchrolldialog.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -10,9 +10,9 @@
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/headingadvanceddialog.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawmath.h"
-#include "Visualizers/GLVis/busydialog.h"
-#include "Visualizers/TimeIntensityGraph/multiselectionplotareawidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiselectionplotareawidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "headyawpitchrollpage.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -9,9 +9,9 @@
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawmath.h"
-#include "Visualizers/GLVis/busydialog.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QDebug>

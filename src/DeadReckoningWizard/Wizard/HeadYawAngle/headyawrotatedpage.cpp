@@ -1,6 +1,6 @@
 #include "headyawrotatedpage.h"
 
-#include "Common/errorreporter.h"
+#include "Common/Widgets/errorreporter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -10,8 +10,8 @@
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/headyawmath.h"
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
-#include "Visualizers/Utilities/zoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -4,7 +4,7 @@
 #include "motifscene.h"
 #include "resizehandle.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldmultiplelineplot.h"

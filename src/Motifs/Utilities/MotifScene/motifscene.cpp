@@ -2,8 +2,8 @@
 
 #include "motifgraphicsitem.h"
 
-#include "Common/errorreporter.h"
-#include "Common/modalseam.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 
 #include <QKeyEvent>
 #include <algorithm>

@@ -1,20 +1,20 @@
 #include "similiarmotifsearchpage.h"
 
-#include "Common/progressdialogreporter.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "Motifs/Utilities/MotifScene/motifgraphicsitem.h"
 #include "Motifs/motifinstance.h"
 #include "Motifs/Utilities/MotifScene/motifscene.h"
 #include "Motifs/motiftemplatecorrelator.h"
-#include "Visualizers/HeatMap/thresholdmap.h"
-#include "Visualizers/HeatMap/thresholdmapdistribution.h"
-#include "Visualizers/HeatMap/twodimensionalheatmapviz.h"
+#include "Visualizers/HeatMap/Widgets/thresholdmap.h"
+#include "Visualizers/HeatMap/Widgets/thresholdmapdistribution.h"
+#include "Visualizers/HeatMap/Widgets/twodimensionalheatmapviz.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
-#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/selectionmultiplelineplotwidget.h"
-#include "Visualizers/TimeIntensityGraph/plotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
-#include "Visualizers/Utilities/linearcolormapwidget.h"
+#include "Visualizers/Utilities/Widgets/linearcolormapwidget.h"
 
 #include <QComboBox>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "similiarmotifwizard.h"
 
-#include "Common/modalseam.h"
+#include "Common/Widgets/modalseam.h"
 #include "similiarmotifsearchpage.h"
 
 SimiliarMotifWizard::SimiliarMotifWizard(MotifScene* scene, CutCollection* cuts, DataSet* data, MotifInstance* motif,

@@ -1,7 +1,7 @@
 #ifndef THRESHOLDLINEGRAPHWIDGET_H
 #define THRESHOLDLINEGRAPHWIDGET_H
 
-#include "Visualizers/TimeIntensityGraph/lineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 
 #include <QList>

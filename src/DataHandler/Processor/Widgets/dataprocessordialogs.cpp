@@ -1,0 +1,123 @@
+// The dialog side of DataProcessor: each operation asks for its parameters
+// in its dialog (through ModalSeam) and then derives its columns. Kept apart
+// from dataprocessor.cpp so the processor itself needs no widgets.
+#include "DataHandler/Processor/dataprocessor.h"
+
+#include "Common/Widgets/modalseam.h"
+#include "DataHandler/Processor/Widgets/basicfunctiondialog.h"
+#include "DataHandler/Processor/Widgets/derivativedialog.h"
+#include "DataHandler/Processor/Widgets/furtheroperationdialogs.h"
+#include "DataHandler/Processor/Widgets/movingaveragedialog.h"
+#include "DataHandler/Processor/Widgets/normalizedialog.h"
+#include "DataHandler/Processor/Widgets/normalizevectordialog.h"
+#include "DataHandler/Processor/Widgets/odbadialog.h"
+#include "DataHandler/Processor/Widgets/pitchrolldialog.h"
+#include "DataHandler/Processor/Widgets/staticdynamicaccdialog.h"
+#include "DataHandler/Processor/Widgets/vedbadialog.h"
+
+#include <QtDebug>
+
+bool DataProcessor::Process(int id)
+{
+    m_NewAttributes.clear();
+    m_ErrorText.clear();
+    if (!m_DataSet) {
+        qDebug() << "No data file specified. Returning.";
+        return false;
+    }
+    if (id < 0 || id >= kOperationCount + kFurtherOperationCount)
+        return false;
+    // Every operation needs at least one row and one attribute; the dialogs
+    // of an empty set would offer nothing to choose.
+    if (!CheckDataSet())
+        return false;
+    if (id >= kOperationCount)
+        return ProcessFurther(id);
+    switch (id) {
+    case MovingAverageOp: return movingAverage();
+    case OdbaOp: return odba();
+    case BasicFunctionOp: return basicFunction();
+    case DerivativeOp: return derivative();
+    case NormalizeOp: return normalize();
+    case NormalizeVectorOp: return normalizeVector();
+    case VedbaOp: return vedba();
+    case PitchRollOp: return pitchRoll();
+    case StaticDynamicAccOp: return staticDynAcc();
+    default: return false;
+    }
+}
+
+bool DataProcessor::movingAverage()
+{
+    MovingAverageDialog dialog(m_DataSet, nullptr);
+    if (!dialog.ExecForName())
+        return false;
+    return DeriveMovingAverage(dialog.GetAttributeName(), dialog.GetAttributeIndex(), dialog.GetWindowSize());
+}
+
+bool DataProcessor::odba()
+{
+    OdbaDialog dialog(m_DataSet, nullptr);
+    if (!dialog.ExecForName())
+        return false;
+    return DeriveOdba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex(),
+                       dialog.GetWindowSize());
+}
+
+bool DataProcessor::basicFunction()
+{
+    BasicFunctionDialog dialog(m_DataSet, nullptr);
+    if (!dialog.ExecForName())
+        return false;
+    return DeriveBasicFunction(dialog.GetAttributeName(), dialog.GetFirstAttributeIndex(), dialog.GetFunction(),
+                                dialog.GetSecondAttributeIndex());
+}
+
+bool DataProcessor::derivative()
+{
+    DerivativeDialog dialog(m_DataSet, nullptr);
+    if (!dialog.ExecForName())
+        return false;
+    return DeriveDerivative(dialog.GetAttributeName(), dialog.GetAttributeIndex());
+}
+
+bool DataProcessor::normalize()
+{
+    NormalizeDialog dialog(m_DataSet, nullptr);
+    if (!dialog.ExecForName())
+        return false;
+    return DeriveNormalize(dialog.GetAttributeName(), dialog.GetAttributeIndex());
+}
+
+bool DataProcessor::normalizeVector()
+{
+    NormalizeVectorDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveNormalizeVector(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
+}
+
+bool DataProcessor::vedba()
+{
+    VedbaDialog dialog(m_DataSet, nullptr);
+    if (!dialog.ExecForName())
+        return false;
+    return DeriveVedba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
+}
+
+bool DataProcessor::pitchRoll()
+{
+    PitchRollDialog dialog(m_DataSet, false, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DerivePitchRoll(dialog.GetXAccIndex(), dialog.GetYAccIndex(), dialog.GetZAccIndex());
+}
+
+bool DataProcessor::staticDynAcc()
+{
+    StaticDynamicAccDialog dialog(m_DataSet, nullptr);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    return DeriveStaticDynamicAcc(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex(),
+                                   dialog.GetWindowSize());
+}

@@ -1,0 +1,130 @@
+#include "GroundTruith/Widgets/groundtruithwidget.h"
+
+#include "DataHandler/colormap.h"
+#include "DataHandler/dataset.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+GroundTruithWidget::GroundTruithWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_Plot(std::make_unique<LinePlot>(0))
+{
+    m_Plot->SetSize(float(height()), float(width()));
+}
+
+GroundTruithWidget::~GroundTruithWidget() = default;
+
+void GroundTruithWidget::SetDataSet(DataSet* data)
+{
+    m_DataSet = data;
+    // A set without columns has no first attribute to draw.
+    if (data && data->GetAttributeCount() > 0)
+        m_Plot->SetDataSet(data);
+    RebuildTiles();
+}
+
+void GroundTruithWidget::SetBehaviorCollection(GroundTruithBehaviorCollection* behaviors)
+{
+    m_Behaviors = behaviors;
+    RebuildTiles();
+}
+
+int GroundTruithWidget::GetTileCount()
+{
+    FollowSize();
+    return int(m_Tiles.size());
+}
+
+bool GroundTruithWidget::IsTilePainted(int k)
+{
+    return k >= 0 && k < GetTileCount() && m_Tiles[size_t(k)];
+}
+
+const QPixmap* GroundTruithWidget::GetTile(int k)
+{
+    if (k < 0 || k >= GetTileCount())
+        return nullptr;
+    std::unique_ptr<QPixmap>& tile = m_Tiles[size_t(k)];
+    if (!tile) {
+        tile = std::make_unique<QPixmap>(kTileWidth, contentsRect().height());
+        PaintTile(k, *tile);
+    }
+    return tile.get();
+}
+
+void GroundTruithWidget::FollowSize()
+{
+    if (size() != m_TileSize)
+        RebuildTiles();
+}
+
+void GroundTruithWidget::RebuildTiles()
+{
+    m_Tiles.clear();
+    m_TileSize = size();
+    m_Plot->SetSize(float(height()), float(width()));
+    const int contentsWidth = contentsRect().width();
+    if (contentsWidth > 0 && contentsRect().height() > 0)
+        m_Tiles.resize(size_t(std::ceil(double(contentsWidth) / double(kTileWidth))));
+    update();
+}
+
+void GroundTruithWidget::PaintTile(int k, QPixmap& tile)
+{
+    QPainter painter(&tile);
+    painter.fillRect(0, 0, kTileWidth, height(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (!m_DataSet || m_DataSet->GetAttributeCount() == 0)
+        return;
+    painter.setClipRect(0, 0, kTileWidth, height());
+    painter.save();
+    painter.translate(-double(kTileWidth) * k, 0.0);
+    m_Plot->Paint(painter, true);
+    painter.setOpacity(0.4);
+    if (m_Behaviors) {
+        TimeAxis* axis = m_Plot->GetTimeAxis();
+        const float startX = float(axis->GetStartPoint().x());
+        const QColor* colors = ColorMap::GetLabelColors();
+        const int colorCount = ColorMap::GetLabelColorCount();
+        const QStringList names = m_Behaviors->GetBehaviorNames();
+        for (int i = 0; i < names.size(); ++i) {
+            const QColor color = colors[i % colorCount];
+            const QList<GroundTruithBehavior*>* intervals = m_Behaviors->GetBehaviors(names.at(i));
+            if (!intervals)
+                continue;
+            for (const GroundTruithBehavior* interval : *intervals) {
+                const float x0 = axis->IndexToPixel(interval->GetStart()) + startX;
+                const float x1 = axis->IndexToPixel(interval->GetEnd()) + startX;
+                painter.fillRect(QRect(TimeAxis::SafeTruncate(x0), 0, TimeAxis::SafeTruncate(double(x1) - double(x0)),
+                                       height()),
+                                 color);
+            }
+        }
+    }
+    painter.restore();
+}
+
+void GroundTruithWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    for (int k = 0; k < GetTileCount(); ++k) {
+        const QRect place(kTileWidth * k, 0, kTileWidth, height());
+        if (!place.intersects(exposed))
+            continue;
+        if (const QPixmap* tile = GetTile(k))
+            painter.drawPixmap(QRectF(double(kTileWidth) * k, 0.0, double(kTileWidth), double(height())), *tile,
+                               QRectF(tile->rect()));
+    }
+}
+
+void GroundTruithWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RebuildTiles();
+}

@@ -1,0 +1,96 @@
+#include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
+
+#include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/binnedplotpainter.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+TimeIntensityRiverPlot::TimeIntensityRiverPlot(StudyLabelCollection* labels, QWidget* parent)
+    : LabelledBinPlot(labels, parent)
+    , m_ValueAxis(std::make_unique<VerticalAxis>(-1))
+{
+}
+
+TimeIntensityRiverPlot::~TimeIntensityRiverPlot() = default;
+
+void TimeIntensityRiverPlot::SetDataAttribute(int dataAttr)
+{
+    m_Attribute = dataAttr;
+    m_ValueAxis->SetAttributeID(dataAttr);
+    RequestBuild();
+    update();
+}
+
+void TimeIntensityRiverPlot::computeBin()
+{
+    if (!m_DataSet)
+        return;
+    const int n = BinnedPlotPainter::BinCount(width(), m_LeftPadding, m_BinSize);
+    TemporalDataHelper helper;
+    helper.SetDataSet(m_DataSet);
+    // The three series of the same bins from one pass over the rows.
+    m_Series = helper.GetBinSeries(m_Attribute, n, 0, m_DataSet->GetItemCount());
+    m_HasSeries = true;
+    const bool valid = m_Attribute >= 0 && m_Attribute < m_DataSet->GetAttributeCount();
+    m_ValueAxis->SetLabel(valid ? m_DataSet->GetAttributeName(m_Attribute) : QString());
+    m_ValueAxis->SetMaximum(valid ? float(m_DataSet->GetAxisMax(m_Attribute)) : 0.0f);
+    m_ValueAxis->SetMinimum(valid ? float(m_DataSet->GetAxisMin(m_Attribute)) : 0.0f);
+    m_BinCount = n;
+    RepaintCache();
+}
+
+void TimeIntensityRiverPlot::PaintGrid(QPainter& painter)
+{
+    BinnedPlotPainter::PaintGrid(painter, m_LeftPadding, m_TimeAxis->GetStartPoint().x(), m_TimeAxis->GetEndPoint().x(),
+                                 m_ValueAxis->GetEndPoint().y(), m_ValueAxis->GetStartPoint().y(), height());
+}
+
+void TimeIntensityRiverPlot::PaintWidget(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(rect(), Qt::white);
+    BinnedPlotPainter::Outline(painter, QPointF(m_LeftPadding, 0), QPointF(width() - 2, height() - 2));
+    PaintGrid(painter);
+    BinnedPlotPainter::Outline(painter, QPointF(m_LeftPadding, 9), QPointF(width() - 2, height() - 10));
+    if (!m_HasSeries)
+        return;
+    m_ValueAxis->Paint(painter);
+    const int n = m_BinCount;
+    const VerticalAxis& axis = *m_ValueAxis;
+    const QPolygonF river = BinnedPlotPainter::RiverOutline(m_Series.maxima.data(), m_Series.minima.data(), n,
+                                                            m_LeftPadding, m_BinSize, axis);
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(QBrush(Qt::blue));
+    painter.drawPolygon(river);
+    painter.setBrush(Qt::NoBrush);
+    for (const std::vector<double>* series : {&m_Series.maxima, &m_Series.minima, &m_Series.averages})
+        painter.drawPolyline(BinnedPlotPainter::SeriesLine(series->data(), n, m_LeftPadding, m_BinSize, axis));
+}
+
+void TimeIntensityRiverPlot::paintCache(QPixmap* pixmap)
+{
+    QPainter painter(pixmap);
+    PaintWidget(painter);
+}
+
+void TimeIntensityRiverPlot::paintEvent(QPaintEvent*)
+{
+    if (!m_Cache)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.drawPixmap(0, 0, *m_Cache);
+    PaintSelection(painter);
+    PaintBands(painter, 0, height() - 1);
+}
+
+void TimeIntensityRiverPlot::resizeEvent(QResizeEvent*)
+{
+    m_ValueAxis->SetEndPoint(QPointF(m_LeftPadding, 9));
+    m_ValueAxis->SetStartPoint(QPointF(m_LeftPadding, height() - 9));
+    setAxis();
+    RequestBuild();
+}

@@ -1,0 +1,44 @@
+#ifndef TIMEINTENSITYRIVERPLOT_H
+#define TIMEINTENSITYRIVERPLOT_H
+
+#include "TemporalLens/Visualizers/Widgets/labelledbinplot.h"
+#include "TemporalLens/temporaldatahelper.h"
+
+class VerticalAxis;
+
+// The spread of an attribute over time with the whole recording in the
+// widget's width: per bin of rows the maximum, minimum and average (in data
+// units), a blue river between maxima and minima with the three series as
+// black lines over it, against a value axis and a 10-pixel grid. Labelled
+// sections show as full-height bands (over the picture, not in exports).
+class TimeIntensityRiverPlot : public LabelledBinPlot
+{
+    Q_OBJECT
+public:
+    explicit TimeIntensityRiverPlot(StudyLabelCollection* labels, QWidget* parent = nullptr);
+    ~TimeIntensityRiverPlot() override;
+
+    int GetBinCount() const { return m_BinCount; }
+    const TemporalDataHelper::BinSeries& GetSeries() const { return m_Series; }
+    VerticalAxis* GetValueAxis() const { return m_ValueAxis.get(); }
+
+    void computeBin() override;
+    void paintCache(QPixmap* pixmap) override;
+    void PaintWidget(QPainter& painter);
+    void PaintGrid(QPainter& painter);
+
+public slots:
+    void SetDataAttribute(int dataAttr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TemporalDataHelper::BinSeries m_Series;
+    bool m_HasSeries = false;
+    int m_BinCount = 0;
+    std::unique_ptr<VerticalAxis> m_ValueAxis;
+};
+
+#endif // TIMEINTENSITYRIVERPLOT_H

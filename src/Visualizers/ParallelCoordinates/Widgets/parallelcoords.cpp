@@ -1,0 +1,224 @@
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
+
+#include "DataHandler/dataset.h"
+#include "Visualizers/GLVis/Widgets/gltextoverlaywidget.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/ParallelCoordinates/axiscollection.h"
+#include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
+#include "Visualizers/ParallelCoordinates/Widgets/pcoordsmenu.h"
+#include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
+#include "Visualizers/Utilities/mouseselectionmanager.h"
+
+#include <QDebug>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QOpenGLFunctions_2_0>
+#include <QPainter>
+
+ParallelCoords::ParallelCoords(QWidget* parent)
+    : GLWindow(parent)
+    , m_Axes(new AxisCollection())
+    , m_Lines(new PCoordsLineCollection())
+    , m_Selection(new MouseSelectionManager())
+{
+    setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &ParallelCoords::ShowContextMenu);
+    m_Texts = new GLTextOverlayWidget(this, [this](QPainter& painter) {
+        if (!m_Axes)
+            return;
+        m_Axes->PaintGLText(painter);
+        m_Selection->Paint(painter, true);
+        m_Axes->PaintRanges(painter);
+    });
+}
+
+ParallelCoords::~ParallelCoords() = default;
+
+void ParallelCoords::SetDataSet(DataSet* data)
+{
+    m_DataSet = data;
+    m_Axes->SetDataSet(data);
+}
+
+void ParallelCoords::MoveAxisLeft(int id)
+{
+    m_Axes->MoveAxisLeft(id);
+    m_Lines->Generate();
+    update();
+}
+
+void ParallelCoords::MoveAxisRight(int id)
+{
+    m_Axes->MoveAxisRight(id);
+    m_Lines->Generate();
+    update();
+}
+
+void ParallelCoords::SetEnableAxis(int id, bool on)
+{
+    m_Axes->SetEnableAxis(id, on);
+    m_Lines->Generate();
+    update();
+}
+
+void ParallelCoords::ChangeAxisType(int axisType, int axisID)
+{
+    m_Axes->ChangeAxisType(axisType, axisID);
+    m_Lines->Generate();
+    update();
+}
+
+void ParallelCoords::SetLineAlpha(double val)
+{
+    m_Lines->SetLineAlpha(val);
+    update();
+}
+
+void ParallelCoords::SetVizFocus(bool state)
+{
+    m_Focus = state;
+    update();
+}
+
+void ParallelCoords::SetFocusRegion(int fromStep, int toStep)
+{
+    m_FocusFrom = fromStep;
+    m_FocusTo = toStep;
+    update();
+}
+
+void ParallelCoords::SetAxisPositions()
+{
+    if (!m_Axes)
+        return;
+    m_Axes->SetRect(PCoordsPrimitives::AxisRect(width(), height(), 20.0f));
+    m_Lines->Generate();
+}
+
+void ParallelCoords::GeneratePrimatives()
+{
+    PCoordsPrimitives::Rebuild(m_Axes, m_Lines, m_DataSet, nullptr, width(), height());
+    update();
+}
+
+void ParallelCoords::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_Selection->Reset();
+    m_Selection->SetStartPoint(event->pos());
+    m_Selection->SetEndPoint(event->pos());
+    m_Texts->update();
+}
+
+void ParallelCoords::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_Selection->IsActive())
+        return;
+    m_Selection->SetEndPoint(event->pos());
+    const QPoint start = m_Selection->GetStartPoint();
+    const QPoint end = m_Selection->GetEndPoint();
+    Axis* axis = m_Axes->AxisSpanning(float(start.x()), float(end.x()), nullptr);
+    if (!axis)
+        return;
+    m_Selection->SetStartYValue(double(axis->PixelToValue(start)));
+    m_Selection->SetEndYValue(double(axis->PixelToValue(end)));
+    m_Texts->update();
+}
+
+void ParallelCoords::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_Selection->IsActive())
+        return;
+    const QPoint start = m_Selection->GetStartPoint();
+    const QPoint end = m_Selection->GetEndPoint();
+    Axis* axis = m_Axes->AxisSpanning(float(start.x()), float(end.x()), nullptr);
+    if (!axis || start == end) {
+        m_Selection->Reset();
+        m_Texts->update();
+        return;
+    }
+    const float a = axis->PixelToValue(start);
+    const float b = axis->PixelToValue(end);
+    const float lower = qMax(axis->GetMinimum(), qMin(a, b));
+    const float upper = qMin(axis->GetMaximum(), qMax(a, b));
+    auto* range = new QPointF(double(lower), double(upper));
+    if (axis->AddRange(range)) {
+        m_Selection->Reset();
+        // The new range narrows the lines drawn in full.
+        auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                     tr("Drawing the rows..."));
+        m_Lines->UpdateSelection();
+    } else {
+        qDebug() << "Declined" << lower << upper;
+        delete range;
+    }
+    update();
+}
+
+QAction* ParallelCoords::ExecMenu(QMenu* menu, const QPoint& globalPosition)
+{
+    return menu->exec(globalPosition);
+}
+
+void ParallelCoords::ShowContextMenu(QPoint pos)
+{
+    int position = -1;
+    std::unique_ptr<QMenu> menu(PCoordsMenu::Create(m_Axes.get(), float(pos.x()), &position));
+    if (!menu)
+        return;
+    qDebug() << m_Axes->GetAxisAtPosition(position)->GetName();
+    if (PCoordsMenu::Act(ExecMenu(menu.get(), mapToGlobal(pos)), m_Axes.get(), m_Lines.get(), position))
+        update();
+}
+
+void ParallelCoords::initializeGL()
+{
+    GLWindow::initializeGL();
+    if (!m_GL)
+        return;
+    m_GL->glMatrixMode(GL_PROJECTION);
+    m_GL->glLoadIdentity();
+    m_GL->glMatrixMode(GL_MODELVIEW);
+    m_GL->glLoadIdentity();
+    m_GL->glEnable(GL_COLOR_MATERIAL);
+    m_GL->glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    m_GL->glShadeModel(GL_SMOOTH);
+    m_GL->glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    m_GL->glEnable(GL_POINT_SMOOTH);
+    m_GL->glEnable(GL_DEPTH_TEST);
+    m_GL->glEnable(GL_LINE_SMOOTH);
+}
+
+void ParallelCoords::resizeGL(int w, int h)
+{
+    if (m_GL)
+        m_GL->glViewport(0, 0, w, h);
+    SetAxisPositions();
+    update();
+}
+
+void ParallelCoords::paintGL()
+{
+    if (!m_GL)
+        return;
+    // One widget pixel per viewport pixel, y downwards.
+    m_GL->glMatrixMode(GL_PROJECTION);
+    m_GL->glLoadIdentity();
+    m_GL->glOrtho(0, width(), height(), 0, -1, 1);
+    m_GL->glMatrixMode(GL_MODELVIEW);
+    m_GL->glPushMatrix();
+    m_GL->glLoadIdentity();
+    m_GL->glClearColor(1, 1, 1, 1);
+    m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_Axes->PaintGL(m_GL);
+    if (m_Focus)
+        m_Lines->PaintGLFocus(m_GL, m_FocusFrom, m_FocusTo);
+    else
+        m_Lines->PaintGL(m_GL);
+    m_GL->glPopMatrix();
+    m_Texts->update();
+}
