@@ -2,12 +2,16 @@
 """Which folders of src/ include which, following quoted includes.
 
 Prints the circles among folders (strongly connected components of more than
-one folder) with one include per edge. Folders are the top folders of src/;
---split names a folder that counts on its own (DataHandler/Processor) or,
-as PREFIX/*, each subfolder of one. With --allowed FILE (docs/DEVELOPING.md),
-the edges listed there in table rows "| `From` -> `To` | why |" are left out
-before the verdict: the exit code is 1 when the other edges still close a
-circle, so the test build runs it as a check.
+one folder) with one include per edge. A folder is a top folder of src/ and
+one library: the widget files of a top folder (the folders named in
+KELVORA_UI_FOLDERS of src/CMakeLists.txt, and every Widgets/ folder) count
+apart from its engine files, as "Top[widgets]". --split names a folder that
+counts on its own (DataHandler/Processor) or, as PREFIX/*, each subfolder of
+one. With --allowed FILE (docs/DEVELOPING.md), the single includes listed
+there in table rows "| `from/file.cpp` -> `to/file.h` | why |" are left out
+before the verdict: the exit code is 1 when the other includes still close a
+circle, so the test build runs it as a check. An allowed include that no
+longer exists fails the check too, so the list cannot go stale.
 """
 import argparse, os, re, sys
 from collections import defaultdict
@@ -16,7 +20,29 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 SPLIT = []
 
+UI_FOLDERS, ENGINE_FOLDERS = [], []
+
+def cmake_list(text, name):
+    m = re.search(r'set\(\s*' + name + r'\b(.*?)\)', text, re.S)
+    if not m:
+        return []
+    return re.sub(r'#[^\n]*', '', m.group(1)).split()
+
+def widget_side(rel):
+    d = os.path.dirname(rel)
+    if re.search(r'(^|/)Widgets(/|$)', d):
+        return True
+    side, depth = False, -1
+    for ui, folders in ((True, UI_FOLDERS), (False, ENGINE_FOLDERS)):
+        for f in folders:
+            if (d == f or d.startswith(f + '/')) and len(f) > depth:
+                side, depth = ui, len(f)
+    return side
+
 def folder(rel, depth):
+    return plain_folder(rel, depth) + ('[widgets]' if widget_side(rel) else '')
+
+def plain_folder(rel, depth):
     parts = rel.split('/')[:-1]
     if not parts:
         return '.'
@@ -42,6 +68,22 @@ def main():
                     help='a folder that counts on its own (DataHandler/Processor), or PREFIX/* for each subfolder')
     a = ap.parse_args()
     SPLIT.extend(a.split)
+    layout = os.path.join(a.src, 'CMakeLists.txt')
+    if os.path.exists(layout):
+        with open(layout, encoding='utf-8') as f:
+            text = f.read()
+        UI_FOLDERS.extend(cmake_list(text, 'KELVORA_UI_FOLDERS'))
+        ENGINE_FOLDERS.extend(cmake_list(text, 'KELVORA_ENGINE_FOLDERS'))
+    allowed = set()
+    if a.allowed:
+        # Table rows of the form | `from/file.cpp` -> `to/file.h` | why |
+        row = re.compile(r'^\s*\|\s*`([^`]+)`\s*(?:->|\u2192)\s*`([^`]+)`\s*\|')
+        with open(a.allowed, encoding='utf-8') as f:
+            for line in f:
+                m = row.match(line)
+                if m:
+                    allowed.add((m.group(1), m.group(2)))
+    used = set()
     files = {}
     for root, _, names in os.walk(a.src):
         for n in names:
@@ -51,10 +93,19 @@ def main():
     edges = defaultdict(set)
     example = {}
     for rel, p in files.items():
+        if rel == 'main.cpp':
+            continue
         src_f = folder(rel, a.depth)
         with open(p, encoding='utf-8', errors='replace') as f:
             for inc in INCLUDE.findall(f.read()):
-                if inc not in files:
+                # As the compiler looks: beside the file, then from src/.
+                here = os.path.normpath(os.path.join(os.path.dirname(rel), inc))
+                if here in files:
+                    inc = here
+                elif inc not in files:
+                    continue
+                if (rel, inc) in allowed:
+                    used.add((rel, inc))
                     continue
                 dst_f = folder(inc, a.depth)
                 if dst_f != src_f:
@@ -81,46 +132,23 @@ def main():
     for v in sorted(nodes):
         if v not in index:
             visit(v)
-    allowed = set()
-    if a.allowed:
-        # Table rows of the form | `From` -> `To` | why |
-        row = re.compile(r'^\s*\|\s*`([^`]+)`\s*(?:->|\u2192)\s*`([^`]+)`\s*\|')
-        with open(a.allowed, encoding='utf-8') as f:
-            for line in f:
-                m = row.match(line)
-                if m:
-                    allowed.add((m.group(1), m.group(2)))
     if a.edges:
         for (s, d), (rel, inc) in sorted(example.items()):
             print(f'{s} -> {d}    ({rel} includes {inc})')
-    bad = 0
-    for comp in comps:
-        if len(comp) < 2:
-            continue
-        inner = [(s, d) for s in comp for d in edges.get(s, ()) if d in comp]
-        unexplained = [e for e in inner if e not in allowed]
-        # A cycle is accepted when removing the allowed edges breaks it.
-        print('cycle: ' + ', '.join(comp))
-        for s, d in sorted(inner):
-            rel, inc = example[(s, d)]
-            mark = 'allowed' if (s, d) in allowed else ''
-            print(f'  {s} -> {d}  ({rel} includes {inc}) {mark}')
-    # Recompute components without the allowed edges to decide the verdict.
-    rest = {s: {d for d in ds if (s, d) not in allowed} for s, ds in edges.items()}
-    index.clear(); low.clear(); stack.clear(); on.clear(); comps.clear(); counter[0] = 0
-    edges.clear(); edges.update(rest)
-    for v in sorted(nodes):
-        if v not in index:
-            visit(v)
+    # The allowed includes are out of the graph already: any circle left is
+    # one that no signature forces.
     bad = [c for c in comps if len(c) > 1]
     for c in bad:
-        print('not allowed: ' + ', '.join(c))
+        print('cycle: ' + ', '.join(c))
         for s_ in c:
             for d in sorted(edges.get(s_, ())):
                 if d in c:
                     rel, inc = example[(s_, d)]
                     print(f'  {s_} -> {d}  ({rel} includes {inc})')
-    return 1 if bad else 0
+    stale = sorted(allowed - used)
+    for rel, inc in stale:
+        print(f'allowed include not found: {rel} -> {inc}')
+    return 1 if bad or stale else 0
 
 if __name__ == '__main__':
     sys.exit(main())
