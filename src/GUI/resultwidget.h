@@ -78,8 +78,6 @@ public:
 signals:
     void SegmentsUpdated();
     void MoveResults(QString name);
-    // A search tool whose wizard this build does not have yet.
-    void SearchUnavailable(const QString& what);
 
 public slots:
     void ClearAndUpdateSegments();
