@@ -47,7 +47,6 @@ void RunAlgorithm(MotifCollection& list, int algorithm)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Ranges)
 Q_DECLARE_METATYPE(Table)
 
 class TestMotifCollection : public QObject
