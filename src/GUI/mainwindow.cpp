@@ -174,7 +174,6 @@ void MainWindow::CreateLayout()
     lowerLayout->addWidget(m_ResultWidget);
     connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_LinePlotWidget, &CuttableLinePlotWidget::UpdateCutViz);
     connect(m_ResultWidget, &ResultWidget::SegmentsUpdated, m_OverviewWidget, &OverviewTimelineWidget::UpdateLabels);
-    connect(m_ResultWidget, &ResultWidget::SearchUnavailable, this, &MainWindow::NotAvailableYet);
     connect(m_ResultWidget, &ResultWidget::Reported, this,
             [this](const QString& text) { statusBar()->showMessage(text, 8000); });
     // Every change the panels make to segments or labels is work to keep.
@@ -610,18 +609,15 @@ void MainWindow::ShowWholeStrip()
     m_LinePlotWidget->SetVisibleRange(0, m_LinePlotWidget->width());
 }
 
-void MainWindow::NotAvailableYet(const QString& what)
-{
-    statusBar()->showMessage(tr("%1 is not available yet").arg(what), 8000);
-}
-
 void MainWindow::OpenToolWindow(const QString& entry)
 {
     // What the status bar said (the cuts of the last automatic run) was
     // about the tool before this one.
     statusBar()->clearMessage();
+    // Every menu entry that comes here has its window registered; an entry
+    // without one is a fault of this build, not something a user can mend.
     if (!m_ToolWindowRegistry->Contains(entry)) {
-        NotAvailableYet(entry);
+        qDebug() << "no tool window is registered for" << entry;
         return;
     }
     ToolWindowContext context;

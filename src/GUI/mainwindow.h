@@ -165,10 +165,7 @@ private:
     void CreateSettingsMenu();
     void CreateToolBar();
     QAction* MakeAction(const QString& text, const QString& icon, QObject* parent);
-    // Status-bar note for a window that this build does not have yet.
-    void NotAvailableYet(const QString& what);
-    // Opens the tool window registered for a menu entry, or says that it is
-    // not available yet.
+    // Opens the tool window registered for a menu entry.
     void OpenToolWindow(const QString& entry);
     // Keeps a window that borrows the current data, so that it is closed
     // before that data goes away.

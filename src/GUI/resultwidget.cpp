@@ -414,8 +414,9 @@ void ResultWidget::OpenSearch(SearchTool tool)
 {
     if (!m_DataSet)
         return;
+    // Every tool has its wizard unless a test took it away.
     if (!HasSearchWizard(tool)) {
-        emit SearchUnavailable(SearchToolName(tool));
+        qDebug() << "no wizard is set for" << SearchToolName(tool);
         return;
     }
     ResultSearchOptionDialog option(this);

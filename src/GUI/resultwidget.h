@@ -82,8 +82,6 @@ public:
 signals:
     void SegmentsUpdated();
     void MoveResults(QString name);
-    // A search tool whose wizard this build does not have yet.
-    void SearchUnavailable(const QString& what);
     // What a finished search left, for the status bar.
     void Reported(const QString& text);
 

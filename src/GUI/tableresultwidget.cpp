@@ -13,10 +13,8 @@
 #include "Visualizers/TimeIntensityGraph/sparkline.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -419,13 +417,6 @@ void TableResultWidget::provideContextMenu(QPoint pos)
         ContextAction(entry, row);
 }
 
-void TableResultWidget::NotAvailableYet(const QString& what)
-{
-    qDebug() << what << "is not part of this build";
-    if (auto* main = qobject_cast<QMainWindow*>(window()))
-        main->statusBar()->showMessage(tr("%1 is not available yet").arg(what), 8000);
-}
-
 void TableResultWidget::ContextAction(const QString& entry, int row)
 {
     CutSegment* segment = m_Model->SegmentAt(row);
@@ -448,8 +439,7 @@ void TableResultWidget::ContextAction(const QString& entry, int row)
         }
     } else if (entry == tr(kResizeSegment)) {
         ResizeSegment(segment);
-    } else if (ContextEntries().contains(entry))
-        NotAvailableYet(entry);
+    }
 }
 
 void TableResultWidget::ResizeSegment(CutSegment* segment)

@@ -162,7 +162,6 @@ private slots:
     void buttonClicked(int row, int which);
 
 private:
-    void NotAvailableYet(const QString& what);
     void CloseOpenedWindows();
 
     bool m_Batch = false;

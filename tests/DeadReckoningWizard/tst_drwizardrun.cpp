@@ -383,6 +383,12 @@ void TestDRWizardRun::alignmentPageStartsOnFirstColumnWithSixColumns()
     QVERIFY(!page->validatePage());
     QVERIFY(ErrorReporter::Last().second.startsWith("Error - "));
     QCOMPARE(data->GetAttributeCount(), 6);
+    // So is one removed, whose index now lies past the last column.
+    data->RemoveAttribute(5);
+    ErrorReporter::Clear();
+    QVERIFY(!page->validatePage());
+    QVERIFY(ErrorReporter::Last().second.startsWith("Error - "));
+    QCOMPARE(data->GetAttributeCount(), 5);
 }
 
 void TestDRWizardRun::alignmentPictureFollowsTheMounting()

@@ -65,8 +65,6 @@ private slots:
     void enablingRule();
     void attributesMenu();
     void intMappedActionEmitsItsId();
-    void windowsNotBuiltSaySo();
-    void windowsNotBuiltSaySo_data();
     void builtWindowsAreRegistered();
     void registeredWindowOpensFromItsMenu_data();
     void registeredWindowOpensFromItsMenu();
@@ -195,33 +193,6 @@ void TestMainWindow::intMappedActionEmitsItsId()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 5);
     QCOMPARE(action.GetId(), 5);
-}
-
-void TestMainWindow::windowsNotBuiltSaySo_data()
-{
-    QTest::addColumn<QString>("entry");
-    for (const char* entry :
-         {"Crystal Ball", "Chartleaf", "Path View (Map)", "Parallel Coordinates", "Behavior Geo-Map",
-          "Dead Reckoning (Space Time Cube)", "Rotation Vis (Pitch / Roll)", "Dead Reckoning 3-D",
-          "Temporal Data Inspector", "Temporal Lens Study", "Merge Labels", "Dead Reckoning Wizard",
-          "Motif Finder", "Motif Finder (Grammar Induction)", "Motif Finder (Correlation Induction)",
-          "Axes Settings"})
-        QTest::newRow(entry) << QString(entry);
-}
-
-void TestMainWindow::windowsNotBuiltSaySo()
-{
-    QFETCH(QString, entry);
-    MainWindow w;
-    if (w.GetToolWindowRegistry()->Contains(entry))
-        QSKIP("this window is built");
-    w.SetDataSet(SevenColumns());
-    const int windows = QApplication::topLevelWidgets().size();
-    w.FindAction(entry)->trigger();
-    QVERIFY2(w.statusBar()->currentMessage().contains("not available yet"),
-             qPrintable(w.statusBar()->currentMessage()));
-    QCOMPARE(w.statusBar()->currentMessage(), entry + " is not available yet");
-    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }
 
 void TestMainWindow::builtWindowsAreRegistered()
@@ -354,11 +325,12 @@ void TestMainWindow::failedWindowSaysWhy()
     QCOMPARE(ErrorReporter::Last().second, QString("Error reading file: Unable to open data file."));
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
-    // Unregistered again: not available.
+    // Unregistered again: nothing opens and nothing is reported.
     w.GetToolWindowRegistry()->Register("Chartleaf", ToolWindowFactory());
     w.FindAction("Chartleaf")->trigger();
-    QCOMPARE(w.statusBar()->currentMessage(), QString("Chartleaf is not available yet"));
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
     QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }
 
 void TestMainWindow::attributePixelPlotOpensOnTheData()

@@ -72,7 +72,7 @@ private slots:
     void resultDroppedOnATabLeavesTheResults();
     void tabsAskForAResultsRefresh();
     void reviewingResultsKeepsTheTilingWhole();
-    void searchToolsSayTheyAreNotAvailable();
+    void searchToolWithoutWizardDoesNothing();
 };
 
 void TestMainWindowLabels::init()
@@ -231,24 +231,34 @@ void TestMainWindowLabels::tabsAskForAResultsRefresh()
     QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 1);
 }
 
-void TestMainWindowLabels::searchToolsSayTheyAreNotAvailable()
+void TestMainWindowLabels::searchToolWithoutWizardDoesNothing()
 {
     MainWindow w;
     w.SetDataSet(LabelsAcceleration());
     for (auto tool : {ResultWidget::SearchTool::Template, ResultWidget::SearchTool::Threshold,
                       ResultWidget::SearchTool::RuleAssociation, ResultWidget::SearchTool::Orientation})
         ResultWidget::SetSearchWizardFactory(tool, nullptr);
-    QStringList messages;
+    const int windows = QApplication::topLevelWidgets().size();
+    // Had a tool gone on to its options dialog, this would have run.
+    int dialogs = 0;
+    ModalSeam::PushDialogHandler([&dialogs](QDialog*) {
+        ++dialogs;
+        return int(QDialog::Accepted);
+    });
+    int triggered = 0;
     for (QAction* action : w.GetResultWidget()->GetToolBar()->actions()) {
         if (action->text().isEmpty())
             continue;
         action->trigger();
-        messages << w.statusBar()->currentMessage();
+        ++triggered;
+        QVERIFY2(w.statusBar()->currentMessage().isEmpty(), qPrintable(action->text()));
     }
-    QCOMPARE(messages, QStringList({"Template Search is not available yet", "Threshold is not available yet",
-                                    "Rule Association is not available yet",
-                                    "Orientation Search is not available yet"}));
+    QCOMPARE(triggered, 4);
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(ModalSeam::PendingAnswers(), 1);
+    ModalSeam::ClearAnswers();
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }
 
 KELVORA_TEST_MAIN(TestMainWindowLabels)

@@ -122,7 +122,7 @@ private slots:
     void staleRowsAreSkipped();
     void removeSegment();
     void searchOptionDialog();
-    void searchWithoutWizardSaysSo();
+    void searchWithoutWizardDoesNothing();
     void searchRoad_data();
     void searchRoad();
 };
@@ -445,18 +445,21 @@ void TestResultWidget::searchOptionDialog()
     QCOMPARE(dialog.GetSearchState(), 1);
 }
 
-void TestResultWidget::searchWithoutWizardSaysSo()
+void TestResultWidget::searchWithoutWizardDoesNothing()
 {
     ResultFixture f;
-    QSignalSpy unavailable(&f.panel, &ResultWidget::SearchUnavailable);
+    // The options dialog comes before the wizard: it must not be shown.
+    int dialogs = 0;
+    ModalSeam::PushDialogHandler([&dialogs](QDialog*) {
+        ++dialogs;
+        return int(QDialog::Accepted);
+    });
     f.panel.GetToolBar()->actions().at(1)->trigger(); // after the separator: "Template Search"
-    QCOMPARE(unavailable.count(), 1);
-    QCOMPARE(unavailable.at(0).at(0).toString(), QString("Template Search"));
-    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
-    // Without a data set nothing at all happens.
-    f.panel.SetDataSet(nullptr);
     f.panel.openThresholdSearch();
-    QCOMPARE(unavailable.count(), 1);
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(ModalSeam::PendingAnswers(), 1);
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    ModalSeam::ClearAnswers();
 }
 
 void TestResultWidget::searchRoad_data()

@@ -48,7 +48,6 @@ void RunAlgorithm(MotifCollection& list, int algorithm)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Ranges)
 Q_DECLARE_METATYPE(Table)
 
 class TestMotifCollection : public QObject

@@ -7,7 +7,6 @@
 #include <cmath>
 
 using SaxValues = std::vector<double>;
-Q_DECLARE_METATYPE(SaxValues)
 
 namespace {
 

@@ -849,7 +849,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(QList<Points>)
-
 KELVORA_TEST_MAIN(TestStackLens)
 #include "tst_stacklens.moc"

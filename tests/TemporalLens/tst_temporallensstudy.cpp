@@ -54,21 +54,14 @@ private slots:
                                    "Chrono Lens Plot",     "Zoom Plot",        "Bookmark Plot"};
         const QList<QPushButton*> buttons = launcher.GetButtons();
         QCOMPARE(buttons.size(), texts.size());
-        QStringList enabled;
         for (int i = 0; i < buttons.size(); ++i) {
             // Shown as written ("&&" shows one "&" rather than a shortcut).
             QCOMPARE(buttons.at(i)->text().replace("&&", "&"), texts.at(i));
             QVERIFY(QKeySequence::mnemonic(buttons.at(i)->text()).isEmpty());
             QCOMPARE(buttons.at(i)->maximumWidth(), 200);
-            if (buttons.at(i)->isEnabled()) {
-                enabled << QString::number(i);
-                QVERIFY(buttons.at(i)->toolTip().isEmpty());
-            } else {
-                QCOMPARE(buttons.at(i)->toolTip(), QString("not available yet"));
-            }
+            QVERIFY2(buttons.at(i)->isEnabled(), qPrintable(texts.at(i)));
+            QVERIFY(buttons.at(i)->toolTip().isEmpty());
         }
-        QCOMPARE(enabled,
-                 QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}));
         // In the column, top to bottom.
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));

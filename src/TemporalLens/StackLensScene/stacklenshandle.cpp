@@ -237,6 +237,11 @@ QRectF StackLensHandleLine::boundingRect() const
                   std::abs(m_Line.y2() - m_Line.y1()));
 }
 
+QMenu* StackLensHandleLine::GetContextMenu() const
+{
+    return m_Menu;
+}
+
 void StackLensHandleLine::SetLine(const QLineF& line)
 {
     prepareGeometryChange();

@@ -133,7 +133,7 @@ public:
     void SetCollapsed(bool collapsed) { m_Collapsed = collapsed; }
     bool IsHovered() const { return m_Hovered; }
     // The line's menu while it is open.
-    QMenu* GetContextMenu() const { return m_Menu; }
+    QMenu* GetContextMenu() const;
 
 signals:
     void timeIndexChanged(int pos);

@@ -27,8 +27,7 @@ QWidget* MakeLensWindow(DataSet* data, StudyLabelCollection* labels, QWidget* pa
     return new Window(data, labels, parent);
 }
 
-// The button column, in order. A window that is built gets its maker here
-// (and its include above); a row without a maker is a disabled button.
+// The button column, in order, each with the window it opens.
 // Study windows are top-level windows resized as given; scene windows
 // (size left empty) are the launcher's children at the size they make.
 struct LensButton
@@ -95,10 +94,6 @@ TemporalLensUserWindow::TemporalLensUserWindow(DataSet* data, QWidget* parent)
         auto* button = new QPushButton(tr(row.text).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
         button->setMaximumWidth(200);
         connect(button, &QPushButton::clicked, this, row.slot);
-        if (!row.make) {
-            button->setEnabled(false);
-            button->setToolTip(tr("not available yet"));
-        }
         layout->addWidget(button);
         m_Buttons.append(button);
     }
@@ -127,7 +122,7 @@ void TemporalLensUserWindow::OpenWindow(Slot slot)
     for (const LensButton& row : kLensButtons) {
         if (row.slot != slot)
             continue;
-        if (!row.make || !m_DataSet)
+        if (!m_DataSet)
             return;
         const bool topLevel = row.size.isValid();
         QWidget* window = row.make(m_DataSet, &m_Labels, topLevel ? nullptr : this);

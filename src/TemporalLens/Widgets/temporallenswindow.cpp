@@ -41,8 +41,7 @@ QWidget* MakeSceneWindow(DataSet* data, StudyLabelCollection* labels, QWidget* p
     return new Window(data, labels, parent);
 }
 
-// The scene buttons, in order. A window that is built gets its maker here
-// (and its include above); a row without a maker is a disabled button.
+// The scene buttons, in order, each with the window it opens.
 struct SceneButton
 {
     const char* text;
@@ -283,10 +282,6 @@ void TemporalLensWindow::CreateSceneButtons(QFormLayout* rows)
     for (const SceneButton& row : kSceneButtons) {
         auto* button = new QPushButton(tr(row.text), rows->parentWidget());
         connect(button, &QPushButton::clicked, this, row.slot);
-        if (!row.make) {
-            button->setEnabled(false);
-            button->setToolTip(tr("not available yet"));
-        }
         rows->addRow(button);
         m_SceneButtons.append(button);
     }
@@ -362,7 +357,7 @@ void TemporalLensWindow::OpenSceneWindow(Slot slot)
     for (const SceneButton& row : kSceneButtons) {
         if (row.slot != slot)
             continue;
-        if (!row.make || !m_DataSet)
+        if (!m_DataSet)
             return;
         QWidget* window = row.make(m_DataSet, &m_Labels, this);
         m_Windows.removeAll(QPointer<QWidget>());

@@ -1,6 +1,7 @@
 #include "alignmentcorrectionpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 
@@ -17,6 +18,13 @@
 namespace {
 
 const int kMountingPictureHeight = 240;
+
+// The lists were filled on entry; a column that changed since then is not
+// the one the user chose (-1).
+int ChosenColumn(const DataSet* data, const QComboBox* box)
+{
+    return ColumnReference(data, box->currentIndex(), box->currentText()).Resolve(data);
+}
 
 } // namespace
 
@@ -227,11 +235,8 @@ void AlignmentCorrectionPage::proposeGravitySign()
     if (m_Filling || !data || m_ColumnBoxes[0]->count() == 0)
         return;
     std::array<int, 3> columns;
-    for (int i = 0; i < 3; ++i) {
-        columns[size_t(i)] = m_ColumnBoxes[i]->currentIndex();
-        if (columns[size_t(i)] >= 0 && data->GetAttributeName(columns[size_t(i)]) != m_ColumnBoxes[i]->currentText())
-            columns[size_t(i)] = -1;
-    }
+    for (int i = 0; i < 3; ++i)
+        columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
     int sign = SensorAxisAlignment::DownwardPositive;
     double downward = 0.0;
     if (!SensorAxisAlignment::ProposeGravitySign(data, columns, m_AdjustmentBox->isChecked(),
@@ -275,13 +280,7 @@ bool AlignmentCorrectionPage::validatePage()
     DataSet* data = GetDataSet();
     SensorAxisAlignment::Columns columns;
     for (int i = 0; i < 6; ++i)
-        columns[size_t(i)] = m_ColumnBoxes[i]->currentIndex();
-    // The lists were filled on entry; a column that changed since then is
-    // not the one the user chose.
-    for (int i = 0; i < 6 && data; ++i) {
-        if (columns[size_t(i)] >= 0 && data->GetAttributeName(columns[size_t(i)]) != m_ColumnBoxes[i]->currentText())
-            columns[size_t(i)] = -1;
-    }
+        columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
     SensorAxisAlignment alignment;
     if (!alignment.Apply(data, columns, m_AdjustmentBox->isChecked(), m_FaceBox->currentIndex(),
                          m_OrientationBox->currentIndex(), m_GravityBox->currentIndex())) {

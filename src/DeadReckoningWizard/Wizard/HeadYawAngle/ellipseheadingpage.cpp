@@ -89,19 +89,18 @@ void EllipseHeadingPage::initializePage()
 void EllipseHeadingPage::headingAttributeChanged()
 {
     DataSet* data = GetDataSet();
-    const int column = m_HeadingBox->currentIndex();
+    const ColumnReference heading(data, m_HeadingBox->currentIndex());
     m_Plot->SetData(nullptr, 0, QString());
     // The heading before any declination: Next writes it turned, however
     // often the user comes back to this page.
     m_Base.clear();
-    if (data && column >= 0 && column < data->GetAttributeCount()
-        && data->GetColumnLength(column) == data->GetItemCount()) {
-        const double* values = data->GetColumnData(column);
+    if (const double* values = heading.Values(data))
         m_Base.assign(values, values + data->GetItemCount());
-    }
-    if (data && column >= 0 && column < data->GetAttributeCount()) {
+    // A column shorter than the rows still plots as far as it goes.
+    const ColumnReference::Problem problem = heading.Check(data);
+    if (problem == ColumnReference::Problem::None || problem == ColumnReference::Problem::WrongLength) {
         m_Plot->SetDataSet(data);
-        m_Plot->SetAttributeID(column);
+        m_Plot->SetAttributeID(heading.GetIndex());
     } else {
         m_Plot->SetDataSet(nullptr);
     }
