@@ -77,6 +77,8 @@ void BM_CompassCorrect(benchmark::State& state)
 // Fit, correct and replace the three result columns, as Next does.
 void BM_CompassPageNext(benchmark::State& state)
 {
+    if (state.range(0) == 24000000)
+        state.SetLabel("before: 3133 ms, 60x CompassPageNextFloor");
     DataSet* data = CompassBenchData(state.range(0));
     const int n = data->GetItemCount();
     const QStringList names = {QStringLiteral("Comp_X_ErrorCor"), QStringLiteral("Comp_Y_ErrorCor"),

@@ -155,6 +155,8 @@ double ArrayTrackBytes(int points)
 
 void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
 {
+    if (state.range(0) == 24000000)
+        state.SetLabel("before: 847 ms, 45x TrackFloor");
     DataSet* data = Get(state.range(0));
     const int n = data->GetItemCount();
     std::unique_ptr<TrackPath> track;
@@ -191,6 +193,8 @@ void GreatCircleTrack(benchmark::State& state, bool vectorMath)
 
 void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
 {
+    if (state.range(0) == 24000000)
+        state.SetLabel("before: 1219 ms, 64x TrackFloor");
     GreatCircleTrack(state, true);
 }
 

@@ -104,6 +104,8 @@ void BM_PageNext(benchmark::State& state)
 
 void BM_DialogCompute(benchmark::State& state)
 {
+    if (state.range(0) == 24000000)
+        state.SetLabel("before: 1710 ms, 96x DialogFloor");
     DataSet* data = PathBenchData(state.range(0));
     DeadReckoningParams params;
     DeadReckoningParams* paramsField = &params;

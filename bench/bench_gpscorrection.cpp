@@ -191,6 +191,8 @@ void BM_GpsAlignFloor(benchmark::State& state)
 
 void BM_GpsAlign(benchmark::State& state)
 {
+    if (state.range(0) == 24000000)
+        state.SetLabel("before: 8011 ms, 80x GpsAlignFloor");
     BenchWorld& world = Get(state.range(0));
     const int before = world.main->GetAttributeCount();
     Measure(

@@ -12,6 +12,7 @@
 // it, e.g. taskset -c 0 (one core) or taskset -c 0-5 (six).
 #include "benchutil.h"
 
+#include "Common/threadwait.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
@@ -277,6 +278,8 @@ BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
+    // As the program: idle worker threads sleep (see Common/threadwait.h).
+    ThreadWait::RestartWithSleepingThreads(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");

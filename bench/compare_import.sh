@@ -15,6 +15,14 @@
 #   KELVORA_BASELINE_BENCH  a bench_import built from an older tree
 #   RUNS                    runs per entry (default 3)
 #   ONE_CORE, SIX_CORES     taskset core lists (default 0 and 0-5)
+#   LOAD                    competing busy processes (default 0): when set,
+#                           that many endless loops are pinned to the six
+#                           cores for the whole run, so every reader (this
+#                           build, the older one, fread, pandas) shares its
+#                           cores with them, as on a machine where other
+#                           programs build; the ratio to fread under the
+#                           same load is the figure to compare with the
+#                           quiet run's
 #
 # The peers are not build dependencies (CI runs no benchmarks); install them
 # for this script only: apt-get install r-cran-data.table python3-pandas
@@ -79,8 +87,24 @@ d = pandas.read_csv('$file', header=None, engine='c')
 print('%.2f %d' % (time.perf_counter() - t, len(d)))" 2>/dev/null
 }
 
+load=${LOAD:-0}
+busy=()
+stop_load() {
+    local pid
+    for pid in "${busy[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    busy=()
+}
+trap stop_load EXIT
+for _ in $(seq "$load"); do
+    taskset -c "$six" sh -c 'while :; do :; done' &
+    busy+=($!)
+done
+
 size=$(stat -c %s "$file")
 echo "file: $file ($((size / 1000000)) MB), best of $runs runs each, cores $one and $six"
+echo "competing busy processes on cores $six: $load"
 echo "figure from before (one thread): 8.3-9.5 s on 6 cores, 11.6 bytes per value kept; fread 6 threads 5.4-7.1 s"
 printf '%-34s %8s %12s %12s\n' "reader" "seconds" "kept B/val" "peak B/val"
 show() { # label "seconds [kept peak]"
@@ -107,4 +131,6 @@ else
 fi
 ratio() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }'; }
 [ -n "${fr6:-}" ] && echo "fread 6 threads / Kelvora 6 cores: $(ratio "$fr6" "$new6") (goal >= 1)"
+[ -n "${fr6:-}" ] && [ -n "${old6:-}" ] && echo "fread 6 threads / Kelvora before: $(ratio "$fr6" "$old6")"
+[ "$load" -gt 0 ] && echo "under load the lead over fread should hold within a third of the quiet run's ratio"
 [ -n "${pd1:-}" ] && echo "pandas / Kelvora 1 core:           $(ratio "$pd1" "$new1") (goal >= 2.5)"

@@ -1,5 +1,6 @@
 #include "Common/debuglog.h"
 #include "Common/modalseam.h"
+#include "Common/threadwait.h"
 #include "Common/windowfit.h"
 #include "DataHandler/colormap.h"
 #include "GUI/mainwindow.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    ThreadWait::RestartWithSleepingThreads(argv);
     DebugLog::Install();
     QApplication app(argc, argv);
     ColorMap::Initialise();

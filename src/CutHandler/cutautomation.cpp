@@ -45,15 +45,49 @@ bool CutAutomation::CheckAttribute(int attribute)
     return true;
 }
 
-int CutAutomation::InsertCutRows(CutCollection* cuts, int rowCount, std::vector<int> rows)
+int CutAutomation::InsertCutRows(CutCollection* cuts, int rowCount, std::vector<int> rows, int* kept)
 {
+    if (kept)
+        *kept = 0;
     if (!cuts)
         return 0;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(std::remove_if(rows.begin(), rows.end(), [rowCount](int row) { return row <= 0 || row >= rowCount; }),
                rows.end());
+    const int before = int(rows.size());
+    KeepLabelledWork(*cuts, rows);
+    if (kept)
+        *kept = before - int(rows.size());
     return cuts->InsertCutRows(rows, CutSegment::UNLABELED);
+}
+
+void CutAutomation::KeepLabelledWork(const CutCollection& cuts, std::vector<int>& rows)
+{
+    // A cut inside a labelled segment or a search result would shrink it to
+    // the rows before the cut and hand the rest to a new unlabelled segment:
+    // the user's work would silently lose rows. Only the unlabelled
+    // stretches are cut. Merged labels may overlap their neighbours, so the
+    // guarded spans are gathered and sorted rather than read off the list.
+    std::vector<std::pair<int, int>> guarded;
+    for (int i = 0; i < cuts.GetSegmentCount(); ++i) {
+        const CutSegment* segment = cuts.GetSegment(i);
+        if (segment->GetState() != CutSegment::UNLABELED)
+            guarded.emplace_back(segment->GetStart(), segment->GetEnd());
+    }
+    if (guarded.empty() || rows.empty())
+        return;
+    std::sort(guarded.begin(), guarded.end());
+    size_t g = 0;
+    int reach = 0; // the furthest end of the spans that start before the row
+    size_t out = 0;
+    for (int row : rows) {
+        for (; g < guarded.size() && guarded[g].first < row; ++g)
+            reach = std::max(reach, guarded[g].second);
+        if (row >= reach)
+            rows[out++] = row;
+    }
+    rows.resize(out);
 }
 
 void CutAutomation::Phase(const QString& label)
@@ -66,6 +100,9 @@ QString CutAutomation::GetNoCutReason() const
 {
     if (m_Cancelled || m_Inserted > 0)
         return QString();
+    if (m_Kept > 0)
+        return QStringLiteral("every position it found lies in a labelled segment or a search result, which "
+                              "automatic cuts leave as they are, or is already a segment boundary");
     if (m_Found > 0)
         return QStringLiteral("every position it found is already a segment boundary");
     return m_NothingFound.isEmpty() ? QStringLiteral("it found no position to cut") : m_NothingFound;
@@ -75,7 +112,7 @@ int CutAutomation::InsertRows(std::vector<int> rows)
 {
     m_Found = int(rows.size());
     Phase(QStringLiteral("Inserting %1 cuts").arg(rows.size()));
-    const int made = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(rows));
+    const int made = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(rows), &m_Kept);
     if (m_Progress)
         m_Progress->Finish();
     return made;

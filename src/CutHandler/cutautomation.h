@@ -62,8 +62,15 @@ public:
 
     // Cuts at the given rows in one pass: sorted, without duplicates, rows 0
     // and the row count and rows already at a boundary left out (they would
-    // only add empty segments). Returns the number of cuts made.
-    static int InsertCutRows(CutCollection* cuts, int rowCount, std::vector<int> rows);
+    // only add empty segments). Rows inside a labelled segment or a search
+    // result are left out too (their number goes to kept): automatic cuts
+    // never change labelled work. Returns the number of cuts made.
+    static int InsertCutRows(CutCollection* cuts, int rowCount, std::vector<int> rows, int* kept = nullptr);
+    // Drops from the ascending rows those strictly inside a LABELED or
+    // RESULT segment of the collection.
+    static void KeepLabelledWork(const CutCollection& cuts, std::vector<int>& rows);
+    // Positions the last run left out because they lay in labelled work.
+    int GetKeptCount() const { return m_Kept; }
 
 private:
     bool CheckInputs();
@@ -77,6 +84,7 @@ private:
     QString m_Error = QStringLiteral("N/A");
     int m_Inserted = 0;
     int m_Found = 0;
+    int m_Kept = 0;
     bool m_Cancelled = false;
     // What the method's parameters left no room for, when it found nothing.
     QString m_NothingFound;

@@ -1,5 +1,6 @@
 #include "compassmatrix.h"
 
+#include "Common/hugepages.h"
 #include "Common/safefilewriter.h"
 
 #include <QFile>
@@ -9,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 void CompassMatrix::GetBias(double bias[3]) const
 {
@@ -43,17 +48,80 @@ void CompassMatrix::Apply(double x, double y, double z, double out[3]) const
     }
 }
 
+namespace {
+
+// The rows of Correct: every value is computed by the same operations in the
+// same order as Apply, so any number of rows at a time gives the same bits.
+// Each row is read before it is written and no other row is, so an output
+// may be an input column itself.
+void CorrectRows(const double* values, const double* x, const double* y, const double* z, int from, int n,
+                 double* outX, double* outY, double* outZ)
+{
+    const double b0 = values[0], b1 = values[1], b2 = values[2];
+    const double a00 = values[3], a01 = values[4], a02 = values[5];
+    const double a10 = values[6], a11 = values[7], a12 = values[8];
+    const double a20 = values[9], a21 = values[10], a22 = values[11];
+    for (int i = from; i < n; ++i) {
+        const double d0 = x[i] - b0, d1 = y[i] - b1, d2 = z[i] - b2;
+        const double u0 = a00 * d0 + a01 * d1 + a02 * d2;
+        const double u1 = a10 * d0 + a11 * d1 + a12 * d2;
+        const double u2 = a20 * d0 + a21 * d1 + a22 * d2;
+        const double length = std::sqrt(u0 * u0 + u1 * u1 + u2 * u2);
+        outX[i] = u0 / length;
+        outY[i] = u1 / length;
+        outZ[i] = u2 / length;
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Four rows per operation where the processor has AVX2: the divisions and
+// the square root dominate, and a row at a time leaves them waiting on each
+// other. No fused multiply-add, so the bits are those of CorrectRows.
+__attribute__((target("avx2"))) void CorrectRowsAvx2(const double* values, const double* x, const double* y,
+                                                     const double* z, int n, double* outX, double* outY, double* outZ)
+{
+    const __m256d b0 = _mm256_set1_pd(values[0]), b1 = _mm256_set1_pd(values[1]), b2 = _mm256_set1_pd(values[2]);
+    __m256d a[9];
+    for (int k = 0; k < 9; ++k)
+        a[k] = _mm256_set1_pd(values[3 + k]);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d d0 = _mm256_sub_pd(_mm256_loadu_pd(x + i), b0);
+        const __m256d d1 = _mm256_sub_pd(_mm256_loadu_pd(y + i), b1);
+        const __m256d d2 = _mm256_sub_pd(_mm256_loadu_pd(z + i), b2);
+        __m256d u[3];
+        for (int j = 0; j < 3; ++j) {
+            u[j] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a[3 * j], d0), _mm256_mul_pd(a[3 * j + 1], d1)),
+                                 _mm256_mul_pd(a[3 * j + 2], d2));
+        }
+        const __m256d length = _mm256_sqrt_pd(_mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(u[0], u[0]), _mm256_mul_pd(u[1], u[1])), _mm256_mul_pd(u[2], u[2])));
+        _mm256_storeu_pd(outX + i, _mm256_div_pd(u[0], length));
+        _mm256_storeu_pd(outY + i, _mm256_div_pd(u[1], length));
+        _mm256_storeu_pd(outZ + i, _mm256_div_pd(u[2], length));
+    }
+    CorrectRows(values, x, y, z, i, n, outX, outY, outZ);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
 void CompassMatrix::Correct(const double* x, const double* y, const double* z, int n, double* outX, double* outY,
                             double* outZ) const
 {
-    for (int i = 0; i < n; ++i) {
-        double u[3];
-        Apply(x[i], y[i], z[i], u);
-        const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-        outX[i] = u[0] / length;
-        outY[i] = u[1] / length;
-        outZ[i] = u[2] / length;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (HasAvx2()) {
+        CorrectRowsAvx2(m_Values, x, y, z, n, outX, outY, outZ);
+        return;
     }
+#endif
+    CorrectRows(m_Values, x, y, z, 0, n, outX, outY, outZ);
 }
 
 void CompassMatrix::CorrectColumns(const double* x, const double* y, const double* z, int n, std::vector<double>* outX,
@@ -63,6 +131,7 @@ void CompassMatrix::CorrectColumns(const double* x, const double* y, const doubl
     for (std::vector<double>* column : out) {
         std::vector<double>().swap(*column);
         column->reserve(size_t(n > 0 ? n : 0));
+        AdviseHugePages(column->data(), column->capacity() * sizeof(double));
     }
     const int kRows = 1024;
     double buffer[3][kRows];

@@ -89,7 +89,13 @@ struct PathSinCos
 // value from row to row, so in row order), then their cosines and sines in
 // a pass of independent calls, and only the running sums are serial. The
 // expressions are those of a row-by-row walk (no contraction into fused
-// multiply-adds), so the positions are the same to the bit.
+// multiply-adds), so with libm's scalar forms the positions are the same to
+// the bit. With the vector forms (TrigPasses, four rows per call) a sine or
+// cosine may differ from libm's in its last bits; each only scales a step
+// of a few metres, so the positions differ from the scalar walk's by about
+// the rounding of the running sums themselves: within 1e-12 degrees over
+// tens of thousands of rows (tst_drpathbuilder holds them to that), a few
+// micrometres over a week.
 template <typename Step, typename Out>
 bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool thresholdOn, double threshold,
                    const PathProgress& progress, Out out)
@@ -100,6 +106,7 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
     double x = 0.0;
     double y = 0.0;
     out(startLat + x * 180.0 / kPiR, startLong + y * 180.0 / longScale);
+    const bool vector = in.vectorMath && TrigPasses::Available();
     double angle[kPathBlockRows];
     double length[kPathBlockRows];
     double cosine[kPathBlockRows];
@@ -112,9 +119,13 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
             angle[i] = in.Heading(first + i) * kPi / 180.0;
             length[i] = Threshold(step(first + i), thresholdOn, threshold);
         }
-        for (int i = 0; i < rows; ++i) {
-            cosine[i] = std::cos(angle[i]);
-            sine[i] = std::sin(angle[i]);
+        if (vector) {
+            TrigPasses::SinCos(angle, sine, cosine, rows, true);
+        } else {
+            for (int i = 0; i < rows; ++i) {
+                cosine[i] = std::cos(angle[i]);
+                sine[i] = std::sin(angle[i]);
+            }
         }
         for (int i = 0; i < rows; ++i) {
             x = x - cosine[i] * length[i];

@@ -1,5 +1,6 @@
 #include "gpsalignment.h"
 
+#include "Common/hugepages.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 
@@ -474,17 +475,44 @@ bool GPSAlignment::Align(ProgressReporter* progress)
     qDebug() << "oldAttrSize " << oldCount;
     qDebug() << "GPS Attributes " << gpsColumns;
     qDebug() << "New size: " << oldCount + gpsColumns;
+    // The fixes' rows in row order (the search only ever moves forward, so
+    // they already are): the columns are then written front to back in one
+    // pass, block by block, each block of every column while it is in cache.
+    std::vector<std::pair<int, int>> placed; // (row, fix)
+    placed.reserve(m_MatchedRows.size());
+    for (size_t j = 0; j < m_MatchedRows.size(); ++j) {
+        if (m_MatchedRows[j] >= 0)
+            placed.emplace_back(m_MatchedRows[j], int(j));
+    }
+    if (!std::is_sorted(placed.begin(), placed.end()))
+        std::sort(placed.begin(), placed.end());
+    std::vector<const double*> sources(size_t(gpsColumns), nullptr);
+    std::vector<std::vector<double>> values(static_cast<size_t>(gpsColumns));
     for (int a = 0; a < gpsColumns; ++a) {
-        std::vector<double> values(size_t(rows), 0.0);
         const double* source = m_GpsData->GetColumnData(a);
-        if (source && m_GpsData->GetColumnLength(a) >= m_GpsData->GetItemCount()) {
-            for (size_t j = 0; j < m_MatchedRows.size(); ++j) {
-                const int row = m_MatchedRows[j];
-                if (row >= 0)
-                    values[size_t(row)] = source[j];
+        if (source && m_GpsData->GetColumnLength(a) >= m_GpsData->GetItemCount())
+            sources[size_t(a)] = source;
+        values[size_t(a)].reserve(size_t(rows));
+        AdviseHugePages(values[size_t(a)].data(), size_t(rows) * sizeof(double));
+    }
+    const int kBlockRows = 1 << 14;
+    size_t next = 0;
+    for (int first = 0; first < rows; first += kBlockRows) {
+        const int end = std::min(rows, first + kBlockRows);
+        const size_t from = next;
+        while (next < placed.size() && placed[next].first < end)
+            ++next;
+        for (int a = 0; a < gpsColumns; ++a) {
+            std::vector<double>& column = values[size_t(a)];
+            column.resize(size_t(end), 0.0);
+            if (const double* source = sources[size_t(a)]) {
+                for (size_t p = from; p < next; ++p)
+                    column[size_t(placed[p].first)] = source[placed[p].second];
             }
         }
-        if (!m_Main->AddAttributeColumn(m_GpsData->GetAttributeName(a), Other, std::move(values)))
+    }
+    for (int a = 0; a < gpsColumns; ++a) {
+        if (!m_Main->AddAttributeColumn(m_GpsData->GetAttributeName(a), Other, std::move(values[size_t(a)])))
             qDebug() << "Problem with data item: the column" << m_GpsData->GetAttributeName(a) << "was not added";
         else
             m_Main->ComputeMinMax(m_Main->GetAttributeCount() - 1); // the older columns keep their ranges

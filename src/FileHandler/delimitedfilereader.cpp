@@ -509,6 +509,8 @@ QString DelimitedFileReader::GetDelimiterName(int id)
     switch (id) {
     case 0: return QStringLiteral("Tabulated");
     case 1: return QStringLiteral("Comma Seperated (CSV)");
+    case 2: return QStringLiteral("Semicolon");
+    case 3: return QStringLiteral("Space");
     default: return QString();
     }
 }
@@ -518,6 +520,8 @@ QString DelimitedFileReader::GetDelimiter(int id)
     switch (id) {
     case 0: return QStringLiteral("\t");
     case 1: return QStringLiteral(",");
+    case 2: return QStringLiteral(";");
+    case 3: return QStringLiteral(" ");
     default: return QString();
     }
 }

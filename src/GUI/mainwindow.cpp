@@ -513,17 +513,28 @@ QString MainWindow::DiscardText()
               "Project\", or derived attributes not saved with \"Save Data File\". It will be lost. Continue?");
 }
 
+QString MainWindow::DiscardResultsText(int results, bool otherWork)
+{
+    const QString lost = tr("%n search result(s) not accepted into a label will be lost.", nullptr, results);
+    return lost + QLatin1Char(' ') + (otherWork ? DiscardText() : tr("Continue?"));
+}
+
 bool MainWindow::ConfirmDiscard()
 {
-    if (!m_DataSet || (!m_UnsavedSegments && !m_UnsavedColumns))
+    // Results are never written to a project: until accepted into a label
+    // they are work no file holds, whatever the flags say.
+    const int results = m_CutCollection ? m_CutCollection->GetStateCount(CutSegment::RESULT) : 0;
+    const bool otherWork = m_UnsavedSegments || m_UnsavedColumns;
+    if (!m_DataSet || (!otherWork && results == 0))
         return true;
-    return ModalSeam::Question(this, DiscardTitle(), DiscardText(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    const QString text = results > 0 ? DiscardResultsText(results, otherWork) : DiscardText();
+    return ModalSeam::Question(this, DiscardTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (ConfirmDiscard())
+    if (ConfirmDiscard() && ConfirmToolWindowsClose())
         event->accept();
     else
         event->ignore();
@@ -660,10 +671,24 @@ void MainWindow::RegisterToolWindow(QWidget* window)
     m_ToolWindows.append(QPointer<QWidget>(window));
 }
 
+bool MainWindow::ConfirmToolWindowsClose()
+{
+    for (const QPointer<QWidget>& window : m_ToolWindows) {
+        if (!window || window->metaObject()->indexOfMethod("ConfirmClose()") < 0)
+            continue;
+        bool mayClose = true;
+        QMetaObject::invokeMethod(window.data(), "ConfirmClose", Qt::DirectConnection, Q_RETURN_ARG(bool, mayClose));
+        if (!mayClose)
+            return false;
+    }
+    return true;
+}
+
 void MainWindow::CloseToolWindows()
 {
     for (const QPointer<QWidget>& window : m_ToolWindows) {
         if (window) {
+            window->setProperty("kelvoraCloseConfirmed", true);
             window->close();
             delete window.data();
         }

@@ -85,6 +85,13 @@ public:
     bool ConfirmDiscard();
     static QString DiscardTitle();
     static QString DiscardText();
+    // The question's text when search results not accepted into a label
+    // would go too.
+    static QString DiscardResultsText(int results, bool otherWork);
+    // Asks every tool window that may hold unsaved work of its own (a
+    // "ConfirmClose()" method, as Chartleaf has) whether it may close; false
+    // as soon as one says Cancel.
+    bool ConfirmToolWindowsClose();
 
 public slots:
     void openFile();
@@ -175,6 +182,7 @@ private:
     void DetachViews();
     void AttachViews();
     void ShowWholeStrip();
+    void ShowAllRows();
     // "Error reading file" with a reader's error text (also to the log).
     void ShowReadError(const QString& error);
     // The messages of the segment actions.

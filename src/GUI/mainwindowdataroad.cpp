@@ -27,6 +27,7 @@
 #include "Visualizers/VideoVisualiser/videofilesignature.h"
 #include "Visualizers/VideoVisualiser/videosequence.h"
 #include "Visualizers/VideoVisualiser/videosequencecollection.h"
+#include "Visualizers/Utilities/zoomwidget.h"
 #include "Visualizers/VideoVisualiser/videovisualiserwidget.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -34,8 +35,12 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QSet>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 void MainWindow::SetDataSet(DataSet* data)
@@ -60,6 +65,19 @@ void MainWindow::SetDataSet(DataSet* data)
     AttachViews();
     UpdateAttributeMenu();
     UpdateActions();
+    ShowAllRows();
+}
+
+void MainWindow::ShowAllRows()
+{
+    // The zoom and scroll position were the last data's: a new set opens
+    // with every row in view and the slider saying so.
+    if (!m_ZoomWidget)
+        return;
+    m_ZoomWidget->ShowValue(m_ZoomWidget->GetSlider()->minimum());
+    resizeLinePlotWidget();
+    m_ScrollArea->horizontalScrollBar()->setValue(0);
+    updateSelection();
 }
 
 void MainWindow::ReleaseData()
@@ -145,7 +163,7 @@ void MainWindow::openFile()
         std::unique_ptr<DataSet> data(wizard.GetDataSet());
         if (data && (data->GetItemCount() == 0 || data->GetAttributeCount() == 0))
             ShowReadError(FileSpecificationPage::NoDataRowsText());
-        else if (data && ConfirmDiscard())
+        else if (data && ConfirmDiscard() && ConfirmToolWindowsClose())
             SetDataSet(data.release());
     }
     UpdateActions();
@@ -397,17 +415,71 @@ void MainWindow::importLabels()
     const std::unique_ptr<GroundTruithBehaviorCollection> behaviors(reader.GetBehaviorCollection());
     const QStringList names = behaviors->GetBehaviorNames();
 
-    // Every interval becomes a segment first, so that the tabs made below
-    // show each label's segments at once.
-    QList<QList<CutSegment*>> segments;
+    // A name the data set already has as a group (the reader folds case)
+    // adds to that group: a project read back into the data set it came
+    // from must not double every group, nor its segments.
+    QList<BehaviorLabel*> existing;
     for (const QString& name : names) {
+        BehaviorLabel* found = nullptr;
+        for (int i = 0; i < m_LabelCollection->GetBehaviorLabelCount() && !found; ++i) {
+            BehaviorLabel* label = m_LabelCollection->GetBehaviorLabel(i);
+            if (label->GetName().compare(name, Qt::CaseInsensitive) == 0)
+                found = label;
+        }
+        existing.append(found);
+    }
+    const int lastRow = m_DataSet->GetItemCount() - 1;
+    auto alreadyHeld = [lastRow](const BehaviorLabel* label, const GroundTruithBehavior* interval) {
+        for (int k = 0; label && k < label->GetLabelCount(); ++k) {
+            const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
+            // The project names the end by its row's time, so a segment that
+            // ends at the row count comes back ending at the last row.
+            if (segment->GetStart() == interval->GetStart()
+                && std::min(segment->GetEnd(), lastRow) == interval->GetEnd())
+                return true;
+        }
+        return false;
+    };
+
+    // The one segment holding the rows from start to end, or null.
+    auto holding = [this](int start, int end) -> CutSegment* {
+        int i = 0;
+        for (CutSegment* segment = m_CutCollection->GetSegmentAt(start, &i); segment && segment->GetStart() <= start;
+             segment = m_CutCollection->GetSegment(++i))
+            if (segment->GetEnd() >= end)
+                return segment;
+        return nullptr;
+    };
+
+    // Every interval becomes a segment first, so that the tabs made below
+    // show each label's segments at once. Cutting inside a labelled
+    // segment, a result or a segment this import made would take rows from
+    // it, so such a record is left out and counted.
+    QList<QList<CutSegment*>> segments;
+    QSet<const CutSegment*> made;
+    int crossing = 0;
+    int inLabelled = 0;
+    for (int n = 0; n < names.size(); ++n) {
         QList<CutSegment*> cut;
-        for (const GroundTruithBehavior* interval : *behaviors->GetBehaviors(name)) {
+        for (const GroundTruithBehavior* interval : *behaviors->GetBehaviors(names.at(n))) {
+            if (alreadyHeld(existing.at(n), interval))
+                continue;
+            const CutSegment* host = holding(interval->GetStart(), interval->GetEnd());
+            if (!host) {
+                ++crossing;
+                continue;
+            }
+            if (host->GetState() != CutSegment::UNLABELED || made.contains(host)) {
+                ++inLabelled;
+                continue;
+            }
             if (CutSegment* segment =
-                    m_CutCollection->InsertCut(interval->GetStart(), interval->GetEnd(), CutSegment::UNLABELED))
+                    m_CutCollection->InsertCut(interval->GetStart(), interval->GetEnd(), CutSegment::UNLABELED)) {
                 cut.append(segment);
-            else
-                qDebug() << "Cant insert segment";
+                made.insert(segment);
+            } else {
+                ++crossing;
+            }
         }
         segments.append(cut);
     }
@@ -415,15 +487,15 @@ void MainWindow::importLabels()
     m_OverviewWidget->UpdateLabels();
 
     QList<BehaviorLabel*> labels;
-    for (const QString& name : names) {
-        BehaviorLabel* label = m_LabeledDataTab->AddGroup(name);
+    for (int n = 0; n < names.size(); ++n) {
+        BehaviorLabel* label = existing.at(n);
         if (!label)
-            qDebug() << "Behavior label null";
+            label = m_LabeledDataTab->AddGroup(names.at(n));
         labels.append(label);
     }
     for (int i = 0; i < names.size(); ++i) {
         BehaviorLabel* label = labels.at(i);
-        if (!label)
+        if (!label || segments.at(i).isEmpty())
             continue;
         // One batch per label: a project of thousands of segments fills its
         // tab in one go rather than one row at a time.
@@ -439,4 +511,15 @@ void MainWindow::importLabels()
                                  .arg(names.size())
                                  .arg(read),
                              8000);
+
+    QStringList dropped;
+    if (reader.GetDropped().Total() > 0)
+        dropped << reader.GetDroppedText();
+    if (crossing > 0)
+        dropped << tr("%n record(s) could not be cut: they reach across the boundary of a segment.", nullptr, crossing);
+    if (inLabelled > 0)
+        dropped << tr("%n record(s) left out: they lie in a segment that is labelled or a search result already.",
+                      nullptr, inLabelled);
+    if (!dropped.isEmpty())
+        ModalSeam::Information(this, tr("Import Project"), dropped.join(QLatin1Char('\n')));
 }

@@ -279,7 +279,11 @@ void MainWindow::cutAutomationAttribute(int id)
     if (made > 0) {
         MarkSegmentsChanged();
         RefreshSegmentViews();
-        statusBar()->showMessage(tr("%1: %n cut(s) made.", nullptr, made).arg(method));
+        QString text = tr("%1: %n cut(s) made.", nullptr, made).arg(method);
+        if (automation.GetKeptCount() > 0)
+            text += tr(" %n position(s) inside labelled segments or search results left uncut.", nullptr,
+                       automation.GetKeptCount());
+        statusBar()->showMessage(text);
     } else {
         statusBar()->showMessage(tr("%1 made no cut: %2.").arg(method, automation.GetNoCutReason()));
     }

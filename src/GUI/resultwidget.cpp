@@ -398,6 +398,18 @@ void ResultWidget::removeAllResults()
     emit SegmentsUpdated();
 }
 
+QString ResultWidget::RefineTitle()
+{
+    return tr("Refine Results");
+}
+
+QString ResultWidget::RefineText(int results)
+{
+    return tr("The search replaces the %n result(s) shown with those it finds among them; results not accepted "
+              "into a label that it does not find again are lost. Continue?",
+              nullptr, results);
+}
+
 void ResultWidget::OpenSearch(SearchTool tool)
 {
     if (!m_DataSet)
@@ -415,6 +427,13 @@ void ResultWidget::OpenSearch(SearchTool tool)
                             tr("Error: No results currently labeled.  Nothing to refine results."));
         return;
     }
+    // A refining search replaces the results shown with those it finds
+    // among them: the others are gone, accepted into no label.
+    if (state == CutSegment::RESULT
+        && ModalSeam::Question(this, RefineTitle(), RefineText(m_CutCollection->GetStateCount(CutSegment::RESULT)),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
     const SearchRequest request{tool, m_DataSet, m_CutCollection, m_LabelCollection, state, this};
     QPointer<QDialog> wizard = Factories()[static_cast<size_t>(tool)](request);
     if (!wizard)

@@ -50,6 +50,10 @@ public:
     explicit ResultWidget(QWidget* parent = nullptr);
     ~ResultWidget() override;
 
+    // The question before a refining search replaces the results shown.
+    static QString RefineTitle();
+    static QString RefineText(int results);
+
     void SetDataSet(DataSet* data);
     void SetLabelCollection(LabelCollection* labels) { m_LabelCollection = labels; }
     // Also the table's, for its own template search.

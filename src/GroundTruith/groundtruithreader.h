@@ -2,23 +2,45 @@
 #define GROUNDTRUITHREADER_H
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class DataSet;
 class GroundTruithBehaviorCollection;
 
 // Reads a ground-truth file (also a project file) into behaviour intervals:
 // comma-separated lines of name, start time and end time, with double-quote
-// quoting, every field lower-cased. Times are matched against the time texts
-// of the data set's rows; the first row whose text equals the trimmed field
-// is taken.
+// quoting. Names are lower-cased; a time in double quotes is matched exactly
+// as written, one without quotes trimmed of surrounding blanks. Times are
+// matched against the time texts of the data set's rows; the first row
+// whose text equals the time is taken.
+//
+// The file is read in blocks and parsed as bytes, so memory holds the
+// distinct names and times and three numbers per record, never the text as
+// a whole. A record (a line, or more where quoted line feeds join lines)
+// longer than kMaxRecordBytes or a file larger than kMaxFileBytes is refused
+// with an error text before anything is kept. Records that name a time no
+// row has, a time past the rows, or an end before the start are dropped and
+// counted (GetDroppedText).
 class GroundTruithReader : public QFile
 {
     Q_OBJECT
 public:
+    static constexpr int kMaxRecordBytes = 64 * 1024;
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+    struct Dropped
+    {
+        int unknownTimes = 0; // a time that no row has
+        int pastData = 0;     // a row number past the last row
+        int reversed = 0;     // the end before the start
+        int Total() const { return unknownTimes + pastData + reversed; }
+    };
+
     explicit GroundTruithReader(const QString& path);
     ~GroundTruithReader() override;
 
@@ -27,16 +49,34 @@ public:
     // The collection of the last successful read; the caller takes it over.
     GroundTruithBehaviorCollection* GetBehaviorCollection();
     QString GetError() const { return m_Error; }
+    // The records the last read dropped, and a sentence saying how many and
+    // why (empty when it dropped none).
+    Dropped GetDropped() const { return m_Dropped; }
+    QString GetDroppedText() const;
 
-    // The records of a text as the reader splits them (exposed for tests).
+    // The records of a text as the reader splits them (exposed for tests):
+    // names lower-cased, other fields as written, without their quotes.
     static QList<QStringList> ParseRecords(const QString& text);
 
 private:
+    // wanted: each time text the records name, with its index in m_Times.
+    bool MatchRecords(const QHash<QString, int>& wanted);
+
+    struct Record
+    {
+        int name;
+        int start; // index into m_Times
+        int end;
+    };
+
     QString m_Path;
     QString m_Error = QStringLiteral("N/A");
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<GroundTruithBehaviorCollection> m_Collection;
-    QList<QStringList> m_Records;
+    QStringList m_Names;
+    QStringList m_Times;
+    std::vector<Record> m_Records;
+    Dropped m_Dropped;
 };
 
 #endif // GROUNDTRUITHREADER_H

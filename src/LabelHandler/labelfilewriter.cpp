@@ -87,6 +87,13 @@ QString LabelFileWriter::QuoteField(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString LabelFileWriter::QuoteTime(const QString& time)
+{
+    QString quoted = time;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 bool LabelFileWriter::IsFileNameSafe(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -146,7 +153,8 @@ bool LabelFileWriter::WriteProject(LabelCollection* labels)
         const QString name = QuoteField(label->GetName());
         for (int k = 0; k < label->GetLabelCount(); ++k) {
             const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
-            out << name << ',' << TimeText(segment->GetStart()) << ',' << TimeText(segment->GetEnd()) << '\n';
+            out << name << ',' << QuoteTime(TimeText(segment->GetStart())) << ','
+                << QuoteTime(TimeText(segment->GetEnd())) << '\n';
         }
     }
     if (!out.Commit()) {

@@ -37,6 +37,10 @@ public:
     // A label name as a project-file field: quoted, with doubled quotes,
     // when it holds a comma, a double quote or a line break.
     static QString QuoteField(const QString& name);
+    // A time text as a project-file field: always quoted, with doubled
+    // quotes, so that the reader takes it exactly as written (case, blanks,
+    // commas and line feeds included).
+    static QString QuoteTime(const QString& time);
     // Whether a label name can be one file or folder name.
     static bool IsFileNameSafe(const QString& name);
 

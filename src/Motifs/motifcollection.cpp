@@ -1,10 +1,65 @@
 #include "motifcollection.h"
 
+#include "Common/progressreporter.h"
 #include "Motifs/motifinstance.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using MotifRange = MotifInstance::Range;
+
+namespace {
+
+// Answers "does (s2, e2) overlap any of these occurrences" in the sense of
+// MotifCollection::Overlaps without trying each of them: an overlap is an
+// end of the one range strictly inside the other, so it is either an end of
+// (s2, e2) strictly inside an accepted occurrence (a row covered by the union
+// of their open interiors) or an accepted end strictly inside (s2, e2).
+class AcceptedOccurrences
+{
+public:
+    explicit AcceptedOccurrences(const QList<MotifInstance::Range>& ranges)
+    {
+        std::vector<std::pair<qint64, qint64>> interiors;
+        for (const MotifInstance::Range& a : ranges) {
+            m_Ends.push_back(a.first);
+            m_Ends.push_back(a.second);
+            // Rows strictly between the ends, when there are any.
+            if (qint64(a.second) - qint64(a.first) >= 2)
+                interiors.emplace_back(qint64(a.first) + 1, qint64(a.second) - 1);
+        }
+        std::sort(m_Ends.begin(), m_Ends.end());
+        std::sort(interiors.begin(), interiors.end());
+        for (const auto& interior : interiors) {
+            if (!m_Covered.empty() && interior.first <= m_Covered.back().second + 1)
+                m_Covered.back().second = std::max(m_Covered.back().second, interior.second);
+            else
+                m_Covered.push_back(interior);
+        }
+    }
+
+    bool Any(int s2, int e2) const { return Covered(s2) || Covered(e2) || EndBetween(s2, e2); }
+
+private:
+    bool Covered(qint64 row) const
+    {
+        auto after = std::upper_bound(m_Covered.begin(), m_Covered.end(), row,
+                                      [](qint64 r, const std::pair<qint64, qint64>& run) { return r < run.first; });
+        return after != m_Covered.begin() && row <= std::prev(after)->second;
+    }
+    bool EndBetween(int s2, int e2) const
+    {
+        auto above = std::upper_bound(m_Ends.begin(), m_Ends.end(), s2);
+        return above != m_Ends.end() && *above < e2;
+    }
+
+    std::vector<int> m_Ends;                           // every end, sorted
+    std::vector<std::pair<qint64, qint64>> m_Covered; // disjoint runs of interior rows, sorted
+};
+
+} // namespace
 
 bool MotifCollection::Overlaps(int s1, int e1, int s2, int e2)
 {
@@ -204,26 +259,41 @@ void MotifCollection::MinimiseAssign()
     DeleteEmpty();
 }
 
-QList<MotifInstance*> MotifCollection::RemoveOverlappingWith(MotifInstance* accepted)
+QList<MotifInstance*> MotifCollection::RemoveOverlappingWith(MotifInstance* accepted, ProgressReporter* progress)
 {
+    const AcceptedOccurrences overlaps(accepted->GetInstances());
     QList<MotifInstance*> detached;
-    for (int k = m_Motifs.size() - 1; k >= 0; --k) {
+    const int count = m_Motifs.size();
+    const int step = std::max(1, count / 100);
+    if (progress)
+        progress->Start(QStringLiteral("Removing overlapping motifs"), count);
+    for (int k = count - 1; k >= 0; --k) {
+        if (progress && (count - 1 - k) % step == 0)
+            progress->Update(count - 1 - k);
         MotifInstance* motif = m_Motifs.at(k);
         if (motif == accepted)
             continue;
-        for (int i = accepted->GetInstanceCount() - 1; i >= 0; --i) {
-            const MotifRange a = accepted->GetInstance(i);
-            for (int j = motif->GetInstanceCount() - 1; j >= 0; --j) {
-                const MotifRange b = motif->GetInstance(j);
-                if (Overlaps(a.first, a.second, b.first, b.second))
-                    motif->RemoveInstanceAt(j);
+        // An occurrence goes when it overlaps any of the accepted motif's,
+        // whatever the order of the checks: keep the others in their order.
+        const QList<MotifRange>& ranges = motif->GetInstances();
+        int first = 0; // the first occurrence that goes
+        while (first < ranges.size() && !overlaps.Any(ranges[first].first, ranges[first].second))
+            ++first;
+        if (first < ranges.size()) {
+            QList<MotifRange> kept = ranges.mid(0, first);
+            for (int j = first + 1; j < ranges.size(); ++j) {
+                if (!overlaps.Any(ranges[j].first, ranges[j].second))
+                    kept.append(ranges[j]);
             }
+            motif->SetInstances(kept);
         }
         if (motif->GetInstanceCount() <= 1) {
             m_Motifs.removeAt(k);
             detached.append(motif);
         }
     }
+    if (progress)
+        progress->Finish();
     return detached;
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 
 class MotifInstance;
+class ProgressReporter;
 
 // The motif finder's list of candidate motifs and the operations that
 // resolve overlaps between them.
@@ -56,7 +57,9 @@ public:
     // After a motif was accepted: every other candidate loses the occurrences
     // that overlap one of the motif's; those left with at most one occurrence
     // are taken out of the list and returned, last list position first.
-    QList<MotifInstance*> RemoveOverlappingWith(MotifInstance* accepted);
+    // Costs (occurrences) x log(accepted occurrences); `progress` (optional)
+    // hears how many candidates are done. It cannot be stopped halfway.
+    QList<MotifInstance*> RemoveOverlappingWith(MotifInstance* accepted, ProgressReporter* progress = nullptr);
     // The same, but an occurrence that holds one of the accepted motif's
     // keeps the pieces before and after it as two new candidates (appended
     // when they get occurrences), and a partial overlap is cut back to the

@@ -557,9 +557,10 @@ void MotifWindow::AcceptRow(MotifInstance* motif)
         m_Candidates->SplitOverlappingWith(motif);
         AdoptCandidates();
     } else {
-        QList<MotifInstance*> detached;
-        for (MotifInstance* gone : m_Candidates->RemoveOverlappingWith(motif))
-            detached.append(gone);
+        // Thousands of candidates at a week of data: the window says it works.
+        ProgressDialogReporter dialog(this, {tr("Motif Progress"), QString()});
+        ProgressReporter& progress = m_Progress ? *m_Progress : static_cast<ProgressReporter&>(dialog);
+        const QList<MotifInstance*> detached = m_Candidates->RemoveOverlappingWith(motif, &progress);
         m_Model->RemoveMotifs(detached);
     }
     // Every remaining row shows its candidate as the overlap step left it.

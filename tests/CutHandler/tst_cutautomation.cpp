@@ -8,6 +8,7 @@
 #include "CutHandler/localvariancesegmenter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/runningsums.h"
+#include "LabelHandler/behaviorlabel.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -37,10 +38,24 @@ std::unique_ptr<DataSet> AutoCutData(const std::vector<double>& values)
 }
 
 // The splitting loop written as a plain scan of the piece list, the way the
-// extractor is meant to choose; the extractor's queue must agree with it.
-QList<QPair<int, int>> PipByScan(DataSet* data, int measure, int rule, int partitions, double minimum)
+// extractor is meant to choose, on the series drawn as wide as it is high;
+// the extractor's queue must agree with it.
+QList<QPair<int, int>> PipByScan(DataSet* original, int measure, int rule, int partitions, double minimum)
 {
-    const int n = data->GetItemCount();
+    const int n = original->GetItemCount();
+    const double* column = original->GetColumnData(0);
+    const double scale = PIPExtractor::ShapeScale(column, n);
+    double low = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n; ++i)
+        low = std::isfinite(column[i]) ? std::min(low, column[i]) : low;
+    std::vector<double> square(column, column + n);
+    if (scale != 1.0) {
+        for (double& v : square)
+            v = (v - low) * scale;
+    }
+    minimum *= scale;
+    auto scaled = AutoCutData(square);
+    DataSet* data = scaled.get();
     std::vector<int> used(static_cast<size_t>(n), 0);
     QList<PIPSegment> list;
     list.append(PIPSegment(0, n - 1));
@@ -354,13 +369,57 @@ private slots:
         QCOMPARE(extractor.GetSegments()[0].GetEnd(), 1);
     }
 
+    // A series of straight stretches between known turning points, long
+    // against its values as a logger's is: every measure cuts at exactly
+    // those rows, in the order of their importance.
+    void pipCutsAtTurningPoints_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::newRow("euclidean") << 0;
+        QTest::newRow("vertical") << 1;
+        QTest::newRow("perpendicular") << 2;
+    }
+    void pipCutsAtTurningPoints()
+    {
+        QFETCH(int, measure);
+        const QVector<QPointF> turns = {{0, 0.1}, {700, 0.6}, {1200, -0.3}, {2000, 0.4}, {2600, -0.1}, {2999, 0.2}};
+        std::vector<double> values;
+        for (int i = 0; i + 1 < turns.size(); ++i) {
+            const QPointF a = turns[i];
+            const QPointF b = turns[i + 1];
+            for (int r = int(a.x()); r < int(b.x()) + (i + 2 == turns.size() ? 1 : 0); ++r)
+                values.push_back(a.y() + (b.y() - a.y()) * (r - a.x()) / (b.x() - a.x()));
+        }
+        QCOMPARE(values.size(), size_t(3000));
+        auto data = AutoCutData(values);
+        PIPExtractor extractor;
+        extractor.SetDataSet(data.get());
+        extractor.SetDistanceMeasure(measure);
+        // Three partitions make four splits.
+        extractor.Extract(0, 3, 0.0, PIPExtractor::NumberPartitions);
+        QStringList layout;
+        for (const PIPSegment& piece : extractor.GetSegments())
+            layout << QString("%1-%2").arg(piece.GetStart()).arg(piece.GetEnd());
+        QCOMPARE(layout.join(' '), QString("0-700 700-1200 1200-2000 2000-2600 2600-2999"));
+        // The straight stretches left have nothing that stands out.
+        for (const PIPSegment& piece : extractor.GetSegments())
+            QVERIFY2(piece.GetDistance() < 0.01, qPrintable(QString::number(piece.GetDistance())));
+
+        // Two splits take the two turns that stand out most: 700 and 1200
+        // span the widest swing.
+        extractor.Extract(0, 1, 0.0, PIPExtractor::NumberPartitions);
+        QCOMPARE(extractor.GetSegments().size(), size_t(3));
+        QCOMPARE(extractor.GetSegments()[1].GetStart(), 700);
+        QCOMPARE(extractor.GetSegments()[1].GetEnd(), 1200);
+    }
+
     void pipDistanceMeasures_data()
     {
         QTest::addColumn<int>("measure");
         QTest::addColumn<int>("row");
         QTest::addColumn<double>("distance");
         // Segment [0, 4] of 0, 5, 0, 1, 4: chord from 0 to 4, row 1 lies 4 above it.
-        QTest::newRow("euclidean") << 0 << 1 << (std::sqrt(9.0 + 1.0) + std::sqrt(25.0 + 1.0));
+        QTest::newRow("euclidean") << 0 << 1 << (std::sqrt(9.0 + 1.0) + std::sqrt(25.0 + 1.0) - std::sqrt(32.0));
         QTest::newRow("vertical") << 1 << 1 << (16.0 / std::sqrt(32.0));
         QTest::newRow("perpendicular") << 2 << 1 << std::sqrt(8.0);
     }
@@ -414,7 +473,7 @@ private slots:
                         d = std::fabs((y0 - v) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
                     else {
                         const double m = (y1 - y0) / L;
-                        const double xc = (r + m * v + m * y1 - m * m * e) / (1 + m * m);
+                        const double xc = (r + m * v - m * y1 + m * m * e) / (1 + m * m);
                         const double yc = m * xc - m * e + y1;
                         d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
                     }
@@ -423,6 +482,9 @@ private slots:
                         bestRow = r;
                     }
                 }
+                const double chord = std::sqrt(L * L + (y1 - y0) * (y1 - y0));
+                if (measure == 0 && bestRow >= 0 && std::isfinite(chord))
+                    best -= chord; // the excess over the chord
                 QCOMPARE(piece.GetDistance(), best);
                 if (bestRow >= 0)
                     QCOMPARE(piece.GetIndex(), bestRow);
@@ -477,7 +539,7 @@ private slots:
                         d = std::fabs((y0 - v) * L + (r - s) * (y1 - y0)) / std::sqrt((y1 - y0) * (y1 - y0) + L * L);
                     } else {
                         const double m = (y1 - y0) / L;
-                        const double xc = (r + m * v + m * y1 - m * m * e) / (1 + m * m);
+                        const double xc = (r + m * v - m * y1 + m * m * e) / (1 + m * m);
                         const double yc = m * xc - m * e + y1;
                         d = std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
                     }
@@ -486,6 +548,9 @@ private slots:
                         bestRow = r;
                     }
                 }
+                const double chord = std::sqrt(L * L + (y1 - y0) * (y1 - y0));
+                if (measure == 0 && bestRow >= 0 && std::isfinite(chord))
+                    best -= chord; // the excess over the chord
                 QCOMPARE(piece.GetDistance(), best);
                 if (bestRow >= 0)
                     QCOMPARE(piece.GetIndex(), bestRow);
@@ -809,6 +874,106 @@ private slots:
         const int attributes[3] = {0, 1, 2};
         QVERIFY(segmenter.Compute(attributes, window, step, variance, threshold));
         QCOMPARE(*segmenter.GetCuts(), expected);
+    }
+
+    // Every method over a collection holding a labelled segment and a
+    // search result: those keep their rows, and the unlabelled stretches get
+    // exactly the cuts the method makes on a collection without labelled work.
+    void automaticCutsKeepLabelledWork_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("periodic") << int(CutAutomation::Periodic);
+        QTest::newRow("local minima and maxima") << int(CutAutomation::MinimaMaxima);
+        QTest::newRow("perceptually important points") << int(CutAutomation::PerceptuallyImportantPoints);
+        QTest::newRow("sharp transitions") << int(CutAutomation::SharpTransitions);
+    }
+    void automaticCutsKeepLabelledWork()
+    {
+        QFETCH(int, method);
+        const int rows = 1000;
+        std::vector<double> values(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            values[static_cast<size_t>(r)] = ((r / 50) % 2) * 4.0 + 0.3 * std::sin(r * 0.7);
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {values, values, values});
+        auto run = [&](CutCollection& cuts) {
+            CutAutomation automation;
+            automation.SetDataSet(data.get());
+            automation.SetCutCollection(&cuts);
+            const int attributes[3] = {0, 1, 2};
+            switch (method) {
+            case CutAutomation::Periodic: QVERIFY(automation.GeneratePeriodicCuts(40)); break;
+            case CutAutomation::MinimaMaxima: QVERIFY(automation.GenerateMinimaMaximaCuts(0, 0.0)); break;
+            case CutAutomation::PerceptuallyImportantPoints:
+                QVERIFY(automation.GeneratePIPCuts(0, 0, 1, 0.0, 60));
+                break;
+            default: QVERIFY(automation.GenerateSharpTransitionCuts(attributes, 10, 5, 20, 0.1)); break;
+            }
+        };
+        auto boundaries = [](const CutCollection& cuts) {
+            QList<int> at;
+            for (int i = 1; i < cuts.GetSegmentCount(); ++i)
+                at << cuts.GetSegment(i)->GetStart();
+            return at;
+        };
+        auto build = [rows](CutCollection& cuts) {
+            cuts.InsertCut(0, rows, CutSegment::UNLABELED);
+            cuts.InsertCutRows({150, 420, 600, 700}, CutSegment::UNLABELED);
+        };
+        CutCollection plain;
+        build(plain);
+        run(plain);
+
+        CutCollection cuts;
+        build(cuts);
+        BehaviorLabel label;
+        CutSegment* labelled = cuts.GetSegmentAt(151, nullptr);
+        label.LabelSegment(labelled);
+        CutSegment* result = cuts.GetSegmentAt(601, nullptr);
+        result->SetState(CutSegment::RESULT);
+        run(cuts);
+
+        QCOMPARE(labelled->GetStart(), 150);
+        QCOMPARE(labelled->GetEnd(), 420);
+        QCOMPARE(labelled->GetState(), CutSegment::LABELED);
+        QVERIFY(cuts.IndexOf(labelled) >= 0);
+        QCOMPARE(label.GetLabelCount(), 1);
+        QCOMPARE(result->GetStart(), 600);
+        QCOMPARE(result->GetEnd(), 700);
+        QCOMPARE(result->GetState(), CutSegment::RESULT);
+        QVERIFY(cuts.IndexOf(result) >= 0);
+
+        QList<int> expected;
+        int inside = 0;
+        for (int row : boundaries(plain)) {
+            if ((row > 150 && row < 420) || (row > 600 && row < 700))
+                ++inside;
+            else
+                expected << row;
+        }
+        QVERIFY2(inside > 0, "the method must reach into the labelled spans for the test to show anything");
+        QVERIFY(expected.size() > 4); // cuts besides the four given ones
+        QCOMPARE(boundaries(cuts), expected);
+        QVERIFY(cuts.IsTiled());
+    }
+
+    void keptRowsAcrossOverlappingLabels()
+    {
+        // Merged labels overlap the unlabelled segment between them; a row
+        // inside either label stays uncut even where the unlabelled one
+        // holds it too.
+        CutCollection cuts;
+        cuts.InsertCut(0, 100, CutSegment::UNLABELED);
+        cuts.InsertCutRows({10, 20, 30, 60}, CutSegment::UNLABELED);
+        cuts.GetSegment(1)->SetState(CutSegment::LABELED); // 10-20
+        cuts.GetSegment(3)->SetState(CutSegment::LABELED); // 30-60
+        cuts.MergeLabels(20);                              // 10-25, 20-30, 25-60
+        QVERIFY(!cuts.IsTiled());
+        std::vector<int> rows = {5, 15, 22, 25, 28, 45, 60, 80};
+        CutAutomation::KeepLabelledWork(cuts, rows);
+        QCOMPARE(rows, (std::vector<int>{5, 25, 60, 80}));
+        int kept = -1;
+        QCOMPARE(CutAutomation::InsertCutRows(&cuts, 100, {15, 45, 80}, &kept), 1);
+        QCOMPARE(kept, 2);
     }
 
     void dialogsNeverOfferZero()

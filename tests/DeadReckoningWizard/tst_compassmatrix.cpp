@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -23,6 +24,8 @@ private slots:
     void malformedFiles();
     void failedWriteKeepsTheOldFile();
     void valueFileMatchesTheTextForm();
+    void everyRowEqualsApplyThenNormalise_data();
+    void everyRowEqualsApplyThenNormalise();
 };
 
 void TestCompassMatrix::recordLayout()
@@ -174,6 +177,67 @@ void TestCompassMatrix::valueFileMatchesTheTextForm()
                 .toUtf8();
     QCOMPARE(TestSupport::ReadFile(file), expected);
     QVERIFY(!CompassMatrixFile::WriteValues(dir.filePath("no/such/c.txt"), x.data(), y.data(), z.data(), 5, &error));
+}
+
+void TestCompassMatrix::everyRowEqualsApplyThenNormalise_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("inPlace");
+    // Counts around the four rows the wide path takes at once.
+    for (int rows : {1, 3, 4, 5, 7, 1003}) {
+        QTest::addRow("%d rows", rows) << rows << false;
+        QTest::addRow("%d rows in place", rows) << rows << true;
+    }
+}
+
+void TestCompassMatrix::everyRowEqualsApplyThenNormalise()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, inPlace);
+    CompassMatrix m;
+    const double matrix[9] = {1.07, -0.031, 0.012, -0.031, 0.94, 0.027, 0.012, 0.027, 1.003};
+    const double bias[3] = {-12.5, 33.25, 4.75};
+    m.SetMatrix(matrix);
+    m.SetBias(bias);
+    std::mt19937 random(rows);
+    std::uniform_real_distribution<double> field(-60.0, 60.0);
+    const size_t count = static_cast<size_t>(rows);
+    std::vector<double> x(count), y(count), z(count);
+    for (int i = 0; i < rows; ++i) {
+        x[size_t(i)] = field(random);
+        y[size_t(i)] = field(random);
+        z[size_t(i)] = field(random);
+    }
+    // A sample on the bias (no direction) and a missing one.
+    if (rows > 1) {
+        x[1] = bias[0];
+        y[1] = bias[1];
+        z[1] = bias[2];
+    }
+    if (rows > 2)
+        y[size_t(rows - 1)] = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> expected(size_t(rows) * 3);
+    for (int i = 0; i < rows; ++i) {
+        double u[3];
+        m.Apply(x[size_t(i)], y[size_t(i)], z[size_t(i)], u);
+        const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        for (int k = 0; k < 3; ++k)
+            expected[size_t(i) * 3 + size_t(k)] = u[k] / length;
+    }
+    std::vector<double> ox(count), oy(count), oz(count);
+    if (inPlace) {
+        m.Correct(x.data(), y.data(), z.data(), rows, x.data(), y.data(), z.data());
+        ox = x;
+        oy = y;
+        oz = z;
+    } else {
+        m.Correct(x.data(), y.data(), z.data(), rows, ox.data(), oy.data(), oz.data());
+    }
+    for (int i = 0; i < rows; ++i) {
+        const double got[3] = {ox[size_t(i)], oy[size_t(i)], oz[size_t(i)]};
+        if (std::memcmp(got, &expected[size_t(i) * 3], sizeof got) != 0)
+            QFAIL(qPrintable(QStringLiteral("row %1 differs").arg(i)));
+    }
 }
 
 KELVORA_TEST_MAIN(TestCompassMatrix)

@@ -1,6 +1,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/latlongpoint.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/Numeric/trigpasses.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -526,14 +527,14 @@ void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk_data()
     QTest::addColumn<bool>("thresholdOn");
     QTest::addColumn<bool>("vectorMath");
 
-    // The Cartesian walk always takes libm's forms; the great-circle walk
-    // with the vector forms on (the default) and off.
+    // Both walks with the vector forms on (the default) and off.
     const struct
     {
         int type;
         bool vectorMath;
         const char* name;
     } walks[] = {{DRPathBuilder::Cartesian, true, "Cartesian"},
+                 {DRPathBuilder::Cartesian, false, "Cartesian, scalar"},
                  {DRPathBuilder::NativeLatLong, true, "great circle"},
                  {DRPathBuilder::NativeLatLong, false, "great circle, scalar"}};
     for (const auto& walk : walks) {
@@ -562,8 +563,7 @@ void TestDRPathBuilder::blockPassesEqualTheRowByRowWalk()
     QFETCH(bool, repeats);
     QFETCH(bool, thresholdOn);
     QFETCH(bool, vectorMath);
-    // Only the great-circle walk may take the vector forms.
-    const bool vectorWalk = vectorMath && type == DRPathBuilder::NativeLatLong;
+    const bool vectorWalk = vectorMath && TrigPasses::Available();
 
     std::vector<double> heading(static_cast<size_t>(rows));
     std::vector<double> speed(static_cast<size_t>(rows));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -123,6 +124,8 @@ private slots:
     void mergedSearchEqualsIndexedSearch_data();
     void mergedSearchEqualsIndexedSearch();
     void refusesMissingColumns();
+    void columnsAndRangesEqualAScatterIntoZeros_data();
+    void columnsAndRangesEqualAScatterIntoZeros();
 };
 
 void TestGPSAlignment::matchesByExactClock_data()
@@ -379,6 +382,93 @@ void TestGPSAlignment::refusesMissingColumns()
     QCOMPARE(main->GetAttributeCount(), 4);
     GPSAlignment noGps(main.get(), nullptr);
     QVERIFY(!noGps.Align());
+}
+
+
+void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<std::vector<double>>("fixRows"); // the logger row of each fix; -1: no row has its time
+    QTest::addColumn<std::vector<double>>("values");  // the fix's value in the extra GPS column
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Rows past 16384 are written in several blocks.
+    QTest::newRow("fixes at block edges") << 40000 << std::vector<double>{0, 16383, 16384, 20000, 32768, 39999}
+                                          << std::vector<double>{5.5, -7.25, 3.0, 1e300, -1e300, 2.0};
+    QTest::newRow("every row a fix, all above zero")
+        << 4 << std::vector<double>{0, 1, 2, 3} << std::vector<double>{4.0, 2.5, 3.0, 9.0};
+    QTest::newRow("no fix finds a row") << 50 << std::vector<double>{-1, -1} << std::vector<double>{4.0, -3.0};
+    QTest::newRow("some fixes find no row")
+        << 30 << std::vector<double>{2, -1, 10, -1, 29} << std::vector<double>{-4.0, 100.0, 6.0, -100.0, 1.0};
+    QTest::newRow("non-finite values are no range")
+        << 6 << std::vector<double>{0, 1, 2, 3, 4, 5} << std::vector<double>{nan, inf, -inf, 2.0, nan, 3.0};
+    QTest::newRow("only non-finite values")
+        << 3 << std::vector<double>{0, 1, 2} << std::vector<double>{nan, inf, nan};
+    // Of equal values the first in row order gives the range's sign.
+    QTest::newRow("negative zero before the first empty row")
+        << 5 << std::vector<double>{0, 3} << std::vector<double>{-0.0, 1.0};
+    QTest::newRow("negative zero after the first empty row")
+        << 5 << std::vector<double>{1, 3} << std::vector<double>{-0.0, -0.0};
+}
+
+void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros()
+{
+    QFETCH(int, rows);
+    QFETCH(std::vector<double>, fixRows);
+    QFETCH(std::vector<double>, values);
+
+    // 40 Hz: row r is at r * 25 ms; a fix without a row is a second past the last.
+    std::vector<double> times;
+    for (int r = 0; r < rows; ++r)
+        times.push_back(25.0 * r);
+    auto loggerColumns = ClockColumns(times);
+    loggerColumns.resize(4);
+    std::unique_ptr<DataSet> main =
+        TestSupport::MakeColumnDataSet({"VL_Hour", "VL_Min", "VL_Sec", "VL_Ms"}, std::move(loggerColumns));
+    std::vector<double> fixTimes;
+    for (double row : fixRows)
+        fixTimes.push_back(row < 0 ? 25.0 * rows + 1000.0 : 25.0 * row);
+    auto gpsColumns = ClockColumns(fixTimes);
+    gpsColumns.resize(4);
+    gpsColumns.push_back(values);
+    std::unique_ptr<DataSet> gps = TestSupport::MakeColumnDataSet(
+        {"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Ms", "GPS_Value"}, std::move(gpsColumns));
+
+    // The columns as zeros with each fix's values on its row, and their
+    // ranges as a pass over each column gives them.
+    std::vector<std::vector<double>> expected(5, std::vector<double>(size_t(rows), 0.0));
+    for (size_t j = 0; j < fixRows.size(); ++j) {
+        if (fixRows[j] < 0)
+            continue;
+        for (int c = 0; c < 5; ++c)
+            expected[size_t(c)][size_t(fixRows[j])] = gps->GetValue(int(j), c);
+    }
+    std::unique_ptr<DataSet> reference =
+        TestSupport::MakeColumnDataSet({"a", "b", "c", "d", "e"}, std::move(expected));
+
+    GPSAlignment alignment(main.get(), gps.get());
+    alignment.SetLoggerColumns({0, 1, 2, 3, -1});
+    alignment.SetGpsColumns({0, 1, 2, 3, -1});
+    QVERIFY(alignment.Align());
+    QCOMPARE(main->GetAttributeCount(), 9);
+    auto bits = [](float v) {
+        quint32 b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (int c = 0; c < 5; ++c) {
+        const int column = 4 + c;
+        QCOMPARE(main->GetAttributeName(column), gps->GetAttributeName(c));
+        for (int r = 0; r < rows; ++r) {
+            const double got = main->GetValue(r, column);
+            const double want = reference->GetValue(r, c);
+            if (std::memcmp(&got, &want, sizeof got) != 0)
+                QFAIL(qPrintable(QStringLiteral("column %1 row %2: %3, not %4").arg(c).arg(r).arg(got).arg(want)));
+        }
+        QCOMPARE(bits(main->GetMinValue(column)), bits(reference->GetMinValue(c)));
+        QCOMPARE(bits(main->GetMaxValue(column)), bits(reference->GetMaxValue(c)));
+    }
 }
 
 KELVORA_TEST_MAIN(TestGPSAlignment)

@@ -127,6 +127,10 @@ private slots:
     void previewShowsAtMostItsColumns();
     void cancelledReadKeepsFinishRefused();
     void finishRefusedWithoutNumericColumn();
+    void proposesDelimiterAndHeader();
+    void headerNamesOnlyWithTheProposedLayout();
+    void refusalNamesTheDelimiter();
+    void nothingToGoByKeepsTheSettings();
 };
 
 void TestFileImportWizard::init()
@@ -691,6 +695,84 @@ void TestFileImportWizard::finishRefusedWithoutNumericColumn()
     std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
     QCOMPARE(data->GetAttributeCount(), 1);
     QCOMPARE(data->GetItemCount(), 2);
+}
+
+void TestFileImportWizard::proposesDelimiterAndHeader()
+{
+    Wizard w;
+    w.Choose(TestSupport::WriteFile("header.csv", "Acc_X,Acc_Y,Acc_Z,depth\r\n0.1,0.2,1.0,5\r\n0.2,0.1,0.9,6\r\n"));
+    QCOMPARE(w.delimiter->currentIndex(), 1);
+    QCOMPARE(w.startRow->value(), 1);
+    QLabel* note = w.page->findChild<QLabel*>("proposalNote");
+    QVERIFY(!note->isHidden());
+    QCOMPARE(note->text(),
+             QString("Proposed from the first lines: delimiter Comma, data from line 2, column names from line 1."));
+    w.Import();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Headers(w.preview), (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "depth"}));
+    QCOMPARE(w.preview->item(0, 0)->text(), QString("0.1"));
+    QCOMPARE(w.preview->item(1, 3)->text(), QString("6"));
+    QCOMPARE(w.preset->currentText(), QString("File Header"));
+    QCOMPARE(w.page->GetAttributeTypes(), (QList<AttributeType>{AccX, AccY, AccZ, Other}));
+    // Another preset and back.
+    w.preset->setCurrentIndex(4);
+    QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Col_2", "Col_3", "Col_4"}));
+    w.preset->setCurrentIndex(6);
+    QCOMPARE(Headers(w.preview).first(), QString("Acc_X"));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "depth"}));
+    QCOMPARE(data->GetItemCount(), 2);
+    QCOMPARE(data->GetValue(1, 2), 0.9);
+}
+
+void TestFileImportWizard::headerNamesOnlyWithTheProposedLayout()
+{
+    Wizard w;
+    // A logger header: Date and Time are named, so Finish still drops them.
+    const QString header = TestSupport::WriteFile("logger.txt", "Date\tTime\tAcc_X\tp\n" + LoggerLines(4, 3));
+    w.Open(header);
+    QCOMPARE(w.startRow->value(), 1);
+    QCOMPARE(Headers(w.preview), (QStringList{"Date", "Time", "Acc_X", "p"}));
+    QCOMPARE(w.page->GetAttributeTypes(), (QList<AttributeType>{Date, Time, AccX, Other}));
+    // The user reads the header line as data: no names from it.
+    w.startRow->setValue(0);
+    w.Import();
+    QCOMPARE(w.preset->currentText(), QString("Preset 1"));
+    QCOMPARE(w.preset->count(), 6);
+    QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Col_2", "Col_3", "Col_4"}));
+    // A file without a header after one with it.
+    w.Open(TestSupport::WriteFile("plain.txt", "1\t2\n3\t4\n"));
+    QCOMPARE(w.startRow->value(), 0);
+    QCOMPARE(w.preset->count(), 6);
+    QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Col_2"}));
+    QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(),
+             QString("Proposed from the first lines: delimiter Tab, data from line 1."));
+}
+
+void TestFileImportWizard::refusalNamesTheDelimiter()
+{
+    Wizard w;
+    w.Choose(TestSupport::WriteFile("comma.csv", "x,y\n1.5,2\n3,4\n"));
+    // The user insists on tabs.
+    w.delimiter->setCurrentIndex(0);
+    w.Import();
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Error reading file"),
+                       QString("Error reading file: The file holds no numbers: no field reads as a number with the "
+                               "delimiter Tab; the lines hold commas.")));
+    QVERIFY(!w.Finish());
+}
+
+void TestFileImportWizard::nothingToGoByKeepsTheSettings()
+{
+    Wizard w;
+    w.delimiter->setCurrentIndex(2);
+    w.startRow->setValue(3);
+    w.Choose(TestSupport::WriteFile("words.txt", "Date\tTime\tAcc_X\n"));
+    QCOMPARE(w.delimiter->currentIndex(), 2);
+    QCOMPARE(w.startRow->value(), 3);
+    QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(), FileSpecificationPage::NoProposalText());
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)

@@ -74,10 +74,9 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("segments"); // afterwards; 1: no cut
         QTest::addColumn<QString>("message");
-        // Ten partitions make eleven splits, one of them at a row the
-        // pieces already share.
+        // Ten partitions make eleven splits, each at a row of its own.
         QTest::newRow("pip: ten partitions")
-            << "Perceptually Important Points" << 11 << "Perceptually Important Points: 10 cut(s) made.";
+            << "Perceptually Important Points" << 12 << "Perceptually Important Points: 11 cut(s) made.";
         QTest::newRow("periodic: every 400 rows") << "Periodic" << 8 << "Periodic: 7 cut(s) made.";
         QTest::newRow("minima and maxima: half the range")
             << "Local Minima and Maxima" << -1 << "Local Minima and Maxima: %1 cut(s) made.";

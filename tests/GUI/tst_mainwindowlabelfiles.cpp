@@ -115,6 +115,8 @@ private slots:
     void projectExportedAndImportedAgain();
     void projectNamesWithCommasAndQuotesComeBack();
     void importSkipsIntervalsThatCannotBeCut();
+    void importIntoTheOriginatingDataAddsNoGroup();
+    void importSaysWhatItDropped();
     void groundTruithOpensTheComparison();
     void groundTruithReadErrors_data();
     void groundTruithReadErrors();
@@ -149,7 +151,7 @@ void TestMainWindowLabelFiles::exportProjectWritesTheLabels()
     QCOMPARE(Titles(), QStringList{"Export Labels"});
     QVERIFY(ErrorReporter::Shown().isEmpty()); // success is silent
     // The last segment ends at the row count: its end is the last row's text.
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,1,6\nwalk,11,20\nrest,6,9\n"));
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"20\"\nrest,\"6\",\"9\"\n"));
 }
 
 void TestMainWindowLabelFiles::exportProjectCancelledOrFailing()
@@ -358,7 +360,8 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     const QString path = m_Dir.filePath("roundtrip.fcr");
     ModalSeam::PushAnswer(path);
     w.exportProject();
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Walk,1,6\nWalk,11,17\nrest,6,9\nrest,17,20\n"));
+    QCOMPARE(TestSupport::ReadFile(path),
+             QByteArray("Walk,\"1\",\"6\"\nWalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
 
     // A fresh copy of the same data, as after opening the file again.
     w.SetDataSet(LabelFileRows());
@@ -407,7 +410,8 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     const QString again = m_Dir.filePath("again.fcr");
     ModalSeam::PushAnswer(again);
     w.exportProject();
-    QCOMPARE(TestSupport::ReadFile(again), QByteArray("walk,1,6\nwalk,11,17\nrest,6,9\nrest,17,20\n"));
+    QCOMPARE(TestSupport::ReadFile(again),
+             QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
 }
 
 void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
@@ -423,7 +427,7 @@ void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
     ModalSeam::PushAnswer(path);
     w.FindAction("Export Project")->trigger();
     QVERIFY(ErrorReporter::Shown().isEmpty());
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("\"Rest, Lying\",3,7\n\"Say \"\"Hi\"\"\",7,13\n"));
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("\"Rest, Lying\",\"3\",\"7\"\n\"Say \"\"Hi\"\"\",\"7\",\"13\"\n"));
 
     w.SetDataSet(LabelFileRows());
     ModalSeam::PushAnswer(path);
@@ -451,6 +455,64 @@ void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()
     QCOMPARE(labels->GetBehaviorLabelCount(), 2);
     QCOMPARE(LabelRanges(labels->GetBehaviorLabel(0)), (Ranges{{0, 9}}));
     QCOMPARE(LabelRanges(labels->GetBehaviorLabel(1)), (Ranges{{15, 17}}));
+}
+
+void TestMainWindowLabelFiles::importIntoTheOriginatingDataAddsNoGroup()
+{
+    // Capitals in the row times (an XML data file's ISO times) and in the
+    // group names: the project comes back into the same data set without a
+    // second "walking" group and without a second copy of any segment, and
+    // a new segment of the project joins the group that is there.
+    MainWindow w;
+    DataSet* data = LabelFileRows();
+    for (int r = 0; r < data->GetItemCount(); ++r)
+        data->SetRowTime(r, QString("2024-05-01T10:00:%1Z").arg(r, 2, 10, QChar('0')));
+    w.SetDataSet(data);
+    CutCollection* cuts = w.GetCutCollection();
+    BehaviorLabel* walking = w.GetLabeledDataTab()->AddGroup("Walking");
+    Link(walking, cuts->InsertCut(2, 6, CutSegment::UNLABELED));
+    Link(walking, cuts->InsertCut(12, 20, CutSegment::UNLABELED));
+    const QString path = m_Dir.filePath("same.fcr");
+    ModalSeam::PushAnswer(path);
+    w.exportProject();
+    QCOMPARE(TestSupport::ReadFile(path).split('\n').first(),
+             QByteArray("Walking,\"2024-05-01T10:00:02Z\",\"2024-05-01T10:00:06Z\""));
+    // One more segment that only the file holds.
+    TestSupport::WriteFile(path,
+                           TestSupport::ReadFile(path) + "WALKING,\"2024-05-01T10:00:08Z\",\"2024-05-01T10:00:10Z\"\n");
+
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(path);
+    w.importLabels();
+    QCOMPARE(Titles(), QStringList{"Open Ground Truith Data"}); // nothing dropped, nothing said
+    LabelCollection* labels = w.GetLabelCollection();
+    QCOMPARE(labels->GetBehaviorLabelCount(), 1);
+    QCOMPARE(labels->GetBehaviorLabel(0), walking);
+    QCOMPARE(walking->GetName(), QString("Walking"));
+    QCOMPARE(LabelRanges(walking), (Ranges{{2, 6}, {12, 20}, {8, 10}}));
+    QCOMPARE(w.GetLabeledDataTab()->GetTabWidget()->count(), 1);
+    QCOMPARE(w.GetLabeledDataTab()->FindClassWidget(walking)->GetTable()->GetRowCount(), 3);
+    QVERIFY(cuts->IsTiled());
+}
+
+void TestMainWindowLabelFiles::importSaysWhatItDropped()
+{
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("dropped.fcr"),
+                                                "walk,1,10\nrest,5,15\nrest,16,99\nrun,12,11\nsit,noon,3\nwalk,3,5\n");
+    ModalSeam::PushAnswer(path);
+    w.importLabels();
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(1).kind, ModalSeam::Kind::Information);
+    QCOMPARE(asked.at(1).title, QString("Import Project"));
+    QCOMPARE(asked.at(1).text, QString("3 of the file's records were not imported: 1 past the last row of the data, "
+                                       "1 ending before they start, 1 naming a time no row of the data has.\n"
+                                       "1 record(s) could not be cut: they reach across the boundary of a segment.\n"
+                                       "1 record(s) left out: they lie in a segment that is labelled or a search "
+                                       "result already."));
+    QCOMPARE(LabelRanges(w.GetLabelCollection()->GetBehaviorLabel(0)), (Ranges{{0, 9}}));
 }
 
 void TestMainWindowLabelFiles::groundTruithOpensTheComparison()

@@ -54,6 +54,7 @@ private slots:
     void zoomWidensTheStrip();
     void zoomOnRegion();
     void zoomOnRegionGuards();
+    void newDataSetShowsAllRows();
     void overviewBandFollowsTheScrollBar();
     void overlayBoxDrivesTheStrip();
     void stripRequestsReachTheWindow();
@@ -228,6 +229,38 @@ void TestMainWindowPlots::zoomOnRegion()
     Settle();
     QScrollBar* bar = area->horizontalScrollBar();
     QVERIFY(bar->value() > 0);
+}
+
+void TestMainWindowPlots::newDataSetShowsAllRows()
+{
+    MainWindow w;
+    w.SetDataSet(PlotRows(1000));
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.GetAttributesMenu()->actions().at(0)->trigger();
+    Settle();
+    QScrollArea* area = w.GetScrollArea();
+    QScrollBar* bar = area->horizontalScrollBar();
+    w.ZoomOnRegion(800, 900);
+    Settle();
+    QVERIFY(bar->value() > 0);
+
+    w.SetDataSet(PlotRows(3000));
+    w.GetAttributesMenu()->actions().at(0)->trigger();
+    Settle();
+    CuttableLinePlotWidget* strip = w.GetLinePlotWidget();
+    QCOMPARE(w.GetZoomWidget()->GetValue(), 1);
+    QCOMPARE(strip->width(), area->width() - 5);
+    QCOMPARE(bar->value(), 0);
+    // The strip paints a margin of 100 pixels around what is in view.
+    QCOMPARE(strip->GetVisibleStart(), -100);
+    QVERIFY(strip->GetVisibleEnd() >= strip->width());
+    // The last row is drawn inside what is in view.
+    TimeAxis* axis = strip->GetTimeAxis();
+    QVERIFY(axis);
+    QVERIFY2(axis->IndexToPixel(2999) <= strip->GetVisibleEnd(),
+             qPrintable(QString::number(axis->IndexToPixel(2999))));
 }
 
 void TestMainWindowPlots::zoomOnRegionGuards()

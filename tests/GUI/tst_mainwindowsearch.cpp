@@ -286,6 +286,9 @@ void TestMainWindowSearch::resultsPanelTemplateSearch()
             (refine ? option->GetRefineButton() : option->GetUnlabeledButton())->click();
             return option->result();
         });
+        // Refining replaces the results shown: the panel asks first.
+        if (refine)
+            ModalSeam::PushAnswer(int(QMessageBox::Yes));
         ModalSeam::PushDialogHandler([](QDialog* d) {
             auto* wizard = qobject_cast<TemplateWizard*>(d);
             if (!wizard)

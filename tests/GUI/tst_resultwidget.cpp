@@ -463,21 +463,25 @@ void TestResultWidget::searchRoad_data()
 {
     QTest::addColumn<int>("choice"); // 0 cancel, 1 unlabeled, 2 refine
     QTest::addColumn<bool>("withResults");
+    QTest::addColumn<int>("replace"); // answer to "Refine Results"; 0: not asked
     QTest::addColumn<bool>("wizardAccepts");
     QTest::addColumn<int>("wizardState"); // -1: no wizard made
     QTest::addColumn<QString>("message");
-    QTest::newRow("cancelled") << 0 << true << true << -1 << QString();
-    QTest::newRow("unlabeled") << 1 << false << true << 1 << QString();
+    QTest::newRow("cancelled") << 0 << true << 0 << true << -1 << QString();
+    QTest::newRow("unlabeled") << 1 << false << 0 << true << 1 << QString();
+    QTest::newRow("unlabeled keeps the results without asking") << 1 << true << 0 << true << 1 << QString();
     QTest::newRow("refine without results")
-        << 2 << false << true << -1 << QString("Error: No results currently labeled.  Nothing to refine results.");
-    QTest::newRow("refine") << 2 << true << true << 2 << QString();
-    QTest::newRow("wizard cancelled") << 1 << true << false << 1 << QString();
+        << 2 << false << 0 << true << -1 << QString("Error: No results currently labeled.  Nothing to refine results.");
+    QTest::newRow("refine") << 2 << true << int(QMessageBox::Yes) << true << 2 << QString();
+    QTest::newRow("refine declined") << 2 << true << int(QMessageBox::No) << true << -1 << QString();
+    QTest::newRow("wizard cancelled") << 1 << true << 0 << false << 1 << QString();
 }
 
 void TestResultWidget::searchRoad()
 {
     QFETCH(int, choice);
     QFETCH(bool, withResults);
+    QFETCH(int, replace);
     QFETCH(bool, wizardAccepts);
     QFETCH(int, wizardState);
     QFETCH(QString, message);
@@ -500,13 +504,21 @@ void TestResultWidget::searchRoad()
         (choice == 1 ? option->GetUnlabeledButton() : option->GetRefineButton())->click();
         return int(QDialog::Accepted);
     });
+    if (replace != 0)
+        ModalSeam::PushAnswer(replace);
     ModalSeam::PushDialogHandler([&f, wizardAccepts](QDialog*) {
         f.Result(700, 800);
         return int(wizardAccepts ? QDialog::Accepted : QDialog::Rejected);
     });
     QSignalSpy reported(&f.panel, &ResultWidget::Reported);
     f.panel.openThresholdSearch();
-    QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Label Search Option"));
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.at(0).title, QString("Label Search Option"));
+    // Only a refining search, which replaces the results shown, asks first.
+    const bool refineAsked = asked.size() > 1 && asked.at(1).title == ResultWidget::RefineTitle();
+    QCOMPARE(refineAsked, replace != 0);
+    if (refineAsked)
+        QCOMPARE(asked.at(1).text, ResultWidget::RefineText(1));
     QCOMPARE(madeState, wizardState);
     if (wizardState >= 0)
         QCOMPARE(madeParent, &f.panel);
@@ -523,6 +535,9 @@ void TestResultWidget::searchRoad()
     } else {
         QCOMPARE(reported.count(), 0);
     }
+    // Declined, the results stay as they were.
+    if (replace == int(QMessageBox::No))
+        QCOMPARE(f.cuts.GetStateCount(CutSegment::RESULT), 1);
     ModalSeam::ClearAnswers();
 }
 

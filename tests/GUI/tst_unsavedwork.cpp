@@ -13,13 +13,17 @@
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "LabelHandler/labelcollection.h"
-#include "testsupport.h"
+#include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/chartsleafwindow.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,6 +106,10 @@ private slots:
     void discardQuestion_data();
     void discardQuestion();
     void yesDropsTheWork();
+    void unacceptedResultsAsked_data();
+    void unacceptedResultsAsked();
+    void unsavedChartleafAsked_data();
+    void unsavedChartleafAsked();
     void refusedFileKeepsCurrentWork_data();
     void refusedFileKeepsCurrentWork();
 
@@ -139,10 +147,12 @@ void TestUnsavedWork::Step(MainWindow& w, const QString& step)
         ModalSeam::PushAnswer(QDir::current().filePath("project.fcr"));
         w.exportProject();
     } else if (step == "import project") {
+        // A group of the same name takes the project's segments.
         const int labels = w.GetLabelCollection()->GetBehaviorLabelCount();
+        const bool hadWalk = w.GetLabelCollection()->FindBehaviorLabel("walk") != nullptr;
         ModalSeam::PushAnswer(TestSupport::WriteFile(QDir::current().filePath("in.fcr"), "walk,1,10\nrest,12,20\n"));
         w.importLabels();
-        QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), labels + 2);
+        QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), labels + (hadWalk ? 1 : 2));
     } else if (step == "add label") {
         ModalSeam::PushDialogHandler([](QDialog* dialog) {
             auto* group = qobject_cast<AddGroupDialog*>(dialog);
@@ -282,6 +292,125 @@ void TestUnsavedWork::yesDropsTheWork()
     QVERIFY(other.close());
 }
 
+void TestUnsavedWork::unacceptedResultsAsked_data()
+{
+    QTest::addColumn<bool>("exported"); // else a column derived after the search
+    QTest::addColumn<int>("answer");
+    QTest::newRow("results only, kept") << true << int(QMessageBox::No);
+    QTest::newRow("results only, dropped") << true << int(QMessageBox::Yes);
+    QTest::newRow("results and other work, kept") << false << int(QMessageBox::No);
+}
+
+// Results are in no project file: opening other data asks about them even
+// right after "Export Project".
+void TestUnsavedWork::unacceptedResultsAsked()
+{
+    QFETCH(bool, exported);
+    QFETCH(int, answer);
+    MainWindow w;
+    w.SetDataSet(UnsavedAcceleration());
+    w.GetCutCollection()->InsertCut(3, 6, CutSegment::RESULT);
+    w.GetCutCollection()->InsertCut(12, 20, CutSegment::RESULT);
+    Step(w, exported ? "export project" : "derive");
+    const Snapshot before = Snapshot::Of(w);
+    ModalSeam::ClearAsked();
+    AnswerUnsavedWizardWith(TestSupport::WriteFile("next.txt", "1\t2\n3\t4\n"), QMessageBox::StandardButton(answer));
+    w.openFile();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QCOMPARE(asked.last().title, MainWindow::DiscardTitle());
+    QCOMPARE(asked.last().text, MainWindow::DiscardResultsText(2, !exported));
+    QVERIFY(asked.last().text.startsWith("2 search result(s) not accepted into a label will be lost."));
+    if (answer == int(QMessageBox::No)) {
+        QVERIFY(Snapshot::Of(w) == before);
+        QCOMPARE(w.GetCutCollection()->GetStateCount(CutSegment::RESULT), 2);
+    } else {
+        QCOMPARE(w.GetDataSet()->GetItemCount(), 2);
+    }
+}
+
+void TestUnsavedWork::unsavedChartleafAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closing"); // the main window closes instead of opening other data
+    QTest::newRow("save") << int(QMessageBox::Save) << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("save, file dialog cancelled") << -1 << false;
+    QTest::newRow("closing, discard") << int(QMessageBox::Discard) << true;
+    QTest::newRow("closing, cancel") << int(QMessageBox::Cancel) << true;
+}
+
+// Chartleaf's stacks live in its own file: before other data closes the
+// window, it asks Save / Discard / Cancel; Cancel keeps everything.
+void TestUnsavedWork::unsavedChartleafAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closing);
+    MainWindow w;
+    w.SetDataSet(UnsavedAcceleration());
+    w.FindAction("Chartleaf")->trigger();
+    QPointer<ChartsleafWindow> leaf;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ChartsleafWindow*>(top))
+            leaf = found;
+    QVERIFY(leaf);
+    QVERIFY(!leaf->HasUnsavedStacks());
+    QVERIFY(leaf->GetScene()->GetRoot()->AddChildPlot(4, 12));
+    QVERIFY(leaf->HasUnsavedStacks());
+    DataSet* old = w.GetDataSet();
+    ModalSeam::ClearAsked();
+
+    const QString saved = QDir::current().filePath("stacks.clf");
+    if (closing) {
+        ModalSeam::PushAnswer(answer);
+        QCOMPARE(w.close(), answer == int(QMessageBox::Discard));
+        QCOMPARE(ModalSeam::PendingAnswers(), 0);
+        QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+        QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Chartleaf"));
+        QVERIFY(leaf);
+        QCOMPARE(leaf->HasUnsavedStacks(), answer == int(QMessageBox::Cancel));
+        return;
+    }
+    ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+        auto* wizard = qobject_cast<FileImportWizard*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        ModalSeam::PushAnswer(TestSupport::WriteFile("next.txt", "1\t2\n3\t4\n"));
+        wizard->findChild<QPushButton*>("locateButton")->click();
+        wizard->findChild<QPushButton*>("importButton")->click();
+        wizard->accept();
+        ModalSeam::PushAnswer(int(answer < 0 ? QMessageBox::Save : QMessageBox::StandardButton(answer)));
+        if (answer == int(QMessageBox::Save))
+            ModalSeam::PushAnswer(saved);
+        else if (answer < 0)
+            ModalSeam::PushCancel();
+        return wizard->result();
+    });
+    w.openFile();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QList<ModalSeam::Asked> questions;
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        if (asked.kind == ModalSeam::Kind::Question)
+            questions << asked;
+    QCOMPARE(questions.size(), 1); // the window's, once: none again as it closes
+    QCOMPARE(questions.at(0).title, QString("Chartleaf"));
+    QCOMPARE(QFile::exists(saved), answer == int(QMessageBox::Save));
+    const bool kept = answer == int(QMessageBox::Cancel) || answer < 0;
+    if (kept) {
+        QCOMPARE(w.GetDataSet(), old);
+        QVERIFY(leaf);
+        QVERIFY(leaf->HasUnsavedStacks());
+        delete leaf.data();
+    } else {
+        QVERIFY(w.GetDataSet() != old);
+        QCOMPARE(w.GetDataSet()->GetItemCount(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!leaf);
+    }
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
 void TestUnsavedWork::refusedFileKeepsCurrentWork_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -297,7 +426,8 @@ void TestUnsavedWork::refusedFileKeepsCurrentWork_data()
                                       << "Error reading file: " + FileSpecificationPage::NoDataRowsText();
     // Words read as zeros: without a single number there is nothing to plot.
     QTest::newRow("words, no number") << QByteArray("the quick brown\nfox jumps over\nthe lazy dog\n")
-                                      << "Error reading file: " + FileSpecificationPage::NoNumbersText();
+                                      << QString("Error reading file: The file holds no numbers: no field reads "
+                                                 "as a number with the delimiter Tab.");
 }
 
 void TestUnsavedWork::refusedFileKeepsCurrentWork()

@@ -44,6 +44,10 @@ private slots:
     void missingFile();
     void unreadableFile();
     void collectionOwnsIntervals();
+    void droppedRecordsCounted_data();
+    void droppedRecordsCounted();
+    void longRecordRefused_data();
+    void longRecordRefused();
 };
 
 void TestGroundTruithReader::parse_data()
@@ -63,6 +67,10 @@ void TestGroundTruithReader::parse_data()
     QTest::newRow("quote never closed drops the rest") << "a,1,2\n\"b,3,4\nc,5,6\n" << "a|1|2";
     QTest::newRow("blanks kept in names") << " walk , 1 ,2\n" << " walk | 1 |2";
     QTest::newRow("inner quotes only") << "a\"\"b,1,2\n" << "a\"b|1|2";
+    QTest::newRow("times keep their case") << "Walk,\"2024-05-01T10:00:00Z\",NOON\n"
+                                           << "walk|2024-05-01T10:00:00Z|NOON";
+    QTest::newRow("quoted time with comma, quote and line feed") << "a,\"1,\"\"x\"\"\n2\",3\n"
+                                                                 << "a|1,\"x\"\n2|3";
 }
 
 void TestGroundTruithReader::parse()
@@ -90,6 +98,7 @@ void TestGroundTruithReader::read_data()
     QTest::newRow("short records ignored") << QByteArray("rest,5\nwalk\nrun,1,2,extra\n") << "run:0-1";
     QTest::newRow("windows line ends") << QByteArray("walk,1,2\r\nrest,3,4\r\n") << "walk:0-1 rest:2-3";
     QTest::newRow("quoted name with comma") << QByteArray("\"a,b\",1,2\n") << "a,b:0-1";
+    QTest::newRow("quoted times taken as written") << QByteArray("rest,\" 5\",\"7\"\nwalk,\"1\",\"2\"\n") << "walk:0-1";
 }
 
 void TestGroundTruithReader::read()
@@ -115,7 +124,7 @@ void TestGroundTruithReader::skippedRecordsAreLogged()
     QTemporaryDir dir;
     GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.txt"), "Name,Start,End\nwalk,9,2\nrest,1,2\n"));
     reader.SetDataSet(data.get());
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error -Skipping \"name\" \"start\" \"end\""));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error -Skipping \"name\" \"Start\" \"End\""));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error -Skipping \"walk\" \"9\" \"2\""));
     QVERIFY(reader.ReadFile());
     std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
@@ -179,6 +188,79 @@ void TestGroundTruithReader::collectionOwnsIntervals()
     b->SetEnd(10);
     QCOMPARE(collection.GetBehaviors("b")->at(1)->GetStart(), 8);
     QCOMPARE(collection.GetBehaviors("b")->at(1)->GetEnd(), 10);
+}
+
+void TestGroundTruithReader::droppedRecordsCounted_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("unknown");
+    QTest::addColumn<int>("past");
+    QTest::addColumn<int>("reversed");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("none") << QByteArray("walk,1,2\n\nshort,1\n") << 0 << 0 << 0 << "";
+    QTest::newRow("past the rows") << QByteArray("walk,1,2\nrest,95,101\nrun,200,300\n") << 0 << 2 << 0
+                                   << "2 of the file's records were not imported: 2 past the last row of the data.";
+    QTest::newRow("reversed") << QByteArray("walk,9,2\n") << 0 << 0 << 1
+                              << "1 of the file's records were not imported: 1 ending before they start.";
+    QTest::newRow("unknown times, header and zero")
+        << QByteArray("Name,Start,End\nrest,0,7\nwalk,05,7\n") << 3 << 0 << 0
+        << "3 of the file's records were not imported: 3 naming a time "
+           "no row of the data has.";
+    QTest::newRow("every reason") << QByteArray("a,1,500\nb,5,4\nc,x,4\n") << 1 << 1 << 1
+                                  << "3 of the file's records were not imported: 1 past the last row of the data, "
+                                     "1 ending before they start, 1 naming a time no row of the data has.";
+}
+
+void TestGroundTruithReader::droppedRecordsCounted()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, unknown);
+    QFETCH(int, past);
+    QFETCH(int, reversed);
+    QFETCH(QString, text);
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(100, {0.0})));
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.fcr"), file));
+    reader.SetDataSet(data.get());
+    QVERIFY(reader.ReadFile());
+    QCOMPARE(reader.GetDropped().unknownTimes, unknown);
+    QCOMPARE(reader.GetDropped().pastData, past);
+    QCOMPARE(reader.GetDropped().reversed, reversed);
+    QCOMPARE(reader.GetDroppedText(), text);
+}
+
+void TestGroundTruithReader::longRecordRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("error"); // empty: read
+    const int limit = GroundTruithReader::kMaxRecordBytes;
+    const QString refused =
+        QString("Unable to read data file: the record on line %2 is longer than %1 KB.").arg(limit / 1024);
+    // The bound counts a record's bytes but for its field separators.
+    QTest::newRow("one line at the bound") << "walk,1," + QByteArray(limit - 5, '2') + "\n" << QString();
+    QTest::newRow("one line past the bound") << "walk,1," + QByteArray(limit - 4, '2') + "\n" << refused.arg(1);
+    QTest::newRow("a long third line") << "a,1,2\nb,3,4\n" + QByteArray(limit + 1, 'x') + "\nc,5,6\n" << refused.arg(3);
+    QTest::newRow("a quote never closed runs on") << "a,1,2\n\"b" + QByteArray(limit, '\n') << refused.arg(2);
+    QTest::newRow("many short lines") << QByteArray("walk,1,2\n").repeated(limit) << QString();
+}
+
+void TestGroundTruithReader::longRecordRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(10, {0.0})));
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.fcr"), file));
+    reader.SetDataSet(data.get());
+    QCOMPARE(reader.ReadFile(), error.isEmpty());
+    std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
+    if (error.isEmpty()) {
+        QVERIFY(collection);
+    } else {
+        QCOMPARE(reader.GetError(), error);
+        QVERIFY(!collection);
+    }
 }
 
 KELVORA_TEST_MAIN(TestGroundTruithReader)

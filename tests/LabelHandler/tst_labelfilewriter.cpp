@@ -57,6 +57,9 @@ private slots:
     void project();
     void projectOfLongFile();
     void projectNamesQuotedAndReadBack();
+    void projectTimesRoundTrip_data();
+    void projectTimesRoundTrip();
+    void projectOfEarlierWriterStillRead();
     void behaviorLabel();
     void summary();
     void summaryInvalidAttribute();
@@ -122,7 +125,8 @@ void TestLabelFileWriter::project()
     QCOMPARE(writer.GetError(), QString("N/A"));
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,1,5\nwalk,7,20\nrest,5,7\nrest,20,20\n"));
+    QCOMPARE(TestSupport::ReadFile(path),
+             QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\"\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
 }
 
 void TestLabelFileWriter::projectOfLongFile()
@@ -133,7 +137,8 @@ void TestLabelFileWriter::projectOfLongFile()
     LabelFileWriter writer(dir.filePath("p.fcr"));
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
-    QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")), QByteArray("walk,1,101\nwalk,101,251\nwalk,901,1000\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")),
+             QByteArray("walk,\"1\",\"101\"\nwalk,\"101\",\"251\"\nwalk,\"901\",\"1000\"\n"));
 
     // Read back as Import Project does: the same rows, the last end clipped.
     GroundTruithReader reader(dir.filePath("p.fcr"));
@@ -159,7 +164,8 @@ void TestLabelFileWriter::projectNamesQuotedAndReadBack()
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
     QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")),
-             QByteArray("\"Walk, fast\",1,3\n\"say \"\"hi\"\"\",3,5\n\"two\nlines\",5,7\nplain,7,9\n"));
+             QByteArray("\"Walk, fast\",\"1\",\"3\"\n\"say \"\"hi\"\"\",\"3\",\"5\"\n\"two\nlines\",\"5\",\"7\"\n"
+                        "plain,\"7\",\"9\"\n"));
 
     GroundTruithReader reader(dir.filePath("p.fcr"));
     reader.SetDataSet(f.data.get());
@@ -168,6 +174,77 @@ void TestLabelFileWriter::projectNamesQuotedAndReadBack()
     QCOMPARE(read->GetBehaviorNames(), (QStringList{"walk, fast", "say \"hi\"", "two\nlines", "plain"}));
     QCOMPARE(read->GetBehaviors("plain")->at(0)->GetStart(), 6);
     QCOMPARE(read->GetBehaviors("say \"hi\"")->at(0)->GetEnd(), 4);
+}
+
+void TestLabelFileWriter::projectTimesRoundTrip_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ISO time with capitals") << "2024-05-01T10:00:00Z"
+                                            << "Walking";
+    QTest::newRow("capitals only") << "NOON"
+                                   << "walk";
+    QTest::newRow("a double quote") << "10:00 \"a\""
+                                    << "say \"hi\"";
+    QTest::newRow("a line feed") << "day 1\n10:00"
+                                 << "two\nlines";
+    QTest::newRow("a comma") << "1,5"
+                             << "Rest, lying";
+    QTest::newRow("blanks around") << "  10:00 "
+                                   << " rest";
+    QTest::newRow("quotes only") << "\"\""
+                                 << "q";
+    QTest::newRow("empty") << ""
+                           << "e";
+}
+
+// Every time text a reader can give a row comes back to the row it named;
+// names come back as the reader folds them (lower case).
+void TestLabelFileWriter::projectTimesRoundTrip()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, name);
+    Fixture f(10);
+    // Rows 3 and 6 carry the text; 3's twin in the other case must not be
+    // taken for it.
+    f.data->SetRowTime(2, time.toLower() == time ? time + "x" : time.toLower());
+    f.data->SetRowTime(3, time);
+    f.data->SetRowTime(6, time + "-end");
+    f.Label(name, {{3, 6}});
+    f.Label("other", {{7, 9}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("p.fcr"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteProject(&f.labels));
+
+    GroundTruithReader reader(dir.filePath("p.fcr"));
+    reader.SetDataSet(f.data.get());
+    QVERIFY(reader.ReadFile());
+    QCOMPARE(reader.GetDropped().Total(), 0);
+    std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+    QCOMPARE(read->GetBehaviorNames().size(), 2);
+    QVERIFY(read->GetBehaviors(name.toLower()));
+    QCOMPARE(read->GetBehaviors(name.toLower())->size(), 1);
+    QCOMPARE(read->GetBehaviors(name.toLower())->at(0)->GetStart(), 3);
+    QCOMPARE(read->GetBehaviors(name.toLower())->at(0)->GetEnd(), 6);
+    QCOMPARE(read->GetBehaviors("other")->at(0)->GetStart(), 7);
+    QCOMPARE(read->GetBehaviors("other")->at(0)->GetEnd(), 9);
+}
+
+void TestLabelFileWriter::projectOfEarlierWriterStillRead()
+{
+    // Files written before times were quoted name them bare.
+    Fixture f(30);
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("old.fcr"), "walk,1,101\nWalk,5,9\n\"a,b\",10,20\n"));
+    reader.SetDataSet(f.data.get());
+    QVERIFY(reader.ReadFile());
+    std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+    QCOMPARE(read->GetBehaviorNames().size(), 2);
+    QCOMPARE(read->GetBehaviors("walk")->size(), 1);
+    QCOMPARE(read->GetBehaviors("walk")->at(0)->GetStart(), 4);
+    QCOMPARE(read->GetBehaviors("a,b")->at(0)->GetEnd(), 19);
+    QCOMPARE(reader.GetDropped().pastData, 1);
 }
 
 void TestLabelFileWriter::behaviorLabel()

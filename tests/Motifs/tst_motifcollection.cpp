@@ -2,6 +2,7 @@
 #include "Motifs/motifcollection.h"
 #include "testmain.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -60,6 +61,7 @@ private slots:
     void minimisation();
     void mergeNotesMarkers();
     void removeOverlappingDetachesThinCandidates();
+    void removeOverlappingAgreesWithEveryPair();
     void splitOverlappingKeepsLongPieces_data();
     void splitOverlappingKeepsLongPieces();
     void motifRangeOperations();
@@ -184,6 +186,57 @@ void TestMotifCollection::removeOverlappingDetachesThinCandidates()
     QCOMPARE(table.Ranges_(), (Table{{{1000, 1100}, {2000, 2100}}, {{0, 100}, {4000, 4100}}}));
     delete accepted;
     delete thin;
+}
+
+// Against the definition tried on every pair of occurrences, on coarse
+// positions where equal, touching, nested, reversed and single-row ranges are
+// common.
+void TestMotifCollection::removeOverlappingAgreesWithEveryPair()
+{
+    QRandomGenerator random(53);
+    for (int trial = 0; trial < 300; ++trial) {
+        auto range = [&] {
+            const int s = int(random.bounded(40));
+            return qMakePair(s, trial % 5 == 0 ? int(random.bounded(40)) : s + int(random.bounded(8)));
+        };
+        Ranges accepted;
+        for (int i = int(random.bounded(6)); i > 0; --i)
+            accepted.append(range());
+        Table table;
+        for (int k = int(random.bounded(6)); k >= 0; --k) {
+            Ranges ranges;
+            for (int j = int(random.bounded(6)); j > 0; --j)
+                ranges.append(range());
+            table.append(ranges);
+        }
+        Table expected;
+        QList<int> detachedRows;
+        for (int k = table.size() - 1; k >= 0; --k) {
+            Ranges kept;
+            for (const auto& b : table[k]) {
+                bool overlapped = false;
+                for (const auto& a : accepted)
+                    overlapped = overlapped || MotifCollection::Overlaps(a.first, a.second, b.first, b.second);
+                if (!overlapped)
+                    kept.append(b);
+            }
+            if (kept.size() <= 1)
+                detachedRows.append(k);
+            else
+                expected.prepend(kept);
+        }
+
+        MotifTable motifs(table);
+        const QList<MotifInstance*> before = motifs.list.GetMotifs();
+        MotifInstance acceptedMotif;
+        acceptedMotif.SetInstances(accepted);
+        const QList<MotifInstance*> detached = motifs.list.RemoveOverlappingWith(&acceptedMotif);
+        QCOMPARE(motifs.Ranges_(), expected);
+        QCOMPARE(detached.size(), detachedRows.size());
+        for (int i = 0; i < detached.size(); ++i)
+            QCOMPARE(detached[i], before[detachedRows[i]]);
+        qDeleteAll(detached);
+    }
 }
 
 void TestMotifCollection::splitOverlappingKeepsLongPieces_data()

@@ -9,17 +9,21 @@
 #include "Visualizers/ParallelCoordinates/parallelcoordswidget.h"
 #include "Visualizers/ParallelCoordinates/pcoordsattributewidget.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
+#include "Visualizers/Utilities/mouseselectionmanager.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +82,8 @@ private slots:
     void focusSubsetFromADroppedSegment();
     void attributeListDrivesTheAxes();
     void manyRowsAreBundledAndSaidSo();
+    void dragOnAnAxisBrushesIt();
+    void axisNamesStandWholeOutsideTheLines();
     void opensFromTheMainWindowMenu();
 };
 
@@ -189,6 +195,104 @@ void TestParallelCoordsGL::attributeListDrivesTheAxes()
     QCOMPARE(rows->item(0)->text(), QString("a - Line Graph Axis"));
     list.Clear();
     QCOMPARE(rows->count(), 0);
+}
+
+// A drag down an axis brushes a range there, as in the threshold window's
+// view: the rows outside it are no longer drawn.
+void TestParallelCoordsGL::dragOnAnAxisBrushesIt()
+{
+    auto data = PCoordsExample();
+    QVERIFY(data);
+    ParallelCoordsWidget window;
+    window.resize(1100, 700);
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ParallelCoords* view = window.GetView();
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    const int before = PCoordsDarkPixels(view->grabFramebuffer());
+    Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(2);
+    const float low = axis->GetMinimum();
+    const float high = axis->GetMaximum();
+    const float upper = high - 0.3f * (high - low);
+    const float lower = high - 0.6f * (high - low);
+    const int x = int(axis->GetCentreX());
+    const int y1 = int(std::lround(axis->ValueHeight(upper)));
+    const int y2 = int(std::lround(axis->ValueHeight(lower)));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(x - 3, y1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(x + 3, y2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(x + 3, y2));
+
+    QCOMPARE(axis->GetRangeCount(), 1);
+    const QPointF range = *axis->GetRange(0);
+    QVERIFY(std::fabs(range.x() - lower) < 0.01 * (high - low));
+    QVERIFY(std::fabs(range.y() - upper) < 0.01 * (high - low));
+    PCoordsLineCollection* lines = view->GetLineCollection();
+    QVERIFY(lines->HasSelection());
+    int inside = 0;
+    const double* column = data->GetColumnData(2);
+    for (int row = 0; row < data->GetItemCount(); ++row) {
+        const bool in = column[row] >= range.x() && column[row] <= range.y();
+        inside += in ? 1 : 0;
+        QCOMPARE(lines->RowSelected(row), in);
+    }
+    QVERIFY(inside > 0 && inside < data->GetItemCount());
+    QVERIFY(!view->GetSelection()->IsActive());
+    QVERIFY(PCoordsDarkPixels(view->grabFramebuffer()) < before);
+
+    // A click without a drag brushes nothing.
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y1));
+    QCOMPARE(axis->GetRangeCount(), 1);
+}
+
+// Names go above and below each axis, where no line runs, and the last axis's
+// name and numbers are not cut by the window's edge.
+void TestParallelCoordsGL::axisNamesStandWholeOutsideTheLines()
+{
+    std::vector<std::vector<double>> columns(12, std::vector<double>{-1234.5678, 1.0, 98765.4321});
+    QStringList names;
+    for (int c = 0; c < 12; ++c)
+        names << QString("VL_Unknown_%1").arg(c);
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    ParallelCoordsWidget window;
+    window.resize(1100, 700);
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ParallelCoords* view = window.GetView();
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    const Axis* last = view->GetAxisCollection()->GetAxisAtPosition(11);
+    const QRectF rect = last->GetRect();
+    const int top = int(std::min(rect.top(), rect.bottom()));
+    const int bottom = int(std::max(rect.top(), rect.bottom()));
+    QImage image(view->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        last->PaintGLText(painter);
+    }
+    int above = 0;
+    int below = 0;
+    int between = 0;
+    const int margin = QFontMetrics(QFont()).height() + 2; // the axis's own numbers sit at its ends
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) >= 128)
+                continue;
+            QVERIFY2(x < image.width() - 1, "a name or number runs into the right edge");
+            above += y < top ? 1 : 0;
+            below += y > bottom ? 1 : 0;
+            between += y > top + margin && y < bottom - margin ? 1 : 0;
+        }
+    }
+    QVERIFY(above > 0);
+    QVERIFY(below > 0);
+    QCOMPARE(between, 0);
 }
 
 void TestParallelCoordsGL::manyRowsAreBundledAndSaidSo()

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -226,6 +228,24 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     if (!values || m_DataSet->GetColumnLength(attribute) < n)
         return;
 
+    // Rows against values in whatever unit the logger wrote would let the
+    // row count outweigh every turn of the series (the cuts would crowd at
+    // the ends), so the search runs on the square drawing.
+    const double scale = ShapeScale(values, n);
+    std::vector<double> square;
+    if (scale != 1.0) {
+        double low = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < n; ++i) {
+            if (std::isfinite(values[i]))
+                low = std::min(low, values[i]);
+        }
+        square.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            square[static_cast<size_t>(i)] = (values[i] - low) * scale;
+        values = square.data();
+    }
+    minimumDistance *= scale;
+
     PipSearch search(values, n, m_Measure);
     std::vector<PIPSegment> pieces;
     // Every split takes an unused row and a piece with a candidate has two
@@ -237,7 +257,25 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
         SplitDepthFirst(search, n, minimumDistance, pieces);
     else
         SplitByQueue(search, n, partitions, minimumDistance, stopRule, pieces);
+    for (PIPSegment& piece : pieces) {
+        if (piece.GetDistance() != PIPSegment::kNoCandidate)
+            piece = PIPSegment(piece.GetStart(), piece.GetEnd(), piece.GetIndex(), piece.GetDistance() / scale);
+    }
     m_Segments = std::move(pieces);
+}
+
+double PIPExtractor::ShapeScale(const double* values, int rows)
+{
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (int i = 0; i < rows; ++i) {
+        if (std::isfinite(values[i])) {
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+        }
+    }
+    const double scale = double(rows - 1) / (high - low);
+    return rows >= 2 && high > low && std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
 }
 
 bool PIPExtractor::parameterConditionMeet(ParameterOptions option, double distance, int count, int partitions,

@@ -15,6 +15,13 @@ class DataSet;
 // row order, without the scan: the pieces wait in a heap, or, under the
 // minimum distance rule, where the order of splits cannot change the result,
 // are split depth first.
+//
+// Distances are measured on the series drawn as wide as it is high: the
+// values are shifted and scaled so that their span counts as many units as
+// the rows (ShapeScale), so neither the row count nor the size of the values
+// decides where the cuts go. Distances, the minimum distance included, are
+// in the attribute's own units. The extraction holds one scaled copy of the
+// column while it runs.
 class PIPExtractor
 {
 public:
@@ -28,6 +35,11 @@ public:
     const std::vector<PIPSegment>& GetSegments() const { return m_Segments; }
 
     void Extract(int attribute, int partitions, double minimumDistance, ParameterOptions stopRule);
+
+    // The factor that turns the attribute's units into rows on the square
+    // drawing: (rows - 1) / (largest - smallest finite value), or 1 when the
+    // values have no finite span or there are fewer than two rows.
+    static double ShapeScale(const double* values, int rows);
 
     static bool parameterConditionMeet(ParameterOptions option, double distance, int count, int partitions,
                                        double minimumDistance);

@@ -44,15 +44,16 @@ constexpr int kShortPiece = 24;
 
 // The distance of row r with value v from the piece [s, e] under measure 0
 // (the sum of the distances to the piece's two end points) or measure 2 (the
-// distance to the chord, through the chord's foot point), with y0, y1 the
-// truncated end values and m the chord's slope.
+// distance to the chord, through the foot point of the perpendicular on the
+// chord y = m (x - e) + y1), with y0, y1 the truncated end values and m the
+// chord's slope.
 template <int Measure>
 inline double RowDistance(int r, double v, int s, int e, double y0, double y1, double m)
 {
     if (Measure == 0)
         return std::sqrt((e - r) * double(e - r) + (y1 - v) * (y1 - v))
                + std::sqrt((y0 - v) * (y0 - v) + (r - s) * double(r - s));
-    const double xc = (r + m * v + m * y1 - m * m * e) / (1.0 + m * m);
+    const double xc = (r + m * v - m * y1 + m * m * e) / (1.0 + m * m);
     const double yc = m * xc - m * e + y1;
     return std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
 }
@@ -75,7 +76,7 @@ inline __m128d PairDistance(__m128d v, __m128d rows, int s, int e, double y0, do
         return _mm_add_pd(first, second);
     }
     const __m128d vm = _mm_set1_pd(m);
-    const __m128d numerator = _mm_sub_pd(_mm_add_pd(_mm_add_pd(rows, _mm_mul_pd(vm, v)), _mm_set1_pd(m * y1)),
+    const __m128d numerator = _mm_add_pd(_mm_sub_pd(_mm_add_pd(rows, _mm_mul_pd(vm, v)), _mm_set1_pd(m * y1)),
                                          _mm_set1_pd(m * m * e));
     const __m128d xc = _mm_div_pd(numerator, _mm_set1_pd(1.0 + m * m));
     const __m128d yc = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(vm, xc), _mm_set1_pd(m * e)), _mm_set1_pd(y1));
@@ -164,6 +165,19 @@ template <int Measure, typename Mark>
 void Farthest(const double* values, const Mark* used, int s, int e, double& distance, int& index)
 {
     FarthestIn<Measure>(values, used, s, e, s, e, distance, index);
+}
+
+// Measure 0's distance of a piece: how much longer the way from end to end
+// through the farthest point is than the chord itself. The sum alone is at
+// least the chord's length, so the longest piece would be split whether it
+// turns or runs straight. Taken off after the scan, it leaves the row chosen
+// inside the piece as it was; a chord of no finite length is left as it is.
+inline double ExcessOverChord(const double* values, int s, int e, double sum)
+{
+    const double length = double(e) - double(s);
+    const double dy = std::trunc(values[e]) - std::trunc(values[s]);
+    const double chord = std::sqrt(length * length + dy * dy);
+    return std::isfinite(chord) ? sum - chord : sum;
 }
 
 // The chord of measure 1 between the truncated end values of [s, e]; a row's

@@ -94,6 +94,8 @@ void PipSearch::Farthest(int start, int end, double& distance, int& index)
             FarthestByRangesDirect<0>(start, end, distance, index);
         else
             PipScan::Farthest<0>(m_Values, used, start, end, distance, index);
+        if (distance != PIPSegment::kNoCandidate)
+            distance = PipScan::ExcessOverChord(m_Values, start, end, distance);
     } else {
         if (longPiece)
             FarthestByRangesDirect<2>(start, end, distance, index);

@@ -25,9 +25,11 @@ void PIPSegment::ComputeDistance(const double* values, const int* used, int meas
     m_Distance = kNoCandidate;
     if (double(m_End) - double(m_Start) < 2.0)
         return;
-    if (measure == 0)
+    if (measure == 0) {
         PipScan::Farthest<0>(values, used, m_Start, m_End, m_Distance, m_Index);
-    else if (measure == 1)
+        if (m_Distance != kNoCandidate)
+            m_Distance = PipScan::ExcessOverChord(values, m_Start, m_End, m_Distance);
+    } else if (measure == 1)
         PipScan::FarthestVertical(values, used, m_Start, m_End, m_Distance, m_Index);
     else
         PipScan::Farthest<2>(values, used, m_Start, m_End, m_Distance, m_Index);

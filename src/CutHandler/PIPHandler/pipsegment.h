@@ -29,7 +29,8 @@ public:
     void SetEnd(int end) { m_End = end; }
 
     // The farthest unused row of [start, end) from the line (measure 1, 2) or
-    // the two chords (measure 0) between the piece's end values.
+    // the two chords (measure 0) between the piece's end values. Measure 0's
+    // distance is the two chords' length less the line's.
     void ComputeDistance(DataSet* data, const int* used, int attribute, int measure);
     // The same over a column of values.
     void ComputeDistance(const double* values, const int* used, int measure);

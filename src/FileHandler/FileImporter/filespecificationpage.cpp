@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/delimiterdetector.h"
 #include "FileHandler/filereader.h"
 #include "attributenamedialog.h"
 #include "headernamedialog.h"
@@ -29,6 +30,8 @@ namespace {
 
 const int kPreviewRows = 10;
 const int kCustomPreset = 5;
+// Shown only while the file's own header names the columns.
+const int kHeaderPreset = 6;
 
 struct Channel
 {
@@ -70,6 +73,8 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_Delimiter->setObjectName(QStringLiteral("delimiter"));
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(0));
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(1));
+    m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(2));
+    m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(3));
     m_Delimiter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(QStringLiteral("File Deliminator:"), m_Delimiter);
 
@@ -90,6 +95,12 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_ImportButton->setMaximumWidth(100);
     connect(m_ImportButton, &QPushButton::clicked, this, &FileSpecificationPage::readFile);
     form->addRow(m_ImportButton);
+    m_ProposalNote = new QLabel(fileBox);
+    m_ProposalNote->setObjectName(QStringLiteral("proposalNote"));
+    m_ProposalNote->setWordWrap(true);
+    m_ProposalNote->setTextFormat(Qt::PlainText);
+    m_ProposalNote->hide();
+    form->addRow(m_ProposalNote);
     layout->addWidget(fileBox);
 
     auto* import = new QGroupBox(QStringLiteral("File Import"), this);
@@ -120,9 +131,27 @@ QString FileSpecificationPage::NoDataRowsText()
     return QStringLiteral("The file holds no data rows.");
 }
 
-QString FileSpecificationPage::NoNumbersText()
+QString FileSpecificationPage::NoNumbersText(const QString& cause)
 {
-    return QStringLiteral("The file holds no numbers: no field of any column reads as a number.");
+    if (cause.isEmpty())
+        return QStringLiteral("The file holds no numbers: no field of any column reads as a number.");
+    return QStringLiteral("The file holds no numbers: ") + cause + QLatin1Char('.');
+}
+
+QString FileSpecificationPage::NoProposalText()
+{
+    return QStringLiteral("No field of the first lines reads as a number: the delimiter and the start row are "
+                          "left as they were.");
+}
+
+QString FileSpecificationPage::ProposalText(const DelimitedLayout& layout)
+{
+    QString text = QStringLiteral("Proposed from the first lines: delimiter ")
+                   + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
+                   + QString::number(layout.startRow + 1);
+    if (layout.headerLine >= 0)
+        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
+    return text + QLatin1Char('.');
 }
 
 QString FileSpecificationPage::NoDataColumnText()
@@ -213,6 +242,11 @@ void FileSpecificationPage::setPresetNames(int id)
     if (!data)
         return;
     const int count = data->GetAttributeCount();
+    if (id == kHeaderPreset) {
+        HeaderNames(&m_Names, &m_Types);
+        UpdateHeaders();
+        return;
+    }
     if (id == kCustomPreset) {
         AttributeNameDialog dialog(count, this);
         if (ModalSeam::Exec(&dialog) == QDialog::Accepted) {
@@ -262,8 +296,62 @@ void FileSpecificationPage::locateFile()
 {
     const QString path = ModalSeam::GetOpenFileName(this, QStringLiteral("Locate file"), QDir::homePath(),
                                                     QStringLiteral("Text file (*)"));
-    if (!path.isEmpty())
-        m_FilePath->setText(path);
+    if (path.isEmpty())
+        return;
+    m_FilePath->setText(path);
+    ProposeLayout(path);
+}
+
+void FileSpecificationPage::ProposeLayout(const QString& path)
+{
+    m_Proposal = DelimitedLayout();
+    m_ProposalNote->hide();
+    if (FileReader::IsXmlFile(path))
+        return;
+    const QStringList lines = DelimiterDetector::FirstLines(path);
+    if (lines.isEmpty())
+        return;
+    m_Proposal = DelimiterDetector::Detect(lines);
+    if (!m_Proposal.numbers) {
+        // Nothing to go by (a header alone, words): the user's settings stand.
+        m_Proposal = DelimitedLayout();
+        m_ProposalNote->setText(NoProposalText());
+        m_ProposalNote->show();
+        return;
+    }
+    m_Delimiter->setCurrentIndex(m_Proposal.delimiter);
+    m_StartRow->setValue(m_Proposal.startRow);
+    m_ProposalNote->setText(ProposalText(m_Proposal));
+    m_ProposalNote->show();
+}
+
+bool FileSpecificationPage::HeaderApplies(const DataSet* data) const
+{
+    return !m_Proposal.names.isEmpty() && m_StartRow->value() == m_Proposal.startRow
+           && m_Delimiter->currentIndex() == m_Proposal.delimiter
+           && m_StartColumn->value() == 0 && data->GetAttributeCount() == m_Proposal.names.size();
+}
+
+void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>* types) const
+{
+    // A header that uses the logger's channel names gets their types, so a
+    // Date and a Time column still go on Finish.
+    QStringList known;
+    QList<AttributeType> knownTypes;
+    for (int id : {0, 2}) {
+        QStringList presetNames;
+        QList<AttributeType> presetTypes;
+        PresetNames(id, 11, &presetNames, &presetTypes);
+        known += presetNames;
+        knownTypes += presetTypes;
+    }
+    names->clear();
+    types->clear();
+    for (const QString& name : m_Proposal.names) {
+        const int at = known.indexOf(name);
+        names->append(name);
+        types->append(at >= 0 && !name.startsWith(QStringLiteral("Col_")) ? knownTypes.at(at) : Other);
+    }
 }
 
 void FileSpecificationPage::readFile()
@@ -301,7 +389,8 @@ void FileSpecificationPage::readFile()
     const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
     if (read && std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
         read.reset();
-        error = NoNumbersText();
+        error = NoNumbersText(
+            DelimiterDetector::NoNumbersCause(DelimiterDetector::FirstLines(path), m_Delimiter->currentIndex()));
     }
     // The user asked for the stop; nothing more to say.
     if (!read && !reader.WasCancelled())
@@ -319,9 +408,13 @@ void FileSpecificationPage::readFile()
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
-    const int preset = ProposedPreset(numbers);
+    const int preset = HeaderApplies(data) ? kHeaderPreset : ProposedPreset(numbers);
     {
         const QSignalBlocker blocker(m_Preset);
+        if (preset == kHeaderPreset && m_Preset->count() == kHeaderPreset)
+            m_Preset->addItem(QStringLiteral("File Header"));
+        else if (preset != kHeaderPreset && m_Preset->count() > kHeaderPreset)
+            m_Preset->removeItem(kHeaderPreset);
         m_Preset->setCurrentIndex(preset);
     }
     setPresetNames(preset);

@@ -2,6 +2,7 @@
 #define FILESPECIFICATIONPAGE_H
 
 #include "DataHandler/dataitem.h"
+#include "FileHandler/delimiterdetector.h"
 
 #include <QList>
 #include <QStringList>
@@ -21,6 +22,11 @@ class QTableWidget;
 // rows and name and type the columns. Finish drops the Time and Date columns,
 // numbers the rows and hands names, types and rate to the data set.
 //
+// Choosing a file proposes the delimiter and the lines to skip from its first
+// lines and says so on the page; a header line that fits the data names the
+// columns ("File Header", shown while it is in force) as long as the user
+// keeps that delimiter and start row.
+//
 // A read that fails, is cancelled or finds no data row keeps no set, so
 // Finish stays refused; so is Finish when no column would be left after the
 // Time and Date columns go. The preview shows at most kPreviewColumns
@@ -37,7 +43,10 @@ public:
     // The refusals of a file without data rows, of a file in which no field
     // reads as a number, and of columns that are all Time or Date.
     static QString NoDataRowsText();
-    static QString NoNumbersText();
+    static QString NoNumbersText(const QString& cause = QString());
+    // What the page proposes for a file, as it shows it.
+    static QString ProposalText(const DelimitedLayout& layout);
+    static QString NoProposalText();
     static QString NoDataColumnText();
 
     // True while a file is being read (events are processed meanwhile).
@@ -67,9 +76,14 @@ private:
     void ClearPreview();
     void FillPreview(DataSet* data);
     void ReadXmlFile(const QString& path);
+    void ProposeLayout(const QString& path);
+    bool HeaderApplies(const DataSet* data) const;
+    void HeaderNames(QStringList* names, QList<AttributeType>* types) const;
 
     QTableWidget* m_Preview = nullptr;
     QLabel* m_PreviewNote = nullptr;
+    QLabel* m_ProposalNote = nullptr;
+    DelimitedLayout m_Proposal; // proposed when the file was chosen
     QSpinBox* m_SamplingRate = nullptr;
     QSpinBox* m_StartRow = nullptr;
     QSpinBox* m_StartColumn = nullptr;

@@ -23,6 +23,13 @@ ChartleafStack StackOf(const BookmarkChildItem* stack)
     return node;
 }
 
+void AppendOutline(const ChartleafStack& node, QVector<int>& outline)
+{
+    outline << node.fromIndex << node.toIndex << int(node.children.size());
+    for (const ChartleafStack& child : node.children)
+        AppendOutline(child, outline);
+}
+
 template <class Parent>
 void AddStacks(Parent* parent, const std::vector<ChartleafStack>& stacks)
 {
@@ -59,6 +66,17 @@ bool BookmarkFileWriter::write(const QString& fileName)
     for (const BookmarkBaseConnection* connection : *root->GetConnections())
         tree.children.push_back(StackOf(connection->GetChild()));
     return ChartleafDocument::Write(fileName, tree, m_Error);
+}
+
+QVector<int> BookmarkFileWriter::Outline(const BookmarkScene* scene)
+{
+    QVector<int> outline;
+    const BookmarkMainGraphItem* root = scene ? scene->GetRoot() : nullptr;
+    if (!root)
+        return outline;
+    for (const BookmarkBaseConnection* connection : *root->GetConnections())
+        AppendOutline(StackOf(connection->GetChild()), outline);
+    return outline;
 }
 
 BookmarkFileReader::BookmarkFileReader(BookmarkScene* scene)

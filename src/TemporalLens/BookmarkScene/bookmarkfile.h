@@ -2,6 +2,7 @@
 #define BOOKMARKFILE_H
 
 #include <QString>
+#include <QVector>
 
 class BookmarkScene;
 
@@ -21,6 +22,10 @@ public:
     explicit BookmarkFileWriter(BookmarkScene* scene);
     bool write(const QString& fileName);
     QString errorString() const { return m_Error; }
+    // What a file keeps of the scene: the rows of every stack below the
+    // root and how many stacks each holds, in tree order. Equal outlines
+    // write equal stacks; empty without a root.
+    static QVector<int> Outline(const BookmarkScene* scene);
 
 private:
     QString m_Error;

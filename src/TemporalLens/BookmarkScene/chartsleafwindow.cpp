@@ -14,6 +14,7 @@
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -139,6 +140,7 @@ void ChartsleafWindow::SetDataSet(DataSet* data)
     for (int a = 0; a < count; ++a)
         m_AttributeCombo->addItem(data->GetAttributeName(a));
     m_Scene->SetDataAttribute(std::max(0, m_AttributeCombo->currentIndex()));
+    m_SavedOutline = BookmarkFileWriter::Outline(m_Scene);
 }
 
 void ChartsleafWindow::fitToContents()
@@ -173,10 +175,15 @@ void ChartsleafWindow::resizeEvent(QResizeEvent* event)
 
 void ChartsleafWindow::saveFile()
 {
+    Save();
+}
+
+bool ChartsleafWindow::Save()
+{
     QString name =
         ModalSeam::GetSaveFileName(this, tr("Save Chartleaf"), QString(), QStringLiteral("Chartleaf (*.clf)"));
     if (name.isEmpty())
-        return;
+        return false;
     // A name typed without a suffix gets the one the filter names, so that
     // "Load" lists the file again. The dialog asked about replacing the name
     // as typed, not this one: a file already there is replaced only if the
@@ -187,11 +194,47 @@ void ChartsleafWindow::saveFile()
             && ModalSeam::Question(this, tr("Save Chartleaf"),
                                    QFileInfo(name).fileName() + tr(" already exists.\nDo you want to replace it?"))
                    != QMessageBox::Yes)
-            return;
+            return false;
     }
     BookmarkFileWriter writer(m_Scene);
-    if (!writer.write(name))
+    if (!writer.write(name)) {
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.errorString());
+        return false;
+    }
+    m_SavedOutline = BookmarkFileWriter::Outline(m_Scene);
+    return true;
+}
+
+bool ChartsleafWindow::HasUnsavedStacks() const
+{
+    return BookmarkFileWriter::Outline(m_Scene) != m_SavedOutline;
+}
+
+bool ChartsleafWindow::ConfirmClose()
+{
+    if (!HasUnsavedStacks())
+        return true;
+    const QMessageBox::StandardButton answer = ModalSeam::Question(
+        this, tr("Chartleaf"),
+        tr("The stacks of this Chartleaf have not been saved and will be lost when the window closes. Save them?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return Save();
+    if (answer == QMessageBox::Discard) {
+        // Asked once: the close that follows must not ask again.
+        m_SavedOutline = BookmarkFileWriter::Outline(m_Scene);
+        return true;
+    }
+    return false;
+}
+
+void ChartsleafWindow::closeEvent(QCloseEvent* event)
+{
+    // The main window asks before it closes its tool windows for new data.
+    if (property("kelvoraCloseConfirmed").toBool() || ConfirmClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void ChartsleafWindow::loadFile()
@@ -201,8 +244,13 @@ void ChartsleafWindow::loadFile()
     if (name.isEmpty())
         return;
     BookmarkFileReader reader(m_Scene);
+    // Stacks added from a file another file already holds; stacks made
+    // before the load stay unsaved.
+    const bool unsaved = HasUnsavedStacks();
     if (!reader.read(name))
         ErrorReporter::ShowAlways(this, tr("Error reading file"), tr("Error reading file: ") + reader.errorString());
+    else if (!unsaved)
+        m_SavedOutline = BookmarkFileWriter::Outline(m_Scene);
 
     ReportNarrowStacks();
 }

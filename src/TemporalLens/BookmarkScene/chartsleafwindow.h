@@ -2,6 +2,7 @@
 #define CHARTSLEAFWINDOW_H
 
 #include <QMainWindow>
+#include <QVector>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,17 @@ public:
     QSpinBox* GetLayerSpacingBox() const { return m_LayerSpacingBox; }
     StudyLabelCollection* GetStudyLabels() const { return m_StudyLabels.get(); }
 
+    // Stacks made or loaded since the window opened or last saved them.
+    bool HasUnsavedStacks() const;
+    // Before the window closes with stacks no file holds: asks Save /
+    // Discard / Cancel. True when the window may close (nothing unsaved, a
+    // save that succeeded, or Discard). The main window calls it on every
+    // tool window that has it before it replaces the data set.
+    Q_INVOKABLE bool ConfirmClose();
+    // Writes the stacks to a file the user chooses; false when cancelled or
+    // failed (the failure is shown).
+    bool Save();
+
 public slots:
     void fitToContents();
     void saveSVG();
@@ -50,6 +62,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateLayout();
@@ -67,6 +80,7 @@ private:
     QSpinBox* m_LayerSpacingBox = nullptr;
     std::vector<std::unique_ptr<StudyLabelInstance>> m_LabelInstances;
     std::unique_ptr<StudyLabelCollection> m_StudyLabels;
+    QVector<int> m_SavedOutline; // what the last save or load left in a file
 };
 
 #endif // CHARTSLEAFWINDOW_H

@@ -3,8 +3,10 @@
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +15,29 @@ namespace {
 QPointF AxisTextAt(double x, double y)
 {
     return QPointF(std::trunc(x), std::trunc(y));
+}
+
+// An axis name over the GL picture: above the top end (a line above the
+// number written there) and below the bottom end of the axis, clear of the
+// lines between them, centred on `centreX` and kept whole inside the view
+// (the last axis stands close to its right edge).
+void DrawNameOutside(QPainter& painter, const QString& name, double centreX, double top, double bottom)
+{
+    const QFontMetricsF metrics(painter.font());
+    const double width = metrics.horizontalAdvance(name);
+    const double viewWidth = painter.device() ? double(painter.device()->width()) : centreX + width;
+    const double left = std::max(0.0, std::min(centreX - width / 2.0, viewWidth - width));
+    painter.drawText(QPointF(left, top - metrics.ascent() - metrics.descent() - 2.0), name);
+    painter.drawText(QPointF(left, bottom + metrics.ascent() + 2.0), name);
+}
+
+// A number written right of an axis, moved left as far as it must to stay
+// whole inside the view.
+void DrawNumberBeside(QPainter& painter, const QString& text, double x, double y)
+{
+    const double width = QFontMetricsF(painter.font()).horizontalAdvance(text);
+    const double viewWidth = painter.device() ? double(painter.device()->width()) : x + width;
+    painter.drawText(QPointF(std::max(0.0, std::min(x, viewWidth - width)), y), text);
 }
 
 } // namespace
@@ -150,12 +175,10 @@ void LineAxis::PaintGLText(QPainter& painter) const
         return;
     const double x = double(AxisX());
     const double y = m_Rect.y();
-    const double k = std::trunc(0.05 * h);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(x - 7, y + h - k), m_Name);
-    painter.drawText(QPointF(x - 7, y + k), m_Name);
-    painter.drawText(QPointF(x + 0.2, y + h - 0.5), Rounded(double(m_Minimum)));
-    painter.drawText(QPointF(x + 0.2, y), Rounded(double(m_Maximum)));
+    DrawNameOutside(painter, m_Name, x, std::min(y, y + h), std::max(y, y + h));
+    DrawNumberBeside(painter, Rounded(double(m_Minimum)), x + 0.2, y + h - 0.5);
+    DrawNumberBeside(painter, Rounded(double(m_Maximum)), x + 0.2, y);
 }
 
 void LineAxis::Paint(QPainter& painter)
@@ -228,10 +251,10 @@ void PolarAxis::PaintGL(QOpenGLFunctions_2_0* gl) const
 
 void PolarAxis::PaintGLText(QPainter& painter) const
 {
-    const double k = std::trunc(0.05 * m_Rect.height());
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(m_Rect.x() + m_Rect.width() / 2, m_Rect.y() + m_Rect.height() + k), m_Name);
-    painter.drawText(QPointF(m_Rect.x() + m_Rect.width() / 2, m_Rect.y() - k), m_Name);
+    const double y = m_Rect.y();
+    const double h = m_Rect.height();
+    DrawNameOutside(painter, m_Name, m_Rect.x() + m_Rect.width() / 2, std::min(y, y + h), std::max(y, y + h));
 }
 
 void PolarAxis::Paint(QPainter& painter)
@@ -296,10 +319,8 @@ void LineGraphAxis::PaintGLText(QPainter& painter) const
     const double y = m_Rect.y();
     const double w = m_Rect.width();
     const double h = m_Rect.height();
-    const double k = std::trunc(0.05 * h);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(x + w / 2, y + h - k), m_Name);
-    painter.drawText(QPointF(x + w / 2, y + k), m_Name);
+    DrawNameOutside(painter, m_Name, x + w / 2, std::min(y, y + h), std::max(y, y + h));
     painter.drawText(QPointF(x + 0.2, y + h - 0.5), Number(double(m_Minimum)));
     painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), Number(double(m_Minimum)));
     painter.drawText(QPointF(x + 0.2, y), Number(double(m_Maximum)));

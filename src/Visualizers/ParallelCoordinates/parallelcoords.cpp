@@ -7,9 +7,12 @@
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 #include "Visualizers/ParallelCoordinates/pcoordsmenu.h"
 #include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
+#include "Visualizers/GLVis/busydialog.h"
+#include "Visualizers/Utilities/mouseselectionmanager.h"
 
 #include <QDebug>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
 
@@ -17,14 +20,18 @@ ParallelCoords::ParallelCoords(QWidget* parent)
     : GLWindow(parent)
     , m_Axes(new AxisCollection())
     , m_Lines(new PCoordsLineCollection())
+    , m_Selection(new MouseSelectionManager())
 {
     setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ParallelCoords::ShowContextMenu);
     m_Texts = new GLTextOverlayWidget(this, [this](QPainter& painter) {
-        if (m_Axes)
-            m_Axes->PaintGLText(painter);
+        if (!m_Axes)
+            return;
+        m_Axes->PaintGLText(painter);
+        m_Selection->Paint(painter, true);
+        m_Axes->PaintRanges(painter);
     });
 }
 
@@ -94,6 +101,61 @@ void ParallelCoords::SetAxisPositions()
 void ParallelCoords::GeneratePrimatives()
 {
     PCoordsPrimitives::Rebuild(m_Axes, m_Lines, m_DataSet, nullptr, width(), height());
+    update();
+}
+
+void ParallelCoords::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_Selection->Reset();
+    m_Selection->SetStartPoint(event->pos());
+    m_Selection->SetEndPoint(event->pos());
+    m_Texts->update();
+}
+
+void ParallelCoords::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_Selection->IsActive())
+        return;
+    m_Selection->SetEndPoint(event->pos());
+    const QPoint start = m_Selection->GetStartPoint();
+    const QPoint end = m_Selection->GetEndPoint();
+    Axis* axis = m_Axes->AxisSpanning(float(start.x()), float(end.x()), nullptr);
+    if (!axis)
+        return;
+    m_Selection->SetStartYValue(double(axis->PixelToValue(start)));
+    m_Selection->SetEndYValue(double(axis->PixelToValue(end)));
+    m_Texts->update();
+}
+
+void ParallelCoords::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_Selection->IsActive())
+        return;
+    const QPoint start = m_Selection->GetStartPoint();
+    const QPoint end = m_Selection->GetEndPoint();
+    Axis* axis = m_Axes->AxisSpanning(float(start.x()), float(end.x()), nullptr);
+    if (!axis || start == end) {
+        m_Selection->Reset();
+        m_Texts->update();
+        return;
+    }
+    const float a = axis->PixelToValue(start);
+    const float b = axis->PixelToValue(end);
+    const float lower = qMax(axis->GetMinimum(), qMin(a, b));
+    const float upper = qMin(axis->GetMaximum(), qMax(a, b));
+    auto* range = new QPointF(double(lower), double(upper));
+    if (axis->AddRange(range)) {
+        m_Selection->Reset();
+        // The new range narrows the lines drawn in full.
+        auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                     tr("Drawing the rows..."));
+        m_Lines->UpdateSelection();
+    } else {
+        qDebug() << "Declined" << lower << upper;
+        delete range;
+    }
     update();
 }
 

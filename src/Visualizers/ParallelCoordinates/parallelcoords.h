@@ -8,12 +8,18 @@
 class AxisCollection;
 class DataSet;
 class GLTextOverlayWidget;
+class MouseSelectionManager;
 class PCoordsLineCollection;
 class QMenu;
 
 // The OpenGL parallel-coordinates view of the "Parallel Coordinates"
 // window: one axis per attribute, one polyline per row (bundled by pixel
-// when the rows outnumber the pixels), a focus subset of rows, no brushing.
+// when the rows outnumber the pixels), a focus subset of rows. Dragging up
+// or down within an axis brushes a value range there, as in the painter twin
+// (ParallelCoordsQt): the lines outside every axis's ranges fade, a range
+// that partly overlaps an earlier one is refused, and the axis's context
+// menu clears its ranges. Rubber band, ranges and axis names are painted over
+// the GL picture.
 class ParallelCoords : public GLWindow
 {
     Q_OBJECT
@@ -27,6 +33,7 @@ public:
     bool IsFocused() const { return m_Focus; }
     int GetFocusFrom() const { return m_FocusFrom; }
     int GetFocusTo() const { return m_FocusTo; }
+    MouseSelectionManager* GetSelection() const { return m_Selection.get(); }
 
 public slots:
     void ShowContextMenu(QPoint pos);
@@ -44,6 +51,9 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // The menu's own loop; tests answer it.
     virtual QAction* ExecMenu(QMenu* menu, const QPoint& globalPosition);
 
@@ -51,6 +61,7 @@ private:
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<AxisCollection> m_Axes;
     std::unique_ptr<PCoordsLineCollection> m_Lines;
+    std::unique_ptr<MouseSelectionManager> m_Selection;
     int m_FocusFrom = -1;
     int m_FocusTo = -1;
     bool m_Focus = false;

@@ -1,0 +1,123 @@
+// The layout guessed from a file's first lines: the delimiter, the lines
+// before the data and the header's names, and the refusal's named cause.
+#include "FileHandler/delimiterdetector.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+class TestDelimiterDetector : public QObject
+{
+    Q_OBJECT
+private slots:
+    void detect_data();
+    void detect();
+    void noNumbersCause_data();
+    void noNumbersCause();
+    void firstLines();
+};
+
+void TestDelimiterDetector::detect_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("headerLine");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("tab") << "1.5\t2\t3\n4\t5\t6.25\n" << 0 << 0 << -1 << QStringList();
+    QTest::newRow("comma") << "1.5,2,3\n4,5,6\n" << 1 << 0 << -1 << QStringList();
+    QTest::newRow("semicolon") << "1.5;2;3\n4;5;6\n" << 2 << 0 << -1 << QStringList();
+    QTest::newRow("space") << "1.5 2 3\n4 5 6\n" << 3 << 0 << -1 << QStringList();
+    QTest::newRow("comma and spaces") << "1.5, 2, 3\n4, 5, 6\n" << 1 << 0 << -1 << QStringList();
+    QTest::newRow("comma header") << "Acc_X,Acc_Y,Acc_Z\n0.1,0.2,1.0\n0.1,0.3,0.9\n" << 1 << 1 << 0
+                                  << QStringList{"Acc_X", "Acc_Y", "Acc_Z"};
+    QTest::newRow("quoted header, CRLF") << "\"time\",\"x\"\r\n1,2\r\n3,4\r\n" << 1 << 1 << 0
+                                         << QStringList{"time", "x"};
+    // Names that are numbers do not make the line data while another name
+    // stands over a column of numbers.
+    QTest::newRow("header that looks numeric") << "t;10;20;30\n0.5;1;2;3\n1.0;4;5;6\n" << 2 << 1 << 0
+                                               << QStringList{"t", "10", "20", "30"};
+    QTest::newRow("header with nan and inf names") << "speed,nan,inf\n1,2,3\n4,5,6\n" << 1 << 1 << 0
+                                                   << QStringList{"speed", "nan", "inf"};
+    // A line of numbers is data, never a header.
+    QTest::newRow("all-number first line") << "1,2,3\n0.5,0.6,0.7\n" << 1 << 0 << -1 << QStringList();
+    QTest::newRow("one column") << "1.5\n2.5\n3.5\n" << 0 << 0 << -1 << QStringList();
+    QTest::newRow("one column header") << "pressure\n1013.2\n1013.4\n" << 0 << 1 << 0 << QStringList{"pressure"};
+    QTest::newRow("title, blank, header") << "Logger 7 export\n\nx,y\n1,2\n3,4\n" << 1 << 3 << 2
+                                          << QStringList{"x", "y"};
+    QTest::newRow("title only") << "Logger 7 export\n1,2\n3,4\n" << 1 << 1 << -1 << QStringList();
+    // Date and time texts are columns of the data, not a header.
+    QTest::newRow("logger lines") << "01/03/2026\t00:00:00.00\t0.0065\t1.011\n01/03/2026\t00:00:00.02\t0.0107\t1.016\n"
+                                  << 0 << 0 << -1 << QStringList();
+    QTest::newRow("logger header") << "Date\tTime\tAcc_X\tAcc_Z\n01/03/2026\t00:00:00.00\t0.0065\t1.011\n" << 0 << 1
+                                   << 0 << QStringList{"Date", "Time", "Acc_X", "Acc_Z"};
+    // A missing value is not text: the line stays data.
+    QTest::newRow("empty field in first line") << "1,,3\n4,5,6\n" << 1 << 0 << -1 << QStringList();
+    QTest::newRow("empty and comma-holding names") << "a\t\tb,c\n1\t2\t3\n" << 0 << 1 << 0
+                                                   << QStringList{"a", "Col_2", "Col_3"};
+    QTest::newRow("words only") << "the quick brown\nfox jumps over\n" << 0 << 0 << -1 << QStringList();
+    QTest::newRow("nothing") << "" << 0 << 0 << -1 << QStringList();
+}
+
+void TestDelimiterDetector::detect()
+{
+    QFETCH(QString, text);
+    QFETCH(int, delimiter);
+    QFETCH(int, startRow);
+    QFETCH(int, headerLine);
+    QFETCH(QStringList, names);
+    const QString path = TestSupport::WriteFile("sample.txt", text.toUtf8());
+    const DelimitedLayout layout = DelimiterDetector::Detect(DelimiterDetector::FirstLines(path));
+    QCOMPARE(layout.delimiter, delimiter);
+    QCOMPARE(layout.startRow, startRow);
+    QCOMPARE(layout.headerLine, headerLine);
+    QCOMPARE(layout.names, names);
+    const QString tag = QTest::currentDataTag();
+    QCOMPARE(layout.numbers, tag != "words only" && tag != "nothing");
+}
+
+void TestDelimiterDetector::noNumbersCause_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("comma file read at tabs")
+        << "1.5,2\n3,4\n" << 0 << "no field reads as a number with the delimiter Tab; the lines hold commas";
+    QTest::newRow("tab file read at commas")
+        << "1.5\t2\n3\t4\n" << 1 << "no field reads as a number with the delimiter Comma; the lines hold tabs";
+    QTest::newRow("semicolon file read at tabs")
+        << "1;2\n3;4\n" << 0 << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
+    // Decimal commas: only a split at the commas gives numbers.
+    QTest::newRow("decimal commas") << "1,5;2,5\n" << 0
+                                    << "no field reads as a number with the delimiter Tab; the lines hold commas";
+    QTest::newRow("words") << "the quick brown\nfox\n" << 0 << "no field reads as a number with the delimiter Tab";
+}
+
+void TestDelimiterDetector::noNumbersCause()
+{
+    QFETCH(QString, text);
+    QFETCH(int, delimiter);
+    QFETCH(QString, cause);
+    QCOMPARE(DelimiterDetector::NoNumbersCause(text.split('\n'), delimiter), cause);
+}
+
+void TestDelimiterDetector::firstLines()
+{
+    // No line end on the last line; more lines than asked for.
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += QString::number(i) + (i % 2 ? "\r\n" : "\n");
+    text += "last";
+    const QString path = TestSupport::WriteFile("lines.txt", text.toUtf8());
+    const QStringList lines = DelimiterDetector::FirstLines(path, 5);
+    QCOMPARE(lines, (QStringList{"0", "1", "2", "3", "4"}));
+    QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("short.txt", "a\nb"), 5), (QStringList{"a", "b"}));
+    // One line longer than the bytes read: kept, cut, as the only line there is.
+    const QByteArray enormous(200000, '7');
+    QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("long.txt", enormous + "\n1\n")).size(), 1);
+    QVERIFY(DelimiterDetector::FirstLines("/no/such/file").isEmpty());
+}
+
+KELVORA_TEST_MAIN(TestDelimiterDetector)
+#include "tst_delimiterdetector.moc"
