@@ -805,6 +805,28 @@ void PCoordsAddPairBundles(PCoordsLineCollection::LineSet* set, const Axis* left
     set->slotPixels = qMax(set->slotPixels, factor);
 }
 
+// A pair's counts after a brush: the passing rows' counts (kept for the next
+// brush) from what was counted `how`, and the others' as the totals less them.
+void PCoordsSplitCounts(PCoordsCount how, const std::vector<quint32>& total, const std::vector<quint32>& counted,
+                        std::vector<quint32>* passing, std::vector<quint32>* full, std::vector<quint32>* faint)
+{
+    const size_t cells = total.size();
+    if (how == PCoordsCount::Passing) {
+        passing->assign(counted.begin(), counted.end());
+    } else if (how == PCoordsCount::Others) {
+        passing->resize(cells);
+        for (size_t c = 0; c < cells; ++c)
+            (*passing)[c] = total[c] - counted[c];
+    } else {
+        for (size_t c = 0; c < cells; ++c)
+            (*passing)[c] += counted[c];
+    }
+    full->assign(passing->begin(), passing->end());
+    faint->resize(cells);
+    for (size_t c = 0; c < cells; ++c)
+        (*faint)[c] = total[c] - (*passing)[c];
+}
+
 } // namespace
 
 PCoordsLineCollection::Placement PCoordsLineCollection::Placement::Of(const Axis& axis, const double* column)
@@ -1116,99 +1138,18 @@ void PCoordsLineCollection::SizeCounts(const LineSet& set)
 
 void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& placed)
 {
-    set->bundles.clear();
-    set->pairStarts.clear();
-    set->slotPixels = 1;
-    set->glVertices.clear();
-    set->glColours.clear();
-    set->glAlpha = -1.0;
-    set->fullRows = set->rows;
-    set->selectionStamp = m_SelectionStamp;
+    ResetCounts(set);
     const size_t pairs = set->totals.size();
     BrushScratch& scratch = *m_Scratch;
-    scratch.counted.resize(pairs);
-    scratch.full.resize(pairs);
-    scratch.faint.resize(pairs);
-    scratch.perPair.resize(pairs);
     PCoordsCount how = PCoordsCount::Passing;
     const bool selecting = !m_Selection.empty();
     if (selecting) {
-        // Which rows pass: from the slots where they tell, else the value.
-        std::vector<PCoordsSlotRule> verdicts(m_Selection.size());
-        std::vector<PCoordsAxisTest> tests;
-        for (size_t a = 0; a < m_Selection.size(); ++a) {
-            const SelectedAxis& axis = m_Selection[a];
-            const quint16* rowSlots = nullptr;
-            if (!axis.placement.polar) {
-                for (const AxisSlots& kept : m_Slots) {
-                    if (kept.placement == axis.placement) {
-                        rowSlots = kept.rowSlots.data();
-                        verdicts[a] = PCoordsSlotVerdicts(axis.placement, axis.ranges);
-                        break;
-                    }
-                }
-            }
-            tests.push_back(PCoordsPrepareTest(rowSlots, verdicts[a], axis.column, axis.ranges));
-        }
-        scratch.blocks.clear();
-        size_t at = 0;
-        for (const auto& range : set->ranges) {
-            for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows) {
-                const int to = qMin(range.second, from + BrushScratch::kBlockRows);
-                scratch.blocks.push_back({from, to, at});
-                at += size_t(to - from);
-            }
-        }
-        scratch.blockMarks.resize(scratch.blocks.size());
-        scratch.blockChanges.resize(scratch.blocks.size());
+        CutBlocks(*set);
         SizeMarks(set, false);
         const bool since = set->passingKept && set->passing.size() == pairs;
-        quint8* marks = set->marks.get();
-        // One pass over the blocks: every brushed axis marks a block while
-        // it is in the cache, then it goes into the set's marks beside the
-        // marks of the count before.
-        // Where the marks stand for the selection before this one, and it
-        // only added ranges to one axis, only the rows in those are tried.
-        const bool grow = since && m_GrownAxis >= 0 && set->marksStamp == m_GrownFrom;
-        std::vector<std::pair<double, double>> added;
-        PCoordsSlotRule addedRule;
-        PCoordsAxisTest addedTest;
-        if (grow) {
-            const size_t a = size_t(m_GrownAxis);
-            const SelectedAxis& axis = m_Selection[a];
-            added.assign(axis.ranges.begin() + std::ptrdiff_t(m_GrownRanges), axis.ranges.end());
-            if (tests[a].rowSlots)
-                addedRule = PCoordsSlotVerdicts(axis.placement, added);
-            addedTest = PCoordsPrepareTest(tests[a].rowSlots, addedRule, axis.column, added);
-        }
-        const int blocks = int(scratch.blocks.size());
-#pragma omp parallel
-        {
-            std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
-#pragma omp for schedule(dynamic)
-            for (int b = 0; b < blocks; ++b) {
-                const PCoordsBlock& block = scratch.blocks[size_t(b)];
-                qint64 passed = 0;
-                qint64 changed = 0;
-                if (grow) {
-                    PCoordsMarkBlock(addedTest, block.from, block.to, false, fresh.data());
-                    PCoordsGrowMarks(fresh.data(), block.from, block.to, tests, size_t(m_GrownAxis), marks + block.at,
-                                     &passed, &changed);
-                } else {
-                    for (size_t a = 0; a < tests.size(); ++a)
-                        PCoordsMarkBlock(tests[a], block.from, block.to, a > 0, fresh.data());
-                    PCoordsKeepMarks(fresh.data(), block.to - block.from, since, marks + block.at, &passed, &changed);
-                }
-                scratch.blockMarks[size_t(b)] = passed;
-                scratch.blockChanges[size_t(b)] = changed;
-            }
-        }
         qint64 passed = 0;
         qint64 changed = 0;
-        for (size_t b = 0; b < scratch.blocks.size(); ++b) {
-            passed += scratch.blockMarks[b];
-            changed += scratch.blockChanges[b];
-        }
+        MarkSelection(set, since, &passed, &changed);
         set->fullRows = passed;
         // The fewest rows are counted: those that pass, the others (then
         // the rest is the totals less them) or, where the counts of the
@@ -1223,7 +1164,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             slotCounts.push_back(kept.placement.count);
         }
         SizeCounts(*set);
-        PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, marks, how, scratch.offsets,
+        PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, set->marks.get(), how, scratch.offsets,
                            scratch.threadCounts.get(), scratch.stride, &scratch.used, &scratch.counted);
         set->passing.resize(pairs);
     }
@@ -1232,32 +1173,13 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
     // Each pair's bundles on a core of its own, then in pair order.
 #pragma omp parallel for schedule(dynamic, 1)
     for (size_t k = 0; k < pairs; ++k) {
-        const std::vector<quint32>& total = set->totals[k];
         std::vector<quint32>& full = scratch.full[k];
         std::vector<quint32>& faint = scratch.faint[k];
         if (!selecting) {
-            full.assign(total.begin(), total.end());
+            full.assign(set->totals[k].begin(), set->totals[k].end());
             faint.clear();
         } else {
-            // The passing rows' counts, kept for the next brush, and the
-            // others' as the totals less them.
-            const std::vector<quint32>& counted = scratch.counted[k];
-            std::vector<quint32>& passing = set->passing[k];
-            const size_t cells = total.size();
-            if (how == PCoordsCount::Passing) {
-                passing.assign(counted.begin(), counted.end());
-            } else if (how == PCoordsCount::Others) {
-                passing.resize(cells);
-                for (size_t c = 0; c < cells; ++c)
-                    passing[c] = total[c] - counted[c];
-            } else {
-                for (size_t c = 0; c < cells; ++c)
-                    passing[c] += counted[c];
-            }
-            full.assign(passing.begin(), passing.end());
-            faint.resize(cells);
-            for (size_t c = 0; c < cells; ++c)
-                faint[c] = total[c] - passing[c];
+            PCoordsSplitCounts(how, set->totals[k], scratch.counted[k], &set->passing[k], &full, &faint);
         }
         LineSet& pair = scratch.perPair[k];
         pair.bundles.clear();
@@ -1265,6 +1187,115 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         pair.slotPixels = 1;
         PCoordsAddPairBundles(&pair, placed.axes[k], placed.axes[k + 1], &full, &faint);
     }
+    JoinPairBundles(set);
+}
+
+void PCoordsLineCollection::ResetCounts(LineSet* set)
+{
+    set->bundles.clear();
+    set->pairStarts.clear();
+    set->slotPixels = 1;
+    set->glVertices.clear();
+    set->glColours.clear();
+    set->glAlpha = -1.0;
+    set->fullRows = set->rows;
+    set->selectionStamp = m_SelectionStamp;
+    const size_t pairs = set->totals.size();
+    BrushScratch& scratch = *m_Scratch;
+    scratch.counted.resize(pairs);
+    scratch.full.resize(pairs);
+    scratch.faint.resize(pairs);
+    scratch.perPair.resize(pairs);
+}
+
+void PCoordsLineCollection::CutBlocks(const LineSet& set)
+{
+    BrushScratch& scratch = *m_Scratch;
+    scratch.blocks.clear();
+    size_t at = 0;
+    for (const auto& range : set.ranges) {
+        for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows) {
+            const int to = qMin(range.second, from + BrushScratch::kBlockRows);
+            scratch.blocks.push_back({from, to, at});
+            at += size_t(to - from);
+        }
+    }
+    scratch.blockMarks.resize(scratch.blocks.size());
+    scratch.blockChanges.resize(scratch.blocks.size());
+}
+
+void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed)
+{
+    // Which rows pass: from the slots where they tell, else the value.
+    std::vector<PCoordsSlotRule> verdicts(m_Selection.size());
+    std::vector<PCoordsAxisTest> tests;
+    for (size_t a = 0; a < m_Selection.size(); ++a) {
+        const SelectedAxis& axis = m_Selection[a];
+        const quint16* rowSlots = nullptr;
+        if (!axis.placement.polar) {
+            for (const AxisSlots& kept : m_Slots) {
+                if (kept.placement == axis.placement) {
+                    rowSlots = kept.rowSlots.data();
+                    verdicts[a] = PCoordsSlotVerdicts(axis.placement, axis.ranges);
+                    break;
+                }
+            }
+        }
+        tests.push_back(PCoordsPrepareTest(rowSlots, verdicts[a], axis.column, axis.ranges));
+    }
+    // Where the marks stand for the selection before this one, and it
+    // only added ranges to one axis, only the rows in those are tried.
+    const bool grow = since && m_GrownAxis >= 0 && set->marksStamp == m_GrownFrom;
+    std::vector<std::pair<double, double>> added;
+    PCoordsSlotRule addedRule;
+    PCoordsAxisTest addedTest;
+    if (grow) {
+        const size_t a = size_t(m_GrownAxis);
+        const SelectedAxis& axis = m_Selection[a];
+        added.assign(axis.ranges.begin() + std::ptrdiff_t(m_GrownRanges), axis.ranges.end());
+        if (tests[a].rowSlots)
+            addedRule = PCoordsSlotVerdicts(axis.placement, added);
+        addedTest = PCoordsPrepareTest(tests[a].rowSlots, addedRule, axis.column, added);
+    }
+    // One pass over the blocks: every brushed axis marks a block while
+    // it is in the cache, then it goes into the set's marks beside the
+    // marks of the count before.
+    BrushScratch& scratch = *m_Scratch;
+    quint8* marks = set->marks.get();
+    const int blocks = int(scratch.blocks.size());
+    const size_t grownAxis = size_t(m_GrownAxis);
+#pragma omp parallel
+    {
+        std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
+#pragma omp for schedule(dynamic)
+        for (int b = 0; b < blocks; ++b) {
+            const PCoordsBlock& block = scratch.blocks[size_t(b)];
+            qint64 blockPassed = 0;
+            qint64 blockChanged = 0;
+            if (grow) {
+                PCoordsMarkBlock(addedTest, block.from, block.to, false, fresh.data());
+                PCoordsGrowMarks(fresh.data(), block.from, block.to, tests, grownAxis, marks + block.at, &blockPassed,
+                                 &blockChanged);
+            } else {
+                for (size_t a = 0; a < tests.size(); ++a)
+                    PCoordsMarkBlock(tests[a], block.from, block.to, a > 0, fresh.data());
+                PCoordsKeepMarks(fresh.data(), block.to - block.from, since, marks + block.at, &blockPassed,
+                                 &blockChanged);
+            }
+            scratch.blockMarks[size_t(b)] = blockPassed;
+            scratch.blockChanges[size_t(b)] = blockChanged;
+        }
+    }
+    for (size_t b = 0; b < scratch.blocks.size(); ++b) {
+        *passed += scratch.blockMarks[b];
+        *changed += scratch.blockChanges[b];
+    }
+}
+
+void PCoordsLineCollection::JoinPairBundles(LineSet* set)
+{
+    const BrushScratch& scratch = *m_Scratch;
+    const size_t pairs = scratch.perPair.size();
     size_t bundles = 0;
     for (size_t k = 0; k < pairs; ++k)
         bundles += scratch.perPair[k].bundles.size();
