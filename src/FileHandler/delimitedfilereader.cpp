@@ -604,6 +604,68 @@ QString DelimitedFileReader::OutOfMemoryText()
     return QStringLiteral("The file holds more data than fits in memory.");
 }
 
+// The text of a read as the steps of ReadOpenFile share it: the block in
+// hand and the one read ahead, what of the block in hand is not parsed yet,
+// the number of lines before that, and the clock of event processing.
+struct DelimitedFileReader::TextCursor
+{
+    explicit TextCursor(BlockSource& blockSource)
+        : source(blockSource)
+    {
+    }
+
+    // The next line of the text (false at its end), from the next block
+    // when this one is used up.
+    bool NextLine(const char** begin, const char** end)
+    {
+        if (from == to) {
+            if (!source.Read(block))
+                return false;
+            from = block->begin();
+            to = block->end();
+        }
+        *begin = from;
+        *end = LineEnd(from, to, &from);
+        return true;
+    }
+
+    BlockSource& source;
+    BlockSource::Block blocks[2];
+    BlockSource::Block* block = &blocks[0];
+    BlockSource::Block* spare = &blocks[1];
+    const char* from = nullptr;
+    const char* to = nullptr;
+    qint64 lineNumber = 0; // lines before from
+    QElapsedTimer clock;
+};
+
+namespace {
+
+// Sizes the columns for the lines the rest of the file likely holds, at the
+// lines per byte of what was read so far, with a little to spare; reserved
+// memory that no row fills is never touched. Should the file hold more, they
+// grow once more by the same rule. rowsKnown rows, and the text not yet
+// parsed (a block read ahead and the rest of the file, of which `consumed`
+// bytes gave `handedOut` bytes of text) at linesPerText lines per
+// textPerLines bytes.
+void ReserveColumns(std::vector<std::vector<double>>& columns, qint64 fileSize, qint64 consumed, qint64 handedOut,
+                    qint64 rowsKnown, qint64 textReadAhead, qint64 linesPerText, qint64 textPerLines)
+{
+    const double textPerFileByte = consumed > 0 ? double(handedOut) / double(consumed) : 1.0;
+    const double textAhead = double(textReadAhead) + double(qMax<qint64>(0, fileSize - consumed)) * textPerFileByte;
+    const double ahead = textPerLines > 0 ? textAhead * double(linesPerText) / double(textPerLines) : 0.0;
+    const double wanted = double(rowsKnown) + ahead * 1.02 + 1024.0;
+    const size_t capacity = static_cast<size_t>(std::min(wanted, double(INT_MAX - 1)));
+    for (std::vector<double>& column : columns) {
+        if (column.capacity() >= capacity)
+            continue;
+        column.reserve(capacity);
+        AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+    }
+}
+
+} // namespace
+
 bool DelimitedFileReader::ReadOpenFile(QFile* file)
 {
     const int threads = m_ThreadCount > 0 ? m_ThreadCount : qMax(1, omp_get_max_threads());
@@ -618,199 +680,31 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     m_ProgressShift = 0;
     while ((fileSize >> m_ProgressShift) > INT_MAX)
         ++m_ProgressShift;
-    QElapsedTimer clock;
-    clock.start();
+    TextCursor text(source);
+    text.clock.start();
     if (!StartProgress(QStringLiteral("Initalizing File Reader"), 0))
         return Cancel();
 
-    // Skip the start rows and then the lines that hold nothing, up to the
-    // first line with fields: it fixes the number of fields.
-    BlockSource::Block blocks[2];
-    BlockSource::Block* block = &blocks[0];
-    BlockSource::Block* spare = &blocks[1];
-    const char* from = nullptr; // the text not yet parsed in block
-    const char* to = nullptr;
-    auto nextLine = [&](const char** begin, const char** end) {
-        if (from == to) {
-            if (!source.Read(block))
-                return false;
-            from = block->begin();
-            to = block->end();
-        }
-        *begin = from;
-        *end = LineEnd(from, to, &from);
-        return true;
-    };
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    qint64 lineNumber = 0; // lines before from
-    for (int i = 0; i < m_StartRow && nextLine(&begin, &end); ++i)
-        ++lineNumber;
     const LineSplitter splitter(m_Delimiter, m_StartColumn);
     int fields = 0;
-    {
-        std::vector<double> row(static_cast<size_t>(kMaxColumns) + 1);
-        while (nextLine(&begin, &end)) {
-            const int count = splitter.Split(begin, end, kMaxColumns, row.data(), nullptr);
-            if (count > kMaxColumns)
-                return Fail(TooManyColumnsText());
-            if (count > 0) {
-                fields = count;
-                from = begin; // read again with the lines after it
-                break;
-            }
-            if ((++lineNumber & 1023) == 0 && clock.elapsed() >= kEventInterval) {
-                if (!UpdateProgress(0))
-                    return Cancel();
-                clock.restart();
-            }
-        }
-    }
-    if (source.Failed())
-        return Fail(QStringLiteral("Can't read file"));
+    if (!FindFirstRow(text, splitter, &fields))
+        return false;
     if (!StartProgress(QStringLiteral("Reading file"), fileSize >> m_ProgressShift))
         return Cancel();
 
     std::vector<std::vector<double>> columns(static_cast<size_t>(fields));
     std::vector<unsigned char> hasNumber(static_cast<size_t>(fields), 0);
-    // The columns are sized for the lines the rest of the file likely holds,
-    // at the lines per byte of what was read so far, with a little to spare;
-    // reserved memory that no row fills is never touched. Should the file
-    // hold more, they grow once more by the same rule.
-    // rowsKnown rows, and the text not yet parsed (a block read ahead and
-    // the rest of the file) at linesPerText lines per textPerLines bytes.
-    auto reserve = [&](qint64 rowsKnown, qint64 textReadAhead, qint64 linesPerText, qint64 textPerLines) {
-        const double textPerFileByte =
-            source.Consumed() > 0 ? double(source.HandedOut()) / double(source.Consumed()) : 1.0;
-        const double textAhead =
-            double(textReadAhead) + double(qMax<qint64>(0, fileSize - source.Consumed())) * textPerFileByte;
-        const double ahead = textPerLines > 0 ? textAhead * double(linesPerText) / double(textPerLines) : 0.0;
-        const double wanted = double(rowsKnown) + ahead * 1.02 + 1024.0;
-        const size_t capacity = static_cast<size_t>(std::min(wanted, double(INT_MAX - 1)));
-        for (std::vector<double>& column : columns) {
-            if (column.capacity() >= capacity)
-                continue;
-            column.reserve(capacity);
-            AdviseHugePages(column.data(), column.capacity() * sizeof(double));
-        }
-    };
     if (fields > 0) {
-        const qint64 lines = CountLines(from, to);
-        reserve(lines, 0, lines, to - from);
-    }
-
-    const int maxPieces = threads * kPiecesPerThread;
-    const size_t minPiece = qMax<size_t>(1, qMin(kMinPiece, blockBytes / static_cast<size_t>(maxPieces)));
-    std::vector<Piece> pieces(static_cast<size_t>(maxPieces));
-    qint64 rows = 0;
-    qint64 textDone = 0;
-    while (fields > 0) {
-        // Cut the block into pieces at line ends.
-        const size_t text = static_cast<size_t>(to - from);
-        const int wanted = static_cast<int>(std::clamp<size_t>(text / minPiece, 1, static_cast<size_t>(maxPieces)));
-        int count = 0;
-        for (const char* p = from; p != to; ++count) {
-            const char* cut =
-                count + 1 >= wanted
-                    ? to
-                    : std::max(p, from + text * static_cast<size_t>(count + 1) / static_cast<size_t>(wanted));
-            if (cut != to) {
-                const void* feed = std::memchr(cut, '\n', static_cast<size_t>(to - cut));
-                cut = feed ? static_cast<const char*>(feed) + 1 : to;
-            }
-            pieces[static_cast<size_t>(count)].begin = p;
-            pieces[static_cast<size_t>(count)].end = cut;
-            p = cut;
-        }
-
-        // Parse the pieces while the next block is read.
-        bool more = false;
-        bool readOutOfMemory = false;
-#pragma omp parallel num_threads(threads) if (threads > 1 && count > 1)
-        {
-#pragma omp single nowait
-            {
-                try {
-                    more = source.Read(spare);
-                } catch (const std::bad_alloc&) {
-                    readOutOfMemory = true;
-                }
-            }
-#pragma omp for schedule(dynamic, 1)
-            for (int i = 0; i < count; ++i) {
-                Piece& piece = pieces[static_cast<size_t>(i)];
-                try {
-                    piece.Parse(splitter, fields);
-                } catch (const std::bad_alloc&) {
-                    piece.outOfMemory = true;
-                }
-            }
-        }
-
-        // In file order: warnings with their line numbers, then the rows.
-        qint64 blockRows = 0;
-        for (int i = 0; i < count; ++i) {
-            const Piece& piece = pieces[static_cast<size_t>(i)];
-            for (qint64 line : piece.mismatches) {
-                m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(lineNumber + line));
-                if (m_Warnings.size() > kMaxMismatches) {
-                    return Fail(QStringLiteral(
-                        "A large number of attriubte mis-matches have been found. Please check the data is in "
-                        "the correct format with the same number of columns are present on each row."));
-                }
-            }
-            if (piece.outOfMemory) {
-                m_Warnings.clear();
-                return Fail(OutOfMemoryText());
-            }
-            lineNumber += piece.lines;
-            blockRows += piece.rows;
-        }
-        if (readOutOfMemory) {
-            m_Warnings.clear();
-            return Fail(OutOfMemoryText());
-        }
-        if (rows + blockRows > INT_MAX - 1)
-            return Fail(QStringLiteral("The file holds more rows than can be loaded."));
-        textDone += static_cast<qint64>(text);
-        if (static_cast<size_t>(rows + blockRows) > columns.front().capacity())
-            reserve(rows + blockRows, more ? static_cast<qint64>(spare->size) : 0, rows + blockRows, textDone);
-
-            // Each column takes its part of every piece, the columns at once.
-#pragma omp parallel for num_threads(qMin(threads, fields))                                                            \
-    schedule(dynamic, 1) if (threads > 1 && fields > 1 && blockRows * fields >= kParallelValues)
-        for (int j = 0; j < fields; ++j) {
-            std::vector<double>& column = columns[static_cast<size_t>(j)];
-            for (int i = 0; i < count; ++i) {
-                const Piece& piece = pieces[static_cast<size_t>(i)];
-                const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
-                column.insert(column.end(), values, values + piece.rows);
-            }
-        }
-        rows += blockRows;
-        for (int i = 0; i < count; ++i) {
-            const Piece& piece = pieces[static_cast<size_t>(i)];
-            for (size_t j = 0; j < hasNumber.size(); ++j)
-                hasNumber[j] |= piece.hasNumber[j];
-        }
-
-        if (clock.elapsed() >= kEventInterval) {
-            if (!UpdateProgress(source.Consumed() >> m_ProgressShift))
-                return Cancel();
-            clock.restart();
-        }
-        if (!more)
-            break;
-        std::swap(block, spare);
-        from = block->begin();
-        to = block->end();
+        const qint64 lines = CountLines(text.from, text.to);
+        ReserveColumns(columns, fileSize, source.Consumed(), source.HandedOut(), lines, 0, lines, text.to - text.from);
+        if (!ReadRows(text, splitter, threads, blockBytes, fileSize, columns, hasNumber))
+            return false;
     }
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
 
-    pieces.clear();
-    blocks[0].buffer = std::vector<char>();
-    blocks[1].buffer = std::vector<char>();
+    text.blocks[0].buffer = std::vector<char>();
+    text.blocks[1].buffer = std::vector<char>();
 #ifdef __GLIBC__
     // The pieces' buffers were allocated by the worker threads, in their own
     // heaps, which keep freed memory; give it back, so that the set is all
@@ -824,6 +718,174 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     m_DataSet = std::move(data);
     EndProgress();
     return true;
+}
+
+bool DelimitedFileReader::FindFirstRow(TextCursor& text, const LineSplitter& splitter, int* fields)
+{
+    // Skip the start rows and then the lines that hold nothing, up to the
+    // first line with fields: it fixes the number of fields.
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    for (int i = 0; i < m_StartRow && text.NextLine(&begin, &end); ++i)
+        ++text.lineNumber;
+    std::vector<double> row(static_cast<size_t>(kMaxColumns) + 1);
+    while (text.NextLine(&begin, &end)) {
+        const int count = splitter.Split(begin, end, kMaxColumns, row.data(), nullptr);
+        if (count > kMaxColumns)
+            return Fail(TooManyColumnsText());
+        if (count > 0) {
+            *fields = count;
+            text.from = begin; // read again with the lines after it
+            break;
+        }
+        if ((++text.lineNumber & 1023) == 0 && text.clock.elapsed() >= kEventInterval) {
+            if (!UpdateProgress(0))
+                return Cancel();
+            text.clock.restart();
+        }
+    }
+    if (text.source.Failed())
+        return Fail(QStringLiteral("Can't read file"));
+    return true;
+}
+
+bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes,
+                                   qint64 fileSize, std::vector<std::vector<double>>& columns,
+                                   std::vector<unsigned char>& hasNumber)
+{
+    const int fields = static_cast<int>(columns.size());
+    const int maxPieces = threads * kPiecesPerThread;
+    const size_t minPiece = qMax<size_t>(1, qMin(kMinPiece, blockBytes / static_cast<size_t>(maxPieces)));
+    std::vector<Piece> pieces(static_cast<size_t>(maxPieces));
+    qint64 rows = 0;
+    qint64 textDone = 0;
+    for (;;) {
+        const size_t textSize = static_cast<size_t>(text.to - text.from);
+        const int count = CutPieces(text.from, text.to, minPiece, pieces);
+        bool readOutOfMemory = false;
+        const bool more = ParsePieces(text, splitter, fields, threads, pieces, count, &readOutOfMemory);
+        qint64 blockRows = 0;
+        if (!TakeWarnings(pieces, count, &text.lineNumber, &blockRows))
+            return false;
+        if (readOutOfMemory) {
+            m_Warnings.clear();
+            return Fail(OutOfMemoryText());
+        }
+        if (rows + blockRows > INT_MAX - 1)
+            return Fail(QStringLiteral("The file holds more rows than can be loaded."));
+        textDone += static_cast<qint64>(textSize);
+        if (static_cast<size_t>(rows + blockRows) > columns.front().capacity())
+            ReserveColumns(columns, fileSize, text.source.Consumed(), text.source.HandedOut(), rows + blockRows,
+                           more ? static_cast<qint64>(text.spare->size) : 0, rows + blockRows, textDone);
+        AppendPieces(pieces, count, threads, blockRows, columns, hasNumber);
+        rows += blockRows;
+
+        if (text.clock.elapsed() >= kEventInterval) {
+            if (!UpdateProgress(text.source.Consumed() >> m_ProgressShift))
+                return Cancel();
+            text.clock.restart();
+        }
+        if (!more)
+            return true;
+        std::swap(text.block, text.spare);
+        text.from = text.block->begin();
+        text.to = text.block->end();
+    }
+}
+
+int DelimitedFileReader::CutPieces(const char* from, const char* to, size_t minPiece, std::vector<Piece>& pieces)
+{
+    // Cut the block into pieces at line ends.
+    const size_t text = static_cast<size_t>(to - from);
+    const int wanted = static_cast<int>(std::clamp<size_t>(text / minPiece, 1, pieces.size()));
+    int count = 0;
+    for (const char* p = from; p != to; ++count) {
+        const char* cut = count + 1 >= wanted
+                              ? to
+                              : std::max(p, from + text * static_cast<size_t>(count + 1) / static_cast<size_t>(wanted));
+        if (cut != to) {
+            const void* feed = std::memchr(cut, '\n', static_cast<size_t>(to - cut));
+            cut = feed ? static_cast<const char*>(feed) + 1 : to;
+        }
+        pieces[static_cast<size_t>(count)].begin = p;
+        pieces[static_cast<size_t>(count)].end = cut;
+        p = cut;
+    }
+    return count;
+}
+
+bool DelimitedFileReader::ParsePieces(TextCursor& text, const LineSplitter& splitter, int fields, int threads,
+                                      std::vector<Piece>& pieces, int count, bool* readOutOfMemory)
+{
+    // Parse the pieces while the next block is read.
+    bool more = false;
+#pragma omp parallel num_threads(threads) if (threads > 1 && count > 1)
+    {
+#pragma omp single nowait
+        {
+            try {
+                more = text.source.Read(text.spare);
+            } catch (const std::bad_alloc&) {
+                *readOutOfMemory = true;
+            }
+        }
+#pragma omp for schedule(dynamic, 1)
+        for (int i = 0; i < count; ++i) {
+            Piece& piece = pieces[static_cast<size_t>(i)];
+            try {
+                piece.Parse(splitter, fields);
+            } catch (const std::bad_alloc&) {
+                piece.outOfMemory = true;
+            }
+        }
+    }
+    return more;
+}
+
+bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber,
+                                       qint64* blockRows)
+{
+    // In file order: warnings with their line numbers, then the rows.
+    for (int i = 0; i < count; ++i) {
+        const Piece& piece = pieces[static_cast<size_t>(i)];
+        for (qint64 line : piece.mismatches) {
+            m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(*lineNumber + line));
+            if (m_Warnings.size() > kMaxMismatches) {
+                return Fail(QStringLiteral(
+                    "A large number of attriubte mis-matches have been found. Please check the data is in "
+                    "the correct format with the same number of columns are present on each row."));
+            }
+        }
+        if (piece.outOfMemory) {
+            m_Warnings.clear();
+            return Fail(OutOfMemoryText());
+        }
+        *lineNumber += piece.lines;
+        *blockRows += piece.rows;
+    }
+    return true;
+}
+
+void DelimitedFileReader::AppendPieces(const std::vector<Piece>& pieces, int count, int threads, qint64 blockRows,
+                                       std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber)
+{
+    const int fields = static_cast<int>(columns.size());
+    // Each column takes its part of every piece, the columns at once.
+#pragma omp parallel for num_threads(qMin(threads, fields))                                                            \
+    schedule(dynamic, 1) if (threads > 1 && fields > 1 && blockRows * fields >= kParallelValues)
+    for (int j = 0; j < fields; ++j) {
+        std::vector<double>& column = columns[static_cast<size_t>(j)];
+        for (int i = 0; i < count; ++i) {
+            const Piece& piece = pieces[static_cast<size_t>(i)];
+            const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
+            column.insert(column.end(), values, values + piece.rows);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const Piece& piece = pieces[static_cast<size_t>(i)];
+        for (size_t j = 0; j < hasNumber.size(); ++j)
+            hasNumber[j] |= piece.hasNumber[j];
+    }
 }
 
 QStringList* DelimitedFileReader::ReadColumn(int column)

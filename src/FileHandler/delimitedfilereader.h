@@ -99,8 +99,24 @@ private:
     class BlockSource;
     class LineSplitter;
     struct Piece;
+    struct TextCursor;
 
+    // The steps of a read: the first line with fields (false after Fail or
+    // Cancel), then block by block its rows into the columns.
     bool ReadOpenFile(QFile* file);
+    bool FindFirstRow(TextCursor& text, const LineSplitter& splitter, int* fields);
+    bool ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes, qint64 fileSize,
+                  std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
+    // A block cut into at most pieces.size() pieces at line ends; their count.
+    static int CutPieces(const char* from, const char* to, size_t minPiece, std::vector<Piece>& pieces);
+    // Parses the pieces side by side while the next block is read into the
+    // spare one; whether there was one.
+    static bool ParsePieces(TextCursor& text, const LineSplitter& splitter, int fields, int threads,
+                            std::vector<Piece>& pieces, int count, bool* readOutOfMemory);
+    // The pieces' warnings and line counts in file order (false after Fail).
+    bool TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber, qint64* blockRows);
+    static void AppendPieces(const std::vector<Piece>& pieces, int count, int threads, qint64 blockRows,
+                             std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
     // Ends a failed read: its error text, nothing handed over.
     bool Fail(const QString& text);
     // False once the reader was asked to stop.

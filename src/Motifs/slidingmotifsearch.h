@@ -129,13 +129,41 @@ private:
     // caller's thread only hands them over.
     using Ranges = QList<QPair<int, int>>;
     void Scan(int centre, double threshold, const float* score, Ranges& found) const;
+    // The transform form: one workspace per thread (false when memory is
+    // short), then the seeds first .. last - 1 into found[0 ..).
+    bool PrepareTransform(int threads, std::vector<Workspace>& work) const;
+    void RunTransformSeeds(int first, int last, int step, double threshold, std::vector<Workspace>& work,
+                           std::vector<Ranges>& found) const;
+
+    // The diagonal form (slidingmotifsearchdiagonal.cpp), in the order a run
+    // takes its steps. Allocation failures throw std::bad_alloc.
     struct Diagonals;
     struct DiagonalWork;
+    struct DiagonalBlock;
     int DiagonalBlockRows() const;
+    // The run's padded plan and one workspace per thread; returns the
+    // number of seeds per block.
+    int PrepareDiagonals(int step, int threads, Diagonals& plan, std::vector<DiagonalWork>& work) const;
+    void FillDiagonalWindows(Diagonals& plan) const;
+    void FillDiagonalSpreads(Diagonals& plan) const;
+    // The seeds first .. last - 1, in blocks of perBlock, into found[0 ..).
+    void RunDiagonalBlocks(const Diagonals& plan, int first, int last, int step, int perBlock, double threshold,
+                           std::vector<DiagonalWork>& work, std::vector<Ranges>& found) const;
     // The occurrences of the seeds of one block of the diagonal form
     // (centres first, first + step, ..., `seeds` of them) into found[0 ..).
     void ScanDiagonalBlock(const Diagonals& plan, int first, int step, int seeds, double threshold, DiagonalWork& work,
                            Ranges* found) const;
+    // Per block: the template rows' terms of the recurrence, and per seed
+    // its spread, template sum and the bound a tile row is tested against.
+    void DiagonalTemplateTerms(const DiagonalBlock& block, DiagonalWork& work) const;
+    void DiagonalSeedLimits(const DiagonalBlock& block, DiagonalWork& work) const;
+    // Per tile of neighbouring diagonals from lane0 on: its directly summed
+    // first row and row limits, then chunk by chunk the recurrence and the
+    // scans of the seeds' rows.
+    void ScanDiagonalTile(const DiagonalBlock& block, int lane0, DiagonalWork& work, Ranges* found) const;
+    void StartDiagonalTile(const DiagonalBlock& block, int lane0, DiagonalWork& work) const;
+    void ScanDiagonalRows(const DiagonalBlock& block, int lane0, int r0, int rows, DiagonalWork& work,
+                          Ranges* found) const;
 
     std::vector<double> m_Values;
     std::vector<double> m_Centred;

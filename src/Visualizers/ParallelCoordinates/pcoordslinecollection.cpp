@@ -136,15 +136,6 @@ int PCoordsCoarsen(std::vector<quint32>* counts, std::vector<quint32>* faint, in
     }
 }
 
-// Rows outside the brushed ranges are drawn grey at this share of the
-// opacity their lines would have.
-constexpr double kPCoordsFaintShare = 0.25;
-
-double PCoordsBundleAlpha(double alpha, quint32 count)
-{
-    return 1.0 - std::pow(1.0 - qBound(0.0, alpha, 1.0), double(count));
-}
-
 using Placement = PCoordsLineCollection::Placement;
 
 // A value that a placement cannot place (PCoordsSlots::Slot gives -1).
@@ -645,135 +636,6 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
     }
 }
 
-// Paints bundles [from, to) of a set: one opacity per count, lines of equal
-// count go out together, the faint ones first. Merged ends stand for
-// slotPixels pixels: the lines are as wide, so the picture keeps no gaps
-// between them.
-void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
-                         double lineAlpha)
-{
-    // The bundles in order of kind and count (in bundle order within one),
-    // their lines side by side so that each group goes out in one call.
-    std::vector<size_t> order(to - from);
-    for (size_t i = from; i < to; ++i)
-        order[i - from] = i;
-    auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
-    std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
-    std::vector<QLineF> lines(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        lines[i] = set.bundles[order[i]].line;
-    for (size_t start = 0; start < order.size();) {
-        const auto group = key(order[start]);
-        size_t end = start + 1;
-        while (end < order.size() && key(order[end]) == group)
-            ++end;
-        const bool full = group.first;
-        painter.setPen(QPen(full ? Qt::black : Qt::gray, set.slotPixels));
-        const double alpha = PCoordsBundleAlpha(lineAlpha, group.second);
-        painter.setOpacity(full ? alpha : alpha * kPCoordsFaintShare);
-        painter.drawLines(lines.data() + start, int(end - start));
-        start = end;
-    }
-}
-
-// Paints the bundles of a set on every core, to the same pixels as
-// PCoordsPaintBundles. A pixel's colour depends on the order of the lines
-// over it, and a line must be drawn whole (the painter draws a clipped wide
-// line a little differently). But the lines of a pair of axes only reach the
-// columns between them, so picture j gets the lines of pairs j and j + 1 in
-// the order of the whole, and each column is taken from a picture that holds
-// every line that reaches it. False (nothing painted) where the painter or
-// the layout does not allow it: then the caller paints on one thread.
-bool PCoordsPaintPairsApart(QPainter& painter, const PCoordsLineCollection::LineSet& set, double lineAlpha)
-{
-    const int pairs = int(set.pairStarts.size());
-    if (pairs < 2 || omp_get_max_threads() < 2 || set.bundles.empty())
-        return false;
-    // Only a raster picture painted unclipped and untransformed is read back
-    // and written again exactly.
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !painter.deviceTransform().isIdentity()
-        || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    QPaintDevice* device = painter.device();
-    QImage base;
-    if (device->devType() == QInternal::Image)
-        base = static_cast<QImage*>(device)->copy();
-    else if (device->devType() == QInternal::Pixmap)
-        base = static_cast<QPixmap*>(device)->toImage().copy();
-    if (base.isNull()
-        || (base.format() != QImage::Format_RGB32 && base.format() != QImage::Format_ARGB32_Premultiplied))
-        return false;
-    // The columns each pair's lines may touch: their ends, the pen and its
-    // square caps, and a pixel of rounding either side.
-    const int width = base.width();
-    const double reach = set.slotPixels + 2.0;
-    std::vector<int> source(size_t(width), -1); // the picture of each column; -1: no line reaches it
-    std::vector<int> reached(size_t(width), 0);
-    for (int k = 0; k < pairs; ++k) {
-        const size_t from = set.pairStarts[size_t(k)];
-        const size_t to = k + 1 < pairs ? set.pairStarts[size_t(k + 1)] : set.bundles.size();
-        if (from == to)
-            continue;
-        double left = set.bundles[from].line.x1();
-        double right = left;
-        for (size_t i = from; i < to; ++i) {
-            const QLineF& line = set.bundles[i].line;
-            left = qMin(left, qMin(line.x1(), line.x2()));
-            right = qMax(right, qMax(line.x1(), line.x2()));
-        }
-        if (!std::isfinite(left) || !std::isfinite(right))
-            return false;
-        const int first = int(qBound(0.0, std::floor(left - reach), double(width)));
-        const int last = int(qBound(-1.0, std::ceil(right + reach), double(width - 1)));
-        for (int x = first; x <= last; ++x) {
-            const size_t c = size_t(x);
-            if (reached[c] == 0)
-                source[c] = qMin(k, pairs - 2);
-            else if (reached[c] == 1 && source[c] == k - 1)
-                source[c] = k - 1; // pairs k - 1 and k: picture k - 1
-            else
-                return false; // lines of pairs that share no picture meet here
-            ++reached[c];
-        }
-    }
-    std::vector<QImage> pictures(size_t(pairs - 1));
-    std::vector<bool> used(pictures.size(), false);
-    for (int c : source)
-        if (c >= 0)
-            used[size_t(c)] = true;
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int j = 0; j < pairs - 1; ++j) {
-        if (!used[size_t(j)])
-            continue;
-        pictures[size_t(j)] = base.copy();
-        QPainter local(&pictures[size_t(j)]);
-        local.setRenderHint(QPainter::Antialiasing, false);
-        const size_t to = j + 2 < pairs ? set.pairStarts[size_t(j + 2)] : set.bundles.size();
-        PCoordsPaintBundles(local, set, set.pairStarts[size_t(j)], to, lineAlpha);
-    }
-    for (int y = 0; y < base.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(base.scanLine(y));
-        for (int x = 0; x < width;) {
-            const int j = source[size_t(x)];
-            int end = x + 1;
-            while (end < width && source[size_t(end)] == j)
-                ++end;
-            if (j >= 0) {
-                const auto* from = reinterpret_cast<const QRgb*>(pictures[size_t(j)].constScanLine(y));
-                std::copy(from + x, from + end, line + x);
-            }
-            x = end;
-        }
-    }
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setOpacity(1.0);
-    painter.drawImage(0, 0, base);
-    painter.restore();
-    return true;
-}
-
 // Coarsens one pair's counts (rows that pass) and faint counts (the others;
 // empty without a selection) and adds a bundle per occupied cell, the full
 // ones first, each kind in cell order.
@@ -803,6 +665,28 @@ void PCoordsAddPairBundles(PCoordsLineCollection::LineSet* set, const Axis* left
     addBundles(*counts, true);
     addBundles(*faint, false);
     set->slotPixels = qMax(set->slotPixels, factor);
+}
+
+// A pair's counts after a brush: the passing rows' counts (kept for the next
+// brush) from what was counted `how`, and the others' as the totals less them.
+void PCoordsSplitCounts(PCoordsCount how, const std::vector<quint32>& total, const std::vector<quint32>& counted,
+                        std::vector<quint32>* passing, std::vector<quint32>* full, std::vector<quint32>* faint)
+{
+    const size_t cells = total.size();
+    if (how == PCoordsCount::Passing) {
+        passing->assign(counted.begin(), counted.end());
+    } else if (how == PCoordsCount::Others) {
+        passing->resize(cells);
+        for (size_t c = 0; c < cells; ++c)
+            (*passing)[c] = total[c] - counted[c];
+    } else {
+        for (size_t c = 0; c < cells; ++c)
+            (*passing)[c] += counted[c];
+    }
+    full->assign(passing->begin(), passing->end());
+    faint->resize(cells);
+    for (size_t c = 0; c < cells; ++c)
+        (*faint)[c] = total[c] - (*passing)[c];
 }
 
 } // namespace
@@ -1116,99 +1000,18 @@ void PCoordsLineCollection::SizeCounts(const LineSet& set)
 
 void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& placed)
 {
-    set->bundles.clear();
-    set->pairStarts.clear();
-    set->slotPixels = 1;
-    set->glVertices.clear();
-    set->glColours.clear();
-    set->glAlpha = -1.0;
-    set->fullRows = set->rows;
-    set->selectionStamp = m_SelectionStamp;
+    ResetCounts(set);
     const size_t pairs = set->totals.size();
     BrushScratch& scratch = *m_Scratch;
-    scratch.counted.resize(pairs);
-    scratch.full.resize(pairs);
-    scratch.faint.resize(pairs);
-    scratch.perPair.resize(pairs);
     PCoordsCount how = PCoordsCount::Passing;
     const bool selecting = !m_Selection.empty();
     if (selecting) {
-        // Which rows pass: from the slots where they tell, else the value.
-        std::vector<PCoordsSlotRule> verdicts(m_Selection.size());
-        std::vector<PCoordsAxisTest> tests;
-        for (size_t a = 0; a < m_Selection.size(); ++a) {
-            const SelectedAxis& axis = m_Selection[a];
-            const quint16* rowSlots = nullptr;
-            if (!axis.placement.polar) {
-                for (const AxisSlots& kept : m_Slots) {
-                    if (kept.placement == axis.placement) {
-                        rowSlots = kept.rowSlots.data();
-                        verdicts[a] = PCoordsSlotVerdicts(axis.placement, axis.ranges);
-                        break;
-                    }
-                }
-            }
-            tests.push_back(PCoordsPrepareTest(rowSlots, verdicts[a], axis.column, axis.ranges));
-        }
-        scratch.blocks.clear();
-        size_t at = 0;
-        for (const auto& range : set->ranges) {
-            for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows) {
-                const int to = qMin(range.second, from + BrushScratch::kBlockRows);
-                scratch.blocks.push_back({from, to, at});
-                at += size_t(to - from);
-            }
-        }
-        scratch.blockMarks.resize(scratch.blocks.size());
-        scratch.blockChanges.resize(scratch.blocks.size());
+        CutBlocks(*set);
         SizeMarks(set, false);
         const bool since = set->passingKept && set->passing.size() == pairs;
-        quint8* marks = set->marks.get();
-        // One pass over the blocks: every brushed axis marks a block while
-        // it is in the cache, then it goes into the set's marks beside the
-        // marks of the count before.
-        // Where the marks stand for the selection before this one, and it
-        // only added ranges to one axis, only the rows in those are tried.
-        const bool grow = since && m_GrownAxis >= 0 && set->marksStamp == m_GrownFrom;
-        std::vector<std::pair<double, double>> added;
-        PCoordsSlotRule addedRule;
-        PCoordsAxisTest addedTest;
-        if (grow) {
-            const size_t a = size_t(m_GrownAxis);
-            const SelectedAxis& axis = m_Selection[a];
-            added.assign(axis.ranges.begin() + std::ptrdiff_t(m_GrownRanges), axis.ranges.end());
-            if (tests[a].rowSlots)
-                addedRule = PCoordsSlotVerdicts(axis.placement, added);
-            addedTest = PCoordsPrepareTest(tests[a].rowSlots, addedRule, axis.column, added);
-        }
-        const int blocks = int(scratch.blocks.size());
-#pragma omp parallel
-        {
-            std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
-#pragma omp for schedule(dynamic)
-            for (int b = 0; b < blocks; ++b) {
-                const PCoordsBlock& block = scratch.blocks[size_t(b)];
-                qint64 passed = 0;
-                qint64 changed = 0;
-                if (grow) {
-                    PCoordsMarkBlock(addedTest, block.from, block.to, false, fresh.data());
-                    PCoordsGrowMarks(fresh.data(), block.from, block.to, tests, size_t(m_GrownAxis), marks + block.at,
-                                     &passed, &changed);
-                } else {
-                    for (size_t a = 0; a < tests.size(); ++a)
-                        PCoordsMarkBlock(tests[a], block.from, block.to, a > 0, fresh.data());
-                    PCoordsKeepMarks(fresh.data(), block.to - block.from, since, marks + block.at, &passed, &changed);
-                }
-                scratch.blockMarks[size_t(b)] = passed;
-                scratch.blockChanges[size_t(b)] = changed;
-            }
-        }
         qint64 passed = 0;
         qint64 changed = 0;
-        for (size_t b = 0; b < scratch.blocks.size(); ++b) {
-            passed += scratch.blockMarks[b];
-            changed += scratch.blockChanges[b];
-        }
+        MarkSelection(set, since, &passed, &changed);
         set->fullRows = passed;
         // The fewest rows are counted: those that pass, the others (then
         // the rest is the totals less them) or, where the counts of the
@@ -1223,7 +1026,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             slotCounts.push_back(kept.placement.count);
         }
         SizeCounts(*set);
-        PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, marks, how, scratch.offsets,
+        PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, set->marks.get(), how, scratch.offsets,
                            scratch.threadCounts.get(), scratch.stride, &scratch.used, &scratch.counted);
         set->passing.resize(pairs);
     }
@@ -1232,32 +1035,13 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
     // Each pair's bundles on a core of its own, then in pair order.
 #pragma omp parallel for schedule(dynamic, 1)
     for (size_t k = 0; k < pairs; ++k) {
-        const std::vector<quint32>& total = set->totals[k];
         std::vector<quint32>& full = scratch.full[k];
         std::vector<quint32>& faint = scratch.faint[k];
         if (!selecting) {
-            full.assign(total.begin(), total.end());
+            full.assign(set->totals[k].begin(), set->totals[k].end());
             faint.clear();
         } else {
-            // The passing rows' counts, kept for the next brush, and the
-            // others' as the totals less them.
-            const std::vector<quint32>& counted = scratch.counted[k];
-            std::vector<quint32>& passing = set->passing[k];
-            const size_t cells = total.size();
-            if (how == PCoordsCount::Passing) {
-                passing.assign(counted.begin(), counted.end());
-            } else if (how == PCoordsCount::Others) {
-                passing.resize(cells);
-                for (size_t c = 0; c < cells; ++c)
-                    passing[c] = total[c] - counted[c];
-            } else {
-                for (size_t c = 0; c < cells; ++c)
-                    passing[c] += counted[c];
-            }
-            full.assign(passing.begin(), passing.end());
-            faint.resize(cells);
-            for (size_t c = 0; c < cells; ++c)
-                faint[c] = total[c] - passing[c];
+            PCoordsSplitCounts(how, set->totals[k], scratch.counted[k], &set->passing[k], &full, &faint);
         }
         LineSet& pair = scratch.perPair[k];
         pair.bundles.clear();
@@ -1265,6 +1049,115 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         pair.slotPixels = 1;
         PCoordsAddPairBundles(&pair, placed.axes[k], placed.axes[k + 1], &full, &faint);
     }
+    JoinPairBundles(set);
+}
+
+void PCoordsLineCollection::ResetCounts(LineSet* set)
+{
+    set->bundles.clear();
+    set->pairStarts.clear();
+    set->slotPixels = 1;
+    set->glVertices.clear();
+    set->glColours.clear();
+    set->glAlpha = -1.0;
+    set->fullRows = set->rows;
+    set->selectionStamp = m_SelectionStamp;
+    const size_t pairs = set->totals.size();
+    BrushScratch& scratch = *m_Scratch;
+    scratch.counted.resize(pairs);
+    scratch.full.resize(pairs);
+    scratch.faint.resize(pairs);
+    scratch.perPair.resize(pairs);
+}
+
+void PCoordsLineCollection::CutBlocks(const LineSet& set)
+{
+    BrushScratch& scratch = *m_Scratch;
+    scratch.blocks.clear();
+    size_t at = 0;
+    for (const auto& range : set.ranges) {
+        for (int from = range.first; from < range.second; from += BrushScratch::kBlockRows) {
+            const int to = qMin(range.second, from + BrushScratch::kBlockRows);
+            scratch.blocks.push_back({from, to, at});
+            at += size_t(to - from);
+        }
+    }
+    scratch.blockMarks.resize(scratch.blocks.size());
+    scratch.blockChanges.resize(scratch.blocks.size());
+}
+
+void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed)
+{
+    // Which rows pass: from the slots where they tell, else the value.
+    std::vector<PCoordsSlotRule> verdicts(m_Selection.size());
+    std::vector<PCoordsAxisTest> tests;
+    for (size_t a = 0; a < m_Selection.size(); ++a) {
+        const SelectedAxis& axis = m_Selection[a];
+        const quint16* rowSlots = nullptr;
+        if (!axis.placement.polar) {
+            for (const AxisSlots& kept : m_Slots) {
+                if (kept.placement == axis.placement) {
+                    rowSlots = kept.rowSlots.data();
+                    verdicts[a] = PCoordsSlotVerdicts(axis.placement, axis.ranges);
+                    break;
+                }
+            }
+        }
+        tests.push_back(PCoordsPrepareTest(rowSlots, verdicts[a], axis.column, axis.ranges));
+    }
+    // Where the marks stand for the selection before this one, and it
+    // only added ranges to one axis, only the rows in those are tried.
+    const bool grow = since && m_GrownAxis >= 0 && set->marksStamp == m_GrownFrom;
+    std::vector<std::pair<double, double>> added;
+    PCoordsSlotRule addedRule;
+    PCoordsAxisTest addedTest;
+    if (grow) {
+        const size_t a = size_t(m_GrownAxis);
+        const SelectedAxis& axis = m_Selection[a];
+        added.assign(axis.ranges.begin() + std::ptrdiff_t(m_GrownRanges), axis.ranges.end());
+        if (tests[a].rowSlots)
+            addedRule = PCoordsSlotVerdicts(axis.placement, added);
+        addedTest = PCoordsPrepareTest(tests[a].rowSlots, addedRule, axis.column, added);
+    }
+    // One pass over the blocks: every brushed axis marks a block while
+    // it is in the cache, then it goes into the set's marks beside the
+    // marks of the count before.
+    BrushScratch& scratch = *m_Scratch;
+    quint8* marks = set->marks.get();
+    const int blocks = int(scratch.blocks.size());
+    const size_t grownAxis = size_t(m_GrownAxis);
+#pragma omp parallel
+    {
+        std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
+#pragma omp for schedule(dynamic)
+        for (int b = 0; b < blocks; ++b) {
+            const PCoordsBlock& block = scratch.blocks[size_t(b)];
+            qint64 blockPassed = 0;
+            qint64 blockChanged = 0;
+            if (grow) {
+                PCoordsMarkBlock(addedTest, block.from, block.to, false, fresh.data());
+                PCoordsGrowMarks(fresh.data(), block.from, block.to, tests, grownAxis, marks + block.at, &blockPassed,
+                                 &blockChanged);
+            } else {
+                for (size_t a = 0; a < tests.size(); ++a)
+                    PCoordsMarkBlock(tests[a], block.from, block.to, a > 0, fresh.data());
+                PCoordsKeepMarks(fresh.data(), block.to - block.from, since, marks + block.at, &blockPassed,
+                                 &blockChanged);
+            }
+            scratch.blockMarks[size_t(b)] = blockPassed;
+            scratch.blockChanges[size_t(b)] = blockChanged;
+        }
+    }
+    for (size_t b = 0; b < scratch.blocks.size(); ++b) {
+        *passed += scratch.blockMarks[b];
+        *changed += scratch.blockChanges[b];
+    }
+}
+
+void PCoordsLineCollection::JoinPairBundles(LineSet* set)
+{
+    const BrushScratch& scratch = *m_Scratch;
+    const size_t pairs = scratch.perPair.size();
     size_t bundles = 0;
     for (size_t k = 0; k < pairs; ++k)
         bundles += scratch.perPair[k].bundles.size();
@@ -1390,128 +1283,4 @@ PCoordsLine* PCoordsLineCollection::GetLine(int row)
 int PCoordsLineCollection::GetLineCount() const
 {
     return m_All ? int(m_All->lines.size()) : 0;
-}
-
-void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) const
-{
-    if (!set.bundled) {
-        if (m_Selection.empty()) {
-            for (const PCoordsLine& line : set.lines)
-                line.Paint(painter);
-            m_FullRowsPainted = qint64(set.lines.size());
-            return;
-        }
-        // The rows outside the ranges first, faint and in one batch; the
-        // selected ones over them as usual.
-        QVector<QLineF> faint;
-        std::vector<const PCoordsLine*> full;
-        size_t index = 0;
-        for (const auto& range : set.ranges) {
-            for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index) {
-                const PCoordsLine& line = set.lines[index];
-                if (RowSelected(row))
-                    full.push_back(&line);
-                else
-                    faint += line.Pieces();
-            }
-        }
-        painter.save();
-        painter.setOpacity(m_Alpha * kPCoordsFaintShare);
-        painter.setPen(Qt::gray);
-        painter.drawLines(faint);
-        painter.restore();
-        for (const PCoordsLine* line : full)
-            line->Paint(painter);
-        m_FullRowsPainted = qint64(full.size());
-        return;
-    }
-    // Bundles already stand on whole pixels: drawn without antialiasing.
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (m_ReferenceMode || !PCoordsPaintPairsApart(painter, set, m_Alpha))
-        PCoordsPaintBundles(painter, set, 0, set.bundles.size(), m_Alpha);
-    painter.restore();
-    m_FullRowsPainted = set.fullRows;
-}
-
-void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const
-{
-    gl->glDisable(GL_DEPTH_TEST);
-    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl->glEnable(GL_BLEND);
-    if (!set.bundled) {
-        // Rows outside brushed ranges are left out here.
-        size_t index = 0;
-        for (const auto& range : set.ranges)
-            for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index)
-                if (m_Selection.empty() || RowSelected(row))
-                    set.lines[index].PaintGL(gl);
-    } else {
-        // Vertex and colour arrays, made once per opacity.
-        if (set.glAlpha != m_Alpha || set.glVertices.size() != 4 * set.bundles.size()) {
-            set.glVertices.clear();
-            set.glColours.clear();
-            for (const Bundle& bundle : set.bundles) {
-                set.glVertices.insert(set.glVertices.end(), {float(bundle.line.x1()), float(bundle.line.y1()),
-                                                             float(bundle.line.x2()), float(bundle.line.y2())});
-                const double alpha = PCoordsBundleAlpha(m_Alpha, bundle.count);
-                const float a = float(bundle.full ? alpha : alpha * kPCoordsFaintShare);
-                const float g = bundle.full ? 0.0f : 0.5f;
-                set.glColours.insert(set.glColours.end(), {g, g, g, a, g, g, g, a});
-            }
-            set.glAlpha = m_Alpha;
-        }
-        // Bundles stand on whole pixels: no line smoothing (as in the painter).
-        const GLboolean smooth = gl->glIsEnabled(GL_LINE_SMOOTH);
-        gl->glDisable(GL_LINE_SMOOTH);
-        gl->glEnableClientState(GL_VERTEX_ARRAY);
-        gl->glEnableClientState(GL_COLOR_ARRAY);
-        gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
-        gl->glColorPointer(4, GL_FLOAT, 0, set.glColours.data());
-        gl->glLineWidth(float(set.slotPixels));
-        gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * set.bundles.size()));
-        gl->glLineWidth(1.0f);
-        gl->glDisableClientState(GL_COLOR_ARRAY);
-        gl->glDisableClientState(GL_VERTEX_ARRAY);
-        if (smooth)
-            gl->glEnable(GL_LINE_SMOOTH);
-    }
-    gl->glDisable(GL_BLEND);
-    gl->glEnable(GL_DEPTH_TEST);
-}
-
-void PCoordsLineCollection::PaintGL(QOpenGLFunctions_2_0* gl)
-{
-    if (m_All)
-        PaintSetGL(gl, *m_All);
-}
-
-void PCoordsLineCollection::PaintGLFocus(QOpenGLFunctions_2_0* gl, int from, int to)
-{
-    if (!m_All || from == -1 || to == -1)
-        return;
-    if (LineSet* set = GetRows({{qMax(from, 0), to}}))
-        PaintSetGL(gl, *set);
-}
-
-void PCoordsLineCollection::Paint(QPainter& painter)
-{
-    m_FullRowsPainted = 0;
-    if (m_All)
-        PaintSet(painter, *m_All);
-}
-
-void PCoordsLineCollection::PaintSegments(QPainter& painter, CutCollection* cuts, int state)
-{
-    m_FullRowsPainted = 0;
-    if (!m_All || !cuts)
-        return;
-    std::vector<std::pair<int, int>> ranges;
-    for (int i = 0; i < cuts->GetSegmentCount(); ++i) {
-        const CutSegment* segment = cuts->GetSegment(i);
-        if (int(segment->GetState()) == state)
-            ranges.emplace_back(segment->GetStart(), segment->GetEnd());
-    }
-    if (const LineSet* set = GetRows(ranges))
-        PaintSet(painter, *set);
 }

@@ -169,7 +169,13 @@ private:
     void Reselect(LineSet* set);
     void SizeMarks(LineSet* set, bool touch);
     void SizeCounts(const LineSet& set);
+    // A brush's count: the marks of the rows that pass, the counts per
+    // cell of pairs split into passing and faint, the bundles of each pair.
     void CountSelection(LineSet* set, const PlacedAxes& placed);
+    void ResetCounts(LineSet* set);
+    void CutBlocks(const LineSet& set);
+    void MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed);
+    void JoinPairBundles(LineSet* set);
     void KeepSlots(const PlacedAxes& placed);
     void PaintSet(QPainter& painter, const LineSet& set) const;
     void PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const;

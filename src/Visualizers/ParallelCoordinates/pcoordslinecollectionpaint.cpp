@@ -1,0 +1,284 @@
+// The painting of PCoordsLineCollection: bundles of a set with QPainter
+// (pair by pair on separate pictures where that is faster) and with OpenGL,
+// and the lines of a data set's segments.
+#include "pcoordslinecollection.h"
+
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutsegment.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/ParallelCoordinates/axiscollection.h"
+
+#include <QOpenGLFunctions_2_0>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+#include <omp.h>
+
+namespace {
+
+// Rows outside the brushed ranges are drawn grey at this share of the
+// opacity their lines would have.
+constexpr double kPCoordsFaintShare = 0.25;
+
+double PCoordsBundleAlpha(double alpha, quint32 count)
+{
+    return 1.0 - std::pow(1.0 - qBound(0.0, alpha, 1.0), double(count));
+}
+
+// Paints bundles [from, to) of a set: one opacity per count, lines of equal
+// count go out together, the faint ones first. Merged ends stand for
+// slotPixels pixels: the lines are as wide, so the picture keeps no gaps
+// between them.
+void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
+                         double lineAlpha)
+{
+    // The bundles in order of kind and count (in bundle order within one),
+    // their lines side by side so that each group goes out in one call.
+    std::vector<size_t> order(to - from);
+    for (size_t i = from; i < to; ++i)
+        order[i - from] = i;
+    auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
+    std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+    std::vector<QLineF> lines(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        lines[i] = set.bundles[order[i]].line;
+    for (size_t start = 0; start < order.size();) {
+        const auto group = key(order[start]);
+        size_t end = start + 1;
+        while (end < order.size() && key(order[end]) == group)
+            ++end;
+        const bool full = group.first;
+        painter.setPen(QPen(full ? Qt::black : Qt::gray, set.slotPixels));
+        const double alpha = PCoordsBundleAlpha(lineAlpha, group.second);
+        painter.setOpacity(full ? alpha : alpha * kPCoordsFaintShare);
+        painter.drawLines(lines.data() + start, int(end - start));
+        start = end;
+    }
+}
+
+// Paints the bundles of a set on every core, to the same pixels as
+// PCoordsPaintBundles. A pixel's colour depends on the order of the lines
+// over it, and a line must be drawn whole (the painter draws a clipped wide
+// line a little differently). But the lines of a pair of axes only reach the
+// columns between them, so picture j gets the lines of pairs j and j + 1 in
+// the order of the whole, and each column is taken from a picture that holds
+// every line that reaches it. False (nothing painted) where the painter or
+// the layout does not allow it: then the caller paints on one thread.
+bool PCoordsPaintPairsApart(QPainter& painter, const PCoordsLineCollection::LineSet& set, double lineAlpha)
+{
+    const int pairs = int(set.pairStarts.size());
+    if (pairs < 2 || omp_get_max_threads() < 2 || set.bundles.empty())
+        return false;
+    // Only a raster picture painted unclipped and untransformed is read back
+    // and written again exactly.
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.deviceTransform().isIdentity()
+        || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QPaintDevice* device = painter.device();
+    QImage base;
+    if (device->devType() == QInternal::Image)
+        base = static_cast<QImage*>(device)->copy();
+    else if (device->devType() == QInternal::Pixmap)
+        base = static_cast<QPixmap*>(device)->toImage().copy();
+    if (base.isNull()
+        || (base.format() != QImage::Format_RGB32 && base.format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    // The columns each pair's lines may touch: their ends, the pen and its
+    // square caps, and a pixel of rounding either side.
+    const int width = base.width();
+    const double reach = set.slotPixels + 2.0;
+    std::vector<int> source(size_t(width), -1); // the picture of each column; -1: no line reaches it
+    std::vector<int> reached(size_t(width), 0);
+    for (int k = 0; k < pairs; ++k) {
+        const size_t from = set.pairStarts[size_t(k)];
+        const size_t to = k + 1 < pairs ? set.pairStarts[size_t(k + 1)] : set.bundles.size();
+        if (from == to)
+            continue;
+        double left = set.bundles[from].line.x1();
+        double right = left;
+        for (size_t i = from; i < to; ++i) {
+            const QLineF& line = set.bundles[i].line;
+            left = qMin(left, qMin(line.x1(), line.x2()));
+            right = qMax(right, qMax(line.x1(), line.x2()));
+        }
+        if (!std::isfinite(left) || !std::isfinite(right))
+            return false;
+        const int first = int(qBound(0.0, std::floor(left - reach), double(width)));
+        const int last = int(qBound(-1.0, std::ceil(right + reach), double(width - 1)));
+        for (int x = first; x <= last; ++x) {
+            const size_t c = size_t(x);
+            if (reached[c] == 0)
+                source[c] = qMin(k, pairs - 2);
+            else if (reached[c] == 1 && source[c] == k - 1)
+                source[c] = k - 1; // pairs k - 1 and k: picture k - 1
+            else
+                return false; // lines of pairs that share no picture meet here
+            ++reached[c];
+        }
+    }
+    std::vector<QImage> pictures(size_t(pairs - 1));
+    std::vector<bool> used(pictures.size(), false);
+    for (int c : source)
+        if (c >= 0)
+            used[size_t(c)] = true;
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int j = 0; j < pairs - 1; ++j) {
+        if (!used[size_t(j)])
+            continue;
+        pictures[size_t(j)] = base.copy();
+        QPainter local(&pictures[size_t(j)]);
+        local.setRenderHint(QPainter::Antialiasing, false);
+        const size_t to = j + 2 < pairs ? set.pairStarts[size_t(j + 2)] : set.bundles.size();
+        PCoordsPaintBundles(local, set, set.pairStarts[size_t(j)], to, lineAlpha);
+    }
+    for (int y = 0; y < base.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(base.scanLine(y));
+        for (int x = 0; x < width;) {
+            const int j = source[size_t(x)];
+            int end = x + 1;
+            while (end < width && source[size_t(end)] == j)
+                ++end;
+            if (j >= 0) {
+                const auto* from = reinterpret_cast<const QRgb*>(pictures[size_t(j)].constScanLine(y));
+                std::copy(from + x, from + end, line + x);
+            }
+            x = end;
+        }
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setOpacity(1.0);
+    painter.drawImage(0, 0, base);
+    painter.restore();
+    return true;
+}
+
+} // namespace
+
+void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) const
+{
+    if (!set.bundled) {
+        if (m_Selection.empty()) {
+            for (const PCoordsLine& line : set.lines)
+                line.Paint(painter);
+            m_FullRowsPainted = qint64(set.lines.size());
+            return;
+        }
+        // The rows outside the ranges first, faint and in one batch; the
+        // selected ones over them as usual.
+        QVector<QLineF> faint;
+        std::vector<const PCoordsLine*> full;
+        size_t index = 0;
+        for (const auto& range : set.ranges) {
+            for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index) {
+                const PCoordsLine& line = set.lines[index];
+                if (RowSelected(row))
+                    full.push_back(&line);
+                else
+                    faint += line.Pieces();
+            }
+        }
+        painter.save();
+        painter.setOpacity(m_Alpha * kPCoordsFaintShare);
+        painter.setPen(Qt::gray);
+        painter.drawLines(faint);
+        painter.restore();
+        for (const PCoordsLine* line : full)
+            line->Paint(painter);
+        m_FullRowsPainted = qint64(full.size());
+        return;
+    }
+    // Bundles already stand on whole pixels: drawn without antialiasing.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_ReferenceMode || !PCoordsPaintPairsApart(painter, set, m_Alpha))
+        PCoordsPaintBundles(painter, set, 0, set.bundles.size(), m_Alpha);
+    painter.restore();
+    m_FullRowsPainted = set.fullRows;
+}
+
+void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const
+{
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glEnable(GL_BLEND);
+    if (!set.bundled) {
+        // Rows outside brushed ranges are left out here.
+        size_t index = 0;
+        for (const auto& range : set.ranges)
+            for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index)
+                if (m_Selection.empty() || RowSelected(row))
+                    set.lines[index].PaintGL(gl);
+    } else {
+        // Vertex and colour arrays, made once per opacity.
+        if (set.glAlpha != m_Alpha || set.glVertices.size() != 4 * set.bundles.size()) {
+            set.glVertices.clear();
+            set.glColours.clear();
+            for (const Bundle& bundle : set.bundles) {
+                set.glVertices.insert(set.glVertices.end(), {float(bundle.line.x1()), float(bundle.line.y1()),
+                                                             float(bundle.line.x2()), float(bundle.line.y2())});
+                const double alpha = PCoordsBundleAlpha(m_Alpha, bundle.count);
+                const float a = float(bundle.full ? alpha : alpha * kPCoordsFaintShare);
+                const float g = bundle.full ? 0.0f : 0.5f;
+                set.glColours.insert(set.glColours.end(), {g, g, g, a, g, g, g, a});
+            }
+            set.glAlpha = m_Alpha;
+        }
+        // Bundles stand on whole pixels: no line smoothing (as in the painter).
+        const GLboolean smooth = gl->glIsEnabled(GL_LINE_SMOOTH);
+        gl->glDisable(GL_LINE_SMOOTH);
+        gl->glEnableClientState(GL_VERTEX_ARRAY);
+        gl->glEnableClientState(GL_COLOR_ARRAY);
+        gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
+        gl->glColorPointer(4, GL_FLOAT, 0, set.glColours.data());
+        gl->glLineWidth(float(set.slotPixels));
+        gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * set.bundles.size()));
+        gl->glLineWidth(1.0f);
+        gl->glDisableClientState(GL_COLOR_ARRAY);
+        gl->glDisableClientState(GL_VERTEX_ARRAY);
+        if (smooth)
+            gl->glEnable(GL_LINE_SMOOTH);
+    }
+    gl->glDisable(GL_BLEND);
+    gl->glEnable(GL_DEPTH_TEST);
+}
+
+void PCoordsLineCollection::PaintGL(QOpenGLFunctions_2_0* gl)
+{
+    if (m_All)
+        PaintSetGL(gl, *m_All);
+}
+
+void PCoordsLineCollection::PaintGLFocus(QOpenGLFunctions_2_0* gl, int from, int to)
+{
+    if (!m_All || from == -1 || to == -1)
+        return;
+    if (LineSet* set = GetRows({{qMax(from, 0), to}}))
+        PaintSetGL(gl, *set);
+}
+
+void PCoordsLineCollection::Paint(QPainter& painter)
+{
+    m_FullRowsPainted = 0;
+    if (m_All)
+        PaintSet(painter, *m_All);
+}
+
+void PCoordsLineCollection::PaintSegments(QPainter& painter, CutCollection* cuts, int state)
+{
+    m_FullRowsPainted = 0;
+    if (!m_All || !cuts)
+        return;
+    std::vector<std::pair<int, int>> ranges;
+    for (int i = 0; i < cuts->GetSegmentCount(); ++i) {
+        const CutSegment* segment = cuts->GetSegment(i);
+        if (int(segment->GetState()) == state)
+            ranges.emplace_back(segment->GetStart(), segment->GetEnd());
+    }
+    if (const LineSet* set = GetRows(ranges))
+        PaintSet(painter, *set);
+}
