@@ -7,11 +7,14 @@ bash scripts/install-deps.sh
 # Line tables (-g1) are all a sanitizer report needs and halve the debug
 # information the compiler writes and the linker reads. The libraries are
 # shared here, so the test programs stay small on disk.
-# With them, every header of src/ is parsed on its own and the test files
-# once more at -O2 (tests/shape/CMakeLists.txt, tests/CMakeLists.txt).
+# With them, the test files are parsed once more at -O2 (tests/CMakeLists.txt).
+# The check that every header of src/ compiles on its own
+# (-DKELVORA_HEADER_CHECK=ON, tests/shape/CMakeLists.txt) is left to a build
+# of one's own: one translation unit per header is about 15 CPU-minutes,
+# which would take a cold run on two cores past its budget.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DKELVORA_SANITIZE=ON -DKELVORA_SHARED_LIBS=ON -DKELVORA_TESTS=ON \
-  -DKELVORA_HEADER_CHECK=ON -DKELVORA_OPTIMISED_TEST_CHECK=ON > /dev/null
+  -DKELVORA_HEADER_CHECK=OFF -DKELVORA_OPTIMISED_TEST_CHECK=ON > /dev/null
 cmake --build build-test
 # The fuzz harnesses with clang, which scripts/fuzz.sh uses and gcc does not
 # stand in for: a quick plain build (no instrumentation, no optimisation)
