@@ -17,6 +17,7 @@
 #include "benchutil.h"
 #include "loggergenerator.h"
 
+#include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
@@ -102,6 +103,17 @@ void BM_PageNext(benchmark::State& state)
     }
 }
 
+// The floor the dialog's "Compute" is held to: one pass that reads the
+// heading and speed columns and writes two new columns.
+void DialogFloorPass(const DataSet* data)
+{
+    const int heading = data->GetAttributeIndex(QStringLiteral("Head_Yaw_Angle"));
+    const int speed = data->GetAttributeIndex(QStringLiteral("VeDBA"));
+    benchmark::DoNotOptimize(
+        BenchUtil::ReadWritePass({data->GetColumnData(heading), data->GetColumnData(speed)}, data->GetItemCount(), 2));
+}
+
+// The floor runs once after each "Compute" (untimed) for the ratio.
 void BM_DialogCompute(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
@@ -112,27 +124,34 @@ void BM_DialogCompute(benchmark::State& state)
     DeadReckoningComputeParamsDialog dialog(&data, &paramsField);
     int computed = 0;
     QObject::connect(&dialog, &DeadReckoningComputeParamsDialog::newPathComputed, [&computed]() { ++computed; });
-    for (auto _ : state)
-        dialog.computePath();
+    BenchUtil::FloorComparison comparison([data]() { DialogFloorPass(data); });
+    for (auto _ : state) {
+        comparison.Time([&dialog]() {
+            dialog.computePath();
+            return true;
+        });
+        state.PauseTiming();
+        comparison.TimeFloor();
+        state.ResumeTiming();
+    }
     if (computed != int(state.iterations()))
         state.SkipWithError("Compute refused");
+    comparison.Report(state);
 }
 
 void BM_DialogFloor(benchmark::State& state)
 {
     DataSet* data = PathBenchData(state.range(0));
-    const int heading = data->GetAttributeIndex(QStringLiteral("Head_Yaw_Angle"));
-    const int speed = data->GetAttributeIndex(QStringLiteral("VeDBA"));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BenchUtil::ReadWritePass({data->GetColumnData(heading), data->GetColumnData(speed)},
-                                                          data->GetItemCount(), 2));
-    }
+    for (auto _ : state)
+        DialogFloorPass(data);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // As the program: idle worker threads sleep and large blocks take 2 MB pages (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,49 @@ double ReadWritePass(const std::vector<const double*>& inputs, int n, int output
     for (const std::vector<double>& column : out)
         result += column.empty() ? 0.0 : column.back();
     return inputs.empty() || n == 0 ? result : result + inputs.front()[n - 1];
+}
+
+FloorComparison::FloorComparison(std::function<void()> floor)
+    : m_Floor(std::move(floor))
+{
+}
+
+double FloorComparison::Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+bool FloorComparison::Time(const std::function<bool()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = step();
+    AddStep(Seconds(start));
+    return done;
+}
+
+void FloorComparison::AddStep(double seconds)
+{
+    m_StepSeconds += seconds;
+    ++m_Steps;
+}
+
+void FloorComparison::TimeFloor()
+{
+    const auto start = std::chrono::steady_clock::now();
+    m_Floor();
+    m_FloorSeconds += Seconds(start);
+    ++m_Floors;
+}
+
+void FloorComparison::Report(benchmark::State& state) const
+{
+    if (m_Steps == 0 || m_Floors == 0)
+        return;
+    const double step = m_StepSeconds / m_Steps;
+    const double floor = m_FloorSeconds / m_Floors;
+    state.counters["step ms"] = step * 1e3;
+    state.counters["floor ms"] = floor * 1e3;
+    state.counters["x floor"] = floor > 0.0 ? step / floor : 0.0;
 }
 
 void UseNoTileServer()

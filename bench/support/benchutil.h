@@ -3,10 +3,16 @@
 
 #include <QStringList>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+namespace benchmark {
+class State;
+}
 
 class DataSet;
 class TrackPath;
@@ -41,6 +47,33 @@ TrackPath* SharedRandomWalkTrack(std::int64_t points, unsigned seed, double lati
 // included), as a column-producing operation must at least do. Returns a
 // value of the result so the pass is not optimised away.
 double ReadWritePass(const std::vector<const double*>& inputs, int n, int outputs);
+
+// A step timed beside its floor in the same run, so that the step's figure,
+// the floor's and their ratio come out of one line, under the same load:
+// after each timed run of the step (AddStep, or Time), the caller pauses the
+// benchmark's timing and runs the floor once (TimeFloor). Report sets the
+// counters "step ms" and "floor ms" (means per run) and "x floor" (their
+// ratio).
+class FloorComparison
+{
+public:
+    explicit FloorComparison(std::function<void()> floor);
+
+    // Runs `step` and adds its time; returns what it returned.
+    bool Time(const std::function<bool()>& step);
+    void AddStep(double seconds);
+    void TimeFloor();
+    void Report(benchmark::State& state) const;
+
+    static double Seconds(std::chrono::steady_clock::time_point since);
+
+private:
+    std::function<void()> m_Floor;
+    double m_StepSeconds = 0.0;
+    double m_FloorSeconds = 0.0;
+    int m_Steps = 0;
+    int m_Floors = 0;
+};
 // No tile server and no disk cache for this process: maps show grey tiles.
 void UseNoTileServer();
 // Delivers every posted event, paints what is waiting to be painted and
