@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <time.h>
 
 namespace BenchUtil {
 
@@ -131,42 +133,42 @@ FloorComparison::FloorComparison(std::function<void()> floor)
 {
 }
 
-double FloorComparison::Seconds(std::chrono::steady_clock::time_point since)
+void FloorComparison::Measure(const std::function<void()>& run, Sum* sum)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec cpuStart{}, cpuEnd{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    sum->wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+    sum->cpu += double(cpuEnd.tv_sec - cpuStart.tv_sec) + 1e-9 * double(cpuEnd.tv_nsec - cpuStart.tv_nsec);
+    ++sum->runs;
 }
 
 bool FloorComparison::Time(const std::function<bool()>& step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const bool done = step();
-    AddStep(Seconds(start));
+    bool done = false;
+    Measure([&]() { done = step(); }, &m_Step);
     return done;
-}
-
-void FloorComparison::AddStep(double seconds)
-{
-    m_StepSeconds += seconds;
-    ++m_Steps;
 }
 
 void FloorComparison::TimeFloor()
 {
-    const auto start = std::chrono::steady_clock::now();
-    m_Floor();
-    m_FloorSeconds += Seconds(start);
-    ++m_Floors;
+    Measure(m_Floor, &m_FloorSum);
 }
 
 void FloorComparison::Report(benchmark::State& state) const
 {
-    if (m_Steps == 0 || m_Floors == 0)
+    if (m_Step.runs == 0 || m_FloorSum.runs == 0)
         return;
-    const double step = m_StepSeconds / m_Steps;
-    const double floor = m_FloorSeconds / m_Floors;
+    const double step = m_Step.wall / m_Step.runs, stepCpu = m_Step.cpu / m_Step.runs;
+    const double floor = m_FloorSum.wall / m_FloorSum.runs, floorCpu = m_FloorSum.cpu / m_FloorSum.runs;
     state.counters["step ms"] = step * 1e3;
     state.counters["floor ms"] = floor * 1e3;
     state.counters["x floor"] = floor > 0.0 ? step / floor : 0.0;
+    state.counters["step cpu ms"] = stepCpu * 1e3;
+    state.counters["floor cpu ms"] = floorCpu * 1e3;
+    state.counters["x floor cpu"] = floorCpu > 0.0 ? stepCpu / floorCpu : 0.0;
 }
 
 void UseNoTileServer()

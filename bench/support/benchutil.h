@@ -3,7 +3,6 @@
 
 #include <QStringList>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,29 +49,35 @@ double ReadWritePass(const std::vector<const double*>& inputs, int n, int output
 
 // A step timed beside its floor in the same run, so that the step's figure,
 // the floor's and their ratio come out of one line, under the same load:
-// after each timed run of the step (AddStep, or Time), the caller pauses the
-// benchmark's timing and runs the floor once (TimeFloor). Report sets the
-// counters "step ms" and "floor ms" (means per run) and "x floor" (their
-// ratio).
+// after each timed run of the step (Time), the caller pauses the benchmark's
+// timing and runs the floor once (TimeFloor). Report sets the counters
+// "step ms" and "floor ms" (means per run of the wall time) and "x floor"
+// (their ratio), and the same of the process's CPU time ("step cpu ms",
+// "floor cpu ms", "x floor cpu"): on a machine that other programs keep
+// busy the wall time also counts the time the core served them, the CPU
+// time does not (first touches of fresh memory, in the kernel, included).
 class FloorComparison
 {
 public:
     explicit FloorComparison(std::function<void()> floor);
 
-    // Runs `step` and adds its time; returns what it returned.
+    // Runs `step` and adds its times; returns what it returned.
     bool Time(const std::function<bool()>& step);
-    void AddStep(double seconds);
     void TimeFloor();
     void Report(benchmark::State& state) const;
 
-    static double Seconds(std::chrono::steady_clock::time_point since);
-
 private:
+    struct Sum
+    {
+        double wall = 0.0;
+        double cpu = 0.0;
+        int runs = 0;
+    };
+    static void Measure(const std::function<void()>& run, Sum* sum);
+
     std::function<void()> m_Floor;
-    double m_StepSeconds = 0.0;
-    double m_FloorSeconds = 0.0;
-    int m_Steps = 0;
-    int m_Floors = 0;
+    Sum m_Step;
+    Sum m_FloorSum;
 };
 // No tile server and no disk cache for this process: maps show grey tiles.
 void UseNoTileServer();
