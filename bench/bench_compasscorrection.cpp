@@ -89,7 +89,7 @@ void NextFloorPass(const DataSet* data)
 void BM_CompassPageNext(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 3133 ms, 60x CompassPageNextFloor");
+        state.SetLabel("before: 3133 ms, 60x CompassPageNextFloor; 2 MB pages, load 19-26: 14598 ms, 2.5x");
     DataSet* data = CompassBenchData(state.range(0));
     const int n = data->GetItemCount();
     const QStringList names = {QStringLiteral("Comp_X_ErrorCor"), QStringLiteral("Comp_Y_ErrorCor"),

@@ -172,7 +172,7 @@ double ArrayTrackBytes(int points)
 void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 847 ms, 45x TrackFloor");
+        state.SetLabel("before: 847 ms, 45x TrackFloor; 2 MB pages, load 19-26: 1195 ms, 5.3x");
     DataSet* data = Get(state.range(0));
     const int n = data->GetItemCount();
     std::unique_ptr<TrackPath> track;
@@ -211,7 +211,7 @@ void GreatCircleTrack(benchmark::State& state, bool vectorMath, bool withFloor)
 void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 1219 ms, 64x TrackFloor");
+        state.SetLabel("before: 1219 ms, 64x TrackFloor; 2 MB pages, load 19-26: 3206 ms, 7.9x");
     GreatCircleTrack(state, true, true);
 }
 

@@ -8,8 +8,9 @@
 //   track of every row (under the progress dialog), the previous track
 //   freed, the map given the new one and painted once.
 // - PageNext: Next writes "DR_Latitude" and "DR_Longitude" from the track.
-// - DialogCompute: the parameters dialog's "Compute": track and both
-//   columns, the previous columns replaced.
+// - DialogCompute: the parameters dialog's "Compute": the track walked
+//   straight into both columns, the previous columns replaced; the floor
+//   runs after each (untimed) for the ratio ("x floor").
 // - DialogFloor: the floor the dialog is held to, one pass that reads the
 //   heading and speed columns and writes two new columns.
 // Goal: each under 3 s at 24 M rows. No tile server: the tiles are the grey
@@ -117,7 +118,7 @@ void DialogFloorPass(const DataSet* data)
 void BM_DialogCompute(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 1710 ms, 96x DialogFloor");
+        state.SetLabel("before: 1710 ms, 96x DialogFloor; 2 MB pages, load 19-26: 4117 ms, 18.4x");
     DataSet* data = PathBenchData(state.range(0));
     DeadReckoningParams params;
     DeadReckoningParams* paramsField = &params;

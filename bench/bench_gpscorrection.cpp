@@ -206,7 +206,7 @@ void BM_GpsAlignFloor(benchmark::State& state)
 void BM_GpsAlign(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 8011 ms, 80x GpsAlignFloor");
+        state.SetLabel("before: 8011 ms, 80x GpsAlignFloor; 2 MB pages, load 19-26: 6902 ms, 7.6x");
     BenchWorld& world = Get(state.range(0));
     const int before = world.main->GetAttributeCount();
     Measure(
