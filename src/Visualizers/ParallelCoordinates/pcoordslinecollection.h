@@ -175,6 +175,7 @@ private:
     void ResetCounts(LineSet* set);
     void CutBlocks(const LineSet& set);
     void MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed);
+    void PrepareChangeLists();
     void JoinPairBundles(LineSet* set);
     void KeepSlots(const PlacedAxes& placed);
     void PaintSet(QPainter& painter, const LineSet& set) const;
