@@ -283,11 +283,12 @@ void PCoordsListChanges(const quint8* marks, int row, int rows, PCoordsChangeLis
 
 // A marked block's 'changed' rows into a thread's list while the block is in
 // the cache; a list that cannot take them all is given up (full).
-void PCoordsListBlockChanges(const quint8* marks, const PCoordsBlock& block, qint64 changed, PCoordsChangeList* list)
+void PCoordsListBlockChanges(const quint8* marks, const PCoordsBlock& block, qint64 changed, size_t limit,
+                             PCoordsChangeList* list)
 {
     if (changed == 0 || list->full)
         return;
-    if (list->rows.size() + size_t(changed) > kPCoordsMaxListedRows)
+    if (list->rows.size() + size_t(changed) > limit)
         list->full = true;
     else
         PCoordsListChanges(marks, block.from, block.to - block.from, list);
@@ -401,7 +402,7 @@ void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* pass
             scratch.blockMarks[size_t(b)] = blockPassed;
             scratch.blockChanges[size_t(b)] = blockChanged;
             if (since)
-                PCoordsListBlockChanges(marks + block.at, block, blockChanged, &list);
+                PCoordsListBlockChanges(marks + block.at, block, blockChanged, m_ChangeListLimit, &list);
         }
     }
     scratch.changesListed = since;
@@ -421,7 +422,7 @@ void PCoordsLineCollection::PrepareChangeLists()
     scratch.changes.resize(size_t(qMax(1, omp_get_max_threads())));
     for (PCoordsChangeList& list : scratch.changes) {
         list.rows.clear();
-        list.rows.reserve(kPCoordsMaxListedRows);
+        list.rows.reserve(qMin(m_ChangeListLimit, kChangeListRows));
         list.full = false;
     }
     scratch.changesListed = false;

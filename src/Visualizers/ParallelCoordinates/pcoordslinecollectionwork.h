@@ -132,7 +132,6 @@ struct PCoordsChangeList
     std::vector<int> rows;
     bool full = false;
 };
-constexpr size_t kPCoordsMaxListedRows = size_t(1) << 18; // per thread
 
 struct PCoordsLineCollection::BrushScratch
 {
