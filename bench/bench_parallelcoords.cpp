@@ -8,8 +8,12 @@
 // every axis and the picture painted on one thread; /1: from kept slots, the
 // picture painted a pair of axes apart), beside its floors
 // measured in the same run: one memory pass over the six columns, the
-// recount alone, and rebuilding and showing the cached picture alone. Pin
-// it, e.g. taskset -c 0 (one core) or taskset -c 0-5 (six).
+// recount alone, and rebuilding and showing the cached picture alone. The
+// brush benchmarks also time one pass over one column in the same run (the
+// floor a brush is held to: within 10 such passes) and print their figure
+// as a multiple of it ("x column pass"), with today's figure before the
+// brushing was reworked as a label. Pin it, e.g. taskset -c 0 (one core) or
+// taskset -c 2-7 with OMP_NUM_THREADS=6 (six).
 #include "benchutil.h"
 
 #include "Common/runtimesettings.h"
@@ -25,6 +29,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -64,6 +70,35 @@ DataSet* PCoordsData(int rows)
     data->SetRowNumberTimes();
     data->ComputeMinMax();
     return made.emplace(rows, std::move(data)).first->second.get();
+}
+
+// The floor of a brush: the best of five passes over one column, on every
+// core the run may use, in milliseconds.
+double PCoordsColumnPassMs(int rows)
+{
+    const double* column = PCoordsData(rows)->GetColumnData(2);
+    double best = 1e30;
+    for (int pass = 0; pass < 5; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        double sum = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : sum)
+        for (int row = 0; row < rows; ++row)
+            sum += column[row];
+        benchmark::DoNotOptimize(sum);
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// The figure beside its floor: milliseconds per brush, the column pass and
+// their ratio.
+void PCoordsReportFloor(benchmark::State& state, double totalMs, int rows)
+{
+    const double figure = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double floor = PCoordsColumnPassMs(rows);
+    state.counters["brush ms"] = figure;
+    state.counters["column pass ms"] = floor;
+    state.counters["x column pass"] = figure / floor;
 }
 
 void BM_GenerateLines(benchmark::State& state)
@@ -127,11 +162,14 @@ void BM_BrushRepaint(benchmark::State& state)
     Axis* axis = view.GetAxisCollection()->GetAxisAtPosition(2);
     const int x = int(axis->GetRect().x() + axis->GetRect().width() / 2);
     int y = 60;
+    double totalMs = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         PCoordsMouse(&view, QEvent::MouseButtonPress, QPoint(x - 5, y));
         PCoordsMouse(&view, QEvent::MouseMove, QPoint(x + 5, y + 8));
         PCoordsMouse(&view, QEvent::MouseButtonRelease, QPoint(x + 5, y + 8));
         view.repaint();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         y += 10;
         if (y > 400) {
             axis->ClearRanges();
@@ -139,6 +177,9 @@ void BM_BrushRepaint(benchmark::State& state)
         }
     }
     state.counters["passing"] = double(view.GetLineCollection()->GetAll()->fullRows);
+    PCoordsReportFloor(state, totalMs, rows);
+    if (state.range(1) != 0)
+        state.SetLabel("before: 92-110 ms, 11.5-12x a column pass (quiet machine); /0 is the earlier way");
 }
 
 // The first brush after the view opens: one band dragged over the third axis
@@ -146,6 +187,7 @@ void BM_BrushRepaint(benchmark::State& state)
 void BM_FirstBrush(benchmark::State& state)
 {
     const int rows = int(state.range(0));
+    double totalMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<ParallelCoordsQt>();
@@ -153,14 +195,17 @@ void BM_FirstBrush(benchmark::State& state)
         Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(2);
         const int x = int(axis->GetRect().x() + axis->GetRect().width() / 2);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         PCoordsMouse(view.get(), QEvent::MouseButtonPress, QPoint(x - 5, 200));
         PCoordsMouse(view.get(), QEvent::MouseMove, QPoint(x + 5, 208));
         PCoordsMouse(view.get(), QEvent::MouseButtonRelease, QPoint(x + 5, 208));
         view->repaint();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         view.reset();
         state.ResumeTiming();
     }
+    PCoordsReportFloor(state, totalMs, rows);
 }
 
 // The recount alone: one band brushed on the third axis, moved each time.

@@ -802,6 +802,8 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow_data()
 {
     QTest::addColumn<qint64>("exactRowLimit");
     QTest::addColumn<std::vector<PCoordsStep>>("steps");
+    // Changed rows a thread may list at a brush (-1: as the view has it).
+    QTest::addColumn<int>("changeListLimit");
     const double inf = std::numeric_limits<double>::infinity();
     // Each row a sequence of brushes, compared after every step.
     const std::vector<std::pair<const char*, std::vector<PCoordsStep>>> brushes{
@@ -825,15 +827,22 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow_data()
          {{3, 10, 40}, {3, 100, 200}, {0, -0.5, 0.5}, {3, 300, 350}, {0, 0.6, 0.61}, {0, 0.7, 0.7}, {3, 41, 99}}},
     };
     for (const auto& brush : brushes)
-        QTest::newRow(qPrintable(QStringLiteral("bundled, %1").arg(brush.first))) << qint64(0) << brush.second;
+        QTest::newRow(qPrintable(QStringLiteral("bundled, %1").arg(brush.first))) << qint64(0) << brush.second << -1;
     QTest::newRow(qPrintable(QStringLiteral("one line per row, %1").arg(brushes[0].first)))
-        << qint64(PCoordsLineCollection::kExactRowLimit) << brushes[0].second;
+        << qint64(PCoordsLineCollection::kExactRowLimit) << brushes[0].second << -1;
+    // A brush that turns more rows than a thread may list counts its marks
+    // instead (every brush with 0, the larger ones with 40).
+    for (int limit : {0, 40}) {
+        const QString name = QStringLiteral("bundled, lists of %1 rows, %2").arg(limit).arg(brushes[4].first);
+        QTest::newRow(qPrintable(name)) << qint64(0) << brushes[4].second << limit;
+    }
 }
 
 void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
 {
     QFETCH(qint64, exactRowLimit);
     QFETCH(std::vector<PCoordsStep>, steps);
+    QFETCH(int, changeListLimit);
     auto data = PCoordsEdgeData();
     AxisCollection axes;
     axes.SetDataSet(data.get());
@@ -854,6 +863,8 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
         lines->SetAxisCollection(&axes);
         lines->SetExactRowLimit(exactRowLimit);
         lines->SetReferenceMode(lines == &earlier);
+        if (changeListLimit >= 0)
+            lines->SetChangeListLimit(size_t(changeListLimit));
         lines->Generate();
     }
     const std::vector<std::pair<int, int>> segments{{100, 900}, {2500, 5200}};

@@ -57,6 +57,9 @@ public:
     // Between two axes at most this many bundles: beyond it neighbouring
     // pixels are merged two by two (the ends then stand for 2, 4, ... pixels).
     static constexpr size_t kMaxBundlesPerPair = 12000;
+    // A brush lists up to this many changed rows per thread while marking;
+    // beyond, it counts from the marks.
+    static constexpr size_t kChangeListRows = size_t(1) << 18;
 
     // The lines of a set of rows, exact or bundled.
     struct Bundle
@@ -116,6 +119,8 @@ public:
     void SetLineAlpha(double alpha);
     // Rows above this many are bundled (kExactRowLimit unless changed).
     void SetExactRowLimit(qint64 rows) { m_ExactRowLimit = rows; }
+    // Changed rows a thread lists at a brush (kChangeListRows unless changed).
+    void SetChangeListLimit(size_t rows) { m_ChangeListLimit = rows; }
     // The earlier way, kept to check and time the present one against: every
     // build and every brush places every row anew, and bundles are painted
     // on one thread. Takes effect at the next Generate.
@@ -175,6 +180,7 @@ private:
     void ResetCounts(LineSet* set);
     void CutBlocks(const LineSet& set);
     void MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed);
+    void PrepareChangeLists();
     void JoinPairBundles(LineSet* set);
     void KeepSlots(const PlacedAxes& placed);
     void PaintSet(QPainter& painter, const LineSet& set) const;
@@ -224,6 +230,7 @@ private:
     DataSet* m_DataSet = nullptr;
     double m_Alpha = 0.1;
     qint64 m_ExactRowLimit = kExactRowLimit;
+    size_t m_ChangeListLimit = kChangeListRows;
 };
 
 #endif // PCOORDSLINECOLLECTION_H

@@ -1,0 +1,253 @@
+// Generation of a bundled set from kept slots: every row placed into its
+// slot on every enabled axis once per layout, all rows counted per pair of
+// slots, and each pair's counts made into bundles.
+#include "pcoordslinecollection.h"
+
+#include "DataHandler/dataset.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <omp.h>
+
+namespace {
+
+// Halves the slots on both sides of a pair's counts, adding up the cells
+// that fall together. In place: a merged cell's index is never above those
+// of the cells it adds up, so each is read before it is written over.
+void PCoordsHalve(std::vector<quint32>* counts, int leftCount, int rightCount)
+{
+    if (counts->empty())
+        return;
+    const int l = (leftCount + 1) / 2;
+    const int r = (rightCount + 1) / 2;
+    quint32* cells = counts->data();
+    const size_t wide = size_t(rightCount);
+    for (int i = 0; i < l; ++i) {
+        const size_t upper = size_t(2 * i) * wide;
+        const bool twoRows = 2 * i + 1 < leftCount;
+        for (int j = 0; j < r; ++j) {
+            const size_t at = size_t(2 * j);
+            const bool twoColumns = 2 * j + 1 < rightCount;
+            quint32 sum = cells[upper + at];
+            if (twoColumns)
+                sum += cells[upper + at + 1];
+            if (twoRows) {
+                sum += cells[upper + wide + at];
+                if (twoColumns)
+                    sum += cells[upper + wide + at + 1];
+            }
+            cells[size_t(i) * size_t(r) + size_t(j)] = sum;
+        }
+    }
+    counts->resize(size_t(l) * size_t(r));
+}
+
+// Merges neighbouring slots two by two on both sides until at most 'budget'
+// cells are occupied in 'counts' and 'faint' together ('faint' may be
+// empty); returns the merge factor (slots per merged slot).
+int PCoordsCoarsen(std::vector<quint32>* counts, std::vector<quint32>* faint, int* leftCount, int* rightCount,
+                   size_t budget)
+{
+    int factor = 1;
+    for (;;) {
+        size_t occupied = 0;
+        for (size_t c = 0; c < counts->size(); ++c)
+            occupied += ((*counts)[c] != 0 || (!faint->empty() && (*faint)[c] != 0)) ? 1 : 0;
+        if (occupied <= budget || (*leftCount <= 1 && *rightCount <= 1))
+            return factor;
+        PCoordsHalve(counts, *leftCount, *rightCount);
+        PCoordsHalve(faint, *leftCount, *rightCount);
+        *leftCount = (*leftCount + 1) / 2;
+        *rightCount = (*rightCount + 1) / 2;
+        factor *= 2;
+    }
+}
+
+using Placement = PCoordsLineCollection::Placement;
+
+// PCoordsSlots::Slot with Axis::ValueHeight written out, operation for
+// operation, so every slot is the same to the bit. On a line-shaped axis it
+// takes no branch (the rounding is lround's for a number that is not
+// negative), so a whole column is placed in vector registers.
+PCOORDS_VECTOR_LOOP inline quint16 PCoordsPlaceOnLine(float value, float minimum, float height, float span,
+                                                      float bottom, float top, float last)
+{
+    const float y = bottom - (value - minimum) * height / span;
+    const float d = y - top;
+    const float below = last < d ? last : d;
+    const float inside = 0.0f < below ? below : 0.0f;
+    const int whole = int(inside);
+    const int slot = whole + int(inside - float(whole) >= 0.5f);
+    // x - x is 0 exactly for a finite x.
+    const bool finite = (value - value == 0.0f) & (y - y == 0.0f);
+    return finite ? quint16(slot) : kPCoordsNoSlot;
+}
+
+inline quint16 PCoordsPlaceOnCircle(float value, float minimum, float span, int count)
+{
+    if (!std::isfinite(value))
+        return kPCoordsNoSlot;
+    const float degrees = (value - minimum) * 365.0f / span;
+    if (!std::isfinite(degrees))
+        return kPCoordsNoSlot;
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
+    return quint16(int(std::lround(wrapped * 2.0f)) % count);
+}
+
+} // namespace
+
+quint16 PCoordsPlace(const Placement& p, float value)
+{
+    if (p.polar)
+        return PCoordsPlaceOnCircle(value, p.minimum, p.span, p.count);
+    return PCoordsPlaceOnLine(value, p.minimum, p.height, p.span, p.top + p.height, p.top, float(p.count - 1));
+}
+
+// Every row's slot, on every core.
+PCOORDS_VECTOR_LOOP void PCoordsPlaceColumn(const Placement& p, int rows, quint16* out)
+{
+    const double* column = p.column;
+    const float minimum = p.minimum;
+    const float span = p.span;
+    if (p.polar) {
+        const int count = p.count;
+#pragma omp parallel for schedule(static)
+        for (int row = 0; row < rows; ++row)
+            out[row] = PCoordsPlaceOnCircle(float(column[row]), minimum, span, count);
+        return;
+    }
+    const float height = p.height;
+    const float top = p.top;
+    const float bottom = top + height;
+    const float last = float(p.count - 1);
+#pragma omp parallel for schedule(static)
+    for (int row = 0; row < rows; ++row)
+        out[row] = PCoordsPlaceOnLine(float(column[row]), minimum, height, span, bottom, top, last);
+}
+
+void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
+                       const std::vector<std::pair<int, int>>& ranges, std::vector<std::vector<quint32>>* counts)
+{
+    const size_t pairs = counts->size();
+    if (pairs == 0)
+        return;
+    std::vector<std::vector<std::vector<quint32>>> locals;
+#pragma omp parallel
+    {
+        const int threads = omp_get_num_threads();
+#pragma omp single
+        locals.resize(size_t(threads));
+        std::vector<std::vector<quint32>>& mine = threads == 1 ? *counts : locals[size_t(omp_get_thread_num())];
+        if (threads > 1) {
+            mine.resize(pairs);
+            for (size_t k = 0; k < pairs; ++k)
+                mine[k].assign((*counts)[k].size(), 0);
+        }
+        constexpr int kBlock = 1 << 14;
+        for (const auto& range : ranges) {
+            const int blocks = (range.second - range.first + kBlock - 1) / kBlock;
+#pragma omp for schedule(static) nowait
+            for (int block = 0; block < blocks; ++block) {
+                const int from = range.first + block * kBlock;
+                const int to = qMin(range.second, from + kBlock);
+                for (int row = from; row < to; ++row) {
+                    for (size_t k = 0; k < pairs; ++k) {
+                        const quint16 s1 = rowSlots[k][row];
+                        const quint16 s2 = rowSlots[k + 1][row];
+                        if (s1 != kPCoordsNoSlot && s2 != kPCoordsNoSlot)
+                            ++mine[k][size_t(s1) * size_t(slotCounts[k + 1]) + s2];
+                    }
+                }
+            }
+        }
+        if (threads > 1) {
+#pragma omp barrier
+            for (size_t k = 0; k < pairs; ++k) {
+                std::vector<quint32>& target = (*counts)[k];
+                const size_t cells = target.size();
+#pragma omp for schedule(static)
+                for (size_t c = 0; c < cells; ++c) {
+                    quint32 sum = target[c];
+                    for (const auto& local : locals)
+                        sum += local[k][c];
+                    target[c] = sum;
+                }
+            }
+        }
+    }
+}
+
+void PCoordsAddPairBundles(PCoordsLineCollection::LineSet* set, const Axis* leftAxis, const Axis* rightAxis,
+                           std::vector<quint32>* counts, std::vector<quint32>* faint)
+{
+    const PCoordsSlots left(leftAxis);
+    const PCoordsSlots right(rightAxis);
+    int leftSlots = left.count;
+    int rightSlots = right.count;
+    const int factor =
+        PCoordsCoarsen(counts, faint, &leftSlots, &rightSlots, PCoordsLineCollection::kMaxBundlesPerPair);
+    // A merged slot stands at the middle of the slots it holds.
+    const double middle = (factor - 1) / 2.0;
+    set->pairStarts.push_back(set->bundles.size());
+    auto addBundles = [&](const std::vector<quint32>& cellCounts, bool full) {
+        for (size_t c = 0; c < cellCounts.size(); ++c) {
+            if (cellCounts[c] == 0)
+                continue;
+            const int s1 = int(c / size_t(rightSlots));
+            const int s2 = int(c % size_t(rightSlots));
+            set->bundles.push_back(
+                {QLineF(left.Point(s1 * factor + middle, true), right.Point(s2 * factor + middle, false)),
+                 cellCounts[c], full});
+        }
+    };
+    addBundles(*counts, true);
+    addBundles(*faint, false);
+    set->slotPixels = qMax(set->slotPixels, factor);
+}
+
+void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed)
+{
+    const int rows = m_DataSet->GetItemCount();
+    bool changed = rows != m_SlotRows || placed.placements.size() != m_Slots.size();
+    std::vector<AxisSlots> kept;
+    for (size_t k = 0; k < placed.placements.size(); ++k) {
+        const Placement& placement = placed.placements[k];
+        changed = changed || !(m_Slots[k].placement == placement);
+        auto found = std::find_if(m_Slots.begin(), m_Slots.end(), [&](const AxisSlots& s) {
+            return rows == m_SlotRows && !s.rowSlots.empty() && s.placement == placement;
+        });
+        if (found != m_Slots.end()) {
+            kept.push_back(std::move(*found));
+            found->rowSlots.clear();
+            continue;
+        }
+        AxisSlots made{placement, std::vector<quint16>(size_t(rows))};
+        PCoordsPlaceColumn(placement, rows, made.rowSlots.data());
+        kept.push_back(std::move(made));
+    }
+    m_Slots = std::move(kept);
+    m_SlotRows = rows;
+    if (changed)
+        ++m_SlotsStamp;
+}
+
+void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& placed)
+{
+    KeepSlots(placed);
+    std::vector<const quint16*> rowSlots;
+    std::vector<int> slotCounts;
+    for (size_t k = 0; k < m_Slots.size(); ++k) {
+        rowSlots.push_back(m_Slots[k].rowSlots.data());
+        slotCounts.push_back(m_Slots[k].placement.count);
+    }
+    set->totals.clear();
+    for (size_t k = 0; k + 1 < rowSlots.size(); ++k)
+        set->totals.emplace_back(size_t(slotCounts[k]) * size_t(slotCounts[k + 1]), 0);
+    PCoordsCountPairs(rowSlots, slotCounts, set->ranges, &set->totals);
+    set->slotsStamp = m_SlotsStamp;
+    CountSelection(set, placed);
+}
