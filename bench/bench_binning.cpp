@@ -6,6 +6,7 @@
 //
 // Bins are spread over OpenMP threads above a million rows read; run with
 // OMP_NUM_THREADS=1 for the one-core figures.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
@@ -197,6 +198,8 @@ BENCHMARK(BM_DensityRebuild)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

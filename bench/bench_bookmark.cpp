@@ -3,6 +3,7 @@
 // of the whole scene (what the user waits for), the load of a 500-stack
 // chart-annotation file, and the size of the scene's SVG drawing beside its
 // 1 MB goal.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -169,6 +170,8 @@ BENCHMARK(BM_SceneSvg)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 // computing the spherical plot and histogram, and the frames per second of
 // turning the ball with every point shown. The frame benchmark needs a GL
 // display: run it under xvfb-run (it is skipped without a context).
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
@@ -149,6 +150,8 @@ BENCHMARK(BM_TurnFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");

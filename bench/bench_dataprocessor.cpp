@@ -1,6 +1,7 @@
 // Derived attributes on 1 M and 24 M rows x 12 columns: each operation as the
 // main window runs it once its dialog is answered (compute, append the
 // columns, refresh the value ranges), and the arithmetic alone.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -170,6 +171,8 @@ void BM_Correlation_HalfAgainstHalf(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
         {"MovingAverage_w32", BM_MovingAverage_w32},
         {"MovingAverage_w99", BM_MovingAverage_w99},

@@ -5,6 +5,7 @@
 // rotation view stepping through the rows and the cube turning. The frame
 // benchmarks need a GL display: run them under xvfb-run (skipped without a
 // context). The cube's map has no tile server here, so its floor is grey.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 
 #include "Common/mathconstants.h"
@@ -249,6 +250,8 @@ BENCHMARK(BM_CubeTurnFrames)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");

@@ -3,6 +3,7 @@
 // tenth of the rows) and one arrow-key move, each timed until both plots
 // have painted. Beside them the floor: one pass over the column in memory,
 // which any view that read every row would cost at least.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -124,6 +125,8 @@ void BM_FloorOneColumnPass(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The plots' debug lines would drown the table.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

@@ -2,6 +2,7 @@
 // main window on the offscreen platform: the first paint after a file is
 // opened, and one zoom step (the slider moved by one, the strip rebuilt and
 // the visible part painted) at several zoom levels.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -181,6 +182,8 @@ void BM_PyramidBuild(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The views' debug lines would drown the table.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

@@ -3,6 +3,7 @@
 // overlay lines and the first paint of the visible rows), the same segments
 // reaching a label tab at once or one by one, moving them all, and the
 // overlay drawn when the user switches to it.
+#include "Common/runtimesettings.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/behaviorselectiondialog.h"
@@ -251,6 +252,8 @@ void BM_LongSegmentSparkline(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 // with every view at 24 M rows: its opening (built, shown and painted) and a
 // switch of the attribute, each with the count of pictures the views that
 // bin or draw every row built (eight: once each).
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -403,6 +404,8 @@ BENCHMARK(BM_SvgOfLensView)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

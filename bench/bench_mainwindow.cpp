@@ -11,6 +11,7 @@
 // ending in "_1Msegments" first cut the rows into a million segments (as
 // "Local Minima and Maxima" with a small persistence does), which the
 // strip outlines at every step.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -242,6 +243,8 @@ void BM_RepaintUnchanged(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The views' debug lines would drown the table: they are counted.

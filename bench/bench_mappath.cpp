@@ -5,6 +5,7 @@
 // again), with and without half of the rows labelled. No tile server: the
 // tiles are the grey empty ones, so the time is the track's and the
 // marks'. Goal: under 100 ms per pan step after the first paint.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 
 #include "CutHandler/cutsegment.h"
@@ -88,6 +89,8 @@ void BM_PanStep(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

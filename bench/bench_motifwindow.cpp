@@ -13,6 +13,7 @@
 // Run it under an X server to see what the user sees (xvfb-run -a
 // bench/bench_motifwindow); without one it uses the offscreen platform.
 // KELVORA_BENCH_ROWS=N picks the rows (default: 4 M).
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -101,6 +102,8 @@ void BM_MotifWindow(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

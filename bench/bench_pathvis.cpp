@@ -7,6 +7,7 @@
 // bounds; notches go in and out by turns). "segments" counts the segments
 // drawn: a segment is drawn only when it enters a pixel the track's earlier
 // segments did not pass through.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
@@ -89,6 +90,8 @@ void BM_WheelZoom(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

@@ -12,6 +12,7 @@
 //
 // KELVORA_BENCH_ROWS=N picks the rows (default: 1 M). KELVORA_BENCH_PAIRWISE=0
 // leaves the every-pair figure out (it takes minutes in a debug build).
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -140,6 +141,8 @@ void BM_RemoveOverlapping(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 // until the scene has painted; "stack lens add stack (mirror)": "Add Stack"
 // with "Mirror Markers" under a level of four lens handles, painted;
 // "stack lens svg": the three levels as an SVG drawing, its size a counter.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -345,6 +346,8 @@ void BM_StackLensSvg(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

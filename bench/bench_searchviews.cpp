@@ -3,6 +3,7 @@
 // threshold strips after a change, repainting them without one, and a left
 // drag over a strip that strikes out 10^6 positions followed by the repaint
 // of both strips, alone and inside the result filter page.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 
 #include "CutHandler/cutcollection.h"
@@ -301,6 +302,8 @@ BENCHMARK(BM_PageDragMillion)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 // Counters: ms/template (wall time per template), MB_peak (peak resident
 // memory beyond the data set during the search, result matrix included),
 // MB_matrix (the result matrix alone), rows/s.
+#include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -416,6 +417,8 @@ BENCHMARK(BM_BlockLength)
 
 int main(int argc, char** argv)
 {
+    // As the program (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     // The engine logs every template; keep the report readable.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     // The wisdom file goes into a scratch folder, not where the bench starts.
