@@ -452,6 +452,16 @@ struct DelimitedFileReader::Piece
     }
 };
 
+// The pieces of one block: parsed in one round, appended to the columns in
+// the next, while the following block is parsed into the other set. Each set
+// keeps its pieces' buffers from block to block.
+struct DelimitedFileReader::PieceSet
+{
+    std::vector<Piece> pieces;
+    int count = 0;
+    qint64 rows = 0; // accepted rows of the pieces, once their warnings are taken
+};
+
 DelimitedFileReader::DelimitedFileReader(const QString& fileName)
     : m_FileName(fileName)
     , m_Delimiter(QStringLiteral("\t"))
@@ -753,40 +763,52 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
                                    qint64 fileSize, std::vector<std::vector<double>>& columns,
                                    std::vector<unsigned char>& hasNumber)
 {
-    const int fields = static_cast<int>(columns.size());
     const int maxPieces = threads * kPiecesPerThread;
     const size_t minPiece = qMax<size_t>(1, qMin(kMinPiece, blockBytes / static_cast<size_t>(maxPieces)));
-    std::vector<Piece> pieces(static_cast<size_t>(maxPieces));
-    qint64 rows = 0;
+    // A block is appended in the round after its parse, beside the next
+    // block's pieces: no thread waits between a parse and its append for a
+    // thread that another program holds back, and the appends fill the
+    // time in which the threads would otherwise wait for the last piece.
+    PieceSet sets[2];
+    for (PieceSet& set : sets)
+        set.pieces.resize(static_cast<size_t>(maxPieces));
+    PieceSet* parsing = &sets[0];
+    const PieceSet* parsed = nullptr;
+    qint64 rows = 0; // rows of the blocks parsed so far, appended or not
     qint64 textDone = 0;
     for (;;) {
         const size_t textSize = static_cast<size_t>(text.to - text.from);
-        const int count = CutPieces(text.from, text.to, minPiece, pieces);
+        parsing->count = CutPieces(text.from, text.to, minPiece, parsing->pieces);
         bool readOutOfMemory = false;
-        const bool more = ParsePieces(text, splitter, fields, threads, pieces, count, &readOutOfMemory);
-        qint64 blockRows = 0;
-        if (!TakeWarnings(pieces, count, &text.lineNumber, &blockRows))
+        const bool more =
+            RunRound(text, true, splitter, threads, parsing, parsed, columns, hasNumber, &readOutOfMemory);
+        parsing->rows = 0;
+        if (!TakeWarnings(parsing->pieces, parsing->count, &text.lineNumber, &parsing->rows))
             return false;
         if (readOutOfMemory) {
             m_Warnings.clear();
             return Fail(OutOfMemoryText());
         }
-        if (rows + blockRows > INT_MAX - 1)
+        if (rows + parsing->rows > INT_MAX - 1)
             return Fail(QStringLiteral("The file holds more rows than can be loaded."));
         textDone += static_cast<qint64>(textSize);
-        if (static_cast<size_t>(rows + blockRows) > columns.front().capacity())
-            ReserveColumns(columns, fileSize, text.source.Consumed(), text.source.HandedOut(), rows + blockRows,
-                           more ? static_cast<qint64>(text.spare->size) : 0, rows + blockRows, textDone);
-        AppendPieces(pieces, count, threads, blockRows, columns, hasNumber);
-        rows += blockRows;
+        rows += parsing->rows;
+        // Room for this block before the next round appends it.
+        if (static_cast<size_t>(rows) > columns.front().capacity())
+            ReserveColumns(columns, fileSize, text.source.Consumed(), text.source.HandedOut(), rows,
+                           more ? static_cast<qint64>(text.spare->size) : 0, rows, textDone);
+        parsed = parsing;
+        parsing = parsing == &sets[0] ? &sets[1] : &sets[0];
 
         if (text.clock.elapsed() >= kEventInterval) {
             if (!UpdateProgress(text.source.Consumed() >> m_ProgressShift))
                 return Cancel();
             text.clock.restart();
         }
-        if (!more)
+        if (!more) {
+            RunRound(text, false, splitter, threads, nullptr, parsed, columns, hasNumber, &readOutOfMemory);
             return true;
+        }
         std::swap(text.block, text.spare);
         text.from = text.block->begin();
         text.to = text.block->end();
@@ -814,24 +836,39 @@ int DelimitedFileReader::CutPieces(const char* from, const char* to, size_t minP
     return count;
 }
 
-bool DelimitedFileReader::ParsePieces(TextCursor& text, const LineSplitter& splitter, int fields, int threads,
-                                      std::vector<Piece>& pieces, int count, bool* readOutOfMemory)
+bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads,
+                                   PieceSet* parsing, const PieceSet* parsed,
+                                   std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber,
+                                   bool* readOutOfMemory)
 {
-    // Parse the pieces while the next block is read.
+    const int fields = static_cast<int>(columns.size());
+    const int appends = parsed ? fields : 0;
+    const int parses = parsing ? parsing->count : 0;
+    const int tasks = appends + parses;
+    // Threads are worth waking for two pieces or for a large append.
+    const bool parallel = threads > 1 && tasks > 1 && (parses > 1 || (parsed && parsed->rows * fields >= kParallelValues));
     bool more = false;
-#pragma omp parallel num_threads(threads) if (threads > 1 && count > 1)
+#pragma omp parallel num_threads(threads) if (parallel)
     {
+        if (readNext) {
 #pragma omp single nowait
-        {
-            try {
-                more = text.source.Read(text.spare);
-            } catch (const std::bad_alloc&) {
-                *readOutOfMemory = true;
+            {
+                try {
+                    more = text.source.Read(text.spare);
+                } catch (const std::bad_alloc&) {
+                    *readOutOfMemory = true;
+                }
             }
         }
+        // The appends first: they are the larger tasks, and the pieces'
+        // smaller ones then even out the threads' ends.
 #pragma omp for schedule(dynamic, 1)
-        for (int i = 0; i < count; ++i) {
-            Piece& piece = pieces[static_cast<size_t>(i)];
+        for (int t = 0; t < tasks; ++t) {
+            if (t < appends) {
+                AppendColumn(*parsed, t, columns[static_cast<size_t>(t)], &hasNumber[static_cast<size_t>(t)]);
+                continue;
+            }
+            Piece& piece = parsing->pieces[static_cast<size_t>(t - appends)];
             try {
                 piece.Parse(splitter, fields);
             } catch (const std::bad_alloc&) {
@@ -866,25 +903,15 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
     return true;
 }
 
-void DelimitedFileReader::AppendPieces(const std::vector<Piece>& pieces, int count, int threads, qint64 blockRows,
-                                       std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber)
+void DelimitedFileReader::AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column,
+                                       unsigned char* hasNumber)
 {
-    const int fields = static_cast<int>(columns.size());
-    // Each column takes its part of every piece, the columns at once.
-#pragma omp parallel for num_threads(qMin(threads, fields))                                                            \
-    schedule(dynamic, 1) if (threads > 1 && fields > 1 && blockRows * fields >= kParallelValues)
-    for (int j = 0; j < fields; ++j) {
-        std::vector<double>& column = columns[static_cast<size_t>(j)];
-        for (int i = 0; i < count; ++i) {
-            const Piece& piece = pieces[static_cast<size_t>(i)];
-            const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
-            column.insert(column.end(), values, values + piece.rows);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        const Piece& piece = pieces[static_cast<size_t>(i)];
-        for (size_t j = 0; j < hasNumber.size(); ++j)
-            hasNumber[j] |= piece.hasNumber[j];
+    // The columns were reserved for the block: no allocation here.
+    for (int i = 0; i < parsed.count; ++i) {
+        const Piece& piece = parsed.pieces[static_cast<size_t>(i)];
+        const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
+        column.insert(column.end(), values, values + piece.rows);
+        *hasNumber |= piece.hasNumber[static_cast<size_t>(j)];
     }
 }
 
