@@ -19,10 +19,59 @@
 #include <new>
 #include <omp.h>
 #include <string>
+#include <utility>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+// The block buffers are members of the reader's nested classes, so their
+// types have a name outside this file's anonymous namespace.
+namespace DelimitedReaderText {
+
+// Text buffers are written by a read before anything looks at them, so
+// growing one writes no zeros first (a vector's resize would, touching every
+// page of a fresh buffer twice).
+template <typename T>
+struct UninitialisedAllocator
+{
+    using value_type = T;
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const UninitialisedAllocator&) const { return true; }
+    bool operator!=(const UninitialisedAllocator&) const { return false; }
+};
+
+using TextBuffer = std::vector<char, UninitialisedAllocator<char>>;
+
+// At least size bytes. (No huge pages here: a buffer of a few megabytes may
+// lie in the heap, and the advice would outlive it there, for whatever the
+// heap holds next.)
+inline void GrowText(TextBuffer& buffer, size_t size)
+{
+    if (buffer.size() < size)
+        buffer.resize(size);
+}
+
+} // namespace DelimitedReaderText
+
+using DelimitedReaderText::GrowText;
+using DelimitedReaderText::TextBuffer;
 
 namespace {
 
@@ -146,7 +195,7 @@ class DelimitedFileReader::BlockSource
 public:
     struct Block
     {
-        std::vector<char> buffer;
+        TextBuffer buffer;
         size_t size = 0;
         const char* begin() const { return buffer.data(); }
         const char* end() const { return buffer.data() + size; }
@@ -202,11 +251,10 @@ public:
             return ReadDecoded(block);
         if (m_Eof && m_Carry.empty())
             return false;
-        std::vector<char>& buffer = block->buffer;
+        TextBuffer& buffer = block->buffer;
         const size_t carried = m_Carry.size();
         size_t limit = carried + m_BlockBytes; // what to read up to
-        if (buffer.size() < limit)
-            buffer.resize(limit);
+        GrowText(buffer, limit);
         std::copy(m_Carry.begin(), m_Carry.end(), buffer.begin());
         size_t size = carried;
         size_t scanned = carried; // the carried text holds no line feed
@@ -234,8 +282,7 @@ public:
             if (size == limit) {
                 // One line longer than the block.
                 limit *= 2;
-                if (buffer.size() < limit)
-                    buffer.resize(limit);
+                GrowText(buffer, limit);
             }
         }
         m_Read += static_cast<qint64>(size - carried);
@@ -250,7 +297,7 @@ public:
             if (EndsInsideCharacter(line, begin + cut)) {
                 const QByteArray whole = CompleteCharacters(line, begin + cut);
                 const size_t at = static_cast<size_t>(line - begin);
-                buffer.resize(std::max(buffer.size(), at + static_cast<size_t>(whole.size())));
+                GrowText(buffer, at + static_cast<size_t>(whole.size()));
                 std::memcpy(buffer.data() + at, whole.constData(), static_cast<size_t>(whole.size()));
                 block->size = at + static_cast<size_t>(whole.size());
             }
@@ -268,7 +315,7 @@ public:
 private:
     bool ReadDecoded(Block* block)
     {
-        std::vector<char>& buffer = block->buffer;
+        TextBuffer& buffer = block->buffer;
         size_t size = 0;
         while (size < m_BlockBytes && !m_Stream->atEnd()) {
             QString line = m_Stream->readLine();
@@ -276,7 +323,7 @@ private:
             const QByteArray text = line.toUtf8();
             const size_t need = size + static_cast<size_t>(text.size()) + 1;
             if (buffer.size() < need)
-                buffer.resize(std::max(need, m_BlockBytes + 1));
+                GrowText(buffer, std::max(need, m_BlockBytes + 1));
             std::memcpy(buffer.data() + size, text.constData(), static_cast<size_t>(text.size()));
             size = need;
             buffer[size - 1] = '\n';
@@ -713,8 +760,8 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
 
-    text.blocks[0].buffer = std::vector<char>();
-    text.blocks[1].buffer = std::vector<char>();
+    text.blocks[0].buffer = TextBuffer();
+    text.blocks[1].buffer = TextBuffer();
 #ifdef __GLIBC__
     // The pieces' buffers were allocated by the worker threads, in their own
     // heaps, which keep freed memory; give it back, so that the set is all
