@@ -57,7 +57,7 @@ export KELVORA_IMPORT_FILE=$file
 # prints the line with the smallest seconds.
 best() {
     local line kept=""
-    for _ in $(seq "$runs"); do
+    for _ in $(seq "${RUNS:-3}"); do
         line=$("$@") || { echo "failed"; return; }
         kept+="$line"$'\n'
     done
@@ -124,17 +124,29 @@ ratio() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { if (a > 0 && b > 0) print
 have_fread=0
 command -v Rscript >/dev/null && have_fread=1
 
-# six_cores <pass name>: this build, the older one and fread on the six cores;
-# sets new6, old6, fr6.
+# six_cores <pass name>: this build, the older one and fread on the six cores,
+# taking turns run by run (so that a change in the machine's load between
+# runs falls on all three alike); sets new6, old6, fr6.
 six_cores() {
-    new6=$(best kelvora "$six" "$bench"); show "Kelvora, 6 cores" "$new6"
+    local a="" b="" c="" line
+    for _ in $(seq "$runs"); do
+        line=$(RUNS=1 best kelvora "$six" "$bench"); a+="$line"$'\n'
+        if [ -n "${KELVORA_BASELINE_BENCH:-}" ]; then
+            line=$(RUNS=1 best kelvora "$six" "$KELVORA_BASELINE_BENCH"); b+="$line"$'\n'
+        fi
+        if [ "$have_fread" = 1 ]; then
+            line=$(RUNS=1 best fread "$six" 6); c+="$line"$'\n'
+        fi
+    done
+    pick() { printf '%s' "$1" | grep -v failed | sort -g | head -n 1; }
+    new6=$(pick "$a"); show "Kelvora, 6 cores" "${new6:-failed}"
     old6=""
     if [ -n "${KELVORA_BASELINE_BENCH:-}" ]; then
-        old6=$(best kelvora "$six" "$KELVORA_BASELINE_BENCH"); show "Kelvora before, 6 cores" "$old6"
+        old6=$(pick "$b"); show "Kelvora before, 6 cores" "${old6:-failed}"
     fi
     fr6=""
     if [ "$have_fread" = 1 ]; then
-        fr6=$(best fread "$six" 6); show "data.table fread, 6 threads" "${fr6%% *}"
+        fr6=$(pick "$c"); show "data.table fread, 6 threads" "${fr6%% *}"
         echo "$1: fread 6 threads / Kelvora 6 cores: $(ratio "$fr6" "$new6") (goal >= 1)"
         [ -n "$old6" ] && echo "$1: fread 6 threads / Kelvora before:  $(ratio "$fr6" "$old6")"
     else
