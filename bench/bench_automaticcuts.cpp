@@ -3,6 +3,8 @@
 // maxima of an attribute, perceptually important points split until no
 // candidate is left (minimum distance rule) and sharp transitions over three
 // acceleration channels. Each iteration starts from one segment over all rows.
+#include "benchmain.h"
+
 #include "CutHandler/PIPHandler/pipextractor.h"
 #include "CutHandler/cutautomation.h"
 #include "CutHandler/cutcollection.h"
@@ -155,4 +157,4 @@ BENCHMARK(BM_PipCutsTenThousandPartitions)->Arg(1 << 20)->Arg(24000000)->Unit(be
 BENCHMARK(BM_PipCutsEuclideanDialogLimit)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SharpTransitionCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 // (fit once, correct, replace the three columns) beside its floor (one pass
 // reading the three compass columns and writing three), and the head pitch
 // smoothing (window 80).
+#include "benchmain.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -74,39 +75,53 @@ void BM_CompassCorrect(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Fit, correct and replace the three result columns, as Next does.
+// The floor Next is held to: one memory pass that reads the three compass
+// columns and writes three new ones.
+void NextFloorPass(const DataSet* data)
+{
+    benchmark::DoNotOptimize(BenchUtil::ReadWritePass(
+        {data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1), data->GetColumnData(kCompX + 2)},
+        data->GetItemCount(), 3));
+}
+
+// Fit, correct and replace the three result columns, as Next does; the
+// floor runs once after each (untimed) for the ratio.
 void BM_CompassPageNext(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 3133 ms, 60x CompassPageNextFloor");
+        state.SetLabel("before: 3133 ms, 60x CompassPageNextFloor; 2 MB pages, load 19-26: 14598 ms, 2.5x");
     DataSet* data = CompassBenchData(state.range(0));
     const int n = data->GetItemCount();
     const QStringList names = {QStringLiteral("Comp_X_ErrorCor"), QStringLiteral("Comp_Y_ErrorCor"),
                                QStringLiteral("Comp_Z_ErrorCor")};
+    BenchUtil::FloorComparison comparison([data]() { NextFloorPass(data); });
     for (auto _ : state) {
-        const CompassMatrix matrix = Fitted(data);
-        std::vector<std::vector<double>> out(3);
-        matrix.CorrectColumns(data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1),
-                              data->GetColumnData(kCompX + 2), n, &out[0], &out[1], &out[2]);
-        QString error;
-        if (!DRColumnWriter::Replace(data, names, std::move(out), &error)) {
+        const bool done = comparison.Time([&]() {
+            const CompassMatrix matrix = Fitted(data);
+            std::vector<std::vector<double>> out(3);
+            matrix.CorrectColumns(data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1),
+                                  data->GetColumnData(kCompX + 2), n, &out[0], &out[1], &out[2]);
+            QString error;
+            return DRColumnWriter::Replace(data, names, std::move(out), &error);
+        });
+        if (!done) {
             state.SkipWithError("refused");
             break;
         }
+        state.PauseTiming();
+        comparison.TimeFloor();
+        state.ResumeTiming();
     }
     state.counters["rows/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+    comparison.Report(state);
 }
 
-// The floor Next is held to: one memory pass that reads the three compass
-// columns and writes three new ones.
 void BM_CompassPageNextFloor(benchmark::State& state)
 {
     DataSet* data = CompassBenchData(state.range(0));
     const int n = data->GetItemCount();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BenchUtil::ReadWritePass(
-            {data->GetColumnData(kCompX), data->GetColumnData(kCompX + 1), data->GetColumnData(kCompX + 2)}, n, 3));
-    }
+    for (auto _ : state)
+        NextFloorPass(data);
     state.counters["rows/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -131,4 +146,4 @@ BENCHMARK(BM_CompassPageNext)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMil
 BENCHMARK(BM_CompassPageNextFloor)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HeadPitchSmoothing_w80)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

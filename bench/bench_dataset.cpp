@@ -1,4 +1,5 @@
 // Data set row access and memory per value at 1 M and 24 M rows x 12 columns.
+#include "benchmain.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -151,4 +152,4 @@ BENCHMARK(BM_ColumnAccess_GetColumnData)->Arg(1000000)->Arg(24000000)->Unit(benc
 BENCHMARK(BM_RandomRowAccess)->Arg(1000000)->Arg(24000000);
 BENCHMARK(BM_AddDerivedColumn)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

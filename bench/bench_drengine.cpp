@@ -18,6 +18,7 @@
 // ("extra - result MB"). Operations that return a new column or track pay
 // for the first touch of its pages, which on some virtual machines costs
 // more than the arithmetic.
+#include "benchmain.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -62,28 +63,43 @@ DataSet* Get(std::int64_t rows)
 // Runs one operation per iteration; `release` (untimed) frees what it made.
 // resultBytes is what the operation hands back (columns, track), reported
 // beside the peak.
+// With a floor, the floor runs once after each operation (untimed), and
+// the counters give both figures and their ratio ("x floor").
 void Run(benchmark::State& state, const std::function<bool()>& operation, const std::function<void()>& release,
-         double resultBytes)
+         double resultBytes, const std::function<void()>& floor = nullptr)
 {
     const double rows = double(state.range(0));
     double extra = 0.0;
+    BenchUtil::FloorComparison comparison(floor);
     for (auto _ : state) {
         state.PauseTiming();
         const std::size_t before = BenchUtil::CurrentRss();
         BenchUtil::ResetPeakRss();
         state.ResumeTiming();
-        if (!operation()) {
+        if (!comparison.Time(operation)) {
             state.SkipWithError("operation refused");
             break;
         }
         state.PauseTiming();
         extra = std::max(extra, double(BenchUtil::PeakRss()) - double(before));
         release();
+        if (floor)
+            comparison.TimeFloor();
         state.ResumeTiming();
     }
     state.counters["rows/s"] = benchmark::Counter(rows * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["extra MB"] = extra / 1048576.0;
     state.counters["extra - result MB"] = (extra - resultBytes) / 1048576.0;
+    if (floor)
+        comparison.Report(state);
+}
+
+// The floor of the tracks (TrackFloor): one pass that reads the heading and
+// speed columns and writes two new columns.
+void TrackFloorPass(const DataSet* data)
+{
+    benchmark::DoNotOptimize(
+        BenchUtil::ReadWritePass({data->GetColumnData(kHeading), data->GetColumnData(kSpeed)}, data->GetItemCount(), 2));
 }
 
 // The pitch/roll page passes its own arrays: allocated once and touched, so
@@ -156,7 +172,7 @@ double ArrayTrackBytes(int points)
 void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 847 ms, 45x TrackFloor");
+        state.SetLabel("before: 847 ms, 45x TrackFloor; 2 MB pages, load 19-26: 1195 ms, 5.3x");
     DataSet* data = Get(state.range(0));
     const int n = data->GetItemCount();
     std::unique_ptr<TrackPath> track;
@@ -167,10 +183,10 @@ void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
             track.reset(processor.DeadReckoningTrack(data, kHeading, kSpeed, 0, 1.0, 0, 51.5, -3.25, false, 0.0));
             return bool(track);
         },
-        [&]() { track.reset(); }, ArrayTrackBytes(n + 2));
+        [&]() { track.reset(); }, ArrayTrackBytes(n + 2), [data]() { TrackFloorPass(data); });
 }
 
-void GreatCircleTrack(benchmark::State& state, bool vectorMath)
+void GreatCircleTrack(benchmark::State& state, bool vectorMath, bool withFloor)
 {
     DataSet* data = Get(state.range(0));
     const int n = data->GetItemCount();
@@ -188,21 +204,22 @@ void GreatCircleTrack(benchmark::State& state, bool vectorMath)
             track->SetPointArray(std::move(points));
             return true;
         },
-        [&]() { track.reset(); }, ArrayTrackBytes(n + 1));
+        [&]() { track.reset(); }, ArrayTrackBytes(n + 1),
+        withFloor ? std::function<void()>([data]() { TrackFloorPass(data); }) : nullptr);
 }
 
 void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 1219 ms, 64x TrackFloor");
-    GreatCircleTrack(state, true);
+        state.SetLabel("before: 1219 ms, 64x TrackFloor; 2 MB pages, load 19-26: 3206 ms, 7.9x");
+    GreatCircleTrack(state, true, true);
 }
 
 // The same walk with libm's scalar sines, cosines and arctangents (what the
 // walk falls back to without AVX2).
 void BM_DeadReckoningTrack_GreatCircle_Scalar(benchmark::State& state)
 {
-    GreatCircleTrack(state, false);
+    GreatCircleTrack(state, false, false);
 }
 
 void BM_TrackFloor(benchmark::State& state)
@@ -212,8 +229,7 @@ void BM_TrackFloor(benchmark::State& state)
     Run(
         state,
         [&]() {
-            benchmark::DoNotOptimize(
-                BenchUtil::ReadWritePass({data->GetColumnData(kHeading), data->GetColumnData(kSpeed)}, n, 2));
+            TrackFloorPass(data);
             return true;
         },
         []() {}, 16.0 * n);
@@ -298,4 +314,4 @@ BENCHMARK(BM_TrackFloor)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_TrackPathFree)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EllipsoidFit)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

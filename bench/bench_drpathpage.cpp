@@ -8,8 +8,9 @@
 //   track of every row (under the progress dialog), the previous track
 //   freed, the map given the new one and painted once.
 // - PageNext: Next writes "DR_Latitude" and "DR_Longitude" from the track.
-// - DialogCompute: the parameters dialog's "Compute": track and both
-//   columns, the previous columns replaced.
+// - DialogCompute: the parameters dialog's "Compute": the track walked
+//   straight into both columns, the previous columns replaced; the floor
+//   runs after each (untimed) for the ratio ("x floor").
 // - DialogFloor: the floor the dialog is held to, one pass that reads the
 //   heading and speed columns and writes two new columns.
 // Goal: each under 3 s at 24 M rows. No tile server: the tiles are the grey
@@ -17,6 +18,7 @@
 #include "benchutil.h"
 #include "loggergenerator.h"
 
+#include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
@@ -102,37 +104,55 @@ void BM_PageNext(benchmark::State& state)
     }
 }
 
+// The floor the dialog's "Compute" is held to: one pass that reads the
+// heading and speed columns and writes two new columns.
+void DialogFloorPass(const DataSet* data)
+{
+    const int heading = data->GetAttributeIndex(QStringLiteral("Head_Yaw_Angle"));
+    const int speed = data->GetAttributeIndex(QStringLiteral("VeDBA"));
+    benchmark::DoNotOptimize(
+        BenchUtil::ReadWritePass({data->GetColumnData(heading), data->GetColumnData(speed)}, data->GetItemCount(), 2));
+}
+
+// The floor runs once after each "Compute" (untimed) for the ratio.
 void BM_DialogCompute(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 1710 ms, 96x DialogFloor");
+        state.SetLabel("before: 1710 ms, 96x DialogFloor; 2 MB pages, load 19-26: 4117 ms, 18.4x");
     DataSet* data = PathBenchData(state.range(0));
     DeadReckoningParams params;
     DeadReckoningParams* paramsField = &params;
     DeadReckoningComputeParamsDialog dialog(&data, &paramsField);
     int computed = 0;
     QObject::connect(&dialog, &DeadReckoningComputeParamsDialog::newPathComputed, [&computed]() { ++computed; });
-    for (auto _ : state)
-        dialog.computePath();
+    BenchUtil::FloorComparison comparison([data]() { DialogFloorPass(data); });
+    for (auto _ : state) {
+        comparison.Time([&dialog]() {
+            dialog.computePath();
+            return true;
+        });
+        state.PauseTiming();
+        comparison.TimeFloor();
+        state.ResumeTiming();
+    }
     if (computed != int(state.iterations()))
         state.SkipWithError("Compute refused");
+    comparison.Report(state);
 }
 
 void BM_DialogFloor(benchmark::State& state)
 {
     DataSet* data = PathBenchData(state.range(0));
-    const int heading = data->GetAttributeIndex(QStringLiteral("Head_Yaw_Angle"));
-    const int speed = data->GetAttributeIndex(QStringLiteral("VeDBA"));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BenchUtil::ReadWritePass({data->GetColumnData(heading), data->GetColumnData(speed)},
-                                                          data->GetItemCount(), 2));
-    }
+    for (auto _ : state)
+        DialogFloorPass(data);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // As the program: idle worker threads sleep and large blocks take 2 MB pages (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

@@ -15,6 +15,7 @@
 // "extra MB" is the peak resident size during one operation above the size
 // before it; "kept MB" is what stays after it (the corrected track is
 // replaced, so it stays flat from pass to pass).
+#include "benchmain.h"
 #include "benchutil.h"
 
 #include "DataHandler/dataset.h"
@@ -113,16 +114,20 @@ DeadReckoningParams BenchParams()
     return params;
 }
 
-void Measure(benchmark::State& state, const std::function<bool()>& operation, const std::function<void()>& release)
+// With a floor, the floor runs once after each operation (untimed), and
+// the counters give both figures and their ratio ("x floor").
+void Measure(benchmark::State& state, const std::function<bool()>& operation, const std::function<void()>& release,
+             const std::function<void()>& floor = nullptr)
 {
     double extra = 0.0;
     double kept = 0.0;
+    BenchUtil::FloorComparison comparison(floor);
     for (auto _ : state) {
         state.PauseTiming();
         const std::size_t before = BenchUtil::CurrentRss();
         BenchUtil::ResetPeakRss();
         state.ResumeTiming();
-        if (!operation()) {
+        if (!comparison.Time(operation)) {
             state.SkipWithError("operation refused");
             break;
         }
@@ -130,12 +135,23 @@ void Measure(benchmark::State& state, const std::function<bool()>& operation, co
         extra = std::max(extra, double(BenchUtil::PeakRss()) - double(before));
         kept = double(BenchUtil::CurrentRss()) - double(before);
         release();
+        if (floor)
+            comparison.TimeFloor();
         state.ResumeTiming();
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["extra MB"] = extra / 1048576.0;
     state.counters["kept MB"] = kept / 1048576.0;
+    if (floor)
+        comparison.Report(state);
+}
+
+// One pass over the three clock columns that writes `outputs` new columns.
+void ClockFloorPass(const DataSet& main, int outputs)
+{
+    benchmark::DoNotOptimize(BenchUtil::ReadWritePass(
+        {main.GetColumnData(kHour), main.GetColumnData(kMin), main.GetColumnData(kSec)}, main.GetItemCount(), outputs));
 }
 
 void GpsMatch(benchmark::State& state, bool indexed)
@@ -171,9 +187,7 @@ void GpsFloor(benchmark::State& state, int outputs)
     Measure(
         state,
         [&]() {
-            benchmark::DoNotOptimize(BenchUtil::ReadWritePass(
-                {main.GetColumnData(kHour), main.GetColumnData(kMin), main.GetColumnData(kSec)}, main.GetItemCount(),
-                outputs));
+            ClockFloorPass(main, outputs);
             return true;
         },
         []() {});
@@ -192,7 +206,7 @@ void BM_GpsAlignFloor(benchmark::State& state)
 void BM_GpsAlign(benchmark::State& state)
 {
     if (state.range(0) == 24000000)
-        state.SetLabel("before: 8011 ms, 80x GpsAlignFloor");
+        state.SetLabel("before: 8011 ms, 80x GpsAlignFloor; 2 MB pages, load 19-26: 6902 ms, 7.6x");
     BenchWorld& world = Get(state.range(0));
     const int before = world.main->GetAttributeCount();
     Measure(
@@ -206,7 +220,8 @@ void BM_GpsAlign(benchmark::State& state)
         [&]() {
             while (world.main->GetAttributeCount() > before)
                 world.main->RemoveAttribute(world.main->GetAttributeCount() - 1);
-        });
+        },
+        [&world]() { ClockFloorPass(*world.main, 9); });
 }
 
 // One pass after the first loop: each iteration replaces the track.
@@ -262,4 +277,4 @@ BENCHMARK(BM_CorrectionHeadingPass)->Arg(1000000)->Arg(24000000)->Unit(benchmark
 BENCHMARK(BM_CorrectionDistancePass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CorrectionLoop1)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

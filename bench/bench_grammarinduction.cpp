@@ -11,6 +11,7 @@
 // - the correlation induction, which compares every new digram with every
 //   registered one, at a few small sizes to show its square growth
 //   ("correlations" counts the Pearson correlations computed).
+#include "benchmain.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -167,4 +168,4 @@ BENCHMARK(BM_CorrelationInduction)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

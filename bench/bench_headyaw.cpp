@@ -3,6 +3,8 @@
 // animal lying still the whole time (one flat stretch of every row, the
 // case a rescanning finder never finishes), over alternating flat and side
 // stretches, and the degree unwrap of the heading plot.
+#include "benchmain.h"
+
 #include "DeadReckoningWizard/headyawmath.h"
 
 #include <benchmark/benchmark.h>
@@ -87,4 +89,4 @@ BENCHMARK(BM_AutomateStill)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMilli
 BENCHMARK(BM_AutomateStretches)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnwrapDegrees)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

@@ -19,7 +19,7 @@
 #include "benchutil.h"
 #include "loggergenerator.h"
 
-#include "Common/threadwait.h"
+#include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/datafilewriter.h"
 #include "FileHandler/delimitedfilereader.h"
@@ -224,8 +224,8 @@ BENCHMARK(BM_ExportDataFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    // As the program: idle worker threads sleep (see Common/threadwait.h).
-    ThreadWait::RestartWithSleepingThreads(argv);
+    // As the program: idle worker threads sleep and large blocks take 2 MB pages (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     // A widget application, so that the read shows its progress dialog and
     // processes events as it does for the user.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -42,8 +42,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -125,18 +128,39 @@ void BM_LinePaint(benchmark::State& state)
     state.SetLabel(QStringList({"plain", "slitted", "lens linear", "lens slitted", "smooth"})[int(kind)].toStdString());
 }
 
-// The floor: one pass over the column the line draws.
+// One pass over the column the line draws.
+void ColumnPass(DataSet* data)
+{
+    float lo = 0.0f;
+    float hi = 0.0f;
+    benchmark::DoNotOptimize(MinMaxPyramid::ScanMinMax(data->GetColumnData(0), 0, data->GetItemCount(), lo, hi));
+    benchmark::DoNotOptimize(lo);
+}
+
+// The floor.
 void BM_ColumnPass(benchmark::State& state)
 {
     DataSet* data = Data(state.range(0));
-    const double* values = data->GetColumnData(0);
-    const int rows = data->GetItemCount();
-    for (auto _ : state) {
-        float lo = 0.0f;
-        float hi = 0.0f;
-        benchmark::DoNotOptimize(MinMaxPyramid::ScanMinMax(values, 0, rows, lo, hi));
-        benchmark::DoNotOptimize(lo);
+    for (auto _ : state)
+        ColumnPass(data);
+}
+
+double Milliseconds(std::chrono::steady_clock::duration elapsed)
+{
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+// The floor taken beside a figure: the fastest of five column passes.
+double ColumnPassMilliseconds(DataSet* data)
+{
+    double best = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ColumnPass(data);
+        const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
+        best = i == 0 ? ms : std::min(best, ms);
     }
+    return best;
 }
 
 // A cached-picture rebuild after the data changed: the summary is built
@@ -180,6 +204,23 @@ void BM_SvgOfLensView(benchmark::State& state)
 enum LensView { SignalLens, SmoothSignalLens, PixelLens, RiverLens };
 enum LensStep { Rebuild, KeyMove, EdgeRelease };
 
+// The binned lens views' figures before their regions were kept between
+// rebuilds and the river was drawn in strips: medians of three runs of the
+// earlier build, wall time per step with 8 threads, taken in the same
+// session as the new ones on the shared 8-core machine at a load average of
+// 14 (the river's key move took 155-227 ms at a load of 25; the issue had it
+// at 70-117 ms on a busy machine).
+std::string Before(LensView kind, LensStep step)
+{
+    static const char* const pixel[] = {"18.4 ms", "19.3 ms", "18.4 ms"};
+    static const char* const river[] = {"76.3 ms", "73.9 ms (71-77; 155-227 at load 25)", "71.2 ms"};
+    if (kind == PixelLens)
+        return std::string(" (before: ") + pixel[step] + ")";
+    if (kind == RiverLens)
+        return std::string(" (before: ") + river[step] + ")";
+    return std::string();
+}
+
 void SendMouse(QWidget* view, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, double x)
 {
     QMouseEvent event(type, QPointF(x, 100), QPointF(x, 100), button, held, Qt::NoModifier);
@@ -193,6 +234,7 @@ void BM_LensViewStep(benchmark::State& state)
     const auto kind = LensView(state.range(0));
     const auto step = LensStep(state.range(1));
     DataSet* data = Data(state.range(2));
+    const double floor = ColumnPassMilliseconds(data);
     StudyLabelCollection labels;
     std::unique_ptr<LensPlotWidget> view;
     if (kind == SignalLens)
@@ -210,6 +252,7 @@ void BM_LensViewStep(benchmark::State& state)
     SendMouse(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 1040);
     QMetaObject::invokeMethod(view.get(), "zoomOnRegion");
     int moves = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (step == Rebuild) {
             view->SetupPlotZoom();
@@ -224,10 +267,15 @@ void BM_LensViewStep(benchmark::State& state)
         }
         benchmark::DoNotOptimize(view->GetCachedPicture());
     }
+    const double perStep = Milliseconds(std::chrono::steady_clock::now() - start) / double(state.iterations());
     state.counters["lens_rows"] = double(view->GetModel().GetZoomEndIndex() - view->GetModel().GetZoomStartIndex() + 1);
+    // The figure beside its floor, in the same run.
+    state.counters["step_ms"] = perStep;
+    state.counters["column_pass_ms"] = floor;
+    state.counters["passes"] = perStep / floor;
     state.SetLabel(
         QStringList({"signal lens", "smooth signal lens", "lens pixel", "lens river"})[int(kind)].toStdString() + " "
-        + QStringList({"rebuild", "key move", "edge release"})[int(step)].toStdString());
+        + QStringList({"rebuild", "key move", "edge release"})[int(step)].toStdString() + Before(kind, step));
 }
 
 enum StackStep { AddLevel, MoveLevel };

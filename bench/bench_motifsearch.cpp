@@ -28,6 +28,7 @@
 // the threshold-0.95 cases show the search itself.
 //
 // Each case runs five times; take the `_min` lines (the machine may be busy).
+#include "benchmain.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -406,4 +407,4 @@ BENCHMARK(BM_MotifSearch)->ArgsProduct({{1000000}, {1, 20}, {1, 0}, {800, 950}})
 BENCHMARK(BM_AllPairsReference)->ArgsProduct({{1000000}, {1, 0}})->Apply(Common);
 BENCHMARK(BM_MotifSearchFullLength)->ArgsProduct({{1000000, 4000000, 8000000}, {1, 0}})->Apply(Common);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

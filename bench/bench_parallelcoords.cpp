@@ -12,7 +12,7 @@
 // it, e.g. taskset -c 0 (one core) or taskset -c 0-5 (six).
 #include "benchutil.h"
 
-#include "Common/threadwait.h"
+#include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
@@ -278,8 +278,8 @@ BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    // As the program: idle worker threads sleep (see Common/threadwait.h).
-    ThreadWait::RestartWithSleepingThreads(argv);
+    // As the program: idle worker threads sleep and large blocks take 2 MB pages (see Common/runtimesettings.h).
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");

@@ -1,6 +1,8 @@
 // The engines of the threshold and rule-association searches: a threshold
 // search with three tests over a week of 40 Hz data (24 M rows) in one
 // segment, and a rule search over 10 000 labelled segments.
+#include "benchmain.h"
+
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/ruleextractor.h"
@@ -108,4 +110,4 @@ void BM_RuleSearch(benchmark::State& state)
 BENCHMARK(BM_ThresholdSearchThreeTests)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RuleSearch)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // Segment model and label files at the scale of automatic cuts over a week
 // of data: 100 000 cuts inserted one by one, look-ups by row, bulk removal,
 // and the project export and import of 100 000 labelled segments.
+#include "benchmain.h"
+
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
@@ -225,4 +227,4 @@ BENCHMARK(BM_ExportDataWithBehaviors)->Arg(100000)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+KELVORA_BENCHMARK_MAIN();

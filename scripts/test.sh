@@ -7,21 +7,25 @@ bash scripts/install-deps.sh
 # Line tables (-g1) are all a sanitizer report needs and halve the debug
 # information the compiler writes and the linker reads. The libraries are
 # shared here, so the test programs stay small on disk.
-# With them, the test files are parsed once more at -O2 (tests/CMakeLists.txt).
-# The check that every header of src/ compiles on its own
-# (-DKELVORA_HEADER_CHECK=ON, tests/shape/CMakeLists.txt) is left to a build
-# of one's own: one translation unit per header is about 15 CPU-minutes,
-# which would take a cold run on two cores past its budget.
+# With -DKELVORA_OPTIMISED_TEST_CHECK=ON every test file is parsed once more
+# by gcc at -O2 (tests/CMakeLists.txt), as a Release build with the tests
+# compiles it, since some code compiles at -O0 only.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DKELVORA_SANITIZE=ON -DKELVORA_SHARED_LIBS=ON -DKELVORA_TESTS=ON \
   -DKELVORA_HEADER_CHECK=OFF -DKELVORA_OPTIMISED_TEST_CHECK=ON > /dev/null
 cmake --build build-test
-# The fuzz harnesses with clang, which scripts/fuzz.sh uses and gcc does not
-# stand in for: a quick plain build (no instrumentation, no optimisation)
-# that shows they still compile and link, each run once over its corpus.
+# A clang tree for two checks that gcc's sanitized tree does not make:
+# - the fuzz harnesses, which scripts/fuzz.sh builds with clang: a quick
+#   plain build (no instrumentation, no optimisation) that shows they still
+#   compile and link, each run once over its corpus;
+# - the header check (-DKELVORA_HEADER_CHECK=ON,
+#   cmake/KelvoraHeaderCheck.cmake): every header of src/ parsed on its own,
+#   one translation unit per header, so a header that leans on an include it
+#   does not make fails the run. clang parses a header in about three
+#   quarters of gcc's time, which keeps a cold run on two cores in budget.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
-  -DKELVORA_FUZZ=ON -DKELVORA_FUZZ_INSTRUMENT=OFF -DKELVORA_TESTS=OFF > /dev/null
-cmake --build build-fuzz-check --target fuzz_harnesses
+  -DKELVORA_FUZZ=ON -DKELVORA_FUZZ_INSTRUMENT=OFF -DKELVORA_TESTS=OFF -DKELVORA_HEADER_CHECK=ON > /dev/null
+cmake --build build-fuzz-check --target fuzz_harnesses kelvora_header_check
 while read -r harness corpus; do
   QT_LOGGING_RULES="*=false" OMP_NUM_THREADS=1 "build-fuzz-check/fuzz/$harness" "$corpus"/* > /dev/null 2>&1 \
     || { echo "$harness fails on its corpus (clang build)"; exit 1; }

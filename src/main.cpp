@@ -1,6 +1,6 @@
 #include "Common/debuglog.h"
 #include "Common/Widgets/modalseam.h"
-#include "Common/threadwait.h"
+#include "Common/runtimesettings.h"
 #include "Common/Widgets/windowfit.h"
 #include "DataHandler/colormap.h"
 #include "GUI/mainwindow.h"
@@ -12,7 +12,7 @@
 
 int main(int argc, char* argv[])
 {
-    ThreadWait::RestartWithSleepingThreads(argv);
+    RuntimeSettings::RestartWithRuntimeSettings(argv);
     DebugLog::Install();
     QApplication app(argc, argv);
     ColorMap::Initialise();

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <time.h>
 
 namespace BenchUtil {
 
@@ -123,6 +126,49 @@ double ReadWritePass(const std::vector<const double*>& inputs, int n, int output
     for (const std::vector<double>& column : out)
         result += column.empty() ? 0.0 : column.back();
     return inputs.empty() || n == 0 ? result : result + inputs.front()[n - 1];
+}
+
+FloorComparison::FloorComparison(std::function<void()> floor)
+    : m_Floor(std::move(floor))
+{
+}
+
+void FloorComparison::Measure(const std::function<void()>& run, Sum* sum)
+{
+    timespec cpuStart{}, cpuEnd{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    sum->wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+    sum->cpu += double(cpuEnd.tv_sec - cpuStart.tv_sec) + 1e-9 * double(cpuEnd.tv_nsec - cpuStart.tv_nsec);
+    ++sum->runs;
+}
+
+bool FloorComparison::Time(const std::function<bool()>& step)
+{
+    bool done = false;
+    Measure([&]() { done = step(); }, &m_Step);
+    return done;
+}
+
+void FloorComparison::TimeFloor()
+{
+    Measure(m_Floor, &m_FloorSum);
+}
+
+void FloorComparison::Report(benchmark::State& state) const
+{
+    if (m_Step.runs == 0 || m_FloorSum.runs == 0)
+        return;
+    const double step = m_Step.wall / m_Step.runs, stepCpu = m_Step.cpu / m_Step.runs;
+    const double floor = m_FloorSum.wall / m_FloorSum.runs, floorCpu = m_FloorSum.cpu / m_FloorSum.runs;
+    state.counters["step ms"] = step * 1e3;
+    state.counters["floor ms"] = floor * 1e3;
+    state.counters["x floor"] = floor > 0.0 ? step / floor : 0.0;
+    state.counters["step cpu ms"] = stepCpu * 1e3;
+    state.counters["floor cpu ms"] = floorCpu * 1e3;
+    state.counters["x floor cpu"] = floorCpu > 0.0 ? stepCpu / floorCpu : 0.0;
 }
 
 void UseNoTileServer()

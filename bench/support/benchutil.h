@@ -5,8 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+namespace benchmark {
+class State;
+}
 
 class DataSet;
 class TrackPath;
@@ -41,6 +46,39 @@ TrackPath* SharedRandomWalkTrack(std::int64_t points, unsigned seed, double lati
 // included), as a column-producing operation must at least do. Returns a
 // value of the result so the pass is not optimised away.
 double ReadWritePass(const std::vector<const double*>& inputs, int n, int outputs);
+
+// A step timed beside its floor in the same run, so that the step's figure,
+// the floor's and their ratio come out of one line, under the same load:
+// after each timed run of the step (Time), the caller pauses the benchmark's
+// timing and runs the floor once (TimeFloor). Report sets the counters
+// "step ms" and "floor ms" (means per run of the wall time) and "x floor"
+// (their ratio), and the same of the process's CPU time ("step cpu ms",
+// "floor cpu ms", "x floor cpu"): on a machine that other programs keep
+// busy the wall time also counts the time the core served them, the CPU
+// time does not (first touches of fresh memory, in the kernel, included).
+class FloorComparison
+{
+public:
+    explicit FloorComparison(std::function<void()> floor);
+
+    // Runs `step` and adds its times; returns what it returned.
+    bool Time(const std::function<bool()>& step);
+    void TimeFloor();
+    void Report(benchmark::State& state) const;
+
+private:
+    struct Sum
+    {
+        double wall = 0.0;
+        double cpu = 0.0;
+        int runs = 0;
+    };
+    static void Measure(const std::function<void()>& run, Sum* sum);
+
+    std::function<void()> m_Floor;
+    Sum m_Step;
+    Sum m_FloorSum;
+};
 // No tile server and no disk cache for this process: maps show grey tiles.
 void UseNoTileServer();
 // Delivers every posted event, paints what is waiting to be painted and

@@ -586,6 +586,34 @@ TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, i
     return track;
 }
 
+bool DRDataProcessor::DeadReckoningColumns(DataSet* data, int headingAttr, int speedAttr, int headingOffset,
+                                           double speedCoef, int startIndex, double startLat, double startLong,
+                                           bool thresholdOn, double threshold, std::vector<double>* latitudes,
+                                           std::vector<double>* longitudes, ProgressReporter* progress)
+{
+    m_Cancelled = false;
+    for (std::vector<double>* column : {latitudes, longitudes}) {
+        if (column)
+            std::vector<double>().swap(*column);
+    }
+    if (!CheckData(data))
+        return false;
+    const int n = data->GetItemCount();
+    if (startIndex < 0 || startIndex > n) {
+        Refuse(QStringLiteral("Start index %1 is outside the data (0 to %2).").arg(startIndex).arg(n));
+        return false;
+    }
+    DRPathBuilder builder(data, headingAttr, speedAttr);
+    builder.SetProgressReporter(progress);
+    if (!builder.ComputePathColumns(latitudes, longitudes, DRPathBuilder::Cartesian, LatLongPoint{startLat, startLong},
+                                    headingOffset, speedCoef, startIndex, n, thresholdOn, threshold)) {
+        m_Cancelled = builder.WasCancelled();
+        Refuse(builder.GetErrorText());
+        return false;
+    }
+    return true;
+}
+
 double* DRDataProcessor::VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window)
 {
     if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY) || !CheckAttribute(data, axisZ)

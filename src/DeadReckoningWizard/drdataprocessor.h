@@ -94,6 +94,15 @@ public:
     TrackPath* DeadReckoningTrack(DataSet* data, int headingAttr, int speedAttr, int headingOffset, double speedCoef,
                                   int startIndex, double startLat, double startLong, bool thresholdOn, double threshold,
                                   ProgressReporter* progress = nullptr);
+    // The same track walked straight into the columns "DR_Latitude" and
+    // "DR_Longitude" are made of (DRPathBuilder::ComputePathColumns, the
+    // layout of DRTrackColumns): for a caller that keeps the columns and not
+    // the track. The same refusals and cancel as DeadReckoningTrack: false,
+    // both columns empty.
+    bool DeadReckoningColumns(DataSet* data, int headingAttr, int speedAttr, int headingOffset, double speedCoef,
+                              int startIndex, double startLat, double startLong, bool thresholdOn, double threshold,
+                              std::vector<double>* latitudes, std::vector<double>* longitudes,
+                              ProgressReporter* progress = nullptr);
     bool WasCancelled() const { return m_Cancelled; }
     // Vectorial dynamic body acceleration: the length of each row's vector
     // minus the mean over the 2 * (window / 2) + 1 rows around it.

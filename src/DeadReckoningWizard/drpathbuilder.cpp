@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -410,6 +411,48 @@ bool DRPathBuilder::ComputePathPoints(std::vector<LatLongPoint>* points, int typ
     const double* speed = m_DataSet->GetColumnData(m_SpeedAttr);
     auto step = [speed, startIndex, speedCoef](int k) { return speed[startIndex + k] * speedCoef; };
     return BuildPoints(*points, type, start, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);
+}
+
+bool DRPathBuilder::ComputePathColumns(std::vector<double>* latitudes, std::vector<double>* longitudes, int type,
+                                       const LatLongPoint& start, int headingOffset, double speedCoef, int startIndex,
+                                       int endIndex, bool thresholdOn, double threshold)
+{
+    QList<LatLongPoint*> unused;
+    if (!latitudes || !longitudes) {
+        m_ErrorText = QStringLiteral("No place for the track.");
+        return false;
+    }
+    std::vector<double>().swap(*latitudes);
+    std::vector<double>().swap(*longitudes);
+    if (!Check(unused, type, &start, startIndex, endIndex) || !CheckAttribute(m_SpeedAttr, "speed"))
+        return false;
+    const size_t rows = size_t(m_DataSet->GetItemCount());
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    // Reserved, not sized: every value is written once.
+    for (std::vector<double>* column : {latitudes, longitudes}) {
+        column->reserve(rows);
+        AdviseHugePages(column->data(), column->capacity() * sizeof(double));
+        column->insert(column->end(), size_t(startIndex), none);
+    }
+    size_t row = size_t(startIndex);
+    auto out = [latitudes, longitudes, rows, &row](double latitude, double longitude) {
+        if (row < rows) {
+            latitudes->push_back(latitude);
+            longitudes->push_back(longitude);
+            ++row;
+        }
+    };
+    out(start.latitude, start.longitude);
+    const double* speed = m_DataSet->GetColumnData(m_SpeedAttr);
+    auto step = [speed, startIndex, speedCoef](int k) { return speed[startIndex + k] * speedCoef; };
+    if (!Run(type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold, out)) {
+        std::vector<double>().swap(*latitudes);
+        std::vector<double>().swap(*longitudes);
+        return false;
+    }
+    latitudes->resize(rows, none);
+    longitudes->resize(rows, none);
+    return true;
 }
 
 bool DRPathBuilder::ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start,

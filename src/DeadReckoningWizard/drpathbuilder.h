@@ -63,6 +63,16 @@ public:
     // written once. A refusal or a cancel leaves it empty.
     bool ComputePathPoints(std::vector<LatLongPoint>* points, int type, const LatLongPoint& start, int headingOffset,
                            double speedCoef, int startIndex, int endIndex, bool thresholdOn, double threshold);
+    // ComputePathPoints written straight into per-row columns of the data
+    // set's rows, as DRTrackColumns lays a track out: rows before startIndex
+    // hold NaN, row startIndex + k holds position k (the start being
+    // position 0), positions past the last row are dropped and rows past the
+    // last position hold NaN. The values are those of ComputePathPoints, to
+    // the bit; no array of positions is made between the walk and the
+    // columns. A refusal or a cancel leaves both empty.
+    bool ComputePathColumns(std::vector<double>* latitudes, std::vector<double>* longitudes, int type,
+                            const LatLongPoint& start, int headingOffset, double speedCoef, int startIndex,
+                            int endIndex, bool thresholdOn, double threshold);
     // Heading: column + headingOffset; step: speeds[row - startIndex].
     bool ComputePathFromSpeedArray(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
                                    const double* speeds, int startIndex, int endIndex, bool thresholdOn,

@@ -100,9 +100,17 @@ bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error
             *error = QObject::tr("Error - No data set is loaded.");
         return false;
     }
-    std::vector<std::vector<double>> columns(2);
-    if (!MakeColumns(track, startIndex, data->GetItemCount(), &columns[0], &columns[1], error))
+    std::vector<double> latitudes, longitudes;
+    if (!MakeColumns(track, startIndex, data->GetItemCount(), &latitudes, &longitudes, error))
         return false;
+    return WriteColumns(data, std::move(latitudes), std::move(longitudes), error);
+}
+
+bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error)
+{
+    std::vector<std::vector<double>> columns(2);
+    columns[0] = std::move(latitudes);
+    columns[1] = std::move(longitudes);
     if (!DRColumnWriter::Replace(data, {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)},
                                  std::move(columns), error))
         return false;

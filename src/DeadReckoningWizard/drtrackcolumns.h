@@ -48,6 +48,10 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
 // Coefficent") go with the track they corrected.
 // False, with the data set unchanged and *error set, on a refusal.
 bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error);
+// Write for columns already laid out so (one value per row, as MakeColumns
+// or DRDataProcessor::DeadReckoningColumns make them): they replace the old
+// ones and take the correction columns with them, as Write does.
+bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error);
 
 } // namespace DRTrackColumns
 

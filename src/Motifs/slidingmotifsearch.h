@@ -86,8 +86,6 @@ public:
     // window w. False (with GetError) without data, without attribute 0, for
     // a window below 1 or when memory is short.
     bool Prepare(DataSet* data, int window);
-    // The same over a plain series (the values are copied).
-    bool Prepare(const double* values, int n, int window);
 
     // One seed: a new motif (length 0, owned by the caller) holding the
     // occurrences found for centre c (not the seed itself).

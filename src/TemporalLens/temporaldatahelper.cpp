@@ -14,6 +14,11 @@ namespace {
 
 // Below this many rows read, threads cost more than they save.
 const long long kThreadedReads = 1 << 20;
+// Threads take bins a few at a time as they come free rather than an equal
+// share up front, so one held back by a busy core does not hold up the rest:
+// 16 bins, or 4 groups of the four bins reduced side by side.
+const int kBinsPerHandOut = 16;
+const int kGroupsPerHandOut = 4;
 
 // The float nearest 0.0001, which stands in for a zero range.
 const double kZeroRange = double(0.0001f);
@@ -188,7 +193,7 @@ double* TemporalDataHelper::BinnedItems(Intensity_Functions function, int attrib
     if (k < 2) // a bin holds at least two rows
         return result;
     const long long reads = static_cast<long long>(n) * k;
-#pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
+#pragma omp parallel for schedule(dynamic, kBinsPerHandOut) if (reads >= kThreadedReads)
     for (int b = 0; b < n; ++b) {
         const long long from = first + static_cast<long long>(b) * k;
         result[b] = ReduceOne(v, from, from + k, function);
@@ -241,24 +246,30 @@ double* TemporalDataHelper::GetBinnedItems(Intensity_Functions function, int att
 
 TemporalDataHelper::BinSeries TemporalDataHelper::GetBinSeries(int attribute, double binCount, int first, int last)
 {
-    const int n = BinCount(binCount);
     BinSeries series;
+    FillBinSeries(attribute, binCount, first, last, series);
+    return series;
+}
+
+void TemporalDataHelper::FillBinSeries(int attribute, double binCount, int first, int last, BinSeries& series)
+{
+    const int n = BinCount(binCount);
     series.maxima.assign(static_cast<size_t>(n), 0.0);
     series.minima.assign(static_cast<size_t>(n), 0.0);
     series.averages.assign(static_cast<size_t>(n), 0.0);
     int rows = 0;
     const double* v = Column(attribute, rows);
     if (!v || n < 1)
-        return series;
+        return;
     first = std::max(first, 0);
     last = std::min(last, rows);
     const int k = ItemsPerBin(last - first, binCount);
     if (k < 2)
-        return series;
+        return;
     const long long reads = static_cast<long long>(n) * k;
     // Bins four at a time, the last few one by one.
     const int groups = (n + 3) / 4;
-#pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
+#pragma omp parallel for schedule(dynamic, kGroupsPerHandOut) if (reads >= kThreadedReads)
     for (int g = 0; g < groups; ++g) {
         const int b0 = g * 4;
         const int lanes = std::min(4, n - b0);
@@ -277,7 +288,6 @@ TemporalDataHelper::BinSeries TemporalDataHelper::GetBinSeries(int attribute, do
             series.averages[i] = Value(bins[l], Average);
         }
     }
-    return series;
 }
 
 double* TemporalDataHelper::NormalizeValues(double* values, int count)

@@ -21,8 +21,9 @@ class DataSet;
 // Values that are not numbers are skipped (a bin of nothing but NaN gives
 // NaN); every result is exact in double precision, each bin reduced in row
 // order (averages summed in double from the bin's first row on). Long runs
-// are split over threads by whole bins, so every result is that of one
-// thread, bit for bit.
+// are split over threads by whole bins, handed out a few at a time as
+// threads come free (a thread that another program holds back delays only
+// its own few bins), so every result is that of one thread, bit for bit.
 //
 // Arrays returned as pointers are new and belong to the caller: delete[] a
 // one-dimensional result, and give a grid to FreeGrid (its cells are one
@@ -58,6 +59,9 @@ public:
     // Maximum, minimum and average of every bin at once (the river views
     // draw all three): the same numbers as the three calls, one pass.
     BinSeries GetBinSeries(int attribute, double binCount, int first, int last);
+    // The same into series, whose vectors keep their memory: a view that
+    // bins again and again allocates nothing once they are large enough.
+    void FillBinSeries(int attribute, double binCount, int first, int last, BinSeries& series);
 
     // Scales count values to 0..1 in place (smallest 0, largest 1; a zero
     // range counts as the float nearest 0.0001). Non-finite values take no

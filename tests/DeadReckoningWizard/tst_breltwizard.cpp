@@ -86,8 +86,8 @@ private slots:
     void defaultStepsQueueAlignmentVeDBAExport();
     void stepChoices_data();
     void stepChoices();
-    void everyAvailableStepIsQueuedInFixedOrder();
-    void unavailableStepsAreDisabled();
+    void everyStepIsQueuedInFixedOrder();
+    void everyStepIsOfferedWithItsPages();
     void advancedBoxesKeepTheirTicks();
     void emptyQueueLeadsToExportWithoutTouchingTheStack();
     void leavingBackwardsRestoresTheQueue();
@@ -335,7 +335,7 @@ void TestBreltWizard::stepChoices()
     QCOMPARE(steps->GetChoice("VeDBA")->isChecked(), !tick.contains("Constant Speed"));
 }
 
-void TestBreltWizard::everyAvailableStepIsQueuedInFixedOrder()
+void TestBreltWizard::everyStepIsQueuedInFixedOrder()
 {
     auto data = WizardData();
     BreltWizard wizard(data.get(), nullptr);
@@ -350,11 +350,7 @@ void TestBreltWizard::everyAvailableStepIsQueuedInFixedOrder()
         if (step.first == "VeDBA")
             continue; // "Constant Speed" is ticked instead
         box->setChecked(true);
-        bool registered = true;
-        for (int id : step.second)
-            registered = registered && wizard.page(id);
-        if (registered)
-            expected += step.second;
+        expected += step.second;
     }
     expected << 14;
     QVERIFY(steps->validatePage());
@@ -366,24 +362,30 @@ void TestBreltWizard::everyAvailableStepIsQueuedInFixedOrder()
         QVERIFY(!whole.contains(id));
 }
 
-void TestBreltWizard::unavailableStepsAreDisabled()
+void TestBreltWizard::everyStepIsOfferedWithItsPages()
 {
     auto data = WizardData();
     BreltWizard wizard(data.get(), nullptr);
     wizard.restart();
     AnalysisStepsWizardPage* steps = StepsPage(wizard);
-    steps->GetAdvancedBox()->setChecked(true);
-    for (const auto& step : AllSteps()) {
-        bool registered = true;
+    QList<QPair<QString, QList<int>>> all = AllSteps();
+    all.append({"Heading Calculation (Flat and Side Rotation)", {9, 10, 11}});
+    const QStringList advancedSteps = {"VL Import", "Head Pitch (With Regression)", "Compass Error Input",
+                                       "Head Yaw Regression", "Heading Calculation (Flat and Side Rotation)"};
+    // Every page a step queues is one the wizard has.
+    for (const auto& step : all) {
         for (int id : step.second)
-            registered = registered && wizard.page(id);
-        QAbstractButton* box = steps->GetChoice(step.first);
-        QCOMPARE(box->isEnabled(), registered);
-        QCOMPARE(box->toolTip().isEmpty(), registered);
+            QVERIFY2(wizard.page(id), qPrintable(QString("%1: page %2").arg(step.first).arg(id)));
     }
-    QVERIFY(steps->GetChoice("Alignment")->isEnabled());
-    QVERIFY(steps->GetChoice("VeDBA")->isEnabled());
-    QVERIFY(steps->GetChoice("Constant Speed")->isEnabled());
+    // The steps under "Advanced" follow its tick, the others are always enabled.
+    for (bool advanced : {false, true, false}) {
+        steps->GetAdvancedBox()->setChecked(advanced);
+        for (const auto& step : all) {
+            QAbstractButton* box = steps->GetChoice(step.first);
+            QVERIFY2(box, qPrintable(step.first));
+            QVERIFY2(box->isEnabled() == (advanced || !advancedSteps.contains(step.first)), qPrintable(step.first));
+        }
+    }
 }
 
 void TestBreltWizard::advancedBoxesKeepTheirTicks()

@@ -4,6 +4,7 @@
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
+#include "DeadReckoningWizard/drtrackcolumns.h"
 #include "DataHandler/headyawcollection.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "DataHandler/trackpath.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -222,6 +224,9 @@ private slots:
     // Dead reckoning
     void syntheticWalkIsDeadReckoned();
     void deadReckoningTrackShape();
+    void deadReckoningColumnsAreTheTrackColumns_data();
+    void deadReckoningColumnsAreTheTrackColumns();
+    void deadReckoningColumnsRefuseLikeTheTrack();
 };
 
 // ---------------------------------------------------------------------------
@@ -934,6 +939,75 @@ void TestDRDataProcessor::deadReckoningTrackShape()
     QVERIFY(!processor.DeadReckoningTrack(data.get(), 0, 1, 0, 1.0, -1, 10.0, 20.0, false, 0));
     QVERIFY(!processor.DeadReckoningTrack(data.get(), 0, 2, 0, 1.0, 0, 10.0, 20.0, false, 0));
     QVERIFY(!processor.GetErrorText().isEmpty());
+}
+
+void TestDRDataProcessor::deadReckoningColumnsAreTheTrackColumns_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("startIndex");
+    QTest::addColumn<bool>("thresholdOn");
+    // Rows from the first, from inside, from the last, from past the last,
+    // with and without the speed threshold; one short set.
+    QTest::newRow("from row 0") << 700 << 0 << false;
+    QTest::newRow("from row 1") << 700 << 1 << false;
+    QTest::newRow("from inside, threshold") << 700 << 333 << true;
+    QTest::newRow("from the last row") << 700 << 699 << false;
+    QTest::newRow("past the last row") << 700 << 700 << false;
+    QTest::newRow("one row") << 1 << 0 << true;
+}
+
+void TestDRDataProcessor::deadReckoningColumnsAreTheTrackColumns()
+{
+    QFETCH(int, rows);
+    QFETCH(int, startIndex);
+    QFETCH(bool, thresholdOn);
+    // Headings that turn and hold (repeated values), speeds around the
+    // threshold.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> turn(-30.0, 30.0), speed(0.0, 2.0);
+    std::vector<double> heading(static_cast<size_t>(rows)), speeds(static_cast<size_t>(rows));
+    double h = 40.0;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 5 != 0)
+            h += turn(random);
+        heading[size_t(i)] = h;
+        speeds[size_t(i)] = speed(random);
+    }
+    auto data = MakeColumns({"heading", "speed"}, {heading, speeds});
+    DRDataProcessor processor;
+    std::unique_ptr<TrackPath> track(
+        processor.DeadReckoningTrack(data.get(), 0, 1, 7, 0.8, startIndex, 51.25, -3.5, thresholdOn, 0.5));
+    QVERIFY(track);
+    std::vector<double> expectedLat, expectedLon;
+    QString error;
+    QVERIFY(DRTrackColumns::MakeColumns(*track, startIndex, rows, &expectedLat, &expectedLon, &error));
+    std::vector<double> lat{1.0}, lon{2.0}; // replaced, not appended to
+    QVERIFY(processor.DeadReckoningColumns(data.get(), 0, 1, 7, 0.8, startIndex, 51.25, -3.5, thresholdOn, 0.5, &lat,
+                                           &lon));
+    QCOMPARE(lat.size(), size_t(rows));
+    QCOMPARE(lon.size(), size_t(rows));
+    // To the bit, NaN rows included.
+    QVERIFY(std::memcmp(lat.data(), expectedLat.data(), lat.size() * sizeof(double)) == 0);
+    QVERIFY(std::memcmp(lon.data(), expectedLon.data(), lon.size() * sizeof(double)) == 0);
+}
+
+void TestDRDataProcessor::deadReckoningColumnsRefuseLikeTheTrack()
+{
+    auto data = MakeColumns({"heading", "speed"}, {{180, 90, 0}, {1, 2, 3}});
+    DRDataProcessor processor;
+    const struct
+    {
+        int speedAttribute;
+        int startIndex;
+    } refused[] = {{1, 4}, {1, -1}, {2, 0}};
+    for (const auto& c : refused) {
+        std::vector<double> lat{1.0}, lon{2.0};
+        QVERIFY(!processor.DeadReckoningColumns(data.get(), 0, c.speedAttribute, 0, 1.0, c.startIndex, 10.0, 20.0,
+                                                false, 0, &lat, &lon));
+        QVERIFY(!processor.GetErrorText().isEmpty());
+        QVERIFY(!processor.WasCancelled());
+        QVERIFY(lat.empty() && lon.empty());
+    }
 }
 
 KELVORA_TEST_MAIN(TestDRDataProcessor)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
@@ -326,6 +327,87 @@ private slots:
         // Values 0..9 of 0..100 fill only the bottom tenth of the 182 px.
         QCOMPARE(cache.pixel(205, 185), qRgb(0, 0, 255));
         QCOMPARE(cache.pixel(205, 120), qRgb(255, 255, 255));
+    }
+
+    // The river outline drawn in strips against one drawPolygon of it, on
+    // a background with the grid's translucent lines: every pixel the same.
+    // Columns of 1 and 4 pixels, outlines starting on and off a strip
+    // boundary, zigzags over the whole height (many edges in every row),
+    // outlines that cross themselves or leave the picture, translucent.
+    void riverOutlineInStrips_data()
+    {
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("xOffset");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<bool>("crossing");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("zigzag, 1-px columns") << 1 << 960 << 1000 << 9.0 << 191.0 << false << 1.0;
+        QTest::newRow("zigzag, 4-px columns") << 4 << 25 << 945 << 9.0 << 191.0 << false << 1.0;
+        QTest::newRow("wide, off a strip edge") << 4 << 460 << 37 << 9.0 << 191.0 << false << 1.0;
+        QTest::newRow("narrow band") << 1 << 1800 << 41 << 95.0 << 105.0 << false << 1.0;
+        QTest::newRow("crossing itself") << 1 << 700 << 300 << 0.0 << 200.0 << true << 1.0;
+        QTest::newRow("leaving the picture") << 2 << 900 << 250 << -300.0 << 500.0 << true << 1.0;
+        QTest::newRow("translucent lens") << 4 << 120 << 1003 << 9.0 << 191.0 << false << double(0.2f);
+        QTest::newRow("short") << 1 << 30 << 600 << 9.0 << 191.0 << false << 1.0;
+    }
+
+    void riverOutlineInStrips()
+    {
+        QFETCH(int, columnWidth);
+        QFETCH(int, count);
+        QFETCH(int, xOffset);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(bool, crossing);
+        QFETCH(double, opacity);
+        // Maxima near the top and minima near the bottom of the band (or
+        // anywhere in it when the outline may cross), from a fixed sequence.
+        quint32 seed = 12345u;
+        auto next = [&seed](double from, double to) {
+            seed = seed * 1664525u + 1013904223u;
+            return from + (to - from) * double(seed >> 8) / double(1u << 24);
+        };
+        const double middle = (low + high) / 2.0;
+        std::vector<double> maxima(size_t(count), 0.0);
+        std::vector<double> minima(size_t(count), 0.0);
+        for (size_t b = 0; b < maxima.size(); ++b) {
+            maxima[b] = crossing ? next(low, high) : next(low, middle);
+            minima[b] = crossing ? next(low, high) : next(middle, high);
+        }
+        QPolygonF outline;
+        for (int b = 0; b < count; ++b)
+            outline << QPointF(xOffset + b * columnWidth, maxima[size_t(b)]);
+        for (int b = count - 1; b >= 0; --b)
+            outline << QPointF(xOffset + b * columnWidth, minima[size_t(b)]);
+        auto draw = [&](bool inStrips) {
+            QImage image(2000, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            BinnedPlotPainter::PaintGrid(painter, 40, 40.0, 1995.0, 9.0, 191.0, 200);
+            painter.setOpacity(opacity);
+            painter.setPen(QPen(Qt::black));
+            painter.setBrush(QBrush(Qt::blue));
+            if (inStrips)
+                BinnedPlotPainter::DrawRiverOutline(painter, outline);
+            else
+                painter.drawPolygon(outline);
+            // The painter is left as it was found: the next shape is not
+            // clipped to the last strip.
+            painter.setOpacity(1.0);
+            painter.drawLine(QPointF(0.0, 1.0), QPointF(1999.0, 1.0));
+            return image;
+        };
+        const QImage plain = draw(false);
+        const QImage striped = draw(true);
+        QCOMPARE(striped.size(), plain.size());
+        int differing = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                differing += striped.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+        QCOMPARE(differing, 0);
     }
 
     // 600 x 500 over 1 200 000 rows: 600 columns of 2000 rows, 500 bands;

@@ -9,6 +9,7 @@
 #include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "scenetestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -105,11 +106,6 @@ void Hover(QGraphicsView& view, const QPointF& scenePoint)
     QMouseEvent move(QEvent::MouseMove, at, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &move);
-}
-
-void FlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 int ItemsOfType(QGraphicsScene& scene, int type)

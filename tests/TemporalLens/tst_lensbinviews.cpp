@@ -350,6 +350,50 @@ private slots:
         QVERIFY(Pixel(placed.view, 470, 150) != kRedBand);
     }
 
+    // A key move bins again the lens and the context after it; the context
+    // before it keeps its values while its rows per column stay, and the
+    // picture is the one a binning of every region draws (after a change of
+    // the data, which bins all three again).
+    void keyMoveBinsOnlyWhatMoved_data()
+    {
+        QTest::addColumn<bool>("river");
+        QTest::addColumn<int>("key");
+        QTest::newRow("pixel, right") << false << int(Qt::Key_Right);
+        QTest::newRow("pixel, left") << false << int(Qt::Key_Left);
+        QTest::newRow("river, right") << true << int(Qt::Key_Right);
+        QTest::newRow("river, left") << true << int(Qt::Key_Left);
+    }
+
+    void keyMoveBinsOnlyWhatMoved()
+    {
+        QFETCH(bool, river);
+        QFETCH(int, key);
+        PlacedBins<SignalLensPixelPlot> pixel;
+        PlacedBins<SignalLensRiverPlot> rivers;
+        LensRegionWidget& view = river ? static_cast<LensRegionWidget&>(rivers.view) : pixel.view;
+        DataSet& data = river ? *rivers.data : *pixel.data;
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (river)
+            rivers.Zoom(126, 128);
+        else
+            pixel.Zoom(126, 128);
+        QVERIFY(view.GetRegions().hasLens);
+        const int contextRows = view.GetRegions().left.ItemsPerColumn();
+        const int before = view.GetRegionBinnings();
+        QTest::keyClick(&view, Qt::Key(key));
+        QCOMPARE(view.GetRegions().left.ItemsPerColumn(), contextRows);
+        QCOMPARE(view.GetRegionBinnings() - before, 2);
+        const QImage moved = view.GetCachedPicture()->toImage();
+
+        data.Touch();
+        view.SetupPlotZoom();
+        QCOMPARE(view.GetRegionBinnings() - before, 5);
+        QCOMPARE(view.GetCachedPicture()->toImage(), moved);
+        // The same data given again counts as new data.
+        view.SetDataSet(&data);
+        QCOMPARE(view.GetRegionBinnings() - before, 8);
+    }
+
     void riverLensColumnsAndSeries()
     {
         PlacedBins<SignalLensRiverPlot> placed;

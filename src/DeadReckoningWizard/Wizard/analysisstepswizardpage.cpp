@@ -7,7 +7,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QWizard>
 
 AnalysisStepsWizardPage::AnalysisStepsWizardPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                                  NavigationWidget* navigation, DataSet** /*dataSetField*/,
@@ -68,23 +67,20 @@ void AnalysisStepsWizardPage::CreateLayout()
     advancedLayout->addRow(m_CompassErrorInputBox);
     advancedLayout->addRow(m_HeadingCalculationBox);
     layout->addRow(m_AdvancedBox);
-    // The group box re-enables its children first; unavailable steps then
-    // go back to disabled.
-    connect(m_AdvancedBox, &QGroupBox::toggled, this, &AnalysisStepsWizardPage::updateAvailability);
 
     m_Choices = {
-        {m_VLImportBox, {20, 21}, 0, true},
-        {m_GpsImportBox, {23, 24}, 0, false},
-        {m_AlignmentBox, {17}, 1, false},
-        {m_HeadPitchBox, {3, 4, 5}, 2, true},
-        {m_HeadYawEllipseBox, {6, 7, 8}, 3, false},
-        {m_CompassErrorInputBox, {25}, 3, true},
-        {m_HeadingCalculationBox, {9, 10, 11}, 4, true},
-        {m_HeadYawRegressionBox, {12, 13}, 4, true},
-        {m_VedbaButton, {15}, 5, false},
-        {m_ConstantSpeedButton, {16}, 5, false},
-        {m_DeadReckoningBox, {18}, 6, false},
-        {m_GpsCorrectionBox, {19}, 6, false},
+        {m_VLImportBox, {20, 21}, 0},
+        {m_GpsImportBox, {23, 24}, 0},
+        {m_AlignmentBox, {17}, 1},
+        {m_HeadPitchBox, {3, 4, 5}, 2},
+        {m_HeadYawEllipseBox, {6, 7, 8}, 3},
+        {m_CompassErrorInputBox, {25}, 3},
+        {m_HeadingCalculationBox, {9, 10, 11}, 4},
+        {m_HeadYawRegressionBox, {12, 13}, 4},
+        {m_VedbaButton, {15}, 5},
+        {m_ConstantSpeedButton, {16}, 5},
+        {m_DeadReckoningBox, {18}, 6},
+        {m_GpsCorrectionBox, {19}, 6},
     };
 }
 
@@ -97,32 +93,10 @@ QAbstractButton* AnalysisStepsWizardPage::GetChoice(const QString& text) const
     return nullptr;
 }
 
-bool AnalysisStepsWizardPage::IsAvailable(const Choice& choice) const
-{
-    const QWizard* owner = wizard();
-    if (!owner)
-        return false;
-    for (int id : choice.pages) {
-        if (!owner->page(id))
-            return false;
-    }
-    return true;
-}
-
-void AnalysisStepsWizardPage::updateAvailability()
-{
-    for (const Choice& choice : m_Choices) {
-        const bool available = IsAvailable(choice);
-        choice.button->setEnabled(available && (!choice.advanced || m_AdvancedBox->isChecked()));
-        choice.button->setToolTip(available ? QString() : tr("Not available yet"));
-    }
-}
-
 void AnalysisStepsWizardPage::initializePage()
 {
     m_StepQueue->clear();
     m_VisitedPageStack->clear();
-    updateAvailability();
 }
 
 void AnalysisStepsWizardPage::cleanupPage()
@@ -138,7 +112,7 @@ bool AnalysisStepsWizardPage::validatePage()
     m_Navigation->Clear();
     for (const Choice& choice : m_Choices) {
         // The boxes inside "Advanced" count whether or not it is checked.
-        if (!choice.button->isChecked() || !IsAvailable(choice))
+        if (!choice.button->isChecked())
             continue;
         for (int id : choice.pages) {
             m_StepQueue->append(id);

@@ -14,11 +14,9 @@ class QRadioButton;
 
 // The dead-reckoning wizard's start page (id 2): the ticked steps become
 // the step queue, in one fixed order, with "File Export" (14) always last,
-// and the navigation panel lists them under their group headings.
-//
-// A step whose pages the wizard does not have is shown disabled ("not
-// available yet") and never queued; registering its pages in
-// drwizardpages.cpp enables it.
+// and the navigation panel lists them under their group headings. The
+// steps under "Advanced" are enabled while that box is checked (the group
+// box enables and disables its children).
 class AnalysisStepsWizardPage : public QWizardPage
 {
     Q_OBJECT
@@ -42,13 +40,9 @@ private:
         QAbstractButton* button;
         QList<int> pages;
         int group;
-        bool advanced;
     };
 
     void CreateLayout();
-    // True when every page of the choice is registered with the wizard.
-    bool IsAvailable(const Choice& choice) const;
-    void updateAvailability();
 
     int m_NextPageId;
     NavigationWidget* m_Navigation;

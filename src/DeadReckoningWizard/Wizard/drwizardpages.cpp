@@ -1,6 +1,6 @@
 // Every page of the dead-reckoning wizard, in page-id order: one include
-// and one line per page. The analysis-steps page offers a step only when
-// all its pages are registered here.
+// and one line per page. Each step the analysis-steps page offers queues
+// pages registered here.
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"

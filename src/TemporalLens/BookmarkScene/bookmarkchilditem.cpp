@@ -10,6 +10,7 @@
 #include "TemporalLens/BookmarkScene/diagramtextitem.h"
 #include "TemporalLens/bookmarklayout.h"
 #include "TemporalLens/bookmarkrangetree.h"
+#include "TemporalLens/bookmarkstackmodel.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <array>
 
 BookmarkChildItem::BookmarkChildItem(const QRectF& rect, BookmarkScene* scene, QGraphicsItem* parent, DataSet* data,
                                      StudyLabelCollection* labels, BookmarkMainGraphItem* root,
@@ -68,11 +70,10 @@ QList<BookmarkResizeHandle*> BookmarkChildItem::GetResizeHandles() const
 
 void BookmarkChildItem::PlaceHandles()
 {
-    const QRectF& r = m_Rect;
-    m_LeftHandle->setPos(r.x(), r.y() + r.height() / 2);
-    m_RightHandle->setPos(r.x() + r.width(), r.y() + r.height() / 2);
-    m_TopHandle->setPos(r.x() + r.width() / 2, r.y());
-    m_BottomHandle->setPos(r.x() + r.width() / 2, r.y() + r.height());
+    const std::array<QPointF, 4> places = BookmarkStackModel::HandlePositions(m_Rect);
+    const QList<BookmarkResizeHandle*> handles = GetResizeHandles();
+    for (int side = 0; side < 4; ++side)
+        handles.at(side)->setPos(places[size_t(side)]);
 }
 
 BookmarkChildItem* BookmarkChildItem::GetParentStack() const
@@ -96,14 +97,13 @@ TimeAxis* BookmarkChildItem::GetTimeAxis() const
 
 void BookmarkChildItem::GetRange(int& from, int& to) const
 {
-    from = m_FirstRow;
-    to = m_LastRow;
+    from = m_Model.GetFirstRow();
+    to = m_Model.GetLastRow();
 }
 
 void BookmarkChildItem::SetRange(int from, int to)
 {
-    m_FirstRow = from;
-    m_LastRow = to;
+    m_Model.SetRows(from, to);
     m_Plot->SetDataRange(from, to);
     InvalidateCache();
 }
@@ -123,67 +123,49 @@ void BookmarkChildItem::RemoveParentConnection(BookmarkBaseConnection* connectio
 BookmarkChildItem* BookmarkChildItem::AddChildPlot(int from, int to)
 {
     qDebug() << "Child plot " << from << to;
-    BookmarkRangeTree& tree = m_Root->GetRangeTree();
-    const int id = tree.AddStack(m_RangeId, from, to);
-    if (id < 0)
+    BookmarkStackModel::NewNested nested;
+    if (!m_Model.AddNested(m_Root->GetRangeTree(), *GetTimeAxis(), float(m_Rect.x()), m_ZoomFactor, from, to, nested))
         return nullptr;
-    from = tree.GetFirst(id);
-    to = tree.GetLast(id);
-    const BookmarkLayout::NewStack place =
-        BookmarkLayout::PlaceNewStack(*GetTimeAxis(), m_FirstRow, float(m_Rect.x()), from, to, m_ZoomFactor);
 
     auto* marker = new BookmarkSelectionItem(this);
-    BookmarkChildItem* stack = MakeStack(id, from, to, place, m_Root, marker);
-    stack->SetMode(m_ChildMode);
-    stack->m_ChildMode = m_ChildMode;
+    BookmarkChildItem* stack =
+        MakeStack(nested.rows.id, nested.rows.first, nested.rows.last, nested.place, m_Root, marker);
+    stack->SetMode(m_Model.GetChildMode());
+    stack->m_Model.SetChildMode(m_Model.GetChildMode());
     connect(stack, &BookmarkChildItem::removeItem, this, &BookmarkChildItem::removeChild);
 
     auto* connection = new BookmarkConnection(this, stack, marker);
-    int relativeFrom = 0;
-    int relativeTo = 0;
-    tree.GetConnectionRange(id, relativeFrom, relativeTo);
-    connection->SetRange(relativeFrom, relativeTo);
+    connection->SetRange(nested.connection.first, nested.connection.last);
     m_ChildConnections->append(connection);
     stack->m_ParentConnections.append(connection);
     m_Scene->addItem(connection);
 
-    PlaceNewMarker(marker, place);
+    PlaceNewMarker(marker, nested.place);
     update();
     return stack;
 }
 
 // ---- Rows -------------------------------------------------------------
 
-void BookmarkChildItem::ApplyRanges(const std::vector<int>& changed, bool ownMarker)
+void BookmarkChildItem::Apply(const BookmarkStackModel::InStep& step)
 {
-    const BookmarkRangeTree& tree = m_Root->GetRangeTree();
-    for (int id : changed)
-        if (BookmarkChildItem* stack = m_Root->GetStack(id))
-            stack->SetRange(tree.GetFirst(id), tree.GetLast(id));
-    if (ownMarker)
+    for (const BookmarkStackModel::Rows& rows : step.shown)
+        if (BookmarkChildItem* stack = m_Root->GetStack(rows.id))
+            stack->SetRange(rows.first, rows.last);
+    if (step.ownMarker)
         UpdateSelectionMarker();
-    // Every marker below sits on a plot of this branch, which may have been
-    // rescaled or moved: they are placed again from the rows.
-    QList<BookmarkChildItem*> pending{this};
-    while (!pending.isEmpty()) {
-        BookmarkChildItem* stack = pending.takeLast();
-        for (BookmarkConnection* connection : *stack->m_ChildConnections) {
-            BookmarkChildItem* child = connection->GetChild();
-            child->UpdateSelectionMarker();
-            int from = 0;
-            int to = 0;
-            tree.GetConnectionRange(child->m_RangeId, from, to);
-            connection->SetRange(from, to, false);
-            pending.append(child);
-        }
+    for (const BookmarkStackModel::Rows& rows : step.below) {
+        BookmarkChildItem* stack = m_Root->GetStack(rows.id);
+        if (!stack)
+            continue;
+        stack->UpdateSelectionMarker();
+        if (BookmarkBaseConnection* connection = stack->GetIncoming())
+            connection->SetRange(rows.first, rows.last, false);
         stack->update();
     }
-    if (BookmarkBaseConnection* incoming = GetIncoming()) {
-        int from = 0;
-        int to = 0;
-        tree.GetConnectionRange(m_RangeId, from, to);
-        incoming->SetRange(from, to); // redraws the funnels of the whole branch
-    }
+    update();
+    if (BookmarkBaseConnection* incoming = GetIncoming())
+        incoming->SetRange(step.incoming.first, step.incoming.last); // redraws the funnels of the whole branch
     if (BookmarkChildItem* parent = GetParentStack())
         parent->update();
 }
@@ -191,41 +173,30 @@ void BookmarkChildItem::ApplyRanges(const std::vector<int>& changed, bool ownMar
 bool BookmarkChildItem::ShiftRange(int from, int to, int delta, bool checkBounds, bool moveMarker)
 {
     Q_UNUSED(moveMarker) // the markers below always follow their rows
-    std::vector<int> changed;
-    if (!m_Root->GetRangeTree().ShiftRange(m_RangeId, from, to, delta, checkBounds, &changed))
+    BookmarkStackModel::InStep step;
+    if (!m_Model.Shift(m_Root->GetRangeTree(), from, to, delta, checkBounds, step))
         return false;
-    ApplyRanges(changed, checkBounds);
+    Apply(step);
     return true;
 }
 
 void BookmarkChildItem::MoveRange(int from, int to, int delta)
 {
-    std::vector<int> changed;
-    BookmarkRangeTree& tree = m_Root->GetRangeTree();
-    tree.MoveRange(m_RangeId, from, to, delta, &changed);
-    // The marker stays where the user put it unless the rows had to be
-    // fitted into the parent's.
-    ApplyRanges(changed, tree.GetFirst(m_RangeId) != from || tree.GetLast(m_RangeId) != to);
+    Apply(m_Model.Move(m_Root->GetRangeTree(), from, to, delta));
 }
 
 void BookmarkChildItem::UpdateSelectionMarker()
 {
-    if (BookmarkChildItem* parent = GetParentStack()) {
-        float x = 0.0f;
-        int width = 0;
-        BookmarkLayout::MarkerOnStack(*parent->GetTimeAxis(), parent->m_FirstRow, float(parent->m_Rect.x()), m_FirstRow,
-                                      m_LastRow, x, width);
-        m_Marker->setPos(double(x), parent->m_Rect.y());
-        m_Marker->SetRect(QRectF(0, 0, width, TimeAxis::SafeTruncate(parent->m_Rect.height())));
-    } else if (!m_RootConnections.isEmpty()) {
-        float x = 0.0f;
-        int width = 0;
-        BookmarkLayout::MarkerOnRoot(*m_Root->GetTimeAxis(), m_FirstRow, m_LastRow, x, width);
-        const int padding = m_Root->GetPlot()->GetTopPadding();
-        const QRectF rootRect = m_Root->boundingRect();
-        m_Marker->setPos(double(x), rootRect.y());
-        m_Marker->SetRect(QRectF(0, padding, width, TimeAxis::SafeTruncate(rootRect.height() - 2 * padding)));
-    }
+    BookmarkStackModel::MarkerPlace place;
+    if (BookmarkChildItem* parent = GetParentStack())
+        place = m_Model.MarkerOnStack(*parent->GetTimeAxis(), parent->GetFirstRow(), parent->m_Rect);
+    else if (!m_RootConnections.isEmpty())
+        place =
+            m_Model.MarkerOnRoot(*m_Root->GetTimeAxis(), m_Root->boundingRect(), m_Root->GetPlot()->GetTopPadding());
+    else
+        return;
+    m_Marker->setPos(place.pos);
+    m_Marker->SetRect(place.rect);
 }
 
 BookmarkLayout::MarkerRows BookmarkChildItem::RowsFromMarker(QRectF& parentRect) const
@@ -236,8 +207,8 @@ BookmarkLayout::MarkerRows BookmarkChildItem::RowsFromMarker(QRectF& parentRect)
     if (BookmarkChildItem* parent = GetParentStack()) {
         parentRect = parent->m_Rect;
         return BookmarkLayout::RowsFromStackMarker(*parent->GetTimeAxis(), float(parentRect.x()),
-                                                   float(parentRect.width()), parent->m_FirstRow, parent->m_LastRow,
-                                                   left, width);
+                                                   float(parentRect.width()), parent->GetFirstRow(),
+                                                   parent->GetLastRow(), left, width);
     }
     parentRect = m_Root->boundingRect();
     int first = 0;
@@ -252,9 +223,9 @@ void BookmarkChildItem::updatePositionFromSelection()
     const BookmarkLayout::MarkerRows rows = RowsFromMarker(parentRect);
     if (rows.clamped)
         m_Marker->setPos(double(rows.markerX), parentRect.y());
-    if (rows.from == m_FirstRow && rows.to == m_LastRow)
+    if (rows.from == GetFirstRow() && rows.to == GetLastRow())
         return;
-    MoveRange(rows.from, rows.to, rows.from - m_FirstRow);
+    MoveRange(rows.from, rows.to, rows.from - GetFirstRow());
     if (BookmarkChildItem* parent = GetParentStack())
         parent->CheckNodeOrdering();
     else
@@ -272,11 +243,12 @@ void BookmarkChildItem::updateSizeFromSelection()
     if (rows.clamped)
         m_Marker->setPos(double(rows.markerX), parentRect.y());
     // A marker that would cut off a nested stack's rows snaps back.
-    if (!m_Root->GetRangeTree().HoldsChildren(m_RangeId, rows.from, rows.to)
-        || !ShiftRange(rows.from, rows.to, 0, false, true)) {
+    BookmarkStackModel::InStep step;
+    if (!m_Model.Resize(m_Root->GetRangeTree(), rows.from, rows.to, step)) {
         UpdateSelectionMarker();
         return;
     }
+    Apply(step);
     if (scene())
         scene()->update();
     update();
@@ -287,7 +259,7 @@ void BookmarkChildItem::updateSizeFromSelection()
 void BookmarkChildItem::SetRect(const QRectF& rect, bool withOverlay, bool checkBounds)
 {
     // A rectangle turned inside out by a handle is refused like a narrow one.
-    if (rect.width() > 5.0 && rect.height() > 5.0) {
+    if (BookmarkStackModel::AcceptsRect(rect)) {
         prepareGeometryChange();
         m_Rect = rect;
         m_PlotRect = rect;
@@ -305,7 +277,7 @@ void BookmarkChildItem::SetRect(const QRectF& rect, bool withOverlay, bool check
             member->SetRect(m_Rect, false, true);
         }
     }
-    ShiftRange(m_FirstRow, m_LastRow, 0, checkBounds, true);
+    ShiftRange(GetFirstRow(), GetLastRow(), 0, checkBounds, true);
     if (scene())
         scene()->update();
 }
@@ -314,7 +286,7 @@ void BookmarkChildItem::SetPlotHeight(int height, bool recursive)
 {
     m_PlotHeight = height;
     prepareGeometryChange();
-    m_Rect = QRectF(m_Rect.x(), 0, m_Rect.width(), height);
+    m_Rect = BookmarkStackModel::WithHeight(m_Rect, height);
     m_PlotRect = m_Rect;
     m_Plot->SetSize(float(height), float(m_Rect.width()));
     InvalidateCache();
@@ -347,7 +319,7 @@ void BookmarkChildItem::selectDataAttribute(int dataAttr)
 
 void BookmarkChildItem::SetColor(const QColor& color)
 {
-    m_Color = color;
+    m_Model.SetColor(color);
     for (BookmarkBaseConnection* connection : m_RootConnections + m_ParentConnections) {
         connection->SetColor(color);
         connection->UpdatePolygon();
@@ -387,8 +359,8 @@ void BookmarkChildItem::OptimalSpaceUse(bool itemWidth)
     QDebug states = qDebug();
     states << "Check state ";
     for (BookmarkConnection* connection : *m_ChildConnections)
-        states << connection->GetChild()->m_Overlaid << connection->GetChild()->m_OverlayPrimary;
-    const float rowY = float(m_Rect.y() + m_Rect.height()) + float(m_LayerSpacing);
+        states << connection->GetChild()->IsOverlaid() << connection->GetChild()->IsOverlayPrimary();
+    const float rowY = BookmarkStackModel::NestedRowY(m_Rect, m_LayerSpacing);
     const QList<BookmarkConnection*> connections = *m_ChildConnections;
     for (const BookmarkLayout::Placement& place :
          BookmarkStackRow::Plan(connections, float(m_Rect.width()), itemWidth)) {
@@ -443,8 +415,8 @@ void BookmarkChildItem::PaintPlot(QPainter& painter)
 {
     AmplitudeLine* line = m_Plot->GetAmplitudeLine();
     line->SetPenWidth(0.7f);
-    line->SetColor(m_Color);
-    m_Plot->Paint(painter, m_ShowGrid);
+    line->SetColor(m_Model.GetColor());
+    m_Plot->Paint(painter, m_Model.GetShowGrid());
 }
 
 void BookmarkChildItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -477,46 +449,40 @@ void BookmarkChildItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 
 void BookmarkChildItem::GetBandRows(int& from, int& to) const
 {
-    BookmarkLayout::RowsUnderBand(*GetTimeAxis(), m_FirstRow, float(m_Rect.x()), float(m_RubberBand.x()),
-                                  float(m_RubberBand.width()), m_FirstRow, m_LastRow, from, to);
+    m_Model.BandRows(*GetTimeAxis(), float(m_Rect.x()), m_RubberBand, from, to);
 }
 
 void BookmarkChildItem::keyPressEvent(QKeyEvent* event)
 {
-    if (m_Mode == 1)
+    if (BookmarkStackModel::KeyStep(event->key(), m_Mode) == 0)
         return;
-    const bool left = event->key() == Qt::Key_Left;
-    if (!left && event->key() != Qt::Key_Right)
-        return;
-    if (m_Mode == 2 || m_Mode == 3)
-        return;
-    const int step = left ? -10 : 10;
-    ShiftRange(m_FirstRow + step, m_LastRow + step, step, true, true);
+    BookmarkStackModel::InStep step;
+    if (m_Model.KeyMove(m_Root->GetRangeTree(), event->key(), m_Mode, step))
+        Apply(step);
     m_Root->update();
     update();
 }
 
 void BookmarkChildItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (m_Mode == 1 || m_Mode == 2)
+    if (!m_Model.StartDrag(m_Mode))
         return;
-    m_DragEnabled = true;
     QGraphicsObject::mouseDoubleClickEvent(event);
 }
 
 void BookmarkChildItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (m_Mode == 1)
+    if (!BookmarkStackModel::TakesInput(m_Mode))
         return;
-    if (!m_DragEnabled) {
+    if (!m_Model.IsDragEnabled()) {
         SetBandEnd(event->pos().x());
         update();
         return;
     }
-    if (m_Mode == 2)
+    if (!BookmarkStackModel::Draggable(m_Mode))
         return;
     QGraphicsObject::mouseMoveEvent(event);
-    if (!m_Overlaid) {
+    if (!IsOverlaid()) {
         // The user placed this stack: the parent's row stops placing its
         // stacks until "Relayout Children".
         if (BookmarkChildItem* parent = GetParentStack())
@@ -534,17 +500,17 @@ void BookmarkChildItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void BookmarkChildItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (m_Mode == 1)
+    if (!BookmarkStackModel::TakesInput(m_Mode))
         return;
-    if (!m_DragEnabled || m_Mode == 2) {
+    if (!m_Model.IsDragEnabled() || !BookmarkStackModel::Draggable(m_Mode)) {
         SetBandEnd(event->pos().x());
     } else {
         QGraphicsObject::mouseReleaseEvent(event);
         m_DropPoint = event->scenePos();
-        if (!m_Overlaid)
+        if (!IsOverlaid())
             updateOverlapItems(false);
     }
-    m_DragEnabled = false;
+    m_Model.EndDrag();
     update();
 }
 
@@ -554,11 +520,11 @@ QVariant BookmarkChildItem::itemChange(GraphicsItemChange change, const QVariant
         qDebug() << "ItemSelectedChange";
         const bool selected = value.toBool();
         for (BookmarkResizeHandle* handle : GetResizeHandles()) {
-            if (m_Mode == 2)
-                handle->hide();
-            else if (selected)
+            const BookmarkStackModel::HandleChange shown =
+                BookmarkStackModel::OnSelection(m_Mode, selected, handle->isUnderMouse());
+            if (shown == BookmarkStackModel::HandleChange::Show)
                 handle->show();
-            else if (!handle->isUnderMouse())
+            else if (shown == BookmarkStackModel::HandleChange::Hide)
                 handle->hide();
         }
     } else if (change == ItemPositionHasChanged) {
@@ -570,12 +536,12 @@ QVariant BookmarkChildItem::itemChange(GraphicsItemChange change, const QVariant
 QMenu* BookmarkChildItem::GetContextMenu()
 {
     auto* menu = new QMenu();
-    if (m_RubberBand.width() > 5.0)
+    if (BookmarkStackModel::OffersAddStack(m_RubberBand))
         connect(menu->addAction(QStringLiteral("Add Stack")), &QAction::triggered, this, &BookmarkChildItem::addStack);
-    if (m_Overlaid)
+    if (IsOverlaid())
         connect(menu->addAction(QStringLiteral("Cancel Overlay")), &QAction::triggered, this,
                 &BookmarkChildItem::cancelOverlay);
-    if (m_Mode != 2)
+    if (BookmarkStackModel::Removable(m_Mode))
         connect(menu->addAction(QStringLiteral("Remove Stack")), &QAction::triggered, this,
                 &BookmarkChildItem::removeStack);
     connect(menu->addAction(QStringLiteral("Relayout Children")), &QAction::triggered, this,
@@ -631,5 +597,5 @@ void BookmarkChildItem::labelClicked(StudyLabelInstance* label, int i)
 
 void BookmarkChildItem::viewStats()
 {
-    OpenStatistics(m_FirstRow, m_LastRow);
+    OpenStatistics(GetFirstRow(), GetLastRow());
 }

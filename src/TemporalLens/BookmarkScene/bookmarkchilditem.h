@@ -3,11 +3,11 @@
 
 #include "TemporalLens/BookmarkScene/bookmarkplotitem.h"
 #include "TemporalLens/bookmarklayout.h"
+#include "TemporalLens/bookmarkstackmodel.h"
 
 #include <QColor>
 #include <QList>
 #include <QRectF>
-#include <vector>
 
 class BookmarkBaseConnection;
 class BookmarkConnection;
@@ -28,11 +28,13 @@ class TimeAxis;
 // resizes the stack, moves its rows with the arrow keys, overlays it on
 // another stack, minimises it through its connection and removes it.
 //
-// Rows are kept in the root's BookmarkRangeTree (the stack knows its id):
-// every change of rows goes through the tree, which refuses or fits what
-// would leave the parent's rows (a first-level stack stays inside the data
-// set), and the stack applies what the tree reports to the plots, markers
-// and connections of its branch.
+// The item paints and holds the graphics items; what it knows and decides
+// on plain numbers is its BookmarkStackModel: rows and id in the root's
+// BookmarkRangeTree, overlay state, drag state and the rules of geometry,
+// keys and modes. Every change of rows goes through the tree, which refuses
+// or fits what would leave the parent's rows (a first-level stack stays
+// inside the data set); the model says what keeps the branch in step and
+// the stack applies that to the plots, markers and connections.
 //
 // The plot is drawn into a cached picture (per-column extremes from the
 // column summary, so the cost follows the width, not the rows), rebuilt
@@ -65,8 +67,8 @@ public:
     BookmarkChildItem* AddChildPlot(int from, int to);
 
     void GetRange(int& from, int& to) const;
-    int GetFirstRow() const { return m_FirstRow; }
-    int GetLastRow() const { return m_LastRow; }
+    int GetFirstRow() const { return m_Model.GetFirstRow(); }
+    int GetLastRow() const { return m_Model.GetLastRow(); }
     // Shows rows from..to (as the range tree holds them for this stack).
     void SetRange(int from, int to);
     // Moves the rows to from..to and the nested stacks by delta; refused
@@ -102,8 +104,8 @@ public:
 
     QRectF GetRect() const { return m_Rect; }
     void SetRubberBand(const QRectF& band) { m_RubberBand = band; }
-    int GetRangeId() const { return m_RangeId; }
-    void SetRangeId(int id) { m_RangeId = id; }
+    int GetRangeId() const { return m_Model.GetRangeId(); }
+    void SetRangeId(int id) { m_Model.SetRangeId(id); }
     BookmarkSelectionItem* GetMarker() const { return m_Marker; }
     BookmarkMainGraphItem* GetRoot() const { return m_Root; }
     QList<BookmarkConnection*>* GetChildConnections() const { return m_ChildConnections; }
@@ -115,11 +117,12 @@ public:
     BookmarkBaseConnection* GetIncoming() const;
     QList<BookmarkChildItem*>* GetOverlayGroup() const { return m_OverlayGroup; }
     QList<BookmarkResizeHandle*> GetResizeHandles() const;
-    QColor GetColor() const { return m_Color; }
-    bool GetShowGrid() const { return m_ShowGrid; }
-    bool IsOverlaid() const { return m_Overlaid; }
-    bool IsOverlayPrimary() const { return m_OverlayPrimary; }
-    bool IsDragEnabled() const { return m_DragEnabled; }
+    QColor GetColor() const { return m_Model.GetColor(); }
+    bool GetShowGrid() const { return m_Model.GetShowGrid(); }
+    bool IsOverlaid() const { return m_Model.IsOverlaid(); }
+    bool IsOverlayPrimary() const { return m_Model.IsOverlayPrimary(); }
+    bool IsDragEnabled() const { return m_Model.IsDragEnabled(); }
+    const BookmarkStackModel& GetModel() const { return m_Model; }
     // The rows under the marked band, cut to this stack's rows.
     void GetBandRows(int& from, int& to) const override;
 
@@ -167,8 +170,8 @@ private:
     void InvalidateCache();
     void PaintPlot(QPainter& painter);
     // Puts plots, markers and connections of this branch in step with the
-    // range tree after a change of rows.
-    void ApplyRanges(const std::vector<int>& changed, bool ownMarker);
+    // range tree after a change of rows, as the model says.
+    void Apply(const BookmarkStackModel::InStep& step);
     void UpdateIncomingPolygons();
     void ConnectMarker();
     // Leaves the overlay group (removal, break-away).
@@ -186,10 +189,7 @@ private:
     // connections, markers, overlay groups, the root's registry.
     void DetachBranch();
 
-    bool m_DragEnabled = false;
-    int m_ChildMode = 0;
-    int m_FirstRow = 0;
-    int m_LastRow = 0;
+    BookmarkStackModel m_Model;
     BookmarkResizeHandle* m_LeftHandle;
     BookmarkResizeHandle* m_RightHandle;
     BookmarkResizeHandle* m_TopHandle;
@@ -200,11 +200,6 @@ private:
     QList<BookmarkChildItem*>* m_OverlayGroup;
     BookmarkMainGraphItem* m_Root;
     BookmarkSelectionItem* m_Marker;
-    QColor m_Color = Qt::black;
-    bool m_ShowGrid = true;
-    bool m_Overlaid = false;
-    bool m_OverlayPrimary = false;
-    int m_RangeId = -1;
     QPointF m_DropPoint; // scene position of the last drop after a drag
 };
 

@@ -2,7 +2,6 @@
 #include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
 
 #include "Common/Widgets/modalseam.h"
-#include "DataHandler/colormap.h"
 #include "TemporalLens/BookmarkScene/bookmarkconnection.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
@@ -10,17 +9,13 @@
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/bookmarkoverlaygroups.h"
 #include "TemporalLens/bookmarkrangetree.h"
+#include "TemporalLens/bookmarkstackmodel.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QDebug>
 #include <QGraphicsScene>
 
 namespace {
-
-QColor LabelColor(int index)
-{
-    return ColorMap::GetLabelColors()[index % ColorMap::GetLabelColorCount()];
-}
 
 // Puts a stack at a scene position, whatever its parent item.
 void MoveToScenePos(BookmarkChildItem* stack, const QPointF& scenePos)
@@ -114,21 +109,19 @@ void BookmarkChildItem::Overlay(QList<BookmarkChildItem*> targets, bool average)
     MoveToScenePos(this, QPointF(x, first->scenePos().y()));
     SetRect(rect, true, true);
 
-    m_Overlaid = true;
-    m_ShowGrid = true;
-    SetColor(LabelColor(0));
+    m_Model.JoinAsDropped();
+    SetColor(BookmarkStackModel::OverlayColor(0));
     bool hadPrimary = false;
     for (int i = 0; i < targets.size(); ++i) {
         BookmarkChildItem* target = targets.at(i);
-        hadPrimary = hadPrimary || target->m_OverlayPrimary;
+        hadPrimary = hadPrimary || target->IsOverlayPrimary();
         MoveToScenePos(target, scenePos());
         target->SetRect(rect, true, true);
-        target->m_Overlaid = true;
-        target->m_ShowGrid = false;
-        target->SetColor(LabelColor(i + 1));
+        target->m_Model.JoinAsTarget();
+        target->SetColor(BookmarkStackModel::OverlayColor(i + 1));
     }
     if (!hadPrimary)
-        m_OverlayPrimary = true;
+        m_Model.SetOverlayPrimary(true);
 
     for (BookmarkChildItem* alone : BookmarkOverlayGroups::Join(this, targets, &OverlayGroupOf))
         alone->SetOverlaid(false);
@@ -137,10 +130,8 @@ void BookmarkChildItem::Overlay(QList<BookmarkChildItem*> targets, bool average)
 
 void BookmarkChildItem::SetOverlaid(bool overlaid)
 {
-    m_Overlaid = overlaid;
-    m_ShowGrid = !overlaid;
+    m_Model.SetOverlaid(overlaid);
     if (!overlaid) {
-        m_Color = Qt::black;
         for (BookmarkBaseConnection* connection : m_RootConnections + m_ParentConnections) {
             connection->SetColor(Qt::blue);
             connection->UpdatePolygon();
@@ -149,7 +140,6 @@ void BookmarkChildItem::SetOverlaid(bool overlaid)
             parent->update();
         m_OverlayGroup->clear();
         m_Marker->SetColor(Qt::blue);
-        m_OverlayPrimary = false;
     }
     InvalidateCache();
 }
@@ -222,7 +212,7 @@ void BookmarkChildItem::ReattachTo(BookmarkChildItem* parentStack)
 
     QGraphicsItem* parent = parentStack ? static_cast<QGraphicsItem*>(parentStack) : m_Root;
     setParentItem(parent); // keeps its position value
-    m_Root->GetRangeTree().MoveUnder(m_RangeId, parentStack ? parentStack->m_RangeId : BookmarkRangeTree::kRoot);
+    m_Root->GetRangeTree().MoveUnder(GetRangeId(), parentStack ? parentStack->GetRangeId() : BookmarkRangeTree::kRoot);
     m_Marker = new BookmarkSelectionItem(parent);
     m_Marker->SetMode(m_Mode);
     ConnectMarker();
@@ -240,8 +230,8 @@ void BookmarkChildItem::ReattachTo(BookmarkChildItem* parentStack)
         connect(this, &BookmarkChildItem::removeItem, m_Root, &BookmarkMainGraphItem::removeChild);
     }
     const BookmarkRangeTree& tree = m_Root->GetRangeTree();
-    SetRange(tree.GetFirst(m_RangeId), tree.GetLast(m_RangeId));
-    ShiftRange(m_FirstRow, m_LastRow, 0, true, true);
+    SetRange(tree.GetFirst(GetRangeId()), tree.GetLast(GetRangeId()));
+    ShiftRange(GetFirstRow(), GetLastRow(), 0, true, true);
 }
 
 void BookmarkChildItem::breakawayStack()
@@ -268,7 +258,7 @@ void BookmarkChildItem::DetachBranch()
 {
     DropBranchConnections();
     LeaveOverlayGroup();
-    m_Root->UnregisterStack(m_RangeId);
+    m_Root->UnregisterStack(GetRangeId());
     disconnect(m_Marker, nullptr, this, nullptr);
     Discard(m_Marker);
 }
@@ -294,7 +284,7 @@ void BookmarkChildItem::removeChild(BookmarkChildItem* child)
         m_ChildConnections->removeAt(i);
         Discard(connection);
     }
-    m_Root->GetRangeTree().RemoveStack(child->m_RangeId);
+    m_Root->GetRangeTree().RemoveStack(child->GetRangeId());
     if (child->scene())
         Discard(child);
     else

@@ -7,6 +7,7 @@
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/plotselection.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,79 @@ QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSi
     for (int b = 0; b < count; ++b)
         line << QPointF(leftPadding + b * binSize, PixelY(axis, values[b]));
     return line;
+}
+
+namespace {
+
+// Below this many points a single fill is cheap.
+constexpr int kStripedPoints = 64;
+// Coordinates this far off make Qt clip the outline before filling it.
+constexpr double kPlainBound = 16384.0;
+
+bool DrawsInStrips(const QPainter& painter, const QPolygonF& outline, double& left, double& right)
+{
+    if (outline.size() < kStripedPoints || !painter.paintEngine()
+        || painter.paintEngine()->type() != QPaintEngine::Raster || painter.hasClipping()
+        || painter.deviceTransform().type() != QTransform::TxNone
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    left = right = outline.first().x();
+    for (const QPointF& point : outline) {
+        if (!(std::abs(point.x()) < kPlainBound) || !(std::abs(point.y()) < kPlainBound))
+            return false;
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+    }
+    return true;
+}
+
+// Zone of x against a strip: -1 far left, 1 far right, 0 near or inside.
+inline int Zone(double x, double farLeft, double farRight)
+{
+    return x <= farLeft ? -1 : (x >= farRight ? 1 : 0);
+}
+
+// The outline for the strip from x = from, width wide: every point but the
+// inner ones of runs that lie all in one far zone.
+void StripOutline(const QPolygonF& outline, int from, int width, QPolygonF& strip)
+{
+    const double farLeft = from - kStripMargin;
+    const double farRight = from + width + kStripMargin;
+    const int n = outline.size();
+    strip.clear();
+    int before = Zone(outline[n - 1].x(), farLeft, farRight);
+    int here = Zone(outline[0].x(), farLeft, farRight);
+    for (int i = 0; i < n; ++i) {
+        const int after = Zone(outline[(i + 1) % n].x(), farLeft, farRight);
+        if (here == 0 || before != here || after != here)
+            strip << outline[i];
+        before = here;
+        here = after;
+    }
+}
+
+} // namespace
+
+void DrawRiverOutline(QPainter& painter, const QPolygonF& outline)
+{
+    double left = 0.0;
+    double right = 0.0;
+    if (!DrawsInStrips(painter, outline, left, right)) {
+        painter.drawPolygon(outline);
+        return;
+    }
+    const int from = int(std::floor(left)) - kStripMargin;
+    const int to = int(std::ceil(right)) + kStripMargin + 1;
+    const int height = painter.device()->height();
+    QPolygonF strip;
+    strip.reserve(outline.size());
+    painter.save();
+    for (int x = from; x < to; x += kStripWidth) {
+        StripOutline(outline, x, kStripWidth, strip);
+        painter.setClipRect(QRect(x, 0, kStripWidth, height));
+        painter.drawPolygon(strip);
+    }
+    painter.restore();
 }
 
 void PaintGrid(QPainter& painter, int leftPadding, double left, double right, double top, double bottom, int height)

@@ -71,6 +71,20 @@ QImage DensityImage(double* const* grid, int xSize, int ySize);
 QPolygonF RiverOutline(const double* maxima, const double* minima, int count, int leftPadding, int binSize,
                        const VerticalAxis& axis);
 QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSize, const VerticalAxis& axis);
+// Draws a river outline with the painter's pen and brush, pixel for pixel
+// as painter.drawPolygon(outline) does. Qt's antialiased fill of a long
+// zigzag outline is slow (its rasteriser runs out of cell memory and renders
+// the whole outline again for thin bands), so on an untransformed, unclipped
+// raster painter the outline is drawn in vertical strips kStripWidth pixels
+// wide, each clipped to its strip and given only the points that reach it:
+// a run of points lying all more than kStripMargin pixels on one side of the
+// strip keeps its first and last point, which leaves the coverage of every
+// pixel inside the strip as it was (it depends on such points only through
+// the rows they cross). Elsewhere (an SVG, a scaled or clipped painter, a
+// short outline) it is drawPolygon itself.
+void DrawRiverOutline(QPainter& painter, const QPolygonF& outline);
+constexpr int kStripWidth = 32;
+constexpr int kStripMargin = 3;
 // The river views' 10-pixel grid, black at opacity 0.2: vertical lines at
 // x = leftPadding, +10, ... while x <= right, from bottom to top; horizontal
 // lines at y = 9, 19, ... while y < height - 9, from left to right.

@@ -1,5 +1,6 @@
 #include "lensregions.h"
 
+#include "DataHandler/dataset.h"
 #include "TemporalLens/temporaldatahelper.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
@@ -51,4 +52,30 @@ LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensCo
     layout.lens = {first, last, SingleCount(end - start, lensWidth), lensWidth, TimeAxis::SafeTruncate(start)};
     layout.right = {last, rows, SingleCount(double(width) - end, size), size, TimeAxis::SafeTruncate(end)};
     return layout;
+}
+
+bool LensRegionKey::operator==(const LensRegionKey& other) const
+{
+    return data == other.data && revision == other.revision && attribute == other.attribute && rows == other.rows
+           && first == other.first && bins == other.bins && rowsPerBin == other.rowsPerBin;
+}
+
+LensRegionKey KeyOfRegion(const DataSet* data, int attribute, const LensRegion& region)
+{
+    LensRegionKey key;
+    if (!data)
+        return key;
+    key.data = data;
+    key.revision = data->GetRevision();
+    key.attribute = attribute;
+    const bool readable = attribute >= 0 && attribute < data->GetAttributeCount() && data->GetColumnData(attribute);
+    key.rows = readable ? std::min(data->GetItemCount(), data->GetColumnLength(attribute)) : 0;
+    // The range as the binning clamps it.
+    const int first = std::max(region.first, 0);
+    const int last = std::min(region.last, key.rows);
+    key.first = first;
+    key.bins = TemporalDataHelper::BinCount(region.binCount);
+    const int k = TemporalDataHelper::ItemsPerBin(last - first, region.binCount);
+    key.rowsPerBin = k < 2 ? 0 : k;
+    return key;
 }

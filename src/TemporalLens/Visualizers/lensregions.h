@@ -1,6 +1,10 @@
 #ifndef LENSREGIONS_H
 #define LENSREGIONS_H
 
+#include <QtGlobal>
+
+class DataSet;
+
 // How a lens view over binned columns cuts its plot area: the context left
 // of the lens, the lens and the context right of it, each binned on its own
 // (so each has its own scale) into columns of its own width. Without a lens
@@ -41,5 +45,30 @@ struct LensRegionLayout
 // ordered; rows are kept inside 0 .. items.
 LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensColumnFactor, int items, int lensFirst,
                              int lensLast, double lensStart, double lensEnd);
+
+// What the binned values of a region depend on: the column read (data
+// set, its revision, attribute, readable rows) and the bins laid over it
+// (first row, whole bins, rows per bin, as TemporalDataHelper takes them).
+// Regions with equal keys bin to the same values bit for bit, whatever their
+// last row: a lens moved by a key leaves the bins of the context before it
+// as they were while its rows per bin stay, so a view bins again only the
+// regions whose key changed. The default key matches no binned region.
+struct LensRegionKey
+{
+    const DataSet* data = nullptr;
+    quint64 revision = 0;
+    int attribute = -1;
+    int rows = 0;
+    int first = 0;
+    int bins = 0;
+    int rowsPerBin = 0;
+
+    bool operator==(const LensRegionKey& other) const;
+    bool operator!=(const LensRegionKey& other) const { return !(*this == other); }
+};
+
+// The key of a region of an attribute's column (the default key without a
+// data set).
+LensRegionKey KeyOfRegion(const DataSet* data, int attribute, const LensRegion& region);
 
 #endif // LENSREGIONS_H

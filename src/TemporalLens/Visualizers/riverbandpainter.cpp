@@ -57,8 +57,8 @@ void RiverBandPainter::Paint(QPainter& painter) const
     // lens), so the shared outline of the river views places them exactly.
     const int columnWidth = int(m_BinWidth);
     painter.setBrush(QBrush(Qt::blue));
-    painter.drawPolygon(
-        BinnedPlotPainter::RiverOutline(m_Maxima, m_Minima, m_Count, m_XOffset, columnWidth, *m_ValueAxis));
+    BinnedPlotPainter::DrawRiverOutline(
+        painter, BinnedPlotPainter::RiverOutline(m_Maxima, m_Minima, m_Count, m_XOffset, columnWidth, *m_ValueAxis));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black));
     if (m_Count < 2)

@@ -16,7 +16,7 @@ class StudyLabelInstance;
 // "Temporal Lens Study": a column of fifteen buttons, each opening one more
 // study or scene window on the launcher's data set and its three study
 // labels ("label1" black, "label2" green, "label3" red), which every window
-// shares. A button whose window is not built yet is disabled.
+// shares.
 //
 // The launcher owns what it opens: the study windows have no parent (they
 // are top-level windows of their own) and are deleted with the launcher, the

@@ -45,15 +45,17 @@ void DeadReckoningComputeParamsDialog::computePath()
     DataSet* data = GetDataSet();
     QString error;
     bool cancelled = false;
-    std::unique_ptr<TrackPath> track(m_Form->ComputeTrack(data, this, &error, &cancelled));
-    if (!track) {
+    // Only the columns are kept: the walk writes them directly, with no
+    // track of positions in between.
+    std::vector<double> latitudes, longitudes;
+    if (!m_Form->ComputeColumns(data, this, &latitudes, &longitudes, &error, &cancelled)) {
         if (!cancelled)
             ErrorReporter::Show(this, tr("Error"),
                                 error.startsWith(QLatin1String("Error")) ? error : tr("Error - %1").arg(error));
         return;
     }
     DeadReckoningParams form = m_Form->Read();
-    if (!DRTrackColumns::Write(data, *track, form.startIndex, &error)) {
+    if (!DRTrackColumns::WriteColumns(data, std::move(latitudes), std::move(longitudes), &error)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return;
     }

@@ -265,6 +265,27 @@ bool DeadReckoningParamsForm::Check(const DataSet* data, QString* error) const
     return true;
 }
 
+bool DeadReckoningParamsForm::ComputeColumns(DataSet* data, QWidget* progressParent, std::vector<double>* latitudes,
+                                             std::vector<double>* longitudes, QString* error, bool* cancelled) const
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!Check(data, error))
+        return false;
+    const DeadReckoningParams p = Read();
+    ProgressDialogReporter progress(progressParent, {tr("Dead Reckoning"), tr("Cancel")});
+    DRDataProcessor processor;
+    if (processor.DeadReckoningColumns(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
+                                       p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
+                                       p.thresholdEnabled, p.speedThreshold, latitudes, longitudes, &progress))
+        return true;
+    if (cancelled)
+        *cancelled = processor.WasCancelled();
+    if (error)
+        *error = processor.GetErrorText();
+    return false;
+}
+
 TrackPath* DeadReckoningParamsForm::ComputeTrack(DataSet* data, QWidget* progressParent, QString* error,
                                                  bool* cancelled) const
 {

@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 
+#include <vector>
+
 class DataSet;
 class QCheckBox;
 class QComboBox;
@@ -64,6 +66,11 @@ public:
     // with a cancel button over progressParent. Null with *error set, or
     // with *cancelled set when the user cancelled.
     TrackPath* ComputeTrack(DataSet* data, QWidget* progressParent, QString* error, bool* cancelled) const;
+    // The same track as the columns "DR_Latitude" and "DR_Longitude" are
+    // made of (DRDataProcessor::DeadReckoningColumns), for a caller that
+    // keeps no track. False with *error or *cancelled set as ComputeTrack.
+    bool ComputeColumns(DataSet* data, QWidget* progressParent, std::vector<double>* latitudes,
+                        std::vector<double>* longitudes, QString* error, bool* cancelled) const;
 
     double GetStartLatitude() const;
     double GetStartLongitude() const;

@@ -63,6 +63,7 @@ void LensPlotWidget::SetDataSet(DataSet* dataSet)
     m_Plot->SetDataSet(dataSet);
     m_Plot->SetAttributeID(m_Attribute);
     m_Model.SetItemCount(dataSet ? dataSet->GetItemCount() : 0);
+    DataSetReplaced();
     SetupPlotZoom();
 }
 

@@ -91,6 +91,10 @@ protected:
         Q_UNUSED(first);
         Q_UNUSED(last);
     }
+    // A data set was given (the same one again counts too): whatever was
+    // computed from the one before is stale, even if the new one lives where
+    // the old one did.
+    virtual void DataSetReplaced() {}
     // The top and height of the value axis span (the frames' rows).
     int SpanTop() const;
     int SpanHeight() const;

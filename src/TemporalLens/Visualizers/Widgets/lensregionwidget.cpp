@@ -105,7 +105,22 @@ void LensRegionWidget::computeBin()
     m_Regions = LensRegions(width(), GetLeftPadding(), m_BinSize, m_LensColumnFactor, data->GetItemCount(),
                             model.GetZoomStartIndex(), model.GetZoomEndIndex(), model.GetLensStartPixel(),
                             model.GetLensEndPixel());
-    BinRegions(m_Regions);
+    const LensRegion* layout[3] = {&m_Regions.left, &m_Regions.lens, &m_Regions.right};
+    bool rebin[3];
+    for (int r = 0; r < 3; ++r) {
+        const bool exists = r == 0 || m_Regions.hasLens;
+        const LensRegionKey key = exists ? KeyOfRegion(data, GetDataAttribute(), *layout[r]) : LensRegionKey();
+        rebin[r] = !exists || key != m_Binned[r];
+        m_Binned[r] = key;
+        m_RegionBinnings += exists && rebin[r] ? 1 : 0;
+    }
+    BinRegions(m_Regions, rebin);
+}
+
+void LensRegionWidget::DataSetReplaced()
+{
+    for (LensRegionKey& key : m_Binned)
+        key = LensRegionKey();
 }
 
 void LensRegionWidget::paintEvent(QPaintEvent*)

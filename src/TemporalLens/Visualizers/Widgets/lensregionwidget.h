@@ -15,9 +15,11 @@
 // LensPlotWidget's. A lens whose edges were dragged past each other is put
 // back in order at the next rebuild.
 //
-// Every rebuild re-applies the lens and bins the three regions once: the
-// binning reads each row at most once, and the drawing costs columns, not
-// rows.
+// Every rebuild re-applies the lens and bins the regions whose bins changed
+// (LensRegionKey): a key move of the lens bins its rows and the context
+// after it again, while the context before it keeps its values as long as
+// its rows per bin stay. A binning reads each row at most once, and the
+// drawing costs columns, not rows.
 class LensRegionWidget : public LensPlotWidget
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     NonLinearAxis* GetLensAxis() const { return m_Axis.get(); }
     // The regions of the last binning.
     const LensRegionLayout& GetRegions() const { return m_Regions; }
+    // Regions binned since the view was made (a region whose bins did not
+    // change is not binned again).
+    int GetRegionBinnings() const { return m_RegionBinnings; }
 
     // Axis from (left padding, height) to (width, height) over the rows; the
     // lens placed on it and the lens panel laid over the lens pixels.
@@ -53,8 +58,12 @@ protected:
     // lensGrid: the lens line is drawn with its grid.
     LensRegionWidget(StudyLabelCollection* labels, int lensColumnFactor, bool lensGrid, QWidget* parent);
 
-    // Bins the regions laid out (the data set is there).
-    virtual void BinRegions(const LensRegionLayout& regions) = 0;
+    // Bins the regions laid out (the data set is there): region r (0 left,
+    // 1 lens, 2 right) only where rebin[r]; the others keep the values of
+    // their last binning, which are those their binning would give again.
+    // A region that does not exist (no lens) is always to rebin.
+    virtual void BinRegions(const LensRegionLayout& regions, const bool rebin[3]) = 0;
+    void DataSetReplaced() override;
     // Drawn over the cached picture and the selection: the lens frame, the
     // edge markers, the label bands.
     virtual void PaintOverlay(QPainter& painter) = 0;
@@ -80,6 +89,9 @@ private:
     int m_BinSize = 1;
     int m_IntensityFunction = TemporalDataHelper::Maximum;
     LensRegionLayout m_Regions;
+    // The keys of the values the subclass holds per region.
+    LensRegionKey m_Binned[3];
+    int m_RegionBinnings = 0;
 };
 
 #endif // LENSREGIONWIDGET_H

@@ -12,7 +12,7 @@ SignalLensPixelPlot::SignalLensPixelPlot(StudyLabelCollection* labels, QWidget* 
 
 SignalLensPixelPlot::~SignalLensPixelPlot() = default;
 
-void SignalLensPixelPlot::BinRegions(const LensRegionLayout& regions)
+void SignalLensPixelPlot::BinRegions(const LensRegionLayout& regions, const bool rebin[3])
 {
     TemporalDataHelper helper;
     helper.SetDataSet(GetDataSet());
@@ -27,11 +27,14 @@ void SignalLensPixelPlot::BinRegions(const LensRegionLayout& regions)
             continue;
         }
         const LensRegion& region = *layout[r];
-        // The maximum of each column, always: the columns show peaks.
-        m_Values[r].reset(helper.GetBinnedItems(TemporalDataHelper::Maximum, GetDataAttribute(), region.binCount,
-                                                region.first, region.last));
         const int count = region.Columns();
-        TemporalDataHelper::NormalizeValues(m_Values[r].get(), count);
+        // The maximum of each column, always: the columns show peaks. A
+        // region whose bins did not change keeps its scaled values.
+        if (rebin[r] || !m_Values[r]) {
+            m_Values[r].reset(helper.GetBinnedItems(TemporalDataHelper::Maximum, GetDataAttribute(),
+                                                    region.binCount, region.first, region.last));
+            TemporalDataHelper::NormalizeValues(m_Values[r].get(), count);
+        }
         painter.SetValues(m_Values[r].get(), count, region.columnWidth);
         painter.SetXOffset(region.xOffset);
         painter.SetSize(width(), columnHeight);

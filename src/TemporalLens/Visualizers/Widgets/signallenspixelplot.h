@@ -31,7 +31,7 @@ public:
 
 protected:
     void PaintPicture(QPainter& painter) override;
-    void BinRegions(const LensRegionLayout& regions) override;
+    void BinRegions(const LensRegionLayout& regions, const bool rebin[3]) override;
     void PaintOverlay(QPainter& painter) override;
 
 private:

@@ -37,7 +37,7 @@ void SignalLensRiverPlot::UpdateValueAxis()
     m_ValueAxis->SetMinimum(float(data->GetAxisMin(attribute)));
 }
 
-void SignalLensRiverPlot::BinRegions(const LensRegionLayout& regions)
+void SignalLensRiverPlot::BinRegions(const LensRegionLayout& regions, const bool rebin[3])
 {
     DataSet* data = GetDataSet();
     const int attribute = GetDataAttribute();
@@ -52,10 +52,12 @@ void SignalLensRiverPlot::BinRegions(const LensRegionLayout& regions)
     for (int r = 0; r < 3; ++r) {
         // The lens and right regions exist only with a lens. The three
         // series of a region come from one pass over its rows, and the
-        // regions do not overlap: the nine series read each row once.
-        m_Series[r] = r > 0 && !regions.hasLens
-                          ? TemporalDataHelper::BinSeries()
-                          : helper.GetBinSeries(attribute, layout[r]->binCount, layout[r]->first, layout[r]->last);
+        // regions do not overlap: the nine series read each row once. The
+        // series are filled in place, so a move allocates nothing.
+        if (r > 0 && !regions.hasLens)
+            helper.FillBinSeries(attribute, 0.0, 0, 0, m_Series[r]);
+        else if (rebin[r])
+            helper.FillBinSeries(attribute, layout[r]->binCount, layout[r]->first, layout[r]->last, m_Series[r]);
         RiverBandPainter& painter = m_Painters[r];
         const int count = int(m_Series[r].maxima.size());
         const double columnWidth = layout[r]->columnWidth;

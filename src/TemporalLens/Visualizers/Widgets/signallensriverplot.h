@@ -34,7 +34,7 @@ public:
 
 protected:
     void PaintPicture(QPainter& painter) override;
-    void BinRegions(const LensRegionLayout& regions) override;
+    void BinRegions(const LensRegionLayout& regions, const bool rebin[3]) override;
     void PaintOverlay(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -64,7 +64,7 @@ void TimeIntensityRiverPlot::PaintWidget(QPainter& painter)
                                                             m_LeftPadding, m_BinSize, axis);
     painter.setPen(QPen(Qt::black));
     painter.setBrush(QBrush(Qt::blue));
-    painter.drawPolygon(river);
+    BinnedPlotPainter::DrawRiverOutline(painter, river);
     painter.setBrush(Qt::NoBrush);
     for (const std::vector<double>* series : {&m_Series.maxima, &m_Series.minima, &m_Series.averages})
         painter.drawPolyline(BinnedPlotPainter::SeriesLine(series->data(), n, m_LeftPadding, m_BinSize, axis));

@@ -1,3 +1,4 @@
+#include "Common/runtimesettings.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -13,15 +14,17 @@
 // with the policy set, both runtimes report; the last is the one it runs
 // with. The program is made to stop at once: its pattern database cannot be
 // opened.
-class TestThreadWait : public QObject
+class TestRuntimeSettings : public QObject
 {
     Q_OBJECT
 private slots:
     void idleThreadsSleepUnlessTheUserChose_data();
     void idleThreadsSleepUnlessTheUserChose();
+    void largePagesAskedUnlessTheUserChose_data();
+    void largePagesAskedUnlessTheUserChose();
 };
 
-void TestThreadWait::idleThreadsSleepUnlessTheUserChose_data()
+void TestRuntimeSettings::idleThreadsSleepUnlessTheUserChose_data()
 {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
@@ -32,7 +35,7 @@ void TestThreadWait::idleThreadsSleepUnlessTheUserChose_data()
     QTest::newRow("spin count chosen") << "GOMP_SPINCOUNT" << "1234" << "1234";
 }
 
-void TestThreadWait::idleThreadsSleepUnlessTheUserChose()
+void TestRuntimeSettings::idleThreadsSleepUnlessTheUserChose()
 {
     QFETCH(QString, variable);
     QFETCH(QString, value);
@@ -67,5 +70,33 @@ void TestThreadWait::idleThreadsSleepUnlessTheUserChose()
     QCOMPARE(kelvora.exitCode(), 1);
 }
 
-KELVORA_TEST_MAIN(TestThreadWait)
-#include "tst_threadwait.moc"
+// The huge-page request is added to what the user set, and a choice of the
+// user's about malloc's huge pages is left as it is.
+void TestRuntimeSettings::largePagesAskedUnlessTheUserChose_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("unset");
+    QTest::addColumn<QString>("wanted");
+
+    QTest::newRow("unset") << QString() << true << "glibc.malloc.hugetlb=1";
+    QTest::newRow("empty") << QString() << false << "glibc.malloc.hugetlb=1";
+    QTest::newRow("another tunable kept")
+        << "glibc.malloc.arena_max=2" << false << "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1";
+    QTest::newRow("huge pages refused") << "glibc.malloc.hugetlb=0" << false << "glibc.malloc.hugetlb=0";
+    QTest::newRow("huge pages chosen among others")
+        << "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=2" << false
+        << "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=2";
+}
+
+void TestRuntimeSettings::largePagesAskedUnlessTheUserChose()
+{
+    QFETCH(QString, current);
+    QFETCH(bool, unset);
+    QFETCH(QString, wanted);
+    const QByteArray bytes = current.toUtf8();
+    QCOMPARE(QString::fromStdString(RuntimeSettings::TunablesWithLargePages(unset ? nullptr : bytes.constData())),
+             wanted);
+}
+
+KELVORA_TEST_MAIN(TestRuntimeSettings)
+#include "tst_runtimesettings.moc"
