@@ -16,13 +16,15 @@
 #   RUNS                    runs per entry (default 3)
 #   ONE_CORE, SIX_CORES     taskset core lists (default 0 and 0-5)
 #   LOAD                    competing busy processes (default 0): when set,
-#                           that many endless loops are pinned to the six
-#                           cores for the whole run, so every reader (this
-#                           build, the older one, fread, pandas) shares its
-#                           cores with them, as on a machine where other
-#                           programs build; the ratio to fread under the
-#                           same load is the figure to compare with the
-#                           quiet run's
+#                           the six-core readers (this build, the older one,
+#                           fread) run twice in the same session: first as
+#                           above, then with that many endless loops pinned
+#                           to the six cores, as on a machine where other
+#                           programs build. Each pass prints the times and
+#                           the ratio to fread; the loaded ratio must keep at
+#                           least two thirds of the quiet one
+#   SIX_ONLY                when set, the one-core entries (this build,
+#                           fread with one thread, pandas) are left out
 #
 # The peers are not build dependencies (CI runs no benchmarks); install them
 # for this script only: apt-get install r-cran-data.table python3-pandas
@@ -55,7 +57,7 @@ export KELVORA_IMPORT_FILE=$file
 # prints the line with the smallest seconds.
 best() {
     local line kept=""
-    for _ in $(seq "$runs"); do
+    for _ in $(seq "${RUNS:-3}"); do
         line=$("$@") || { echo "failed"; return; }
         kept+="$line"$'\n'
     done
@@ -97,40 +99,91 @@ stop_load() {
     busy=()
 }
 trap stop_load EXIT
-for _ in $(seq "$load"); do
-    taskset -c "$six" sh -c 'while :; do :; done' &
-    busy+=($!)
-done
+start_load() {
+    for _ in $(seq "$load"); do
+        taskset -c "$six" sh -c 'while :; do :; done' &
+        busy+=($!)
+    done
+}
 
 size=$(stat -c %s "$file")
 echo "file: $file ($((size / 1000000)) MB), best of $runs runs each, cores $one and $six"
-echo "competing busy processes on cores $six: $load"
+echo "machine load before the run: $(cut -d ' ' -f 1-3 /proc/loadavg) (1, 5, 15 min; $(nproc) cores)"
 echo "figure from before (one thread): 8.3-9.5 s on 6 cores, 11.6 bytes per value kept; fread 6 threads 5.4-7.1 s"
-printf '%-34s %8s %12s %12s\n' "reader" "seconds" "kept B/val" "peak B/val"
 show() { # label "seconds [kept peak]"
     local s k p
     read -r s k p <<<"$2"
     printf '%-34s %8s %12s %12s\n' "$1" "$s" "${k:--}" "${p:--}"
 }
-new1=$(best kelvora "$one" "$bench"); show "Kelvora, 1 core" "$new1"
-new6=$(best kelvora "$six" "$bench"); show "Kelvora, 6 cores" "$new6"
-if [ -n "${KELVORA_BASELINE_BENCH:-}" ]; then
-    old1=$(best kelvora "$one" "$KELVORA_BASELINE_BENCH"); show "Kelvora before, 1 core" "$old1"
-    old6=$(best kelvora "$six" "$KELVORA_BASELINE_BENCH"); show "Kelvora before, 6 cores" "$old6"
-fi
-if command -v Rscript >/dev/null; then
-    fr1=$(best fread "$one" 1); show "data.table fread, 1 thread" "${fr1%% *}"
-    fr6=$(best fread "$six" 6); show "data.table fread, 6 threads" "${fr6%% *}"
-else
-    echo "Rscript missing: apt-get install r-cran-data.table"
-fi
-if $python -c 'import pandas' 2>/dev/null; then
-    pd1=$(best pandas "$one"); show "pandas C parser, 1 core" "${pd1%% *}"
-else
-    echo "pandas missing: apt-get install python3-pandas"
-fi
+header() {
+    echo
+    echo "$1"
+    printf '%-34s %8s %12s %12s\n' "reader" "seconds" "kept B/val" "peak B/val"
+}
 ratio() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }'; }
-[ -n "${fr6:-}" ] && echo "fread 6 threads / Kelvora 6 cores: $(ratio "$fr6" "$new6") (goal >= 1)"
-[ -n "${fr6:-}" ] && [ -n "${old6:-}" ] && echo "fread 6 threads / Kelvora before: $(ratio "$fr6" "$old6")"
-[ "$load" -gt 0 ] && echo "under load the lead over fread should hold within a third of the quiet run's ratio"
-[ -n "${pd1:-}" ] && echo "pandas / Kelvora 1 core:           $(ratio "$pd1" "$new1") (goal >= 2.5)"
+have_fread=0
+command -v Rscript >/dev/null && have_fread=1
+
+# six_cores <pass name>: this build, the older one and fread on the six cores,
+# taking turns run by run (so that a change in the machine's load between
+# runs falls on all three alike); sets new6, old6, fr6.
+six_cores() {
+    local a="" b="" c="" line
+    for _ in $(seq "$runs"); do
+        line=$(RUNS=1 best kelvora "$six" "$bench"); a+="$line"$'\n'
+        if [ -n "${KELVORA_BASELINE_BENCH:-}" ]; then
+            line=$(RUNS=1 best kelvora "$six" "$KELVORA_BASELINE_BENCH"); b+="$line"$'\n'
+        fi
+        if [ "$have_fread" = 1 ]; then
+            line=$(RUNS=1 best fread "$six" 6); c+="$line"$'\n'
+        fi
+    done
+    pick() { printf '%s' "$1" | grep -v failed | sort -g | head -n 1; }
+    new6=$(pick "$a"); show "Kelvora, 6 cores" "${new6:-failed}"
+    old6=""
+    if [ -n "${KELVORA_BASELINE_BENCH:-}" ]; then
+        old6=$(pick "$b"); show "Kelvora before, 6 cores" "${old6:-failed}"
+    fi
+    fr6=""
+    if [ "$have_fread" = 1 ]; then
+        fr6=$(pick "$c"); show "data.table fread, 6 threads" "${fr6%% *}"
+        echo "$1: fread 6 threads / Kelvora 6 cores: $(ratio "$fr6" "$new6") (goal >= 1)"
+        [ -n "$old6" ] && echo "$1: fread 6 threads / Kelvora before:  $(ratio "$fr6" "$old6")"
+    else
+        echo "Rscript missing: apt-get install r-cran-data.table"
+    fi
+}
+
+header "quiet pass: no competing process of this script's own"
+if [ -z "${SIX_ONLY:-}" ]; then
+    new1=$(best kelvora "$one" "$bench"); show "Kelvora, 1 core" "$new1"
+    if [ "$have_fread" = 1 ]; then
+        fr1=$(best fread "$one" 1); show "data.table fread, 1 thread" "${fr1%% *}"
+    fi
+    if $python -c 'import pandas' 2>/dev/null; then
+        pd1=$(best pandas "$one"); show "pandas C parser, 1 core" "${pd1%% *}"
+        echo "pandas / Kelvora 1 core: $(ratio "$pd1" "$new1") (goal >= 2.5)"
+    else
+        echo "pandas missing: apt-get install python3-pandas"
+    fi
+fi
+six_cores "quiet"
+quiet_new=$new6 quiet_old=$old6 quiet_fr=$fr6
+
+if [ "$load" -gt 0 ]; then
+    start_load
+    header "loaded pass: $load busy processes pinned to cores $six (load now $(cut -d ' ' -f 1 /proc/loadavg))"
+    six_cores "loaded"
+    stop_load
+    echo "machine load after the loaded pass: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+    if [ -n "$fr6" ] && [ -n "$quiet_fr" ]; then
+        lead() { # label quiet-kelvora loaded-kelvora
+            awk -v q="$(ratio "$quiet_fr" "$2")" -v l="$(ratio "$fr6" "$3")" -v label="$1" 'BEGIN {
+                if (q > 0 && l > 0)
+                    printf "%s: lead over fread quiet %.2f, loaded %.2f, kept %.0f %% (goal >= 67 %%: %s)\n",
+                        label, q, l, 100 * l / q, (l >= q * 2 / 3) ? "met" : "missed" }'
+        }
+        lead "Kelvora" "$quiet_new" "$new6"
+        [ -n "$quiet_old" ] && [ -n "$old6" ] && lead "Kelvora before" "$quiet_old" "$old6"
+    fi
+fi

@@ -19,10 +19,59 @@
 #include <new>
 #include <omp.h>
 #include <string>
+#include <utility>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+// The block buffers are members of the reader's nested classes, so their
+// types have a name outside this file's anonymous namespace.
+namespace DelimitedReaderText {
+
+// Text buffers are written by a read before anything looks at them, so
+// growing one writes no zeros first (a vector's resize would, touching every
+// page of a fresh buffer twice).
+template <typename T>
+struct UninitialisedAllocator
+{
+    using value_type = T;
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const UninitialisedAllocator&) const { return true; }
+    bool operator!=(const UninitialisedAllocator&) const { return false; }
+};
+
+using TextBuffer = std::vector<char, UninitialisedAllocator<char>>;
+
+// At least size bytes. (No huge pages here: a buffer of a few megabytes may
+// lie in the heap, and the advice would outlive it there, for whatever the
+// heap holds next.)
+inline void GrowText(TextBuffer& buffer, size_t size)
+{
+    if (buffer.size() < size)
+        buffer.resize(size);
+}
+
+} // namespace DelimitedReaderText
+
+using DelimitedReaderText::GrowText;
+using DelimitedReaderText::TextBuffer;
 
 namespace {
 
@@ -146,7 +195,7 @@ class DelimitedFileReader::BlockSource
 public:
     struct Block
     {
-        std::vector<char> buffer;
+        TextBuffer buffer;
         size_t size = 0;
         const char* begin() const { return buffer.data(); }
         const char* end() const { return buffer.data() + size; }
@@ -202,11 +251,10 @@ public:
             return ReadDecoded(block);
         if (m_Eof && m_Carry.empty())
             return false;
-        std::vector<char>& buffer = block->buffer;
+        TextBuffer& buffer = block->buffer;
         const size_t carried = m_Carry.size();
         size_t limit = carried + m_BlockBytes; // what to read up to
-        if (buffer.size() < limit)
-            buffer.resize(limit);
+        GrowText(buffer, limit);
         std::copy(m_Carry.begin(), m_Carry.end(), buffer.begin());
         size_t size = carried;
         size_t scanned = carried; // the carried text holds no line feed
@@ -234,8 +282,7 @@ public:
             if (size == limit) {
                 // One line longer than the block.
                 limit *= 2;
-                if (buffer.size() < limit)
-                    buffer.resize(limit);
+                GrowText(buffer, limit);
             }
         }
         m_Read += static_cast<qint64>(size - carried);
@@ -250,7 +297,7 @@ public:
             if (EndsInsideCharacter(line, begin + cut)) {
                 const QByteArray whole = CompleteCharacters(line, begin + cut);
                 const size_t at = static_cast<size_t>(line - begin);
-                buffer.resize(std::max(buffer.size(), at + static_cast<size_t>(whole.size())));
+                GrowText(buffer, at + static_cast<size_t>(whole.size()));
                 std::memcpy(buffer.data() + at, whole.constData(), static_cast<size_t>(whole.size()));
                 block->size = at + static_cast<size_t>(whole.size());
             }
@@ -268,7 +315,7 @@ public:
 private:
     bool ReadDecoded(Block* block)
     {
-        std::vector<char>& buffer = block->buffer;
+        TextBuffer& buffer = block->buffer;
         size_t size = 0;
         while (size < m_BlockBytes && !m_Stream->atEnd()) {
             QString line = m_Stream->readLine();
@@ -276,7 +323,7 @@ private:
             const QByteArray text = line.toUtf8();
             const size_t need = size + static_cast<size_t>(text.size()) + 1;
             if (buffer.size() < need)
-                buffer.resize(std::max(need, m_BlockBytes + 1));
+                GrowText(buffer, std::max(need, m_BlockBytes + 1));
             std::memcpy(buffer.data() + size, text.constData(), static_cast<size_t>(text.size()));
             size = need;
             buffer[size - 1] = '\n';
@@ -450,6 +497,16 @@ struct DelimitedFileReader::Piece
             }
         }
     }
+};
+
+// The pieces of one block: parsed in one round, appended to the columns in
+// the next, while the following block is parsed into the other set. Each set
+// keeps its pieces' buffers from block to block.
+struct DelimitedFileReader::PieceSet
+{
+    std::vector<Piece> pieces;
+    int count = 0;
+    qint64 rows = 0; // accepted rows of the pieces, once their warnings are taken
 };
 
 DelimitedFileReader::DelimitedFileReader(const QString& fileName)
@@ -703,8 +760,8 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
 
-    text.blocks[0].buffer = std::vector<char>();
-    text.blocks[1].buffer = std::vector<char>();
+    text.blocks[0].buffer = TextBuffer();
+    text.blocks[1].buffer = TextBuffer();
 #ifdef __GLIBC__
     // The pieces' buffers were allocated by the worker threads, in their own
     // heaps, which keep freed memory; give it back, so that the set is all
@@ -753,40 +810,52 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
                                    qint64 fileSize, std::vector<std::vector<double>>& columns,
                                    std::vector<unsigned char>& hasNumber)
 {
-    const int fields = static_cast<int>(columns.size());
     const int maxPieces = threads * kPiecesPerThread;
     const size_t minPiece = qMax<size_t>(1, qMin(kMinPiece, blockBytes / static_cast<size_t>(maxPieces)));
-    std::vector<Piece> pieces(static_cast<size_t>(maxPieces));
-    qint64 rows = 0;
+    // A block is appended in the round after its parse, beside the next
+    // block's pieces: no thread waits between a parse and its append for a
+    // thread that another program holds back, and the appends fill the
+    // time in which the threads would otherwise wait for the last piece.
+    PieceSet sets[2];
+    for (PieceSet& set : sets)
+        set.pieces.resize(static_cast<size_t>(maxPieces));
+    PieceSet* parsing = &sets[0];
+    const PieceSet* parsed = nullptr;
+    qint64 rows = 0; // rows of the blocks parsed so far, appended or not
     qint64 textDone = 0;
     for (;;) {
         const size_t textSize = static_cast<size_t>(text.to - text.from);
-        const int count = CutPieces(text.from, text.to, minPiece, pieces);
+        parsing->count = CutPieces(text.from, text.to, minPiece, parsing->pieces);
         bool readOutOfMemory = false;
-        const bool more = ParsePieces(text, splitter, fields, threads, pieces, count, &readOutOfMemory);
-        qint64 blockRows = 0;
-        if (!TakeWarnings(pieces, count, &text.lineNumber, &blockRows))
+        const bool more =
+            RunRound(text, true, splitter, threads, parsing, parsed, columns, hasNumber, &readOutOfMemory);
+        parsing->rows = 0;
+        if (!TakeWarnings(parsing->pieces, parsing->count, &text.lineNumber, &parsing->rows))
             return false;
         if (readOutOfMemory) {
             m_Warnings.clear();
             return Fail(OutOfMemoryText());
         }
-        if (rows + blockRows > INT_MAX - 1)
+        if (rows + parsing->rows > INT_MAX - 1)
             return Fail(QStringLiteral("The file holds more rows than can be loaded."));
         textDone += static_cast<qint64>(textSize);
-        if (static_cast<size_t>(rows + blockRows) > columns.front().capacity())
-            ReserveColumns(columns, fileSize, text.source.Consumed(), text.source.HandedOut(), rows + blockRows,
-                           more ? static_cast<qint64>(text.spare->size) : 0, rows + blockRows, textDone);
-        AppendPieces(pieces, count, threads, blockRows, columns, hasNumber);
-        rows += blockRows;
+        rows += parsing->rows;
+        // Room for this block before the next round appends it.
+        if (static_cast<size_t>(rows) > columns.front().capacity())
+            ReserveColumns(columns, fileSize, text.source.Consumed(), text.source.HandedOut(), rows,
+                           more ? static_cast<qint64>(text.spare->size) : 0, rows, textDone);
+        parsed = parsing;
+        parsing = parsing == &sets[0] ? &sets[1] : &sets[0];
 
         if (text.clock.elapsed() >= kEventInterval) {
             if (!UpdateProgress(text.source.Consumed() >> m_ProgressShift))
                 return Cancel();
             text.clock.restart();
         }
-        if (!more)
+        if (!more) {
+            RunRound(text, false, splitter, threads, nullptr, parsed, columns, hasNumber, &readOutOfMemory);
             return true;
+        }
         std::swap(text.block, text.spare);
         text.from = text.block->begin();
         text.to = text.block->end();
@@ -814,24 +883,39 @@ int DelimitedFileReader::CutPieces(const char* from, const char* to, size_t minP
     return count;
 }
 
-bool DelimitedFileReader::ParsePieces(TextCursor& text, const LineSplitter& splitter, int fields, int threads,
-                                      std::vector<Piece>& pieces, int count, bool* readOutOfMemory)
+bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads,
+                                   PieceSet* parsing, const PieceSet* parsed,
+                                   std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber,
+                                   bool* readOutOfMemory)
 {
-    // Parse the pieces while the next block is read.
+    const int fields = static_cast<int>(columns.size());
+    const int appends = parsed ? fields : 0;
+    const int parses = parsing ? parsing->count : 0;
+    const int tasks = appends + parses;
+    // Threads are worth waking for two pieces or for a large append.
+    const bool parallel = threads > 1 && tasks > 1 && (parses > 1 || (parsed && parsed->rows * fields >= kParallelValues));
     bool more = false;
-#pragma omp parallel num_threads(threads) if (threads > 1 && count > 1)
+#pragma omp parallel num_threads(threads) if (parallel)
     {
+        if (readNext) {
 #pragma omp single nowait
-        {
-            try {
-                more = text.source.Read(text.spare);
-            } catch (const std::bad_alloc&) {
-                *readOutOfMemory = true;
+            {
+                try {
+                    more = text.source.Read(text.spare);
+                } catch (const std::bad_alloc&) {
+                    *readOutOfMemory = true;
+                }
             }
         }
+        // The appends first: they are the larger tasks, and the pieces'
+        // smaller ones then even out the threads' ends.
 #pragma omp for schedule(dynamic, 1)
-        for (int i = 0; i < count; ++i) {
-            Piece& piece = pieces[static_cast<size_t>(i)];
+        for (int t = 0; t < tasks; ++t) {
+            if (t < appends) {
+                AppendColumn(*parsed, t, columns[static_cast<size_t>(t)], &hasNumber[static_cast<size_t>(t)]);
+                continue;
+            }
+            Piece& piece = parsing->pieces[static_cast<size_t>(t - appends)];
             try {
                 piece.Parse(splitter, fields);
             } catch (const std::bad_alloc&) {
@@ -866,25 +950,15 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
     return true;
 }
 
-void DelimitedFileReader::AppendPieces(const std::vector<Piece>& pieces, int count, int threads, qint64 blockRows,
-                                       std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber)
+void DelimitedFileReader::AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column,
+                                       unsigned char* hasNumber)
 {
-    const int fields = static_cast<int>(columns.size());
-    // Each column takes its part of every piece, the columns at once.
-#pragma omp parallel for num_threads(qMin(threads, fields))                                                            \
-    schedule(dynamic, 1) if (threads > 1 && fields > 1 && blockRows * fields >= kParallelValues)
-    for (int j = 0; j < fields; ++j) {
-        std::vector<double>& column = columns[static_cast<size_t>(j)];
-        for (int i = 0; i < count; ++i) {
-            const Piece& piece = pieces[static_cast<size_t>(i)];
-            const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
-            column.insert(column.end(), values, values + piece.rows);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        const Piece& piece = pieces[static_cast<size_t>(i)];
-        for (size_t j = 0; j < hasNumber.size(); ++j)
-            hasNumber[j] |= piece.hasNumber[j];
+    // The columns were reserved for the block: no allocation here.
+    for (int i = 0; i < parsed.count; ++i) {
+        const Piece& piece = parsed.pieces[static_cast<size_t>(i)];
+        const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
+        column.insert(column.end(), values, values + piece.rows);
+        *hasNumber |= piece.hasNumber[static_cast<size_t>(j)];
     }
 }
 

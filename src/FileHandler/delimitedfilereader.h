@@ -99,6 +99,7 @@ private:
     class BlockSource;
     class LineSplitter;
     struct Piece;
+    struct PieceSet;
     struct TextCursor;
 
     // The steps of a read: the first line with fields (false after Fail or
@@ -109,14 +110,18 @@ private:
                   std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
     // A block cut into at most pieces.size() pieces at line ends; their count.
     static int CutPieces(const char* from, const char* to, size_t minPiece, std::vector<Piece>& pieces);
-    // Parses the pieces side by side while the next block is read into the
-    // spare one; whether there was one.
-    static bool ParsePieces(TextCursor& text, const LineSplitter& splitter, int fields, int threads,
-                            std::vector<Piece>& pieces, int count, bool* readOutOfMemory);
+    // One round of the read, its tasks taken by the threads as they come
+    // free: the next block read into the spare one (when readNext), the
+    // block parsed in the round before (when given) appended to the columns
+    // a column per task, and the pieces of this block (when given) parsed.
+    // Whether a next block was read.
+    static bool RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads,
+                         PieceSet* parsing, const PieceSet* parsed, std::vector<std::vector<double>>& columns,
+                         std::vector<unsigned char>& hasNumber, bool* readOutOfMemory);
     // The pieces' warnings and line counts in file order (false after Fail).
     bool TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber, qint64* blockRows);
-    static void AppendPieces(const std::vector<Piece>& pieces, int count, int threads, qint64 blockRows,
-                             std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
+    // Column j's part of every piece of a parsed block, appended in order.
+    static void AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column, unsigned char* hasNumber);
     // Ends a failed read: its error text, nothing handed over.
     bool Fail(const QString& text);
     // False once the reader was asked to stop.

@@ -618,6 +618,10 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
     QTest::newRow("carriage return inside a cut character")
         << NumberLines(5, 2, 15) + "4,5\xe2\r\x88" << "," << 0 << 0 << true << 6;
     QTest::newRow("blank lines") << blankLines << "," << 0 << 0 << true << 80;
+    // A column's one number in the file's last block, which reaches the
+    // columns after every other block.
+    QTest::newRow("only number on the last line") << QByteArray("a,b\n").repeated(150) + "c,2" << "," << 0 << 0 << true
+                                                  << 151;
     QTest::newRow("data start row") << header << "," << 3 << 0 << true << 100;
     QTest::newRow("start row and column") << header << "," << 2 << 1 << false << 100;
     QTest::newRow("first line after many blank lines") << lateFirstLine << "," << 0 << 0 << true << 40;
