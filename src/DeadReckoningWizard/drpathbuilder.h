@@ -110,13 +110,13 @@ public:
     std::unique_ptr<LatLongPoint[]> TakePointBlock() { return std::move(m_Block); }
     int GetPointBlockSize() const { return m_BlockSize; }
 
-    // The great-circle walk takes its sines, cosines and arctangents four
-    // rows at a time from the vector math library where the processor allows
-    // (TrigPasses::Available()); those may differ from libm's in the last
-    // bits, so the positions stay within 1e-12 degrees of the walk with
-    // libm's forms, not equal to the bit. Off (it is on by default), the walk
-    // calls libm one row at a time and its positions equal a row-by-row walk
-    // to the bit. The Cartesian walk always calls libm.
+    // Both walks take their sines and cosines (the great-circle walk also its
+    // arctangents) four rows at a time from the vector math library where the
+    // processor allows (TrigPasses::Available()); those may differ from
+    // libm's in the last bits, so the positions stay within 1e-12 degrees of
+    // the walk with libm's forms, not equal to the bit. Off (it is on by
+    // default), the walks call libm one row at a time and their positions
+    // equal a row-by-row walk to the bit.
     void SetVectorMath(bool on) { m_VectorMath = on; }
 
 private:
