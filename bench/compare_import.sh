@@ -109,7 +109,9 @@ start_load() {
 size=$(stat -c %s "$file")
 echo "file: $file ($((size / 1000000)) MB), best of $runs runs each, cores $one and $six"
 echo "machine load before the run: $(cut -d ' ' -f 1-3 /proc/loadavg) (1, 5, 15 min; $(nproc) cores)"
-echo "figure from before (one thread): 8.3-9.5 s on 6 cores, 11.6 bytes per value kept; fread 6 threads 5.4-7.1 s"
+echo "figures from before: when the reader read on one thread, 8.3-9.5 s on 6 cores, 11.6 bytes per value kept"
+echo "  (fread 6 threads 5.4-7.1 s); before the reader's rounds and 2 MB pages, 1.67x fread on 6 cores quiet,"
+echo "  and 4 M rows read in 1.1 s quiet but 7.2 s while other programs built on the same cores"
 show() { # label "seconds [kept peak]"
     local s k p
     read -r s k p <<<"$2"
