@@ -47,9 +47,10 @@ class QPainter;
 // fewest of the passing rows, the other rows and the rows the brush turned
 // (against the passing rows' counts the set keeps from the brush before);
 // the rest of each bundle follows from the totals. The bundles, and so the
-// picture, are those of placing every row anew. The bundles of each pair of
-// neighbouring axes are painted on a core of their own, to the pixels of
-// painting them all on one thread.
+// picture, are those of placing every row anew. Bundles drawn with wide
+// pens are painted on every core, each core blending every line into a band
+// of rows of its own (PCoordsWideLines), to the pixels of painting them all
+// with QPainter on one thread.
 class PCoordsLineCollection
 {
 public:

@@ -1,12 +1,14 @@
 // The painting of PCoordsLineCollection: bundles of a set with QPainter
-// (pair by pair on separate pictures where that is faster) and with OpenGL,
-// and the lines of a data set's segments.
+// (on every core where that gives the same pixels: wide pens band by band,
+// one-pixel pens pair by pair on separate pictures) and with OpenGL, and the
+// lines of a data set's segments.
 #include "pcoordslinecollection.h"
 
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
+#include "Visualizers/ParallelCoordinates/pcoordswidelines.h"
 
 #include <QOpenGLFunctions_2_0>
 #include <QPaintEngine>
@@ -28,35 +30,106 @@ double PCoordsBundleAlpha(double alpha, quint32 count)
     return 1.0 - std::pow(1.0 - qBound(0.0, alpha, 1.0), double(count));
 }
 
-// Paints bundles [from, to) of a set: one opacity per count, lines of equal
-// count go out together, the faint ones first. Merged ends stand for
+// Bundles [from, to) of a set in the order they are painted, in runs of
+// one pen: one opacity per count, lines of equal count together, the faint
+// ones first (in bundle order within a run). Merged ends stand for
 // slotPixels pixels: the lines are as wide, so the picture keeps no gaps
 // between them.
-void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
-                         double lineAlpha)
+void PCoordsBundleRuns(const PCoordsLineCollection::LineSet& set, size_t from, size_t to, double lineAlpha,
+                       std::vector<QLineF>* lines, std::vector<PCoordsWideLines::Run>* runs)
 {
-    // The bundles in order of kind and count (in bundle order within one),
-    // their lines side by side so that each group goes out in one call.
     std::vector<size_t> order(to - from);
     for (size_t i = from; i < to; ++i)
         order[i - from] = i;
     auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
     std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
-    std::vector<QLineF> lines(order.size());
+    lines->resize(order.size());
     for (size_t i = 0; i < order.size(); ++i)
-        lines[i] = set.bundles[order[i]].line;
+        (*lines)[i] = set.bundles[order[i]].line;
+    runs->clear();
     for (size_t start = 0; start < order.size();) {
         const auto group = key(order[start]);
         size_t end = start + 1;
         while (end < order.size() && key(order[end]) == group)
             ++end;
         const bool full = group.first;
-        painter.setPen(QPen(full ? Qt::black : Qt::gray, set.slotPixels));
         const double alpha = PCoordsBundleAlpha(lineAlpha, group.second);
-        painter.setOpacity(full ? alpha : alpha * kPCoordsFaintShare);
-        painter.drawLines(lines.data() + start, int(end - start));
+        PCoordsWideLines::Run run;
+        run.lines = lines->data() + start;
+        run.count = end - start;
+        run.colour = QColor(full ? Qt::black : Qt::gray);
+        run.width = set.slotPixels;
+        run.opacity = full ? alpha : alpha * kPCoordsFaintShare;
+        runs->push_back(run);
         start = end;
     }
+}
+
+// Paints bundles [from, to) of a set with the painter, run by run.
+void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
+                         double lineAlpha)
+{
+    std::vector<QLineF> lines;
+    std::vector<PCoordsWideLines::Run> runs;
+    PCoordsBundleRuns(set, from, to, lineAlpha, &lines, &runs);
+    for (const PCoordsWideLines::Run& run : runs) {
+        painter.setPen(QPen(run.colour, run.width));
+        painter.setOpacity(run.opacity);
+        painter.drawLines(run.lines, int(run.count));
+    }
+}
+
+// The picture a painter paints on, as an image to paint into and draw back
+// with PCoordsPutBack: only a raster picture painted unclipped and
+// untransformed is read back and written again exactly. Null otherwise.
+QImage PCoordsTakePicture(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.deviceTransform().isIdentity()
+        || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.testRenderHint(QPainter::Qt4CompatiblePainting))
+        return QImage();
+    QPaintDevice* device = painter.device();
+    QImage base;
+    if (device->devType() == QInternal::Image)
+        base = static_cast<QImage*>(device)->copy();
+    else if (device->devType() == QInternal::Pixmap)
+        base = static_cast<QPixmap*>(device)->toImage().copy();
+    if (base.isNull()
+        || (base.format() != QImage::Format_RGB32 && base.format() != QImage::Format_ARGB32_Premultiplied))
+        return QImage();
+    return base;
+}
+
+void PCoordsPutBack(QPainter& painter, const QImage& picture)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setOpacity(1.0);
+    painter.drawImage(0, 0, picture);
+    painter.restore();
+}
+
+// Paints the bundles of a set drawn with pens wider than a pixel on every
+// core, each core blending every line into rows of its own
+// (PCoordsWideLines), to the pixels of PCoordsPaintBundles. False (nothing
+// painted) where the pens are a pixel wide (the painter draws those another
+// way), the painter does not allow it or this Qt paints otherwise.
+bool PCoordsPaintWide(QPainter& painter, const PCoordsLineCollection::LineSet& set, double lineAlpha)
+{
+    if (set.slotPixels < 2 || set.bundles.empty() || !PCoordsWideLines::MatchesPainter())
+        return false;
+    QImage picture = PCoordsTakePicture(painter);
+    if (picture.isNull())
+        return false;
+    std::vector<QLineF> lines;
+    std::vector<PCoordsWideLines::Run> runs;
+    PCoordsBundleRuns(set, 0, set.bundles.size(), lineAlpha, &lines, &runs);
+    if (!PCoordsWideLines::Paint(&picture, runs))
+        return false;
+    PCoordsPutBack(painter, picture);
+
+    return true;
 }
 
 // Paints the bundles of a set on every core, to the same pixels as
@@ -72,20 +145,8 @@ bool PCoordsPaintPairsApart(QPainter& painter, const PCoordsLineCollection::Line
     const int pairs = int(set.pairStarts.size());
     if (pairs < 2 || omp_get_max_threads() < 2 || set.bundles.empty())
         return false;
-    // Only a raster picture painted unclipped and untransformed is read back
-    // and written again exactly.
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !painter.deviceTransform().isIdentity()
-        || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    QPaintDevice* device = painter.device();
-    QImage base;
-    if (device->devType() == QInternal::Image)
-        base = static_cast<QImage*>(device)->copy();
-    else if (device->devType() == QInternal::Pixmap)
-        base = static_cast<QPixmap*>(device)->toImage().copy();
-    if (base.isNull()
-        || (base.format() != QImage::Format_RGB32 && base.format() != QImage::Format_ARGB32_Premultiplied))
+    QImage base = PCoordsTakePicture(painter);
+    if (base.isNull())
         return false;
     // The columns each pair's lines may touch: their ends, the pen and its
     // square caps, and a pixel of rounding either side.
@@ -149,11 +210,7 @@ bool PCoordsPaintPairsApart(QPainter& painter, const PCoordsLineCollection::Line
             x = end;
         }
     }
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setOpacity(1.0);
-    painter.drawImage(0, 0, base);
-    painter.restore();
+    PCoordsPutBack(painter, base);
     return true;
 }
 
@@ -195,7 +252,7 @@ void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) cons
     // Bundles already stand on whole pixels: drawn without antialiasing.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (m_ReferenceMode || !PCoordsPaintPairsApart(painter, set, m_Alpha))
+    if (m_ReferenceMode || (!PCoordsPaintWide(painter, set, m_Alpha) && !PCoordsPaintPairsApart(painter, set, m_Alpha)))
         PCoordsPaintBundles(painter, set, 0, set.bundles.size(), m_Alpha);
     painter.restore();
     m_FullRowsPainted = set.fullRows;
