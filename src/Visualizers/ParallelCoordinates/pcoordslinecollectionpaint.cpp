@@ -30,19 +30,62 @@ double PCoordsBundleAlpha(double alpha, quint32 count)
     return 1.0 - std::pow(1.0 - qBound(0.0, alpha, 1.0), double(count));
 }
 
+// Bundles [from, to) of a set by kind (faint first) and count, in bundle
+// order where both are equal: a stable sort, by the 33 bits of the key
+// eleven at a time (a round where every key has the same digits is left
+// out). 'earlier': with std::stable_sort, as the earlier way did.
+std::vector<size_t> PCoordsOrderByKind(const PCoordsLineCollection::LineSet& set, size_t from, size_t to, bool earlier)
+{
+    const size_t n = to - from;
+    if (earlier) {
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = from + i;
+        auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
+        std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+        return order;
+    }
+    std::vector<quint64> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const PCoordsLineCollection::Bundle& bundle = set.bundles[from + i];
+        keys[i] = (quint64(bundle.full ? 1 : 0) << 32) | bundle.count;
+    }
+    std::vector<size_t> order(n);
+    std::vector<size_t> sorted(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = from + i;
+    constexpr int kDigitBits = 11;
+    constexpr size_t kDigits = size_t(1) << kDigitBits;
+    std::vector<size_t> starts(kDigits);
+    for (int shift = 0; shift < 33; shift += kDigitBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (size_t i = 0; i < n; ++i)
+            ++starts[size_t(keys[i] >> shift) & (kDigits - 1)];
+        if (std::find(starts.begin(), starts.end(), n) != starts.end())
+            continue;
+        size_t at = 0;
+        for (size_t& start : starts) {
+            const size_t count = start;
+            start = at;
+            at += count;
+        }
+        for (size_t i = 0; i < n; ++i)
+            sorted[starts[size_t(keys[order[i] - from] >> shift) & (kDigits - 1)]++] = order[i];
+        order.swap(sorted);
+    }
+    return order;
+}
+
 // Bundles [from, to) of a set in the order they are painted, in runs of
 // one pen: one opacity per count, lines of equal count together, the faint
 // ones first (in bundle order within a run). Merged ends stand for
 // slotPixels pixels: the lines are as wide, so the picture keeps no gaps
 // between them.
 void PCoordsBundleRuns(const PCoordsLineCollection::LineSet& set, size_t from, size_t to, double lineAlpha,
-                       std::vector<QLineF>* lines, std::vector<PCoordsWideLines::Run>* runs)
+                       bool earlier, std::vector<QLineF>* lines, std::vector<PCoordsWideLines::Run>* runs)
 {
-    std::vector<size_t> order(to - from);
-    for (size_t i = from; i < to; ++i)
-        order[i - from] = i;
     auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
-    std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+    const std::vector<size_t> order = PCoordsOrderByKind(set, from, to, earlier);
     lines->resize(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         (*lines)[i] = set.bundles[order[i]].line;
@@ -65,13 +108,14 @@ void PCoordsBundleRuns(const PCoordsLineCollection::LineSet& set, size_t from, s
     }
 }
 
-// Paints bundles [from, to) of a set with the painter, run by run.
+// Paints bundles [from, to) of a set with the painter, run by run ('earlier':
+// put in order the earlier way).
 void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
-                         double lineAlpha)
+                         double lineAlpha, bool earlier)
 {
     std::vector<QLineF> lines;
     std::vector<PCoordsWideLines::Run> runs;
-    PCoordsBundleRuns(set, from, to, lineAlpha, &lines, &runs);
+    PCoordsBundleRuns(set, from, to, lineAlpha, earlier, &lines, &runs);
     for (const PCoordsWideLines::Run& run : runs) {
         painter.setPen(QPen(run.colour, run.width));
         painter.setOpacity(run.opacity);
@@ -124,7 +168,7 @@ bool PCoordsPaintWide(QPainter& painter, const PCoordsLineCollection::LineSet& s
         return false;
     std::vector<QLineF> lines;
     std::vector<PCoordsWideLines::Run> runs;
-    PCoordsBundleRuns(set, 0, set.bundles.size(), lineAlpha, &lines, &runs);
+    PCoordsBundleRuns(set, 0, set.bundles.size(), lineAlpha, false, &lines, &runs);
     if (!PCoordsWideLines::Paint(&picture, runs))
         return false;
     PCoordsPutBack(painter, picture);
@@ -194,7 +238,7 @@ bool PCoordsPaintPairsApart(QPainter& painter, const PCoordsLineCollection::Line
         QPainter local(&pictures[size_t(j)]);
         local.setRenderHint(QPainter::Antialiasing, false);
         const size_t to = j + 2 < pairs ? set.pairStarts[size_t(j + 2)] : set.bundles.size();
-        PCoordsPaintBundles(local, set, set.pairStarts[size_t(j)], to, lineAlpha);
+        PCoordsPaintBundles(local, set, set.pairStarts[size_t(j)], to, lineAlpha, false);
     }
     for (int y = 0; y < base.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(base.scanLine(y));
@@ -253,7 +297,7 @@ void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) cons
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (m_ReferenceMode || (!PCoordsPaintWide(painter, set, m_Alpha) && !PCoordsPaintPairsApart(painter, set, m_Alpha)))
-        PCoordsPaintBundles(painter, set, 0, set.bundles.size(), m_Alpha);
+        PCoordsPaintBundles(painter, set, 0, set.bundles.size(), m_Alpha, m_ReferenceMode);
     painter.restore();
     m_FullRowsPainted = set.fullRows;
 }
