@@ -181,18 +181,24 @@ void TestPCoordsWideLines::paintsAsPainter()
     const QImage expected = PaintedByPainter(base, lines.runs);
     QVERIFY(expected != base);
     const int threads = omp_get_max_threads();
-    for (int count : {1, 3, 8}) {
-        omp_set_num_threads(count);
-        QImage ours = base.copy();
-        const bool painted = PCoordsWideLines::PaintUnchecked(&ours, lines.runs);
-        omp_set_num_threads(threads);
-        QVERIFY(painted);
-        if (ours != expected) {
-            int differing = 0;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x)
-                    differing += ours.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-            QFAIL(qPrintable(QStringLiteral("%1 pixels differ on %2 threads").arg(differing).arg(count)));
+    // Blended as wide as the processor allows and four pixels at a time.
+    for (auto blending : {PCoordsWideLines::Blending::Widest, PCoordsWideLines::Blending::FourWide}) {
+        for (int count : {1, 3, 8}) {
+            omp_set_num_threads(count);
+            QImage ours = base.copy();
+            const bool painted = PCoordsWideLines::PaintUnchecked(&ours, lines.runs, blending);
+            omp_set_num_threads(threads);
+            QVERIFY(painted);
+            if (ours != expected) {
+                int differing = 0;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        differing += ours.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+                QFAIL(qPrintable(QStringLiteral("%1 pixels differ on %2 threads, blending %3")
+                                     .arg(differing)
+                                     .arg(count)
+                                     .arg(int(blending))));
+            }
         }
     }
 }

@@ -103,7 +103,7 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
     for (size_t thread = 0; thread < used->size(); ++thread)
         if ((*used)[thread])
             sources.push_back(threadCounts + thread * stride);
-    // Every pair's cells in one parallel region (threads wake once).
+            // Every pair's cells in one parallel region (threads wake once).
 #pragma omp parallel
     for (size_t k = 0; k < pairs; ++k) {
         quint32* target = (*counted)[k].data();
@@ -132,8 +132,18 @@ void PCoordsCountListed(const quint16* left, const quint16* right, int rightCoun
 {
     std::fill(counted->begin(), counted->end(), 0u);
     quint32* cells = counted->data();
+    // The rows are far apart: their slots are asked for well ahead.
+    constexpr size_t kAhead = 32;
     for (const PCoordsChangeList& list : lists) {
-        for (const int entry : list.rows) {
+        const int* rows = list.rows.data();
+        const size_t count = list.rows.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                const int ahead = rows[i + kAhead] >= 0 ? rows[i + kAhead] : ~rows[i + kAhead];
+                __builtin_prefetch(left + ahead);
+                __builtin_prefetch(right + ahead);
+            }
+            const int entry = rows[i];
             const int row = entry >= 0 ? entry : ~entry;
             const quint16 l = left[row];
             const quint16 r = right[row];
@@ -164,7 +174,6 @@ void PCoordsSplitCounts(PCoordsCount how, const std::vector<quint32>& total, con
     for (size_t c = 0; c < cells; ++c)
         (*faint)[c] = total[c] - (*passing)[c];
 }
-
 
 } // namespace
 
@@ -283,7 +292,10 @@ void PCoordsLineCollection::JoinPairBundles(LineSet* set)
     size_t bundles = 0;
     for (size_t k = 0; k < pairs; ++k)
         bundles += scratch.perPair[k].bundles.size();
-    set->bundles.reserve(bundles);
+    // Room to spare: a brush after this one usually makes a few more, and
+    // memory taken afresh each time costs more than the copy.
+    if (set->bundles.capacity() < bundles)
+        set->bundles.reserve(bundles + bundles / 4);
     for (size_t k = 0; k < pairs; ++k) {
         const LineSet& pair = scratch.perPair[k];
         set->pairStarts.push_back(set->bundles.size());

@@ -7,6 +7,7 @@
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
 
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 #include <omp.h>
 
@@ -150,8 +151,9 @@ inline bool PCoordsRowPasses(const PCoordsAxisTest& test, int row)
     const quint16 slot = test.rowSlots ? test.rowSlots[row] : kPCoordsNoSlot;
     quint8 verdict = 2;
     if (test.run)
-        verdict = quint8(int(slot >= test.first) & int(slot <= test.last))
-                  | quint8((int(slot == test.tested[0]) | int(slot == test.tested[1]) | int(slot == kPCoordsNoSlot)) << 1);
+        verdict =
+            quint8(int(slot >= test.first) & int(slot <= test.last))
+            | quint8((int(slot == test.tested[0]) | int(slot == test.tested[1]) | int(slot == kPCoordsNoSlot)) << 1);
     else if (slot != kPCoordsNoSlot)
         verdict = test.verdicts[slot];
     return verdict == 2 ? PCoordsValuePasses(test, row) : verdict == 1;
@@ -261,6 +263,98 @@ PCOORDS_VECTOR_LOOP void PCoordsGrowMarks(quint8* added, int from, int to, const
     *changed += turned;
 }
 
+// PCoordsMarkBlock, PCoordsGrowMarks and PCoordsListBlockChanges in one pass
+// over a block, sixteen rows at a time, where the added ranges are one run
+// of slots on a line-shaped axis ('added.run' with its slots): each row's
+// mark becomes the one it held in both bits, and only a row that did not
+// pass and whose slot is in the run or at its ends is looked at on its own
+// (its value where the slot leaves it open, then the other brushed axes).
+// The same marks, counts and list.
+void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block,
+                         const std::vector<PCoordsAxisTest>& tests, size_t grown, size_t limit, quint8* marks,
+                         qint64* passed, qint64* changed, PCoordsChangeList* list)
+{
+    const int from = block.from;
+    const int rows = block.to - from;
+    const quint16* placedAt = added.rowSlots + from;
+    // Slots stay below 2^15 and kPCoordsNoSlot reads as -1, so signed
+    // comparisons order them.
+    const qint16 first = qint16(added.first);
+    const qint16 last = qint16(qMin(added.last, 0x7fff));
+    const bool listing = !list->full;
+    const size_t listedBefore = list->rows.size();
+    quint32 in = 0;
+    quint32 turned = 0;
+    bool overflow = false;
+    auto tryRow = [&](int i) {
+        const quint16 slot = placedAt[i];
+        const bool inRun = qint16(slot) >= first && qint16(slot) <= last;
+        const int row = from + i;
+        if (!inRun && !PCoordsValuePasses(added, row))
+            return;
+        for (size_t a = 0; a < tests.size(); ++a)
+            if (a != grown && !PCoordsRowPasses(tests[a], row))
+                return;
+        marks[i] = 1;
+        ++turned;
+        if (listing) {
+            if (list->rows.size() < limit)
+                list->rows.push_back(row);
+            else
+                overflow = true;
+        }
+    };
+    const __m128i low = _mm_set1_epi16(first);
+    const __m128i high = _mm_set1_epi16(last);
+    const __m128i tested0 = _mm_set1_epi16(qint16(added.tested[0]));
+    const __m128i tested1 = _mm_set1_epi16(qint16(added.tested[1]));
+    const __m128i none = _mm_set1_epi16(qint16(kPCoordsNoSlot));
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i passing = zero; // rows that passed before, in two sums
+    int i = 0;
+    for (; i + 16 <= rows; i += 16) {
+        __m128i look[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i slot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(placedAt + i + 8 * h));
+            const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(slot, low), _mm_cmpgt_epi16(slot, high));
+            const __m128i ends =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(slot, tested0), _mm_cmpeq_epi16(slot, tested1)),
+                             _mm_cmpeq_epi16(slot, none));
+            look[h] = _mm_or_si128(_mm_andnot_si128(outside, _mm_cmpeq_epi16(slot, slot)), ends);
+        }
+        auto* at = reinterpret_cast<__m128i*>(marks + i);
+        const __m128i before = _mm_and_si128(_mm_loadu_si128(at), ones);
+        _mm_storeu_si128(at, _mm_or_si128(before, _mm_add_epi8(before, before)));
+        const int passedBefore = _mm_movemask_epi8(_mm_cmpeq_epi8(before, ones));
+        passing = _mm_add_epi64(passing, _mm_sad_epu8(before, zero));
+        int candidates = _mm_movemask_epi8(_mm_packs_epi16(look[0], look[1])) & ~passedBefore;
+        while (candidates) {
+            tryRow(i + __builtin_ctz(unsigned(candidates)));
+            candidates &= candidates - 1;
+        }
+    }
+    quint64 sums[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), passing);
+    in += quint32(sums[0] + sums[1]);
+    for (; i < rows; ++i) {
+        const quint8 before = quint8(marks[i] & 1);
+        marks[i] = quint8(before | (before << 1));
+        in += before;
+        const quint16 slot = placedAt[i];
+        const bool inRun = qint16(slot) >= first && qint16(slot) <= last;
+        const bool ends = slot == added.tested[0] || slot == added.tested[1] || slot == kPCoordsNoSlot;
+        if (!before && (inRun || ends))
+            tryRow(i);
+    }
+    *passed += in + turned;
+    *changed += turned;
+    if (overflow) {
+        list->rows.resize(listedBefore);
+        list->full = true;
+    }
+}
+
 // Adds to 'list' the rows of a block whose mark changed (bit 0 not bit 1),
 // eight marks at a time where none did; 'row' is the block's first row.
 void PCoordsListChanges(const quint8* marks, int row, int rows, PCoordsChangeList* list)
@@ -322,7 +416,6 @@ void PCoordsLineCollection::SizeMarks(LineSet* set, bool touch)
     set->markCount = rows;
 }
 
-
 void PCoordsLineCollection::CutBlocks(const LineSet& set)
 {
     BrushScratch& scratch = *m_Scratch;
@@ -380,6 +473,7 @@ void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* pass
     const int blocks = int(scratch.blocks.size());
     const size_t grownAxis = size_t(m_GrownAxis);
     PrepareChangeLists();
+    const bool fastGrow = grow && addedTest.run && addedTest.rowSlots;
 #pragma omp parallel
     {
         std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
@@ -389,6 +483,13 @@ void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* pass
             const PCoordsBlock& block = scratch.blocks[size_t(b)];
             qint64 blockPassed = 0;
             qint64 blockChanged = 0;
+            if (grow && fastGrow) {
+                PCoordsGrowRunBlock(addedTest, block, tests, grownAxis, m_ChangeListLimit, marks + block.at,
+                                    &blockPassed, &blockChanged, &list);
+                scratch.blockMarks[size_t(b)] = blockPassed;
+                scratch.blockChanges[size_t(b)] = blockChanged;
+                continue;
+            }
             if (grow) {
                 PCoordsMarkBlock(addedTest, block.from, block.to, false, fresh.data());
                 PCoordsGrowMarks(fresh.data(), block.from, block.to, tests, grownAxis, marks + block.at, &blockPassed,

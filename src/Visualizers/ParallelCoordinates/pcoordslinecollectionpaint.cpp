@@ -30,38 +30,58 @@ double PCoordsBundleAlpha(double alpha, quint32 count)
     return 1.0 - std::pow(1.0 - qBound(0.0, alpha, 1.0), double(count));
 }
 
+// What painting a set's bundles keeps from one picture to the next, on each
+// thread that paints: memory taken afresh for every picture costs more than
+// the work done in it.
+struct PCoordsPaintBuffers
+{
+    std::vector<quint64> keys;
+    std::vector<size_t> order;
+    std::vector<size_t> sorted;
+    std::vector<QLineF> lines;
+    std::vector<PCoordsWideLines::Run> runs;
+};
+
+PCoordsPaintBuffers& PCoordsBuffers()
+{
+    thread_local PCoordsPaintBuffers buffers;
+    return buffers;
+}
+
 // Bundles [from, to) of a set by kind (faint first) and count, in bundle
-// order where both are equal: a stable sort, by the 33 bits of the key
-// eleven at a time (a round where every key has the same digits is left
-// out). 'earlier': with std::stable_sort, as the earlier way did.
-std::vector<size_t> PCoordsOrderByKind(const PCoordsLineCollection::LineSet& set, size_t from, size_t to, bool earlier)
+// order where both are equal, into buffers.order: a stable sort, by the 33
+// bits of the key eleven at a time (a round where every key has the same
+// digits is left out). 'earlier': with std::stable_sort, as the earlier way
+// did.
+void PCoordsOrderByKind(const PCoordsLineCollection::LineSet& set, size_t from, size_t to, bool earlier,
+                        PCoordsPaintBuffers* buffers)
 {
     const size_t n = to - from;
+    std::vector<size_t>& order = buffers->order;
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = from + i;
     if (earlier) {
-        std::vector<size_t> order(n);
-        for (size_t i = 0; i < n; ++i)
-            order[i] = from + i;
         auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
         std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
-        return order;
+        return;
     }
-    std::vector<quint64> keys(n);
+    std::vector<quint64>& keys = buffers->keys;
+    keys.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const PCoordsLineCollection::Bundle& bundle = set.bundles[from + i];
         keys[i] = (quint64(bundle.full ? 1 : 0) << 32) | bundle.count;
     }
-    std::vector<size_t> order(n);
-    std::vector<size_t> sorted(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = from + i;
+    std::vector<size_t>& sorted = buffers->sorted;
+    sorted.resize(n);
     constexpr int kDigitBits = 11;
     constexpr size_t kDigits = size_t(1) << kDigitBits;
-    std::vector<size_t> starts(kDigits);
+    size_t starts[kDigits];
     for (int shift = 0; shift < 33; shift += kDigitBits) {
-        std::fill(starts.begin(), starts.end(), 0);
+        std::fill(starts, starts + kDigits, 0);
         for (size_t i = 0; i < n; ++i)
             ++starts[size_t(keys[i] >> shift) & (kDigits - 1)];
-        if (std::find(starts.begin(), starts.end(), n) != starts.end())
+        if (std::find(starts, starts + kDigits, n) != starts + kDigits)
             continue;
         size_t at = 0;
         for (size_t& start : starts) {
@@ -73,23 +93,25 @@ std::vector<size_t> PCoordsOrderByKind(const PCoordsLineCollection::LineSet& set
             sorted[starts[size_t(keys[order[i] - from] >> shift) & (kDigits - 1)]++] = order[i];
         order.swap(sorted);
     }
-    return order;
 }
 
 // Bundles [from, to) of a set in the order they are painted, in runs of
-// one pen: one opacity per count, lines of equal count together, the faint
-// ones first (in bundle order within a run). Merged ends stand for
-// slotPixels pixels: the lines are as wide, so the picture keeps no gaps
-// between them.
+// one pen (buffers.runs over buffers.lines): one opacity per count, lines
+// of equal count together, the faint ones first (in bundle order within a
+// run). Merged ends stand for slotPixels pixels: the lines are as wide, so
+// the picture keeps no gaps between them.
 void PCoordsBundleRuns(const PCoordsLineCollection::LineSet& set, size_t from, size_t to, double lineAlpha,
-                       bool earlier, std::vector<QLineF>* lines, std::vector<PCoordsWideLines::Run>* runs)
+                       bool earlier, PCoordsPaintBuffers* buffers)
 {
+    PCoordsOrderByKind(set, from, to, earlier, buffers);
+    const std::vector<size_t>& order = buffers->order;
     auto key = [&set](size_t i) { return std::make_pair(set.bundles[i].full, set.bundles[i].count); };
-    const std::vector<size_t> order = PCoordsOrderByKind(set, from, to, earlier);
-    lines->resize(order.size());
+    std::vector<QLineF>& lines = buffers->lines;
+    lines.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i)
-        (*lines)[i] = set.bundles[order[i]].line;
-    runs->clear();
+        lines[i] = set.bundles[order[i]].line;
+    std::vector<PCoordsWideLines::Run>& runs = buffers->runs;
+    runs.clear();
     for (size_t start = 0; start < order.size();) {
         const auto group = key(order[start]);
         size_t end = start + 1;
@@ -98,12 +120,12 @@ void PCoordsBundleRuns(const PCoordsLineCollection::LineSet& set, size_t from, s
         const bool full = group.first;
         const double alpha = PCoordsBundleAlpha(lineAlpha, group.second);
         PCoordsWideLines::Run run;
-        run.lines = lines->data() + start;
+        run.lines = lines.data() + start;
         run.count = end - start;
         run.colour = QColor(full ? Qt::black : Qt::gray);
         run.width = set.slotPixels;
         run.opacity = full ? alpha : alpha * kPCoordsFaintShare;
-        runs->push_back(run);
+        runs.push_back(run);
         start = end;
     }
 }
@@ -113,10 +135,9 @@ void PCoordsBundleRuns(const PCoordsLineCollection::LineSet& set, size_t from, s
 void PCoordsPaintBundles(QPainter& painter, const PCoordsLineCollection::LineSet& set, size_t from, size_t to,
                          double lineAlpha, bool earlier)
 {
-    std::vector<QLineF> lines;
-    std::vector<PCoordsWideLines::Run> runs;
-    PCoordsBundleRuns(set, from, to, lineAlpha, earlier, &lines, &runs);
-    for (const PCoordsWideLines::Run& run : runs) {
+    PCoordsPaintBuffers& buffers = PCoordsBuffers();
+    PCoordsBundleRuns(set, from, to, lineAlpha, earlier, &buffers);
+    for (const PCoordsWideLines::Run& run : buffers.runs) {
         painter.setPen(QPen(run.colour, run.width));
         painter.setOpacity(run.opacity);
         painter.drawLines(run.lines, int(run.count));
@@ -166,13 +187,11 @@ bool PCoordsPaintWide(QPainter& painter, const PCoordsLineCollection::LineSet& s
     QImage picture = PCoordsTakePicture(painter);
     if (picture.isNull())
         return false;
-    std::vector<QLineF> lines;
-    std::vector<PCoordsWideLines::Run> runs;
-    PCoordsBundleRuns(set, 0, set.bundles.size(), lineAlpha, false, &lines, &runs);
-    if (!PCoordsWideLines::Paint(&picture, runs))
+    PCoordsPaintBuffers& buffers = PCoordsBuffers();
+    PCoordsBundleRuns(set, 0, set.bundles.size(), lineAlpha, false, &buffers);
+    if (!PCoordsWideLines::Paint(&picture, buffers.runs))
         return false;
     PCoordsPutBack(painter, picture);
-
     return true;
 }
 

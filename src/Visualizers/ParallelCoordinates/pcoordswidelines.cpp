@@ -16,10 +16,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <emmintrin.h>
+#include <functional>
+#include <immintrin.h>
 #include <omp.h>
 
 namespace {
+
+#define PCOORDS_AVX2 __attribute__((target("avx2")))
 
 // The engine's fixed-point x: 16 bits of fraction.
 using Fixed = qint32;
@@ -332,40 +335,95 @@ inline __m128i BlendFour(__m128i pixels, __m128i colour, __m128i inverseAlpha)
     return _mm_add_epi8(_mm_packus_epi16(low, high), colour);
 }
 
-// Blends pixels [0, count) of a row; 'room' pixels from the first are in the
-// row (count <= room). A last group of fewer than four is blended four wide
-// where the row has room, the pixels past the span written back unchanged.
-void BlendSpan(quint32* pixels, int count, int room, const BlendPen& pen)
+// Spans blended four pixels at a time. Span blends pixels [0, count) of a
+// row; 'room' pixels from the first are in the row (count <= room). A last
+// group of fewer than four is blended four wide where the row has room, the
+// pixels past the span written back unchanged (a band's rows are its
+// core's alone).
+struct BlendFourWide
 {
-    if (pen.inverseAlpha == 0) {
-        std::fill(pixels, pixels + count, pen.colour);
-        return;
+    static inline void Span(quint32* pixels, int count, int room, const BlendPen& pen)
+    {
+        if (pen.inverseAlpha == 0) {
+            std::fill(pixels, pixels + count, pen.colour);
+            return;
+        }
+        const __m128i colour = _mm_set1_epi32(int(pen.colour));
+        const __m128i inverseAlpha = _mm_set1_epi16(short(pen.inverseAlpha));
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            auto* at = reinterpret_cast<__m128i*>(pixels + i);
+            _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), colour, inverseAlpha));
+        }
+        if (i == count)
+            return;
+        if (i + 4 <= room) {
+            auto* at = reinterpret_cast<__m128i*>(pixels + i);
+            const __m128i before = _mm_loadu_si128(at);
+            const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(count - i), _mm_setr_epi32(0, 1, 2, 3));
+            const __m128i blended = BlendFour(before, colour, inverseAlpha);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, blended), _mm_andnot_si128(keep, before)));
+            return;
+        }
+        for (; i < count; ++i)
+            pixels[i] = pen.colour + ByteMultiply(pixels[i], pen.inverseAlpha);
     }
-    const __m128i colour = _mm_set1_epi32(int(pen.colour));
-    const __m128i inverseAlpha = _mm_set1_epi16(short(pen.inverseAlpha));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        auto* at = reinterpret_cast<__m128i*>(pixels + i);
-        _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), colour, inverseAlpha));
-    }
-    if (i == count)
-        return;
-    if (i + 4 <= room) {
-        static const qint32 masks[4][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
-        auto* at = reinterpret_cast<__m128i*>(pixels + i);
-        const __m128i before = _mm_loadu_si128(at);
-        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks[count - i]));
-        const __m128i blended = BlendFour(before, colour, inverseAlpha);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, blended), _mm_andnot_si128(keep, before)));
-        return;
-    }
-    for (; i < count; ++i)
-        pixels[i] = pen.colour + ByteMultiply(pixels[i], pen.inverseAlpha);
-}
+};
 
-// Blends the pieces of one band, chunk after chunk ('stride' apart).
-void BlendBand(uchar* bits, qsizetype stride, int width, const std::vector<Piece>* band, int chunks, int bands,
-               const std::vector<BlendPen>& pens)
+// Spans blended eight pixels at a time (AVX2), the same way.
+struct BlendEightWide
+{
+    PCOORDS_AVX2 static inline __m256i BlendEight(__m256i pixels, __m256i colour, __m256i inverseAlpha)
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i half = _mm256_set1_epi16(0x80);
+        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(pixels, zero), inverseAlpha);
+        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(pixels, zero), inverseAlpha);
+        low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+        high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+        return _mm256_add_epi8(_mm256_packus_epi16(low, high), colour);
+    }
+
+    PCOORDS_AVX2 static inline void Span(quint32* pixels, int count, int room, const BlendPen& pen)
+    {
+        if (pen.inverseAlpha == 0) {
+            std::fill(pixels, pixels + count, pen.colour);
+            return;
+        }
+        const __m256i colour = _mm256_set1_epi32(int(pen.colour));
+        const __m256i inverseAlpha = _mm256_set1_epi16(short(pen.inverseAlpha));
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        if (count <= 8 && room >= 8) {
+            // Most spans: one group, the same steps whatever their length.
+            auto* at = reinterpret_cast<__m256i*>(pixels);
+            const __m256i before = _mm256_loadu_si256(at);
+            const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(before, BlendEight(before, colour, inverseAlpha), keep));
+            return;
+        }
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            auto* at = reinterpret_cast<__m256i*>(pixels + i);
+            _mm256_storeu_si256(at, BlendEight(_mm256_loadu_si256(at), colour, inverseAlpha));
+        }
+        if (i == count)
+            return;
+        if (i + 8 <= room) {
+            auto* at = reinterpret_cast<__m256i*>(pixels + i);
+            const __m256i before = _mm256_loadu_si256(at);
+            const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(before, BlendEight(before, colour, inverseAlpha), keep));
+            return;
+        }
+        BlendFourWide::Span(pixels + i, count - i, room - i, pen);
+    }
+};
+
+// Blends the pieces of one band, chunk after chunk ('stride' apart), with
+// the spans of 'Blend'.
+template <class Blend>
+inline void BlendBandWith(uchar* bits, qsizetype stride, int width, const std::vector<Piece>* band, int chunks,
+                          int bands, const std::vector<BlendPen>& pens)
 {
     const int rightmost = width - 1;
     for (int c = 0; c < chunks; ++c) {
@@ -377,12 +435,27 @@ void BlendBand(uchar* bits, qsizetype stride, int width, const std::vector<Piece
                 const int x1 = qMax(FixedToInt(Fixed(left)), 0);
                 const int x2 = qMin(FixedToInt(Fixed(right)), rightmost);
                 if (x2 >= x1)
-                    BlendSpan(reinterpret_cast<quint32*>(bits + stride * y) + x1, x2 - x1 + 1, rightmost + 1 - x1, pen);
+                    Blend::Span(reinterpret_cast<quint32*>(bits + stride * y) + x1, x2 - x1 + 1, rightmost + 1 - x1,
+                                pen);
                 left += quint32(piece.leftStep);
                 right += quint32(piece.rightStep);
             }
         }
     }
+}
+
+__attribute__((flatten)) void BlendBandFourWide(uchar* bits, qsizetype stride, int width,
+                                                const std::vector<Piece>* band, int chunks, int bands,
+                                                const std::vector<BlendPen>& pens)
+{
+    BlendBandWith<BlendFourWide>(bits, stride, width, band, chunks, bands, pens);
+}
+
+PCOORDS_AVX2 __attribute__((flatten)) void BlendBandEightWide(uchar* bits, qsizetype stride, int width,
+                                                              const std::vector<Piece>* band, int chunks, int bands,
+                                                              const std::vector<BlendPen>& pens)
+{
+    BlendBandWith<BlendEightWide>(bits, stride, width, band, chunks, bands, pens);
 }
 
 // A pen's colour as the engine blends it at the painter's opacity.
@@ -488,7 +561,7 @@ bool Paint(QImage* image, const std::vector<Run>& runs)
     return MatchesPainter() && PaintUnchecked(image, runs);
 }
 
-bool PaintUnchecked(QImage* image, const std::vector<Run>& runs)
+bool PaintUnchecked(QImage* image, const std::vector<Run>& runs, Blending blending)
 {
     if (!image || image->isNull()
         || (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied))
@@ -525,7 +598,7 @@ bool PaintUnchecked(QImage* image, const std::vector<Run>& runs)
     const int threads = qMax(1, omp_get_max_threads());
     const int chunks = lineCount < 4096 ? 1 : threads * 4;
     const int rows = image->height();
-    const int bandRows = qMax(8, rows / (threads * 4));
+    const int bandRows = qMax(4, rows / (threads * 8));
     const int bands = (rows + bandRows - 1) / bandRows;
     thread_local std::vector<std::vector<Piece>> kept;
     if (kept.size() < size_t(chunks) * size_t(bands))
@@ -547,12 +620,25 @@ bool PaintUnchecked(QImage* image, const std::vector<Run>& runs)
             outliner.Stroke(run.lines[i - starts[r]], run.width, quint32(r));
         }
     }
+    static const bool eightWide = __builtin_cpu_supports("avx2");
+    auto* blendBand = eightWide && blending == Blending::Widest ? BlendBandEightWide : BlendBandFourWide;
     uchar* bits = image->bits(); // detached here, before the cores write into it
     const qsizetype stride = image->bytesPerLine();
     const int width = image->width();
+    // Lines crowd some rows (those a brush leads every passing line to):
+    // the bands with the most pieces go first, so that no core is left with
+    // a heavy band at the end.
+    std::vector<std::pair<size_t, int>> heaviest(static_cast<size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        size_t count = 0;
+        for (int c = 0; c < chunks; ++c)
+            count += pieces[size_t(c) * size_t(bands) + size_t(b)].size();
+        heaviest[size_t(b)] = {count, b};
+    }
+    std::sort(heaviest.begin(), heaviest.end(), std::greater<>());
 #pragma omp parallel for schedule(dynamic, 1)
-    for (int b = 0; b < bands; ++b)
-        BlendBand(bits, stride, width, pieces + b, chunks, bands, pens);
+    for (int i = 0; i < bands; ++i)
+        blendBand(bits, stride, width, pieces + heaviest[size_t(i)].second, chunks, bands, pens);
     return true;
 }
 

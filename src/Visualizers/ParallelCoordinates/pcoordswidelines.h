@@ -44,8 +44,12 @@ bool MatchesPainter();
 // when the image or a run is not of that kind or MatchesPainter() is false.
 bool Paint(QImage* image, const std::vector<Run>& runs);
 
+// How many pixels are blended at once: as many as the processor allows, or
+// four (SSE2, every x86-64 processor).
+enum class Blending { Widest, FourWide };
+
 // Paint without the check against QPainter; for that check and its test.
-bool PaintUnchecked(QImage* image, const std::vector<Run>& runs);
+bool PaintUnchecked(QImage* image, const std::vector<Run>& runs, Blending blending = Blending::Widest);
 
 } // namespace PCoordsWideLines
 
