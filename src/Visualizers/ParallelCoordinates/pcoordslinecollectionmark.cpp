@@ -272,7 +272,7 @@ PCOORDS_VECTOR_LOOP void PCoordsGrowMarks(quint8* added, int from, int to, const
 // The same marks, counts and list.
 void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block,
                          const std::vector<PCoordsAxisTest>& tests, size_t grown, size_t limit, quint8* marks,
-                         qint64* passed, qint64* changed, PCoordsChangeList* list)
+                         quint16* candidates, qint64* passed, qint64* changed, PCoordsChangeList* list)
 {
     const int from = block.from;
     const int rows = block.to - from;
@@ -312,6 +312,7 @@ void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block
     const __m128i ones = _mm_set1_epi8(1);
     const __m128i zero = _mm_setzero_si128();
     __m128i passing = zero; // rows that passed before, in two sums
+    int found = 0;          // rows in 'candidates'
     int i = 0;
     for (; i + 16 <= rows; i += 16) {
         __m128i look[2];
@@ -328,10 +329,10 @@ void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block
         _mm_storeu_si128(at, _mm_or_si128(before, _mm_add_epi8(before, before)));
         const int passedBefore = _mm_movemask_epi8(_mm_cmpeq_epi8(before, ones));
         passing = _mm_add_epi64(passing, _mm_sad_epu8(before, zero));
-        int candidates = _mm_movemask_epi8(_mm_packs_epi16(look[0], look[1])) & ~passedBefore;
-        while (candidates) {
-            tryRow(i + __builtin_ctz(unsigned(candidates)));
-            candidates &= candidates - 1;
+        int looked = _mm_movemask_epi8(_mm_packs_epi16(look[0], look[1])) & ~passedBefore;
+        while (looked) {
+            candidates[found++] = quint16(i + __builtin_ctz(unsigned(looked)));
+            looked &= looked - 1;
         }
     }
     quint64 sums[2];
@@ -345,7 +346,19 @@ void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block
         const bool inRun = qint16(slot) >= first && qint16(slot) <= last;
         const bool ends = slot == added.tested[0] || slot == added.tested[1] || slot == kPCoordsNoSlot;
         if (!before && (inRun || ends))
-            tryRow(i);
+            candidates[found++] = quint16(i);
+    }
+    // The rows to look at, in order; the values of those at the ends of the
+    // run (far apart in the column) asked for well ahead.
+    constexpr int kAhead = 16;
+    for (int k = 0; k < found; ++k) {
+        if (k + kAhead < found) {
+            const int ahead = candidates[k + kAhead];
+            const qint16 slot = qint16(placedAt[ahead]);
+            if (slot < first || slot > last)
+                __builtin_prefetch(added.column + from + ahead);
+        }
+        tryRow(candidates[k]);
     }
     *passed += in + turned;
     *changed += turned;
@@ -477,6 +490,7 @@ void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* pass
 #pragma omp parallel
     {
         std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
+        std::vector<quint16> candidates(fastGrow ? static_cast<size_t>(BrushScratch::kBlockRows) : 0);
         PCoordsChangeList& list = scratch.changes[size_t(omp_get_thread_num())];
 #pragma omp for schedule(dynamic)
         for (int b = 0; b < blocks; ++b) {
@@ -485,7 +499,7 @@ void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* pass
             qint64 blockChanged = 0;
             if (grow && fastGrow) {
                 PCoordsGrowRunBlock(addedTest, block, tests, grownAxis, m_ChangeListLimit, marks + block.at,
-                                    &blockPassed, &blockChanged, &list);
+                                    candidates.data(), &blockPassed, &blockChanged, &list);
                 scratch.blockMarks[size_t(b)] = blockPassed;
                 scratch.blockChanges[size_t(b)] = blockChanged;
                 continue;
