@@ -5,8 +5,9 @@
 //
 // The first brush after the view opens is timed on its own (BM_FirstBrush).
 // Brushing is timed both ways (/0: the earlier way, every row placed anew on
-// every axis and the picture painted on one thread; /1: from kept slots, the
-// picture painted a pair of axes apart), beside its floors
+// every axis and the picture painted with QPainter on one thread; /1: from
+// kept slots, the wide lines painted band by band on every core), beside its
+// floors
 // measured in the same run: one memory pass over the six columns, the
 // recount alone, and rebuilding and showing the cached picture alone. The
 // brush benchmarks also time one pass over one column in the same run (the
@@ -179,7 +180,7 @@ void BM_BrushRepaint(benchmark::State& state)
     state.counters["passing"] = double(view.GetLineCollection()->GetAll()->fullRows);
     PCoordsReportFloor(state, totalMs, rows);
     if (state.range(1) != 0)
-        state.SetLabel("before: 92-110 ms, 11.5-12x a column pass (quiet machine); /0 is the earlier way");
+        state.SetLabel("before: 81.0 ms, 20.2x a column pass (quiet); /0 is the earlier way");
 }
 
 // The first brush after the view opens: one band dragged over the third axis

@@ -159,7 +159,7 @@ QImage PCoordsTakePicture(QPainter& painter)
     if (device->devType() == QInternal::Image)
         base = static_cast<QImage*>(device)->copy();
     else if (device->devType() == QInternal::Pixmap)
-        base = static_cast<QPixmap*>(device)->toImage().copy();
+        base = static_cast<QPixmap*>(device)->toImage(); // its own (written through bits(), it detaches)
     if (base.isNull()
         || (base.format() != QImage::Format_RGB32 && base.format() != QImage::Format_ARGB32_Premultiplied))
         return QImage();

@@ -37,7 +37,11 @@ void ParallelCoordsQt::SetDataSet(DataSet* data)
 
 void ParallelCoordsQt::RepaintCache()
 {
-    m_Cache.reset(new QPixmap(qMax(1, width()), qMax(1, height())));
+    // The picture is painted over whole, so one of the same size is kept
+    // (a brush repaints it; taking its memory afresh each time is slower).
+    const QSize size(qMax(1, width()), qMax(1, height()));
+    if (!m_Cache || m_Cache->size() != size)
+        m_Cache.reset(new QPixmap(size));
     PaintCache(m_Cache.get());
     update();
 }
@@ -45,7 +49,7 @@ void ParallelCoordsQt::RepaintCache()
 void ParallelCoordsQt::PaintCache(QPixmap* picture)
 {
     QPainter painter(picture);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(picture->rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(0.7);
     m_Axes->Paint(painter);
