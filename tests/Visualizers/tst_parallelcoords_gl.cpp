@@ -3,11 +3,11 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "GUI/mainwindow.h"
-#include "Visualizers/ParallelCoordinates/axis.h"
-#include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswidget.h"
 #include "Visualizers/ParallelCoordinates/Widgets/pcoordsattributewidget.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 #include "testmain.h"
@@ -295,6 +295,8 @@ void TestParallelCoordsGL::axisNamesStandWholeOutsideTheLines()
     QCOMPARE(between, 0);
 }
 
+// Past the exact limit the rows are bundled and the window says so; a brush
+// draws the rows that pass over the others.
 void TestParallelCoordsGL::manyRowsAreBundledAndSaidSo()
 {
     const int rows = 300000;
@@ -313,6 +315,31 @@ void TestParallelCoordsGL::manyRowsAreBundledAndSaidSo()
     if (!window.GetView()->HasGL())
         QSKIP("No compatibility-profile OpenGL context on this display");
     QVERIFY(PCoordsDarkPixels(window.GetView()->grabFramebuffer()) > 2000);
+
+    // Brushed, the rows outside the range are drawn faint first and the
+    // passing ones over them: every faint bundle goes out before any full one.
+    Axis* axis = window.GetView()->GetAxisCollection()->GetAxisAtPosition(1);
+    QVERIFY(axis->AddRange(new QPointF(-0.2, 0.4)));
+    window.GetView()->GetLineCollection()->UpdateSelection();
+    const QImage brushed = window.GetView()->grabFramebuffer();
+    QVERIFY(PCoordsDarkPixels(brushed) > 2000);
+    const PCoordsLineCollection::LineSet* all = window.GetView()->GetLineCollection()->GetAll();
+    const std::vector<float>& colours = all->glColours;
+    QCOMPARE(colours.size(), 8 * all->bundles.size());
+    size_t faint = 0;
+    size_t lastFaint = 0;
+    size_t firstFull = all->bundles.size();
+    for (size_t b = 0; b < all->bundles.size(); ++b) {
+        if (colours[8 * b] > 0.25f) {
+            ++faint;
+            lastFaint = b;
+        } else {
+            firstFull = qMin(firstFull, b);
+        }
+    }
+    QVERIFY(faint > 0 && firstFull < all->bundles.size());
+    QVERIFY2(lastFaint < firstFull,
+             qPrintable(QStringLiteral("a faint bundle (%1) after a full one (%2)").arg(lastFaint).arg(firstFull)));
 }
 
 void TestParallelCoordsGL::opensFromTheMainWindowMenu()

@@ -334,17 +334,23 @@ void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) c
                 if (m_Selection.empty() || RowSelected(row))
                     set.lines[index].PaintGL(gl);
     } else {
-        // Vertex and colour arrays, made once per opacity.
+        // Vertex and colour arrays, made once per opacity: the faint
+        // bundles first, so that the rows outside the brushed ranges lie
+        // under the ones that pass, as the painter draws them.
         if (set.glAlpha != m_Alpha || set.glVertices.size() != 4 * set.bundles.size()) {
             set.glVertices.clear();
             set.glColours.clear();
-            for (const Bundle& bundle : set.bundles) {
-                set.glVertices.insert(set.glVertices.end(), {float(bundle.line.x1()), float(bundle.line.y1()),
-                                                             float(bundle.line.x2()), float(bundle.line.y2())});
-                const double alpha = PCoordsBundleAlpha(m_Alpha, bundle.count);
-                const float a = float(bundle.full ? alpha : alpha * kPCoordsFaintShare);
-                const float g = bundle.full ? 0.0f : 0.5f;
-                set.glColours.insert(set.glColours.end(), {g, g, g, a, g, g, g, a});
+            for (const bool full : {false, true}) {
+                for (const Bundle& bundle : set.bundles) {
+                    if (bundle.full != full)
+                        continue;
+                    set.glVertices.insert(set.glVertices.end(), {float(bundle.line.x1()), float(bundle.line.y1()),
+                                                                 float(bundle.line.x2()), float(bundle.line.y2())});
+                    const double alpha = PCoordsBundleAlpha(m_Alpha, bundle.count);
+                    const float a = float(full ? alpha : alpha * kPCoordsFaintShare);
+                    const float g = full ? 0.0f : 0.5f;
+                    set.glColours.insert(set.glColours.end(), {g, g, g, a, g, g, g, a});
+                }
             }
             set.glAlpha = m_Alpha;
         }
