@@ -7,7 +7,7 @@
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
 
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
 #include <omp.h>
 
@@ -263,6 +263,64 @@ PCOORDS_VECTOR_LOOP void PCoordsGrowMarks(quint8* added, int from, int to, const
     *changed += turned;
 }
 
+// What PCoordsGrowRunBlock looks for in a row's slot: inside the run
+// [first, last], or one of its ends' slots or none (signed: slots stay
+// below 2^15 and kPCoordsNoSlot reads as -1).
+struct PCoordsRunSlots
+{
+    qint16 first;
+    qint16 last;
+    qint16 tested0;
+    qint16 tested1;
+};
+
+// PCoordsGrowRunBlock's scan thirty-two rows at a time (AVX2), from row 0
+// while 32 rows are left: each mark becomes the one it held in both bits,
+// the rows that passed are counted into '*in' and those to look at listed in
+// 'candidates' from '*found'. Returns the rows scanned.
+__attribute__((target("avx2"))) int PCoordsScanRunAvx2(const quint16* placedAt, int rows, const PCoordsRunSlots& run,
+                                                       quint8* marks, quint16* candidates, int* found, quint32* in)
+{
+    const __m256i low = _mm256_set1_epi16(run.first);
+    const __m256i high = _mm256_set1_epi16(run.last);
+    const __m256i tested0 = _mm256_set1_epi16(run.tested0);
+    const __m256i tested1 = _mm256_set1_epi16(run.tested1);
+    const __m256i none = _mm256_set1_epi16(qint16(kPCoordsNoSlot));
+    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i passing = zero;
+    int count = *found;
+    int i = 0;
+    for (; i + 32 <= rows; i += 32) {
+        __m256i look[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(placedAt + i + 16 * h));
+            const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi16(low, slot), _mm256_cmpgt_epi16(slot, high));
+            const __m256i ends =
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(slot, tested0), _mm256_cmpeq_epi16(slot, tested1)),
+                                _mm256_cmpeq_epi16(slot, none));
+            look[h] = _mm256_or_si256(_mm256_andnot_si256(outside, _mm256_cmpeq_epi16(slot, slot)), ends);
+        }
+        // The packing works within halves: put the rows back in order.
+        const __m256i looked = _mm256_permute4x64_epi64(_mm256_packs_epi16(look[0], look[1]), 0xD8);
+        auto* at = reinterpret_cast<__m256i*>(marks + i);
+        const __m256i before = _mm256_and_si256(_mm256_loadu_si256(at), ones);
+        _mm256_storeu_si256(at, _mm256_or_si256(before, _mm256_add_epi8(before, before)));
+        const quint32 passedBefore = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(before, ones)));
+        passing = _mm256_add_epi64(passing, _mm256_sad_epu8(before, zero));
+        quint32 bits = quint32(_mm256_movemask_epi8(looked)) & ~passedBefore;
+        while (bits) {
+            candidates[count++] = quint16(i + __builtin_ctz(bits));
+            bits &= bits - 1;
+        }
+    }
+    quint64 sums[4];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), passing);
+    *in += quint32(sums[0] + sums[1] + sums[2] + sums[3]);
+    *found = count;
+    return i;
+}
+
 // PCoordsMarkBlock, PCoordsGrowMarks and PCoordsListBlockChanges in one pass
 // over a block, sixteen rows at a time, where the added ranges are one run
 // of slots on a line-shaped axis ('added.run' with its slots): each row's
@@ -304,6 +362,13 @@ void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block
                 overflow = true;
         }
     };
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    int found = 0; // rows in 'candidates'
+    int i = 0;
+    if (avx2)
+        i = PCoordsScanRunAvx2(placedAt, rows,
+                               PCoordsRunSlots{first, last, qint16(added.tested[0]), qint16(added.tested[1])}, marks,
+                               candidates, &found, &in);
     const __m128i low = _mm_set1_epi16(first);
     const __m128i high = _mm_set1_epi16(last);
     const __m128i tested0 = _mm_set1_epi16(qint16(added.tested[0]));
@@ -312,8 +377,6 @@ void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block
     const __m128i ones = _mm_set1_epi8(1);
     const __m128i zero = _mm_setzero_si128();
     __m128i passing = zero; // rows that passed before, in two sums
-    int found = 0;          // rows in 'candidates'
-    int i = 0;
     for (; i + 16 <= rows; i += 16) {
         __m128i look[2];
         for (int h = 0; h < 2; ++h) {
