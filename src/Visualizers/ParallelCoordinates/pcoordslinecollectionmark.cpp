@@ -321,6 +321,48 @@ __attribute__((target("avx2"))) int PCoordsScanRunAvx2(const quint16* placedAt, 
     return i;
 }
 
+// The same sixteen rows at a time (SSE2), from row 'start'.
+int PCoordsScanRunSse2(const quint16* placedAt, int start, int rows, const PCoordsRunSlots& run, quint8* marks,
+                       quint16* candidates, int* found, quint32* in)
+{
+    const __m128i low = _mm_set1_epi16(run.first);
+    const __m128i high = _mm_set1_epi16(run.last);
+    const __m128i tested0 = _mm_set1_epi16(run.tested0);
+    const __m128i tested1 = _mm_set1_epi16(run.tested1);
+    const __m128i none = _mm_set1_epi16(qint16(kPCoordsNoSlot));
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i passing = zero; // rows that passed before, in two sums
+    int count = *found;
+    int i = start;
+    for (; i + 16 <= rows; i += 16) {
+        __m128i look[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i slot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(placedAt + i + 8 * h));
+            const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(slot, low), _mm_cmpgt_epi16(slot, high));
+            const __m128i ends =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(slot, tested0), _mm_cmpeq_epi16(slot, tested1)),
+                             _mm_cmpeq_epi16(slot, none));
+            look[h] = _mm_or_si128(_mm_andnot_si128(outside, _mm_cmpeq_epi16(slot, slot)), ends);
+        }
+        auto* at = reinterpret_cast<__m128i*>(marks + i);
+        const __m128i before = _mm_and_si128(_mm_loadu_si128(at), ones);
+        _mm_storeu_si128(at, _mm_or_si128(before, _mm_add_epi8(before, before)));
+        const int passedBefore = _mm_movemask_epi8(_mm_cmpeq_epi8(before, ones));
+        passing = _mm_add_epi64(passing, _mm_sad_epu8(before, zero));
+        int looked = _mm_movemask_epi8(_mm_packs_epi16(look[0], look[1])) & ~passedBefore;
+        while (looked) {
+            candidates[count++] = quint16(i + __builtin_ctz(unsigned(looked)));
+            looked &= looked - 1;
+        }
+    }
+    quint64 sums[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), passing);
+    *in += quint32(sums[0] + sums[1]);
+    *found = count;
+    return i;
+}
+
 // PCoordsMarkBlock, PCoordsGrowMarks and PCoordsListBlockChanges in one pass
 // over a block, sixteen rows at a time, where the added ranges are one run
 // of slots on a line-shaped axis ('added.run' with its slots): each row's
@@ -363,44 +405,12 @@ void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block
         }
     };
     static const bool avx2 = __builtin_cpu_supports("avx2");
+    const PCoordsRunSlots run{first, last, qint16(added.tested[0]), qint16(added.tested[1])};
     int found = 0; // rows in 'candidates'
     int i = 0;
     if (avx2)
-        i = PCoordsScanRunAvx2(placedAt, rows,
-                               PCoordsRunSlots{first, last, qint16(added.tested[0]), qint16(added.tested[1])}, marks,
-                               candidates, &found, &in);
-    const __m128i low = _mm_set1_epi16(first);
-    const __m128i high = _mm_set1_epi16(last);
-    const __m128i tested0 = _mm_set1_epi16(qint16(added.tested[0]));
-    const __m128i tested1 = _mm_set1_epi16(qint16(added.tested[1]));
-    const __m128i none = _mm_set1_epi16(qint16(kPCoordsNoSlot));
-    const __m128i ones = _mm_set1_epi8(1);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i passing = zero; // rows that passed before, in two sums
-    for (; i + 16 <= rows; i += 16) {
-        __m128i look[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m128i slot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(placedAt + i + 8 * h));
-            const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(slot, low), _mm_cmpgt_epi16(slot, high));
-            const __m128i ends =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(slot, tested0), _mm_cmpeq_epi16(slot, tested1)),
-                             _mm_cmpeq_epi16(slot, none));
-            look[h] = _mm_or_si128(_mm_andnot_si128(outside, _mm_cmpeq_epi16(slot, slot)), ends);
-        }
-        auto* at = reinterpret_cast<__m128i*>(marks + i);
-        const __m128i before = _mm_and_si128(_mm_loadu_si128(at), ones);
-        _mm_storeu_si128(at, _mm_or_si128(before, _mm_add_epi8(before, before)));
-        const int passedBefore = _mm_movemask_epi8(_mm_cmpeq_epi8(before, ones));
-        passing = _mm_add_epi64(passing, _mm_sad_epu8(before, zero));
-        int looked = _mm_movemask_epi8(_mm_packs_epi16(look[0], look[1])) & ~passedBefore;
-        while (looked) {
-            candidates[found++] = quint16(i + __builtin_ctz(unsigned(looked)));
-            looked &= looked - 1;
-        }
-    }
-    quint64 sums[2];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), passing);
-    in += quint32(sums[0] + sums[1]);
+        i = PCoordsScanRunAvx2(placedAt, rows, run, marks, candidates, &found, &in);
+    i = PCoordsScanRunSse2(placedAt, i, rows, run, marks, candidates, &found, &in);
     for (; i < rows; ++i) {
         const quint8 before = quint8(marks[i] & 1);
         marks[i] = quint8(before | (before << 1));
