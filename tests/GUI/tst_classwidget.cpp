@@ -432,12 +432,13 @@ void TestClassWidget::moveToAnotherLabel()
     CutSegment* a = f.Cut(10, 20);
     Fixture::Link(walk, a);
     QSignalSpy updated(&f.tabs, &LabeledDataTabWidget::SegmentsUpdated);
-    // Cancelled: stays, but the row is gone until the tab is rebuilt.
+    // Cancelled: the segment and its row stay.
     ModalSeam::PushCancel();
     f.tabs.GetClassWidget(0)->GetTable()->acceptItem(a);
     QVERIFY(walk->Contains(a));
     QCOMPARE(updated.count(), 0);
-    f.tabs.RefreshGroups();
+    QCOMPARE(f.Rows(0), QList<CutSegment*>{a});
+    QVERIFY(f.tabs.GetClassWidget(0)->GetOverlay()->GetLine(a));
     ChooseLabel(1);
     f.tabs.GetClassWidget(0)->GetTable()->acceptItem(a);
     QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Move Labels"));
