@@ -441,7 +441,7 @@ void LabeledDataTabWidget::exportGroup()
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteBehaviorLabel(tab->GetBehaviorLabel()))
-        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
 }
 
 void LabeledDataTabWidget::statsGroup()

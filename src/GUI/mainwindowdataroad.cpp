@@ -323,7 +323,7 @@ void MainWindow::exportProject()
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteProject(m_LabelCollection)) {
-        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
     m_UnsavedSegments = false;
@@ -387,7 +387,7 @@ void MainWindow::exportSummaryLabels()
     else
         written = writer.WriteDataWithBehaviors(m_LabelCollection);
     if (!written) {
-        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
     statusBar()->showMessage(tr("Labels exported: %1").arg(QFileInfo(path).fileName()), 8000);

@@ -3,6 +3,7 @@
 // exports.
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/safefilewriter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
@@ -689,6 +690,12 @@ void TestClassWidget::sideBySideExport()
     stats.exportSideBySide();
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
     QVERIFY(ErrorReporter::Last().second.startsWith("Error writing file: "));
+    // A full disk says so once, with the reason.
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, "No space left on device");
+    ModalSeam::PushAnswer(path);
+    stats.exportSideBySide();
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QCOMPARE(ErrorReporter::Last().second, QString("Error writing file: No space left on device"));
 }
 
 KELVORA_TEST_MAIN(TestClassWidget)
