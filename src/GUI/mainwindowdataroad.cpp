@@ -33,6 +33,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QSet>
@@ -368,7 +369,7 @@ void MainWindow::exportSummaryLabels()
             attribute = names.indexOf(name);
         }
     } else if (format == separate || format == combined) {
-        path = ModalSeam::GetExistingDirectory(this, tr("Export Labels Directory"), QStringLiteral("/home"));
+        path = ModalSeam::GetExistingDirectory(this, tr("Export Labels Directory"), QDir::homePath());
         if (path.isEmpty())
             return;
     } else {
