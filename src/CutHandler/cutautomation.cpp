@@ -100,9 +100,10 @@ QString CutAutomation::GetNoCutReason() const
 {
     if (m_Cancelled || m_Inserted > 0)
         return QString();
+    // One line of the status bar at a small screen, after the longest
+    // method name.
     if (m_Kept > 0)
-        return QStringLiteral("every position it found lies in a labelled segment or a search result, which "
-                              "automatic cuts leave as they are, or is already a segment boundary");
+        return QStringLiteral("every position lies in a labelled segment or result, or on a boundary");
     if (m_Found > 0)
         return QStringLiteral("every position it found is already a segment boundary");
     return m_NothingFound.isEmpty() ? QStringLiteral("it found no position to cut") : m_NothingFound;

@@ -174,6 +174,9 @@ void BehaviorClassStatisticsWidget::exportSideBySide()
     if (path.isEmpty())
         return;
     QString error;
-    if (!WriteSideBySide(path, m_DataSet, m_Label, m_Attribute, &error))
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
+    if (!WriteSideBySide(path, m_DataSet, m_Label, m_Attribute, &error)) {
+        // A failed write already reads "Error writing file: " and the reason.
+        ErrorReporter::Show(this, tr("Error writing file"),
+                            error.startsWith(QLatin1String("Error")) ? error : tr("Error writing file: ") + error);
+    }
 }

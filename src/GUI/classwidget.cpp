@@ -194,7 +194,10 @@ void ClassWidget::acceptSegment(CutSegment* seg)
     BehaviorLabel* target = BehaviorSelectionDialog::Choose(this, tr("Move Labels"), m_LabelCollection);
     if (!target)
         return;
-    // The table drops its row itself once the move is done.
+    // The row goes only now that the move is certain; a cancelled choice
+    // keeps it. It goes before the label takes the segment, so a move into
+    // this same label shows the row it adds.
+    m_Table->RemoveSegment(seg);
     m_Overlay->RemoveCutSegment(seg);
     if (m_Label)
         m_Label->RemoveLabelSilent(seg);
@@ -438,7 +441,7 @@ void LabeledDataTabWidget::exportGroup()
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteBehaviorLabel(tab->GetBehaviorLabel()))
-        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
 }
 
 void LabeledDataTabWidget::statsGroup()

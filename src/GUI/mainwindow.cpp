@@ -134,6 +134,15 @@ void MainWindow::CreateLayout()
     m_LinePlotWidget->SetPaintVisibleOnly(true);
     m_LinePlotWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_ScrollArea->setWidget(m_LinePlotWidget);
+    // After an import no column is plotted yet, and an empty strip did not
+    // say where the columns are.
+    m_StripHint = new QLabel(tr("To plot a column, choose it under Visualization > \"Attributes\"."),
+                             m_ScrollArea->viewport());
+    m_StripHint->setObjectName(QStringLiteral("stripHint"));
+    m_StripHint->setTextFormat(Qt::PlainText);
+    m_StripHint->move(10, 10);
+    m_StripHint->adjustSize();
+    m_StripHint->hide();
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::CutRequested, this, &MainWindow::cutGraph);
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::ShowInClassificationRequest, this, &MainWindow::showSegment);
     connect(m_LinePlotWidget, &CuttableLinePlotWidget::DeleteActionRequested, this, &MainWindow::deleteSegment);
@@ -552,6 +561,17 @@ void MainWindow::resizeLinePlotWidget()
     const float zoom = float(m_ZoomWidget->GetValue());
     m_LinePlotWidget->SetSize(int(zoom * (float(StripViewWidth()) - 5.0f)), StripHeight());
     updateSelection();
+    UpdateStripHint();
+}
+
+void MainWindow::UpdateStripHint()
+{
+    if (!m_StripHint)
+        return;
+    const bool empty = m_DataSet && m_LinePlotWidget->GetPlotCount() == 0;
+    m_StripHint->setVisible(empty);
+    if (empty)
+        m_StripHint->raise();
 }
 
 int MainWindow::StripHeight() const

@@ -62,6 +62,8 @@ public:
     OverviewTimelineWidget* GetOverviewWidget() const { return m_OverviewWidget; }
     ZoomWidget* GetZoomWidget() const { return m_ZoomWidget; }
     QScrollArea* GetScrollArea() const { return m_ScrollArea; }
+    // The line in the empty strip that says how to plot a column.
+    QLabel* GetStripHint() const { return m_StripHint; }
     SurveyResultWriter* GetSurveyWriter() const { return m_SurveyWriter; }
     ResultWidget* GetResultWidget() const { return m_ResultWidget; }
     LabeledDataTabWidget* GetLabeledDataTab() const { return m_LabeledDataTab; }
@@ -158,6 +160,8 @@ private:
     // Moves the splitter so the shown panels get at least their least
     // height, as far as the lower pane can give it.
     void GiveStripRoom();
+    // Shows the strip's hint while there is data and no panel.
+    void UpdateStripHint();
     void CreateMenus();
     void CreateFileMenu();
     void CreateVisualizationMenu();
@@ -209,6 +213,7 @@ private:
     VideoVisualiserWidget* m_VideoWidget = nullptr;
     QGraphicsView* m_VideoView = nullptr;
     QLabel* m_VideoLabel = nullptr;
+    QLabel* m_StripHint = nullptr;
     ZoomWidget* m_ZoomWidget = nullptr;
     QScrollArea* m_ScrollArea = nullptr;
     QSplitter* m_Splitter = nullptr;

@@ -33,6 +33,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QSet>
@@ -323,7 +324,7 @@ void MainWindow::exportProject()
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteProject(m_LabelCollection)) {
-        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
     m_UnsavedSegments = false;
@@ -368,7 +369,7 @@ void MainWindow::exportSummaryLabels()
             attribute = names.indexOf(name);
         }
     } else if (format == separate || format == combined) {
-        path = ModalSeam::GetExistingDirectory(this, tr("Export Labels Directory"), QStringLiteral("/home"));
+        path = ModalSeam::GetExistingDirectory(this, tr("Export Labels Directory"), QDir::homePath());
         if (path.isEmpty())
             return;
     } else {
@@ -387,7 +388,7 @@ void MainWindow::exportSummaryLabels()
     else
         written = writer.WriteDataWithBehaviors(m_LabelCollection);
     if (!written) {
-        ErrorReporter::Show(this, tr("Error writing label collection"), tr("Error: ") + writer.GetError());
+        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
     statusBar()->showMessage(tr("Labels exported: %1").arg(QFileInfo(path).fileName()), 8000);

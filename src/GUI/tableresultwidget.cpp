@@ -505,11 +505,7 @@ void TableResultWidget::acceptItem(QObject* seg)
     auto* segment = qobject_cast<CutSegment*>(seg);
     if (!segment)
         return;
-    QPointer<TableResultWidget> self(this);
     emit SegmentAccepted(segment);
-    // Whatever the receiver did, the row goes.
-    if (self)
-        RemoveSegment(segment);
 }
 
 void TableResultWidget::rejectItem(QObject* seg)

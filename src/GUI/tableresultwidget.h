@@ -141,6 +141,8 @@ public:
 
 signals:
     void SegmentRejected(CutSegment* seg);
+    // The receiver removes the row once the segment has moved; a move it
+    // refuses or the user cancels leaves the row, to be accepted later.
     void SegmentAccepted(CutSegment* seg);
     void RemoveAndAddAll();
     void ShowSelected(int from, int to);

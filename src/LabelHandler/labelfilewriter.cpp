@@ -69,6 +69,13 @@ bool LabelFileWriter::CheckInput(const void* labels)
     return true;
 }
 
+QString LabelFileWriter::GetMessage() const
+{
+    if (m_Error.startsWith(QLatin1String("Error")))
+        return m_Error;
+    return QStringLiteral("Error: ") + m_Error;
+}
+
 QString LabelFileWriter::TimeText(int row) const
 {
     const int rows = m_DataSet->GetItemCount();
@@ -268,19 +275,30 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
         return false;
     const Columns columns(m_DataSet);
     const int rows = m_DataSet->GetItemCount();
+    // A failed export takes away the folders it made and left empty; a
+    // folder that was there before, and every file in one, stays.
+    QStringList made;
+    const auto fail = [&made] {
+        for (int i = made.size() - 1; i >= 0; --i)
+            QDir().rmdir(made[i]);
+        return false;
+    };
     for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
         BehaviorLabel* label = labels->GetBehaviorLabel(i);
         const QString folder = m_Path + QLatin1Char('/') + names[i] + QLatin1Char('/');
         if (!InsideFolder(folder + QStringLiteral("cut0.txt"))) {
             m_Error = QStringLiteral("Label name cannot be used as a file name: \"%1\"").arg(label->GetName());
-            return false;
+            return fail();
         }
-        QDir().mkpath(folder);
+        if (!MakeFolders(folder, &made)) {
+            m_Error = QStringLiteral("Unable to create folder: ") + QDir::toNativeSeparators(QDir::cleanPath(folder));
+            return fail();
+        }
         for (int k = 0; k < label->GetLabelCount(); ++k) {
             ExportSink out(folder + QStringLiteral("cut%1.txt").arg(k));
             if (!out.Open()) {
                 m_Error = out.GetError();
-                return false;
+                return fail();
             }
             WriteTabHeader(out, m_DataSet);
             int from = 0;
@@ -293,11 +311,30 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
             }
             if (!out.Commit()) {
                 m_Error = out.GetError();
-                return false;
+                return fail();
             }
         }
     }
     return true;
+}
+
+bool LabelFileWriter::MakeFolders(const QString& folder, QStringList* made)
+{
+    QStringList missing;
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(path)) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    for (const QString& each : qAsConst(missing)) {
+        if (!QDir().mkdir(each))
+            return false;
+        made->append(each);
+    }
+    return QFileInfo(folder).isDir();
 }
 
 bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)

@@ -20,6 +20,9 @@ public:
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     QString GetError() const { return m_Error; }
+    // The error as the user reads it: "Error: " and the error, unless the
+    // error says so itself ("Error writing file: " and the reason).
+    QString GetMessage() const;
 
     // "name,start time,end time" per labelled segment.
     bool WriteProject(LabelCollection* labels);
@@ -53,6 +56,9 @@ private:
     // file name.
     bool ExportNames(LabelCollection* labels, QStringList* names);
     bool InsideFolder(const QString& path) const;
+    // Makes the folder and any missing folder above it, listing in `made`
+    // (outermost first) each one it made.
+    static bool MakeFolders(const QString& folder, QStringList* made);
 
     QString m_Path;
     QString m_Error = QStringLiteral("N/A");

@@ -14,14 +14,17 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QErrorMessage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -118,6 +121,7 @@ private slots:
     void patternFormOfVanishedPattern();
     void viewSignalPlotsTheValues();
     void damagedTemplateIsReportedAndLeftOut();
+    void damagedTemplateMessageClosesWhileTheFormIsOpen();
 
 private:
     TestSupport::PatternDatabaseSandbox m_Database;
@@ -476,6 +480,62 @@ void TestPatternDatabaseWindows::damagedTemplateIsReportedAndLeftOut()
     form.viewSignal();
     QVERIFY(plotted);
     QCOMPARE(ErrorReporter::Shown().size(), 2);
+}
+
+// "Edit Pattern" reports a damaged template while it fills itself, before it
+// runs modally. The message was placed away from the form and put on screen
+// before it, so the modal form opened over it and covered its OK. Once the
+// form is on screen the message must be shown again over it.
+void TestPatternDatabaseWindows::damagedTemplateMessageClosesWhileTheFormIsOpen()
+{
+    const int id = StoreScaledPattern(1, "flap", {1.0});
+    QVERIFY(QSqlQuery("UPDATE signal_template SET signal_length = 2147483647 WHERE att_name = 'Acc_X'").exec());
+    DatabaseControlPanel panel(nullptr);
+    Activate(panel.GetCollectionsList(), 0);
+    QCOMPARE(KeyAt(panel.GetPatternsList(), 0), id);
+
+    // Real message boxes, as a user sees them; the form itself is answered.
+    ModalSeam::SetTestMode(false);
+    struct Restore
+    {
+        ~Restore() { ModalSeam::SetTestMode(true); }
+    } restore;
+    bool closed = false;
+    ModalSeam::PushDialogHandler([&closed](QDialog* form) {
+        [&] {
+            QCOMPARE(form->windowTitle(), QString("Edit Pattern"));
+            QPointer<QErrorMessage> message = form->findChild<QErrorMessage*>();
+            QVERIFY(message);
+            QVERIFY(message->isVisible());
+            QSignalSpy shown(message->windowHandle(), &QWindow::visibleChanged);
+            // What exec() does before its loop.
+            form->setWindowModality(Qt::ApplicationModal);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QCoreApplication::processEvents();
+            // On the form, and put on screen again after it, so above it.
+            QVERIFY(message->isVisible());
+            QVERIFY2(form->geometry().contains(message->geometry().center()),
+                     qPrintable(QStringLiteral("message at %1,%2, form at %3,%4")
+                                    .arg(message->x())
+                                    .arg(message->y())
+                                    .arg(form->x())
+                                    .arg(form->y())));
+            QCOMPARE(shown.count(), 2);
+            QVERIFY(QTest::qWaitForWindowExposed(message));
+            auto* ok = message->findChild<QPushButton*>();
+            QVERIFY(ok);
+            // Through the window system, where a modal window blocks others.
+            QTest::mouseClick(message->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              ok->mapTo(message, ok->rect().center()));
+            closed = !message || !message->isVisible();
+        }();
+        form->hide();
+        return int(QDialog::Rejected);
+    });
+    panel.viewPattern();
+    QVERIFY(closed);
+    QCOMPARE(ErrorReporter::Last().first, QString("Pattern database"));
 }
 
 KELVORA_TEST_MAIN(TestPatternDatabaseWindows)

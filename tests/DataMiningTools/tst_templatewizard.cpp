@@ -1,5 +1,6 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -190,6 +191,7 @@ private slots:
     void struckOutHitsAreNotStored();
     void fullFormSearchesLastSelectedFirst();
     void noPatternSelectedStays();
+    void resultPageStaysOnTheScreen();
     void cancelStopsTheSearch_data();
     void cancelStopsTheSearch();
     void refineReplacesEarlierResults();
@@ -480,6 +482,40 @@ void TestTemplateWizard::noPatternSelectedStays()
     QCOMPARE(wizard.currentId(), 1);
     QCOMPARE(ErrorReporter::Last().second, QString("Error: No pattern selected"));
     QVERIFY(wizard.GetPatternIds()->isEmpty());
+}
+
+// The result page widens the wizard to 900 pixels; standing where the user
+// left it on a 1100 by 800 screen, it must not grow past the right edge.
+void TestTemplateWizard::resultPageStaysOnTheScreen()
+{
+    const QRect screen(0, 0, 1100, 800);
+    WindowFit::SetFreeArea(screen);
+    struct Restore
+    {
+        ~Restore() { WindowFit::SetFreeArea(QRect()); }
+    } restore;
+    TemplateWizard wizard(m_Data.get(), m_Cutp.get(), CutSegment::UNLABELED, static_cast<QWidget*>(nullptr));
+    wizard.resize(700, 650);
+    wizard.show();
+    wizard.move(282, 40);
+    wizard.restart();
+    wizard.next();
+    SelectPatternsPage* select = wizard.GetSelectPatternsPage();
+    select->populatePatternsList(select->GetCollectionsList()->findItems("Birds", Qt::MatchExactly).value(0));
+    select->GetPatternsList()->setCurrentRow(0);
+    select->GetApplyButton()->click();
+    AnswerSearch();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 3);
+    QCOMPARE(wizard.width(), 900);
+    const QRect frame(wizard.pos(), wizard.size() + WindowFit::FrameExtra(&wizard));
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                     .arg(frame.x())
+                                                     .arg(frame.y())
+                                                     .arg(frame.width())
+                                                     .arg(frame.height())));
+    // Moved only as far as needed: its top stays.
+    QCOMPARE(wizard.pos().y(), 40);
 }
 
 void TestTemplateWizard::cancelStopsTheSearch_data()

@@ -1,10 +1,13 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/Widgets/cutautomationdialogs.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
+#include "GUI/classwidget.h"
+#include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -13,8 +16,10 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -145,6 +150,66 @@ private slots:
         QCOMPARE(extrema.GetPersistence(), 1.5);
         QCOMPARE(MinimaMaximaDialog::DefaultPersistence(data.get(), 7), 0.0);
         QCOMPARE(MinimaMaximaDialog::DefaultPersistence(nullptr, 0), 0.0);
+    }
+
+    // At a 1100 by 800 screen the status bar shows whole what the method
+    // with the longest name did, the longest reasons included.
+    void statusTextIsNotCut_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("positions already boundaries") << "run once" << "made no cut";
+        QTest::newRow("positions in labelled work") << "label all" << "made no cut";
+        QTest::newRow("cuts made, some left out") << "label half" << "cut(s) made";
+    }
+    void statusTextIsNotCut()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, said);
+        const QRect screen(0, 0, 1100, 800);
+        WindowFit::SetFreeArea(screen);
+        struct Restore
+        {
+            ~Restore() { WindowFit::SetFreeArea(QRect()); }
+        } restore;
+        MainWindow w;
+        WindowFit::Fit(&w); // as the program's start does
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        OpenExample(w);
+        QVERIFY(w.GetDataSet());
+        const auto runPip = [&w] {
+            ModalSeam::PushDialogHandler([](QDialog* dialog) {
+                auto* compute = dialog->findChild<QPushButton*>("Compute");
+                if (!compute)
+                    return int(QDialog::Rejected);
+                compute->click();
+                return dialog->result();
+            });
+            w.FindAction("Perceptually Important Points")->trigger();
+        };
+        if (before == "run once") {
+            runPip();
+        } else {
+            if (before == "label half")
+                w.GetCutCollection()->InsertCut(1500, 3000, CutSegment::UNLABELED);
+            w.GetLabeledDataTab()->AddGroup("rest");
+            std::unique_ptr<QMimeData> mime(CuttableLinePlotWidget::CreateSegmentMimeData(0));
+            w.GetLabeledDataTab()->GetClassWidget(0)->DropSegment(mime.get(), &w);
+        }
+        runPip();
+        QCOMPARE(ModalSeam::PendingAnswers(), 0);
+        QStatusBar* bar = w.statusBar();
+        const QString text = bar->currentMessage();
+        QVERIFY2(text.startsWith("Perceptually Important Points") && text.contains(said), qPrintable(text));
+        // Where QStatusBar draws its message: 6 pixels in, up to the size
+        // grip or 12 pixels short of the right edge.
+        int right = bar->width() - 12;
+        if (auto* grip = bar->findChild<QSizeGrip*>(); grip && grip->isVisible())
+            right = grip->x();
+        const int room = right - 6;
+        QVERIFY2(bar->fontMetrics().horizontalAdvance(text) <= room,
+                 qPrintable(QStringLiteral("%1 > %2: %3").arg(bar->fontMetrics().horizontalAdvance(text)).arg(room).arg(text)));
     }
 };
 

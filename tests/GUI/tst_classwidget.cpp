@@ -3,6 +3,7 @@
 // exports.
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/safefilewriter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
@@ -432,12 +433,13 @@ void TestClassWidget::moveToAnotherLabel()
     CutSegment* a = f.Cut(10, 20);
     Fixture::Link(walk, a);
     QSignalSpy updated(&f.tabs, &LabeledDataTabWidget::SegmentsUpdated);
-    // Cancelled: stays, but the row is gone until the tab is rebuilt.
+    // Cancelled: the segment and its row stay.
     ModalSeam::PushCancel();
     f.tabs.GetClassWidget(0)->GetTable()->acceptItem(a);
     QVERIFY(walk->Contains(a));
     QCOMPARE(updated.count(), 0);
-    f.tabs.RefreshGroups();
+    QCOMPARE(f.Rows(0), QList<CutSegment*>{a});
+    QVERIFY(f.tabs.GetClassWidget(0)->GetOverlay()->GetLine(a));
     ChooseLabel(1);
     f.tabs.GetClassWidget(0)->GetTable()->acceptItem(a);
     QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Move Labels"));
@@ -688,6 +690,12 @@ void TestClassWidget::sideBySideExport()
     stats.exportSideBySide();
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
     QVERIFY(ErrorReporter::Last().second.startsWith("Error writing file: "));
+    // A full disk says so once, with the reason.
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, "No space left on device");
+    ModalSeam::PushAnswer(path);
+    stats.exportSideBySide();
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QCOMPARE(ErrorReporter::Last().second, QString("Error writing file: No space left on device"));
 }
 
 KELVORA_TEST_MAIN(TestClassWidget)

@@ -3,6 +3,7 @@
 // questions and messages.
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/safefilewriter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/colormap.h"
@@ -15,6 +16,7 @@
 #include "GroundTruith/Widgets/groundtruithwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelfilewriter.h"
 #include "testsupport.h"
 #include "testmain.h"
 
@@ -111,6 +113,10 @@ private slots:
     void labelExportCancelled_data();
     void labelExportCancelled();
     void labelExportFailureIsShown();
+    void failedWriteSaysSoOnce_data();
+    void failedWriteSaysSoOnce();
+    void failedSeparateFilesLeaveNoEmptyFolder_data();
+    void failedSeparateFilesLeaveNoEmptyFolder();
     void withoutDataNothingIsAsked();
     void projectExportedAndImportedAgain();
     void projectNamesWithCommasAndQuotesComeBack();
@@ -321,6 +327,100 @@ void TestMainWindowLabelFiles::labelExportFailureIsShown()
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing label collection"));
     QVERIFY(ErrorReporter::Last().second.startsWith("Error: "));
+}
+
+void TestMainWindowLabelFiles::failedWriteSaysSoOnce_data()
+{
+    QTest::addColumn<QString>("format"); // empty: Export Project
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("project") << QString() << false;
+    QTest::newRow("summary") << "Write Label Collection (Summary)" << false;
+    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << true;
+    QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << true;
+    QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << false;
+}
+
+// A full disk reads as one sentence with its reason, not "Error: Error
+// writing file: ...".
+void TestMainWindowLabelFiles::failedWriteSaysSoOnce()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    Label(w);
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, "No space left on device");
+    if (format.isEmpty()) {
+        ModalSeam::PushAnswer(dir.filePath("project.fcr"));
+        w.exportProject();
+    } else {
+        ModalSeam::PushAnswer(format);
+        ModalSeam::PushAnswer(folder ? dir.path() : dir.filePath("labels.csv"));
+        if (format.contains("Summary"))
+            ModalSeam::PushAnswer(QString("y"));
+        w.exportSummaryLabels();
+    }
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error writing label collection"));
+    QCOMPARE(ErrorReporter::Last().second, QString("Error writing file: No space left on device"));
+    // Other refusals keep their "Error: " before the writer's text.
+    ErrorReporter::Clear();
+    ModalSeam::PushAnswer(m_Dir.filePath("missing/project.fcr"));
+    w.exportProject();
+    QVERIFY2(ErrorReporter::Last().second.startsWith("Error: Unable to open file: "),
+             qPrintable(ErrorReporter::Last().second));
+}
+
+void TestMainWindowLabelFiles::failedSeparateFilesLeaveNoEmptyFolder_data()
+{
+    QTest::addColumn<bool>("userFolders");
+    QTest::newRow("folders the export made") << false;
+    QTest::newRow("folders the user had") << true;
+}
+
+// The export makes a folder per label; one it made and could not fill goes
+// again, while the user's own folders and files stay untouched.
+void TestMainWindowLabelFiles::failedSeparateFilesLeaveNoEmptyFolder()
+{
+    QFETCH(bool, userFolders);
+    QTemporaryDir dir;
+    if (userFolders) {
+        QVERIFY(QDir(dir.path()).mkpath("walk"));
+        QVERIFY(QDir(dir.path()).mkpath("rest"));
+        TestSupport::WriteFile(dir.filePath("walk/notes.txt"), "mine\n");
+    }
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    Label(w);
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, "No space left on device");
+    ModalSeam::PushAnswer(QString("Write Label Collection (Data - Seperate Files)"));
+    ModalSeam::PushAnswer(dir.path());
+    w.exportSummaryLabels();
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    const QStringList left = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name);
+    if (userFolders) {
+        QCOMPARE(left, (QStringList{"rest", "walk"}));
+        QCOMPARE(QDir(dir.filePath("walk")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"notes.txt"});
+        QCOMPARE(TestSupport::ReadFile(dir.filePath("walk/notes.txt")), QByteArray("mine\n"));
+    } else {
+        QCOMPARE(left, QStringList());
+    }
+
+    // The chosen folder itself is the user's: a failure in a folder the
+    // export made below a missing one takes both away, never the chosen one.
+    ErrorReporter::Clear();
+    LabelFileWriter writer(dir.filePath("new/deeper"));
+    writer.SetDataSet(w.GetDataSet());
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, "No space left on device");
+    QVERIFY(!writer.WriteSeparateData(w.GetLabelCollection()));
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QVERIFY(!QFileInfo::exists(dir.filePath("new")));
+    QVERIFY(QFileInfo(dir.path()).isDir());
 }
 
 void TestMainWindowLabelFiles::withoutDataNothingIsAsked()

@@ -1,7 +1,10 @@
 // The main window's strip, overview, zoom control and scroll bar in step.
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/FileImporter/fileimportwizard.h"
+#include "FileHandler/FileImporter/filespecificationpage.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
@@ -15,6 +18,9 @@
 #include "testsupport.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,6 +56,7 @@ private slots:
     void frameHoldsTheViews();
     void openedDataReachesTheViews();
     void attributesToggleStripPanels();
+    void emptyStripSaysHowToPlot();
     void startSizeGivesThePanelsRoom();
     void zoomWidensTheStrip();
     void zoomOnRegion();
@@ -120,6 +127,49 @@ void TestMainWindowPlots::attributesToggleStripPanels()
     entries[1]->trigger();
     QCOMPARE(strip->GetPlotCount(), 1);
     QCOMPARE(strip->GetPlot(0)->GetAttributeID(), 2);
+}
+
+// After an import nothing is plotted: the empty strip names where the
+// columns are, until a panel shows, and again once the last one goes.
+void TestMainWindowPlots::emptyStripSaysHowToPlot()
+{
+    MainWindow w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLabel* hint = w.GetStripHint();
+    QVERIFY(hint);
+    QVERIFY(!hint->isVisible()); // no data: nothing to choose yet
+
+    ModalSeam::SetTestMode(true);
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* wizard = qobject_cast<FileImportWizard*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        ModalSeam::PushAnswer(QDir(KELVORA_SOURCE_DIR).filePath("examples/logger-40hz-preset1.txt"));
+        wizard->GetSpecificationPage()->findChild<QPushButton*>("locateButton")->click();
+        wizard->GetSpecificationPage()->findChild<QPushButton*>("importButton")->click();
+        wizard->accept();
+        return wizard->result();
+    });
+    w.FindAction("Open Data File")->trigger();
+    QVERIFY(w.GetDataSet());
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 0);
+    QVERIFY(hint->isVisible());
+    QVERIFY2(hint->text().contains("Visualization > \"Attributes\""), qPrintable(hint->text()));
+    // Whole and in sight within the strip's view.
+    QWidget* view = w.GetScrollArea()->viewport();
+    QCOMPARE(hint->parentWidget(), view);
+    QVERIFY(view->rect().contains(hint->geometry()));
+    QVERIFY(hint->width() >= hint->minimumSizeHint().width());
+
+    QAction* first = w.GetAttributesMenu()->actions().at(0);
+    first->trigger();
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+    QVERIFY(!hint->isVisible());
+    first->trigger();
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 0);
+    QVERIFY(hint->isVisible());
 }
 
 void TestMainWindowPlots::startSizeGivesThePanelsRoom()

@@ -7,6 +7,8 @@
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
+#include "GUI/classwidget.h"
 #include "DataHandler/Processor/Widgets/kmlexportdialog.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/axessettingsdialog.h"
@@ -23,6 +25,7 @@
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -67,6 +70,8 @@ private slots:
     void kmlExportAndProjectExportSaySo();
     void replacedDataTakesItsVideosAlong();
     void importChooserStartsAtHome();
+    void fileChoosersStartAtHome_data();
+    void fileChoosersStartAtHome();
     void oneQuestionForOneReplacement();
     void attributesMenuReachesEveryColumn_data();
     void attributesMenuReachesEveryColumn();
@@ -245,6 +250,52 @@ void TestMainWindowRefusals::importChooserStartsAtHome()
         if (question.kind == ModalSeam::Kind::OpenFile) {
             asked = true;
             QCOMPARE(question.title, QStringLiteral("Locate file"));
+            QCOMPARE(question.text, QDir::homePath());
+        }
+    }
+    QVERIFY(asked);
+}
+
+void TestMainWindowRefusals::fileChoosersStartAtHome_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("label export folder") << "Export Labels Directory";
+    QTest::newRow("supplementary logger file") << "Locate file";
+    QTest::newRow("any chooser asked for /home") << "Save As";
+}
+
+// "/home" holds the users' homes, not their files: a chooser that was to
+// start there starts in the user's own home.
+void TestMainWindowRefusals::fileChoosersStartAtHome()
+{
+    QFETCH(QString, chooser);
+    QVERIFY(QDir::cleanPath(QDir::homePath()) != "/home");
+    if (chooser == "Export Labels Directory") {
+        auto w = ExampleWindow();
+        w->GetLabeledDataTab()->AddGroup("rest");
+        std::unique_ptr<QMimeData> mime(CuttableLinePlotWidget::CreateSegmentMimeData(0));
+        w->GetLabeledDataTab()->GetClassWidget(0)->DropSegment(mime.get(), w.get());
+        ModalSeam::PushAnswer(QString("Write Label Collection (Data - Seperate Files)"));
+        ModalSeam::PushCancel();
+        w->exportSummaryLabels();
+    } else if (chooser == "Locate file") {
+        DataSet* none = nullptr;
+        SupplementaryImportForm form(SupplementaryImport::Logger, &none, nullptr);
+        ModalSeam::PushCancel();
+        form.locateFile();
+    } else {
+        ModalSeam::PushCancel();
+        ModalSeam::GetSaveFileName(nullptr, chooser, "/home/", QString());
+        // Any other folder is where the chooser starts.
+        ModalSeam::PushCancel();
+        ModalSeam::GetExistingDirectory(nullptr, "Elsewhere", m_Dir->path());
+        QCOMPARE(ModalSeam::AskedQuestions().last().text, m_Dir->path());
+    }
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    bool asked = false;
+    for (const ModalSeam::Asked& question : ModalSeam::AskedQuestions()) {
+        if (question.title == chooser) {
+            asked = true;
             QCOMPARE(question.text, QDir::homePath());
         }
     }

@@ -110,7 +110,8 @@ private slots:
     void attributes();
     void refreshListsResultsInListOrder();
     void acceptMovesIntoTheChosenLabel();
-    void acceptCancelledKeepsTheResult();
+    void refusedAcceptKeepsItsRow_data();
+    void refusedAcceptKeepsItsRow();
     void moveNeedsALabel();
     void moveSelected();
     void moveAll();
@@ -226,21 +227,53 @@ void TestResultWidget::acceptMovesIntoTheChosenLabel()
     QVERIFY(f.panel.GetOverlay()->GetLine(a));
 }
 
-void TestResultWidget::acceptCancelledKeepsTheResult()
+void TestResultWidget::refusedAcceptKeepsItsRow_data()
 {
-    ResultFixture f;
+    QTest::addColumn<bool>("withLabels");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no label group") << false << "Error: No behavior collections present.";
+    QTest::newRow("label choice cancelled") << true << QString();
+}
+
+// An Accept that moves nothing keeps the result where the user can see and
+// accept it: its row, its overlay line and the counts agree.
+void TestResultWidget::refusedAcceptKeepsItsRow()
+{
+    QFETCH(bool, withLabels);
+    QFETCH(QString, message);
+    ResultFixture f(withLabels);
     CutSegment* a = f.Result(100, 200);
+    CutSegment* b = f.Result(300, 400);
     f.panel.ClearAndUpdateSegments();
     QSignalSpy updated(&f.panel, &ResultWidget::SegmentsUpdated);
-    ModalSeam::PushCancel();
-    f.panel.GetTable()->acceptItem(a);
-    QCOMPARE(a->GetState(), CutSegment::RESULT);
-    QCOMPARE(f.walk->GetLabelCount() + f.rest->GetLabelCount(), 0);
+    if (withLabels)
+        ModalSeam::PushCancel();
+    f.panel.GetTable()->acceptItem(b);
+    QCOMPARE(ErrorReporter::Last().second, message);
+    QCOMPARE(b->GetState(), CutSegment::RESULT);
+    for (int i = 0; i < f.labels.GetBehaviorLabelCount(); ++i)
+        QCOMPARE(f.labels.GetBehaviorLabel(i)->GetLabelCount(), 0);
     QCOMPARE(updated.count(), 0);
-    // The row is gone until the next refresh.
-    QCOMPARE(f.panel.GetTable()->GetRowCount(), 0);
-    f.panel.ClearAndUpdateSegments();
+    QCOMPARE(f.Rows(), (QList<CutSegment*>{a, b}));
+    QVERIFY(f.panel.GetOverlay()->GetLine(b));
+    QCOMPARE(f.panel.GetOverlay()->GetNumberOfLines(), 2);
+    int results = 0;
+    for (int i = 0; i < f.cuts.GetSegmentCount(); ++i)
+        results += f.cuts.GetSegment(i)->GetState() == CutSegment::RESULT ? 1 : 0;
+    QCOMPARE(f.panel.GetTable()->GetRowCount(), results);
+
+    // Once there is a label to take it, the same row accepts it.
+    if (!withLabels) {
+        auto* walk = new BehaviorLabel();
+        walk->SetName("walk");
+        f.labels.AddBehaviorLabel("walk", walk);
+    }
+    ChooseResultLabel(0);
+    f.panel.GetTable()->acceptItem(b);
+    QCOMPARE(b->GetState(), CutSegment::LABELED);
+    QVERIFY(f.labels.GetBehaviorLabel(0)->Contains(b));
     QCOMPARE(f.Rows(), QList<CutSegment*>{a});
+    QVERIFY(!f.panel.GetOverlay()->GetLine(b));
 }
 
 void TestResultWidget::moveNeedsALabel()

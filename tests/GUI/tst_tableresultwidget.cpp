@@ -131,9 +131,15 @@ void TestTableResultWidget::buttonsAcceptAndRejectTheirRow()
     QSignalSpy& spy = which == 0 ? accepted : rejected;
     QCOMPARE(spy.at(0).at(0).value<CutSegment*>(), &b);
     QCOMPARE(rowsDuring, 3);
-    QCOMPARE(table.GetRowCount(), 2);
-    QCOMPARE(table.GetSegment(0), &a);
-    QCOMPARE(table.GetSegment(1), &c);
+    if (which == 0) {
+        // Accept leaves the row to the receiver, which removes it only once
+        // the segment has moved; nobody moved it here.
+        QCOMPARE(table.GetRowCount(), 3);
+    } else {
+        QCOMPARE(table.GetRowCount(), 2);
+        QCOMPARE(table.GetSegment(0), &a);
+        QCOMPARE(table.GetSegment(1), &c);
+    }
     // A button press selects nothing.
     QVERIFY(table.GetSelectedSegments().isEmpty());
 }
@@ -178,14 +184,14 @@ void TestTableResultWidget::segmentButtonNamesItsSegment()
     QCOMPARE(named.count(), 1);
     QCOMPARE(named.at(0).at(0).value<QObject*>(), static_cast<QObject*>(&b));
     QCOMPARE(accepted.at(0).at(0).value<CutSegment*>(), &b);
-    QCOMPARE(table.GetRowCount(), 1);
-    QCOMPARE(table.GetSegment(0), &a);
+    QCOMPARE(table.GetRowCount(), 2); // the receiver removes it once b has moved
     // Replacing the stored pointer leaves the click naming the first one.
     reject.SetCutSegment(&other);
     QCOMPARE(reject.GetCutSegment(), &other);
     reject.click();
     QCOMPARE(rejected.at(0).at(0).value<CutSegment*>(), &a);
-    QCOMPARE(table.GetRowCount(), 0);
+    QCOMPARE(table.GetRowCount(), 1);
+    QCOMPARE(table.GetSegment(0), &b);
 }
 
 void TestTableResultWidget::selectedSegmentsOncePerRow()

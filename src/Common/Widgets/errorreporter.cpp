@@ -6,6 +6,8 @@
 #include <QErrorMessage>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
 #include <QtMath>
 
 #include <algorithm>
@@ -18,6 +20,47 @@ QList<QPair<QString, QString>>& Log()
 {
     static QList<QPair<QString, QString>> log;
     return log;
+}
+
+// A dialog that reports while it fills itself, before exec() shows it, had
+// its message placed away from it (there was nothing to centre on) and put
+// on screen first: the dialog then opened over it, and a window manager
+// keeps a modal dialog above the rest, so the message's OK could not be
+// reached. Once the dialog shows, the message is shown again, on top of it
+// and centred on it.
+class MessageOwnerWatch : public QObject
+{
+public:
+    MessageOwnerWatch(QWidget* message, QWidget* owner)
+        : QObject(message)
+        , m_Message(message)
+    {
+        owner->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, m_Message, [message = m_Message] {
+                if (message->isVisible()) {
+                    message->hide();
+                    message->show();
+                }
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_Message;
+};
+
+void WatchOwner(QWidget* message, QWidget* parent)
+{
+    if (parent && !parent->window()->isVisible())
+        new MessageOwnerWatch(message, parent->window());
 }
 } // namespace
 
@@ -32,6 +75,7 @@ void Show(QWidget* parent, const QString& title, const QString& text)
     message->setWindowTitle(title);
     message->resize(MessageSize(message->fontMetrics(), text));
     WindowFit::Fit(message, false);
+    WatchOwner(message, parent);
     message->showMessage(text.toHtmlEscaped());
 }
 
@@ -45,6 +89,7 @@ void ShowAlways(QWidget* parent, const QString& title, const QString& text)
     message->setAttribute(Qt::WA_DeleteOnClose);
     message->setTextFormat(Qt::PlainText);
     message->setWindowModality(Qt::NonModal);
+    WatchOwner(message, parent);
     message->show();
 }
 

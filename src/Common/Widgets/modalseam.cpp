@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/windowfit.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -53,6 +54,15 @@ bool Unanswered(const QString& title)
     return true;
 }
 
+// "/home" holds every user's home folder and none of their files: a chooser
+// asked to start there starts in the user's own home.
+QString StartFolder(const QString& dir)
+{
+    if (QDir::cleanPath(dir) == QLatin1String("/home"))
+        return QDir::homePath();
+    return dir;
+}
+
 QString FileAnswer(Kind kind, const QString& caption, const QString& dir, const std::function<QString()>& real)
 {
     // The folder the chooser starts in is what a test can check of it.
@@ -97,20 +107,23 @@ QMessageBox::StandardButton BoxAnswer(Kind kind, const QString& title, const QSt
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return FileAnswer(Kind::OpenFile, caption, dir,
-                      [&] { return QFileDialog::getOpenFileName(parent, caption, dir, filter); });
+    const QString start = StartFolder(dir);
+    return FileAnswer(Kind::OpenFile, caption, start,
+                      [&] { return QFileDialog::getOpenFileName(parent, caption, start, filter); });
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return FileAnswer(Kind::SaveFile, caption, dir,
-                      [&] { return QFileDialog::getSaveFileName(parent, caption, dir, filter); });
+    const QString start = StartFolder(dir);
+    return FileAnswer(Kind::SaveFile, caption, start,
+                      [&] { return QFileDialog::getSaveFileName(parent, caption, start, filter); });
 }
 
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    return FileAnswer(Kind::Directory, caption, dir, [&] {
-        return QFileDialog::getExistingDirectory(parent, caption, dir,
+    const QString start = StartFolder(dir);
+    return FileAnswer(Kind::Directory, caption, start, [&] {
+        return QFileDialog::getExistingDirectory(parent, caption, start,
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     });
 }

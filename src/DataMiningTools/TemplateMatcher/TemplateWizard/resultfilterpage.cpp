@@ -1,6 +1,7 @@
 #include "resultfilterpage.h"
 
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
@@ -66,8 +67,13 @@ QHash<QString, int> ResultFilterPage::GetAttributeMap() const
 void ResultFilterPage::initializePage()
 {
     RunTemplateSearch();
-    if (m_Wizard)
+    if (m_Wizard) {
+        // The wider page grows a shown wizard to the right of where it
+        // stands: on a small screen it is moved back in (and shrunk if need
+        // be). One not shown yet is placed by Qt when it shows.
         m_Wizard->resize(900, 600);
+        WindowFit::Fit(m_Wizard, m_Wizard->isVisible());
+    }
 }
 
 void ResultFilterPage::RunTemplateSearch()
