@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "testmain.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -48,6 +49,7 @@ private slots:
     void droppedRecordsCounted();
     void longRecordRefused_data();
     void longRecordRefused();
+    void memoryFollowsTheDataNotTheFile();
 };
 
 void TestGroundTruithReader::parse_data()
@@ -133,17 +135,18 @@ void TestGroundTruithReader::skippedRecordsAreLogged()
 
 void TestGroundTruithReader::firstRowOfRepeatedTimeWins()
 {
-    // Rows are matched in parallel; the earliest row with the text still wins.
-    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(5000, {0.0})));
-    for (int r : {4990, 10, 2500})
+    // Rows are matched in parallel (from 65536 rows on); the earliest row
+    // with the text still wins.
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(70000, {0.0})));
+    for (int r : {69990, 10, 35000})
         data->GetItem(r)->SetTime("dup");
-    data->GetItem(3000)->SetTime("12:00:01");
+    data->GetItem(40000)->SetTime("12:00:01");
     QTemporaryDir dir;
     GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.txt"), "walk,dup,12:00:01\nrest,dup,dup\n"));
     reader.SetDataSet(data.get());
     QVERIFY(reader.ReadFile());
     std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
-    QCOMPARE(Intervals(collection.get()), QString("walk:10-3000 rest:10-10"));
+    QCOMPARE(Intervals(collection.get()), QString("walk:10-40000 rest:10-10"));
 }
 
 void TestGroundTruithReader::missingFile()
@@ -261,6 +264,53 @@ void TestGroundTruithReader::longRecordRefused()
         QCOMPARE(reader.GetError(), error);
         QVERIFY(!collection);
     }
+}
+
+// A comma-separated logger file picked by mistake: every line names times
+// of its own. What the read holds must follow the data set, not the file,
+// and the few lines that do name rows still come back, in file order, from
+// wherever in the file they stand.
+void TestGroundTruithReader::memoryFollowsTheDataNotTheFile()
+{
+    const int rows = 5000;
+    std::vector<std::vector<double>> columns(3, std::vector<double>(rows, 0.5));
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns));
+    qint64 dataBytes = qint64(rows) * 3 * qint64(sizeof(double));
+    for (int r = 0; r < rows; ++r)
+        dataBytes += data->GetRowTime(r).toUtf8().size();
+
+    QByteArray file;
+    const int lines = 20000;
+    file.reserve(lines * 48);
+    for (int k = 0; k < lines; ++k) {
+        if (k == 10)
+            file += "Walk,5,9\n";
+        if (k == lines / 2)
+            file += "rest,4990,5000\n";
+        file += QStringLiteral("01/03/2026,%1:%2:%3.%4,0.%5,1013.1\n")
+                    .arg(k / 144000, 2, 10, QChar('0'))
+                    .arg(k / 2400 % 60, 2, 10, QChar('0'))
+                    .arg(k / 40 % 60, 2, 10, QChar('0'))
+                    .arg(k % 40 * 25, 3, 10, QChar('0'))
+                    .arg(k, 6, 10, QChar('0'))
+                    .toLatin1();
+    }
+    file += "walk,\"20\",\"30\"\n";
+    QVERIFY(file.size() > 4 * dataBytes);
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("logger.csv"), file));
+    reader.SetDataSet(data.get());
+    QLoggingCategory::setFilterRules("default.debug=false"); // a line per dropped record
+    const bool read = reader.ReadFile();
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(read);
+    QVERIFY2(
+        reader.GetPeakWorkingBytes() <= 2 * dataBytes,
+        qPrintable(QString("%1 bytes held for %2 bytes of data").arg(reader.GetPeakWorkingBytes()).arg(dataBytes)));
+    std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
+    QCOMPARE(Intervals(collection.get()), QString("walk:4-8,19-29 rest:4989-4999"));
+    QCOMPARE(reader.GetDropped().unknownTimes, lines);
+    QCOMPARE(reader.GetDropped().Total(), lines);
 }
 
 KELVORA_TEST_MAIN(TestGroundTruithReader)
