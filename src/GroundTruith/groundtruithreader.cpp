@@ -37,7 +37,9 @@ public:
     {
         for (qint64 i = 0; i < size; ++i) {
             const char c = data[i];
-            if (c == '\r')
+            // Outside quotes a carriage return is a line end's; inside, it
+            // belongs to the text (a time text may hold one).
+            if (c == '\r' && m_Quotes % 2 == 0)
                 continue;
             m_Last = c;
             if (c == '\n' || c == ',') {
@@ -109,9 +111,11 @@ private:
     char m_Last = 0;
 };
 
+// A name loses its carriage returns wherever they stand, as names always
+// have; only times must come back exactly.
 QString NameOf(const SplitField& field)
 {
-    return QString::fromUtf8(field.text).toLower();
+    return QString::fromUtf8(field.text).remove(QLatin1Char('\r')).toLower();
 }
 
 // A hand-written file may pad its times with blanks; a time in quotes is

@@ -13,9 +13,10 @@ class GroundTruithBehaviorCollection;
 // Reads a ground-truth file (also a project file) into behaviour intervals:
 // comma-separated lines of name, start time and end time, with double-quote
 // quoting. Names are lower-cased; a time in double quotes is matched exactly
-// as written, one without quotes trimmed of surrounding blanks. Times are
-// matched against the time texts of the data set's rows; the first row
-// whose text equals the time is taken.
+// as written (carriage returns inside the quotes included), one without
+// quotes trimmed of surrounding blanks. Carriage returns outside quotes are
+// line-end noise and go. Times are matched against the time texts of the
+// data set's rows; the first row whose text equals the time is taken.
 //
 // The file is read in blocks and parsed as bytes. Records wait in a batch
 // (their distinct names and times and three numbers each) until the batch
@@ -61,7 +62,8 @@ public:
     qint64 GetPeakWorkingBytes() const { return m_PeakWorkingBytes; }
 
     // The records of a text as the reader splits them (exposed for tests):
-    // names lower-cased, other fields as written, without their quotes.
+    // names lower-cased and without carriage returns, other fields as
+    // written, without their quotes.
     static QList<QStringList> ParseRecords(const QString& text);
 
 private:

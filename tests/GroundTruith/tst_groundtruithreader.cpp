@@ -64,6 +64,9 @@ void TestGroundTruithReader::parse_data()
     QTest::newRow("trailing comma at the end is lost") << "a,1,2\nb,3,4," << "a|1|2";
     QTest::newRow("trailing comma with line feed") << "b,3,4,\n" << "b|3|4|";
     QTest::newRow("carriage returns anywhere") << "a,1\r,2\r\nb\r,3,4\r\n" << "a|1|2;b|3|4";
+    QTest::newRow("carriage returns in quoted times kept, in names not")
+        << "\"w\ra\r\nlk\",\"1\r\",\"\r\n2\"\r\n\"b\"\r,\"3\"\r,4\r\n"
+        << "wa\nlk|1\r|\r\n2;b|3|4";
     QTest::newRow("quoted comma and doubled quotes") << "\"Fast, \"\"Run\"\"\",1,2\n" << "fast, \"run\"|1|2";
     QTest::newRow("quoted line break") << "\"two\nlines\",1,2\n" << "two\nlines|1|2";
     QTest::newRow("quote never closed drops the rest") << "a,1,2\n\"b,3,4\nc,5,6\n" << "a|1|2";
