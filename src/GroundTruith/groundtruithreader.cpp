@@ -126,6 +126,13 @@ QString TimeOf(const SplitField& field)
     return field.quoted ? text : text.trimmed();
 }
 
+// A line that is empty or blank is no record; any other line with fewer
+// than three fields is one that lacks its times.
+bool IsBlankLine(const std::vector<SplitField>& fields)
+{
+    return fields.size() == 1 && fields[0].text.trimmed().isEmpty();
+}
+
 // Distinct texts, each kept once in one buffer and found again through an
 // open-addressing table: a text costs its characters and three words, not a
 // string object and a hash node, and the bytes held are known exactly.
@@ -346,6 +353,8 @@ QString GroundTruithReader::GetDroppedText() const
         why << QStringLiteral("%1 ending before they start").arg(m_Dropped.reversed);
     if (m_Dropped.unknownTimes > 0)
         why << QStringLiteral("%1 naming a time no row of the data has").arg(m_Dropped.unknownTimes);
+    if (m_Dropped.incomplete > 0)
+        why << QStringLiteral("%1 lacking a start or an end time").arg(m_Dropped.incomplete);
     return QStringLiteral("%1 of the file's records were not imported: %2.")
         .arg(m_Dropped.Total())
         .arg(why.join(QStringLiteral(", ")));
@@ -387,8 +396,11 @@ bool GroundTruithReader::ReadFile()
     PendingRecords batch;
     QByteArray block(kProjectBlockBytes, Qt::Uninitialized);
     auto take = [&](const std::vector<SplitField>& fields) {
-        if (fields.size() < 3)
+        if (fields.size() < 3) {
+            if (!IsBlankLine(fields))
+                ++m_Dropped.incomplete;
             return;
+        }
         batch.records.push_back({batch.names.Intern(NameOf(fields[0])), batch.times.Intern(TimeOf(fields[1])),
                                  batch.times.Intern(TimeOf(fields[2]))});
         const qint64 held = batch.HeldBytes();

@@ -27,8 +27,8 @@ class GroundTruithBehaviorCollection;
 // more where quoted line feeds join lines) longer than kMaxRecordBytes or a
 // file larger than kMaxFileBytes is refused with an error text before
 // anything is kept. Records that name a time no row has, a time past the
-// rows, or an end before the start are dropped and counted
-// (GetDroppedText).
+// rows, or an end before the start, and lines without a start or an end,
+// are dropped and counted (GetDroppedText).
 class GroundTruithReader : public QFile
 {
     Q_OBJECT
@@ -41,7 +41,8 @@ public:
         int unknownTimes = 0; // a time that no row has
         int pastData = 0;     // a row number past the last row
         int reversed = 0;     // the end before the start
-        int Total() const { return unknownTimes + pastData + reversed; }
+        int incomplete = 0;   // a line without a start or an end field
+        int Total() const { return unknownTimes + pastData + reversed + incomplete; }
     };
 
     explicit GroundTruithReader(const QString& path);

@@ -202,20 +202,25 @@ void TestGroundTruithReader::droppedRecordsCounted_data()
     QTest::addColumn<int>("unknown");
     QTest::addColumn<int>("past");
     QTest::addColumn<int>("reversed");
+    QTest::addColumn<int>("incomplete");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("none") << QByteArray("walk,1,2\n\nshort,1\n") << 0 << 0 << 0 << "";
-    QTest::newRow("past the rows") << QByteArray("walk,1,2\nrest,95,101\nrun,200,300\n") << 0 << 2 << 0
+    QTest::newRow("none") << QByteArray("walk,1,2\n\n  \r\n") << 0 << 0 << 0 << 0 << "";
+    QTest::newRow("lines without times") << QByteArray("walk\nshort,1\nrest,2,3\n\"a,b\",4\n") << 0 << 0 << 0 << 3
+                                         << "3 of the file's records were not imported: 3 lacking a start or an "
+                                            "end time.";
+    QTest::newRow("past the rows") << QByteArray("walk,1,2\nrest,95,101\nrun,200,300\n") << 0 << 2 << 0 << 0
                                    << "2 of the file's records were not imported: 2 past the last row of the data.";
-    QTest::newRow("reversed") << QByteArray("walk,9,2\n") << 0 << 0 << 1
+    QTest::newRow("reversed") << QByteArray("walk,9,2\n") << 0 << 0 << 1 << 0
                               << "1 of the file's records were not imported: 1 ending before they start.";
     QTest::newRow("unknown times, header and zero")
-        << QByteArray("Name,Start,End\nrest,0,7\nwalk,05,7\n") << 3 << 0 << 0
+        << QByteArray("Name,Start,End\nrest,0,7\nwalk,05,7\n") << 3 << 0 << 0 << 0
         << "3 of the file's records were not imported: 3 naming a time "
            "no row of the data has.";
-    QTest::newRow("every reason") << QByteArray("a,1,500\nb,5,4\nc,x,4\n") << 1 << 1 << 1
-                                  << "3 of the file's records were not imported: 1 past the last row of the data, "
-                                     "1 ending before they start, 1 naming a time no row of the data has.";
+    QTest::newRow("every reason") << QByteArray("a,1,500\nb,5,4\nc,x,4\nd 1 2\n") << 1 << 1 << 1 << 1
+                                  << "4 of the file's records were not imported: 1 past the last row of the data, "
+                                     "1 ending before they start, 1 naming a time no row of the data has, 1 lacking "
+                                     "a start or an end time.";
 }
 
 void TestGroundTruithReader::droppedRecordsCounted()
@@ -224,6 +229,7 @@ void TestGroundTruithReader::droppedRecordsCounted()
     QFETCH(int, unknown);
     QFETCH(int, past);
     QFETCH(int, reversed);
+    QFETCH(int, incomplete);
     QFETCH(QString, text);
     std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(100, {0.0})));
     QTemporaryDir dir;
@@ -233,6 +239,7 @@ void TestGroundTruithReader::droppedRecordsCounted()
     QCOMPARE(reader.GetDropped().unknownTimes, unknown);
     QCOMPARE(reader.GetDropped().pastData, past);
     QCOMPARE(reader.GetDropped().reversed, reversed);
+    QCOMPARE(reader.GetDropped().incomplete, incomplete);
     QCOMPARE(reader.GetDroppedText(), text);
 }
 
