@@ -1,6 +1,7 @@
 // Segment model and label files at the scale of automatic cuts over a week
 // of data: 100 000 cuts inserted one by one, look-ups by row, bulk removal,
-// and the project export and import of 100 000 labelled segments.
+// the project export and import of 100 000 labelled segments, and a 100 MB
+// logger file read as a project.
 #include "benchmain.h"
 
 #include "CutHandler/cutcollection.h"
@@ -10,7 +11,9 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
+#include "benchutil.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QFileInfo>
@@ -207,6 +210,74 @@ void BM_ReadProject(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadProject)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A comma-separated logger file of about 100 MB picked in Import Project by
+// mistake: every line names times of its own, none of the data's. What the
+// read holds has to follow the data set (rows x 12 values and the rows'
+// time texts), not the file: "x data" is the process's peak resident growth
+// over the read, divided by the data's own size, and "held x data" the
+// reader's own count of the same.
+void BM_ReadProjectDistinctTimes(benchmark::State& state)
+{
+    QuietLog();
+    const int rows = static_cast<int>(state.range(0));
+    const int columns = 12;
+    std::unique_ptr<DataSet> data = BenchUtil::MakeColumnDataSet(
+        BenchUtil::ColumnNames(columns),
+        std::vector<std::vector<double>>(columns, std::vector<double>(static_cast<size_t>(rows), 0.5)));
+    double dataBytes = double(rows) * columns * sizeof(double);
+    for (int r = 0; r < rows; ++r)
+        dataBytes += double(QString::number(r + 1).size());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logger.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the logger file");
+            return;
+        }
+        QByteArray lines;
+        for (qint64 k = 0; file.size() + lines.size() < (qint64(100) << 20); ++k) {
+            lines += QStringLiteral("01/03/2026,%1:%2:%3.%4,0.%5,-0.%6,1013.1\n")
+                         .arg(k / 144000, 2, 10, QChar('0'))
+                         .arg(k / 2400 % 60, 2, 10, QChar('0'))
+                         .arg(k / 40 % 60, 2, 10, QChar('0'))
+                         .arg(k % 40 * 25, 3, 10, QChar('0'))
+                         .arg(k, 8, 10, QChar('0'))
+                         .arg(k * 7 + 3, 9, 10, QChar('0'))
+                         .toLatin1();
+            if (lines.size() > (1 << 20)) {
+                file.write(lines);
+                lines.clear();
+            }
+        }
+        file.write(lines);
+    }
+    const double fileBytes = double(QFileInfo(path).size());
+
+    double extra = 0.0;
+    double held = 0.0;
+    for (auto _ : state) {
+        BenchUtil::ResetPeakRss();
+        const double before = double(BenchUtil::CurrentRss());
+        GroundTruithReader reader(path);
+        reader.SetDataSet(data.get());
+        if (!reader.ReadFile())
+            state.SkipWithError(qPrintable(reader.GetError()));
+        std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+        benchmark::DoNotOptimize(read.get());
+        extra = std::max(extra, double(BenchUtil::PeakRss()) - before);
+        held = std::max(held, double(reader.GetPeakWorkingBytes()));
+    }
+    state.SetBytesProcessed(state.iterations() * qint64(fileBytes));
+    state.counters["file MB"] = fileBytes / 1048576.0;
+    state.counters["data MB"] = dataBytes / 1048576.0;
+    state.counters["extra MB"] = extra / 1048576.0;
+    state.counters["x data"] = extra / dataBytes;
+    state.counters["held x data"] = held / dataBytes;
+}
+BENCHMARK(BM_ReadProjectDistinctTimes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The aligned export writes every row: rows per second.
 void BM_ExportDataWithBehaviors(benchmark::State& state)

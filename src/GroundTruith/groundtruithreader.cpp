@@ -7,10 +7,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <vector>
 
 namespace {
+
+// The read block counts among what a read holds; a larger one reads no
+// faster.
+constexpr int kProjectBlockBytes = 64 * 1024;
 
 struct SplitField
 {
@@ -32,7 +37,9 @@ public:
     {
         for (qint64 i = 0; i < size; ++i) {
             const char c = data[i];
-            if (c == '\r')
+            // Outside quotes a carriage return is a line end's; inside, it
+            // belongs to the text (a time text may hold one).
+            if (c == '\r' && m_Quotes % 2 == 0)
                 continue;
             m_Last = c;
             if (c == '\n' || c == ',') {
@@ -104,9 +111,11 @@ private:
     char m_Last = 0;
 };
 
+// A name loses its carriage returns wherever they stand, as names always
+// have; only times must come back exactly.
 QString NameOf(const SplitField& field)
 {
-    return QString::fromUtf8(field.text).toLower();
+    return QString::fromUtf8(field.text).remove(QLatin1Char('\r')).toLower();
 }
 
 // A hand-written file may pad its times with blanks; a time in quotes is
@@ -116,6 +125,127 @@ QString TimeOf(const SplitField& field)
     const QString text = QString::fromUtf8(field.text);
     return field.quoted ? text : text.trimmed();
 }
+
+// A line that is empty or blank is no record; any other line with fewer
+// than three fields is one that lacks its times.
+bool IsBlankLine(const std::vector<SplitField>& fields)
+{
+    return fields.size() == 1 && fields[0].text.trimmed().isEmpty();
+}
+
+// Distinct texts, each kept once in one buffer and found again through an
+// open-addressing table: a text costs its characters and three words, not a
+// string object and a hash node, and the bytes held are known exactly.
+class DistinctTexts
+{
+public:
+    int Intern(QStringView text)
+    {
+        size_t slot = 0;
+        const int found = Lookup(text, qHash(text), &slot);
+        if (found >= 0)
+            return found;
+        const int index = Size();
+        m_Chars.insert(m_Chars.end(), text.utf16(), text.utf16() + text.size());
+        m_Ends.push_back(m_Chars.size());
+        if (2 * m_Ends.size() > m_Slots.size())
+            Rehash(std::max<size_t>(16, 2 * m_Slots.size()));
+        else
+            m_Slots[slot] = index;
+        return index;
+    }
+
+    // The index of the text, or -1.
+    int Find(QStringView text) const
+    {
+        size_t slot = 0;
+        return Lookup(text, qHash(text), &slot);
+    }
+
+    QStringView At(int index) const
+    {
+        const size_t begin = index == 0 ? 0 : m_Ends[static_cast<size_t>(index) - 1];
+        const size_t end = m_Ends[static_cast<size_t>(index)];
+        return QStringView(m_Chars.data() + begin, static_cast<qsizetype>(end - begin));
+    }
+
+    int Size() const { return static_cast<int>(m_Ends.size()); }
+
+    // Lets the memory go too, so that what a batch holds is what it grew to.
+    void Clear()
+    {
+        m_Chars = std::vector<char16_t>();
+        m_Ends = std::vector<size_t>();
+        m_Slots = std::vector<int>();
+    }
+
+    qint64 HeldBytes() const
+    {
+        return qint64(m_Chars.capacity() * sizeof(char16_t) + m_Ends.capacity() * sizeof(size_t)
+                      + m_Slots.capacity() * sizeof(int));
+    }
+
+private:
+    int Lookup(QStringView text, uint hash, size_t* slot) const
+    {
+        if (m_Slots.empty())
+            return -1;
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            const int index = m_Slots[s];
+            if (index < 0) {
+                *slot = s;
+                return -1;
+            }
+            if (At(index) == text)
+                return index;
+        }
+    }
+
+    void Rehash(size_t count)
+    {
+        m_Slots.assign(count, -1);
+        const size_t mask = count - 1;
+        for (int index = 0; index < Size(); ++index) {
+            size_t s = qHash(At(index)) & mask;
+            while (m_Slots[s] >= 0)
+                s = (s + 1) & mask;
+            m_Slots[s] = index;
+        }
+    }
+
+    std::vector<char16_t> m_Chars;
+    std::vector<size_t> m_Ends; // text i ends where text i + 1 begins
+    std::vector<int> m_Slots;   // a power of two, at most half full; -1 free
+};
+
+// Records read but not matched yet: each is its name and its two times, as
+// indices into the batch's tables.
+struct PendingRecords
+{
+    struct Record
+    {
+        int name;
+        int start;
+        int end;
+    };
+
+    DistinctTexts names;
+    DistinctTexts times;
+    std::vector<Record> records;
+
+    qint64 HeldBytes() const
+    {
+        return names.HeldBytes() + times.HeldBytes() + qint64(records.capacity() * sizeof(Record));
+    }
+
+    void Clear()
+    {
+        names.Clear();
+        times.Clear();
+        records = std::vector<Record>();
+    }
+};
 
 // Whether an unmatched time is a row number past the last row (the time
 // texts of an imported data set are its 1-based row numbers).
@@ -127,6 +257,61 @@ bool IsPastRows(const QString& time, int rows)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return time.size() > 10 || time.toLongLong() > rows;
+}
+
+// Matches the batch's records against the rows of the data, adds those that
+// match to the collection, counts the others, and empties the batch.
+void MatchPending(const DataSet* data, PendingRecords& batch, GroundTruithBehaviorCollection& into,
+                  GroundTruithReader::Dropped& dropped, qint64& peakBytes)
+{
+    // One pass over the rows finds the first row of every time text the
+    // batch names (a scan per field would be rows x records). The rows are
+    // shared out between threads; the smallest row seen per text wins, so
+    // the answer is the serial one. A small set is not worth waking the
+    // threads for, once per batch.
+    const int rows = data->GetItemCount();
+    const int texts = batch.times.Size();
+    std::vector<std::atomic<int>> first(static_cast<size_t>(texts));
+    peakBytes = std::max(peakBytes, kProjectBlockBytes + batch.HeldBytes() + qint64(texts) * qint64(sizeof(int)));
+    for (std::atomic<int>& row : first)
+        row.store(INT_MAX, std::memory_order_relaxed);
+    if (texts > 0) {
+        const DistinctTexts& times = batch.times;
+#pragma omp parallel for schedule(static) if (rows >= 65536)
+        for (int r = 0; r < rows; ++r) {
+            const int k = times.Find(data->GetRowTime(r));
+            if (k < 0)
+                continue;
+            std::atomic<int>& row = first[static_cast<size_t>(k)];
+            int seen = row.load(std::memory_order_relaxed);
+            while (r < seen && !row.compare_exchange_weak(seen, r, std::memory_order_relaxed)) {}
+        }
+    }
+    auto rowOf = [&](int time) {
+        const int row = first[static_cast<size_t>(time)].load(std::memory_order_relaxed);
+        return row == INT_MAX ? -1 : row;
+    };
+
+    for (const PendingRecords::Record& record : batch.records) {
+        const int start = rowOf(record.start);
+        const int end = rowOf(record.end);
+        // A record whose end comes before its start would cut a segment of
+        // negative length.
+        if (start < 0 || end < 0 || end < start) {
+            const QString startText = batch.times.At(record.start).toString();
+            const QString endText = batch.times.At(record.end).toString();
+            qDebug() << "Error -Skipping" << batch.names.At(record.name).toString() << startText << endText;
+            if (start >= 0 && end >= 0)
+                ++dropped.reversed;
+            else if ((start < 0 && IsPastRows(startText, rows)) || (end < 0 && IsPastRows(endText, rows)))
+                ++dropped.pastData;
+            else
+                ++dropped.unknownTimes;
+            continue;
+        }
+        into.AddBehavior(batch.names.At(record.name).toString(), new GroundTruithBehavior(start, end));
+    }
+    batch.Clear();
 }
 
 } // namespace
@@ -168,6 +353,8 @@ QString GroundTruithReader::GetDroppedText() const
         why << QStringLiteral("%1 ending before they start").arg(m_Dropped.reversed);
     if (m_Dropped.unknownTimes > 0)
         why << QStringLiteral("%1 naming a time no row of the data has").arg(m_Dropped.unknownTimes);
+    if (m_Dropped.incomplete > 0)
+        why << QStringLiteral("%1 lacking a start or an end time").arg(m_Dropped.incomplete);
     return QStringLiteral("%1 of the file's records were not imported: %2.")
         .arg(m_Dropped.Total())
         .arg(why.join(QStringLiteral(", ")));
@@ -176,10 +363,8 @@ QString GroundTruithReader::GetDroppedText() const
 bool GroundTruithReader::ReadFile()
 {
     m_Collection.reset();
-    m_Names.clear();
-    m_Times.clear();
-    m_Records.clear();
     m_Dropped = Dropped();
+    m_PeakWorkingBytes = 0;
     if (!QFileInfo::exists(m_Path)) {
         m_Error = QStringLiteral("Unable to find data file.");
         return false;
@@ -200,25 +385,36 @@ bool GroundTruithReader::ReadFile()
         return false;
     }
 
-    // Names and times are kept once each; a record is three indices.
-    QHash<QString, int> names;
-    QHash<QString, int> times;
-    auto indexOf = [](QHash<QString, int>& hash, QStringList& list, const QString& text) {
-        auto it = hash.constFind(text);
-        if (it != hash.constEnd())
-            return it.value();
-        hash.insert(text, list.size());
-        list << text;
-        return list.size() - 1;
-    };
+    // A batch is matched once it holds half as many bytes as the data set's
+    // values (32 KB for a tiny set): as its buffers grow by doubling, it
+    // never holds more than the values, and a pass over the rows then costs
+    // each record a few rows' worth of work, whatever the sizes.
+    const qint64 values = qint64(m_DataSet->GetItemCount()) * m_DataSet->GetAttributeCount() * qint64(sizeof(double));
+    const qint64 batchBytes = std::max<qint64>(values, 64 * 1024) / 2;
+
+    auto collection = std::make_unique<GroundTruithBehaviorCollection>();
+    PendingRecords batch;
+    QByteArray block(kProjectBlockBytes, Qt::Uninitialized);
     auto take = [&](const std::vector<SplitField>& fields) {
-        if (fields.size() < 3)
+        if (fields.size() < 3) {
+            if (!IsBlankLine(fields))
+                ++m_Dropped.incomplete;
             return;
-        m_Records.push_back({indexOf(names, m_Names, NameOf(fields[0])), indexOf(times, m_Times, TimeOf(fields[1])),
-                             indexOf(times, m_Times, TimeOf(fields[2]))});
+        }
+        batch.records.push_back({batch.names.Intern(NameOf(fields[0])), batch.times.Intern(TimeOf(fields[1])),
+                                 batch.times.Intern(TimeOf(fields[2]))});
+        const qint64 held = batch.HeldBytes();
+        m_PeakWorkingBytes = std::max(m_PeakWorkingBytes, kProjectBlockBytes + held);
+        if (held >= batchBytes)
+            MatchPending(m_DataSet, batch, *collection, m_Dropped, m_PeakWorkingBytes);
+    };
+    auto fail = [&](const QString& error) {
+        close();
+        m_Dropped = Dropped();
+        m_Error = error;
+        return false;
     };
     RecordSplitter splitter;
-    QByteArray block(1 << 20, Qt::Uninitialized);
     bool failed = false;
     for (;;) {
         const qint64 got = read(block.data(), block.size());
@@ -228,79 +424,16 @@ bool GroundTruithReader::ReadFile()
         }
         if (got == 0)
             break;
-        if (!splitter.Feed(block.constData(), got, take)) {
-            close();
-            m_Records.clear();
-            m_Error = QStringLiteral("Unable to read data file: the record on line %1 is longer than %2 KB.")
-                          .arg(splitter.Line())
-                          .arg(kMaxRecordBytes / 1024);
-            return false;
-        }
+        if (!splitter.Feed(block.constData(), got, take))
+            return fail(QStringLiteral("Unable to read data file: the record on line %1 is longer than %2 KB.")
+                            .arg(splitter.Line())
+                            .arg(kMaxRecordBytes / 1024));
     }
-    failed = failed || error() != QFileDevice::NoError;
+    if (failed || error() != QFileDevice::NoError)
+        return fail(QStringLiteral("Unable to read data file."));
     close();
-    if (failed) {
-        m_Records.clear();
-        m_Error = QStringLiteral("Unable to read data file.");
-        return false;
-    }
     splitter.Finish(take);
-    names.clear();
-    return MatchRecords(times);
-}
-
-bool GroundTruithReader::MatchRecords(const QHash<QString, int>& wanted)
-{
-    // One pass over the rows finds the first row of every time text the
-    // records name (a scan per field would be rows x records). The rows are
-    // shared out between threads; each keeps the first row it saw per text
-    // and the smallest wins, so the answer is the serial one.
-    const int rows = m_DataSet->GetItemCount();
-    const int texts = m_Times.size();
-    std::vector<int> first(static_cast<size_t>(texts), INT_MAX);
-    if (texts > 0) {
-        const DataSet* data = m_DataSet;
-#pragma omp parallel
-        {
-            std::vector<int> mine(static_cast<size_t>(texts), INT_MAX);
-#pragma omp for schedule(static)
-            for (int r = 0; r < rows; ++r) {
-                const auto it = wanted.constFind(data->GetRowTime(r));
-                if (it != wanted.constEnd() && mine[static_cast<size_t>(it.value())] > r)
-                    mine[static_cast<size_t>(it.value())] = r;
-            }
-#pragma omp critical
-            for (int k = 0; k < texts; ++k)
-                first[static_cast<size_t>(k)] = std::min(first[static_cast<size_t>(k)], mine[static_cast<size_t>(k)]);
-        }
-    }
-    auto rowOf = [&](int time) {
-        const int row = first[static_cast<size_t>(time)];
-        return row == INT_MAX ? -1 : row;
-    };
-
-    auto collection = std::make_unique<GroundTruithBehaviorCollection>();
-    for (const Record& record : m_Records) {
-        const int start = rowOf(record.start);
-        const int end = rowOf(record.end);
-        // A record whose end comes before its start would cut a segment of
-        // negative length.
-        if (start < 0 || end < 0 || end < start) {
-            qDebug() << "Error -Skipping" << m_Names.at(record.name) << m_Times.at(record.start)
-                     << m_Times.at(record.end);
-            if (start >= 0 && end >= 0)
-                ++m_Dropped.reversed;
-            else if ((start < 0 && IsPastRows(m_Times.at(record.start), rows))
-                     || (end < 0 && IsPastRows(m_Times.at(record.end), rows)))
-                ++m_Dropped.pastData;
-            else
-                ++m_Dropped.unknownTimes;
-            continue;
-        }
-        collection->AddBehavior(m_Names.at(record.name), new GroundTruithBehavior(start, end));
-    }
-    m_Records.clear();
-    m_Records.shrink_to_fit();
+    MatchPending(m_DataSet, batch, *collection, m_Dropped, m_PeakWorkingBytes);
     m_Collection = std::move(collection);
     return true;
 }

@@ -2,12 +2,10 @@
 #define GROUNDTRUITHREADER_H
 
 #include <QFile>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <vector>
 
 class DataSet;
 class GroundTruithBehaviorCollection;
@@ -15,17 +13,22 @@ class GroundTruithBehaviorCollection;
 // Reads a ground-truth file (also a project file) into behaviour intervals:
 // comma-separated lines of name, start time and end time, with double-quote
 // quoting. Names are lower-cased; a time in double quotes is matched exactly
-// as written, one without quotes trimmed of surrounding blanks. Times are
-// matched against the time texts of the data set's rows; the first row
-// whose text equals the time is taken.
+// as written (carriage returns inside the quotes included), one without
+// quotes trimmed of surrounding blanks. Carriage returns outside quotes are
+// line-end noise and go. Times are matched against the time texts of the
+// data set's rows; the first row whose text equals the time is taken.
 //
-// The file is read in blocks and parsed as bytes, so memory holds the
-// distinct names and times and three numbers per record, never the text as
-// a whole. A record (a line, or more where quoted line feeds join lines)
-// longer than kMaxRecordBytes or a file larger than kMaxFileBytes is refused
-// with an error text before anything is kept. Records that name a time no
-// row has, a time past the rows, or an end before the start are dropped and
-// counted (GetDroppedText).
+// The file is read in blocks and parsed as bytes. Records wait in a batch
+// (their distinct names and times and three numbers each) until the batch
+// holds half as many bytes as the data set's values, and are then matched
+// in one pass over the rows and let go: what the read holds grows with the
+// data set, not with the file, also when every line of the file names
+// times of its own (a logger file picked by mistake). A record (a line, or
+// more where quoted line feeds join lines) longer than kMaxRecordBytes or a
+// file larger than kMaxFileBytes is refused with an error text before
+// anything is kept. Records that name a time no row has, a time past the
+// rows, or an end before the start, and lines without a start or an end,
+// are dropped and counted (GetDroppedText).
 class GroundTruithReader : public QFile
 {
     Q_OBJECT
@@ -38,7 +41,8 @@ public:
         int unknownTimes = 0; // a time that no row has
         int pastData = 0;     // a row number past the last row
         int reversed = 0;     // the end before the start
-        int Total() const { return unknownTimes + pastData + reversed; }
+        int incomplete = 0;   // a line without a start or an end field
+        int Total() const { return unknownTimes + pastData + reversed + incomplete; }
     };
 
     explicit GroundTruithReader(const QString& path);
@@ -53,30 +57,23 @@ public:
     // why (empty when it dropped none).
     Dropped GetDropped() const { return m_Dropped; }
     QString GetDroppedText() const;
+    // The most bytes the last read held at once in its own structures: the
+    // read block and the records waiting to be matched, with their names and
+    // times (for tests and benchmarks).
+    qint64 GetPeakWorkingBytes() const { return m_PeakWorkingBytes; }
 
     // The records of a text as the reader splits them (exposed for tests):
-    // names lower-cased, other fields as written, without their quotes.
+    // names lower-cased and without carriage returns, other fields as
+    // written, without their quotes.
     static QList<QStringList> ParseRecords(const QString& text);
 
 private:
-    // wanted: each time text the records name, with its index in m_Times.
-    bool MatchRecords(const QHash<QString, int>& wanted);
-
-    struct Record
-    {
-        int name;
-        int start; // index into m_Times
-        int end;
-    };
-
     QString m_Path;
     QString m_Error = QStringLiteral("N/A");
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<GroundTruithBehaviorCollection> m_Collection;
-    QStringList m_Names;
-    QStringList m_Times;
-    std::vector<Record> m_Records;
     Dropped m_Dropped;
+    qint64 m_PeakWorkingBytes = 0;
 };
 
 #endif // GROUNDTRUITHREADER_H

@@ -600,15 +600,17 @@ void TestMainWindowLabelFiles::importSaysWhatItDropped()
     MainWindow w;
     w.SetDataSet(LabelFileRows());
     const QString path = TestSupport::WriteFile(m_Dir.filePath("dropped.fcr"),
-                                                "walk,1,10\nrest,5,15\nrest,16,99\nrun,12,11\nsit,noon,3\nwalk,3,5\n");
+                                                "walk,1,10\nrest,5,15\nrest,16,99\nrun,12,11\nsit,noon,3\nwalk,3,5\n"
+                                                "lie 4 6\n");
     ModalSeam::PushAnswer(path);
     w.importLabels();
     const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.at(1).kind, ModalSeam::Kind::Information);
     QCOMPARE(asked.at(1).title, QString("Import Project"));
-    QCOMPARE(asked.at(1).text, QString("3 of the file's records were not imported: 1 past the last row of the data, "
-                                       "1 ending before they start, 1 naming a time no row of the data has.\n"
+    QCOMPARE(asked.at(1).text, QString("4 of the file's records were not imported: 1 past the last row of the data, "
+                                       "1 ending before they start, 1 naming a time no row of the data has, 1 lacking "
+                                       "a start or an end time.\n"
                                        "1 record(s) could not be cut: they reach across the boundary of a segment.\n"
                                        "1 record(s) left out: they lie in a segment that is labelled or a search "
                                        "result already."));

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "testmain.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -48,6 +49,7 @@ private slots:
     void droppedRecordsCounted();
     void longRecordRefused_data();
     void longRecordRefused();
+    void memoryFollowsTheDataNotTheFile();
 };
 
 void TestGroundTruithReader::parse_data()
@@ -62,6 +64,9 @@ void TestGroundTruithReader::parse_data()
     QTest::newRow("trailing comma at the end is lost") << "a,1,2\nb,3,4," << "a|1|2";
     QTest::newRow("trailing comma with line feed") << "b,3,4,\n" << "b|3|4|";
     QTest::newRow("carriage returns anywhere") << "a,1\r,2\r\nb\r,3,4\r\n" << "a|1|2;b|3|4";
+    QTest::newRow("carriage returns in quoted times kept, in names not")
+        << "\"w\ra\r\nlk\",\"1\r\",\"\r\n2\"\r\n\"b\"\r,\"3\"\r,4\r\n"
+        << "wa\nlk|1\r|\r\n2;b|3|4";
     QTest::newRow("quoted comma and doubled quotes") << "\"Fast, \"\"Run\"\"\",1,2\n" << "fast, \"run\"|1|2";
     QTest::newRow("quoted line break") << "\"two\nlines\",1,2\n" << "two\nlines|1|2";
     QTest::newRow("quote never closed drops the rest") << "a,1,2\n\"b,3,4\nc,5,6\n" << "a|1|2";
@@ -133,17 +138,18 @@ void TestGroundTruithReader::skippedRecordsAreLogged()
 
 void TestGroundTruithReader::firstRowOfRepeatedTimeWins()
 {
-    // Rows are matched in parallel; the earliest row with the text still wins.
-    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(5000, {0.0})));
-    for (int r : {4990, 10, 2500})
+    // Rows are matched in parallel (from 65536 rows on); the earliest row
+    // with the text still wins.
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(70000, {0.0})));
+    for (int r : {69990, 10, 35000})
         data->GetItem(r)->SetTime("dup");
-    data->GetItem(3000)->SetTime("12:00:01");
+    data->GetItem(40000)->SetTime("12:00:01");
     QTemporaryDir dir;
     GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.txt"), "walk,dup,12:00:01\nrest,dup,dup\n"));
     reader.SetDataSet(data.get());
     QVERIFY(reader.ReadFile());
     std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
-    QCOMPARE(Intervals(collection.get()), QString("walk:10-3000 rest:10-10"));
+    QCOMPARE(Intervals(collection.get()), QString("walk:10-40000 rest:10-10"));
 }
 
 void TestGroundTruithReader::missingFile()
@@ -196,20 +202,25 @@ void TestGroundTruithReader::droppedRecordsCounted_data()
     QTest::addColumn<int>("unknown");
     QTest::addColumn<int>("past");
     QTest::addColumn<int>("reversed");
+    QTest::addColumn<int>("incomplete");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("none") << QByteArray("walk,1,2\n\nshort,1\n") << 0 << 0 << 0 << "";
-    QTest::newRow("past the rows") << QByteArray("walk,1,2\nrest,95,101\nrun,200,300\n") << 0 << 2 << 0
+    QTest::newRow("none") << QByteArray("walk,1,2\n\n  \r\n") << 0 << 0 << 0 << 0 << "";
+    QTest::newRow("lines without times") << QByteArray("walk\nshort,1\nrest,2,3\n\"a,b\",4\n") << 0 << 0 << 0 << 3
+                                         << "3 of the file's records were not imported: 3 lacking a start or an "
+                                            "end time.";
+    QTest::newRow("past the rows") << QByteArray("walk,1,2\nrest,95,101\nrun,200,300\n") << 0 << 2 << 0 << 0
                                    << "2 of the file's records were not imported: 2 past the last row of the data.";
-    QTest::newRow("reversed") << QByteArray("walk,9,2\n") << 0 << 0 << 1
+    QTest::newRow("reversed") << QByteArray("walk,9,2\n") << 0 << 0 << 1 << 0
                               << "1 of the file's records were not imported: 1 ending before they start.";
     QTest::newRow("unknown times, header and zero")
-        << QByteArray("Name,Start,End\nrest,0,7\nwalk,05,7\n") << 3 << 0 << 0
+        << QByteArray("Name,Start,End\nrest,0,7\nwalk,05,7\n") << 3 << 0 << 0 << 0
         << "3 of the file's records were not imported: 3 naming a time "
            "no row of the data has.";
-    QTest::newRow("every reason") << QByteArray("a,1,500\nb,5,4\nc,x,4\n") << 1 << 1 << 1
-                                  << "3 of the file's records were not imported: 1 past the last row of the data, "
-                                     "1 ending before they start, 1 naming a time no row of the data has.";
+    QTest::newRow("every reason") << QByteArray("a,1,500\nb,5,4\nc,x,4\nd 1 2\n") << 1 << 1 << 1 << 1
+                                  << "4 of the file's records were not imported: 1 past the last row of the data, "
+                                     "1 ending before they start, 1 naming a time no row of the data has, 1 lacking "
+                                     "a start or an end time.";
 }
 
 void TestGroundTruithReader::droppedRecordsCounted()
@@ -218,6 +229,7 @@ void TestGroundTruithReader::droppedRecordsCounted()
     QFETCH(int, unknown);
     QFETCH(int, past);
     QFETCH(int, reversed);
+    QFETCH(int, incomplete);
     QFETCH(QString, text);
     std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(100, {0.0})));
     QTemporaryDir dir;
@@ -227,6 +239,7 @@ void TestGroundTruithReader::droppedRecordsCounted()
     QCOMPARE(reader.GetDropped().unknownTimes, unknown);
     QCOMPARE(reader.GetDropped().pastData, past);
     QCOMPARE(reader.GetDropped().reversed, reversed);
+    QCOMPARE(reader.GetDropped().incomplete, incomplete);
     QCOMPARE(reader.GetDroppedText(), text);
 }
 
@@ -261,6 +274,53 @@ void TestGroundTruithReader::longRecordRefused()
         QCOMPARE(reader.GetError(), error);
         QVERIFY(!collection);
     }
+}
+
+// A comma-separated logger file picked by mistake: every line names times
+// of its own. What the read holds must follow the data set, not the file,
+// and the few lines that do name rows still come back, in file order, from
+// wherever in the file they stand.
+void TestGroundTruithReader::memoryFollowsTheDataNotTheFile()
+{
+    const int rows = 5000;
+    std::vector<std::vector<double>> columns(3, std::vector<double>(rows, 0.5));
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns));
+    qint64 dataBytes = qint64(rows) * 3 * qint64(sizeof(double));
+    for (int r = 0; r < rows; ++r)
+        dataBytes += data->GetRowTime(r).toUtf8().size();
+
+    QByteArray file;
+    const int lines = 20000;
+    file.reserve(lines * 48);
+    for (int k = 0; k < lines; ++k) {
+        if (k == 10)
+            file += "Walk,5,9\n";
+        if (k == lines / 2)
+            file += "rest,4990,5000\n";
+        file += QStringLiteral("01/03/2026,%1:%2:%3.%4,0.%5,1013.1\n")
+                    .arg(k / 144000, 2, 10, QChar('0'))
+                    .arg(k / 2400 % 60, 2, 10, QChar('0'))
+                    .arg(k / 40 % 60, 2, 10, QChar('0'))
+                    .arg(k % 40 * 25, 3, 10, QChar('0'))
+                    .arg(k, 6, 10, QChar('0'))
+                    .toLatin1();
+    }
+    file += "walk,\"20\",\"30\"\n";
+    QVERIFY(file.size() > 4 * dataBytes);
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("logger.csv"), file));
+    reader.SetDataSet(data.get());
+    QLoggingCategory::setFilterRules("default.debug=false"); // a line per dropped record
+    const bool read = reader.ReadFile();
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(read);
+    QVERIFY2(
+        reader.GetPeakWorkingBytes() <= 2 * dataBytes,
+        qPrintable(QString("%1 bytes held for %2 bytes of data").arg(reader.GetPeakWorkingBytes()).arg(dataBytes)));
+    std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
+    QCOMPARE(Intervals(collection.get()), QString("walk:4-8,19-29 rest:4989-4999"));
+    QCOMPARE(reader.GetDropped().unknownTimes, lines);
+    QCOMPARE(reader.GetDropped().Total(), lines);
 }
 
 KELVORA_TEST_MAIN(TestGroundTruithReader)

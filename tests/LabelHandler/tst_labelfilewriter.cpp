@@ -188,6 +188,10 @@ void TestLabelFileWriter::projectTimesRoundTrip_data()
                                     << "say \"hi\"";
     QTest::newRow("a line feed") << "day 1\n10:00"
                                  << "two\nlines";
+    QTest::newRow("a carriage return") << "10:00\r"
+                                       << "walk";
+    QTest::newRow("a windows line end") << "day 1\r\n10:00"
+                                        << "two\nlines";
     QTest::newRow("a comma") << "1,5"
                              << "Rest, lying";
     QTest::newRow("blanks around") << "  10:00 "
