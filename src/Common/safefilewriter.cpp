@@ -27,6 +27,15 @@ bool Injected(SafeFileWriter::Stage stage, QString* reason)
 
 } // namespace
 
+qint64 SafeFileWriter::File::writeData(const char* data, qint64 size)
+{
+    const qint64 written = QSaveFile::writeData(data, size);
+    if (written < 0 || written == size)
+        return written;
+    const qint64 more = QSaveFile::writeData(data + written, size - written);
+    return more < 0 ? -1 : written + more;
+}
+
 SafeFileWriter::SafeFileWriter(const QString& fileName)
     : m_File(fileName)
 {
@@ -63,7 +72,15 @@ void SafeFileWriter::Fail(const QString& reason)
     if (m_Failed)
         return;
     m_Failed = true;
-    m_Reason = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+    m_Reason = reason;
+    // The device's own text (from a writer here or a stream's): when the
+    // flush of Qt's buffer was cut short, that text is "Unknown error" and
+    // the rest of the buffer is still there; pushed once more, it brings
+    // the system's reason. The file is given up either way.
+    if (m_File.isOpen() && reason == m_File.errorString() && !m_File.flush())
+        m_Reason = m_File.errorString();
+    if (m_Reason.isEmpty())
+        m_Reason = QStringLiteral("Unknown error");
     qDebug() << "Not writing" << m_File.fileName() << ":" << m_Reason;
 }
 

@@ -62,9 +62,22 @@ public:
     static void SetFailureForTesting(Stage stage, const QString& reason = QString());
 
 private:
+    // A write the system takes only in part (a disk that fills up part way)
+    // leaves no reason behind, and Qt then says "Unknown error". Asked once
+    // more, the system refuses with its own ("No space left on device") or
+    // takes the rest: a write cut short is tried once more for the rest.
+    class File : public QSaveFile
+    {
+    public:
+        using QSaveFile::QSaveFile;
+
+    protected:
+        qint64 writeData(const char* data, qint64 size) override;
+    };
+
     void Cancel();
 
-    QSaveFile m_File;
+    File m_File;
     bool m_Failed = false;
     bool m_Committed = false;
     QString m_Reason;

@@ -1,6 +1,6 @@
-// Saves that fail part way (a flush or a commit refused, a full disk) keep
-// the old file, say why, and leave the work marked unsaved; every writer the
-// user reaches goes the same way.
+// Saves that fail part way (a flush or a commit refused, a full disk, a
+// write cut short) keep the old file, say why, and leave the work
+// marked unsaved; every writer the user reaches goes the same way.
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/safefilewriter.h"
@@ -28,9 +28,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -228,6 +230,35 @@ void FillUp(const QString& folder)
     while (filler.write(byte) == 1) {}
 }
 
+// Lets no file grow beyond `bytes` while it lives. The room a disk has left
+// comes in pages, more than any of these files needs, so a disk cannot be
+// filled to end part way through one of them; a size limit cuts a write
+// short at any byte, as a disk that fills during the write does: the
+// system takes what fits and refuses the rest on the next write.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_Signal = std::signal(SIGXFSZ, SIG_IGN); // the refusal as an error, not a signal
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_Signal);
+    }
+    bool IsSet() const { return m_Set; }
+
+private:
+    rlimit m_Old = {};
+    void (*m_Signal)(int) = SIG_DFL;
+    bool m_Set = false;
+};
+
 } // namespace
 
 class TestSaveFailures : public QObject
@@ -242,6 +273,8 @@ private slots:
     void writesWhenNothingFails();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void diskFillingPartWaySaysWhy_data();
+    void diskFillingPartWaySaysWhy();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Dir;
@@ -313,6 +346,9 @@ void TestSaveFailures::failedSaveKeepsTheOldFile_data()
                                                           << "No space left on device";
         QTest::newRow(qPrintable(name + ", commit fails")) << name << "commit"
                                                            << "Input/output error";
+        // Four bytes fit, the rest is refused: not "Unknown error".
+        QTest::newRow(qPrintable(name + ", write cut short")) << name << "cut short"
+                                                              << "File too large";
         QTest::newRow(qPrintable(name + ", full disk")) << name << "full disk"
                                                         << "No space left on device";
     }
@@ -334,10 +370,17 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
         SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Flush, reason);
     else if (medium == "commit")
         SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, reason);
-    else
+    else if (medium == "full disk")
         FillUp(folder);
 
-    const SaveOutcome outcome = Writers().at(writer)(path);
+    SaveOutcome outcome;
+    if (medium == "cut short") {
+        const FileSizeLimit limit(4);
+        QVERIFY(limit.IsSet());
+        outcome = Writers().at(writer)(path);
+    } else {
+        outcome = Writers().at(writer)(path);
+    }
     QVERIFY(!outcome.ok);
     QCOMPARE(TestSupport::ReadFile(path), kOldContent);
     QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
@@ -352,6 +395,46 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeAll("filler");
     QCOMPARE(left, QStringList{kTarget});
+}
+
+// Files larger than the small disk: the system takes what fits of a write
+// and refuses the rest, whichever way the bytes reach it (one write past
+// Qt's buffer, many that fill the buffer, a text stream).
+void TestSaveFailures::diskFillingPartWaySaysWhy_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("one long write") << "long";
+    QTest::newRow("many short writes") << "short";
+    QTest::newRow("text stream") << "stream";
+}
+
+void TestSaveFailures::diskFillingPartWaySaysWhy()
+{
+    QFETCH(QString, way);
+    if (!m_Mounted)
+        QSKIP("no small tmpfs could be mounted here (needs root and mount rights)");
+    const QString folder = m_MountPoint.path();
+    const QString path = TestSupport::WriteFile(folder + "/" + kTarget, kOldContent);
+    const QByteArray line = QByteArray(99, 'x') + '\n';
+    SafeFileWriter file(path);
+    QVERIFY(file.Open());
+    if (way == "long") {
+        file.Write(line.repeated(2000));
+    } else if (way == "short") {
+        for (int i = 0; i < 2000; ++i)
+            file.Write(line);
+    } else {
+        QTextStream stream(file.GetDevice());
+        for (int i = 0; i < 2000; ++i)
+            stream << line;
+        stream.flush();
+        if (stream.status() != QTextStream::Ok)
+            file.Fail(file.GetDevice()->errorString());
+    }
+    QVERIFY(!file.Commit());
+    QCOMPARE(file.GetError(), QStringLiteral("Error writing file: No space left on device"));
+    QCOMPARE(TestSupport::ReadFile(path), kOldContent);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kTarget});
 }
 
 KELVORA_TEST_MAIN(TestSaveFailures)
