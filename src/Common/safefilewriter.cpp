@@ -1,6 +1,8 @@
 #include "safefilewriter.h"
 
 #include <QDebug>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +101,26 @@ bool SafeFileWriter::Write(const char* data, qint64 size)
     return true;
 }
 
+void SafeFileWriter::Sync()
+{
+    // QSaveFile::commit() syncs and closes the file without looking at
+    // what either said, and a network file system (NFS, SMB) often reports
+    // a full quota or a failed write on the server only there. The file is
+    // synced here, and a second descriptor of it closed to hear what close
+    // says: such a file system writes back and reports at every close of a
+    // descriptor, so the close in commit() has nothing left to fail on.
+    const int fd = m_File.handle();
+    if (fd < 0)
+        return;
+    if (::fdatasync(fd) != 0 && errno != EINVAL) { // EINVAL: a file that cannot be synced
+        Fail(qt_error_string(errno));
+        return;
+    }
+    const int copy = ::dup(fd);
+    if (copy < 0 || ::close(copy) != 0)
+        Fail(qt_error_string(errno));
+}
+
 void SafeFileWriter::Cancel()
 {
     if (!m_File.isOpen())
@@ -119,6 +141,10 @@ bool SafeFileWriter::Commit()
     if (!m_Failed && (!m_File.flush() || m_File.error() != QFileDevice::NoError))
         Fail(m_File.errorString());
     if (!m_Failed && Injected(Stage::Flush, &injected))
+        Fail(injected);
+    if (!m_Failed)
+        Sync();
+    if (!m_Failed && Injected(Stage::Sync, &injected))
         Fail(injected);
     if (!m_Failed && Injected(Stage::Commit, &injected))
         Fail(injected);

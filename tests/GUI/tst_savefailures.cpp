@@ -1,5 +1,5 @@
-// Saves that fail part way (a flush or a commit refused, a full disk, a
-// write cut short) keep the old file, say why, and leave the work
+// Saves that fail part way (a flush, a sync or a commit refused, a full
+// disk, a write cut short) keep the old file, say why, and leave the work
 // marked unsaved; every writer the user reaches goes the same way.
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -259,6 +260,14 @@ private:
     bool m_Set = false;
 };
 
+// Set when this program runs with tests/support/failingcalls.cpp preloaded:
+// makes the system's fdatasync() or close() fail for the files of a folder.
+using FailCalls = void (*)(const char* call, const char* folder);
+FailCalls FailingCalls()
+{
+    return reinterpret_cast<FailCalls>(dlsym(RTLD_DEFAULT, "KelvoraFailCallsForTesting"));
+}
+
 } // namespace
 
 class TestSaveFailures : public QObject
@@ -275,6 +284,7 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void diskFillingPartWaySaysWhy_data();
     void diskFillingPartWaySaysWhy();
+    void systemRefusingSyncOrCloseIsSeen();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Dir;
@@ -344,8 +354,21 @@ void TestSaveFailures::failedSaveKeepsTheOldFile_data()
         const QString& name = entry.first;
         QTest::newRow(qPrintable(name + ", flush fails")) << name << "flush"
                                                           << "No space left on device";
+        // A network folder (NFS, SMB) often reports a full quota only when
+        // the file is synced or closed.
+        QTest::newRow(qPrintable(name + ", sync fails")) << name << "sync"
+                                                         << "Disk quota exceeded";
         QTest::newRow(qPrintable(name + ", commit fails")) << name << "commit"
                                                            << "Input/output error";
+        // The system's own fdatasync() and close() refuse: only in the run
+        // of this program with a library preloaded that makes them fail
+        // (started by systemRefusingSyncOrCloseIsSeen).
+        if (FailingCalls()) {
+            QTest::newRow(qPrintable(name + ", system refuses sync")) << name << "fdatasync"
+                                                                      << "Input/output error";
+            QTest::newRow(qPrintable(name + ", system refuses close")) << name << "close"
+                                                                       << "Input/output error";
+        }
         // Four bytes fit, the rest is refused: not "Unknown error".
         QTest::newRow(qPrintable(name + ", write cut short")) << name << "cut short"
                                                               << "File too large";
@@ -368,6 +391,8 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
     const QString path = TestSupport::WriteFile(folder + "/" + kTarget, kOldContent);
     if (medium == "flush")
         SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Flush, reason);
+    else if (medium == "sync")
+        SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Sync, reason);
     else if (medium == "commit")
         SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, reason);
     else if (medium == "full disk")
@@ -378,6 +403,11 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
         const FileSizeLimit limit(4);
         QVERIFY(limit.IsSet());
         outcome = Writers().at(writer)(path);
+    } else if (medium == "fdatasync" || medium == "close") {
+        const FailCalls failCalls = FailingCalls();
+        failCalls(qPrintable(medium), qPrintable(QFileInfo(folder).canonicalFilePath()));
+        outcome = Writers().at(writer)(path);
+        failCalls(nullptr, nullptr);
     } else {
         outcome = Writers().at(writer)(path);
     }
@@ -395,6 +425,33 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeAll("filler");
     QCOMPARE(left, QStringList{kTarget});
+}
+
+// The rows in which the system's own fdatasync() or close() fail, run by
+// this program started again with a library preloaded that fails them.
+void TestSaveFailures::systemRefusingSyncOrCloseIsSeen()
+{
+    if (FailingCalls())
+        QSKIP("already running with the failing calls preloaded");
+    const QString library = QCoreApplication::applicationDirPath() + "/libkelvora_failingcalls.so";
+    QVERIFY2(QFile::exists(library), qPrintable(library));
+    QStringList arguments{"-class", "TestSaveFailures"};
+    for (const auto& entry : Writers())
+        for (const char* refusal : {", system refuses sync", ", system refuses close"})
+            arguments << "failedSaveKeepsTheOldFile:" + entry.first + refusal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", library);
+    // The address sanitizer wants its runtime first among the libraries.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
+    // Every row ran (none skipped), with initTestCase and cleanupTestCase.
+    QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
+             qPrintable(output));
 }
 
 // Files larger than the small disk: the system takes what fits of a write
