@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -264,6 +265,9 @@ void TestRuntimeSettings::realStartKeepsNameAndChildEnvironment()
         // kernel flags the start as a secure one.
         if (::geteuid() != 0)
             QSKIP("making a setgid copy to another group needs root");
+        struct statvfs volume = {};
+        if (::statvfs(QFile::encodeName(dir.path()).constData(), &volume) != 0 || (volume.f_flag & ST_NOSUID))
+            QSKIP("the temporary folder is mounted nosuid");
         program = dir.filePath("kelvora_startprobe");
         QVERIFY(QFile::copy(probe, program));
         const gid_t other = ::getgid() == 65534 ? 65533 : 65534;
