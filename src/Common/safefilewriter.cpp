@@ -1,6 +1,8 @@
 #include "safefilewriter.h"
 
 #include <QDebug>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,15 @@ bool Injected(SafeFileWriter::Stage stage, QString* reason)
 }
 
 } // namespace
+
+qint64 SafeFileWriter::File::writeData(const char* data, qint64 size)
+{
+    const qint64 written = QSaveFile::writeData(data, size);
+    if (written < 0 || written == size)
+        return written;
+    const qint64 more = QSaveFile::writeData(data + written, size - written);
+    return more < 0 ? -1 : written + more;
+}
 
 SafeFileWriter::SafeFileWriter(const QString& fileName)
     : m_File(fileName)
@@ -63,7 +74,15 @@ void SafeFileWriter::Fail(const QString& reason)
     if (m_Failed)
         return;
     m_Failed = true;
-    m_Reason = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+    m_Reason = reason;
+    // The device's own text (from a writer here or a stream's): when the
+    // flush of Qt's buffer was cut short, that text is "Unknown error" and
+    // the rest of the buffer is still there; pushed once more, it brings
+    // the system's reason. The file is given up either way.
+    if (m_File.isOpen() && reason == m_File.errorString() && !m_File.flush())
+        m_Reason = m_File.errorString();
+    if (m_Reason.isEmpty())
+        m_Reason = QStringLiteral("Unknown error");
     qDebug() << "Not writing" << m_File.fileName() << ":" << m_Reason;
 }
 
@@ -80,6 +99,26 @@ bool SafeFileWriter::Write(const char* data, qint64 size)
         return false;
     }
     return true;
+}
+
+void SafeFileWriter::Sync()
+{
+    // QSaveFile::commit() syncs and closes the file without looking at
+    // what either said, and a network file system (NFS, SMB) often reports
+    // a full quota or a failed write on the server only there. The file is
+    // synced here, and a second descriptor of it closed to hear what close
+    // says: such a file system writes back and reports at every close of a
+    // descriptor, so the close in commit() has nothing left to fail on.
+    const int fd = m_File.handle();
+    if (fd < 0)
+        return;
+    if (::fdatasync(fd) != 0 && errno != EINVAL) { // EINVAL: a file that cannot be synced
+        Fail(qt_error_string(errno));
+        return;
+    }
+    const int copy = ::dup(fd);
+    if (copy < 0 || ::close(copy) != 0)
+        Fail(qt_error_string(errno));
 }
 
 void SafeFileWriter::Cancel()
@@ -102,6 +141,10 @@ bool SafeFileWriter::Commit()
     if (!m_Failed && (!m_File.flush() || m_File.error() != QFileDevice::NoError))
         Fail(m_File.errorString());
     if (!m_Failed && Injected(Stage::Flush, &injected))
+        Fail(injected);
+    if (!m_Failed)
+        Sync();
+    if (!m_Failed && Injected(Stage::Sync, &injected))
         Fail(injected);
     if (!m_Failed && Injected(Stage::Commit, &injected))
         Fail(injected);

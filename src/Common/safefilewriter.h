@@ -7,27 +7,29 @@
 #include <QString>
 
 // The one way the program writes a file. The bytes go into the temporary
-// file of a QSaveFile; Commit() pushes Qt's write buffer out itself and
-// checks the device before the temporary file replaces the target, because
-// QSaveFile::commit() on its own reports success after its final flush
-// failed (a full disk) and then renames a short file over the old one.
+// file of a QSaveFile; Commit() pushes Qt's write buffer out itself, checks
+// the device, syncs the file to disk and checks the sync and a close before
+// the temporary file replaces the target, because QSaveFile::commit() on
+// its own reports success after its final flush failed (a full disk) and
+// ignores what fdatasync() and close() say (a full quota on a network
+// folder), and then renames a short file over the old one.
 //
-// Any failure (the file cannot be created, a write, the flush, the rename,
-// or a failure the caller reports with Fail(), such as a stream's status)
+// Any failure (the file cannot be created, a write, the flush, the sync, the
+// rename, or a failure the caller reports with Fail(), such as a stream's status)
 // cancels the write: the target is left exactly as it was, GetReason() holds
 // what the system said ("No space left on device") and GetError() the text
 // the program shows, "Error writing file: " followed by the reason. Once a
 // write has failed, later writes are ignored and Commit() returns false. A
 // writer destroyed without a successful Commit() leaves the target alone.
-// Costs nothing beyond the QSaveFile and its 16 KB buffer.
+// Costs the QSaveFile, its 16 KB buffer and one sync of the file.
 //
-// Tests make the flush or the commit fail without a full disk through
+// Tests make the flush, the sync or the commit fail without a full disk through
 // SetFailureForTesting(stage, reason); it holds for every writer until it is
 // set back to Stage::None.
 class SafeFileWriter
 {
 public:
-    enum class Stage { None, Flush, Commit };
+    enum class Stage { None, Flush, Sync, Commit };
 
     explicit SafeFileWriter(const QString& fileName);
     ~SafeFileWriter();
@@ -62,9 +64,23 @@ public:
     static void SetFailureForTesting(Stage stage, const QString& reason = QString());
 
 private:
-    void Cancel();
+    // A write the system takes only in part (a disk that fills up part way)
+    // leaves no reason behind, and Qt then says "Unknown error". Asked once
+    // more, the system refuses with its own ("No space left on device") or
+    // takes the rest: a write cut short is tried once more for the rest.
+    class File : public QSaveFile
+    {
+    public:
+        using QSaveFile::QSaveFile;
 
-    QSaveFile m_File;
+    protected:
+        qint64 writeData(const char* data, qint64 size) override;
+    };
+
+    void Cancel();
+    void Sync();
+
+    File m_File;
     bool m_Failed = false;
     bool m_Committed = false;
     QString m_Reason;

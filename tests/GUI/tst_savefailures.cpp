@@ -1,6 +1,6 @@
-// Saves that fail part way (a flush or a commit refused, a full disk) keep
-// the old file, say why, and leave the work marked unsaved; every writer the
-// user reaches goes the same way.
+// Saves that fail part way (a flush, a sync or a commit refused, a full
+// disk, a write cut short) keep the old file, say why, and leave the work
+// marked unsaved; every writer the user reaches goes the same way.
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/safefilewriter.h"
@@ -28,9 +28,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -228,6 +231,43 @@ void FillUp(const QString& folder)
     while (filler.write(byte) == 1) {}
 }
 
+// Lets no file grow beyond `bytes` while it lives. The room a disk has left
+// comes in pages, more than any of these files needs, so a disk cannot be
+// filled to end part way through one of them; a size limit cuts a write
+// short at any byte, as a disk that fills during the write does: the
+// system takes what fits and refuses the rest on the next write.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_Signal = std::signal(SIGXFSZ, SIG_IGN); // the refusal as an error, not a signal
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_Signal);
+    }
+    bool IsSet() const { return m_Set; }
+
+private:
+    rlimit m_Old = {};
+    void (*m_Signal)(int) = SIG_DFL;
+    bool m_Set = false;
+};
+
+// Set when this program runs with tests/support/failingcalls.cpp preloaded:
+// makes the system's fdatasync() or close() fail for the files of a folder.
+using FailCalls = void (*)(const char* call, const char* folder);
+FailCalls FailingCalls()
+{
+    return reinterpret_cast<FailCalls>(dlsym(RTLD_DEFAULT, "KelvoraFailCallsForTesting"));
+}
+
 } // namespace
 
 class TestSaveFailures : public QObject
@@ -242,6 +282,9 @@ private slots:
     void writesWhenNothingFails();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void diskFillingPartWaySaysWhy_data();
+    void diskFillingPartWaySaysWhy();
+    void systemRefusingSyncOrCloseIsSeen();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Dir;
@@ -311,8 +354,24 @@ void TestSaveFailures::failedSaveKeepsTheOldFile_data()
         const QString& name = entry.first;
         QTest::newRow(qPrintable(name + ", flush fails")) << name << "flush"
                                                           << "No space left on device";
+        // A network folder (NFS, SMB) often reports a full quota only when
+        // the file is synced or closed.
+        QTest::newRow(qPrintable(name + ", sync fails")) << name << "sync"
+                                                         << "Disk quota exceeded";
         QTest::newRow(qPrintable(name + ", commit fails")) << name << "commit"
                                                            << "Input/output error";
+        // The system's own fdatasync() and close() refuse: only in the run
+        // of this program with a library preloaded that makes them fail
+        // (started by systemRefusingSyncOrCloseIsSeen).
+        if (FailingCalls()) {
+            QTest::newRow(qPrintable(name + ", system refuses sync")) << name << "fdatasync"
+                                                                      << "Input/output error";
+            QTest::newRow(qPrintable(name + ", system refuses close")) << name << "close"
+                                                                       << "Input/output error";
+        }
+        // Four bytes fit, the rest is refused: not "Unknown error".
+        QTest::newRow(qPrintable(name + ", write cut short")) << name << "cut short"
+                                                              << "File too large";
         QTest::newRow(qPrintable(name + ", full disk")) << name << "full disk"
                                                         << "No space left on device";
     }
@@ -332,12 +391,26 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
     const QString path = TestSupport::WriteFile(folder + "/" + kTarget, kOldContent);
     if (medium == "flush")
         SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Flush, reason);
+    else if (medium == "sync")
+        SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Sync, reason);
     else if (medium == "commit")
         SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, reason);
-    else
+    else if (medium == "full disk")
         FillUp(folder);
 
-    const SaveOutcome outcome = Writers().at(writer)(path);
+    SaveOutcome outcome;
+    if (medium == "cut short") {
+        const FileSizeLimit limit(4);
+        QVERIFY(limit.IsSet());
+        outcome = Writers().at(writer)(path);
+    } else if (medium == "fdatasync" || medium == "close") {
+        const FailCalls failCalls = FailingCalls();
+        failCalls(qPrintable(medium), qPrintable(QFileInfo(folder).canonicalFilePath()));
+        outcome = Writers().at(writer)(path);
+        failCalls(nullptr, nullptr);
+    } else {
+        outcome = Writers().at(writer)(path);
+    }
     QVERIFY(!outcome.ok);
     QCOMPARE(TestSupport::ReadFile(path), kOldContent);
     QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
@@ -352,6 +425,73 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeAll("filler");
     QCOMPARE(left, QStringList{kTarget});
+}
+
+// The rows in which the system's own fdatasync() or close() fail, run by
+// this program started again with a library preloaded that fails them.
+void TestSaveFailures::systemRefusingSyncOrCloseIsSeen()
+{
+    if (FailingCalls())
+        QSKIP("already running with the failing calls preloaded");
+    const QString library = QCoreApplication::applicationDirPath() + "/libkelvora_failingcalls.so";
+    QVERIFY2(QFile::exists(library), qPrintable(library));
+    QStringList arguments{"-class", "TestSaveFailures"};
+    for (const auto& entry : Writers())
+        for (const char* refusal : {", system refuses sync", ", system refuses close"})
+            arguments << "failedSaveKeepsTheOldFile:" + entry.first + refusal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", library);
+    // The address sanitizer wants its runtime first among the libraries.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
+    // Every row ran (none skipped), with initTestCase and cleanupTestCase.
+    QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
+             qPrintable(output));
+}
+
+// Files larger than the small disk: the system takes what fits of a write
+// and refuses the rest, whichever way the bytes reach it (one write past
+// Qt's buffer, many that fill the buffer, a text stream).
+void TestSaveFailures::diskFillingPartWaySaysWhy_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("one long write") << "long";
+    QTest::newRow("many short writes") << "short";
+    QTest::newRow("text stream") << "stream";
+}
+
+void TestSaveFailures::diskFillingPartWaySaysWhy()
+{
+    QFETCH(QString, way);
+    if (!m_Mounted)
+        QSKIP("no small tmpfs could be mounted here (needs root and mount rights)");
+    const QString folder = m_MountPoint.path();
+    const QString path = TestSupport::WriteFile(folder + "/" + kTarget, kOldContent);
+    const QByteArray line = QByteArray(99, 'x') + '\n';
+    SafeFileWriter file(path);
+    QVERIFY(file.Open());
+    if (way == "long") {
+        file.Write(line.repeated(2000));
+    } else if (way == "short") {
+        for (int i = 0; i < 2000; ++i)
+            file.Write(line);
+    } else {
+        QTextStream stream(file.GetDevice());
+        for (int i = 0; i < 2000; ++i)
+            stream << line;
+        stream.flush();
+        if (stream.status() != QTextStream::Ok)
+            file.Fail(file.GetDevice()->errorString());
+    }
+    QVERIFY(!file.Commit());
+    QCOMPARE(file.GetError(), QStringLiteral("Error writing file: No space left on device"));
+    QCOMPARE(TestSupport::ReadFile(path), kOldContent);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kTarget});
 }
 
 KELVORA_TEST_MAIN(TestSaveFailures)
