@@ -97,6 +97,17 @@ void SupplementaryDrag(MultiSelectionPlotAreaWidget* plot, int a, int b)
     QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(xb, 20));
 }
 
+// Fixes at 10:00:01, 10:00:04 and 10:00:07 (logger rows 2, 8 and 14),
+// their latitudes 51.5 + north, 51.6 + north and 51.8 + north.
+QString SupplementaryFixFile(const QString& path, double north)
+{
+    QByteArray text;
+    const double lat[3] = {51.5, 51.6, 51.8};
+    for (int k = 0; k < 3; ++k)
+        text += QStringLiteral("10,0,%1,1.1,%2,-3.2,5,1,7\n").arg(1 + 3 * k).arg(lat[k] + north, 0, 'g', 17).toUtf8();
+    return TestSupport::WriteFile(path, text);
+}
+
 } // namespace
 
 class TestSupplementaryPages : public QObject
@@ -110,6 +121,7 @@ private slots:
     void multiSelectionDrag();
     void mainWindowSegmentsFollowAMergeThatAddsRows();
     void correctionPageDrawsAndWritesTheCorrectedTrack();
+    void gpsNamesOfOtherColumnsAreAskedFor();
 };
 
 void TestSupplementaryPages::init()
@@ -537,6 +549,52 @@ void TestSupplementaryPages::correctionPageDrawsAndWritesTheCorrectedTrack()
              (QStringList{"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"}));
     QCOMPARE(data->GetValue(200, 6), page->GetCorrectedTrack()->GetPoints()->at(200)->latitude);
     QCOMPARE(data->GetValue(200, 9), page->GetCorrectedTrack()->GetSpeedCoefficients()[200]);
+}
+
+// A GPS column named like another column of the data set than a GPS
+// column replaces it only when the user agrees; two GPS columns of one name
+// are refused. Either way the user renames on the page.
+void TestSupplementaryPages::gpsNamesOfOtherColumnsAreAskedFor()
+{
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
+    ModalSeam::PushAnswer(QString("GPS_Min"));
+    import->headerClicked(0);
+    ErrorReporter::Clear();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    QCOMPARE(ErrorReporter::Last().second,
+             QString("Error - Two columns are named \"GPS_Min\". Click a column's header to rename it."));
+
+    ModalSeam::PushAnswer(QString("Acc_X"));
+    import->headerClicked(0);
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(int(QMessageBox::No));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Replace Columns"));
+    QVERIFY(ModalSeam::AskedQuestions().first().text.contains("\"Acc_X\""));
+    QCOMPARE(data->GetAttributeCount(), 4);
+
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+    const QStringList names = *data->GetAttributeNames();
+    QCOMPARE(names.count("Acc_X"), 1);
+    QCOMPARE(names.size(), 3 + 9);
+    // The fix hours, not the logger's row numbers.
+    QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X")), 10.0);
 }
 
 KELVORA_TEST_MAIN(TestSupplementaryPages)
