@@ -8,6 +8,7 @@
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
@@ -29,8 +30,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -108,6 +111,39 @@ QString SupplementaryFixFile(const QString& path, double north)
     return TestSupport::WriteFile(path, text);
 }
 
+// Every column of a data set: names, types, values and ranges.
+struct SupplementaryColumns
+{
+    QStringList names;
+    QList<AttributeType> types;
+    std::vector<std::vector<double>> values;
+    std::vector<float> minima;
+    std::vector<float> maxima;
+
+    explicit SupplementaryColumns(const DataSet& data)
+        : names(*data.GetAttributeNames())
+        , types(data.GetAttributeTypes() ? *data.GetAttributeTypes() : QList<AttributeType>())
+    {
+        for (int a = 0; a < data.GetAttributeCount(); ++a) {
+            const double* v = data.GetColumnData(a);
+            values.emplace_back(v, v + data.GetItemCount());
+            minima.push_back(data.GetMinValue(a));
+            maxima.push_back(data.GetMaxValue(a));
+        }
+    }
+};
+
+void SupplementaryCompare(const SupplementaryColumns& actual, const SupplementaryColumns& expected)
+{
+    QCOMPARE(actual.names, expected.names);
+    QCOMPARE(actual.types, expected.types);
+    for (size_t a = 0; a < expected.values.size(); ++a) {
+        QVERIFY2(actual.values[a] == expected.values[a], qPrintable(expected.names[int(a)]));
+        QCOMPARE(actual.minima[a], expected.minima[a]);
+        QCOMPARE(actual.maxima[a], expected.maxima[a]);
+    }
+}
+
 } // namespace
 
 class TestSupplementaryPages : public QObject
@@ -121,6 +157,8 @@ private slots:
     void multiSelectionDrag();
     void mainWindowSegmentsFollowAMergeThatAddsRows();
     void correctionPageDrawsAndWritesTheCorrectedTrack();
+    void cancelledRunLeavesTheColumnsAsTheyWere_data();
+    void cancelledRunLeavesTheColumnsAsTheyWere();
     void gpsNamesOfOtherColumnsAreAskedFor();
 };
 
@@ -549,6 +587,84 @@ void TestSupplementaryPages::correctionPageDrawsAndWritesTheCorrectedTrack()
              (QStringList{"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"}));
     QCOMPARE(data->GetValue(200, 6), page->GetCorrectedTrack()->GetPoints()->at(200)->latitude);
     QCOMPARE(data->GetValue(200, 9), page->GetCorrectedTrack()->GetSpeedCoefficients()[200]);
+}
+
+void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere_data()
+{
+    QTest::addColumn<bool>("imported"); // a finished run imported fixes before
+    QTest::addColumn<int>("cancelOn");  // the page the run is cancelled on
+    QTest::addColumn<bool>("closed");   // the window closed instead of Cancel
+    QTest::newRow("first import, on its page") << false << 23 << false;
+    QTest::newRow("first import, at the end") << false << 14 << false;
+    QTest::newRow("second import, on its page") << true << 23 << false;
+    QTest::newRow("second import, at the end") << true << 14 << false;
+    QTest::newRow("second import, window closed") << true << 14 << true;
+}
+
+// A run that imports fixes (replacing those of a finished run) and writes
+// a speed column, cancelled: the data set has the columns it had before,
+// in their order, with their values and ranges, and the main window is
+// told when they changed.
+void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
+{
+    QFETCH(bool, imported);
+    QFETCH(int, cancelOn);
+    QFETCH(bool, closed);
+    auto data = SupplementaryLogger(20);
+    QTemporaryDir dir;
+    auto run = [&](BreltWizard& wizard, double north, int stopOn) {
+        wizard.restart();
+        SupplementaryTick(wizard, "GPS Import", true);
+        SupplementaryTick(wizard, "Alignment", false);
+        SupplementaryTick(wizard, "Constant Speed", true);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 23);
+        auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+        SupplementaryImportFile(import->GetForm(),
+                                SupplementaryFixFile(dir.filePath(QStringLiteral("gps%1.txt").arg(north)), north), 1);
+        if (stopOn == 23)
+            return;
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 24);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 16);
+        qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(2.5);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 14);
+    };
+    LabelCollection labels;
+    if (imported) {
+        BreltWizard first(data.get(), &labels);
+        run(first, 0.0, 14);
+        first.accept();
+        QCOMPARE(data->GetAttributeNames()->count("GPS_Latitude"), 1);
+    }
+    const SupplementaryColumns before(*data);
+
+    BreltWizard wizard(data.get(), &labels);
+    QSignalSpy changed(&wizard, &BreltWizard::DataColumnsChanged);
+    run(wizard, 0.25, cancelOn);
+    if (QTest::currentTestFailed())
+        return;
+    if (cancelOn == 14) {
+        // The run's own columns are in the set, once each, until the cancel.
+        QCOMPARE(data->GetAttributeNames()->count("GPS_Latitude"), 1);
+        QCOMPARE(data->GetValue(8, data->GetAttributeIndex("GPS_Latitude")), 51.85);
+        QCOMPARE(data->GetAttributeNames()->count("Constant_Speed"), 1);
+    }
+    const int signalled = changed.count();
+    if (closed) {
+        wizard.show();
+        QVERIFY(wizard.close());
+    } else {
+        wizard.reject();
+    }
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    SupplementaryCompare(SupplementaryColumns(*data), before);
+    if (QTest::currentTestFailed())
+        return;
+    // Told once more when columns went, not at all when none did.
+    QCOMPARE(changed.count(), cancelOn == 14 ? signalled + 1 : 0);
 }
 
 // A GPS column named like another column of the data set than a GPS
