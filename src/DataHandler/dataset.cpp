@@ -51,6 +51,27 @@ struct DataSet::RowObjects
     size_t made = 0;
 };
 
+// What a checkpoint needs to put the attributes back. Every attribute of
+// the checkpoint is either still in the set (found through `origin`) or
+// held in `kept`; an overwritten one is in the set with new values and its
+// old ones in `kept`.
+struct DataSet::ColumnCheckpoint
+{
+    quint64 id = 0;
+    QStringList names;
+    QList<AttributeType> types;
+    bool hadTypes = false;
+    std::vector<float> minValues;
+    std::vector<float> maxValues;
+    QHash<int, QPair<double, double>> axisRanges;
+    QHash<int, bool> baselines;
+    // Per attribute now: its index at the checkpoint, -1 for one added since.
+    std::vector<int> origin;
+    // Per attribute of the checkpoint: its values once removed or overwritten.
+    std::vector<std::vector<double>> kept;
+    std::vector<bool> isKept;
+};
+
 DataSet::RowPage::RowPage()
 {
     for (std::atomic<DataItem*>& slot : items)
@@ -205,6 +226,7 @@ void DataSet::AddItem(DataItem* item)
 {
     if (!item || item->m_Set)
         return;
+    DropCheckpoint();
     const int row = m_RowCount;
     AddRows(1);
     PlaceItem(row, item);
@@ -221,6 +243,7 @@ void DataSet::InsertItem(int index, DataItem* item)
         AddItem(item);
         return;
     }
+    DropCheckpoint();
     // Make room in every column first, then fill the row.
     for (std::vector<double>& column : m_Columns) {
         if (column.size() >= static_cast<size_t>(index))
@@ -248,6 +271,7 @@ void DataSet::InsertItems(int index, int count)
 {
     if (count <= 0 || index < 0 || index > GetItemCount())
         return;
+    DropCheckpoint();
     for (std::vector<double>& column : m_Columns) {
         if (column.size() >= static_cast<size_t>(index))
             column.insert(column.begin() + index, static_cast<size_t>(count), 0.0);
@@ -288,6 +312,8 @@ int DataSet::GetItemIndexByTime(const QString& time) const
 
 void DataSet::AddAttribute(const QString& name, AttributeType type)
 {
+    if (m_Checkpoint)
+        m_Checkpoint->origin.push_back(-1);
     m_Names->append(name);
     if (!m_Types)
         m_Types = new QList<AttributeType>();
@@ -298,6 +324,16 @@ void DataSet::AddAttribute(const QString& name, AttributeType type)
 
 void DataSet::RemoveAttribute(int attribute)
 {
+    if (m_Checkpoint && attribute >= 0 && static_cast<size_t>(attribute) < m_Checkpoint->origin.size()) {
+        ColumnCheckpoint& checkpoint = *m_Checkpoint;
+        const int origin = checkpoint.origin[static_cast<size_t>(attribute)];
+        if (origin >= 0 && !checkpoint.isKept[static_cast<size_t>(origin)]
+            && static_cast<size_t>(attribute) < m_Columns.size()) {
+            checkpoint.kept[static_cast<size_t>(origin)] = std::move(m_Columns[static_cast<size_t>(attribute)]);
+            checkpoint.isKept[static_cast<size_t>(origin)] = true;
+        }
+        checkpoint.origin.erase(checkpoint.origin.begin() + attribute);
+    }
     if (attribute >= 0 && attribute < m_Names->size()) {
         m_Names->removeAt(attribute);
         // The type list is kept aligned with the names.
@@ -336,6 +372,7 @@ void DataSet::SetAttributeNames(QStringList* names)
 {
     if (names == m_Names)
         return;
+    DropCheckpoint();
     delete m_Names;
     m_Names = names ? names : new QStringList();
     ++m_Revision;
@@ -345,6 +382,7 @@ void DataSet::SetAttributeTypes(QList<AttributeType>* types)
 {
     if (types == m_Types)
         return;
+    DropCheckpoint();
     delete m_Types;
     m_Types = types;
 }
@@ -505,6 +543,7 @@ void DataSet::Reserve(int rows)
 
 void DataSet::AppendRow(const double* values, int count)
 {
+    DropCheckpoint();
     const size_t row = static_cast<size_t>(m_RowCount);
     for (size_t c = 0; c < static_cast<size_t>(count); ++c) {
         if (c == m_Columns.size()) {
@@ -522,6 +561,7 @@ void DataSet::AppendRow(const double* values, int count)
 
 void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
 {
+    DropCheckpoint();
     if (m_RowCount != 0 || !m_Columns.empty()) {
         qWarning() << "columns can only be handed to an empty data set";
         return;
@@ -570,10 +610,114 @@ bool DataSet::SetColumnValues(int attribute, const double* values, int count)
     std::vector<double>& column = m_Columns[static_cast<size_t>(attribute)];
     if (column.size() != static_cast<size_t>(count))
         return false;
+    const int origin = m_Checkpoint && static_cast<size_t>(attribute) < m_Checkpoint->origin.size()
+                           ? m_Checkpoint->origin[static_cast<size_t>(attribute)]
+                           : -1;
+    if (origin >= 0 && !m_Checkpoint->isKept[static_cast<size_t>(origin)]) {
+        // A copy of the checkpoint's values: the column keeps its array, which
+        // readers may hold across a change of values.
+        m_Checkpoint->kept[static_cast<size_t>(origin)] = column;
+        m_Checkpoint->isKept[static_cast<size_t>(origin)] = true;
+    }
     std::copy(values, values + count, column.begin());
     ++m_Revision;
     ComputeMinMax(attribute);
     return true;
+}
+
+void DataSet::SetAttributeCount(int count)
+{
+    if (count != m_AttributeCount)
+        DropCheckpoint();
+    m_AttributeCount = count;
+}
+
+quint64 DataSet::BeginColumnCheckpoint()
+{
+    if (m_Checkpoint || m_Names->size() != m_AttributeCount
+        || m_Columns.size() != static_cast<size_t>(m_AttributeCount))
+        return 0;
+    for (const std::vector<double>& column : m_Columns) {
+        if (column.size() != static_cast<size_t>(m_RowCount))
+            return 0;
+    }
+    auto checkpoint = std::make_unique<ColumnCheckpoint>();
+    checkpoint->id = ++m_CheckpointsBegun;
+    checkpoint->names = *m_Names;
+    checkpoint->hadTypes = m_Types != nullptr;
+    if (m_Types)
+        checkpoint->types = *m_Types;
+    checkpoint->minValues = m_MinValues;
+    checkpoint->maxValues = m_MaxValues;
+    checkpoint->axisRanges = m_AxisRanges;
+    checkpoint->baselines = m_Baselines;
+    const size_t count = static_cast<size_t>(m_AttributeCount);
+    checkpoint->origin.resize(count);
+    for (size_t a = 0; a < count; ++a)
+        checkpoint->origin[a] = static_cast<int>(a);
+    checkpoint->kept.resize(count);
+    checkpoint->isKept.assign(count, false);
+    m_Checkpoint = std::move(checkpoint);
+    return m_Checkpoint->id;
+}
+
+bool DataSet::HasColumnCheckpoint(quint64 id) const
+{
+    return id != 0 && m_Checkpoint && m_Checkpoint->id == id;
+}
+
+bool DataSet::RestoreColumnCheckpoint(quint64 id)
+{
+    if (!HasColumnCheckpoint(id))
+        return false;
+    std::unique_ptr<ColumnCheckpoint> checkpoint = std::move(m_Checkpoint);
+    const size_t count = static_cast<size_t>(checkpoint->names.size());
+    // Nothing removed, overwritten or added: caches stay valid.
+    bool changed = checkpoint->origin.size() != count;
+    for (size_t a = 0; a < count && !changed; ++a)
+        changed = checkpoint->isKept[a] || checkpoint->origin[a] != static_cast<int>(a);
+    if (!changed)
+        return true;
+    std::vector<std::vector<double>> columns(count);
+    for (size_t a = 0; a < checkpoint->origin.size() && a < m_Columns.size(); ++a) {
+        const int origin = checkpoint->origin[a];
+        if (origin >= 0 && !checkpoint->isKept[static_cast<size_t>(origin)])
+            columns[static_cast<size_t>(origin)] = std::move(m_Columns[a]);
+    }
+    for (size_t a = 0; a < count; ++a) {
+        if (checkpoint->isKept[a])
+            columns[a] = std::move(checkpoint->kept[a]);
+    }
+    m_Columns = std::move(columns);
+    *m_Names = checkpoint->names;
+    if (checkpoint->hadTypes) {
+        if (!m_Types)
+            m_Types = new QList<AttributeType>();
+        *m_Types = checkpoint->types;
+    } else {
+        delete m_Types;
+        m_Types = nullptr;
+    }
+    m_AttributeCount = static_cast<int>(count);
+    m_MinValues = std::move(checkpoint->minValues);
+    m_MaxValues = std::move(checkpoint->maxValues);
+    m_AxisRanges = checkpoint->axisRanges;
+    m_Baselines = checkpoint->baselines;
+    ++m_Revision;
+    std::lock_guard<std::mutex> lock(m_Summaries->mutex);
+    m_Summaries->entries.clear();
+    return true;
+}
+
+void DataSet::EndColumnCheckpoint(quint64 id)
+{
+    if (HasColumnCheckpoint(id))
+        m_Checkpoint.reset();
+}
+
+void DataSet::DropCheckpoint()
+{
+    m_Checkpoint.reset();
 }
 
 void DataSet::SetRowNumberTimes()
@@ -597,6 +741,7 @@ int DataSet::GetValueCount(int row) const
 
 void DataSet::AddRowValue(int row, double value)
 {
+    DropCheckpoint();
     const size_t c = static_cast<size_t>(GetValueCount(row));
     if (c == m_Columns.size()) {
         m_Columns.emplace_back();
@@ -612,6 +757,7 @@ void DataSet::AddRowValue(int row, double value)
 
 void DataSet::RemoveRowValue(int row, int index)
 {
+    DropCheckpoint();
     const int count = GetValueCount(row);
     if (index < 0 || index >= count)
         return;

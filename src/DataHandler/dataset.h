@@ -60,7 +60,7 @@ public:
     void RemoveAttribute(int attribute);
     void RemoveAttribute(const QString& name);
     int GetAttributeCount() const { return m_AttributeCount; }
-    void SetAttributeCount(int count) { m_AttributeCount = count; }
+    void SetAttributeCount(int count);
     QString GetAttributeName(int attribute) const { return m_Names->value(attribute); }
     int GetAttributeIndex(const QString& name) const { return m_Names->indexOf(name); }
     int GetAttributeIndexByType(AttributeType type) const;
@@ -124,6 +124,26 @@ public:
     quint64 GetRevision() const { return m_Revision; }
     void Touch() { ++m_Revision; }
 
+    // A checkpoint of the attributes, for work that may be cancelled (a run
+    // of the dead-reckoning wizard). From BeginColumnCheckpoint on, a column
+    // the set removes (RemoveAttribute) is kept instead of freed, and one it
+    // overwrites (SetColumnValues) has its old values copied first, so that
+    // RestoreColumnCheckpoint can put every attribute back as it was: names,
+    // types, values, ranges, axis ranges and baselines, in their order;
+    // attributes added since go. Memory: the columns of the checkpoint that
+    // were removed or overwritten, until it ends. A change of the rows (or of
+    // the whole name or type list) cannot be put back: it ends the
+    // checkpoint.
+    //
+    // One checkpoint at a time. Begin gives its id (never 0; 0 when one is
+    // open or a column is not whole), and only that id restores or ends it.
+    quint64 BeginColumnCheckpoint();
+    bool HasColumnCheckpoint(quint64 id) const;
+    // False, nothing changed, when id is not the open checkpoint. Ends it.
+    bool RestoreColumnCheckpoint(quint64 id);
+    // Keeps the attributes as they are and frees what the checkpoint kept.
+    void EndColumnCheckpoint(quint64 id);
+
     // The min/max summary of an attribute's column (GetColumnData over
     // GetColumnLength rows), shared by every caller until the revision
     // changes: the first request after a change builds a new one (a pass over
@@ -185,6 +205,12 @@ private:
 
     struct ColumnSummaries;
     std::unique_ptr<ColumnSummaries> m_Summaries;
+
+    struct ColumnCheckpoint;
+    std::unique_ptr<ColumnCheckpoint> m_Checkpoint;
+    quint64 m_CheckpointsBegun = 0;
+    // Row or list changes: the open checkpoint (if any) ends.
+    void DropCheckpoint();
 };
 
 inline DataItem* DataSet::GetItem(int index) const

@@ -17,6 +17,10 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         return refuse(QObject::tr("Error - No data set is loaded."));
     if (names.size() != int(columns.size()))
         return refuse(QObject::tr("Error - Every new column needs a name."));
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.indexOf(names[i]) != i)
+            return refuse(QObject::tr("Error - Two new columns are named \"%1\".").arg(names[i]));
+    }
     const size_t rows = size_t(data->GetItemCount());
     for (const std::vector<double>& column : columns) {
         if (column.size() != rows)
@@ -24,8 +28,12 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     }
     // Every check is done before anything is removed, so a refusal leaves
     // the data set as it was.
-    for (const QString& name : names)
-        data->RemoveAttribute(name);
+    // Every column of such a name: a set that already held two (read from a
+    // file, or written before names were kept apart) holds one afterwards.
+    for (const QString& name : names) {
+        while (data->GetAttributeIndex(name) >= 0)
+            data->RemoveAttribute(name);
+    }
     for (int i = 0; i < names.size(); ++i) {
         if (!data->AddAttributeColumn(names[i], Other, std::move(columns[size_t(i)])))
             return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(names[i]));

@@ -3,6 +3,8 @@
 #include "Common/hugepages.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
 
 #include <QDebug>
 
@@ -511,11 +513,17 @@ bool GPSAlignment::Align(ProgressReporter* progress)
             }
         }
     }
-    for (int a = 0; a < gpsColumns; ++a) {
-        if (!m_Main->AddAttributeColumn(m_GpsData->GetAttributeName(a), Other, std::move(values[size_t(a)])))
-            qDebug() << "Problem with data item: the column" << m_GpsData->GetAttributeName(a) << "was not added";
-        else
-            m_Main->ComputeMinMax(m_Main->GetAttributeCount() - 1); // the older columns keep their ranges
+    // The fixes of an earlier import go: the start position and the
+    // correction take the first column of a name, which would be theirs.
+    QStringList names;
+    for (int a = 0; a < gpsColumns; ++a)
+        names.append(m_GpsData->GetAttributeName(a));
+    if (!DRColumnWriter::Replace(m_Main, names, std::move(values), &m_ErrorText))
+        return false;
+    // So does a correction fitted to them.
+    for (int id : {DR_CORRECTED_LATITUDE, DR_CORRECTED_LONGITUDE, DR_HEADING_OFFSET, DR_SPEED_COEFFICENT}) {
+        while (m_Main->GetAttributeIndex(DRAttributeName(id)) >= 0)
+            m_Main->RemoveAttribute(DRAttributeName(id));
     }
     qDebug() << "old/ new sizes:" << oldCount << m_Main->GetAttributeCount();
     return true;

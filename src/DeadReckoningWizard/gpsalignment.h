@@ -9,7 +9,11 @@ class ProgressReporter;
 
 // Puts the fixes of a GPS data set on the rows of the main (logger) data
 // set by exact clock time. Every GPS column is appended to the main set,
-// 0.0 on every row, and each fix's values go into the first main row at or
+// 0.0 on every row, replacing the main set's columns of its name (the fixes
+// of an earlier import; DRColumnWriter::Replace), and the columns of a GPS
+// correction fitted to earlier fixes go ("Corrected_Latitude",
+// "Corrected_Longitude", "Heading Offset", "Speed Coefficent"). Each fix's
+// values go into the first main row at or
 // after the row after the previous match whose hour, minute and second
 // columns equal the fix's exactly (and its millisecond and day columns
 // when both sides name one; a fix without such a row is then matched by
@@ -50,9 +54,11 @@ public:
     // when a data set is missing or the hour, minute or second column is
     // not a column of its data set.
     bool Match(std::vector<int>* rows, ProgressReporter* progress = nullptr);
-    // Match, then the columns are appended and the fixes written. The
-    // unmatched fixes are listed in GetUnmatchedText (empty when all were
-    // found); GetMatchedRows gives the rows as Match does.
+    // Match, then the columns are appended (replacing those of their
+    // names) and the fixes written. The unmatched fixes are listed in
+    // GetUnmatchedText (empty when all were found); GetMatchedRows gives
+    // the rows as Match does. False, with GetErrorText and the main set
+    // unchanged, also when two GPS columns share a name.
     bool Align(ProgressReporter* progress = nullptr);
 
     // On, the hashed search is used whatever the order of the clock (the

@@ -32,6 +32,7 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +41,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -269,6 +271,26 @@ void MainWindow::dataColumnsChanged()
     // Entries keep their check marks; a column that moved shows its new name.
     const QList<QAction*> entries = m_AttributesMenu->actions();
     const int count = m_DataSet->GetAttributeCount();
+    // Fewer columns (a cancelled wizard run, a correction that went with the
+    // track it corrected): the entries, strip panels and chooser entries of
+    // the indices past the last column go, so that none reads past it.
+    for (int i = int(entries.size()) - 1; i >= count; --i) {
+        if (m_LinePlotWidget->HasPlot(i))
+            m_LinePlotWidget->RemovePlot(i);
+        m_AttributesMenu->removeAction(entries[i]);
+        delete entries[i];
+    }
+    QList<QComboBox*> choosers{m_ResultWidget->GetAttributeCombo()};
+    for (int t = 0; t < m_LabeledDataTab->GetTabWidget()->count(); ++t) {
+        if (ClassWidget* tab = m_LabeledDataTab->GetClassWidget(t))
+            choosers.append(tab->GetAttributeCombo());
+    }
+    for (QComboBox* chooser : qAsConst(choosers)) {
+        while (chooser->count() > count)
+            chooser->removeItem(chooser->count() - 1);
+        for (int i = 0; i < chooser->count(); ++i)
+            chooser->setItemText(i, m_DataSet->GetAttributeName(i));
+    }
     for (int i = 0; i < entries.size() && i < count; ++i)
         entries[i]->setText(m_DataSet->GetAttributeName(i));
     for (int i = entries.size(); i < count; ++i) {

@@ -24,6 +24,7 @@ private slots:
     void minMaxOfEmptySet();
     void rangeOfOneColumn();
     void setColumnValues();
+    void columnCheckpoint();
     void attributeLookups();
     void axisOverridesAndBaselines();
     void itemValueEdits();
@@ -241,6 +242,69 @@ void TestDataSet::setColumnValues()
     QVERIFY(!data->SetColumnValues(-1, values, 3));
     QVERIFY(!data->SetColumnValues(0, nullptr, 3));
     QCOMPARE(data->GetValue(0, 0), 1.0);
+}
+
+// A checkpoint puts back every attribute as it was: names, types, values
+// and ranges, in their order, whatever was removed, overwritten or added
+// since; ending it keeps the attributes as they are; a change of the rows
+// ends it, as it cannot be put back.
+void TestDataSet::columnCheckpoint()
+{
+    auto data = TestSupport::MakeColumnDataSet({"a", "b", "c"}, {{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}, {7.0, 8.0, 9.0}});
+    data->ComputeMinMax();
+    data->GetAttributeTypes()->replace(1, AccX);
+    DataItem* row = data->GetItem(2);
+    const quint64 id = data->BeginColumnCheckpoint();
+    QVERIFY(id != 0);
+    QVERIFY(data->HasColumnCheckpoint(id));
+    QCOMPARE(data->BeginColumnCheckpoint(), quint64(0)); // one at a time
+
+    const double twice[] = {2.0, 4.0, 6.0};
+    QVERIFY(data->SetColumnValues(0, twice, 3));
+    QCOMPARE(row->GetValue(0), 6.0);
+    data->RemoveAttribute(QString("b"));
+    QVERIFY(data->AddAttributeColumn("b", Other, {10.0, 11.0, 12.0}));
+    QVERIFY(data->SetColumnValues(0, twice, 3)); // overwritten again
+    QVERIFY(data->SetColumnValues(2, twice, 3)); // the new "b"
+    data->RemoveAttribute(QString("c"));
+    data->AddAttribute("d", Other);
+    const quint64 changed = data->GetRevision();
+    data->EndColumnCheckpoint(id + 1); // not this checkpoint's id: nothing
+    QVERIFY(data->RestoreColumnCheckpoint(id));
+    QVERIFY(data->GetRevision() > changed);
+    QVERIFY(!data->HasColumnCheckpoint(id));
+    QVERIFY(!data->RestoreColumnCheckpoint(id));
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"a", "b", "c"}));
+    QCOMPARE(*data->GetAttributeTypes(), (QList<AttributeType>{Other, AccX, Other}));
+    QCOMPARE(data->GetAttributeCount(), 3);
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(data->GetColumnLength(c), 3);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(data->GetValue(r, c), 1.0 + 3 * c + r);
+        QCOMPARE(data->GetMinValue(c), float(1 + 3 * c));
+        QCOMPARE(data->GetMaxValue(c), float(3 + 3 * c));
+    }
+    QCOMPARE(row->GetValue(1), 6.0);
+    // The restored set takes columns again.
+    QVERIFY(data->AddAttributeColumn("e", Other, {0.0, 0.0, 0.0}));
+
+    // Ended: what changed stays, and there is nothing to put back.
+    const quint64 kept = data->BeginColumnCheckpoint();
+    QVERIFY(kept != 0 && kept != id);
+    data->RemoveAttribute(0);
+    data->EndColumnCheckpoint(kept);
+    QVERIFY(!data->RestoreColumnCheckpoint(kept));
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"b", "c", "e"}));
+
+    // New rows end it.
+    const quint64 rows = data->BeginColumnCheckpoint();
+    data->RemoveAttribute(0);
+    const double values[] = {1.0, 2.0};
+    data->AppendRow(values, 2);
+    QVERIFY(!data->HasColumnCheckpoint(rows));
+    QVERIFY(!data->RestoreColumnCheckpoint(rows));
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"c", "e"}));
+    QVERIFY(data->BeginColumnCheckpoint() != 0);
 }
 
 void TestDataSet::attributeLookups()

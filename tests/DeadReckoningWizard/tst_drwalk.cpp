@@ -7,6 +7,8 @@
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
+#include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
+#include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
@@ -25,7 +27,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSet>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -256,12 +261,61 @@ std::vector<double> ColumnValues(const DataSet& data, const QString& name)
     return values ? std::vector<double>(values, values + data.GetItemCount()) : std::vector<double>();
 }
 
+// The logger clock of a walk's rows, from 10:00:00 ("VL_Hour", "VL_Min",
+// "VL_Sec"; ten rows a second).
+void AddClock(Walk& walk)
+{
+    const int n = walk.data->GetItemCount();
+    std::vector<double> hour(static_cast<size_t>(n), 10.0), minute(static_cast<size_t>(n)),
+        second(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        const int elapsed = r / int(kRate);
+        minute[size_t(r)] = double(elapsed / 60);
+        second[size_t(r)] = double(elapsed % 60);
+    }
+    walk.data->AddAttributeColumn(DRAttributeName(DR_VL_HOUR), Other, std::move(hour));
+    walk.data->AddAttributeColumn(DRAttributeName(DR_VL_MIN), Other, std::move(minute));
+    walk.data->AddAttributeColumn(DRAttributeName(DR_VL_SEC), Other, std::move(second));
+}
+
+// The latitude of a fix on the walk at the start of row r, moved north by
+// the given metres.
+double FixLatitude(const Walk& walk, int r, double north)
+{
+    return kLat0 + (walk.rowNorth[size_t(r)] + north) * 180.0 / kPiR;
+}
+
+double FixLongitude(const Walk& walk, int r)
+{
+    return kLon0 + walk.rowEast[size_t(r)] * 180.0 / (kPiR * std::cos(WalkRad(kLat0)));
+}
+
+// A GPS fix file in the nine-column layout: a fix on every `every`-th row
+// from row `first` (each the first row of its second), moved north by the
+// given metres.
+QString WriteFixFile(const QString& path, const Walk& walk, int first, int every, double north)
+{
+    QByteArray text;
+    for (int r = first; r < walk.data->GetItemCount(); r += every) {
+        const int elapsed = r / int(kRate);
+        text += QStringLiteral("10,%1,%2,0.9,%3,%4,12,1,7\n")
+                    .arg(elapsed / 60)
+                    .arg(elapsed % 60)
+                    .arg(FixLatitude(walk, r, north), 0, 'g', 17)
+                    .arg(FixLongitude(walk, r), 0, 'g', 17)
+                    .toUtf8();
+    }
+    return TestSupport::WriteFile(path, text);
+}
+
 // One run of the wizard as a user makes it after the heading steps (whose
-// column goes last, as every step's does): constant speed, dead reckoning
+// column goes last, as every step's does): with a GPS file, its import and
+// alignment on the logger clock; constant speed, dead reckoning
 // from startIndex, GPS correction with three iterations, Next up to "File
 // Export". typedStart: the start position typed as the walk's origin, else
 // the one the page proposes. The run's speed is in metres per second.
-void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedStart, double speed = kSpeed)
+void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedStart, double speed = kSpeed,
+               const QString& gpsFile = QString())
 {
     std::vector<double> heading = ColumnValues(*data, DRAttributeName(DR_HEAD_YAW_ANGLE));
     QString error;
@@ -274,7 +328,19 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
     steps->GetChoice("Constant Speed")->setChecked(true);
     steps->GetChoice("Dead Reckoning")->setChecked(true);
     steps->GetChoice("Dead Reckoning - GPS Correction")->setChecked(true);
+    steps->GetChoice("GPS Import")->setChecked(!gpsFile.isEmpty());
     wizard.next();
+    if (!gpsFile.isEmpty()) {
+        QCOMPARE(wizard.currentId(), 23);
+        SupplementaryImportForm* form = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage())->GetForm();
+        ModalSeam::PushAnswer(gpsFile);
+        form->locateFile();
+        form->GetDelimiterBox()->setCurrentIndex(1);
+        QTest::mouseClick(form->GetImportButton(), Qt::LeftButton);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 24);
+        wizard.next(); // every fix has its logger row: no message
+    }
     QCOMPARE(wizard.currentId(), 16);
     qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(speed);
     wizard.next();
@@ -322,6 +388,7 @@ private slots:
     void gravitySignIsProposedFromTheData();
     void laterRunsGiveTheFirstRunsCorrectedTrack();
     void lateStartOnAFixStartsThere();
+    void aSecondGpsImportReplacesTheFirst();
     void pathFerretWalksTheWizardsTrack();
 };
 
@@ -564,6 +631,56 @@ void TestDRWalk::lateStartOnAFixStartsThere()
     for (int r = 0; r < late; ++r) {
         QVERIFY(std::isnan(data->GetValue(r, data->GetAttributeIndex("Corrected_Latitude"))));
         QVERIFY(std::isnan(data->GetValue(r, data->GetAttributeIndex("DR_Latitude"))));
+    }
+}
+
+// Two runs of the wizard, one after the other on one data set, each
+// importing a GPS file: the second file holds the same fixes moved 111 m
+// north. The second run's start position and corrected track follow the
+// fixes it imported, which replace the first run's, and no two columns
+// share a name.
+void TestDRWalk::aSecondGpsImportReplacesTheFirst()
+{
+    Walk walk = RecordWalk(SensorAxisAlignment::FaceUp, 0, SensorAxisAlignment::DownwardPositive, 0.0);
+    QString error;
+    QVERIFY2(HeadingChain(walk.data.get(), 0, 0, 0, 0.0, error), qPrintable(error));
+    AddClock(walk);
+    DataSet* data = walk.data.get();
+    const int start = walk.startRow + 60; // the first step, a fix
+    QVERIFY(start % int(kRate) == 0);
+    QTemporaryDir dir;
+    LabelCollection labels;
+    for (const double north : {0.0, 111.0}) {
+        const QString file =
+            WriteFixFile(dir.filePath(QStringLiteral("fixes-%1.txt").arg(north)), walk, start, 100, north);
+        BreltWizard wizard(data, &labels);
+        WizardRun(wizard, data, start, false, kSpeed, file);
+        if (QTest::currentTestFailed())
+            return;
+        wizard.accept();
+
+        const DeadReckoningParams* params = *wizard.GetParamsField();
+        QCOMPARE(params->startLatitude, FixLatitude(walk, start, north));
+        QCOMPARE(params->startLongitude, FixLongitude(walk, start));
+        const int lat = data->GetAttributeIndex(QStringLiteral("GPS_Latitude"));
+        const int corrected = data->GetAttributeIndex(QStringLiteral("Corrected_Latitude"));
+        const int correctedLon = data->GetAttributeIndex(QStringLiteral("Corrected_Longitude"));
+        for (int r = start; r < data->GetItemCount(); r += 100) {
+            QCOMPARE(data->GetValue(r, lat), FixLatitude(walk, r, north));
+            // The corrected track passes through the fix.
+            const double missNorth = (data->GetValue(r, corrected) - FixLatitude(walk, r, north)) * kPiR / 180.0;
+            const double missEast =
+                (data->GetValue(r, correctedLon) - FixLongitude(walk, r)) * kPiR * std::cos(WalkRad(kLat0)) / 180.0;
+            QVERIFY2(std::hypot(missNorth, missEast) < 1e-3,
+                     qPrintable(QStringLiteral("%1 m north: row %2 is %3 m north, %4 m east of its fix")
+                                    .arg(north)
+                                    .arg(r)
+                                    .arg(missNorth)
+                                    .arg(missEast)));
+        }
+        const QStringList names = *data->GetAttributeNames();
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QCOMPARE(data->GetAttributeTypes()->size(), names.size());
     }
 }
 

@@ -4,6 +4,8 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/vedbawizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/welcomewizardpage.h"
+#include "GUI/classwidget.h"
+#include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/resultwidget.h"
 #include "GUI/vizattributeaction.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -56,6 +59,7 @@ private slots:
     void menuEntryOpensTheWizardOnTheData();
     void withoutDataNothingOpens();
     void writtenColumnsShowInTheAttributesMenu();
+    void cancelledRunTakesItsColumnsOffTheViews();
     void replacingTheDataClosesTheWizard();
 };
 
@@ -141,6 +145,49 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     QCOMPARE(AttributeTexts(w), *w.GetDataSet()->GetAttributeNames());
     QCOMPARE(AttributeTexts(w).at(7), QString("VeDBA"));
     wizard->reject();
+}
+
+// A cancelled run takes its columns out of the data set again: the
+// "Attributes" menu, the strip and the attribute choosers of the results
+// panel and of the label tabs lose them, and nothing reads past the last
+// column.
+void TestDRWizardMainWindow::cancelledRunTakesItsColumnsOffTheViews()
+{
+    MainWindow w;
+    w.SetDataSet(MainWindowData());
+    BehaviorLabel* group = w.GetLabeledDataTab()->AddGroup("walk");
+    QVERIFY(group);
+    QComboBox* tabCombo = w.GetLabeledDataTab()->FindClassWidget(group)->GetAttributeCombo();
+    QComboBox* resultCombo = w.GetResultWidget()->GetAttributeCombo();
+    w.deadReckWizard();
+    BreltWizard* wizard = OpenWizard();
+    QVERIFY(wizard);
+    wizard->next(); // Welcome -> Analysis Steps
+    wizard->next();
+    wizard->next(); // the aligned columns
+    QCOMPARE(AttributeTexts(w).size(), 13);
+    QCOMPARE(resultCombo->count(), 13);
+    QCOMPARE(tabCombo->count(), 13);
+    // Written columns in view: one in the strip beside a column of the file,
+    // one in each chooser.
+    w.GetAttributesMenu()->actions().at(2)->trigger();
+    w.GetAttributesMenu()->actions().at(12)->trigger();
+    QVERIFY(w.GetLinePlotWidget()->HasPlot(12));
+    resultCombo->setCurrentIndex(12);
+    tabCombo->setCurrentIndex(11);
+    wizard->reject();
+    QCOMPARE(*w.GetDataSet()->GetAttributeNames(),
+             (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Pressure"}));
+    QCOMPARE(AttributeTexts(w), *w.GetDataSet()->GetAttributeNames());
+    QVERIFY(!w.GetLinePlotWidget()->HasPlot(12));
+    QVERIFY(w.GetLinePlotWidget()->HasPlot(2));
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+    QCOMPARE(resultCombo->count(), 7);
+    QCOMPARE(tabCombo->count(), 7);
+    QVERIFY(resultCombo->currentIndex() >= 0 && resultCombo->currentIndex() < 7);
+    QVERIFY(tabCombo->currentIndex() >= 0 && tabCombo->currentIndex() < 7);
+    w.GetLinePlotWidget()->RepaintCache();
+    w.GetLinePlotWidget()->repaint();
 }
 
 void TestDRWizardMainWindow::replacingTheDataClosesTheWizard()

@@ -8,6 +8,7 @@
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
@@ -29,8 +30,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -97,6 +100,50 @@ void SupplementaryDrag(MultiSelectionPlotAreaWidget* plot, int a, int b)
     QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(xb, 20));
 }
 
+// Fixes at 10:00:01, 10:00:04 and 10:00:07 (logger rows 2, 8 and 14),
+// their latitudes 51.5 + north, 51.6 + north and 51.8 + north.
+QString SupplementaryFixFile(const QString& path, double north)
+{
+    QByteArray text;
+    const double lat[3] = {51.5, 51.6, 51.8};
+    for (int k = 0; k < 3; ++k)
+        text += QStringLiteral("10,0,%1,1.1,%2,-3.2,5,1,7\n").arg(1 + 3 * k).arg(lat[k] + north, 0, 'g', 17).toUtf8();
+    return TestSupport::WriteFile(path, text);
+}
+
+// Every column of a data set: names, types, values and ranges.
+struct SupplementaryColumns
+{
+    QStringList names;
+    QList<AttributeType> types;
+    std::vector<std::vector<double>> values;
+    std::vector<float> minima;
+    std::vector<float> maxima;
+
+    explicit SupplementaryColumns(const DataSet& data)
+        : names(*data.GetAttributeNames())
+        , types(data.GetAttributeTypes() ? *data.GetAttributeTypes() : QList<AttributeType>())
+    {
+        for (int a = 0; a < data.GetAttributeCount(); ++a) {
+            const double* v = data.GetColumnData(a);
+            values.emplace_back(v, v + data.GetItemCount());
+            minima.push_back(data.GetMinValue(a));
+            maxima.push_back(data.GetMaxValue(a));
+        }
+    }
+};
+
+void SupplementaryCompare(const SupplementaryColumns& actual, const SupplementaryColumns& expected)
+{
+    QCOMPARE(actual.names, expected.names);
+    QCOMPARE(actual.types, expected.types);
+    for (size_t a = 0; a < expected.values.size(); ++a) {
+        QVERIFY2(actual.values[a] == expected.values[a], qPrintable(expected.names[int(a)]));
+        QCOMPARE(actual.minima[a], expected.minima[a]);
+        QCOMPARE(actual.maxima[a], expected.maxima[a]);
+    }
+}
+
 } // namespace
 
 class TestSupplementaryPages : public QObject
@@ -110,6 +157,9 @@ private slots:
     void multiSelectionDrag();
     void mainWindowSegmentsFollowAMergeThatAddsRows();
     void correctionPageDrawsAndWritesTheCorrectedTrack();
+    void cancelledRunLeavesTheColumnsAsTheyWere_data();
+    void cancelledRunLeavesTheColumnsAsTheyWere();
+    void gpsNamesOfOtherColumnsAreAskedFor();
 };
 
 void TestSupplementaryPages::init()
@@ -537,6 +587,130 @@ void TestSupplementaryPages::correctionPageDrawsAndWritesTheCorrectedTrack()
              (QStringList{"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"}));
     QCOMPARE(data->GetValue(200, 6), page->GetCorrectedTrack()->GetPoints()->at(200)->latitude);
     QCOMPARE(data->GetValue(200, 9), page->GetCorrectedTrack()->GetSpeedCoefficients()[200]);
+}
+
+void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere_data()
+{
+    QTest::addColumn<bool>("imported"); // a finished run imported fixes before
+    QTest::addColumn<int>("cancelOn");  // the page the run is cancelled on
+    QTest::addColumn<bool>("closed");   // the window closed instead of Cancel
+    QTest::newRow("first import, on its page") << false << 23 << false;
+    QTest::newRow("first import, at the end") << false << 14 << false;
+    QTest::newRow("second import, on its page") << true << 23 << false;
+    QTest::newRow("second import, at the end") << true << 14 << false;
+    QTest::newRow("second import, window closed") << true << 14 << true;
+}
+
+// A run that imports fixes (replacing those of a finished run) and writes
+// a speed column, cancelled: the data set has the columns it had before,
+// in their order, with their values and ranges, and the main window is
+// told when they changed.
+void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
+{
+    QFETCH(bool, imported);
+    QFETCH(int, cancelOn);
+    QFETCH(bool, closed);
+    auto data = SupplementaryLogger(20);
+    QTemporaryDir dir;
+    auto run = [&](BreltWizard& wizard, double north, int stopOn) {
+        wizard.restart();
+        SupplementaryTick(wizard, "GPS Import", true);
+        SupplementaryTick(wizard, "Alignment", false);
+        SupplementaryTick(wizard, "Constant Speed", true);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 23);
+        auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+        SupplementaryImportFile(import->GetForm(),
+                                SupplementaryFixFile(dir.filePath(QStringLiteral("gps%1.txt").arg(north)), north), 1);
+        if (stopOn == 23)
+            return;
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 24);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 16);
+        qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(2.5);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 14);
+    };
+    LabelCollection labels;
+    if (imported) {
+        BreltWizard first(data.get(), &labels);
+        run(first, 0.0, 14);
+        first.accept();
+        QCOMPARE(data->GetAttributeNames()->count("GPS_Latitude"), 1);
+    }
+    const SupplementaryColumns before(*data);
+
+    BreltWizard wizard(data.get(), &labels);
+    QSignalSpy changed(&wizard, &BreltWizard::DataColumnsChanged);
+    run(wizard, 0.25, cancelOn);
+    if (QTest::currentTestFailed())
+        return;
+    if (cancelOn == 14) {
+        // The run's own columns are in the set, once each, until the cancel.
+        QCOMPARE(data->GetAttributeNames()->count("GPS_Latitude"), 1);
+        QCOMPARE(data->GetValue(8, data->GetAttributeIndex("GPS_Latitude")), 51.85);
+        QCOMPARE(data->GetAttributeNames()->count("Constant_Speed"), 1);
+    }
+    const int signalled = changed.count();
+    if (closed) {
+        wizard.show();
+        QVERIFY(wizard.close());
+    } else {
+        wizard.reject();
+    }
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    SupplementaryCompare(SupplementaryColumns(*data), before);
+    if (QTest::currentTestFailed())
+        return;
+    // Told once more when columns went, not at all when none did.
+    QCOMPARE(changed.count(), cancelOn == 14 ? signalled + 1 : 0);
+}
+
+// A GPS column named like another column of the data set than a GPS
+// column replaces it only when the user agrees; two GPS columns of one name
+// are refused. Either way the user renames on the page.
+void TestSupplementaryPages::gpsNamesOfOtherColumnsAreAskedFor()
+{
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
+    ModalSeam::PushAnswer(QString("GPS_Min"));
+    import->headerClicked(0);
+    ErrorReporter::Clear();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    QCOMPARE(ErrorReporter::Last().second,
+             QString("Error - Two columns are named \"GPS_Min\". Click a column's header to rename it."));
+
+    ModalSeam::PushAnswer(QString("Acc_X"));
+    import->headerClicked(0);
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(int(QMessageBox::No));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Replace Columns"));
+    QVERIFY(ModalSeam::AskedQuestions().first().text.contains("\"Acc_X\""));
+    QCOMPARE(data->GetAttributeCount(), 4);
+
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+    const QStringList names = *data->GetAttributeNames();
+    QCOMPARE(names.count("Acc_X"), 1);
+    QCOMPARE(names.size(), 3 + 9);
+    // The fix hours, not the logger's row numbers.
+    QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X")), 10.0);
 }
 
 KELVORA_TEST_MAIN(TestSupplementaryPages)

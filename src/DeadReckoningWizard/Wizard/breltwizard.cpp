@@ -73,6 +73,10 @@ BreltWizard::BreltWizard(DataSet* data, LabelCollection* labels, QWidget* parent
 
 BreltWizard::~BreltWizard()
 {
+    // Ended without Cancel: what the run wrote stays. No run starts when
+    // removing the current page below enters the start page again.
+    EndRun(false);
+    m_Ending = true;
     // The pages borrow the shared state: they go first.
     blockSignals(true);
     const QList<int> ids = pageIds();
@@ -149,8 +153,46 @@ void BreltWizard::FitButtons(QWizardPage* page)
     }
 }
 
+void BreltWizard::initializePage(int id)
+{
+    // The start page is entered forwards only when a run starts.
+    if (id == startId())
+        BeginRun();
+    QWizard::initializePage(id);
+}
+
+void BreltWizard::done(int result)
+{
+    // Before the dialog reports its end, so that the main window follows
+    // the columns as they are left.
+    EndRun(result == QDialog::Rejected);
+    QWizard::done(result);
+}
+
+void BreltWizard::BeginRun()
+{
+    EndRun(false);
+    if (m_DataSet && !m_Ending)
+        m_Checkpoint = m_DataSet->BeginColumnCheckpoint();
+}
+
+void BreltWizard::EndRun(bool restore)
+{
+    if (!m_Checkpoint || !m_DataSet)
+        return;
+    if (restore)
+        m_DataSet->RestoreColumnCheckpoint(m_Checkpoint);
+    else
+        m_DataSet->EndColumnCheckpoint(m_Checkpoint);
+    m_Checkpoint = 0;
+}
+
 void BreltWizard::checkColumns()
 {
+    // A step that added rows ended the checkpoint: the rest of the run can
+    // still be put back.
+    if (m_Checkpoint && m_DataSet && !m_DataSet->HasColumnCheckpoint(m_Checkpoint))
+        m_Checkpoint = m_DataSet->BeginColumnCheckpoint();
     if (!m_DataSet || m_DataSet->GetRevision() == m_SeenRevision)
         return;
     m_SeenRevision = m_DataSet->GetRevision();

@@ -25,6 +25,13 @@ class NavigationWidget;
 // owns those objects and frees them when it is destroyed; the main data set
 // and the labels are borrowed.
 //
+// A run (from the start page on) may be cancelled: Cancel, Escape or
+// closing the window puts the data set's columns back as they were when
+// the run started (a column checkpoint of the data set); Finish, a restart
+// or the end of the wizard keeps them. Rows added to the data set (a merged
+// second logger) cannot be taken out again: from that step on the run
+// keeps what it did until then.
+//
 // The pages are made in drwizardpages.cpp, one line per page.
 class BreltWizard : public QWizard
 {
@@ -69,10 +76,21 @@ signals:
     // the main window refreshes its attribute entries.
     void DataColumnsChanged();
 
+public:
+    // Cancel (Rejected) puts the run's columns back first.
+    void done(int result) override;
+
+protected:
+    void initializePage(int id) override;
+
 private slots:
     void checkColumns();
 
 private:
+    // Keeps (or, restore, puts back) the columns of the run so far; then
+    // BeginRun starts a new checkpoint.
+    void EndRun(bool restore);
+    void BeginRun();
     // Moves a page's layout into a scroll area that fills the page.
     // (only when the page is taller than a small screen allows).
     static void ScrollPageBody(QWizardPage* page);
@@ -92,6 +110,10 @@ private:
     QVector<int>* m_VisitedPageStack = nullptr;
     QList<int>* m_StepQueue = nullptr;
     quint64 m_SeenRevision = 0;
+    // The data set's checkpoint of this run; 0 without one (another wizard
+    // holds the data set's, or no run started).
+    quint64 m_Checkpoint = 0;
+    bool m_Ending = false;
 };
 
 // Makes every page of the wizard and registers it under its id

@@ -7,7 +7,10 @@ class SupplementaryImportForm;
 
 // Page 23, "GPS Import": reads a GPS fix file into the wizard's GPS data
 // set (SupplementaryImportForm, nine-column preset, every row previewed);
-// Next refuses until a file was imported.
+// Next refuses until a file was imported, and while two columns share a
+// name. The alignment (page 24) replaces the data set's columns of the GPS
+// columns' names: for a name that is not one of the GPS preset's, Next asks
+// first ("Replace Columns"; No stays, for a rename).
 class ImportGPSWizardPage : public BreltWizardPage
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public slots:
     void locateFile();
 
 private:
+    bool NamesFit();
+
     SupplementaryImportForm* m_Form = nullptr;
     DataSet** m_GpsDataSetField;
 };
