@@ -1,9 +1,11 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DataImport/aligngpsdatawizardpage.h"
+#include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignvldatawizardpage.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
@@ -31,6 +33,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -110,6 +113,8 @@ private slots:
     void multiSelectionDrag();
     void mainWindowSegmentsFollowAMergeThatAddsRows();
     void correctionPageDrawsAndWritesTheCorrectedTrack();
+    void alignmentCaptionWholeAfterGpsImport_data();
+    void alignmentCaptionWholeAfterGpsImport();
 };
 
 void TestSupplementaryPages::init()
@@ -537,6 +542,71 @@ void TestSupplementaryPages::correctionPageDrawsAndWritesTheCorrectedTrack()
              (QStringList{"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"}));
     QCOMPARE(data->GetValue(200, 6), page->GetCorrectedTrack()->GetPoints()->at(200)->latitude);
     QCOMPARE(data->GetValue(200, 9), page->GetCorrectedTrack()->GetSpeedCoefficients()[200]);
+}
+
+void TestSupplementaryPages::alignmentCaptionWholeAfterGpsImport_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("0 Degrees") << 0;
+    QTest::newRow("90 Degrees") << 1;
+    QTest::newRow("270 Degrees") << 3;
+}
+
+// With "GPS Import" ticked the step list is at its widest; on an 1100 x 800
+// screen the alignment page after the GPS pages still shows the picture
+// and every word of its caption (a picture on its side is the widest).
+void TestSupplementaryPages::alignmentCaptionWholeAfterGpsImport()
+{
+    QFETCH(int, orientation);
+    auto data = SupplementaryLogger(20);
+    for (const char* name : {"Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"})
+        data->AddAttributeColumn(name, Other, std::vector<double>(20, 1.0));
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    // As the menu entry opens it.
+    wizard.StartOnWelcomePage();
+    wizard.resize(1000, 760);
+    WindowFit::SetFreeArea(QRect(0, 0, 1100, 800));
+    wizard.show();
+    WindowFit::Fit(&wizard);
+    wizard.restart();
+    wizard.next();
+    SupplementaryTick(wizard, "GPS Import", true);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gps.txt");
+    TestSupport::WriteFile(path, "10,0,1,1.1,51.5,-3.2,5,1,7\n10,0,4,1.2,51.6,-3.3,5,1,7\n");
+    SupplementaryImportFile(import->GetForm(), path, 1);
+    import->GetForm()->GetRateBox()->setValue(1);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), AlignmentCorrectionPage::kPageId);
+    auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.currentPage());
+    page->GetOrientationBox()->setCurrentIndex(orientation);
+    QApplication::processEvents();
+    WindowFit::SetFreeArea(QRect());
+
+    QLabel* caption = page->GetCaption();
+    QVERIFY(caption->text().endsWith(QStringLiteral("reads +1 g.")));
+    // Wrapped to its width and as high as that needs ...
+    QVERIFY2(
+        caption->height() >= caption->heightForWidth(caption->width()),
+        qPrintable(
+            QStringLiteral("%1 high, needs %2").arg(caption->height()).arg(caption->heightForWidth(caption->width()))));
+    // ... within the width shown: the page's body scrolls up and down only.
+    QWidget* clip = page;
+    if (auto* body = page->findChild<QScrollArea*>(QStringLiteral("pageBody")))
+        clip = body->viewport();
+    for (QWidget* shown : {static_cast<QWidget*>(caption), static_cast<QWidget*>(page->GetPicture())}) {
+        const QRect seen(shown->mapTo(clip, QPoint(0, 0)), shown->size());
+        QVERIFY2(seen.left() >= 0 && seen.right() < clip->width(),
+                 qPrintable(QStringLiteral("%1 to %2 in %3").arg(seen.left()).arg(seen.right()).arg(clip->width())));
+    }
+    // Nor does the page widen the wizard past the screen.
+    QVERIFY(wizard.frameGeometry().width() <= 1100);
 }
 
 KELVORA_TEST_MAIN(TestSupplementaryPages)
