@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -93,6 +94,7 @@ private slots:
     void windowsOpenWithTheWholeTrack();
     void geoMapProposesWhatTheWizardDoes();
     void positionChooserProposesTheDeadReckonedTrack();
+    void drParametersProposeTheWizardsColumns();
 };
 
 void TestPathWindows::cleanup()
@@ -454,6 +456,32 @@ void TestPathWindows::positionChooserProposesTheDeadReckonedTrack()
     LatLongParamsDialog plain(recorded.get());
     QCOMPARE(plain.GetLatitudeAttribute(), 1);
     QCOMPARE(plain.GetLongitudeAttribute(), 2);
+}
+
+// "Dead Reckoning Parameters" proposes the heading and speed the wizard
+// wrote; where no name fits it says so until the user has picked both.
+void TestPathWindows::drParametersProposeTheWizardsColumns()
+{
+    auto wizard = TestSupport::MakeColumnDataSet(
+        {"Acc_X", "Acc_Y", "Acc_Z", "Acc_X_Cor", "Pitch", "Roll", "Head_Yaw_Angle", "Constant_Speed"},
+        std::vector<std::vector<double>>(8, {1.0}));
+    DeadReckoningParamsDialog proposed(wizard.get());
+    QCOMPARE(proposed.GetHeadingCombo()->currentText(), QString("Head_Yaw_Angle"));
+    QCOMPARE(proposed.GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    QCOMPARE(proposed.findChild<QLabel*>("noColumnFits"), nullptr);
+
+    auto raw = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, std::vector<std::vector<double>>(3, {1.0}));
+    DeadReckoningParamsDialog dialog(raw.get());
+    const QLabel* note = dialog.findChild<QLabel*>("noColumnFits");
+    QVERIFY(note);
+    QVERIFY(!note->isHidden());
+    QTest::keyClick(dialog.GetHeadingCombo(), Qt::Key_Down);
+    QVERIFY(!note->isHidden());
+    QTest::keyClick(dialog.GetSpeedCombo(), Qt::Key_Down);
+    QTest::keyClick(dialog.GetSpeedCombo(), Qt::Key_Down);
+    QCOMPARE(dialog.GetHeadingAttribute(), 0);
+    QCOMPARE(dialog.GetSpeedAttribute(), 1);
+    QVERIFY(note->isHidden());
 }
 
 #include "tst_pathwindows.moc"
