@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -223,6 +224,12 @@ void TestColumnProposal::noColumnFitsGoesOncePicked()
     QVERIFY(!ProposeMatchingColumns({&heading, &speed}, ColumnProposal::HeadingSpeed, data.get()));
     QCOMPARE(heading.currentIndex(), -1);
     QLabel* note = NewNoColumnFitsLabel(ColumnProposal::HeadingSpeed, &form, {&heading, &speed});
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* row : {static_cast<QWidget*>(&heading), static_cast<QWidget*>(&speed), static_cast<QWidget*>(note)})
+        layout->addWidget(row);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const int withNote = form.height();
     QVERIFY(note->text().startsWith("No column fits"));
     QVERIFY(!note->isHidden());
     QTest::keyClick(&heading, Qt::Key_Down);
@@ -232,6 +239,8 @@ void TestColumnProposal::noColumnFitsGoesOncePicked()
     QTest::keyClick(&speed, Qt::Key_Down);
     QCOMPARE(speed.currentIndex(), 1);
     QVERIFY(note->isHidden());
+    // and takes its room with it.
+    QVERIFY(form.height() < withNote);
 }
 
 void TestColumnProposal::speedCoefficientsProposeTheSpeed_data()

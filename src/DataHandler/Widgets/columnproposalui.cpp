@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -42,8 +43,13 @@ QLabel* NewNoColumnFitsLabel(ColumnProposal::Kind kind, QWidget* parent, const Q
         QObject::connect(box, qOverload<int>(&QComboBox::currentIndexChanged), label, [label, boxes]() {
             const bool picked = std::all_of(boxes.begin(), boxes.end(),
                                             [](const QComboBox* b) { return !b || b->currentIndex() >= 0; });
-            if (picked)
-                label->hide();
+            if (!picked || label->isHidden())
+                return;
+            label->hide();
+            // The room the note took goes with it.
+            QWidget* window = label->window();
+            if (window != label && window->isVisible())
+                window->adjustSize();
         });
     }
     return label;
