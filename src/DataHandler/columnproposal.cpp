@@ -1,10 +1,12 @@
 #include "columnproposal.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 
 namespace {
@@ -37,13 +39,29 @@ void AddToFamily(QVector<Family>* families, const QString& key, bool plain, int 
         it->columns[slot] = column;
 }
 
+// Whether a family's words say the preferred word, as a word of their own
+// ("gps" in "GPS_Latitude") or as the initials of all of them ("dr" in
+// "dead_reckoning_lat", which the "Dead Reckoning" operation writes).
+bool FamilySays(const Family& family, const QString& preferred)
+{
+    if (preferred.isEmpty())
+        return false;
+    const QStringList words = family.key.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (words.contains(preferred))
+        return true;
+    QString initials;
+    for (const QString& word : words)
+        initials += word.front();
+    return words.size() > 1 && initials == preferred;
+}
+
 // A family holding the preferred word first ("dynamic" for "Dynamic X Acc"),
 // then the plain family (no further words), then the one that starts
 // earliest in column order.
 QVector<int> BestFamily(const QVector<Family>& families, const QString& preferred)
 {
     const auto rank = [&](const Family& family) {
-        const bool hasPreferred = !preferred.isEmpty() && family.key.split(QLatin1Char('|')).contains(preferred);
+        const bool hasPreferred = FamilySays(family, preferred);
         return std::make_tuple(!hasPreferred, !family.plain, family.firstColumn);
     };
     const Family* best = nullptr;
@@ -135,10 +153,59 @@ int MatchOne(const QStringList& names, const QString& word, const QStringList& e
     return found;
 }
 
+// The last column named exactly as one of the program's own columns (ids of
+// DRAttributeName), compared as words; -1 when there is none. The last,
+// because a step that runs again writes its column anew at the end.
+int MatchLastProgramColumn(const QStringList& names, std::initializer_list<int> ids)
+{
+    QVector<QStringList> wanted;
+    for (int id : ids)
+        wanted.append(NameWords(DRAttributeName(id)));
+    for (int column = int(names.size()) - 1; column >= 0; --column) {
+        if (wanted.contains(NameWords(names[column])))
+            return column;
+    }
+    return -1;
+}
+
+// A column named "Heading" first; then the heading the dead-reckoning
+// wizard writes ("Head_Yaw_Angle", which its own path page picks, then the
+// regression's "Corrected_Head_Yaw_Angle"); then any other name holding
+// "heading".
+int MatchHeading(const QStringList& names)
+{
+    const QStringList excluded = {QStringLiteral("offset")};
+    const int named = MatchOne(names, QStringLiteral("heading"), excluded);
+    if (named >= 0 && NameWords(names[named]).size() == 1)
+        return named;
+    for (int id : {DR_HEAD_YAW_ANGLE, DR_CORRECTED_HEAD_YAW_ANGLE}) {
+        const int written = MatchLastProgramColumn(names, {id});
+        if (written >= 0)
+            return written;
+    }
+    return named;
+}
+
+// A column named "Speed" first; then the speed the wizard writes ("VeDBA"
+// or "Constant_Speed", the later one where both are there, as its path page
+// picks); then any other name holding "speed" that is no coefficient of one.
+int MatchSpeed(const QStringList& names)
+{
+    const int named = MatchOne(names, QStringLiteral("speed"),
+                               {QStringLiteral("coef"), QStringLiteral("coefficent"), QStringLiteral("coefficient"),
+                                QStringLiteral("factor"), QStringLiteral("threshold")});
+    if (named >= 0 && NameWords(names[named]).size() == 1)
+        return named;
+    const int written = MatchLastProgramColumn(names, {DR_VEDBA, DR_CONSTANT_SPEED});
+    return written >= 0 ? written : named;
+}
+
 } // namespace
 
 int ColumnProposal::SlotCount(Kind kind)
 {
+    if (kind == Speed)
+        return 1;
     return kind == Acceleration || kind == Compass ? 3 : 2;
 }
 
@@ -163,13 +230,15 @@ QVector<int> ColumnProposal::Match(Kind kind, const QStringList& names, const QS
             preferred);
     case PitchRoll: return MatchPair(names, {QStringLiteral("pitch")}, {QStringLiteral("roll")}, preferred);
     case HeadingSpeed: {
-        const int heading = MatchOne(names, QStringLiteral("heading"), {QStringLiteral("offset")});
-        const int speed = MatchOne(names, QStringLiteral("speed"),
-                                   {QStringLiteral("coef"), QStringLiteral("coefficent"), QStringLiteral("coefficient"),
-                                    QStringLiteral("factor"), QStringLiteral("threshold")});
+        const int heading = MatchHeading(names);
+        const int speed = MatchSpeed(names);
         if (heading < 0 || speed < 0 || heading == speed)
             return {};
         return {heading, speed};
+    }
+    case Speed: {
+        const int speed = MatchSpeed(names);
+        return speed < 0 ? QVector<int>() : QVector<int>{speed};
     }
     }
     return {};
@@ -213,6 +282,9 @@ QString ColumnProposal::NoColumnFitsText(Kind kind)
                               "\"Speed\"). Derive them first, or choose the columns yourself.");
     case PitchRoll:
         return QStringLiteral("No column fits: no column is named as a pitch and a roll. Choose the columns yourself.");
+    case Speed:
+        return QStringLiteral("No column fits: no column is named as a speed (such as \"Speed\" or \"VeDBA\"). "
+                              "Choose the column yourself.");
     case Acceleration:
     case Compass:
         break;

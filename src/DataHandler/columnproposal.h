@@ -11,14 +11,18 @@ class QWidget;
 
 // What a chooser of several columns proposes before the user picks: the
 // columns whose names say what the boxes ask for ("Acc_X", "Acc_Y", "Acc_Z";
-// "GPS_Latitude", "GPS_Longitude"; "Pitch", "Roll"), distinct from each
-// other. A chooser that proposed the first column in every box would show a
+// "GPS_Latitude", "GPS_Longitude"; "Pitch", "Roll"; "Heading", "Speed"),
+// distinct from each other. The columns the program writes count too: the
+// dead-reckoning wizard's heading ("Head_Yaw_Angle") and speed ("VeDBA",
+// "Constant_Speed") come right after a column named "Heading" or "Speed".
+// A chooser that proposed the first column in every box would show a
 // diagonal, a point or an empty map until the user corrected every box.
 //
 // Names are compared without regard to case and separators between a stem
 // and an axis letter ("Acc_X", "acc x", "AccX"). Where several families
-// match, one holding the caller's preferred word comes first ("dynamic":
-// "Dynamic X Acc"; "gps": "GPS_Latitude"), then the plain one ("Acc_X"
+// match, one holding the caller's preferred word, or its initials, comes
+// first ("dynamic": "Dynamic X Acc"; "gps": "GPS_Latitude"; "dr":
+// "DR_Latitude", "dead_reckoning_lat"), then the plain one ("Acc_X"
 // before "Acc_X_Cor"), then the first one in column order. Without a complete family nothing is proposed
 // and the chooser keeps its own default.
 class ColumnProposal
@@ -30,9 +34,10 @@ public:
         Position,     // latitude, longitude
         PitchRoll,    // pitch, roll
         HeadingSpeed, // heading, speed
+        Speed,        // a speed alone
     };
 
-    // Number of boxes of a chooser of this kind (3 or 2).
+    // Number of boxes of a chooser of this kind (3, 2 or 1).
     static int SlotCount(Kind kind);
 
     // The proposed column index for every box, or an empty list when the
@@ -66,7 +71,8 @@ void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, c
 bool ProposeMatchingColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
                             const QString& preferredWord = QString());
 
-// A wrapped line holding NoColumnFitsText, for the chooser's form.
-QLabel* NewNoColumnFitsLabel(ColumnProposal::Kind kind, QWidget* parent);
+// A wrapped line holding NoColumnFitsText, for the chooser's form. It goes
+// once every one of `boxes` holds a column: the user has picked them.
+QLabel* NewNoColumnFitsLabel(ColumnProposal::Kind kind, QWidget* parent, const QList<QComboBox*>& boxes = {});
 
 #endif // COLUMNPROPOSAL_H

@@ -2,17 +2,34 @@
 
 #include "DataHandler/trackpath.h"
 
+#include <cmath>
+
 CorrectionValuesModel::CorrectionValuesModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
 }
 
-void CorrectionValuesModel::SetTrack(const TrackPath* track, int rowValues)
+void CorrectionValuesModel::SetTrack(const TrackPath* track, int rowValues, int firstFix, double headingOffset,
+                                     double speedCoefficient)
 {
     beginResetModel();
     m_Track = track;
     m_RowValues = track ? rowValues : 0;
+    m_FirstFix = firstFix;
+    m_HeadingOffset = headingOffset;
+    m_SpeedCoefficient = speedCoefficient;
     endResetModel();
+}
+
+int CorrectionValuesModel::FirstRowWithPosition() const
+{
+    const int rows = m_Track ? m_Track->GetPointCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        const LatLongPoint* point = m_Track->GetPoints()->at(row);
+        if (std::isfinite(point->latitude) && std::isfinite(point->longitude))
+            return row;
+    }
+    return -1;
 }
 
 int CorrectionValuesModel::rowCount(const QModelIndex& parent) const
@@ -33,22 +50,33 @@ QVariant CorrectionValuesModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const int row = index.row();
     const LatLongPoint* point = m_Track->GetPoints()->at(row);
+    // No position, nothing written for the row.
+    if (!std::isfinite(point->latitude) || !std::isfinite(point->longitude))
+        return QVariant();
     double value = 0.0;
     switch (index.column()) {
     case 0: value = point->latitude; break;
     case 1: value = point->longitude; break;
     case 2:
-        if (row >= m_RowValues || !m_Track->GetSpeedCoefficients())
+        if (row < m_FirstFix && row < m_RowValues)
+            value = m_SpeedCoefficient;
+        else if (row >= m_RowValues || !m_Track->GetSpeedCoefficients())
             return QVariant();
-        value = m_Track->GetSpeedCoefficients()[row];
+        else
+            value = m_Track->GetSpeedCoefficients()[row];
         break;
     case 3:
-        if (row >= m_RowValues || !m_Track->GetHeadingOffsets())
+        if (row < m_FirstFix && row < m_RowValues)
+            value = m_HeadingOffset;
+        else if (row >= m_RowValues || !m_Track->GetHeadingOffsets())
             return QVariant();
-        value = m_Track->GetHeadingOffsets()[row];
+        else
+            value = m_Track->GetHeadingOffsets()[row];
         break;
     default: return QVariant();
     }
+    if (!std::isfinite(value))
+        return QVariant();
     return QString::number(value, 'g', 6);
 }
 

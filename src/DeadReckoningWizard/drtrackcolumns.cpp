@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace DRTrackColumns {
@@ -40,6 +41,23 @@ bool FindStartPosition(const DataSet* data, double* latitude, double* longitude,
     *longitude = lon[found];
     if (row)
         *row = found;
+    return true;
+}
+
+bool PositionAt(const DataSet* data, int row, double* latitude, double* longitude)
+{
+    if (!data || row < 0)
+        return false;
+    const int latAttr = data->GetAttributeIndex(DRAttributeName(DR_DR_LATITUDE));
+    const int longAttr = data->GetAttributeIndex(DRAttributeName(DR_DR_LONGITUDE));
+    if (latAttr < 0 || longAttr < 0 || row >= std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr)))
+        return false;
+    const double lat = data->GetColumnData(latAttr)[row];
+    const double lon = data->GetColumnData(longAttr)[row];
+    if (!std::isfinite(lat) || !std::isfinite(lon))
+        return false;
+    *latitude = lat;
+    *longitude = lon;
     return true;
 }
 

@@ -28,6 +28,11 @@ namespace DRTrackColumns {
 bool FindStartPosition(const DataSet* data, double* latitude, double* longitude, int startIndex = 0,
                        int* row = nullptr);
 
+// The position the columns "DR_Latitude" and "DR_Longitude" hold at a row:
+// at a run's start index, the start position the run was given. False when
+// either column is missing, the row is outside them or holds no position.
+bool PositionAt(const DataSet* data, int row, double* latitude, double* longitude);
+
 // The speed coefficient to propose for a speed column: 0.2 for "VeDBA" (an
 // acceleration, no speed); for any other speed column, a speed in metres
 // per second, 1 / the sampling rate, so that each row moves by the

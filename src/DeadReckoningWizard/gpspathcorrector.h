@@ -93,6 +93,10 @@ public:
     // Number of array entries that belong to data rows (the row count when
     // the track was made); 0 without a track.
     int GetRowValueCount() const { return m_Corrected ? m_RowValues : 0; }
+    // The first anchor of the last step (0 before any): rows before it are
+    // written with the parameters' heading offset and speed coefficient.
+    int GetFirstFix() const { return m_FirstFix; }
+    const DeadReckoningParams& GetParams() const { return m_Params; }
     // The anchor rows (first fix first); false when no row has a fix.
     bool FindAnchors(std::vector<int>* anchors, int* lastFix) const;
 

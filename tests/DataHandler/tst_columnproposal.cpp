@@ -1,10 +1,13 @@
 // What the column choosers propose, over sets of column names.
+#include "DataHandler/Processor/Widgets/latlongdistancedialog.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -24,9 +27,14 @@ class TestColumnProposal : public QObject
 private slots:
     void proposals_data();
     void proposals();
+    void preferredFamily_data();
+    void preferredFamily();
     void fallbackWhereNamesSayNothing_data();
     void fallbackWhereNamesSayNothing();
     void combosTakeTheProposal();
+    void noColumnFitsGoesOncePicked();
+    void speedCoefficientsProposeTheSpeed_data();
+    void speedCoefficientsProposeTheSpeed();
 };
 
 void TestColumnProposal::proposals_data()
@@ -84,6 +92,37 @@ void TestColumnProposal::proposals_data()
     QTest::newRow("exact speed first") << CP::HeadingSpeed << QStringList{"adjusted_speed", "Heading", "Speed"}
                                        << QVector<int>{1, 2};
     QTest::newRow("no speed") << CP::HeadingSpeed << QStringList{"Heading", "speed_coef"} << QVector<int>{};
+    // The columns the dead-reckoning wizard writes, as its own path page picks them.
+    const QStringList aligned =
+        kPreset1 + QStringList{"Acc_X_Cor", "Acc_Y_Cor", "Acc_Z_Cor", "Comp_X_Cor", "Comp_Y_Cor", "Comp_Z_Cor"};
+    QTest::newRow("the wizard's heading and VeDBA")
+        << CP::HeadingSpeed << (aligned + QStringList{"Head_Yaw_Angle", "VeDBA"}) << QVector<int>{16, 17};
+    QTest::newRow("the wizard's constant speed")
+        << CP::HeadingSpeed << QStringList{"Acc_X", "Head_Yaw_Angle", "Constant_Speed"} << QVector<int>{1, 2};
+    QTest::newRow("the later of the wizard's speeds")
+        << CP::HeadingSpeed << QStringList{"Head_Yaw_Angle", "Constant_Speed", "VeDBA"} << QVector<int>{0, 2};
+    QTest::newRow("the later of the wizard's speeds, other order")
+        << CP::HeadingSpeed << QStringList{"Head_Yaw_Angle", "VeDBA", "Constant_Speed"} << QVector<int>{0, 2};
+    QTest::newRow("the corrected head yaw")
+        << CP::HeadingSpeed << QStringList{"Corrected_Head_Yaw_Angle", "VeDBA"} << QVector<int>{0, 1};
+    QTest::newRow("the head yaw before its correction")
+        << CP::HeadingSpeed << QStringList{"Corrected_Head_Yaw_Angle", "Head_Yaw_Angle", "VeDBA"} << QVector<int>{1, 2};
+    QTest::newRow("columns named heading and speed first")
+        << CP::HeadingSpeed << QStringList{"Head_Yaw_Angle", "Heading", "VeDBA", "Speed"} << QVector<int>{1, 3};
+    QTest::newRow("the wizard's speed before another speed")
+        << CP::HeadingSpeed << QStringList{"adjusted_speed", "Head_Yaw_Angle", "VeDBA"} << QVector<int>{1, 2};
+    QTest::newRow("head pitch is no heading")
+        << CP::HeadingSpeed << QStringList{"Head_Pitch_Angle", "Corrected_Head_Pitch_Angle", "VeDBA"} << QVector<int>{};
+    QTest::newRow("the correction's columns are no heading")
+        << CP::HeadingSpeed << QStringList{"Heading Offset", "Speed Coefficent", "VeDBA"} << QVector<int>{};
+    QTest::newRow("a speed beside the accelerometer")
+        << CP::Speed << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Speed"} << QVector<int>{3};
+    QTest::newRow("the wizard's speed alone") << CP::Speed << QStringList{"Acc_X", "VeDBA"} << QVector<int>{1};
+    QTest::newRow("a speed coefficient is no speed")
+        << CP::Speed << QStringList{"Acc_X", "speed_coef", "Speed Coefficent"} << QVector<int>{};
+    QTest::newRow("the wizard's track") << CP::Position
+                                        << QStringList{"Head_Yaw_Angle", "VeDBA", "DR_Latitude", "DR_Longitude"}
+                                        << QVector<int>{2, 3};
     QTest::newRow("no columns") << CP::Acceleration << QStringList{} << QVector<int>{};
 }
 
@@ -104,6 +143,30 @@ void TestColumnProposal::proposals()
         }
         QCOMPARE(ColumnProposal::Propose(kind, names, {7, 7, 7}), match);
     }
+}
+
+void TestColumnProposal::preferredFamily_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<QVector<int>>("expected");
+    // What "GPS Import" and "Dead Reckoning" of the further operations write.
+    const QStringList operations = {"Acc_X", "gps_lat", "gps_long", "dead_reckoning_lat", "dead_reckoning_long"};
+    // What the wizard writes.
+    const QStringList wizard = {"GPS_Latitude", "GPS_Longitude",      "DR_Latitude",
+                                "DR_Longitude", "Corrected_Latitude", "Corrected_Longitude"};
+    QTest::newRow("gps of the operations") << operations << "gps" << QVector<int>{1, 2};
+    QTest::newRow("dr of the operations, by its initials") << operations << "dr" << QVector<int>{3, 4};
+    QTest::newRow("gps of the wizard") << wizard << "gps" << QVector<int>{0, 1};
+    QTest::newRow("dr of the wizard") << wizard << "dr" << QVector<int>{2, 3};
+}
+
+void TestColumnProposal::preferredFamily()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, preferred);
+    QFETCH(QVector<int>, expected);
+    QCOMPARE(ColumnProposal::Match(ColumnProposal::Position, names, preferred), expected);
 }
 
 void TestColumnProposal::fallbackWhereNamesSayNothing_data()
@@ -146,6 +209,72 @@ void TestColumnProposal::combosTakeTheProposal()
     ProposeColumns({&latitude, &longitude}, ColumnProposal::Position, data.get());
     QCOMPARE(latitude.currentText(), QStringLiteral("GPS_Latitude"));
     QCOMPARE(longitude.currentText(), QStringLiteral("GPS_Longitude"));
+}
+
+// The note stays while a box is empty and goes once the user has picked a
+// column in each.
+void TestColumnProposal::noColumnFitsGoesOncePicked()
+{
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"Acc_X", "Acc_Y"}, {{0.0, 1.0}}));
+    QWidget form;
+    QComboBox heading(&form);
+    QComboBox speed(&form);
+    for (QComboBox* box : {&heading, &speed})
+        box->addItems(*data->GetAttributeNames());
+    QVERIFY(!ProposeMatchingColumns({&heading, &speed}, ColumnProposal::HeadingSpeed, data.get()));
+    QCOMPARE(heading.currentIndex(), -1);
+    QLabel* note = NewNoColumnFitsLabel(ColumnProposal::HeadingSpeed, &form, {&heading, &speed});
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* row : {static_cast<QWidget*>(&heading), static_cast<QWidget*>(&speed), static_cast<QWidget*>(note)})
+        layout->addWidget(row);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const int withNote = form.height();
+    QVERIFY(note->text().startsWith("No column fits"));
+    QVERIFY(!note->isHidden());
+    QTest::keyClick(&heading, Qt::Key_Down);
+    QCOMPARE(heading.currentIndex(), 0);
+    QVERIFY(!note->isHidden());
+    QTest::keyClick(&speed, Qt::Key_Down);
+    QTest::keyClick(&speed, Qt::Key_Down);
+    QCOMPARE(speed.currentIndex(), 1);
+    QVERIFY(note->isHidden());
+    // and takes its room with it.
+    QVERIFY(form.height() < withNote);
+}
+
+void TestColumnProposal::speedCoefficientsProposeTheSpeed_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected"); // GPS lat, long, DR lat, long, speed
+    QTest::newRow("the wizard's columns beside a speed")
+        << QStringList{"Acc_X", "Acc_Y", "GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude", "Speed"}
+        << QStringList{"GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude", "Speed"};
+    QTest::newRow("the wizard's speed") << QStringList{"Acc_X",       "GPS_Latitude", "GPS_Longitude",
+                                                       "DR_Latitude", "DR_Longitude", "VeDBA"}
+                                        << QStringList{"GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude",
+                                                       "VeDBA"};
+    QTest::newRow("the further operations' columns")
+        << QStringList{"Acc_X", "gps_lat", "gps_long", "dead_reckoning_lat", "dead_reckoning_long", "Speed"}
+        << QStringList{"gps_lat", "gps_long", "dead_reckoning_lat", "dead_reckoning_long", "Speed"};
+    QTest::newRow("no speed: the first column")
+        << QStringList{"Acc_X", "GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude"}
+        << QStringList{"GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude", "Acc_X"};
+}
+
+// "Speed Coefficients" (the distance and speed dialog) over what the
+// program writes.
+void TestColumnProposal::speedCoefficientsProposeTheSpeed()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet(names, {std::vector<double>(size_t(names.size()), 1.0)}));
+    LatLongDistanceDialog dialog(data.get());
+    QStringList shown;
+    for (int i = 0; i < 5; ++i)
+        shown << dialog.GetCombo(i)->currentText();
+    QCOMPARE(shown, expected);
+    QCOMPARE(dialog.findChild<QLabel*>("noColumnFits"), nullptr);
 }
 
 KELVORA_TEST_MAIN(TestColumnProposal)

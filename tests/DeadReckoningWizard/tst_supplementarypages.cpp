@@ -1,9 +1,11 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DataImport/aligngpsdatawizardpage.h"
+#include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignvldatawizardpage.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
@@ -32,7 +34,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -40,6 +44,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -144,6 +149,41 @@ void SupplementaryCompare(const SupplementaryColumns& actual, const Supplementar
     }
 }
 
+// A walk north-east whose heading column is 20 degrees off, dead-reckoned
+// ("DR_Latitude", "DR_Longitude") from row drStart on (no position before),
+// with a GPS fix of the true walk every 50 rows.
+std::unique_ptr<DataSet> CorrectionWalk(int n, int drStart)
+{
+    std::vector<double> heading(static_cast<size_t>(n)), truth(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        truth[size_t(k)] = 135.0 + 20.0 * std::sin(k / 40.0);
+        heading[size_t(k)] = truth[size_t(k)] - 20.0;
+    }
+    auto trueSet = TestSupport::MakeColumnDataSet({"Heading", "Speed"}, {truth, std::vector<double>(size_t(n), 1.0)});
+    auto drSet = TestSupport::MakeColumnDataSet({"Heading", "Speed"}, {heading, std::vector<double>(size_t(n), 1.0)});
+    QList<LatLongPoint*> truePath, drPath;
+    DRPathBuilder(trueSet.get(), 0, 1)
+        .ComputePath(truePath, DRPathBuilder::NativeLatLong, new LatLongPoint{51.5, -3.2}, 0, 1.5, 0, n, false, 0.0);
+    DRPathBuilder(drSet.get(), 0, 1)
+        .ComputePath(drPath, DRPathBuilder::NativeLatLong, new LatLongPoint{51.5, -3.2}, 0, 1.0, 0, n, false, 0.0);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::vector<double>> columns(6, std::vector<double>(size_t(n), 0.0));
+    for (int k = 0; k < n; ++k) {
+        columns[0][size_t(k)] = heading[size_t(k)];
+        columns[1][size_t(k)] = 1.0;
+        columns[2][size_t(k)] = k < drStart ? none : drPath[k]->latitude;
+        columns[3][size_t(k)] = k < drStart ? none : drPath[k]->longitude;
+        if (k % 50 == 0) {
+            columns[4][size_t(k)] = truePath[k]->latitude;
+            columns[5][size_t(k)] = truePath[k]->longitude;
+        }
+    }
+    qDeleteAll(truePath);
+    qDeleteAll(drPath);
+    return TestSupport::MakeColumnDataSet(
+        {"Heading", "Speed", "DR_Latitude", "DR_Longitude", "GPS_Latitude", "GPS_Longitude"}, std::move(columns));
+}
+
 } // namespace
 
 class TestSupplementaryPages : public QObject
@@ -160,6 +200,9 @@ private slots:
     void cancelledRunLeavesTheColumnsAsTheyWere_data();
     void cancelledRunLeavesTheColumnsAsTheyWere();
     void gpsNamesOfOtherColumnsAreAskedFor();
+    void alignmentCaptionWholeAfterGpsImport_data();
+    void alignmentCaptionWholeAfterGpsImport();
+    void correctionValuesShowWhatNextWrites();
 };
 
 void TestSupplementaryPages::init()
@@ -711,6 +754,137 @@ void TestSupplementaryPages::gpsNamesOfOtherColumnsAreAskedFor()
     QCOMPARE(names.size(), 3 + 9);
     // The fix hours, not the logger's row numbers.
     QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X")), 10.0);
+}
+
+void TestSupplementaryPages::alignmentCaptionWholeAfterGpsImport_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("0 Degrees") << 0;
+    QTest::newRow("90 Degrees") << 1;
+    QTest::newRow("270 Degrees") << 3;
+}
+
+// With "GPS Import" ticked the step list is at its widest; on an 1100 x 800
+// screen the alignment page after the GPS pages still shows the picture
+// and every word of its caption (a picture on its side is the widest).
+void TestSupplementaryPages::alignmentCaptionWholeAfterGpsImport()
+{
+    QFETCH(int, orientation);
+    auto data = SupplementaryLogger(20);
+    for (const char* name : {"Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"})
+        data->AddAttributeColumn(name, Other, std::vector<double>(20, 1.0));
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    // As the menu entry opens it.
+    wizard.StartOnWelcomePage();
+    wizard.resize(1000, 760);
+    WindowFit::SetFreeArea(QRect(0, 0, 1100, 800));
+    wizard.show();
+    WindowFit::Fit(&wizard);
+    wizard.restart();
+    wizard.next();
+    SupplementaryTick(wizard, "GPS Import", true);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 23);
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gps.txt");
+    TestSupport::WriteFile(path, "10,0,1,1.1,51.5,-3.2,5,1,7\n10,0,4,1.2,51.6,-3.3,5,1,7\n");
+    SupplementaryImportFile(import->GetForm(), path, 1);
+    import->GetForm()->GetRateBox()->setValue(1);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), AlignmentCorrectionPage::kPageId);
+    auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.currentPage());
+    page->GetOrientationBox()->setCurrentIndex(orientation);
+    QApplication::processEvents();
+    WindowFit::SetFreeArea(QRect());
+
+    QLabel* caption = page->GetCaption();
+    QVERIFY(caption->text().endsWith(QStringLiteral("reads +1 g.")));
+    // Wrapped to its width and as high as that needs ...
+    QVERIFY2(
+        caption->height() >= caption->heightForWidth(caption->width()),
+        qPrintable(
+            QStringLiteral("%1 high, needs %2").arg(caption->height()).arg(caption->heightForWidth(caption->width()))));
+    // ... within the width shown: the page's body scrolls up and down only.
+    QWidget* clip = page;
+    if (auto* body = page->findChild<QScrollArea*>(QStringLiteral("pageBody")))
+        clip = body->viewport();
+    for (QWidget* shown : {static_cast<QWidget*>(caption), static_cast<QWidget*>(page->GetPicture())}) {
+        const QRect seen(shown->mapTo(clip, QPoint(0, 0)), shown->size());
+        QVERIFY2(seen.left() >= 0 && seen.right() < clip->width(),
+                 qPrintable(QStringLiteral("%1 to %2 in %3").arg(seen.left()).arg(seen.right()).arg(clip->width())));
+    }
+    // Nor does the page widen the wizard past the screen.
+    QVERIFY(wizard.frameGeometry().width() <= 1100);
+}
+
+// "View Correction Values" after a run that started at row 20, with the
+// first fix it can use at row 50: a titled window wide enough for its
+// numbers, opening at the first row with a position, and every cell what
+// Next then writes into the columns (an empty cell where they hold none).
+void TestSupplementaryPages::correctionValuesShowWhatNextWrites()
+{
+    const int n = 301;
+    auto data = CorrectionWalk(n, 20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "Dead Reckoning - GPS Correction", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* page = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
+    QVERIFY(page);
+    DeadReckoningParams* params = *wizard.GetParamsField();
+    params->headingAttribute = 0;
+    params->speedAttribute = 1;
+    params->speedCoefficient = 1.0;
+    params->headingOffset = 3.0;
+    params->startIndex = 20;
+    params->valid = true;
+    page->computeDRTrackPath();
+    page->computeGPSTrackPath();
+    ModalSeam::PushAnswer(2);
+    page->differencesPathLoop();
+    QVERIFY(page->GetCorrectedTrack());
+    page->viewCorrectionValues();
+    QTableView* view = page->GetValuesView();
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QCOMPARE(view->windowTitle(), QString("Correction Values"));
+    QAbstractItemModel* model = view->model();
+    QCOMPARE(model->rowCount(), n + 1);
+    // Every column shows its numbers whole, side by side, and a screenful of rows.
+    QVERIFY(view->width() >= view->verticalHeader()->width() + view->horizontalHeader()->length());
+    QVERIFY2(view->height() >= 20 * view->rowHeight(0), qPrintable(QString::number(view->height())));
+    for (int column = 0; column < 4; ++column) {
+        const QString text = model->index(100, column).data().toString();
+        QVERIFY(view->columnWidth(column) > view->fontMetrics().horizontalAdvance(text));
+    }
+    QCOMPARE(view->rowAt(0), 20);
+
+    QVERIFY(page->validatePage());
+    const QStringList written = {"Corrected_Latitude", "Corrected_Longitude", "Speed Coefficent", "Heading Offset"};
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const QString shown = model->index(row, column).data().toString();
+            const double value = data->GetValue(row, data->GetAttributeIndex(written[column]));
+            const QString expected = std::isfinite(value) ? QString::number(value, 'g', 6) : QString();
+            if (shown != expected)
+                QFAIL(qPrintable(QStringLiteral("row %1, %2: shows \"%3\", written %4")
+                                     .arg(row)
+                                     .arg(written[column], shown)
+                                     .arg(value)));
+        }
+    }
+    // Before the run's start nothing; before the first fix the run's own
+    // offset and coefficient; after it the correction's.
+    QVERIFY(model->index(0, 0).data().toString().isEmpty());
+    QCOMPARE(model->index(30, 2).data().toString(), QString("1"));
+    QCOMPARE(model->index(30, 3).data().toString(), QString("3"));
+    QVERIFY(model->index(100, 2).data().toString() != QString("1"));
 }
 
 KELVORA_TEST_MAIN(TestSupplementaryPages)

@@ -4,6 +4,7 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/drtrackbuilder.h"
 #include "GUI/mainwindow.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -124,6 +126,7 @@ private slots:
     void rotationViewTurnsTheCube();
     void spaceTimeCubeDrawsTheTrackOverTheMap();
     void spaceTimeCubeWithoutTimeLabels();
+    void spaceTimeCubeStartsWhereTheWizardsRunStarted();
     void spaceTimeCubeCamera();
     void largeTracksShowProgress();
     void windowsOpenFromTheMenu_data();
@@ -346,29 +349,61 @@ void TestDRViewsGL::spaceTimeCubeWithoutTimeLabels()
         QSKIP("No compatibility-profile OpenGL context on this display");
     window.GetStartLatitudeField()->setText("10");
     window.GetStartLongitudeField()->setText("10");
-    // A start past the rows is refused with the builder's reason.
+    // The start index reaches the last row and no further; the builder
+    // refuses a start past the rows with its reason.
+    QCOMPARE(window.GetStartIndexField()->maximum(), 2);
     window.GetStartIndexField()->setValue(50);
-    window.GetButton("Compute")->click();
-    QCOMPARE(ErrorReporter::Shown().size(), 1);
-    QVERIFY(ErrorReporter::Last().second.startsWith("Error: "));
-    QVERIFY(!window.GetTrack());
+    QCOMPARE(window.GetStartIndexField()->value(), 2);
+    QString error;
+    QVERIFY(!DRTrackBuilder::Build(data.get(), 0, 1, 10.0, 10.0, 0, 0.0, 50, &error));
+    QVERIFY(!error.isEmpty());
     // A start at the row count: the start twice and no time labels; the
     // grid writes numbers.
-    ErrorReporter::Clear();
-    window.GetStartIndexField()->setValue(3);
-    window.GetButton("Compute")->click();
-    QVERIFY(ErrorReporter::Shown().isEmpty());
-    QCOMPARE(window.GetTrack()->GetPointCount(), 2);
-    QVERIFY(!window.GetTrack()->GetTimeLabels());
+    std::unique_ptr<TrackPath> unlabelled = DRTrackBuilder::Build(data.get(), 0, 1, 10.0, 10.0, 0, 0.0, 3, &error);
+    QVERIFY(unlabelled);
+    QCOMPARE(unlabelled->GetPointCount(), 2);
+    QVERIFY(!unlabelled->GetTimeLabels());
+    cube->SetPath(unlabelled.get());
     const QImage picture = cube->grabFramebuffer();
     QVERIFY(!picture.isNull());
     QCOMPARE(cube->GetLastDrawnCount(), 2);
+    cube->SetPath(nullptr);
+    unlabelled.reset();
+    // From the last row: the start twice and one row's step.
+    window.GetButton("Compute")->click();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(window.GetTrack()->GetPointCount(), 3);
+    QCOMPARE(window.GetTrack()->GetTimeLabels()->size(), 1);
 
     // A position that is none is refused with a message; the track stays.
     window.GetStartLatitudeField()->setText("95");
     window.GetButton("Compute")->click();
     QCOMPARE(ErrorReporter::Shown().size(), 1);
-    QCOMPARE(window.GetTrack()->GetPointCount(), 2);
+    QCOMPARE(window.GetTrack()->GetPointCount(), 3);
+}
+
+// After a wizard run that started at row 7 the cube's form proposes that row
+// and the run's start position, with a range to the last row.
+void TestDRViewsGL::spaceTimeCubeStartsWhereTheWizardsRunStarted()
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> drLat(20, none), drLong(20, none);
+    for (int r = 7; r < 20; ++r) {
+        drLat[size_t(r)] = 51.5 + r * 1e-5;
+        drLong[size_t(r)] = -0.125;
+    }
+    auto data =
+        TestSupport::MakeColumnDataSet({"Head_Yaw_Angle", "VeDBA", "DR_Latitude", "DR_Longitude"},
+                                       {std::vector<double>(20, 90.0), std::vector<double>(20, 1.0), drLat, drLong});
+    SpaceTimeCubeWidget window(nullptr, data.get(), 0, 1);
+    QCOMPARE(window.GetStartIndexField()->maximum(), 19);
+    QCOMPARE(window.GetStartIndexField()->value(), 7);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), drLat[7]);
+    QCOMPARE(window.GetStartLongitudeField()->text().toDouble(), -0.125);
+    window.GetButton("Compute")->click();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(window.GetTrack()->GetPointCount(), 20 - 7 + 2);
+    QCOMPARE(window.GetTrack()->GetPoints()->first()->latitude, drLat[7]);
 }
 
 void TestDRViewsGL::largeTracksShowProgress()

@@ -21,11 +21,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -93,6 +95,8 @@ private slots:
     void windowsOpenWithTheWholeTrack();
     void geoMapProposesWhatTheWizardDoes();
     void positionChooserProposesTheDeadReckonedTrack();
+    void geoMapStartsWhereTheWizardsRunStarted();
+    void drParametersProposeTheWizardsColumns();
 };
 
 void TestPathWindows::cleanup()
@@ -107,7 +111,7 @@ void TestPathWindows::deadReckonedTrackWithTimeLabels_data()
     QTest::addColumn<int>("labels");
     QTest::newRow("from row 0") << 0 << 2500;
     QTest::newRow("from row 100") << 100 << 2400;
-    QTest::newRow("at the row count") << 2500 << 0;
+    QTest::newRow("at the last row") << 2499 << 1;
 }
 
 void TestPathWindows::deadReckonedTrackWithTimeLabels()
@@ -118,7 +122,10 @@ void TestPathWindows::deadReckonedTrackWithTimeLabels()
     SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
     QCOMPARE(window.windowTitle(), QString("Path Visualisation - Behavior Geo-Map"));
     QCOMPARE(window.GetTrack(), nullptr);
+    // Any row can start the track, and none past the last.
+    QCOMPARE(window.GetStartIndexField()->maximum(), 2499);
     window.GetStartIndexField()->setValue(startIndex);
+    QCOMPARE(window.GetStartIndexField()->value(), startIndex);
     window.GetSpeedCoefficientField()->setValue(1.0);
     window.GetStartLatitudeField()->setText("10");
     window.GetStartLongitudeField()->setText(" 20.5 ");
@@ -142,9 +149,11 @@ void TestPathWindows::deadReckonedTrackWithTimeLabels()
         QCOMPARE(track->GetTimeLabels(), nullptr);
     } else {
         QCOMPARE(track->GetTimeLabels()->size(), labels);
-        QCOMPARE(track->GetTimeLabels()->first(), QString("0 (mins)"));
-        QCOMPARE(track->GetTimeLabels()->at(2399 - startIndex), QString("0 (mins)"));
-        if (2400 - startIndex < labels)
+        // Rows counted at 40 a second: minute 1 from row 2400.
+        QCOMPARE(track->GetTimeLabels()->first(), QString("%1 (mins)").arg(startIndex / 2400));
+        if (2399 - startIndex >= 0)
+            QCOMPARE(track->GetTimeLabels()->at(2399 - startIndex), QString("0 (mins)"));
+        if (2400 - startIndex >= 0 && 2400 - startIndex < labels)
             QCOMPARE(track->GetTimeLabels()->at(2400 - startIndex), QString("1 (mins)"));
     }
 
@@ -454,6 +463,79 @@ void TestPathWindows::positionChooserProposesTheDeadReckonedTrack()
     LatLongParamsDialog plain(recorded.get());
     QCOMPARE(plain.GetLatitudeAttribute(), 1);
     QCOMPARE(plain.GetLongitudeAttribute(), 2);
+}
+
+// After a wizard run that started at row 120000 (past the 100 000 a fixed
+// range reached) "Behavior Geo-Map" proposes that row and the run's own start
+// position (which may be a typed one, not the GPS fix nearest to it); any
+// other start index proposes the fix as before.
+void TestPathWindows::geoMapStartsWhereTheWizardsRunStarted()
+{
+    const int rows = 150001;
+    const int runStart = 120000;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> drLat(size_t(rows), none), drLong(size_t(rows), none);
+    for (int r = runStart; r < rows; ++r) {
+        drLat[size_t(r)] = 59.5 + (r - runStart) * 1e-6;
+        drLong[size_t(r)] = 10.25;
+    }
+    std::vector<double> gpsLat(size_t(rows), 0.0), gpsLong(size_t(rows), 0.0);
+    gpsLat[100] = 59.0;
+    gpsLong[100] = 10.0;
+    auto data = TestSupport::MakeColumnDataSet(
+        {"Head_Yaw_Angle", "VeDBA", "GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude"},
+        {std::vector<double>(size_t(rows), 180.0), std::vector<double>(size_t(rows), 1.0), gpsLat, gpsLong, drLat,
+         drLong});
+    SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
+    QCOMPARE(window.GetStartIndexField()->maximum(), rows - 1);
+    QCOMPARE(window.GetStartIndexField()->value(), runStart);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), 59.5);
+    QCOMPARE(window.GetStartLongitudeField()->text().toDouble(), 10.25);
+    // Elsewhere the GPS fix; back at the run's start, its position again.
+    window.GetStartIndexField()->setValue(5);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), 59.0);
+    window.GetStartIndexField()->setValue(runStart);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), 59.5);
+    QTest::mouseClick(window.GetComputeButton(), Qt::LeftButton);
+    QVERIFY(window.GetTrack());
+    QCOMPARE(window.GetTrack()->GetPointCount(), rows - runStart + 2);
+    QCOMPARE(window.GetTrack()->GetPoints()->first()->latitude, 59.5);
+    QCOMPARE(window.GetTrack()->GetPoints()->first()->longitude, 10.25);
+    QCOMPARE(window.GetTrack()->GetTimeLabels()->size(), rows - runStart);
+
+    // Without a run: row 0 and the first fix.
+    auto plain = TestSupport::MakeColumnDataSet(
+        {"Heading", "Speed", "GPS_Latitude", "GPS_Longitude"},
+        {std::vector<double>(size_t(rows), 180.0), std::vector<double>(size_t(rows), 1.0), gpsLat, gpsLong});
+    SlippyMapPathVisualisationWidget before(nullptr, plain.get(), 0, 1);
+    QCOMPARE(before.GetStartIndexField()->value(), 0);
+    QCOMPARE(before.GetStartLatitudeField()->text().toDouble(), 59.0);
+}
+
+// "Dead Reckoning Parameters" proposes the heading and speed the wizard
+// wrote; where no name fits it says so until the user has picked both.
+void TestPathWindows::drParametersProposeTheWizardsColumns()
+{
+    auto wizard = TestSupport::MakeColumnDataSet(
+        {"Acc_X", "Acc_Y", "Acc_Z", "Acc_X_Cor", "Pitch", "Roll", "Head_Yaw_Angle", "Constant_Speed"},
+        std::vector<std::vector<double>>(8, {1.0}));
+    DeadReckoningParamsDialog proposed(wizard.get());
+    QCOMPARE(proposed.GetHeadingCombo()->currentText(), QString("Head_Yaw_Angle"));
+    QCOMPARE(proposed.GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    QCOMPARE(proposed.findChild<QLabel*>("noColumnFits"), nullptr);
+
+    auto raw = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, std::vector<std::vector<double>>(3, {1.0}));
+    DeadReckoningParamsDialog dialog(raw.get());
+    const QLabel* note = dialog.findChild<QLabel*>("noColumnFits");
+    QVERIFY(note);
+    QVERIFY(!note->isHidden());
+    QTest::keyClick(dialog.GetHeadingCombo(), Qt::Key_Down);
+    QVERIFY(!note->isHidden());
+    QTest::keyClick(dialog.GetSpeedCombo(), Qt::Key_Down);
+    QTest::keyClick(dialog.GetSpeedCombo(), Qt::Key_Down);
+    QCOMPARE(dialog.GetHeadingAttribute(), 0);
+    QCOMPARE(dialog.GetSpeedAttribute(), 1);
+    QVERIFY(note->isHidden());
 }
 
 #include "tst_pathwindows.moc"

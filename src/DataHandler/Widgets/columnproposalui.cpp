@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
 
 void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
                     const QVector<int>& fallback, const QString& preferredWord)
@@ -28,11 +31,26 @@ bool ProposeMatchingColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind
     return !match.isEmpty();
 }
 
-QLabel* NewNoColumnFitsLabel(ColumnProposal::Kind kind, QWidget* parent)
+QLabel* NewNoColumnFitsLabel(ColumnProposal::Kind kind, QWidget* parent, const QList<QComboBox*>& boxes)
 {
     auto* label = new QLabel(ColumnProposal::NoColumnFitsText(kind), parent);
     label->setObjectName(QStringLiteral("noColumnFits"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    for (QComboBox* box : boxes) {
+        if (!box)
+            continue;
+        QObject::connect(box, qOverload<int>(&QComboBox::currentIndexChanged), label, [label, boxes]() {
+            const bool picked = std::all_of(boxes.begin(), boxes.end(),
+                                            [](const QComboBox* b) { return !b || b->currentIndex() >= 0; });
+            if (!picked || label->isHidden())
+                return;
+            label->hide();
+            // The room the note took goes with it.
+            QWidget* window = label->window();
+            if (window != label && window->isVisible())
+                window->adjustSize();
+        });
+    }
     return label;
 }

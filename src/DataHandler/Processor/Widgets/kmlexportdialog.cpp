@@ -41,7 +41,7 @@ KMLExportDialog::KMLExportDialog(DataSet* dataSet, QWidget* parent)
     m_Longitude->addItems(names);
     layout->addRow(tr("Longitude Attribute"), m_Longitude);
     if (!ProposeMatchingColumns({m_Latitude, m_Longitude}, ColumnProposal::Position, dataSet))
-        layout->addRow(NewNoColumnFitsLabel(ColumnProposal::Position, this));
+        layout->addRow(NewNoColumnFitsLabel(ColumnProposal::Position, this, {m_Latitude, m_Longitude}));
     m_SamplingRate = new QSpinBox(this);
     // A step of 0 would never reach the end of the rows.
     m_SamplingRate->setRange(1, 99);

@@ -33,7 +33,10 @@ LatLongDistanceDialog::LatLongDistanceDialog(DataSet* dataSet, QWidget* parent)
     const bool dr = ProposeMatchingColumns({m_Combos[2], m_Combos[3]}, ColumnProposal::Position, dataSet,
                                            QStringLiteral("dr"));
     if (!gps || !dr)
-        layout->addRow(NewNoColumnFitsLabel(ColumnProposal::Position, this));
+        layout->addRow(
+            NewNoColumnFitsLabel(ColumnProposal::Position, this, {m_Combos[0], m_Combos[1], m_Combos[2], m_Combos[3]}));
+    // The speed the track was built from; the first column where no name says it.
+    ProposeColumns({m_Combos[4]}, ColumnProposal::Speed, dataSet);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* compute = buttons->addButton(tr("Compute"), QDialogButtonBox::ActionRole);

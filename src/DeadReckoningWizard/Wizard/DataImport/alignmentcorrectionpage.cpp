@@ -58,10 +58,15 @@ void AlignmentCorrectionPage::CreateLayout()
 
     auto* verificationBox = new QGroupBox(tr("Alignment Verification"), this);
     auto* verificationLayout = new QFormLayout(verificationBox);
+    // A field goes under its label where both do not fit side by side, so
+    // the picture and its caption keep their room beside the box.
+    verificationLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     auto* note = new QLabel(tr("<b>Note: Check the alignment of the managetometer and <br /> accelerometers to "
                                "ensure they are alligned to the <br /> same coordinate system.</b>"),
                             verificationBox);
     note->setTextFormat(Qt::RichText);
+    // Unwrapped, its longest line would set the page's width.
+    note->setWordWrap(true);
     verificationLayout->addRow(note);
     auto* frame = new QLabel(tr("Heading and track expect the frame of Face Up, 0 Degrees: X towards the tail, "
                                 "Y towards the animal's left, Z down into the animal, and +1 g on the downward "

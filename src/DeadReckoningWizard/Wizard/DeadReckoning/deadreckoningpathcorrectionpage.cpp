@@ -6,6 +6,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
@@ -23,11 +24,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -283,7 +286,8 @@ void DeadReckoningPathCorrectionPage::TrackReplaced(TrackPath* track)
         m_Map->AddPath(kCorrectionCorrectedLayer, track);
     m_Map->SetPathVisible(kCorrectionCorrectedLayer, m_Visible[kCorrectionCorrectedLayer]->isChecked());
     if (m_ValuesModel)
-        m_ValuesModel->SetTrack(track, GetDataSet() ? GetDataSet()->GetItemCount() : 0);
+        m_ValuesModel->SetTrack(track, GetDataSet() ? GetDataSet()->GetItemCount() : 0, m_Corrector->GetFirstFix(),
+                                m_Corrector->GetParams().headingOffset, m_Corrector->GetParams().speedCoefficient);
     m_Map->update();
 }
 
@@ -347,11 +351,13 @@ void DeadReckoningPathCorrectionPage::viewCorrectionValues()
         ErrorReporter::Show(this, tr("Error"), tr("Error - Apply the correction loop first."));
         return;
     }
-    if (!m_ValuesView) {
+    const bool opening = !m_ValuesView;
+    if (opening) {
         // A window of its own; it reads the track through a model, so a
         // track of millions of points makes no table items.
         auto* view = new QTableView();
         view->setAttribute(Qt::WA_DeleteOnClose);
+        view->setWindowTitle(tr("Correction Values"));
         m_ValuesModel = new CorrectionValuesModel(view);
         view->setModel(m_ValuesModel);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -359,9 +365,28 @@ void DeadReckoningPathCorrectionPage::viewCorrectionValues()
         connect(view, &QObject::destroyed, this, [this]() { m_ValuesModel = nullptr; });
         m_ValuesView = view;
     }
-    m_ValuesModel->SetTrack(track, m_Corrector->GetRowValueCount());
+    m_ValuesModel->SetTrack(track, m_Corrector->GetRowValueCount(), m_Corrector->GetFirstFix(),
+                            m_Corrector->GetParams().headingOffset, m_Corrector->GetParams().speedCoefficient);
+    if (opening) {
+        // Wide enough for the four columns of numbers and about thirty rows:
+        // a table view on its own asks for far less.
+        QTableView* view = m_ValuesView;
+        const QString widest = QString::number(-179.123456, 'g', 6);
+        for (int column = 0; column < m_ValuesModel->columnCount(); ++column)
+            view->setColumnWidth(column, std::max(view->horizontalHeader()->sectionSizeHint(column),
+                                                  view->fontMetrics().horizontalAdvance(widest) + 16));
+        view->resize(view->verticalHeader()->sizeHint().width() + view->horizontalHeader()->length()
+                         + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 4,
+                     30 * view->verticalHeader()->defaultSectionSize() + view->horizontalHeader()->sizeHint().height());
+        WindowFit::Fit(view);
+    }
     m_ValuesView->show();
     m_ValuesView->raise();
+    // Rows before the run's start index have no position: open at the first
+    // that has one (once laid out, so that the view can scroll).
+    const int first = opening ? m_ValuesModel->FirstRowWithPosition() : -1;
+    if (first > 0)
+        m_ValuesView->scrollTo(m_ValuesModel->index(first, 0), QAbstractItemView::PositionAtTop);
 }
 
 bool DeadReckoningPathCorrectionPage::validatePage()

@@ -27,7 +27,7 @@ ColumnPairDialog::ColumnPairDialog(DataSet* dataSet, const QString& heading, con
     m_Second->addItems(names);
     layout->addRow(secondLabel, m_Second);
     if (!ProposeMatchingColumns({m_First, m_Second}, kind, dataSet))
-        layout->addRow(NewNoColumnFitsLabel(kind, this));
+        layout->addRow(NewNoColumnFitsLabel(kind, this, {m_First, m_Second}));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* done = buttons->addButton(tr("Done"), QDialogButtonBox::ActionRole);

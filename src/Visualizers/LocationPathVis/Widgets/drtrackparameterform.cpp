@@ -6,6 +6,7 @@
 #include "DeadReckoningWizard/drtrackcolumns.h"
 #include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
+#include "Visualizers/Pathferret/deadreckoningstrip.h"
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -56,8 +58,14 @@ DRTrackParameterForm DRTrackParameterForm::AddRows(QFormLayout* form, QWidget* o
 
 void DRTrackParameterForm::Propose(const DataSet* data, int speedAttr)
 {
+    // Any row can start the track, the last one included.
+    startIndex->setMaximum(data ? std::max(0, data->GetItemCount() - 1) : 0);
     if (!data)
         return;
+    // Where the dead-reckoning wizard's run started, so that the window
+    // draws the wizard's track from its own start.
+    const int runStart = int(std::min<qint64>(DeadReckoningStrip::RunStartRow(data), startIndex->maximum()));
+    startIndex->setValue(runStart);
     const QString speedName = speedAttr >= 0 && speedAttr < data->GetAttributeCount()
                                   ? data->GetAttributeName(speedAttr)
                                   : QString();
@@ -65,10 +73,12 @@ void DRTrackParameterForm::Propose(const DataSet* data, int speedAttr)
     QLineEdit* latitudeEdit = startLatitude;
     QLineEdit* longitudeEdit = startLongitude;
     // Enough digits that the proposed fix is read back within millimetres.
-    auto place = [data, latitudeEdit, longitudeEdit](int start) {
+    auto place = [data, latitudeEdit, longitudeEdit, runStart](int start) {
         double latitude = 0.0;
         double longitude = 0.0;
-        if (!DRTrackColumns::FindStartPosition(data, &latitude, &longitude, start))
+        // At the run's start the position the run was given; elsewhere a fix.
+        const bool runPosition = start == runStart && DRTrackColumns::PositionAt(data, start, &latitude, &longitude);
+        if (!runPosition && !DRTrackColumns::FindStartPosition(data, &latitude, &longitude, start))
             return;
         latitudeEdit->setText(QString::number(latitude, 'f', 8));
         longitudeEdit->setText(QString::number(longitude, 'f', 8));

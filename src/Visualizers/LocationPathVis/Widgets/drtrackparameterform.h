@@ -30,10 +30,13 @@ struct DRTrackParameterForm
 
     // What the dead-reckoning wizard proposes for this data and speed
     // column: the speed coefficient (1 / the sampling rate for a speed in
-    // metres per second) and the start position, the GPS fix at the start
-    // index or the nearest before it (else the first after it), which
-    // follows a new start index while the edits still show the proposal.
-    // Nothing is proposed for a position without a GPS fix in the data.
+    // metres per second), the start index of the wizard's run in the data
+    // (DeadReckoningStrip::RunStartRow; 0 without one) within a range to
+    // the last row, and the start position: at the run's start index the
+    // one the run was given ("DR_Latitude", "DR_Longitude" there), else the
+    // GPS fix at the start index or the nearest before it (else the first
+    // after it). The position follows a new start index while the edits
+    // still show the proposal; nothing is proposed where neither is there.
     void Propose(const DataSet* data, int speedAttr);
 
     // The typed start position; a refused one is shown to the user over
