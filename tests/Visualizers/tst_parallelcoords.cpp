@@ -189,6 +189,8 @@ private slots:
     void keptSlotsDrawLikePlacingEveryRow();
     void viewPaintsLikeOnOneThread();
     void axisMenuActs();
+    void brushingOnTheAxisLines_data();
+    void brushingOnTheAxisLines();
 };
 
 void TestParallelCoords::lineAxisMaps()
@@ -991,6 +993,50 @@ void TestParallelCoords::axisMenuActs()
     Axis* before = view.GetAxisCollection()->GetAxisAtPosition(1);
     view.ShowContextMenu(QPoint(int(before->GetCentreX()), 200));
     QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(1), before);
+}
+
+void TestParallelCoords::brushingOnTheAxisLines_data()
+{
+    QTest::addColumn<int>("position");
+    // The first axis stands on the left edge of its rectangle, the last on
+    // the right edge of its own.
+    QTest::newRow("first axis") << 0;
+    QTest::newRow("middle axis") << 1;
+    QTest::newRow("last axis") << 2;
+}
+
+// A drag straight down an axis's line brushes that axis, whichever edge of
+// its rectangle the line stands on; the menu opens there too.
+void TestParallelCoords::brushingOnTheAxisLines()
+{
+    QFETCH(int, position);
+    auto data = PCoordsData();
+    PCoordsView view;
+    view.resize(600, 500);
+    view.SetDataSet(data.get());
+    view.GeneratePrimatives();
+    view.SetAxisPositions();
+    Axis* axis = view.GetAxisCollection()->GetAxisAtPosition(position);
+    const float x = axis->AxisX();
+    QCOMPARE(float(int(x)), x); // a whole pixel: 20, 300 and 580
+    int found = -1;
+    QCOMPARE(view.GetAxisCollection()->AxisSpanning(x, x, &found), axis);
+    QCOMPARE(found, position);
+    QCOMPARE(view.GetAxisCollection()->AxisAt(x, &found), axis);
+    // From 80 % of the scale down to 30 %.
+    const int y1 = int(std::lround(axis->ValueHeight(axis->GetMinimum() + 0.8f * axis->Span())));
+    const int y2 = int(std::lround(axis->ValueHeight(axis->GetMinimum() + 0.3f * axis->Span())));
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(int(x), y1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(int(x), y2));
+    QCOMPARE(axis->GetRangeCount(), 1);
+    const QPointF range = *axis->GetRange(0);
+    QVERIFY(std::fabs(range.x() - (axis->GetMinimum() + 0.3 * axis->Span())) < 0.01 * axis->Span());
+    QVERIFY(std::fabs(range.y() - (axis->GetMinimum() + 0.8 * axis->Span())) < 0.01 * axis->Span());
+    view.answer = "Clear Axis Selection";
+    view.ShowContextMenu(QPoint(int(x), 200));
+    QCOMPARE(axis->GetRangeCount(), 0);
 }
 
 #include "tst_parallelcoords.moc"

@@ -150,11 +150,14 @@ void AxisCollection::ChangeAxisType(int axisType, int axisID)
 
 Axis* AxisCollection::AxisSpanning(float fromX, float toX, int* position) const
 {
+    // The rectangle's edges belong to it: the first axis stands on its left
+    // edge and the last on its right one, and a drag down the line itself
+    // must find them.
     for (int p = 0; p < int(m_Order.size()); ++p) {
         Axis* axis = GetAxisAtPosition(p);
         const float x = float(axis->GetRect().x());
         const float w = float(axis->GetRect().width());
-        if (x < fromX && toX < x + w) {
+        if (x <= fromX && toX <= x + w) {
             if (position)
                 *position = p;
             return axis;

@@ -32,8 +32,8 @@ public:
     void GenerateAxes();
     Axis* GetAxisAtPosition(int position) const;
     int GetAxisCount() const { return m_Axes.size(); }
-    // The axis whose rectangle spans the drag strictly (x < fromX and
-    // toX < x + w), at the first such display position.
+    // The axis whose rectangle spans the drag, edges included (x <= fromX
+    // and toX <= x + w), at the first such display position.
     Axis* AxisSpanning(float fromX, float toX, int* position) const;
     Axis* AxisAt(float x, int* position) const;
     int GetPosition(int axisIndex) const;
