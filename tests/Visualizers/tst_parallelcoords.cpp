@@ -11,7 +11,9 @@
 #include "testsupport.h"
 
 #include <QMenu>
+#include <QPaintEngine>
 #include <QtTest>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <omp.h>
@@ -155,6 +157,75 @@ void PCoordsCompareSets(const PCoordsLineCollection::LineSet& actual, const PCoo
     }
 }
 
+// A paint device that keeps the texts drawn on it (where and in which
+// font) and draws nothing else.
+class PCoordsTextRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QPointF at; // base line origin
+        QFont font;
+    };
+
+    explicit PCoordsTextRecorder(const QSize& size)
+        : m_Size(size)
+        , m_Engine(this)
+    {
+    }
+    ~PCoordsTextRecorder() override = default;
+    QPaintEngine* paintEngine() const override { return &m_Engine; }
+    QVector<Text> texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_Size.width();
+        case PdmHeight: return m_Size.height();
+        case PdmWidthMM: return m_Size.width() * 254 / 960;
+        case PdmHeightMM: return m_Size.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(PCoordsTextRecorder* device)
+            : m_Device(device)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            m_Device->texts.append({item.text(), painter()->transform().map(at), item.font()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        PCoordsTextRecorder* m_Device;
+    };
+
+    QSize m_Size;
+    mutable Engine m_Engine;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<PCoordsStep>)
@@ -191,6 +262,8 @@ private slots:
     void axisMenuActs();
     void brushingOnTheAxisLines_data();
     void brushingOnTheAxisLines();
+    void scaleTextsTellTheEndsApart_data();
+    void scaleTextsTellTheEndsApart();
 };
 
 void TestParallelCoords::lineAxisMaps()
@@ -1037,6 +1110,61 @@ void TestParallelCoords::brushingOnTheAxisLines()
     view.answer = "Clear Axis Selection";
     view.ShowContextMenu(QPoint(int(x), 200));
     QCOMPARE(axis->GetRangeCount(), 0);
+}
+
+void TestParallelCoords::scaleTextsTellTheEndsApart_data()
+{
+    QTest::addColumn<float>("minimum");
+    QTest::addColumn<float>("maximum");
+    QTest::addColumn<bool>("rounded");
+    QTest::addColumn<QStringList>("texts"); // low, high
+    // Two decimals (or six digits) read apart: as they always were.
+    QTest::newRow("two decimals") << -0.69f << 10.0f << true << QStringList{"-0.69", "10"};
+    QTest::newRow("six digits") << 0.001f << 0.004f << false << QStringList{"0.001", "0.004"};
+    QTest::newRow("equal ends") << 0.001f << 0.001f << true << QStringList{"0", "0"};
+    // Rounded alike: the fewest significant digits that tell them apart.
+    QTest::newRow("thousandths") << 0.001f << 0.004f << true << QStringList{"0.001", "0.004"};
+    QTest::newRow("around zero") << -0.0049f << 0.0049f << true << QStringList{"-0.005", "0.005"};
+    QTest::newRow("pressure") << 1012.92f << 1012.9201f << true << QStringList{"1012.92", "1012.9201"};
+    QTest::newRow("millions") << 1234567.0f << 1234568.0f << false << QStringList{"1234567", "1234568"};
+    QTest::newRow("millions, rounded") << 1234567.0f << 1234568.0f << true << QStringList{"1234567", "1234568"};
+}
+
+// The numbers at an axis's ends read apart when the ends differ, whether
+// the axis writes them rounded to two decimals (linear axis) or with six
+// significant digits (line-graph axis), painted or over the GL picture.
+void TestParallelCoords::scaleTextsTellTheEndsApart()
+{
+    QFETCH(float, minimum);
+    QFETCH(float, maximum);
+    QFETCH(bool, rounded);
+    QFETCH(QStringList, texts);
+    const QString low = texts.first();
+    const QString high = texts.last();
+    QCOMPARE(Axis::ScaleTexts(double(minimum), double(maximum), rounded), qMakePair(low, high));
+    std::unique_ptr<Axis> axis(rounded ? static_cast<Axis*>(new LineAxis(0)) : new LineGraphAxis(0));
+    axis->SetRect(QRectF(100, 50, 200, 400));
+    axis->SetMinimum(minimum);
+    axis->SetMaximum(maximum);
+    axis->SetName("acc");
+    for (const bool gl : {false, true}) {
+        PCoordsTextRecorder device(QSize(600, 500));
+        {
+            QPainter painter(&device);
+            if (gl)
+                axis->PaintGLText(painter);
+            else
+                axis->Paint(painter);
+        }
+        QStringList texts;
+        for (const PCoordsTextRecorder::Text& text : device.texts)
+            if (text.text != "acc")
+                texts << text.text;
+        texts.removeDuplicates();
+        QCOMPARE(texts.size(), low == high ? 1 : 2);
+        QVERIFY(texts.contains(low));
+        QVERIFY(texts.contains(high));
+    }
 }
 
 #include "tst_parallelcoords.moc"

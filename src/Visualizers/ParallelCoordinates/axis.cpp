@@ -125,6 +125,18 @@ QString Axis::Rounded(double value)
     return Number(std::floor(value * 100.0 + 0.5) / 100.0);
 }
 
+QPair<QString, QString> Axis::ScaleTexts(double minimum, double maximum, bool rounded)
+{
+    QString low = rounded ? Rounded(minimum) : Number(minimum);
+    QString high = rounded ? Rounded(maximum) : Number(maximum);
+    // Nine significant digits tell any two single-precision values apart.
+    for (int digits = 1; low == high && minimum != maximum && digits <= 9; ++digits) {
+        low = QString::number(minimum, 'g', digits);
+        high = QString::number(maximum, 'g', digits);
+    }
+    return {low, high};
+}
+
 float Axis::LinearPixelToValue(const QPointF& p) const
 {
     const float y = float(m_Rect.y());
@@ -177,8 +189,9 @@ void LineAxis::PaintGLText(QPainter& painter) const
     const double y = m_Rect.y();
     painter.setPen(Qt::black);
     DrawNameOutside(painter, m_Name, x, std::min(y, y + h), std::max(y, y + h));
-    DrawNumberBeside(painter, Rounded(double(m_Minimum)), x + 0.2, y + h - 0.5);
-    DrawNumberBeside(painter, Rounded(double(m_Maximum)), x + 0.2, y);
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
+    DrawNumberBeside(painter, scale.first, x + 0.2, y + h - 0.5);
+    DrawNumberBeside(painter, scale.second, x + 0.2, y);
 }
 
 void LineAxis::Paint(QPainter& painter)
@@ -189,8 +202,9 @@ void LineAxis::Paint(QPainter& painter)
     painter.drawLine(QPoint(int(x), int(y)), QPoint(int(x), int(y + h)));
     painter.drawText(AxisTextAt(x - 7, y + h + 15), m_Name);
     painter.drawText(AxisTextAt(x - 7, y - 12), m_Name);
-    painter.drawText(AxisTextAt(x + 0.2, y + h + 8), Rounded(double(m_Minimum)));
-    painter.drawText(AxisTextAt(x + 0.2, y + 3), Rounded(double(m_Maximum)));
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
+    painter.drawText(AxisTextAt(x + 0.2, y + h + 8), scale.first);
+    painter.drawText(AxisTextAt(x + 0.2, y + 3), scale.second);
 }
 
 void LineAxis::PaintRanges(QPainter& painter) const
@@ -321,10 +335,11 @@ void LineGraphAxis::PaintGLText(QPainter& painter) const
     const double h = m_Rect.height();
     painter.setPen(Qt::black);
     DrawNameOutside(painter, m_Name, x + w / 2, std::min(y, y + h), std::max(y, y + h));
-    painter.drawText(QPointF(x + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(QPointF(x + 0.2, y), Number(double(m_Maximum)));
-    painter.drawText(QPointF(x + w + 0.2, y), Number(double(m_Maximum)));
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
+    painter.drawText(QPointF(x + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(QPointF(x + 0.2, y), scale.second);
+    painter.drawText(QPointF(x + w + 0.2, y), scale.second);
 }
 
 void LineGraphAxis::Paint(QPainter& painter)
@@ -336,10 +351,11 @@ void LineGraphAxis::Paint(QPainter& painter)
     painter.drawRect(m_Rect);
     painter.drawText(AxisTextAt(x + w / 2, y + h), m_Name);
     painter.drawText(AxisTextAt(x + w / 2, y), m_Name);
-    painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(AxisTextAt(x + 0.2, y), Number(double(m_Maximum)));
-    painter.drawText(AxisTextAt(x + w + 0.2, y), Number(double(m_Maximum)));
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
+    painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(AxisTextAt(x + 0.2, y), scale.second);
+    painter.drawText(AxisTextAt(x + w + 0.2, y), scale.second);
     painter.save();
     painter.translate(x, y + h);
     m_Graph->Paint(painter);

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -77,6 +78,10 @@ public:
     float AxisX() const;
     static QString Number(double value);
     static QString Rounded(double value);
+    // The scale's two end texts, as Rounded (rounded) or Number gives them;
+    // when that makes two different values read alike, each is written
+    // with the fewest significant digits that tell them apart.
+    static QPair<QString, QString> ScaleTexts(double minimum, double maximum, bool rounded);
 
 protected:
     float LinearPixelToValue(const QPointF& point) const;
