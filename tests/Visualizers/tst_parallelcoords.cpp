@@ -5,6 +5,7 @@
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
+#include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 #include "testmain.h"
@@ -262,6 +263,8 @@ private slots:
     void axisMenuActs();
     void brushingOnTheAxisLines_data();
     void brushingOnTheAxisLines();
+    void namesDoNotRunTogether_data();
+    void namesDoNotRunTogether();
     void scaleTextsTellTheEndsApart_data();
     void scaleTextsTellTheEndsApart();
 };
@@ -1110,6 +1113,109 @@ void TestParallelCoords::brushingOnTheAxisLines()
     view.answer = "Clear Axis Selection";
     view.ShowContextMenu(QPoint(int(x), 200));
     QCOMPARE(axis->GetRangeCount(), 0);
+}
+
+void TestParallelCoords::namesDoNotRunTogether_data()
+{
+    QTest::addColumn<bool>("overGL");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("whole"); // every name shown whole
+    QStringList logger{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_9"};
+    for (int c = 10; c < 14; ++c)
+        logger << QString("Col_%1").arg(c);
+    QStringList unknown;
+    QStringList sensors;
+    for (int c = 0; c < 12; ++c) {
+        unknown << QString("VL_Unknown_%1").arg(c);
+        sensors << QString("Pressure_sensor_channel_%1").arg(c);
+    }
+    for (const bool gl : {true, false}) {
+        const QString mode = gl ? "over GL, " : "painter, ";
+        QTest::newRow(qPrintable(mode + "12 logger columns")) << gl << logger << true;
+        QTest::newRow(qPrintable(mode + "12 long names")) << gl << unknown << true;
+        QTest::newRow(qPrintable(mode + "12 very long names")) << gl << sensors << false;
+    }
+}
+
+// Twelve axes in a 740-pixel view (a parallel-coordinates window on a
+// 1100-pixel screen): no two names overlap, and names that fit on two rows
+// read whole.
+void TestParallelCoords::namesDoNotRunTogether()
+{
+    QFETCH(bool, overGL);
+    QFETCH(QStringList, names);
+    QFETCH(bool, whole);
+    std::vector<std::vector<double>> columns(size_t(names.size()), std::vector<double>{-1.5, 2.5});
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(PCoordsPrimitives::AxisRect(740, 500, 20.0f));
+    axes.GenerateAxes();
+    // A desktop's 9 point sans.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    PCoordsTextRecorder device(QSize(740, 500));
+    {
+        QPainter painter(&device);
+        painter.setFont(font);
+        if (overGL)
+            axes.PaintGLText(painter);
+        else
+            axes.Paint(painter);
+    }
+    QVector<PCoordsTextRecorder::Text> shown;
+    for (const PCoordsTextRecorder::Text& text : device.texts) {
+        bool number = false;
+        text.text.toDouble(&number);
+        if (!number)
+            shown << text;
+    }
+    // Above and below each axis (a name shortened to nothing draws none).
+    if (whole)
+        QCOMPARE(shown.size(), 2 * names.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        const QFontMetricsF metrics(shown[i].font);
+        const QRectF a(shown[i].at.x(), shown[i].at.y() - metrics.ascent(), metrics.horizontalAdvance(shown[i].text),
+                       metrics.ascent() + metrics.descent());
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const QRectF b(shown[j].at.x(), shown[j].at.y() - metrics.ascent(),
+                           metrics.horizontalAdvance(shown[j].text), metrics.ascent() + metrics.descent());
+            QVERIFY2(!a.intersects(b), qPrintable(QString("\"%1\" at (%2, %3) overlaps \"%4\" at (%5, %6)")
+                                                      .arg(shown[i].text)
+                                                      .arg(a.x())
+                                                      .arg(a.y())
+                                                      .arg(shown[j].text)
+                                                      .arg(b.x())
+                                                      .arg(b.y())));
+        }
+    }
+    for (int p = 0; p < names.size(); ++p) {
+        const Axis* axis = axes.GetAxisAtPosition(p);
+        const QString text = axis->GetShownName();
+        if (whole) {
+            QCOMPARE(text, axis->GetName());
+        } else if (text != axis->GetName()) {
+            // The name's start and end about an ellipsis, its end telling
+            // the channels apart.
+            const QStringList parts = text.split(QChar(0x2026));
+            QVERIFY2(parts.size() == 2 && axis->GetName().startsWith(parts.first())
+                         && axis->GetName().endsWith(parts.last()) && parts.last().endsWith(QString::number(p)),
+                     qPrintable(text));
+        }
+        QCOMPARE(axis->GetNameRow(), p % 2); // every other name a line further out
+    }
+
+    // With room to spare the names stay on one row, whole.
+    AxisCollection few;
+    auto three = TestSupport::MakeColumnDataSet(names.mid(0, 3), {{0.0, 1.0}, {0.0, 1.0}, {0.0, 1.0}});
+    few.SetDataSet(three.get());
+    few.SetRect(PCoordsPrimitives::AxisRect(740, 500, 20.0f));
+    few.GenerateAxes();
+    few.PlaceNames(QFontMetricsF(font), overGL, 740.0);
+    for (int p = 0; p < 3; ++p) {
+        QCOMPARE(few.GetAxisAtPosition(p)->GetNameRow(), 0);
+        QCOMPARE(few.GetAxisAtPosition(p)->GetShownName(), names.at(p));
+    }
 }
 
 void TestParallelCoords::scaleTextsTellTheEndsApart_data()

@@ -20,15 +20,17 @@ QPointF AxisTextAt(double x, double y)
 // An axis name over the GL picture: above the top end (a line above the
 // number written there) and below the bottom end of the axis, clear of the
 // lines between them, centred on `centreX` and kept whole inside the view
-// (the last axis stands close to its right edge).
-void DrawNameOutside(QPainter& painter, const QString& name, double centreX, double top, double bottom)
+// (the last axis stands close to its right edge); a name of row 1 a line
+// further out.
+void DrawNameOutside(QPainter& painter, const QString& name, int row, double centreX, double top, double bottom)
 {
     const QFontMetricsF metrics(painter.font());
     const double width = metrics.horizontalAdvance(name);
     const double viewWidth = painter.device() ? double(painter.device()->width()) : centreX + width;
-    const double left = std::max(0.0, std::min(centreX - width / 2.0, viewWidth - width));
-    painter.drawText(QPointF(left, top - metrics.ascent() - metrics.descent() - 2.0), name);
-    painter.drawText(QPointF(left, bottom + metrics.ascent() + 2.0), name);
+    const double left = Axis::CentredLeft(centreX, width, viewWidth);
+    const double out = row * Axis::NameRowStep(metrics);
+    painter.drawText(QPointF(left, top - metrics.ascent() - metrics.descent() - 2.0 - out), name);
+    painter.drawText(QPointF(left, bottom + metrics.ascent() + 2.0 + out), name);
 }
 
 // A number written right of an axis, moved left as far as it must to stay
@@ -125,6 +127,16 @@ QString Axis::Rounded(double value)
     return Number(std::floor(value * 100.0 + 0.5) / 100.0);
 }
 
+double Axis::CentredLeft(double centreX, double textWidth, double viewWidth)
+{
+    return std::max(0.0, std::min(centreX - textWidth / 2.0, viewWidth - textWidth));
+}
+
+double Axis::NameRowStep(const QFontMetricsF& metrics)
+{
+    return metrics.ascent() + metrics.descent() + 2.0;
+}
+
 QPair<QString, QString> Axis::ScaleTexts(double minimum, double maximum, bool rounded)
 {
     QString low = rounded ? Rounded(minimum) : Number(minimum);
@@ -188,7 +200,7 @@ void LineAxis::PaintGLText(QPainter& painter) const
     const double x = double(AxisX());
     const double y = m_Rect.y();
     painter.setPen(Qt::black);
-    DrawNameOutside(painter, m_Name, x, std::min(y, y + h), std::max(y, y + h));
+    DrawNameOutside(painter, GetShownName(), m_NameRow, x, std::min(y, y + h), std::max(y, y + h));
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
     DrawNumberBeside(painter, scale.first, x + 0.2, y + h - 0.5);
     DrawNumberBeside(painter, scale.second, x + 0.2, y);
@@ -200,11 +212,19 @@ void LineAxis::Paint(QPainter& painter)
     const double y = m_Rect.y();
     const double h = m_Rect.height();
     painter.drawLine(QPoint(int(x), int(y)), QPoint(int(x), int(y + h)));
-    painter.drawText(AxisTextAt(x - 7, y + h + 15), m_Name);
-    painter.drawText(AxisTextAt(x - 7, y - 12), m_Name);
+    const double out = m_NameRow * NameRowStep(QFontMetricsF(painter.font()));
+    painter.drawText(AxisTextAt(x - 7, y + h + 15 + out), GetShownName());
+    painter.drawText(AxisTextAt(x - 7, y - 12 - out), GetShownName());
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
     painter.drawText(AxisTextAt(x + 0.2, y + h + 8), scale.first);
     painter.drawText(AxisTextAt(x + 0.2, y + 3), scale.second);
+}
+
+bool LineAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
+{
+    const double x = double(AxisX());
+    *left = overGL ? CentredLeft(x, textWidth, viewWidth) : std::trunc(x - 7);
+    return true;
 }
 
 void LineAxis::PaintRanges(QPainter& painter) const
@@ -268,7 +288,17 @@ void PolarAxis::PaintGLText(QPainter& painter) const
     painter.setPen(Qt::black);
     const double y = m_Rect.y();
     const double h = m_Rect.height();
-    DrawNameOutside(painter, m_Name, m_Rect.x() + m_Rect.width() / 2, std::min(y, y + h), std::max(y, y + h));
+    DrawNameOutside(painter, GetShownName(), m_NameRow, m_Rect.x() + m_Rect.width() / 2, std::min(y, y + h),
+                    std::max(y, y + h));
+}
+
+bool PolarAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
+{
+    // A painter draws the circle alone.
+    if (!overGL)
+        return false;
+    *left = CentredLeft(m_Rect.x() + m_Rect.width() / 2, textWidth, viewWidth);
+    return true;
 }
 
 void PolarAxis::Paint(QPainter& painter)
@@ -334,7 +364,7 @@ void LineGraphAxis::PaintGLText(QPainter& painter) const
     const double w = m_Rect.width();
     const double h = m_Rect.height();
     painter.setPen(Qt::black);
-    DrawNameOutside(painter, m_Name, x + w / 2, std::min(y, y + h), std::max(y, y + h));
+    DrawNameOutside(painter, GetShownName(), m_NameRow, x + w / 2, std::min(y, y + h), std::max(y, y + h));
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
     painter.drawText(QPointF(x + 0.2, y + h - 0.5), scale.first);
     painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), scale.first);
@@ -349,8 +379,9 @@ void LineGraphAxis::Paint(QPainter& painter)
     const double w = m_Rect.width();
     const double h = m_Rect.height();
     painter.drawRect(m_Rect);
-    painter.drawText(AxisTextAt(x + w / 2, y + h), m_Name);
-    painter.drawText(AxisTextAt(x + w / 2, y), m_Name);
+    const double out = m_NameRow * NameRowStep(QFontMetricsF(painter.font()));
+    painter.drawText(AxisTextAt(x + w / 2, y + h + out), GetShownName());
+    painter.drawText(AxisTextAt(x + w / 2, y - out), GetShownName());
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
     painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), scale.first);
     painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), scale.first);
@@ -360,6 +391,13 @@ void LineGraphAxis::Paint(QPainter& painter)
     painter.translate(x, y + h);
     m_Graph->Paint(painter);
     painter.restore();
+}
+
+bool LineGraphAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
+{
+    const double centre = m_Rect.x() + m_Rect.width() / 2;
+    *left = overGL ? CentredLeft(centre, textWidth, viewWidth) : std::trunc(centre);
+    return true;
 }
 
 void LineGraphAxis::PaintRanges(QPainter& painter) const

@@ -9,6 +9,7 @@
 class Axis;
 class CutCollection;
 class DataSet;
+class QFontMetricsF;
 class QOpenGLFunctions_2_0;
 class QPainter;
 
@@ -41,6 +42,13 @@ public:
     void PaintGL(QOpenGLFunctions_2_0* gl) const;
     void PaintGLText(QPainter& painter) const;
     void Paint(QPainter& painter) const;
+    // Gives each enabled axis the name it shows and its row, so that no two
+    // names run together in a view this wide: where any two neighbours would
+    // (a space apart at least), every other name stands a line further out,
+    // and a name that still reaches the next one on its row is shortened
+    // with an ellipsis in its middle. The paint operations call it with their painter's
+    // font.
+    void PlaceNames(const QFontMetricsF& metrics, bool overGL, double viewWidth) const;
     void PaintRanges(QPainter& painter) const;
 
 public slots:
