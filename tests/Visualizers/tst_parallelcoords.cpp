@@ -1119,7 +1119,9 @@ void TestParallelCoords::namesDoNotRunTogether_data()
 {
     QTest::addColumn<bool>("overGL");
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("height"); // of the view, 740 wide
     QTest::addColumn<bool>("whole"); // every name shown whole
+    QTest::addColumn<bool>("twoRows");
     QStringList logger{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_9"};
     for (int c = 10; c < 14; ++c)
         logger << QString("Col_%1").arg(c);
@@ -1131,30 +1133,34 @@ void TestParallelCoords::namesDoNotRunTogether_data()
     }
     for (const bool gl : {true, false}) {
         const QString mode = gl ? "over GL, " : "painter, ";
-        QTest::newRow(qPrintable(mode + "12 logger columns")) << gl << logger << true;
-        QTest::newRow(qPrintable(mode + "12 long names")) << gl << unknown << true;
-        QTest::newRow(qPrintable(mode + "12 very long names")) << gl << sensors << false;
+        QTest::newRow(qPrintable(mode + "12 logger columns")) << gl << logger << 500 << true << true;
+        QTest::newRow(qPrintable(mode + "12 long names")) << gl << unknown << 500 << true << true;
+        QTest::newRow(qPrintable(mode + "12 very long names")) << gl << sensors << 500 << false << true;
+        // No room for a second line above the axes: one row, shortened.
+        QTest::newRow(qPrintable(mode + "12 long names, low view")) << gl << unknown << 300 << false << false;
     }
 }
 
-// Twelve axes in a 740-pixel view (a parallel-coordinates window on a
-// 1100-pixel screen): no two names overlap, and names that fit on two rows
-// read whole.
+// Twelve axes in a view 740 pixels wide (a parallel-coordinates window on a
+// 1100-pixel screen): no two names overlap, every name stands whole inside
+// the view, and names that fit on two rows read whole.
 void TestParallelCoords::namesDoNotRunTogether()
 {
     QFETCH(bool, overGL);
     QFETCH(QStringList, names);
+    QFETCH(int, height);
     QFETCH(bool, whole);
+    QFETCH(bool, twoRows);
     std::vector<std::vector<double>> columns(size_t(names.size()), std::vector<double>{-1.5, 2.5});
     auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
     AxisCollection axes;
     axes.SetDataSet(data.get());
-    axes.SetRect(PCoordsPrimitives::AxisRect(740, 500, 20.0f));
+    axes.SetRect(PCoordsPrimitives::AxisRect(740, height, 20.0f));
     axes.GenerateAxes();
     // A desktop's 9 point sans.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
-    PCoordsTextRecorder device(QSize(740, 500));
+    PCoordsTextRecorder device(QSize(740, height));
     {
         QPainter painter(&device);
         painter.setFont(font);
@@ -1163,28 +1169,30 @@ void TestParallelCoords::namesDoNotRunTogether()
         else
             axes.Paint(painter);
     }
-    QVector<PCoordsTextRecorder::Text> shown;
+    QVector<QPair<QString, QRectF>> shown;
     for (const PCoordsTextRecorder::Text& text : device.texts) {
         bool number = false;
         text.text.toDouble(&number);
+        const QFontMetricsF metrics(text.font);
         if (!number)
-            shown << text;
+            shown << qMakePair(text.text,
+                               QRectF(text.at.x(), text.at.y() - metrics.ascent(), metrics.horizontalAdvance(text.text),
+                                      metrics.ascent() + metrics.descent()));
     }
     // Above and below each axis (a name shortened to nothing draws none).
     if (whole)
         QCOMPARE(shown.size(), 2 * names.size());
     for (int i = 0; i < shown.size(); ++i) {
-        const QFontMetricsF metrics(shown[i].font);
-        const QRectF a(shown[i].at.x(), shown[i].at.y() - metrics.ascent(), metrics.horizontalAdvance(shown[i].text),
-                       metrics.ascent() + metrics.descent());
+        const QRectF& a = shown[i].second;
+        QVERIFY2(a.top() >= 0.0 && a.bottom() <= height,
+                 qPrintable(QString("\"%1\" at y %2 .. %3").arg(shown[i].first).arg(a.top()).arg(a.bottom())));
         for (int j = i + 1; j < shown.size(); ++j) {
-            const QRectF b(shown[j].at.x(), shown[j].at.y() - metrics.ascent(),
-                           metrics.horizontalAdvance(shown[j].text), metrics.ascent() + metrics.descent());
+            const QRectF& b = shown[j].second;
             QVERIFY2(!a.intersects(b), qPrintable(QString("\"%1\" at (%2, %3) overlaps \"%4\" at (%5, %6)")
-                                                      .arg(shown[i].text)
+                                                      .arg(shown[i].first)
                                                       .arg(a.x())
                                                       .arg(a.y())
-                                                      .arg(shown[j].text)
+                                                      .arg(shown[j].first)
                                                       .arg(b.x())
                                                       .arg(b.y())));
         }
@@ -1202,16 +1210,16 @@ void TestParallelCoords::namesDoNotRunTogether()
                          && axis->GetName().endsWith(parts.last()) && parts.last().endsWith(QString::number(p)),
                      qPrintable(text));
         }
-        QCOMPARE(axis->GetNameRow(), p % 2); // every other name a line further out
+        QCOMPARE(axis->GetNameRow(), twoRows ? p % 2 : 0); // every other name a line further out
     }
 
     // With room to spare the names stay on one row, whole.
     AxisCollection few;
     auto three = TestSupport::MakeColumnDataSet(names.mid(0, 3), {{0.0, 1.0}, {0.0, 1.0}, {0.0, 1.0}});
     few.SetDataSet(three.get());
-    few.SetRect(PCoordsPrimitives::AxisRect(740, 500, 20.0f));
+    few.SetRect(PCoordsPrimitives::AxisRect(740, height, 20.0f));
     few.GenerateAxes();
-    few.PlaceNames(QFontMetricsF(font), overGL, 740.0);
+    few.PlaceNames(QFontMetricsF(font), overGL, QSizeF(740, height));
     for (int p = 0; p < 3; ++p) {
         QCOMPARE(few.GetAxisAtPosition(p)->GetNameRow(), 0);
         QCOMPARE(few.GetAxisAtPosition(p)->GetShownName(), names.at(p));

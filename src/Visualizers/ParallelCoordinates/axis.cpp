@@ -17,20 +17,17 @@ QPointF AxisTextAt(double x, double y)
     return QPointF(std::trunc(x), std::trunc(y));
 }
 
-// An axis name over the GL picture: above the top end (a line above the
-// number written there) and below the bottom end of the axis, clear of the
-// lines between them, centred on `centreX` and kept whole inside the view
-// (the last axis stands close to its right edge); a name of row 1 a line
-// further out.
-void DrawNameOutside(QPainter& painter, const QString& name, int row, double centreX, double top, double bottom)
+// An axis name over the GL picture, on the base lines above and below the
+// axis (Axis::NameBaselines), centred on `centreX` and kept whole inside the
+// view (the last axis stands close to its right edge).
+void DrawNameOutside(QPainter& painter, const QString& name, double centreX, const QPair<double, double>& baselines)
 {
     const QFontMetricsF metrics(painter.font());
     const double width = metrics.horizontalAdvance(name);
     const double viewWidth = painter.device() ? double(painter.device()->width()) : centreX + width;
     const double left = Axis::CentredLeft(centreX, width, viewWidth);
-    const double out = row * Axis::NameRowStep(metrics);
-    painter.drawText(QPointF(left, top - metrics.ascent() - metrics.descent() - 2.0 - out), name);
-    painter.drawText(QPointF(left, bottom + metrics.ascent() + 2.0 + out), name);
+    painter.drawText(QPointF(left, baselines.first), name);
+    painter.drawText(QPointF(left, baselines.second), name);
 }
 
 // A number written right of an axis, moved left as far as it must to stay
@@ -137,6 +134,17 @@ double Axis::NameRowStep(const QFontMetricsF& metrics)
     return metrics.ascent() + metrics.descent() + 2.0;
 }
 
+QPair<double, double> Axis::NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const
+{
+    Q_UNUSED(overGL);
+    // Over the GL picture: above the top end (a line above the number
+    // written there) and below the bottom end, clear of the lines between.
+    const double top = std::min(m_Rect.y(), m_Rect.y() + m_Rect.height());
+    const double bottom = std::max(m_Rect.y(), m_Rect.y() + m_Rect.height());
+    const double out = row * NameRowStep(metrics);
+    return {top - metrics.ascent() - metrics.descent() - 2.0 - out, bottom + metrics.ascent() + 2.0 + out};
+}
+
 QPair<QString, QString> Axis::ScaleTexts(double minimum, double maximum, bool rounded)
 {
     QString low = rounded ? Rounded(minimum) : Number(minimum);
@@ -200,7 +208,7 @@ void LineAxis::PaintGLText(QPainter& painter) const
     const double x = double(AxisX());
     const double y = m_Rect.y();
     painter.setPen(Qt::black);
-    DrawNameOutside(painter, GetShownName(), m_NameRow, x, std::min(y, y + h), std::max(y, y + h));
+    DrawNameOutside(painter, GetShownName(), x, NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
     DrawNumberBeside(painter, scale.first, x + 0.2, y + h - 0.5);
     DrawNumberBeside(painter, scale.second, x + 0.2, y);
@@ -212,12 +220,20 @@ void LineAxis::Paint(QPainter& painter)
     const double y = m_Rect.y();
     const double h = m_Rect.height();
     painter.drawLine(QPoint(int(x), int(y)), QPoint(int(x), int(y + h)));
-    const double out = m_NameRow * NameRowStep(QFontMetricsF(painter.font()));
-    painter.drawText(AxisTextAt(x - 7, y + h + 15 + out), GetShownName());
-    painter.drawText(AxisTextAt(x - 7, y - 12 - out), GetShownName());
+    const QPair<double, double> baselines = NameBaselines(QFontMetricsF(painter.font()), false, m_NameRow);
+    painter.drawText(AxisTextAt(x - 7, baselines.second), GetShownName());
+    painter.drawText(AxisTextAt(x - 7, baselines.first), GetShownName());
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
     painter.drawText(AxisTextAt(x + 0.2, y + h + 8), scale.first);
     painter.drawText(AxisTextAt(x + 0.2, y + 3), scale.second);
+}
+
+QPair<double, double> LineAxis::NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const
+{
+    if (overGL)
+        return Axis::NameBaselines(metrics, overGL, row);
+    const double out = row * NameRowStep(metrics);
+    return {m_Rect.y() - 12 - out, m_Rect.y() + m_Rect.height() + 15 + out};
 }
 
 bool LineAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
@@ -286,10 +302,8 @@ void PolarAxis::PaintGL(QOpenGLFunctions_2_0* gl) const
 void PolarAxis::PaintGLText(QPainter& painter) const
 {
     painter.setPen(Qt::black);
-    const double y = m_Rect.y();
-    const double h = m_Rect.height();
-    DrawNameOutside(painter, GetShownName(), m_NameRow, m_Rect.x() + m_Rect.width() / 2, std::min(y, y + h),
-                    std::max(y, y + h));
+    DrawNameOutside(painter, GetShownName(), m_Rect.x() + m_Rect.width() / 2,
+                    NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
 }
 
 bool PolarAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
@@ -364,7 +378,7 @@ void LineGraphAxis::PaintGLText(QPainter& painter) const
     const double w = m_Rect.width();
     const double h = m_Rect.height();
     painter.setPen(Qt::black);
-    DrawNameOutside(painter, GetShownName(), m_NameRow, x + w / 2, std::min(y, y + h), std::max(y, y + h));
+    DrawNameOutside(painter, GetShownName(), x + w / 2, NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
     painter.drawText(QPointF(x + 0.2, y + h - 0.5), scale.first);
     painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), scale.first);
@@ -379,9 +393,9 @@ void LineGraphAxis::Paint(QPainter& painter)
     const double w = m_Rect.width();
     const double h = m_Rect.height();
     painter.drawRect(m_Rect);
-    const double out = m_NameRow * NameRowStep(QFontMetricsF(painter.font()));
-    painter.drawText(AxisTextAt(x + w / 2, y + h + out), GetShownName());
-    painter.drawText(AxisTextAt(x + w / 2, y - out), GetShownName());
+    const QPair<double, double> baselines = NameBaselines(QFontMetricsF(painter.font()), false, m_NameRow);
+    painter.drawText(AxisTextAt(x + w / 2, baselines.second), GetShownName());
+    painter.drawText(AxisTextAt(x + w / 2, baselines.first), GetShownName());
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
     painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), scale.first);
     painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), scale.first);
@@ -391,6 +405,14 @@ void LineGraphAxis::Paint(QPainter& painter)
     painter.translate(x, y + h);
     m_Graph->Paint(painter);
     painter.restore();
+}
+
+QPair<double, double> LineGraphAxis::NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const
+{
+    if (overGL)
+        return Axis::NameBaselines(metrics, overGL, row);
+    const double out = row * NameRowStep(metrics);
+    return {m_Rect.y() - out, m_Rect.y() + m_Rect.height() + out};
 }
 
 bool LineGraphAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const

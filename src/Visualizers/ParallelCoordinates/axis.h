@@ -91,11 +91,12 @@ public:
     // (Paint) or over the GL picture in a view this wide (PaintGLText); false
     // where that mode writes no name.
     virtual bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const = 0;
+    // The base lines of the name above and below the axis on a row (row 1 a
+    // line further out than row 0), as Paint or PaintGLText writes them.
+    virtual QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const;
     // The left x of a text centred on x and kept whole inside a view this
     // wide, as the names over the GL picture stand.
     static double CentredLeft(double centreX, double textWidth, double viewWidth);
-    // How much further out each row of names stands.
-    static double NameRowStep(const QFontMetricsF& metrics);
 
     // Shared maths: the span (1 when 0), the height of a value, the x of a
     // line-shaped axis, a value with two decimals.
@@ -111,6 +112,8 @@ public:
 
 protected:
     float LinearPixelToValue(const QPointF& point) const;
+    // How much further out each row of names stands.
+    static double NameRowStep(const QFontMetricsF& metrics);
 
     QList<QPointF*> m_Ranges;
     int m_Alignment = 1;
@@ -139,6 +142,7 @@ public:
     float PixelToValue(const QPointF& point) const override;
     int GetPreferredWidth() const override { return 50; }
     bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
+    QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const override;
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
     void PaintGLText(QPainter& painter) const override;
     void Paint(QPainter& painter) override;
@@ -181,6 +185,7 @@ public:
     float PixelToValue(const QPointF& point) const override;
     int GetPreferredWidth() const override { return 200; }
     bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
+    QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const override;
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
     void PaintGLText(QPainter& painter) const override;
     void Paint(QPainter& painter) override;

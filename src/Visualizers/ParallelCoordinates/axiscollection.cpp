@@ -11,6 +11,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+QSizeF ViewSize(const QPainter& painter)
+{
+    return painter.device() ? QSizeF(painter.device()->width(), painter.device()->height()) : QSizeF();
+}
+
+} // namespace
+
 AxisCollection::AxisCollection() = default;
 
 AxisCollection::~AxisCollection()
@@ -196,8 +205,9 @@ void AxisCollection::PaintGL(QOpenGLFunctions_2_0* gl) const
     gl->glEnable(GL_DEPTH_TEST);
 }
 
-void AxisCollection::PlaceNames(const QFontMetricsF& metrics, bool overGL, double viewWidth) const
+void AxisCollection::PlaceNames(const QFontMetricsF& metrics, bool overGL, const QSizeF& view) const
 {
+    const double viewWidth = view.width();
     struct Named
     {
         Axis* axis;
@@ -231,7 +241,15 @@ void AxisCollection::PlaceNames(const QFontMetricsF& metrics, bool overGL, doubl
     bool crowded = false;
     for (size_t i = 0; i + 1 < named.size() && !crowded; ++i)
         crowded = overlap(named[i], named[i + 1]) > 0.0;
-    if (crowded)
+    // A second row only where the view shows it whole (the margins above
+    // and below the axes are a tenth of the view's height); else names are
+    // shortened on one row.
+    bool twoRows = crowded;
+    for (size_t i = 0; i < named.size() && twoRows; ++i) {
+        const QPair<double, double> baselines = named[i].axis->NameBaselines(metrics, overGL, 1);
+        twoRows = baselines.first - metrics.ascent() >= 0.0 && baselines.second + metrics.descent() <= view.height();
+    }
+    if (twoRows)
         for (size_t i = 0; i < named.size(); ++i)
             named[i].row = int(i % 2);
     // Then, while two names of a row still meet, the wider of the two gives
@@ -240,7 +258,7 @@ void AxisCollection::PlaceNames(const QFontMetricsF& metrics, bool overGL, doubl
     // axes' order: the check looks at neighbours from left to right.
     for (bool shortened = true; shortened;) {
         shortened = false;
-        for (int row = 0; row < (crowded ? 2 : 1); ++row) {
+        for (int row = 0; row < (twoRows ? 2 : 1); ++row) {
             std::vector<Named*> line;
             for (Named& name : named)
                 if (name.row == row && !name.text.isEmpty())
@@ -268,7 +286,7 @@ void AxisCollection::PlaceNames(const QFontMetricsF& metrics, bool overGL, doubl
 
 void AxisCollection::PaintGLText(QPainter& painter) const
 {
-    PlaceNames(QFontMetricsF(painter.font()), true, painter.device() ? double(painter.device()->width()) : 0.0);
+    PlaceNames(QFontMetricsF(painter.font()), true, ViewSize(painter));
     for (int p = 0; p < int(m_Order.size()); ++p) {
         const Axis* axis = GetAxisAtPosition(p);
         if (axis->IsEnabled())
@@ -278,7 +296,7 @@ void AxisCollection::PaintGLText(QPainter& painter) const
 
 void AxisCollection::Paint(QPainter& painter) const
 {
-    PlaceNames(QFontMetricsF(painter.font()), false, painter.device() ? double(painter.device()->width()) : 0.0);
+    PlaceNames(QFontMetricsF(painter.font()), false, ViewSize(painter));
     for (int p = 0; p < int(m_Order.size()); ++p) {
         Axis* axis = GetAxisAtPosition(p);
         if (axis->IsEnabled())

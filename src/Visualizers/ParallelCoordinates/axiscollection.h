@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QRectF>
+#include <QSizeF>
 #include <vector>
 
 class Axis;
@@ -43,12 +44,13 @@ public:
     void PaintGLText(QPainter& painter) const;
     void Paint(QPainter& painter) const;
     // Gives each enabled axis the name it shows and its row, so that no two
-    // names run together in a view this wide: where any two neighbours would
-    // (a space apart at least), every other name stands a line further out,
-    // and a name that still reaches the next one on its row is shortened
-    // with an ellipsis in its middle. The paint operations call it with their painter's
-    // font.
-    void PlaceNames(const QFontMetricsF& metrics, bool overGL, double viewWidth) const;
+    // names run together in a view of this size: where any two neighbours
+    // would (a space apart at least), every other name stands a line further
+    // out if the view has room for that line above and below the axes, and
+    // a name that still reaches the next one on its row is shortened with an
+    // ellipsis in its middle. The paint operations call it with their
+    // painter's font and device.
+    void PlaceNames(const QFontMetricsF& metrics, bool overGL, const QSizeF& view) const;
     void PaintRanges(QPainter& painter) const;
 
 public slots:
