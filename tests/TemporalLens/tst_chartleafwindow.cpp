@@ -113,6 +113,9 @@ private slots:
     void opensWithRoomAndHoldsTheView();
     void loadSaysHowManyStacksAreTooNarrow_data();
     void loadSaysHowManyStacksAreTooNarrow();
+    void refusedLoadShowsOnlyTheError();
+    void loadedStacksCountAsUnsaved_data();
+    void loadedStacksCountAsUnsaved();
     void factory();
     void bookmarkSceneFromTheLauncher();
 
@@ -454,6 +457,102 @@ void TestChartleafWindow::loadSaysHowManyStacksAreTooNarrow()
         QCOMPARE(asked.last().kind, ModalSeam::Kind::Information);
         QCOMPARE(asked.last().text, said);
     }
+}
+
+namespace {
+
+// A file of first-level stacks, each 2000 / count rows wide.
+QByteArray StacksFile(int count)
+{
+    QByteArray text = "<Chartleaf><RootStack><ChildStacks>";
+    const int rows = 2000 / count;
+    for (int i = 0; i < count; ++i)
+        text += QString("<Stack><FromIndex>%1</FromIndex><ToIndex>%2</ToIndex><ChildStacks/></Stack>")
+                    .arg(i * rows)
+                    .arg(i * rows + rows - 1)
+                    .toUtf8();
+    return text + "</ChildStacks></RootStack></Chartleaf>";
+}
+
+} // namespace
+
+// A file that is refused answers with its error and nothing else, even when
+// the scene holds stacks too narrow to show their plots.
+void TestChartleafWindow::refusedLoadShowsOnlyTheError()
+{
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalSeam::PushAnswer(TestSupport::WriteFile(m_Dir.filePath("slivers.clf"), StacksFile(200)));
+    window.loadFile();
+    QCOMPARE(ModalSeam::AskedQuestions().last().kind, ModalSeam::Kind::Information); // they are narrow
+    QVERIFY(!window.HasUnsavedStacks());
+
+    for (const QByteArray& refused : {QByteArray("<Chartleaf><RootStack><ChildStacks><Stack>"),
+                                      QByteArray("<Chartleaf><RootStack><ChildStacks><Stack><FromIndex>5</"
+                                                 "FromIndex><ToIndex>9000</ToIndex><ChildStacks/></Stack>"
+                                                 "</ChildStacks></RootStack></Chartleaf>")}) {
+        ModalSeam::ClearAsked();
+        ErrorReporter::Clear();
+        ModalSeam::PushAnswer(TestSupport::WriteFile(m_Dir.filePath("refused.clf"), refused));
+        window.loadFile();
+        QCOMPARE(ErrorReporter::Shown().size(), 1);
+        QCOMPARE(ErrorReporter::Last().first, QString("Error reading file"));
+        const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+        QCOMPARE(asked.size(), 1); // the file dialog only
+        QCOMPARE(asked.first().title, QString("Load Chartleaf"));
+        QVERIFY(asked.first().kind != ModalSeam::Kind::Information);
+        QCOMPARE(window.GetScene()->GetRoot()->GetConnections()->size(), 200);
+        QVERIFY(!window.HasUnsavedStacks());
+    }
+}
+
+void TestChartleafWindow::loadedStacksCountAsUnsaved_data()
+{
+    QTest::addColumn<QString>("before"); // "", "made", "saved", "loaded"
+    QTest::addColumn<bool>("unsaved");
+    // The scene then holds what the file holds, and no more.
+    QTest::newRow("into an empty scene") << "" << false;
+    // Loading adds next to the stacks there: the tree is in no file.
+    QTest::newRow("beside unsaved stacks") << "made" << true;
+    QTest::newRow("beside saved stacks (the same file again)") << "saved" << true;
+    QTest::newRow("beside stacks loaded from another file") << "loaded" << true;
+}
+
+void TestChartleafWindow::loadedStacksCountAsUnsaved()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, unsaved);
+    auto data = TwoColumns(2000);
+    ChartsleafWindow window(nullptr);
+    window.SetDataSet(data.get());
+    const QString two = TestSupport::WriteFile(m_Dir.filePath("two.clf"), StacksFile(2));
+    const QString four = TestSupport::WriteFile(m_Dir.filePath("four.clf"), StacksFile(4));
+    if (before == "made" || before == "saved")
+        QVERIFY(window.GetScene()->GetRoot()->AddChildPlot(100, 900));
+    if (before == "saved") {
+        ModalSeam::PushAnswer(two);
+        QVERIFY(window.Save());
+    } else if (before == "loaded") {
+        ModalSeam::PushAnswer(four);
+        window.loadFile();
+    }
+    QCOMPARE(window.HasUnsavedStacks(), before == "made");
+    ModalSeam::PushAnswer(two);
+    window.loadFile();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(window.HasUnsavedStacks(), unsaved);
+    // Closing asks about exactly that.
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(int(QMessageBox::Discard));
+    QVERIFY(window.ConfirmClose());
+    QCOMPARE(ModalSeam::AskedQuestions().size(), unsaved ? 1 : 0);
+    if (unsaved)
+        QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    ModalSeam::ClearAnswers();
 }
 
 void TestChartleafWindow::factory()

@@ -1,5 +1,6 @@
 // Lens axes: their mappings and the line drawn through them.
 #include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/lensbreaks.h"
 #include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/Visualizers/nonlineartimeplot.h"
 #include "TemporalLens/Visualizers/quadraticaxis.h"
@@ -132,6 +133,8 @@ private slots:
     void pixelToIndex_data();
     void pixelToIndex();
     void smoothZones();
+    void smoothZonesStayInTheData_data();
+    void smoothZonesStayInTheData();
     void quadratic_data();
     void quadratic();
     void wholePlotSlittedRises();
@@ -309,15 +312,127 @@ void TestLensAxes::smoothZones()
         QVERIFY2(axis->PixelToIndex(xi.first) == xi.second,
                  qPrintable(QString("x %1: %2").arg(xi.first).arg(axis->PixelToIndex(xi.first))));
 
-    // A lens so close to the start that U < 0 keeps its zone in the mapping.
+    // A lens so close to the start that its zone would begin before row 0:
+    // the zone begins at row 0 and at the axis start, and holds rows 0 .. 5.
     auto early = MakeLensAxis({true, 0, 5, 10, 100, true});
-    QCOMPARE(static_cast<SmoothAxis*>(early.get())->GetLeftZoneStartIndex(), -5);
-    QCOMPARE(early->IndexToPixel(0), 357.77778f);
+    QCOMPARE(static_cast<SmoothAxis*>(early.get())->GetLeftZoneStartIndex(), 0);
+    QCOMPARE(static_cast<SmoothAxis*>(early.get())->GetLeftZoneStartPixel(), 40);
+    QCOMPARE(early->IndexToPixel(0), 0.0f);
+    QCOMPARE(early->IndexToPixel(4), 380.0f); // the last row before the lens, at its start
 
     // Without a drawn lens (P < 0) the zones are not computed.
     auto wide = MakeLensAxis({true, 0, 100, 110, 1000, true});
     QCOMPARE(static_cast<SmoothAxis*>(wide.get())->GetLeftZoneStartIndex(), -1);
     QCOMPARE(wide->IndexToPixel(300), 300.0f);
+}
+
+void TestLensAxes::smoothZonesStayInTheData_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("centred");
+    // A lens at the start, near it (within twice its span), in the middle,
+    // near the end, at the end, and over half the data ("Zoom on Region" on
+    // the right half), at a short file's and a week's rows.
+    for (const int rows : {3000, 24000000}) {
+        const int span = rows / 100;
+        const QString size = rows == 3000 ? QStringLiteral("3000 rows, ") : QStringLiteral("24 M rows, ");
+        const struct
+        {
+            const char* name;
+            int first;
+            int last;
+        } lenses[] = {
+            {"start", 0, span},
+            {"near the start", span, 2 * span},
+            {"middle", rows / 2 - span / 2, rows / 2 + span / 2},
+            {"near the end", rows - 1 - 2 * span, rows - 1 - span},
+            {"end", rows - 1 - span, rows - 1},
+            {"right half", rows / 2, rows - 1},
+            {"left half", 0, rows / 2},
+        };
+        for (const auto& lens : lenses)
+            for (const bool centred : {false, true})
+                QTest::newRow(qPrintable(size + lens.name + (centred ? ", centred" : "")))
+                    << rows << lens.first << lens.last << centred;
+    }
+}
+
+void TestLensAxes::smoothZonesStayInTheData()
+{
+    QFETCH(int, rows);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(bool, centred);
+    // The smooth lens window's axis: 40 .. 860, a lens 100 pixels wide.
+    SmoothAxis axis;
+    PlaceLensAxis(axis, rows, 40.0, 860.0);
+    axis.SetLens(first, last, 100, centred);
+    const int width = LensVisibleWidth(&axis);
+    QCOMPARE(width, 820);
+    const int u = axis.GetLeftZoneStartIndex();
+    const int v = axis.GetRightZoneEndIndex();
+    QVERIFY(0 <= u && u <= first);
+    QVERIFY(last <= v && v <= rows - 1);
+    QCOMPARE(u, std::max(0, first - 2 * (last - first)));
+    QCOMPARE(v, std::min(rows - 1, last + 2 * (last - first)));
+
+    // The statistics and the chart: every stretch holds no fewer than 0
+    // rows and 0 pixels, the stretches add up to the rows and the width,
+    // and every point lies on the chart's axes.
+    const QVector<LensBreak> breaks = LensBreaks(&axis, rows);
+    QCOMPARE(breaks.size(), 6);
+    QCOMPARE(breaks.first().index, 0);
+    QCOMPARE(breaks.first().pixel, 0.0);
+    QCOMPARE(breaks.last().index, rows);
+    QCOMPARE(breaks.last().pixel, double(width));
+    long long counted = 0;
+    double spread = 0.0;
+    for (int i = 0; i + 1 < breaks.size(); ++i) {
+        const LensBreak& from = breaks.at(i);
+        const LensBreak& to = breaks.at(i + 1);
+        QVERIFY2(to.index >= from.index && to.pixel >= from.pixel,
+                 qPrintable(QString("stretch %1: rows %2 .. %3, pixels %4 .. %5")
+                                .arg(i)
+                                .arg(from.index)
+                                .arg(to.index)
+                                .arg(from.pixel)
+                                .arg(to.pixel)));
+        QVERIFY(to.pixel <= double(width));
+        counted += to.index - from.index;
+        spread += to.pixel - from.pixel;
+    }
+    QCOMPARE(counted, (long long)rows);
+    QCOMPARE(spread, double(width));
+
+    // Every row outside the lens is drawn in its context: the rows before
+    // the lens from the axis start up to the lens, the rows after it from
+    // the lens on to the axis end. (A section's last row lies one of its
+    // items past its end; the last row past the axis end, as on every lens
+    // axis.)
+    const double p = double(axis.GetLensStartPixel()) - 40.0;
+    const double q = double(axis.GetLensEndPixel()) - 40.0;
+    const double slack = 1e-3;
+    const int step = std::max(1, rows / 20000);
+    if (first > 0) {
+        QCOMPARE(axis.IndexToPixel(0), 0.0f);
+        for (long long i = 0; i < first; i += step) {
+            const int row = int(std::min<long long>(i, first - 1));
+            const double x = double(axis.IndexToPixel(row));
+            QVERIFY2(x >= -slack && x <= p + slack, qPrintable(QString("row %1 at %2").arg(row).arg(x)));
+        }
+        QVERIFY(double(axis.IndexToPixel(first - 1)) >= p - slack);
+    }
+    if (last < rows - 1) {
+        for (long long i = last + 1; i < rows; i += step) {
+            const int row = int(i);
+            const double x = double(axis.IndexToPixel(row));
+            QVERIFY2(x >= q - slack, qPrintable(QString("row %1 at %2").arg(row).arg(x)));
+        }
+        QVERIFY2(double(axis.IndexToPixel(rows - 1)) >= double(width) - slack,
+                 qPrintable(QString("last row at %1").arg(axis.IndexToPixel(rows - 1))));
+    }
 }
 
 void TestLensAxes::quadratic_data()
@@ -388,8 +503,8 @@ void TestLensAxes::monotonePieces_data()
     QTest::newRow("lens not drawn") << Lens{false, 0, 400, 410, 1000, true} << 0 << 860 << QVector<int>{0, 860};
     QTest::newRow("smooth five") << Lens{true, 0, 100, 110, 100, true} << 0 << 860
                                  << QVector<int>{0, 79, 80, 100, 101, 109, 110, 130, 131, 860};
-    QTest::newRow("smooth, U < 0") << Lens{true, 0, 5, 10, 100, true} << 0 << 860
-                                   << QVector<int>{0, 5, 6, 9, 10, 20, 21, 860};
+    QTest::newRow("smooth, zone from row 0")
+        << Lens{true, 0, 5, 10, 100, true} << 0 << 860 << QVector<int>{0, 5, 6, 9, 10, 20, 21, 860};
 }
 
 void TestLensAxes::monotonePieces()
@@ -452,7 +567,8 @@ void TestLensAxes::zoneBands_data()
     QTest::addColumn<bool>("clear");
     QTest::addColumn<bool>("bands");
     QTest::newRow("lens with zones") << 100 << 110 << false << true;
-    QTest::newRow("U below 0: no bands") << 5 << 10 << false << false;
+    // The zone is cut to the data: from the axis start (x 40) to the lens.
+    QTest::newRow("zone from row 0") << 5 << 10 << false << true;
     QTest::newRow("cleared lens: no bands") << 100 << 110 << true << false;
 }
 
@@ -483,13 +599,15 @@ void TestLensAxes::zoneBands()
     auto shaded = [&](int x, int y) {
         return image.pixel(x, y) != qRgb(255, 255, 255) && qGray(image.pixel(x, y)) > 200;
     };
-    QCOMPARE(shaded(395, 55), bands); // left zone 370 .. 420
+    QCOMPARE(shaded(395, 55), bands); // left zone 370 .. 420 (40 .. 420 from row 0)
     QCOMPARE(shaded(545, 55), bands); // right zone 520 .. 570
-    QVERIFY(!shaded(365, 55));
+    const bool fromRowZero = bands && first - 2 * (last - first) <= 0;
+    QCOMPARE(shaded(365, 55), fromRowZero);
+    QCOMPARE(shaded(45, 55), fromRowZero);
     QVERIFY(!shaded(575, 55));
     QVERIFY(!shaded(475, 55)); // the lens itself
     if (bands) {
-        QVERIFY(shaded(371, 10));  // from the top of the value axis
+        QVERIFY(shaded(401, 10));  // from the top of the value axis
         QVERIFY(shaded(419, 186)); // to its bottom
         QVERIFY(!shaded(395, 5));
     }
@@ -516,7 +634,7 @@ void TestLensAxes::lineEqualsRowByRow_data()
     QTest::newRow("lens, single row") << lens({false, 0, 150, 150, 100, true}) << 300 << none;
     QTest::newRow("smooth") << lens({true, 0, 140, 150, 120, true}) << 300 << none;
     QTest::newRow("smooth, slitted") << lens({true, 1, 140, 150, 120, true}) << 300 << none;
-    // Zone start left of the axis start: the first section runs backwards.
+    // A zone that would start left of the axis starts at it.
     QTest::newRow("smooth near the start") << lens({true, 0, 20, 25, 200, false}) << 300 << none;
     QTest::newRow("quadratic root") << AxisMaker([] { return new QuadraticAxis(1); }) << 300 << none;
     QTest::newRow("lens, clipped to the lens")

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -27,16 +28,26 @@ std::unique_ptr<DataSet> InputData()
     return TestSupport::MakeColumnDataSet({"Acc_X"}, {v});
 }
 
+// A scale of negative numbers only, from -0.69 to -0.14.
+std::unique_ptr<DataSet> NegativeData()
+{
+    std::vector<double> v(kInputRows);
+    for (int i = 0; i < kInputRows; ++i)
+        v[size_t(i)] = -0.69 + 0.55 * double(i % 23) / 22.0;
+    return TestSupport::MakeColumnDataSet({"Acc_X"}, {v});
+}
+
 // A lens window of each kind, 900 by 200, shown and active, its plot with
 // the keyboard focus as a click would give it.
 struct InputWindow
 {
-    std::unique_ptr<DataSet> data = InputData();
+    std::unique_ptr<DataSet> data;
     StudyLabelInstance label{Qt::red, "label1"};
     StudyLabelCollection labels;
     std::unique_ptr<LensLineStudyWidget> window;
 
-    explicit InputWindow(const QString& title)
+    explicit InputWindow(const QString& title, std::unique_ptr<DataSet> rows = InputData())
+        : data(std::move(rows))
     {
         labels.AddLabel(&label);
         if (title == "Signal Lens Graph")
@@ -135,11 +146,57 @@ private slots:
         QVERIFY(w.Focused());
         LensPlotWidget* view = w.View();
         const QRgb highlight = view->palette().color(QPalette::Highlight).rgb();
-        const QPoint edge(1, view->height() / 2); // left of the plot: white ground
+        // Along the plot's right edge.
+        const QPoint edge(view->width() - 1, view->height() / 2);
         QCOMPARE(view->grab().toImage().pixel(edge), highlight);
         view->clearFocus();
         QVERIFY(!view->hasFocus());
-        QCOMPARE(view->grab().toImage().pixel(edge), QColor(Qt::white).rgb());
+        QVERIFY(view->grab().toImage().pixel(edge) != highlight);
+    }
+
+    void focusLeavesTheValueAxis_data() { Windows(); }
+
+    // The focus frame covers none of the value axis's numbers: on a scale of
+    // negative numbers their minus signs, and everything else left of the
+    // plot, look the same with the focus and without it.
+    void focusLeavesTheValueAxis()
+    {
+        QFETCH(QString, title);
+        // A desktop's 9 point sans (the pictures are painted in the
+        // application's font): "-0.69" fills the 32 pixels left of the
+        // axis's ticks, its minus sign at the widget's left edge.
+        const QFont before = QApplication::font();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        InputWindow w(title, NegativeData());
+        LensPlotWidget* view = w.View();
+        QVERIFY(w.Focused());
+        const QImage focused = view->grab().toImage();
+        view->clearFocus();
+        QVERIFY(!view->hasFocus());
+        const QImage unfocused = view->grab().toImage();
+        if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) { // to look at by hand
+            focused.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/focus-" + title + ".png");
+            unfocused.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/nofocus-" + title + ".png");
+        }
+        QVERIFY(focused != unfocused); // the frame is there
+        const int left = view->GetLeftPadding();
+        int inked = 0;
+        for (int y = 0; y < unfocused.height(); ++y)
+            for (int x = 0; x < left; ++x) {
+                QCOMPARE(focused.pixel(x, y), unfocused.pixel(x, y));
+                inked += unfocused.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        // The numbers are there to be covered (the pixel lens draws none),
+        // their minus signs in the leftmost columns.
+        QCOMPARE(inked > 0, title != "Pixel Lens Graph");
+        int edgeInk = 0;
+        for (int y = 0; y < unfocused.height(); ++y)
+            for (int x = 0; x < 3; ++x)
+                edgeInk += qGray(unfocused.pixel(x, y)) < 160;
+        QCOMPARE(edgeInk > 0, title != "Pixel Lens Graph");
     }
 
     void menuKeysOpenTheMenu_data()

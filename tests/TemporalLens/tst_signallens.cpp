@@ -512,8 +512,9 @@ private slots:
         QVERIFY(exported.pixelColor(400, y) != kBlack);
         QVERIFY(exported.pixelColor(450, y) != kBlack);
 
-        // Close to the data start (rows 10 .. 20, zones from row -10): the
-        // zones are outlined but not shaded.
+        // Close to the data start (rows 10 .. 20): the left zone holds the
+        // rows from row 0 on and begins at the axis start; both zones are
+        // outlined and shaded.
         view.ClearZoom();
         DragLens(&view, 50, 60);
         LensMouse(&view, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, 55);
@@ -522,12 +523,14 @@ private slots:
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 10);
         auto* axis = dynamic_cast<SmoothAxis*>(view.GetLinePlot()->GetTimeAxis());
         QVERIFY(axis);
-        QCOMPARE(axis->GetLeftZoneStartIndex(), -10);
+        QCOMPARE(axis->GetLeftZoneStartIndex(), 0);
         const int a = axis->GetLeftZoneStartPixel();
         const int b = axis->GetRightZoneEndPixel();
+        QCOMPARE(a, int(axis->GetStartPoint().x()));
         shown = ShownImage(view);
         QCOMPARE(shown.pixelColor(b, y), kBlack);
-        QCOMPARE(shown.pixelColor(b - 5, y), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(b - 5, y), kZone);
+        QCOMPARE(shown.pixelColor(a + 5, y), kZone);
         QVERIFY(a < int(axis->GetLensStartPixel()));
     }
 

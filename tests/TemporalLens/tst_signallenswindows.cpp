@@ -13,7 +13,9 @@
 #include "TemporalLens/Widgets/sizedialog.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
+#include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "lenstestinput.h"
 #include "studytestsupport.h"
 #include "testmain.h"
@@ -24,9 +26,12 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -248,6 +253,91 @@ private slots:
             QCOMPARE(chart->GetSeries(i)->m_Color, QColor(Qt::gray));
             QCOMPARE(chart->GetSeries(i)->m_Points, (QList<QPair<int, double>>{points.at(i), points.at(i + 1)}));
         }
+    }
+
+    void smoothLensCutToTheData_data()
+    {
+        QTest::addColumn<int>("from"); // the drag that "Zoom on Region" takes
+        QTest::addColumn<int>("to");
+        QTest::newRow("right half") << 450 << 859;
+        QTest::newRow("near the start") << 60 << 90;
+        QTest::newRow("near the end") << 800 << 830;
+    }
+
+    // A smooth lens near either end of the data: the statistics count no
+    // stretch below zero and add up to the rows and the width, the chart
+    // stays on its axes, and the rows outside the lens are drawn over the
+    // context, from the axis start on.
+    void smoothLensCutToTheData()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const int rows = 3000;
+        std::vector<double> wave(rows);
+        for (int i = 0; i < rows; ++i)
+            wave[size_t(i)] = std::sin(i / 3.0);
+        auto data = TestSupport::MakeColumnDataSet({"Acc_X"}, {wave});
+        WindowLabels labels;
+        auto window = MakeLineWindow(true, data.get(), &labels.collection);
+        LensPlotWidget* view = window->GetView();
+        view->setFixedWidth(kLineFigureViewWidth);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(view->width(), kLineFigureViewWidth);
+        LensTestZoomOn(view, from, to);
+        auto* axis = dynamic_cast<SmoothAxis*>(view->GetModel().GetAxis());
+        QVERIFY(axis && axis->GetLensStartIndex() >= 0);
+        const int w = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
+        QCOMPARE(w, 820);
+
+        const QStringList lines = VisualisationInfoText(window.get()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.first(), QString("Data Size: 3000"));
+        const QRegularExpression stretch("^[A-Za-z ]+ - No Data Items: (-?\\d+) Width: (-?[0-9.e+-]+)$");
+        int counted = 0;
+        double spread = 0.0;
+        for (int i = 1; i < lines.size(); ++i) {
+            const QRegularExpressionMatch match = stretch.match(lines.at(i));
+            QVERIFY2(match.hasMatch(), qPrintable(lines.at(i)));
+            QVERIFY2(match.captured(1).toInt() >= 0 && match.captured(2).toDouble() >= 0.0, qPrintable(lines.at(i)));
+            counted += match.captured(1).toInt();
+            spread += match.captured(2).toDouble();
+        }
+        QCOMPARE(counted, rows);
+        QVERIFY(std::fabs(spread - w) < 1e-3);
+
+        window->GetChartButton()->click();
+        DualScaleVisualiser* chart = window->GetCharts().last()->GetVisualiser();
+        QCOMPARE(chart->GetSeriesCount(), 5);
+        for (int i = 0; i < chart->GetSeriesCount(); ++i)
+            for (const QPair<int, double>& point : chart->GetSeries(i)->m_Points)
+                QVERIFY2(point.first >= 0 && point.first <= rows && point.second >= 0.0 && point.second <= w,
+                         qPrintable(QString("series %1: (%2, %3)").arg(i).arg(point.first).arg(point.second)));
+
+        // The view's line lays the rows before the lens over every column
+        // from the axis start to the lens, and the last row at the axis end.
+        if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+            view->GetCachedPicture()->save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/smooth-cut-"
+                                           + QTest::currentDataTag() + ".png");
+        LinePlot* plot = static_cast<SmoothSignalLensPlot*>(view)->GetLinePlot();
+        const LineGeometry geometry = plot->GetAmplitudeLine()->ComputeGeometry(
+            data->GetColumnData(0), 0, axis->GetLensStartIndex(), 0, -1.0, double(view->width()), nullptr);
+        QSet<int> columns;
+        auto cover = [&columns](double a, double b) {
+            for (int x = int(std::floor(std::min(a, b))); x <= int(std::floor(std::max(a, b))); ++x)
+                columns.insert(x);
+        };
+        for (const QPolygonF& polyline : geometry.polylines)
+            for (int i = 0; i + 1 < polyline.size(); ++i)
+                cover(polyline[i].x(), polyline[i + 1].x());
+        for (const QLineF& bar : geometry.bars)
+            cover(bar.x1(), bar.x2());
+        const int left = int(axis->GetStartPoint().x());
+        const int right = int(axis->GetLensStartPixel());
+        for (int x = left; x < right; ++x)
+            QVERIFY2(columns.contains(x),
+                     qPrintable(QString("column %1 of %2 .. %3 holds no row").arg(x).arg(left).arg(right)));
+        const int lastRowX = int(axis->GetStartPoint().x() + double(axis->IndexToPixel(rows - 1)));
+        QVERIFY2(lastRowX >= int(axis->GetEndPoint().x()), qPrintable(QString("last row at %1").arg(lastRowX)));
     }
 
     void exportWrites_data()

@@ -5,13 +5,16 @@
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
+#include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QMenu>
+#include <QPaintEngine>
 #include <QtTest>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <omp.h>
@@ -155,6 +158,75 @@ void PCoordsCompareSets(const PCoordsLineCollection::LineSet& actual, const PCoo
     }
 }
 
+// A paint device that keeps the texts drawn on it (where and in which
+// font) and draws nothing else.
+class PCoordsTextRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QPointF at; // base line origin
+        QFont font;
+    };
+
+    explicit PCoordsTextRecorder(const QSize& size)
+        : m_Size(size)
+        , m_Engine(this)
+    {
+    }
+    ~PCoordsTextRecorder() override = default;
+    QPaintEngine* paintEngine() const override { return &m_Engine; }
+    QVector<Text> texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_Size.width();
+        case PdmHeight: return m_Size.height();
+        case PdmWidthMM: return m_Size.width() * 254 / 960;
+        case PdmHeightMM: return m_Size.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(PCoordsTextRecorder* device)
+            : m_Device(device)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            m_Device->texts.append({item.text(), painter()->transform().map(at), item.font()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        PCoordsTextRecorder* m_Device;
+    };
+
+    QSize m_Size;
+    mutable Engine m_Engine;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<PCoordsStep>)
@@ -189,6 +261,12 @@ private slots:
     void keptSlotsDrawLikePlacingEveryRow();
     void viewPaintsLikeOnOneThread();
     void axisMenuActs();
+    void brushingOnTheAxisLines_data();
+    void brushingOnTheAxisLines();
+    void namesDoNotRunTogether_data();
+    void namesDoNotRunTogether();
+    void scaleTextsTellTheEndsApart_data();
+    void scaleTextsTellTheEndsApart();
 };
 
 void TestParallelCoords::lineAxisMaps()
@@ -991,6 +1069,216 @@ void TestParallelCoords::axisMenuActs()
     Axis* before = view.GetAxisCollection()->GetAxisAtPosition(1);
     view.ShowContextMenu(QPoint(int(before->GetCentreX()), 200));
     QCOMPARE(view.GetAxisCollection()->GetAxisAtPosition(1), before);
+}
+
+void TestParallelCoords::brushingOnTheAxisLines_data()
+{
+    QTest::addColumn<int>("position");
+    // The first axis stands on the left edge of its rectangle, the last on
+    // the right edge of its own.
+    QTest::newRow("first axis") << 0;
+    QTest::newRow("middle axis") << 1;
+    QTest::newRow("last axis") << 2;
+}
+
+// A drag straight down an axis's line brushes that axis, whichever edge of
+// its rectangle the line stands on; the menu opens there too.
+void TestParallelCoords::brushingOnTheAxisLines()
+{
+    QFETCH(int, position);
+    auto data = PCoordsData();
+    PCoordsView view;
+    view.resize(600, 500);
+    view.SetDataSet(data.get());
+    view.GeneratePrimatives();
+    view.SetAxisPositions();
+    Axis* axis = view.GetAxisCollection()->GetAxisAtPosition(position);
+    const float x = axis->AxisX();
+    QCOMPARE(float(int(x)), x); // a whole pixel: 20, 300 and 580
+    int found = -1;
+    QCOMPARE(view.GetAxisCollection()->AxisSpanning(x, x, &found), axis);
+    QCOMPARE(found, position);
+    QCOMPARE(view.GetAxisCollection()->AxisAt(x, &found), axis);
+    // From 80 % of the scale down to 30 %.
+    const int y1 = int(std::lround(axis->ValueHeight(axis->GetMinimum() + 0.8f * axis->Span())));
+    const int y2 = int(std::lround(axis->ValueHeight(axis->GetMinimum() + 0.3f * axis->Span())));
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(int(x), y1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(int(x), y2));
+    QCOMPARE(axis->GetRangeCount(), 1);
+    const QPointF range = *axis->GetRange(0);
+    QVERIFY(std::fabs(range.x() - (axis->GetMinimum() + 0.3 * axis->Span())) < 0.01 * axis->Span());
+    QVERIFY(std::fabs(range.y() - (axis->GetMinimum() + 0.8 * axis->Span())) < 0.01 * axis->Span());
+    view.answer = "Clear Axis Selection";
+    view.ShowContextMenu(QPoint(int(x), 200));
+    QCOMPARE(axis->GetRangeCount(), 0);
+}
+
+void TestParallelCoords::namesDoNotRunTogether_data()
+{
+    QTest::addColumn<bool>("overGL");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("height"); // of the view, 740 wide
+    QTest::addColumn<bool>("whole"); // every name shown whole
+    QTest::addColumn<bool>("twoRows");
+    QStringList logger{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_9"};
+    for (int c = 10; c < 14; ++c)
+        logger << QString("Col_%1").arg(c);
+    QStringList unknown;
+    QStringList sensors;
+    for (int c = 0; c < 12; ++c) {
+        unknown << QString("VL_Unknown_%1").arg(c);
+        sensors << QString("Pressure_sensor_channel_%1").arg(c);
+    }
+    for (const bool gl : {true, false}) {
+        const QString mode = gl ? "over GL, " : "painter, ";
+        QTest::newRow(qPrintable(mode + "12 logger columns")) << gl << logger << 500 << true << true;
+        QTest::newRow(qPrintable(mode + "12 long names")) << gl << unknown << 500 << true << true;
+        QTest::newRow(qPrintable(mode + "12 very long names")) << gl << sensors << 500 << false << true;
+        // No room for a second line above the axes: one row, shortened.
+        QTest::newRow(qPrintable(mode + "12 long names, low view")) << gl << unknown << 300 << false << false;
+    }
+}
+
+// Twelve axes in a view 740 pixels wide (a parallel-coordinates window on a
+// 1100-pixel screen): no two names overlap, every name stands whole inside
+// the view, and names that fit on two rows read whole.
+void TestParallelCoords::namesDoNotRunTogether()
+{
+    QFETCH(bool, overGL);
+    QFETCH(QStringList, names);
+    QFETCH(int, height);
+    QFETCH(bool, whole);
+    QFETCH(bool, twoRows);
+    std::vector<std::vector<double>> columns(size_t(names.size()), std::vector<double>{-1.5, 2.5});
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(PCoordsPrimitives::AxisRect(740, height, 20.0f));
+    axes.GenerateAxes();
+    // A desktop's 9 point sans.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    PCoordsTextRecorder device(QSize(740, height));
+    {
+        QPainter painter(&device);
+        painter.setFont(font);
+        if (overGL)
+            axes.PaintGLText(painter);
+        else
+            axes.Paint(painter);
+    }
+    QVector<QPair<QString, QRectF>> shown;
+    for (const PCoordsTextRecorder::Text& text : device.texts) {
+        bool number = false;
+        text.text.toDouble(&number);
+        const QFontMetricsF metrics(text.font);
+        if (!number)
+            shown << qMakePair(text.text,
+                               QRectF(text.at.x(), text.at.y() - metrics.ascent(), metrics.horizontalAdvance(text.text),
+                                      metrics.ascent() + metrics.descent()));
+    }
+    // Above and below each axis (a name shortened to nothing draws none).
+    if (whole)
+        QCOMPARE(shown.size(), 2 * names.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRectF& a = shown[i].second;
+        QVERIFY2(a.top() >= 0.0 && a.bottom() <= height,
+                 qPrintable(QString("\"%1\" at y %2 .. %3").arg(shown[i].first).arg(a.top()).arg(a.bottom())));
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const QRectF& b = shown[j].second;
+            QVERIFY2(!a.intersects(b), qPrintable(QString("\"%1\" at (%2, %3) overlaps \"%4\" at (%5, %6)")
+                                                      .arg(shown[i].first)
+                                                      .arg(a.x())
+                                                      .arg(a.y())
+                                                      .arg(shown[j].first)
+                                                      .arg(b.x())
+                                                      .arg(b.y())));
+        }
+    }
+    for (int p = 0; p < names.size(); ++p) {
+        const Axis* axis = axes.GetAxisAtPosition(p);
+        const QString text = axis->GetShownName();
+        if (whole) {
+            QCOMPARE(text, axis->GetName());
+        } else if (text != axis->GetName()) {
+            // The name's start and end about an ellipsis, its end telling
+            // the channels apart.
+            const QStringList parts = text.split(QChar(0x2026));
+            QVERIFY2(parts.size() == 2 && axis->GetName().startsWith(parts.first())
+                         && axis->GetName().endsWith(parts.last()) && parts.last().endsWith(QString::number(p)),
+                     qPrintable(text));
+        }
+        QCOMPARE(axis->GetNameRow(), twoRows ? p % 2 : 0); // every other name a line further out
+    }
+
+    // With room to spare the names stay on one row, whole.
+    AxisCollection few;
+    auto three = TestSupport::MakeColumnDataSet(names.mid(0, 3), {{0.0, 1.0}, {0.0, 1.0}, {0.0, 1.0}});
+    few.SetDataSet(three.get());
+    few.SetRect(PCoordsPrimitives::AxisRect(740, height, 20.0f));
+    few.GenerateAxes();
+    few.PlaceNames(QFontMetricsF(font), overGL, QSizeF(740, height));
+    for (int p = 0; p < 3; ++p) {
+        QCOMPARE(few.GetAxisAtPosition(p)->GetNameRow(), 0);
+        QCOMPARE(few.GetAxisAtPosition(p)->GetShownName(), names.at(p));
+    }
+}
+
+void TestParallelCoords::scaleTextsTellTheEndsApart_data()
+{
+    QTest::addColumn<float>("minimum");
+    QTest::addColumn<float>("maximum");
+    QTest::addColumn<bool>("rounded");
+    QTest::addColumn<QStringList>("texts"); // low, high
+    // Two decimals (or six digits) read apart: as they always were.
+    QTest::newRow("two decimals") << -0.69f << 10.0f << true << QStringList{"-0.69", "10"};
+    QTest::newRow("six digits") << 0.001f << 0.004f << false << QStringList{"0.001", "0.004"};
+    QTest::newRow("equal ends") << 0.001f << 0.001f << true << QStringList{"0", "0"};
+    // Rounded alike: the fewest significant digits that tell them apart.
+    QTest::newRow("thousandths") << 0.001f << 0.004f << true << QStringList{"0.001", "0.004"};
+    QTest::newRow("around zero") << -0.0049f << 0.0049f << true << QStringList{"-0.005", "0.005"};
+    QTest::newRow("pressure") << 1012.92f << 1012.9201f << true << QStringList{"1012.92", "1012.9201"};
+    QTest::newRow("millions") << 1234567.0f << 1234568.0f << false << QStringList{"1234567", "1234568"};
+    QTest::newRow("millions, rounded") << 1234567.0f << 1234568.0f << true << QStringList{"1234567", "1234568"};
+}
+
+// The numbers at an axis's ends read apart when the ends differ, whether
+// the axis writes them rounded to two decimals (linear axis) or with six
+// significant digits (line-graph axis), painted or over the GL picture.
+void TestParallelCoords::scaleTextsTellTheEndsApart()
+{
+    QFETCH(float, minimum);
+    QFETCH(float, maximum);
+    QFETCH(bool, rounded);
+    QFETCH(QStringList, texts);
+    const QString low = texts.first();
+    const QString high = texts.last();
+    QCOMPARE(Axis::ScaleTexts(double(minimum), double(maximum), rounded), qMakePair(low, high));
+    std::unique_ptr<Axis> axis(rounded ? static_cast<Axis*>(new LineAxis(0)) : new LineGraphAxis(0));
+    axis->SetRect(QRectF(100, 50, 200, 400));
+    axis->SetMinimum(minimum);
+    axis->SetMaximum(maximum);
+    axis->SetName("acc");
+    for (const bool gl : {false, true}) {
+        PCoordsTextRecorder device(QSize(600, 500));
+        {
+            QPainter painter(&device);
+            if (gl)
+                axis->PaintGLText(painter);
+            else
+                axis->Paint(painter);
+        }
+        QStringList texts;
+        for (const PCoordsTextRecorder::Text& text : device.texts)
+            if (text.text != "acc")
+                texts << text.text;
+        texts.removeDuplicates();
+        QCOMPARE(texts.size(), low == high ? 1 : 2);
+        QVERIFY(texts.contains(low));
+        QVERIFY(texts.contains(high));
+    }
 }
 
 #include "tst_parallelcoords.moc"

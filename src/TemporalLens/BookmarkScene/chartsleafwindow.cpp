@@ -244,14 +244,19 @@ void ChartsleafWindow::loadFile()
     if (name.isEmpty())
         return;
     BookmarkFileReader reader(m_Scene);
-    // Stacks added from a file another file already holds; stacks made
-    // before the load stay unsaved.
-    const bool unsaved = HasUnsavedStacks();
-    if (!reader.read(name))
+    // A load adds the file's stacks next to those already in the scene. Only
+    // into an empty scene does it leave what one file holds; beside other
+    // stacks (made here, saved or loaded from another file, or the same file
+    // loaded again) the scene holds a tree no file holds, and that is
+    // unsaved work.
+    const bool empty = BookmarkFileWriter::Outline(m_Scene).isEmpty();
+    if (!reader.read(name)) {
+        // A refused file built nothing: the error alone is the answer.
         ErrorReporter::ShowAlways(this, tr("Error reading file"), tr("Error reading file: ") + reader.errorString());
-    else if (!unsaved)
+        return;
+    }
+    if (empty)
         m_SavedOutline = BookmarkFileWriter::Outline(m_Scene);
-
     ReportNarrowStacks();
 }
 

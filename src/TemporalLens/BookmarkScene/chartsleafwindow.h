@@ -40,7 +40,9 @@ public:
     QSpinBox* GetLayerSpacingBox() const { return m_LayerSpacingBox; }
     StudyLabelCollection* GetStudyLabels() const { return m_StudyLabels.get(); }
 
-    // Stacks made or loaded since the window opened or last saved them.
+    // The scene's stacks differ from those of the last file saved, or
+    // loaded into an empty scene (a load beside other stacks makes a tree
+    // no file holds).
     bool HasUnsavedStacks() const;
     // Before the window closes with stacks no file holds: asks Save /
     // Discard / Cancel. True when the window may close (nothing unsaved, a
@@ -67,7 +69,8 @@ protected:
 private:
     void CreateLayout();
     void CreateActions();
-    // After a load: says how many stacks are too narrow to show a plot.
+    // After a load that built stacks: says how many stacks are too narrow
+    // to show a plot.
     void ReportNarrowStacks();
 
     LabelCollection* m_Labels;
@@ -80,7 +83,7 @@ private:
     QSpinBox* m_LayerSpacingBox = nullptr;
     std::vector<std::unique_ptr<StudyLabelInstance>> m_LabelInstances;
     std::unique_ptr<StudyLabelCollection> m_StudyLabels;
-    QVector<int> m_SavedOutline; // what the last save or load left in a file
+    QVector<int> m_SavedOutline; // what the last save (or load into an empty scene) left in a file
 };
 
 #endif // CHARTSLEAFWINDOW_H

@@ -1,5 +1,8 @@
 #include "smoothaxis.h"
 
+#include <algorithm>
+#include <cmath>
+
 SmoothAxis::SmoothAxis() = default;
 
 void SmoothAxis::SetLens(int first, int last, int width, bool centred)
@@ -8,13 +11,32 @@ void SmoothAxis::SetLens(int first, int last, int width, bool centred)
     if (m_LensStartPixel < 0.0f || m_LensEndPixel < 0.0f)
         return;
     const int halfWidth = width / 2;
-    m_LeftZoneStart = TimeAxis::SafeTruncate(double(m_LensStartPixel - float(halfWidth)));
-    m_RightZoneEnd = TimeAxis::SafeTruncate(double(m_LensEndPixel + float(halfWidth)));
-    // Index arithmetic in 64 bits, saturated: a lens spanning most of the
-    // int range must not overflow.
+    int zoneStart = TimeAxis::SafeTruncate(double(m_LensStartPixel - float(halfWidth)));
+    int zoneEnd = TimeAxis::SafeTruncate(double(m_LensEndPixel + float(halfWidth)));
+    // Index arithmetic in 64 bits: a lens spanning most of the int range
+    // must not overflow.
     const long long span = 2LL * ((long long)m_LensLast - m_LensFirst);
-    m_LeftZoneFirst = TimeAxis::SafeTruncate(double((long long)m_LensFirst - span));
-    m_RightZoneLast = TimeAxis::SafeTruncate(double((long long)m_LensLast + span));
+    const long long lastRow = std::max(m_LastIndex, 0);
+    const long long zoneFirst = (long long)m_LensFirst - span;
+    const long long zoneLast = (long long)m_LensLast + span;
+    // A zone holds no rows outside the data: near either end it stops at
+    // the first or last row, so no section counts rows below zero or past
+    // the end. A zone that reaches the first (last) row also reaches the
+    // axis start (end), so the rows before (after) the lens are drawn over
+    // the whole context rather than squeezed into part of the zone beside
+    // an empty stretch; and no zone starts left of the axis or ends right of
+    // it.
+    const int axisStart = TimeAxis::SafeTruncate(std::ceil(m_StartPoint.x()));
+    const int axisEnd = TimeAxis::SafeTruncate(std::floor(m_EndPoint.x()));
+    m_LeftZoneFirst = int(std::clamp(zoneFirst, 0LL, lastRow));
+    m_RightZoneLast = int(std::clamp(zoneLast, 0LL, lastRow));
+    if (m_LeftZoneFirst == 0 || zoneStart < axisStart)
+        zoneStart = axisStart;
+    if (m_RightZoneLast == lastRow || zoneEnd > axisEnd)
+        zoneEnd = axisEnd;
+    // A lens that pokes out of the axis keeps its zones on its own side.
+    m_LeftZoneStart = std::min(zoneStart, TimeAxis::SafeTruncate(std::floor(double(m_LensStartPixel))));
+    m_RightZoneEnd = std::max(zoneEnd, TimeAxis::SafeTruncate(std::ceil(double(m_LensEndPixel))));
 }
 
 // The tests are made in this order; the first that holds decides. The lens

@@ -17,18 +17,17 @@ QPointF AxisTextAt(double x, double y)
     return QPointF(std::trunc(x), std::trunc(y));
 }
 
-// An axis name over the GL picture: above the top end (a line above the
-// number written there) and below the bottom end of the axis, clear of the
-// lines between them, centred on `centreX` and kept whole inside the view
-// (the last axis stands close to its right edge).
-void DrawNameOutside(QPainter& painter, const QString& name, double centreX, double top, double bottom)
+// An axis name over the GL picture, on the base lines above and below the
+// axis (Axis::NameBaselines), centred on `centreX` and kept whole inside the
+// view (the last axis stands close to its right edge).
+void DrawNameOutside(QPainter& painter, const QString& name, double centreX, const QPair<double, double>& baselines)
 {
     const QFontMetricsF metrics(painter.font());
     const double width = metrics.horizontalAdvance(name);
     const double viewWidth = painter.device() ? double(painter.device()->width()) : centreX + width;
-    const double left = std::max(0.0, std::min(centreX - width / 2.0, viewWidth - width));
-    painter.drawText(QPointF(left, top - metrics.ascent() - metrics.descent() - 2.0), name);
-    painter.drawText(QPointF(left, bottom + metrics.ascent() + 2.0), name);
+    const double left = Axis::CentredLeft(centreX, width, viewWidth);
+    painter.drawText(QPointF(left, baselines.first), name);
+    painter.drawText(QPointF(left, baselines.second), name);
 }
 
 // A number written right of an axis, moved left as far as it must to stay
@@ -125,6 +124,39 @@ QString Axis::Rounded(double value)
     return Number(std::floor(value * 100.0 + 0.5) / 100.0);
 }
 
+double Axis::CentredLeft(double centreX, double textWidth, double viewWidth)
+{
+    return std::max(0.0, std::min(centreX - textWidth / 2.0, viewWidth - textWidth));
+}
+
+double Axis::NameRowStep(const QFontMetricsF& metrics)
+{
+    return metrics.ascent() + metrics.descent() + 2.0;
+}
+
+QPair<double, double> Axis::NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const
+{
+    Q_UNUSED(overGL);
+    // Over the GL picture: above the top end (a line above the number
+    // written there) and below the bottom end, clear of the lines between.
+    const double top = std::min(m_Rect.y(), m_Rect.y() + m_Rect.height());
+    const double bottom = std::max(m_Rect.y(), m_Rect.y() + m_Rect.height());
+    const double out = row * NameRowStep(metrics);
+    return {top - metrics.ascent() - metrics.descent() - 2.0 - out, bottom + metrics.ascent() + 2.0 + out};
+}
+
+QPair<QString, QString> Axis::ScaleTexts(double minimum, double maximum, bool rounded)
+{
+    QString low = rounded ? Rounded(minimum) : Number(minimum);
+    QString high = rounded ? Rounded(maximum) : Number(maximum);
+    // Nine significant digits tell any two single-precision values apart.
+    for (int digits = 1; low == high && minimum != maximum && digits <= 9; ++digits) {
+        low = QString::number(minimum, 'g', digits);
+        high = QString::number(maximum, 'g', digits);
+    }
+    return {low, high};
+}
+
 float Axis::LinearPixelToValue(const QPointF& p) const
 {
     const float y = float(m_Rect.y());
@@ -176,9 +208,10 @@ void LineAxis::PaintGLText(QPainter& painter) const
     const double x = double(AxisX());
     const double y = m_Rect.y();
     painter.setPen(Qt::black);
-    DrawNameOutside(painter, m_Name, x, std::min(y, y + h), std::max(y, y + h));
-    DrawNumberBeside(painter, Rounded(double(m_Minimum)), x + 0.2, y + h - 0.5);
-    DrawNumberBeside(painter, Rounded(double(m_Maximum)), x + 0.2, y);
+    DrawNameOutside(painter, GetShownName(), x, NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
+    DrawNumberBeside(painter, scale.first, x + 0.2, y + h - 0.5);
+    DrawNumberBeside(painter, scale.second, x + 0.2, y);
 }
 
 void LineAxis::Paint(QPainter& painter)
@@ -187,10 +220,27 @@ void LineAxis::Paint(QPainter& painter)
     const double y = m_Rect.y();
     const double h = m_Rect.height();
     painter.drawLine(QPoint(int(x), int(y)), QPoint(int(x), int(y + h)));
-    painter.drawText(AxisTextAt(x - 7, y + h + 15), m_Name);
-    painter.drawText(AxisTextAt(x - 7, y - 12), m_Name);
-    painter.drawText(AxisTextAt(x + 0.2, y + h + 8), Rounded(double(m_Minimum)));
-    painter.drawText(AxisTextAt(x + 0.2, y + 3), Rounded(double(m_Maximum)));
+    const QPair<double, double> baselines = NameBaselines(QFontMetricsF(painter.font()), false, m_NameRow);
+    painter.drawText(AxisTextAt(x - 7, baselines.second), GetShownName());
+    painter.drawText(AxisTextAt(x - 7, baselines.first), GetShownName());
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
+    painter.drawText(AxisTextAt(x + 0.2, y + h + 8), scale.first);
+    painter.drawText(AxisTextAt(x + 0.2, y + 3), scale.second);
+}
+
+QPair<double, double> LineAxis::NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const
+{
+    if (overGL)
+        return Axis::NameBaselines(metrics, overGL, row);
+    const double out = row * NameRowStep(metrics);
+    return {m_Rect.y() - 12 - out, m_Rect.y() + m_Rect.height() + 15 + out};
+}
+
+bool LineAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
+{
+    const double x = double(AxisX());
+    *left = overGL ? CentredLeft(x, textWidth, viewWidth) : std::trunc(x - 7);
+    return true;
 }
 
 void LineAxis::PaintRanges(QPainter& painter) const
@@ -252,9 +302,17 @@ void PolarAxis::PaintGL(QOpenGLFunctions_2_0* gl) const
 void PolarAxis::PaintGLText(QPainter& painter) const
 {
     painter.setPen(Qt::black);
-    const double y = m_Rect.y();
-    const double h = m_Rect.height();
-    DrawNameOutside(painter, m_Name, m_Rect.x() + m_Rect.width() / 2, std::min(y, y + h), std::max(y, y + h));
+    DrawNameOutside(painter, GetShownName(), m_Rect.x() + m_Rect.width() / 2,
+                    NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
+}
+
+bool PolarAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
+{
+    // A painter draws the circle alone.
+    if (!overGL)
+        return false;
+    *left = CentredLeft(m_Rect.x() + m_Rect.width() / 2, textWidth, viewWidth);
+    return true;
 }
 
 void PolarAxis::Paint(QPainter& painter)
@@ -320,11 +378,12 @@ void LineGraphAxis::PaintGLText(QPainter& painter) const
     const double w = m_Rect.width();
     const double h = m_Rect.height();
     painter.setPen(Qt::black);
-    DrawNameOutside(painter, m_Name, x + w / 2, std::min(y, y + h), std::max(y, y + h));
-    painter.drawText(QPointF(x + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(QPointF(x + 0.2, y), Number(double(m_Maximum)));
-    painter.drawText(QPointF(x + w + 0.2, y), Number(double(m_Maximum)));
+    DrawNameOutside(painter, GetShownName(), x + w / 2, NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
+    painter.drawText(QPointF(x + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(QPointF(x + 0.2, y), scale.second);
+    painter.drawText(QPointF(x + w + 0.2, y), scale.second);
 }
 
 void LineGraphAxis::Paint(QPainter& painter)
@@ -334,16 +393,33 @@ void LineGraphAxis::Paint(QPainter& painter)
     const double w = m_Rect.width();
     const double h = m_Rect.height();
     painter.drawRect(m_Rect);
-    painter.drawText(AxisTextAt(x + w / 2, y + h), m_Name);
-    painter.drawText(AxisTextAt(x + w / 2, y), m_Name);
-    painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), Number(double(m_Minimum)));
-    painter.drawText(AxisTextAt(x + 0.2, y), Number(double(m_Maximum)));
-    painter.drawText(AxisTextAt(x + w + 0.2, y), Number(double(m_Maximum)));
+    const QPair<double, double> baselines = NameBaselines(QFontMetricsF(painter.font()), false, m_NameRow);
+    painter.drawText(AxisTextAt(x + w / 2, baselines.second), GetShownName());
+    painter.drawText(AxisTextAt(x + w / 2, baselines.first), GetShownName());
+    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
+    painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), scale.first);
+    painter.drawText(AxisTextAt(x + 0.2, y), scale.second);
+    painter.drawText(AxisTextAt(x + w + 0.2, y), scale.second);
     painter.save();
     painter.translate(x, y + h);
     m_Graph->Paint(painter);
     painter.restore();
+}
+
+QPair<double, double> LineGraphAxis::NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const
+{
+    if (overGL)
+        return Axis::NameBaselines(metrics, overGL, row);
+    const double out = row * NameRowStep(metrics);
+    return {m_Rect.y() - out, m_Rect.y() + m_Rect.height() + out};
+}
+
+bool LineGraphAxis::NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const
+{
+    const double centre = m_Rect.x() + m_Rect.width() / 2;
+    *left = overGL ? CentredLeft(centre, textWidth, viewWidth) : std::trunc(centre);
+    return true;
 }
 
 void LineGraphAxis::PaintRanges(QPainter& painter) const

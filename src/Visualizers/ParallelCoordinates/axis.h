@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -11,6 +12,7 @@
 class CollectionAmplitudeLine;
 class CutCollection;
 class DataSet;
+class QFontMetricsF;
 class QOpenGLFunctions_2_0;
 class QPainter;
 
@@ -68,7 +70,33 @@ public:
     void SetEnabled(bool on) { m_Enabled = on; }
     void SetMaximum(float maximum) { m_Maximum = maximum; }
     void SetMinimum(float minimum) { m_Minimum = minimum; }
-    void SetName(const QString& name) { m_Name = name; }
+    void SetName(const QString& name)
+    {
+        m_Name = name;
+        m_ShownName = name;
+        m_NameRow = 0;
+    }
+    // The name as drawn: where neighbouring names would run together the
+    // collection moves every other one a line further out from the axis
+    // (row 1) and shortens one that still would; otherwise, or alone, an
+    // axis writes its whole name next to its ends.
+    void SetShownName(const QString& text, int row)
+    {
+        m_ShownName = text;
+        m_NameRow = row;
+    }
+    QString GetShownName() const { return m_ShownName; }
+    int GetNameRow() const { return m_NameRow; }
+    // The left x of a name this wide as this axis writes it with a painter
+    // (Paint) or over the GL picture in a view this wide (PaintGLText); false
+    // where that mode writes no name.
+    virtual bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const = 0;
+    // The base lines of the name above and below the axis on a row (row 1 a
+    // line further out than row 0), as Paint or PaintGLText writes them.
+    virtual QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const;
+    // The left x of a text centred on x and kept whole inside a view this
+    // wide, as the names over the GL picture stand.
+    static double CentredLeft(double centreX, double textWidth, double viewWidth);
 
     // Shared maths: the span (1 when 0), the height of a value, the x of a
     // line-shaped axis, a value with two decimals.
@@ -77,9 +105,15 @@ public:
     float AxisX() const;
     static QString Number(double value);
     static QString Rounded(double value);
+    // The scale's two end texts, as Rounded (rounded) or Number gives them;
+    // when that makes two different values read alike, each is written
+    // with the fewest significant digits that tell them apart.
+    static QPair<QString, QString> ScaleTexts(double minimum, double maximum, bool rounded);
 
 protected:
     float LinearPixelToValue(const QPointF& point) const;
+    // How much further out each row of names stands.
+    static double NameRowStep(const QFontMetricsF& metrics);
 
     QList<QPointF*> m_Ranges;
     int m_Alignment = 1;
@@ -89,6 +123,8 @@ protected:
     float m_Minimum = 0.0f;
     float m_Maximum = 0.0f;
     QString m_Name;
+    QString m_ShownName;
+    int m_NameRow = 0;
     QColor m_Colour = Qt::black;
 };
 
@@ -105,6 +141,8 @@ public:
     QPointF GetExitPoint(float value) const override;
     float PixelToValue(const QPointF& point) const override;
     int GetPreferredWidth() const override { return 50; }
+    bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
+    QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const override;
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
     void PaintGLText(QPainter& painter) const override;
     void Paint(QPainter& painter) override;
@@ -124,6 +162,7 @@ public:
     QPointF GetExitPoint(float value) const override;
     float PixelToValue(const QPointF&) const override { return 1.0f; }
     int GetPreferredWidth() const override { return 200; }
+    bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
     void PaintGLText(QPainter& painter) const override;
     void Paint(QPainter& painter) override;
@@ -145,6 +184,8 @@ public:
     QPointF GetExitPoint(float value) const override;
     float PixelToValue(const QPointF& point) const override;
     int GetPreferredWidth() const override { return 200; }
+    bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
+    QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const override;
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
     void PaintGLText(QPainter& painter) const override;
     void Paint(QPainter& painter) override;

@@ -4,10 +4,21 @@
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 
+#include <QFontMetricsF>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+QSizeF ViewSize(const QPainter& painter)
+{
+    return painter.device() ? QSizeF(painter.device()->width(), painter.device()->height()) : QSizeF();
+}
+
+} // namespace
 
 AxisCollection::AxisCollection() = default;
 
@@ -150,11 +161,14 @@ void AxisCollection::ChangeAxisType(int axisType, int axisID)
 
 Axis* AxisCollection::AxisSpanning(float fromX, float toX, int* position) const
 {
+    // The rectangle's edges belong to it: the first axis stands on its left
+    // edge and the last on its right one, and a drag down the line itself
+    // must find them.
     for (int p = 0; p < int(m_Order.size()); ++p) {
         Axis* axis = GetAxisAtPosition(p);
         const float x = float(axis->GetRect().x());
         const float w = float(axis->GetRect().width());
-        if (x < fromX && toX < x + w) {
+        if (x <= fromX && toX <= x + w) {
             if (position)
                 *position = p;
             return axis;
@@ -191,8 +205,88 @@ void AxisCollection::PaintGL(QOpenGLFunctions_2_0* gl) const
     gl->glEnable(GL_DEPTH_TEST);
 }
 
+void AxisCollection::PlaceNames(const QFontMetricsF& metrics, bool overGL, const QSizeF& view) const
+{
+    const double viewWidth = view.width();
+    struct Named
+    {
+        Axis* axis;
+        QString text;
+        int row;
+        double left;
+        double width;
+    };
+    auto place = [&](Named& name) {
+        name.width = metrics.horizontalAdvance(name.text);
+        name.axis->NameLeft(name.width, overGL, viewWidth, &name.left);
+    };
+    std::vector<Named> named;
+    for (int p = 0; p < int(m_Order.size()); ++p) {
+        Axis* axis = GetAxisAtPosition(p);
+        axis->SetShownName(axis->GetName(), 0);
+        double left = 0.0;
+        if (axis->IsEnabled() && axis->NameLeft(0.0, overGL, viewWidth, &left)) {
+            named.push_back({axis, axis->GetName(), 0, 0.0, 0.0});
+            place(named.back());
+        }
+    }
+    // How far two names of one row run into each other, a space between
+    // them counted; 0 when they do not (an empty name takes no room).
+    const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    auto overlap = [gap](const Named& a, const Named& b) {
+        if (a.text.isEmpty() || b.text.isEmpty())
+            return 0.0;
+        return std::max(0.0, std::min(a.left + a.width + gap - b.left, b.left + b.width + gap - a.left));
+    };
+    bool crowded = false;
+    for (size_t i = 0; i + 1 < named.size() && !crowded; ++i)
+        crowded = overlap(named[i], named[i + 1]) > 0.0;
+    // A second row only where the view shows it whole (the margins above
+    // and below the axes are a tenth of the view's height); else names are
+    // shortened on one row.
+    bool twoRows = crowded;
+    for (size_t i = 0; i < named.size() && twoRows; ++i) {
+        const QPair<double, double> baselines = named[i].axis->NameBaselines(metrics, overGL, 1);
+        twoRows = baselines.first - metrics.ascent() >= 0.0 && baselines.second + metrics.descent() <= view.height();
+    }
+    if (twoRows)
+        for (size_t i = 0; i < named.size(); ++i)
+            named[i].row = int(i % 2);
+    // Then, while two names of a row still meet, the wider of the two gives
+    // up the width they share (a pixel at least); names only shorten, so
+    // this ends. Names kept whole inside the view may stand out of their
+    // axes' order: the check looks at neighbours from left to right.
+    for (bool shortened = true; shortened;) {
+        shortened = false;
+        for (int row = 0; row < (twoRows ? 2 : 1); ++row) {
+            std::vector<Named*> line;
+            for (Named& name : named)
+                if (name.row == row && !name.text.isEmpty())
+                    line.push_back(&name);
+            std::sort(line.begin(), line.end(), [](const Named* a, const Named* b) { return a->left < b->left; });
+            for (size_t i = 0; i + 1 < line.size(); ++i) {
+                const double shared = overlap(*line[i], *line[i + 1]);
+                if (shared <= 0.0)
+                    continue;
+                Named& wider = line[i]->width >= line[i + 1]->width ? *line[i] : *line[i + 1];
+                const double room = wider.width - std::max(1.0, shared);
+                // Elided in the middle: names of one kind tend to differ at
+                // their ends (Acc_X, Acc_Y; channel_1, channel_2).
+                const QString text = metrics.elidedText(wider.axis->GetName(), Qt::ElideMiddle, room);
+                wider.text = room > 0.0 && text != wider.text ? text : QString();
+                place(wider);
+                shortened = true;
+                break;
+            }
+        }
+    }
+    for (const Named& name : named)
+        name.axis->SetShownName(name.text, name.row);
+}
+
 void AxisCollection::PaintGLText(QPainter& painter) const
 {
+    PlaceNames(QFontMetricsF(painter.font()), true, ViewSize(painter));
     for (int p = 0; p < int(m_Order.size()); ++p) {
         const Axis* axis = GetAxisAtPosition(p);
         if (axis->IsEnabled())
@@ -202,6 +296,7 @@ void AxisCollection::PaintGLText(QPainter& painter) const
 
 void AxisCollection::Paint(QPainter& painter) const
 {
+    PlaceNames(QFontMetricsF(painter.font()), false, ViewSize(painter));
     for (int p = 0; p < int(m_Order.size()); ++p) {
         Axis* axis = GetAxisAtPosition(p);
         if (axis->IsEnabled())

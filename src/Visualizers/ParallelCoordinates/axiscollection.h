@@ -4,11 +4,13 @@
 #include <QList>
 #include <QObject>
 #include <QRectF>
+#include <QSizeF>
 #include <vector>
 
 class Axis;
 class CutCollection;
 class DataSet;
+class QFontMetricsF;
 class QOpenGLFunctions_2_0;
 class QPainter;
 
@@ -32,8 +34,8 @@ public:
     void GenerateAxes();
     Axis* GetAxisAtPosition(int position) const;
     int GetAxisCount() const { return m_Axes.size(); }
-    // The axis whose rectangle spans the drag strictly (x < fromX and
-    // toX < x + w), at the first such display position.
+    // The axis whose rectangle spans the drag, edges included (x <= fromX
+    // and toX <= x + w), at the first such display position.
     Axis* AxisSpanning(float fromX, float toX, int* position) const;
     Axis* AxisAt(float x, int* position) const;
     int GetPosition(int axisIndex) const;
@@ -41,6 +43,14 @@ public:
     void PaintGL(QOpenGLFunctions_2_0* gl) const;
     void PaintGLText(QPainter& painter) const;
     void Paint(QPainter& painter) const;
+    // Gives each enabled axis the name it shows and its row, so that no two
+    // names run together in a view of this size: where any two neighbours
+    // would (a space apart at least), every other name stands a line further
+    // out if the view has room for that line above and below the axes, and
+    // a name that still reaches the next one on its row is shortened with an
+    // ellipsis in its middle. The paint operations call it with their
+    // painter's font and device.
+    void PlaceNames(const QFontMetricsF& metrics, bool overGL, const QSizeF& view) const;
     void PaintRanges(QPainter& painter) const;
 
 public slots:

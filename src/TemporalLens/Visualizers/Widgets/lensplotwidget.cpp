@@ -231,10 +231,14 @@ void LensPlotWidget::PaintFocus(QPainter& painter)
 {
     if (!hasFocus())
         return;
+    // Around the plot, right of the value axis: along the widget's left
+    // edge the frame would cover the first character of the axis numbers,
+    // a minus sign, and the scale would read as if it had none.
+    const double left = m_LeftPadding + 1.0;
     painter.setOpacity(1.0);
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+    painter.drawRect(QRectF(left, 1, width() - 1 - left, height() - 2));
 }
 
 void LensPlotWidget::resizeEvent(QResizeEvent* event)

@@ -104,8 +104,9 @@ protected:
     virtual void PaintPicture(QPainter& painter);
     // The blue markers at the hovered lens edge.
     void PaintEdgeMarkers(QPainter& painter);
-    // A frame in the highlight colour along the widget's edge while the view
-    // has the keyboard focus, so a user sees where the arrow keys go.
+    // A frame in the highlight colour around the plot (right of the value
+    // axis's numbers) while the view has the keyboard focus, so a user sees
+    // where the arrow keys go.
     void PaintFocus(QPainter& painter);
 
     void paintEvent(QPaintEvent* event) override;
