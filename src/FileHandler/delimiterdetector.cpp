@@ -1,5 +1,6 @@
 #include "delimiterdetector.h"
 
+#include "Common/csvcell.h"
 #include "delimitedfilereader.h"
 
 #include <QFile>
@@ -69,8 +70,10 @@ bool IsNoData(const QStringList& fields, const QStringList& reference)
 QString HeaderName(QString name, int column)
 {
     name = name.trimmed();
+    // Quoted as the program's own exports write a name, spreadsheet guard
+    // and all.
     if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-        name = name.mid(1, name.size() - 2).trimmed();
+        name = CsvCell::QuotedText(name.mid(1, name.size() - 2).trimmed());
     // Names go into comma-separated project files unquoted elsewhere.
     const bool unsafe = name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"'))
                         || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'));

@@ -13,7 +13,8 @@
 //
 // A line of numbers is never taken for a header, so a header whose every
 // name reads as a number stays a data row; a data line with empty fields is
-// still data.
+// still data. Header names quoted with the export's spreadsheet guard
+// ("'=x" in quotes) come back as they were written (=x).
 struct DelimitedLayout
 {
     int delimiter = 0;   // DelimitedFileReader::GetDelimiter id

@@ -56,6 +56,10 @@ void TestDelimiterDetector::detect_data()
     QTest::newRow("empty field in first line") << "1,,3\n4,5,6\n" << 1 << 0 << -1 << QStringList();
     QTest::newRow("empty and comma-holding names") << "a\t\tb,c\n1\t2\t3\n" << 0 << 1 << 0
                                                    << QStringList{"a", "Col_2", "Col_3"};
+    // Names as the data export writes them: a spreadsheet guard in quotes
+    // goes, a quote of the name's own stays.
+    QTest::newRow("guarded names") << "\"'=HYPERLINK(x)\",\"'-x\",'=y,\"'@z\"\n1,2,3,4\n"
+                                   << 1 << 1 << 0 << QStringList{"=HYPERLINK(x)", "-x", "'=y", "@z"};
     QTest::newRow("words only") << "the quick brown\nfox jumps over\n" << 0 << 0 << -1 << QStringList();
     QTest::newRow("nothing") << "" << 0 << 0 << -1 << QStringList();
 }
