@@ -179,7 +179,9 @@ QStringList FirstLines(const QString& path, int count)
         return {};
     const QByteArray head = file.read(kSampleBytes);
     const bool cut = !file.atEnd();
-    QStringList lines = QString::fromUtf8(head).split(QLatin1Char('\n'));
+    // With its size: a NUL byte is a character of the line, as the reader
+    // reads it, not the end of the text.
+    QStringList lines = QString::fromUtf8(head.constData(), head.size()).split(QLatin1Char('\n'));
     if (!head.isEmpty() && head.endsWith('\n'))
         lines.removeLast(); // the empty text after the last line end
     if (cut && lines.size() > 1)

@@ -200,6 +200,9 @@ void TestDelimiterDetector::firstLines()
     const QByteArray enormous(200000, '7');
     QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("long.txt", enormous + "\n1\n")).size(), 1);
     QVERIFY(DelimiterDetector::FirstLines("/no/such/file").isEmpty());
+    // A NUL byte is a character, not the end of the sample.
+    QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("nul.txt", QByteArray("a\0b\nc\n", 6))),
+             (QStringList{QString::fromUtf8("a\0b", 3), "c"}));
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)
