@@ -1,6 +1,8 @@
 // Delimited reader on arbitrary bytes: it must never crash, and it must read
 // exactly what the literal rules (text-mode stream, readLine, split,
-// QString::toDouble) read. The first input byte picks the options.
+// QString::toDouble, and where the delimiter is not a comma decimal commas,
+// a file with both separators refused) read. The first input byte picks the
+// options.
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "fuzzfile.h"
@@ -21,6 +23,25 @@ struct Result
     std::vector<std::vector<double>> rows;
 };
 
+// One comma with an ASCII digit on each side, no point, and with the comma
+// taken for a point toDouble reads it.
+bool DecimalComma(const QString& field, double* value)
+{
+    const int at = field.indexOf(QLatin1Char(','));
+    if (at <= 0 || at + 1 >= field.size() || field.count(QLatin1Char(',')) != 1 || field.contains(QLatin1Char('.')))
+        return false;
+    auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (!digit(field.at(at - 1)) || !digit(field.at(at + 1)))
+        return false;
+    QString text = field;
+    text[at] = QLatin1Char('.');
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    if (ok)
+        *value = read;
+    return ok;
+}
+
 Result Literal(const QString& path, const QString& delimiter, int startRow)
 {
     Result result;
@@ -33,6 +54,9 @@ Result Literal(const QString& path, const QString& delimiter, int startRow)
         stream.readLine();
     int lineNumber = startRow;
     int accepted = 0;
+    const bool decimalCommas = !delimiter.contains(QLatin1Char(','));
+    bool point = false;
+    bool comma = false;
     while (!stream.atEnd()) {
         ++lineNumber;
         const QString line = stream.readLine();
@@ -51,8 +75,19 @@ Result Literal(const QString& path, const QString& delimiter, int startRow)
         }
         accepted = fields.size();
         std::vector<double> row;
-        for (const QString& field : fields)
-            row.push_back(field.toDouble());
+        for (const QString& field : fields) {
+            bool number = false;
+            double value = field.toDouble(&number);
+            point = point || (number && field.contains(QLatin1Char('.')));
+            if (!number && decimalCommas && DecimalComma(field, &value))
+                comma = true;
+            row.push_back(value);
+        }
+        if (decimalCommas && point && comma) {
+            result.warnings.clear();
+            result.rows.clear();
+            return result;
+        }
         result.rows.push_back(row);
     }
     result.ok = true;
@@ -73,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const uint8_t options = data[0];
-    const QString delimiter = (options & 1) ? QStringLiteral(",") : QStringLiteral("\t");
+    const QString delimiter = (options & 1)    ? QStringLiteral(",")
+                              : (options & 32) ? QStringLiteral(";")
+                                               : QStringLiteral("\t");
     const int startRow = (options >> 1) & 3;
     const QString path = WriteScratchFile(data + 1, size - 1);
 

@@ -33,4 +33,13 @@ QString Text(const QString& text, QChar separator)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString QuotedText(const QString& inner)
+{
+    QString text = inner;
+    text.replace(QLatin1String("\"\""), QLatin1String("\""));
+    if (text.startsWith(QLatin1Char('\'')) && StartsLikeFormula(text.mid(1)))
+        text.remove(0, 1);
+    return text;
+}
+
 } // namespace CsvCell

@@ -17,6 +17,14 @@ namespace CsvCell {
 
 QString Text(const QString& text, QChar separator = QLatin1Char(','));
 
+// The text of a cell that Text quoted, from what stands between its quotes:
+// doubled quotes become one, and the single quote that Text put before a
+// formula-like text goes again, so that a name survives a save and an open.
+// A text of its own beginning "'=" and the like is written unquoted and so
+// read as it stands, unless it also holds a separator, a quote or a line
+// break (which column names never hold): then its quote goes too.
+QString QuotedText(const QString& inner);
+
 } // namespace CsvCell
 
 #endif // CSVCELL_H

@@ -13,6 +13,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -110,20 +111,51 @@ bool IsBlank(const char* begin, const char* end)
     return true;
 }
 
+// Which decimal separator the numbers of a line used, where decimal commas
+// are read (a file must keep to one).
+enum : unsigned { kDecimalPoint = 1, kDecimalComma = 2 };
+
+// A field's value and whether it is a number, as QString::toDouble reads it;
+// where decimal commas are read, a field that is no number but one written
+// with a decimal comma reads as that. *decimals gets the separator of a
+// number that has one.
+inline double NumberValue(const char* begin, const char* end, bool decimalComma, bool* ok, unsigned* decimals)
+{
+    const double value = TextNumber::ToDouble(begin, end, ok);
+    if (*ok) {
+        if (std::memchr(begin, '.', static_cast<size_t>(end - begin)))
+            *decimals |= kDecimalPoint;
+        return value;
+    }
+    if (decimalComma) {
+        const double comma = TextNumber::DecimalCommaToDouble(begin, end, ok);
+        if (*ok) {
+            *decimals |= kDecimalComma;
+            return comma;
+        }
+    }
+    return value;
+}
+
 // Text-mode reading drops every carriage return, not only those before a
 // line feed; a field keeps the same meaning here.
-double FieldValue(const char* begin, const char* end, bool* ok)
+Q_NEVER_INLINE double NumberValueWithoutReturns(const char* begin, const char* end, bool decimalComma, bool* ok,
+                                                unsigned* decimals)
 {
-    if (std::memchr(begin, '\r', static_cast<size_t>(end - begin))) {
-        std::string text;
-        text.reserve(static_cast<size_t>(end - begin));
-        for (const char* p = begin; p != end; ++p) {
-            if (*p != '\r')
-                text.push_back(*p);
-        }
-        return TextNumber::ToDouble(text.data(), text.data() + text.size(), ok);
+    std::string text;
+    text.reserve(static_cast<size_t>(end - begin));
+    for (const char* p = begin; p != end; ++p) {
+        if (*p != '\r')
+            text.push_back(*p);
     }
-    return TextNumber::ToDouble(begin, end, ok);
+    return NumberValue(text.data(), text.data() + text.size(), decimalComma, ok, decimals);
+}
+
+inline double FieldValue(const char* begin, const char* end, bool decimalComma, bool* ok, unsigned* decimals)
+{
+    if (std::memchr(begin, '\r', static_cast<size_t>(end - begin)))
+        return NumberValueWithoutReturns(begin, end, decimalComma, ok, decimals);
+    return NumberValue(begin, end, decimalComma, ok, decimals);
 }
 
 QString FieldText(const char* begin, const char* end)
@@ -350,7 +382,7 @@ private:
 class DelimitedFileReader::LineSplitter
 {
 public:
-    LineSplitter(const QString& delimiter, int startColumn)
+    LineSplitter(const QString& delimiter, int startColumn, bool decimalCommas)
         : m_Delimiter(delimiter.toUtf8())
         , m_StartColumn(startColumn)
     {
@@ -360,7 +392,12 @@ public:
             // fast path needs one that no number contains.
             m_SingleByte = !std::strchr("0123456789+-.eE", m_DelimiterByte);
         }
+        // Where the comma does not split the fields, "1,5" is a number with a
+        // decimal comma, as spreadsheets write them in much of the world.
+        m_DecimalComma = decimalCommas && !m_Delimiter.isEmpty() && !m_Delimiter.contains(',');
     }
+
+    bool ReadsDecimalCommas() const { return m_DecimalComma; }
 
     const char* FindDelimiter(const char* p, const char* end) const
     {
@@ -384,8 +421,11 @@ public:
     // number into isNumber (unless null). Returns the number of fields, or
     // -1 for a line that holds nothing. Splitting stops after limit + 1
     // fields: a line of more than limit is not cut further. row and
-    // isNumber have room for limit + 1 entries.
-    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber) const
+    // isNumber have room for limit + 1 entries. Where decimal commas are
+    // read, *decimals gets kDecimalPoint and kDecimalComma for the
+    // separators the line's numbers used (sure only for those in wanted).
+    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber, unsigned wanted = 0,
+              unsigned* decimals = nullptr) const
     {
         while (end != begin && end[-1] == '\r')
             --end;
@@ -399,33 +439,111 @@ public:
                 return -1;
             p = at + delimiterLength;
         }
+        unsigned found = 0;
+        // What the fast path needs to look at: an overflow or underflow,
+        // which the toolkit reads but does not count as a number, where that
+        // is asked, and a decimal point where one is still looked for.
+        const unsigned plainWatch = (isNumber || (wanted & kDecimalPoint) ? TextNumber::kPlainOutOfRange : 0u)
+                                    | (wanted & kDecimalPoint ? TextNumber::kPlainPoint : 0u);
         int count = 0;
         for (;;) {
             double value;
             const char* fieldEnd;
             bool number = true;
-            const char* stop = m_SingleByte ? TextNumber::ParsePlain(p, end, &value) : nullptr;
+            unsigned plain = 0;
+            const char* stop = m_SingleByte ? TextNumber::ParsePlain(p, end, &value, &plain) : nullptr;
             if (stop && (stop == end || *stop == m_DelimiterByte)) {
                 fieldEnd = stop;
+                if (plain & plainWatch) {
+                    number = !(plain & TextNumber::kPlainOutOfRange);
+                    if (number && (plain & TextNumber::kPlainPoint))
+                        found |= kDecimalPoint;
+                }
             } else {
-                fieldEnd = FindDelimiter(p, end);
-                value = FieldValue(p, fieldEnd, &number);
+                const SlowField field = ReadSlowField(p, stop, plain, end);
+                value = field.value;
+                fieldEnd = field.end;
+                number = field.number;
+                found |= field.decimals;
             }
             row[count] = value;
             if (isNumber)
                 isNumber[count] = number;
             ++count;
-            if (fieldEnd == end || delimiterLength == 0 || count > limit)
+            if (fieldEnd == end || delimiterLength == 0 || count > limit) {
+                if (decimals)
+                    *decimals = m_DecimalComma ? found : 0;
                 return count;
+            }
             p = fieldEnd + delimiterLength;
         }
     }
 
 private:
+    struct SlowField
+    {
+        double value;
+        const char* end;
+        bool number;
+        unsigned decimals;
+    };
+
+    // A field the plain parse did not take whole (it stopped at stop, null
+    // when it took nothing): its value, its end, whether it reads as a
+    // number and the decimal separator it used. Out of line, so that the
+    // plain path keeps its values in registers.
+    Q_NEVER_INLINE SlowField ReadSlowField(const char* p, const char* stop, unsigned plain, const char* end) const
+    {
+        SlowField field{0.0, nullptr, true, 0};
+        // A plain number cut short by a character that the toolkit never
+        // takes after one ("01/03/2026", "12:00:00.00") is no number: the
+        // toolkit would read the same digits and stop there too. (White
+        // space may end a number; another script is left to the toolkit.)
+        if (stop && static_cast<unsigned char>(*stop) < 0x80 && !IsLineSpace(static_cast<unsigned char>(*stop))
+            && *stop != ',') {
+            field.end = FindDelimiter(stop, end);
+            field.number = false;
+            return field;
+        }
+        // A number with a decimal comma stops the plain parse at its comma,
+        // or at once when white space or another script comes first.
+        const bool comma = stop && *stop == ',' && !(plain & TextNumber::kPlainPoint);
+        if (comma && m_DecimalComma) {
+            field.end = PlainDecimalComma(p, stop, end, &field.value);
+            if (field.end) {
+                field.decimals = kDecimalComma;
+                return field;
+            }
+        }
+        field.end = FindDelimiter(p, end);
+        field.value = FieldValue(p, field.end, m_DecimalComma && (!stop || comma), &field.number, &field.decimals);
+        return field;
+    }
+
+    // The fast path of a field "[+-]digits,digits[exponent]" up to the
+    // delimiter, the plain number before the comma already read up to it:
+    // the field's end, or null to leave the field to FieldValue (as for a
+    // zero or an infinity, which may be an underflow or overflow).
+    const char* PlainDecimalComma(const char* p, const char* comma, const char* end, double* value) const
+    {
+        const char* last = FindDelimiter(comma, end);
+        const size_t length = static_cast<size_t>(last - p);
+        char text[64];
+        if (comma == p || comma + 1 == last || length > sizeof text || static_cast<unsigned>(comma[-1] - '0') >= 10u
+            || static_cast<unsigned>(comma[1] - '0') >= 10u)
+            return nullptr;
+        std::memcpy(text, p, length);
+        text[comma - p] = '.';
+        if (TextNumber::ParsePlain(text, text + length, value) != text + length || *value == 0 || std::isinf(*value))
+            return nullptr;
+        return last;
+    }
+
     QByteArray m_Delimiter;
     int m_StartColumn;
     char m_DelimiterByte = 0;
     bool m_SingleByte = false; // one-byte delimiter that no number contains
+    bool m_DecimalComma = false;
 };
 
 // A run of whole lines that one thread parses, and what it found: its
@@ -442,6 +560,10 @@ struct DelimitedFileReader::Piece
     std::unique_ptr<double[]> values;
     size_t allocated = 0;
     std::vector<qint64> mismatches;
+    // The first accepted lines (counted as mismatches are) whose numbers
+    // used a decimal point and a decimal comma, or 0.
+    qint64 pointLine = 0;
+    qint64 commaLine = 0;
     std::vector<unsigned char> hasNumber;
     std::vector<double> row;
     std::vector<unsigned char> isNumber;
@@ -451,6 +573,8 @@ struct DelimitedFileReader::Piece
     {
         rows = 0;
         mismatches.clear();
+        pointLine = 0;
+        commaLine = 0;
         lines = CountLines(begin, end);
         capacity = static_cast<size_t>(lines);
         const size_t need = capacity * static_cast<size_t>(fields);
@@ -468,13 +592,17 @@ struct DelimitedFileReader::Piece
         // Whether each field reads as a number is watched only until every
         // column has shown one.
         bool watch = true;
+        // The separators still to look for: a file that uses both is refused.
+        unsigned wanted = splitter.ReadsDecimalCommas() ? kDecimalPoint | kDecimalComma : 0;
         qint64 line = 0;
         const char* next = begin;
         while (next != end) {
             const char* lineBegin = next;
             const char* lineEnd = LineEnd(lineBegin, end, &next);
             ++line;
-            const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr);
+            unsigned decimals = 0;
+            const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
+                                             wanted, &decimals);
             if (count < 0)
                 continue;
             if (count != fields) {
@@ -482,6 +610,14 @@ struct DelimitedFileReader::Piece
                 if (mismatches.size() > size_t(kMaxMismatches))
                     return; // the read stops here at the latest
                 continue;
+            }
+            decimals &= wanted;
+            if (decimals) {
+                if (decimals & kDecimalPoint)
+                    pointLine = line;
+                if (decimals & kDecimalComma)
+                    commaLine = line;
+                wanted &= ~decimals;
             }
             double* out = values.get() + rows;
             for (int j = 0; j < fields; ++j)
@@ -529,6 +665,11 @@ void DelimitedFileReader::SetDelimiter(const QString& delimiter)
     m_Delimiter = delimiter;
 }
 
+void DelimitedFileReader::SetDecimalCommas(bool read)
+{
+    m_DecimalCommas = read;
+}
+
 void DelimitedFileReader::SetStartRow(int row)
 {
     m_StartRow = row;
@@ -554,6 +695,14 @@ QString DelimitedFileReader::TooManyColumnsText()
     return QStringLiteral("The first data line holds more than %1 columns, more than can be loaded. Check the "
                           "delimiter, and that every line of the file ends with a line break.")
         .arg(kMaxColumns);
+}
+
+QString DelimitedFileReader::MixedDecimalsText(qint64 pointLine, qint64 commaLine)
+{
+    return QStringLiteral("The file writes decimals with a point (line %1) and with a comma (line %2), so its "
+                          "numbers cannot be read right.")
+        .arg(pointLine)
+        .arg(commaLine);
 }
 
 QString DelimitedFileReader::CancelledText()
@@ -638,6 +787,8 @@ bool DelimitedFileReader::Read()
     m_Warnings.clear();
     m_DataSet.reset();
     m_ColumnHasNumber.clear();
+    m_PointLine = 0;
+    m_CommaLine = 0;
 
     if (!QFileInfo::exists(m_FileName)) {
         m_ErrorText = QStringLiteral("File does not exist or is no longer present");
@@ -742,7 +893,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (!StartProgress(QStringLiteral("Initalizing File Reader"), 0))
         return Cancel();
 
-    const LineSplitter splitter(m_Delimiter, m_StartColumn);
+    const LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas);
     int fields = 0;
     if (!FindFirstRow(text, splitter, &fields))
         return false;
@@ -929,16 +1080,29 @@ bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSp
 bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber,
                                        qint64* blockRows)
 {
-    // In file order: warnings with their line numbers, then the rows.
+    // In file order: warnings with their line numbers, then the rows. A
+    // file whose numbers use both decimal separators is refused at the line
+    // where the second shows, unless the eleventh mismatch comes first.
     for (int i = 0; i < count; ++i) {
         const Piece& piece = pieces[static_cast<size_t>(i)];
+        if (piece.pointLine && !m_PointLine)
+            m_PointLine = *lineNumber + piece.pointLine;
+        if (piece.commaLine && !m_CommaLine)
+            m_CommaLine = *lineNumber + piece.commaLine;
+        const qint64 mixed = m_PointLine && m_CommaLine ? qMax(m_PointLine, m_CommaLine) : 0;
         for (qint64 line : piece.mismatches) {
+            if (mixed && mixed < *lineNumber + line)
+                break;
             m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(*lineNumber + line));
             if (m_Warnings.size() > kMaxMismatches) {
                 return Fail(QStringLiteral(
                     "A large number of attriubte mis-matches have been found. Please check the data is in "
                     "the correct format with the same number of columns are present on each row."));
             }
+        }
+        if (mixed) {
+            m_Warnings.clear();
+            return Fail(MixedDecimalsText(m_PointLine, m_CommaLine));
         }
         if (piece.outOfMemory) {
             m_Warnings.clear();
@@ -980,7 +1144,7 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
         m_ErrorText = QStringLiteral("Can't open file");
         return values;
     }
-    const LineSplitter splitter(m_Delimiter, 0);
+    const LineSplitter splitter(m_Delimiter, 0, false);
     const int delimiterLength = splitter.DelimiterLength();
     BlockSource::Block block;
     qint64 lineNumber = 0;

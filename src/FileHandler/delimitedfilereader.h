@@ -18,7 +18,12 @@ class QWidget;
 // hold); lines end with "\n" or "\r\n"; a line that is blank after trimming is
 // skipped but still counted; every other line is split at each delimiter,
 // empty fields kept, no quoting; fields before the start column are dropped;
-// each field converts as QString::toDouble would (0 when it does not). The
+// each field converts as QString::toDouble would (0 when it does not), and
+// where the delimiter is not a comma a field that does not but holds a
+// decimal comma ("-2,25", see TextNumber::DecimalCommaToDouble) reads as that
+// number (unless SetDecimalCommas(false)); a file whose accepted lines use
+// both decimal separators is then refused at the line where the second
+// shows (MixedDecimalsText). The
 // first accepted line fixes the number of fields, a later line with another
 // count is dropped with a warning, and the eleventh such line ends the read.
 // A first accepted line of more than kMaxColumns fields is refused before
@@ -54,6 +59,10 @@ public:
     DelimitedFileReader& operator=(const DelimitedFileReader&) = delete;
 
     void SetDelimiter(const QString& delimiter);
+    // Whether, where the delimiter is not a comma, a field written with a
+    // decimal comma reads as its number (the default); off for a file whose
+    // commas stand between numbers (DelimiterDetector::DecimalCommasApply).
+    void SetDecimalCommas(bool read);
     void SetStartRow(int row);
     void SetStartColumn(int column);
     // Threads that parse at once; 0 (the default) uses every core OpenMP
@@ -91,6 +100,11 @@ public:
     static QString TooManyColumnsText();
     static QString CancelledText();
     static QString OutOfMemoryText();
+    // The error text of a file whose numbers use a decimal point on one
+    // line and a decimal comma on another (delimiters other than the comma
+    // read both): "1.234" beside "2,5" may be a thousand, so neither is
+    // trusted.
+    static QString MixedDecimalsText(qint64 pointLine, qint64 commaLine);
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
@@ -135,12 +149,17 @@ private:
     QStringList m_Warnings;
     QString m_FileName;
     QString m_Delimiter;
+    bool m_DecimalCommas = true;
     int m_StartRow = 0;
     int m_StartColumn = 0;
     int m_ThreadCount = 0;
     int m_BlockBytes = 0;
     int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int
     bool m_Cancelled = false;
+    // The first accepted lines whose numbers used a decimal point and a
+    // decimal comma, or 0.
+    qint64 m_PointLine = 0;
+    qint64 m_CommaLine = 0;
     std::vector<bool> m_ColumnHasNumber;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;

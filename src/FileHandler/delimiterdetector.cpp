@@ -1,6 +1,8 @@
 #include "delimiterdetector.h"
 
+#include "Common/csvcell.h"
 #include "delimitedfilereader.h"
+#include "textnumber.h"
 
 #include <QFile>
 #include <QVector>
@@ -9,41 +11,116 @@ namespace {
 
 const qint64 kSampleBytes = 64 * 1024;
 
-bool IsNumber(const QString& field)
-{
-    bool ok = false;
-    field.toDouble(&ok);
-    return ok;
-}
+const int kComma = 1;
+const int kSpace = 3;
 
 QStringList Split(const QString& line, int id)
 {
     return line.split(DelimitedFileReader::GetDelimiter(id));
 }
 
-int NumberCount(const QStringList& lines, int id)
+bool IsPlainNumber(const QString& field)
+{
+    bool ok = false;
+    field.toDouble(&ok);
+    return ok;
+}
+
+// As the reader reads a field: a number, or where it reads decimal commas
+// one written with a decimal comma.
+bool IsNumber(const QString& field, bool decimalCommas, bool* decimalComma = nullptr)
+{
+    bool comma = false;
+    const bool ok = IsPlainNumber(field);
+    if (!ok && decimalCommas)
+        TextNumber::DecimalCommaToDouble(field, &comma);
+    if (decimalComma)
+        *decimalComma = comma;
+    return ok || comma;
+}
+
+// No number, not even with a decimal comma, but two or more between commas:
+// commas that separate ("1.5,2", "1,2,3").
+bool CommasBetweenNumbers(const QString& field)
+{
+    if (!field.contains(QLatin1Char(',')) || IsNumber(field, true))
+        return false;
+    int numbers = 0;
+    for (const QString& part : field.split(QLatin1Char(',')))
+        numbers += IsPlainNumber(part) ? 1 : 0;
+    return numbers >= 2;
+}
+
+struct Count
 {
     int numbers = 0;
+    // A number with a decimal comma stands between two delimiters.
+    bool decimalCommas = false;
+};
+
+Count NumberCount(const QStringList& lines, int id)
+{
+    Count count;
+    const bool decimalCommas = DelimiterDetector::DecimalCommasApply(lines, id);
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
-        for (const QString& field : Split(line, id))
-            numbers += IsNumber(field) ? 1 : 0;
+        const QStringList fields = Split(line, id);
+        for (const QString& field : fields) {
+            bool decimalComma = false;
+            count.numbers += IsNumber(field, decimalCommas, &decimalComma) ? 1 : 0;
+            count.decimalCommas = count.decimalCommas || (decimalComma && fields.size() > 1);
+        }
     }
-    return numbers;
+    return count;
 }
 
-// The delimiter under which the most fields read as numbers; ties go to the
-// lower id, so a one-column file keeps the tab.
+// A comma split of the lines leaves a field that is no number but holds two
+// or more numbers between the delimiter id: the comma cut numbers apart
+// ("1,5 2,5" cut as "1", "5 2", "5").
+bool CommaGluesNumbers(const QStringList& lines, int id)
+{
+    for (const QString& line : lines) {
+        for (const QString& field : Split(line, kComma)) {
+            if (IsPlainNumber(field) || !field.contains(DelimitedFileReader::GetDelimiter(id)))
+                continue;
+            int numbers = 0;
+            for (const QString& part : Split(field, id))
+                numbers += IsPlainNumber(part) ? 1 : 0;
+            if (numbers >= 2)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The lines write their numbers with decimal commas between the delimiters
+// id (a tab, a semicolon, a space), which a comma split would cut apart.
+// Words with spaces beside a number ("Tag 1,5") are common, so for the
+// space the comma split must also be seen to cut numbers apart.
+bool DecimalCommaLayout(const QStringList& lines, int id, const Count& count)
+{
+    if (id == kComma || !count.decimalCommas)
+        return false;
+    return id != kSpace || CommaGluesNumbers(lines, id);
+}
+
+// The delimiter under which the most fields read as numbers; on a tie a
+// delimiter whose numbers have decimal commas goes before the comma that
+// would cut them, then the lower id goes first, so a one-column file keeps
+// the tab.
 int BestDelimiter(const QStringList& lines, int* numbers)
 {
     int best = 0;
+    bool bestDecimalCommas = false;
     *numbers = -1;
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id) {
-        const int count = NumberCount(lines, id);
-        if (count > *numbers) {
-            *numbers = count;
+        const Count count = NumberCount(lines, id);
+        const bool decimalCommas = DecimalCommaLayout(lines, id, count);
+        if (count.numbers > *numbers || (count.numbers == *numbers && decimalCommas && !bestDecimalCommas)) {
+            *numbers = count.numbers;
             best = id;
+            bestDecimalCommas = decimalCommas;
         }
     }
     return best;
@@ -52,15 +129,15 @@ int BestDelimiter(const QStringList& lines, int* numbers)
 // A leading line that is not data: it holds a text that is not a number where
 // the data holds numbers, or a text beside a field count the data does not
 // have. Empty fields are missing values, not text.
-bool IsNoData(const QStringList& fields, const QStringList& reference)
+bool IsNoData(const QStringList& fields, const QStringList& reference, bool decimalCommas)
 {
     for (int j = 0; j < fields.size(); ++j) {
         const QString field = fields.at(j).trimmed();
-        if (field.isEmpty() || IsNumber(field))
+        if (field.isEmpty() || IsNumber(field, decimalCommas))
             continue;
         if (fields.size() != reference.size())
             return true;
-        if (IsNumber(reference.at(j)))
+        if (IsNumber(reference.at(j), decimalCommas))
             return true;
     }
     return false;
@@ -69,8 +146,10 @@ bool IsNoData(const QStringList& fields, const QStringList& reference)
 QString HeaderName(QString name, int column)
 {
     name = name.trimmed();
+    // Quoted as the program's own exports write a name, spreadsheet guard
+    // and all.
     if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-        name = name.mid(1, name.size() - 2).trimmed();
+        name = CsvCell::QuotedText(name.mid(1, name.size() - 2).trimmed());
     // Names go into comma-separated project files unquoted elsewhere.
     const bool unsafe = name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"'))
                         || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'));
@@ -100,7 +179,9 @@ QStringList FirstLines(const QString& path, int count)
         return {};
     const QByteArray head = file.read(kSampleBytes);
     const bool cut = !file.atEnd();
-    QStringList lines = QString::fromUtf8(head).split(QLatin1Char('\n'));
+    // With its size: a NUL byte is a character of the line, as the reader
+    // reads it, not the end of the text.
+    QStringList lines = QString::fromUtf8(head.constData(), head.size()).split(QLatin1Char('\n'));
     if (!head.isEmpty() && head.endsWith('\n'))
         lines.removeLast(); // the empty text after the last line end
     if (cut && lines.size() > 1)
@@ -129,12 +210,13 @@ DelimitedLayout Detect(const QStringList& lines)
     while (last >= 0 && lines.at(last).trimmed().isEmpty())
         --last;
     const QStringList reference = Split(lines.at(last), layout.delimiter);
+    const bool decimalCommas = DecimalCommasApply(lines, layout.delimiter);
     int header = -1;
     for (int i = 0; i < last; ++i) {
         if (lines.at(i).trimmed().isEmpty())
             continue;
         const QStringList fields = Split(lines.at(i), layout.delimiter);
-        if (!IsNoData(fields, reference))
+        if (!IsNoData(fields, reference, decimalCommas))
             break;
         layout.startRow = i + 1;
         header = fields.size() == reference.size() ? i : -1;
@@ -187,6 +269,36 @@ QString NoNumbersCause(const QStringList& lines, int id)
     if (other >= 0)
         cause += QStringLiteral("; the lines hold ") + PluralName(other);
     return cause;
+}
+
+bool DecimalCommasApply(const QStringList& lines, int id)
+{
+    if (id == kComma)
+        return false;
+    for (const QString& line : lines) {
+        for (const QString& field : Split(line, id)) {
+            if (CommasBetweenNumbers(field))
+                return false;
+        }
+    }
+    return true;
+}
+
+QString CutNumbersCause(const QStringList& lines, int id)
+{
+    if (id != kComma)
+        return QString();
+    const int commaNumbers = NumberCount(lines, kComma).numbers;
+    for (int other = 0; other < kDelimiters; ++other) {
+        if (other == kComma)
+            continue;
+        const Count count = NumberCount(lines, other);
+        if (count.numbers >= commaNumbers && DecimalCommaLayout(lines, other, count)) {
+            return QStringLiteral("the lines hold numbers with decimal commas between ") + PluralName(other)
+                   + QStringLiteral(", which the delimiter Comma cuts apart");
+        }
+    }
+    return QString();
 }
 
 } // namespace DelimiterDetector

@@ -13,7 +13,11 @@
 //
 // A line of numbers is never taken for a header, so a header whose every
 // name reads as a number stays a data row; a data line with empty fields is
-// still data.
+// still data. Fields count as numbers as the reader reads them: split at a
+// delimiter other than the comma, "-2,25" is a number with a decimal comma
+// (DecimalCommasApply), so "1,5;-2,25;3" is three numbers between
+// semicolons, not "1", "5;-2" and "25;3". Header names quoted with the export's spreadsheet guard
+// ("'=x" in quotes) come back as they were written (=x).
 struct DelimitedLayout
 {
     int delimiter = 0;   // DelimitedFileReader::GetDelimiter id
@@ -44,6 +48,18 @@ QString ShortName(int id);
 // Tab; the lines hold commas". The second half is left out when the lines
 // hold none of the other delimiters.
 QString NoNumbersCause(const QStringList& lines, int id);
+
+// Whether the reader reads decimal commas in the file of `lines` split at
+// delimiter `id` (DelimitedFileReader::SetDecimalCommas): never at the
+// comma, and not where a field holds numbers between commas ("1.5,2": the
+// commas separate, so "3,4" is two numbers, not 3.4).
+bool DecimalCommasApply(const QStringList& lines, int id);
+
+// Why reading `lines` at delimiter `id` would misread their numbers, as a
+// user can act on it, or empty: "the lines hold numbers with decimal commas
+// between semicolons, which the delimiter Comma cuts apart" (its "1,5" would
+// become the two numbers 1 and 5). Only the comma cuts numbers so.
+QString CutNumbersCause(const QStringList& lines, int id);
 
 } // namespace DelimiterDetector
 

@@ -105,4 +105,33 @@ double ToDouble(const char* begin, const char* end, bool* ok)
     return value;
 }
 
+double DecimalCommaToDouble(const char* begin, const char* end, bool* ok)
+{
+    *ok = false;
+    const size_t length = static_cast<size_t>(end - begin);
+    // Most texts that come here (dates, clock times, words) hold no comma.
+    const char* comma = static_cast<const char*>(std::memchr(begin, ',', length));
+    auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+    if (!comma || comma == begin || comma + 1 == end || !digit(comma[-1]) || !digit(comma[1])
+        || std::memchr(comma + 1, ',', static_cast<size_t>(end - comma - 1)) || std::memchr(begin, '.', length))
+        return 0.0;
+    char small[64];
+    std::string large;
+    char* text = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        text = &large[0];
+    }
+    std::memcpy(text, begin, length);
+    text[comma - begin] = '.';
+    const double value = ToDouble(text, text + length, ok);
+    return *ok ? value : 0.0;
+}
+
+double DecimalCommaToDouble(const QString& text, bool* ok)
+{
+    const QByteArray bytes = text.toUtf8();
+    return DecimalCommaToDouble(bytes.constData(), bytes.constData() + bytes.size(), ok);
+}
+
 } // namespace TextNumber

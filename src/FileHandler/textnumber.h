@@ -22,6 +22,15 @@ double ToDouble(const char* begin, const char* end);
 // QString::toDouble's ok does); a text that is not gives 0.
 double ToDouble(const char* begin, const char* end, bool* ok);
 
+// A number written with a decimal comma ("-2,25"), as spreadsheets write
+// them where the comma is the decimal separator: the text holds one comma,
+// with an ASCII digit on each side, and no point, and with that comma read
+// as a point it reads as a number (ToDouble with ok). Otherwise ok is false
+// and the result 0. Only for fields that a delimiter other than the comma
+// ends; "1,234" is 1.234 here, never a thousand.
+double DecimalCommaToDouble(const char* begin, const char* end, bool* ok);
+double DecimalCommaToDouble(const QString& text, bool* ok);
+
 // UTF-8 to text the way a text stream does it inside a file: invalid bytes
 // and a character cut off at the end become U+FFFD, and a byte order mark
 // stays a character (QString::fromUtf8 would drop one at the start).
@@ -36,7 +45,11 @@ extern const double kPow10[23];
 // it, or null when the text there is not of that form. Nothing else (no white
 // space, no letters) is taken, so the caller decides what may follow. The
 // value is the correctly rounded double, as QString::toDouble would give.
-inline const char* ParsePlain(const char* p, const char* end, double* out)
+// *flags (unless null) gets kPlainPoint when the number holds a decimal
+// point, and kPlainOutOfRange when it overflows to an infinity or underflows
+// to 0: then QString::toDouble reads the value but says it is no number.
+enum : unsigned { kPlainPoint = 1, kPlainOutOfRange = 2 };
+inline const char* ParsePlain(const char* p, const char* end, double* out, unsigned* flags = nullptr)
 {
     bool negative = false;
     if (p != end && (*p == '-' || *p == '+')) {
@@ -66,6 +79,8 @@ inline const char* ParsePlain(const char* p, const char* end, double* out)
         ++p;
     }
     if (p != end && *p == '.') {
+        if (flags)
+            *flags |= kPlainPoint;
         ++p;
         while (p != end && static_cast<unsigned>(*p - '0') < 10u) {
             anyDigit = true;
@@ -123,6 +138,8 @@ inline const char* ParsePlain(const char* p, const char* end, double* out)
     if (r.ptr != p)
         return nullptr;
     if (r.ec == std::errc::result_out_of_range) {
+        if (flags)
+            *flags |= kPlainOutOfRange;
         // Out of range is either far above 1 or far below it.
         const long magnitude = exponent + (integerDigits > 0 ? integerDigits : -leadingFractionZeros);
         if (magnitude > 0) {

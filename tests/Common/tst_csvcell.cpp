@@ -4,7 +4,8 @@
 #include <QtTest>
 
 // Names from data files and imported projects as cells of exported
-// comma-separated files: nothing a spreadsheet would run, one cell each.
+// comma-separated files: nothing a spreadsheet would run, one cell each,
+// and each read back as it was.
 class TestCsvCell : public QObject
 {
     Q_OBJECT
@@ -87,6 +88,10 @@ void TestCsvCell::cell()
     QFETCH(QString, separator);
     QFETCH(QString, cell);
     QCOMPARE(CsvCell::Text(text, separator.at(0)), cell);
+    // What a reader finds between the quotes gives the text back, guard and
+    // doubled quotes taken off.
+    if (cell != text)
+        QCOMPARE(CsvCell::QuotedText(cell.mid(1, cell.size() - 2)), text);
 }
 
 KELVORA_TEST_MAIN(TestCsvCell)

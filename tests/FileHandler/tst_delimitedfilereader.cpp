@@ -68,8 +68,30 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
     return result;
 }
 
+// A field that toDouble refuses, read with a decimal comma: one comma with
+// an ASCII digit on each side, no point, and the comma taken for a point
+// toDouble reads it.
+bool DecimalComma(const QString& field, double* value)
+{
+    const int at = field.indexOf(',');
+    if (at <= 0 || at + 1 >= field.size() || field.count(',') != 1 || field.contains('.'))
+        return false;
+    auto digit = [](QChar c) { return c >= '0' && c <= '9'; };
+    if (!digit(field.at(at - 1)) || !digit(field.at(at + 1)))
+        return false;
+    QString text = field;
+    text[at] = '.';
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    if (ok)
+        *value = read;
+    return ok;
+}
+
 // The reading rules taken literally: a text-mode file, a UTF-8 text stream,
-// readLine, split and toDouble. The byte reader must give the same rows.
+// readLine, split and toDouble, and where the delimiter is not a comma
+// decimal commas too, with a file that uses both separators refused at the
+// line where the second shows. The byte reader must give the same rows.
 Result Reference(const QString& path, const QString& delimiter, int startRow)
 {
     Result result;
@@ -84,6 +106,9 @@ Result Reference(const QString& path, const QString& delimiter, int startRow)
         stream.readLine();
     int lineNumber = startRow;
     int accepted = 0;
+    const bool decimalCommas = !delimiter.contains(',');
+    int pointLine = 0;
+    int commaLine = 0;
     while (!stream.atEnd()) {
         ++lineNumber;
         const QString line = stream.readLine();
@@ -111,8 +136,23 @@ Result Reference(const QString& path, const QString& delimiter, int startRow)
         QVector<double> row;
         for (int j = 0; j < fields.size(); ++j) {
             bool number = false;
-            row.append(fields[j].toDouble(&number));
+            double value = fields[j].toDouble(&number);
+            if (number && fields[j].contains('.') && pointLine == 0)
+                pointLine = lineNumber;
+            if (!number && decimalCommas && DecimalComma(fields[j], &value)) {
+                number = true;
+                if (commaLine == 0)
+                    commaLine = lineNumber;
+            }
+            row.append(value);
             result.numbers[j] = result.numbers[j] || number;
+        }
+        if (decimalCommas && pointLine > 0 && commaLine > 0) {
+            result.rows.clear();
+            result.numbers.clear();
+            result.warnings.clear();
+            result.error = DelimitedFileReader::MixedDecimalsText(pointLine, commaLine);
+            return result;
         }
         result.rows.append(row);
     }
@@ -231,6 +271,8 @@ private slots:
     void randomFilesAgreeWithLiteralReading();
     void columnsWithNumbers_data();
     void columnsWithNumbers();
+    void decimalCommas_data();
+    void decimalCommas();
     void longFileCrossesBufferBoundaries();
     void columnBound_data();
     void columnBound();
@@ -401,19 +443,20 @@ void TestDelimitedFileReader::agreesWithLiteralReading_data()
 void TestDelimitedFileReader::agreesWithLiteralReading()
 {
     QFETCH(QString, path);
-    for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(",")}) {
+    for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";")}) {
         for (int startRow : {0, 1, 3}) {
             QString why;
             QVERIFY2(SameResult(ReadWith(path, delimiter, startRow), Reference(path, delimiter, startRow), &why),
-                     qPrintable(QStringLiteral("delimiter %1 start %2: ").arg(delimiter == "," ? "comma" : "tab").arg(startRow) + why));
+                     qPrintable(QStringLiteral("delimiter \"%1\" start %2: ").arg(delimiter).arg(startRow) + why));
         }
     }
 }
 
 void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
 {
-    const char* pieces[] = {"1", "-2.5", "3e2", ",", ",", "\t", "\t", "\n", "\n", "\r\n", "\r", " ", "", "nan",
-                            "x", "\"", "\xc2\xa0", "\xe2\x88\x92", "\xff", "0.000", "1,5"};
+    const char* pieces[] = {"1",    "-2.5",  "3e2", ",", ",",   "\t",    "\t",    "\n",       "\n",
+                            "\r\n", "\r",    " ",   "",  "nan", "x",     "\"",    "\xc2\xa0", "\xe2\x88\x92",
+                            "\xff", "0.000", "1,5", ";", ";",   "-2,25", "1e400", "0,0"};
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 60);
@@ -425,7 +468,7 @@ void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
         if (file % 7 == 0)
             content += QByteArray("\0", 1);
         const QString path = TestSupport::WriteFile("random.txt", content);
-        for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(",")}) {
+        for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";")}) {
             QString why;
             QVERIFY2(SameResult(ReadWith(path, delimiter, file % 3), Reference(path, delimiter, file % 3), &why),
                      qPrintable(QString::fromLatin1(content.toPercentEncoding()) + ": " + why));
@@ -455,6 +498,83 @@ void TestDelimitedFileReader::columnsWithNumbers()
     const Result result = ReadWith(TestSupport::WriteFile("numbers.txt", content), ",", 0);
     QVERIFY(result.ok);
     QCOMPARE(result.numbers, numbers);
+}
+
+// Files with decimal commas, as spreadsheets write them in much of Europe:
+// between semicolons or tabs "-2,25" is -2.25; "1,234" is 1.234 (a decimal
+// comma, never a thousand); a field with two commas is no number (a zero, as
+// any text); a comma file never reads decimal commas; and a file whose
+// numbers use both separators is refused, since "1.234" beside "2,5" may be
+// a thousand.
+void TestDelimitedFileReader::decimalCommas_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QVector<bool>>("numbers");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("semicolons") << QByteArray("1,5;-2,25;3\n4,75;5;-6,5\n") << ";"
+                                << Rows{{1.5, -2.25, 3}, {4.75, 5, -6.5}} << QVector<bool>{true, true, true} << "";
+    QTest::newRow("tabs, CRLF") << QByteArray("1,5\t-2,25\r\n0,125\t7\r\n") << "\t" << Rows{{1.5, -2.25}, {0.125, 7}}
+                                << QVector<bool>{true, true} << "";
+    QTest::newRow("spaces around") << QByteArray(" 1,5 ; -2,25\t\n") << ";" << Rows{{1.5, -2.25}}
+                                   << QVector<bool>{true, true} << "";
+    QTest::newRow("exponent, long fraction")
+        << QByteArray("1,5e3;-2,5E-2;0,1000000000000000055511151231257827\n") << ";" << Rows{{1500, -0.025, 0.1}}
+        << QVector<bool>{true, true, true} << "";
+    QTest::newRow("three digits after the comma")
+        << QByteArray("1,234;2\n") << ";" << Rows{{1.234, 2}} << QVector<bool>{true, true} << "";
+    QTest::newRow("two commas are text") << QByteArray("1,2,3;4,5\n") << ";" << Rows{{0, 4.5}}
+                                         << QVector<bool>{false, true} << "";
+    QTest::newRow("no digit beside the comma")
+        << QByteArray(",5;5,;-,5;1, 5;x,5;0,0;-0,0\n") << ";" << Rows{{0, 0, 0, 0, 0, 0, -0.0}}
+        << QVector<bool>{false, false, false, false, false, true, true} << "";
+    QTest::newRow("words, dates and clock times beside them")
+        << QByteArray("01.03.2026;12:00:00,5;Gr\xc3\xb6\xc3\x9f"
+                      "e 1,5;1,5\n")
+        << ";" << Rows{{0, 0, 0, 1.5}} << QVector<bool>{false, false, false, true} << "";
+    QTest::newRow("overflow is no number")
+        << QByteArray("1,5e400;2\n") << ";" << Rows{{0, 2}} << QVector<bool>{false, true} << "";
+    QTest::newRow("comma file") << QByteArray("1,5\n2,25\n") << "," << Rows{{1, 5}, {2, 25}}
+                                << QVector<bool>{true, true} << "";
+    QTest::newRow("points only") << QByteArray("1.5;2\n-0.25;1e3\n") << ";" << Rows{{1.5, 2}, {-0.25, 1000}}
+                                 << QVector<bool>{true, true} << "";
+    QTest::newRow("point and comma on one line")
+        << QByteArray("1.5;2,5\n") << ";" << Rows() << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(1, 1);
+    QTest::newRow("a thousand beside a decimal comma")
+        << QByteArray("2,5\t1\n\n3\t1.234\n") << "\t" << Rows() << QVector<bool>()
+        << DelimitedFileReader::MixedDecimalsText(3, 1);
+    QTest::newRow("point first, comma later") << QByteArray("x;y\n0.5;1\n\n2;3\n4;5,5\n") << ";" << Rows()
+                                              << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(2, 5);
+    // A line that is dropped for its field count does not count.
+    QTest::newRow("point in a dropped line")
+        << QByteArray("1,5;2\n0.5\n3;4\n") << ";" << Rows{{1.5, 2}, {3, 4}} << QVector<bool>{true, true} << "";
+}
+
+void TestDelimitedFileReader::decimalCommas()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, delimiter);
+    QFETCH(Rows, rows);
+    QFETCH(QVector<bool>, numbers);
+    QFETCH(QString, error);
+    const QString path = TestSupport::WriteFile("decimals.txt", content);
+    const Result result = ReadWith(path, delimiter, 0);
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.ok, error.isEmpty());
+    QCOMPARE(result.hasSet, error.isEmpty());
+    QCOMPARE(result.numbers, numbers);
+    QCOMPARE(result.rows.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(result.rows[i].size(), rows[i].size());
+        for (int j = 0; j < rows[i].size(); ++j)
+            QVERIFY2(
+                Same(result.rows[i][j], rows[i][j]),
+                qPrintable(QStringLiteral("row %1 value %2: %3").arg(i).arg(j).arg(result.rows[i][j], 0, 'g', 17)));
+    }
+    QString why;
+    QVERIFY2(SameResult(result, Reference(path, delimiter, 0), &why), qPrintable("literal reading: " + why));
 }
 
 // Lines cut by the reader's buffer edges (several megabytes) still read whole.
@@ -632,6 +752,24 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
                                          << "\t" << 0 << 0 << true << -1;
     QTest::newRow("wide later line") << "1\t2\n" + Fields(DelimitedFileReader::kMaxColumns * 2, true) + "3\t4"
                                      << "\t" << 0 << 0 << true << 2;
+    // Decimal commas between semicolons; then a point on a line at some
+    // piece's edge, after the eleventh mismatch, and before it.
+    const auto decimalCommas = [](QByteArray lines) { return lines.replace(',', ';').replace('.', ','); };
+    QTest::newRow("decimal commas") << decimalCommas(NumberLines(300, 4, 17)) << ";" << 0 << 0 << true << 300;
+    for (int line : {1, 64, 65, 129, 300}) {
+        QList<QByteArray> lines = decimalCommas(NumberLines(300, 4, 18)).split('\n');
+        lines[line - 1] = "1;2;3.5;4";
+        QTest::newRow(qPrintable(QStringLiteral("a point on line %1").arg(line)))
+            << lines.join('\n') << ";" << 0 << 0 << true << -1;
+    }
+    {
+        QList<QByteArray> lines = decimalCommas(elevenMismatches).split('\n');
+        lines[189] = "1.5;2;3";
+        QTest::newRow("eleventh mismatch before a point") << lines.join('\n') << ";" << 0 << 0 << true << -1;
+        lines[189] = "1;2;3";
+        lines[99] = "1.5;2;3";
+        QTest::newRow("a point before the eleventh mismatch") << lines.join('\n') << ";" << 0 << 0 << true << -1;
+    }
     QByteArray utf16("\xff\xfe", 2);
     const QString text = QString::fromLatin1(NumberLines(60, 3, 14).replace("\n", "\r\n"));
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);

@@ -14,6 +14,10 @@ private slots:
     void detect();
     void noNumbersCause_data();
     void noNumbersCause();
+    void decimalCommasApply_data();
+    void decimalCommasApply();
+    void cutNumbersCause_data();
+    void cutNumbersCause();
     void firstLines();
 };
 
@@ -56,6 +60,23 @@ void TestDelimiterDetector::detect_data()
     QTest::newRow("empty field in first line") << "1,,3\n4,5,6\n" << 1 << 0 << -1 << QStringList();
     QTest::newRow("empty and comma-holding names") << "a\t\tb,c\n1\t2\t3\n" << 0 << 1 << 0
                                                    << QStringList{"a", "Col_2", "Col_3"};
+    // Numbers with decimal commas between semicolons or tabs, as spreadsheets
+    // write them in much of Europe: not "1", "5;-2" and "25;3".
+    QTest::newRow("semicolons, decimal commas") << "1,5;-2,25;3\n4,75;5;-6,5\n" << 2 << 0 << -1 << QStringList();
+    QTest::newRow("tabs, decimal commas") << "1,5\t-2,25\n3\t0,125\n" << 0 << 0 << -1 << QStringList();
+    QTest::newRow("semicolon header, decimal commas") << "Zeit;Druck;Temp\n0,5;1013,25;21\n1,0;1013,5;21,5\n"
+                                                      << 2 << 1 << 0 << QStringList{"Zeit", "Druck", "Temp"};
+    // As many numbers either way: the commas are decimal commas.
+    QTest::newRow("two columns of decimal commas") << "1,5;2,5\n3,5;4,5\n" << 2 << 0 << -1 << QStringList();
+    QTest::newRow("decimal commas beside words") << "1,5;ab\n2,5;cd\n" << 2 << 0 << -1 << QStringList();
+    QTest::newRow("spaces, decimal commas") << "1,5 2,5\n3,5 4,25\n" << 3 << 0 << -1 << QStringList();
+    // A space in a word beside a number is no sign of decimal commas.
+    QTest::newRow("words with a number, then a comma") << "Tag 1,5\nTag 2,7\n" << 1 << 0 << -1 << QStringList();
+    QTest::newRow("two columns of whole numbers") << "x,y\n1,2\n3,4\n" << 1 << 1 << 0 << QStringList{"x", "y"};
+    // Names as the data export writes them: a spreadsheet guard in quotes
+    // goes, a quote of the name's own stays.
+    QTest::newRow("guarded names") << "\"'=HYPERLINK(x)\",\"'-x\",'=y,\"'@z\"\n1,2,3,4\n"
+                                   << 1 << 1 << 0 << QStringList{"=HYPERLINK(x)", "-x", "'=y", "@z"};
     QTest::newRow("words only") << "the quick brown\nfox jumps over\n" << 0 << 0 << -1 << QStringList();
     QTest::newRow("nothing") << "" << 0 << 0 << -1 << QStringList();
 }
@@ -88,9 +109,10 @@ void TestDelimiterDetector::noNumbersCause_data()
         << "1.5\t2\n3\t4\n" << 1 << "no field reads as a number with the delimiter Comma; the lines hold tabs";
     QTest::newRow("semicolon file read at tabs")
         << "1;2\n3;4\n" << 0 << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
-    // Decimal commas: only a split at the commas gives numbers.
-    QTest::newRow("decimal commas") << "1,5;2,5\n" << 0
-                                    << "no field reads as a number with the delimiter Tab; the lines hold commas";
+    // Decimal commas between semicolons: the semicolon reads them.
+    QTest::newRow("decimal commas") << "1,5;2,5\n"
+                                    << 0
+                                    << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
     QTest::newRow("words") << "the quick brown\nfox\n" << 0 << "no field reads as a number with the delimiter Tab";
 }
 
@@ -100,6 +122,67 @@ void TestDelimiterDetector::noNumbersCause()
     QFETCH(int, delimiter);
     QFETCH(QString, cause);
     QCOMPARE(DelimiterDetector::NoNumbersCause(text.split('\n'), delimiter), cause);
+}
+
+// Decimal commas are read at any delimiter but the comma, unless a field
+// shows commas standing between numbers.
+void TestDelimiterDetector::decimalCommasApply_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<bool>("apply");
+    QTest::newRow("semicolons") << "1,5;2\n" << 2 << true;
+    QTest::newRow("tabs") << "1,5\t2\n" << 0 << true;
+    QTest::newRow("spaces") << "1,5 2\n" << 3 << true;
+    QTest::newRow("comma") << "1,5;2\n" << 1 << false;
+    QTest::newRow("point and comma between numbers") << "x;y\n1.5,2;3\n" << 2 << false;
+    QTest::newRow("two commas between numbers") << "1,5\t1,2,3\n" << 0 << false;
+    QTest::newRow("comma file at tabs") << "x,y\n1.5,2\n3,4\n" << 0 << false;
+    QTest::newRow("commas in words and times")
+        << QString::fromUtf8("M\xc3\xbcller, Hans;12:00:00,5;1,5\n") << 2 << true;
+}
+
+void TestDelimiterDetector::decimalCommasApply()
+{
+    QFETCH(QString, text);
+    QFETCH(int, delimiter);
+    QFETCH(bool, apply);
+    QCOMPARE(DelimiterDetector::DecimalCommasApply(text.split('\n'), delimiter), apply);
+}
+
+// Only the comma cuts numbers written with decimal commas apart; it is
+// refused where another delimiter reads them as decimals.
+void TestDelimiterDetector::cutNumbersCause_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QString>("cause");
+    const QString semicolons = "the lines hold numbers with decimal commas between semicolons, which the delimiter "
+                               "Comma cuts apart";
+    QTest::newRow("semicolons at the comma") << "1,5;-2,25;3\n" << 1 << semicolons;
+    QTest::newRow("semicolons beside words at the comma") << "x;y\n1,5;ab\n" << 1 << semicolons;
+    QTest::newRow("tabs at the comma") << "1,5\t2\n"
+                                       << 1
+                                       << "the lines hold numbers with decimal commas between tabs, which the "
+                                          "delimiter Comma cuts apart";
+    QTest::newRow("spaces at the comma") << "1,5 2,5\n"
+                                         << 1
+                                         << "the lines hold numbers with decimal commas between spaces, which the "
+                                            "delimiter Comma cuts apart";
+    QTest::newRow("semicolons at the semicolon") << "1,5;-2,25;3\n" << 2 << "";
+    QTest::newRow("comma file") << "1.5,2,3\n4,5,6\n" << 1 << "";
+    QTest::newRow("two columns of whole numbers") << "1,2\n3,4\n" << 1 << "";
+    QTest::newRow("words with a number") << "Tag 1,5\n" << 1 << "";
+    // More numbers at the comma: the file is read as a comma file.
+    QTest::newRow("semicolon in a comma file") << "a;b,1,2,3\n" << 1 << "";
+}
+
+void TestDelimiterDetector::cutNumbersCause()
+{
+    QFETCH(QString, text);
+    QFETCH(int, delimiter);
+    QFETCH(QString, cause);
+    QCOMPARE(DelimiterDetector::CutNumbersCause(text.split('\n'), delimiter), cause);
 }
 
 void TestDelimiterDetector::firstLines()
@@ -117,6 +200,9 @@ void TestDelimiterDetector::firstLines()
     const QByteArray enormous(200000, '7');
     QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("long.txt", enormous + "\n1\n")).size(), 1);
     QVERIFY(DelimiterDetector::FirstLines("/no/such/file").isEmpty());
+    // A NUL byte is a character, not the end of the sample.
+    QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("nul.txt", QByteArray("a\0b\nc\n", 6))),
+             (QStringList{QString::fromUtf8("a\0b", 3), "c"}));
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)

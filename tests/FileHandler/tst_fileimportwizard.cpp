@@ -131,6 +131,8 @@ private slots:
     void headerNamesOnlyWithTheProposedLayout();
     void refusalNamesTheDelimiter();
     void nothingToGoByKeepsTheSettings();
+    void decimalCommaFiles_data();
+    void decimalCommaFiles();
 };
 
 void TestFileImportWizard::init()
@@ -773,6 +775,68 @@ void TestFileImportWizard::nothingToGoByKeepsTheSettings()
     QCOMPARE(w.delimiter->currentIndex(), 2);
     QCOMPARE(w.startRow->value(), 3);
     QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(), FileSpecificationPage::NoProposalText());
+}
+
+// Files with decimal commas, as spreadsheets write them in much of Europe:
+// proposed with the delimiter that reads them, read as decimals, and a file
+// that cannot be read right refused with the reason.
+void TestFileImportWizard::decimalCommaFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("chosen"); // the delimiter the user sets, or -1: the proposal stands
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<double>>("lastRow");
+    QTest::addColumn<QString>("error");
+
+    const QStringList cols{"Col_1", "Col_2", "Col_3"};
+    QTest::newRow("semicolons") << QByteArray("1,5;-2,25;3\n4,75;5;-6,5\n") << -1 << 2 << cols
+                                << QVector<double>{4.75, 5, -6.5} << "";
+    QTest::newRow("tabs") << QByteArray("1,5\t-2,25\t3\r\n0,125\t1,234\t-0,5\r\n") << -1 << 0 << cols
+                          << QVector<double>{0.125, 1.234, -0.5} << "";
+    QTest::newRow("semicolons with a header")
+        << QByteArray("Zeit;Druck;Temp\n0,5;1013,25;21\n1,0;1013,5;21,5\n") << -1 << 2
+        << QStringList{"Zeit", "Druck", "Temp"} << QVector<double>{1, 1013.5, 21.5} << "";
+    // One column of decimal commas looks like two of whole numbers; the
+    // user's Tab reads it.
+    QTest::newRow("one column, tab chosen")
+        << QByteArray("1,5\n2,25\n") << 0 << 0 << QStringList{"Col_1"} << QVector<double>{2.25} << "";
+    QTest::newRow("comma chosen for semicolons")
+        << QByteArray("1,5;-2,25;3\n") << 1 << 1 << QStringList() << QVector<double>()
+        << FileSpecificationPage::CutNumbersText(
+               "the lines hold numbers with decimal commas between semicolons, which the delimiter Comma cuts apart");
+    QTest::newRow("point and comma") << QByteArray("x;y\n1,5;2\n3.5;4\n") << -1 << 2 << QStringList()
+                                     << QVector<double>() << DelimitedFileReader::MixedDecimalsText(3, 2);
+}
+
+void TestFileImportWizard::decimalCommaFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, chosen);
+    QFETCH(int, delimiter);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<double>, lastRow);
+    QFETCH(QString, error);
+    Wizard w;
+    w.Choose(TestSupport::WriteFile("decimals.csv", content));
+    if (chosen >= 0)
+        w.delimiter->setCurrentIndex(chosen);
+    QCOMPARE(w.delimiter->currentIndex(), delimiter);
+    w.Import();
+    if (!error.isEmpty()) {
+        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error reading file"), "Error reading file: " + error));
+        QCOMPARE(w.preview->columnCount(), 0);
+        QVERIFY(!w.Finish());
+        return;
+    }
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QVector<double> last;
+    for (int j = 0; j < data->GetAttributeCount(); ++j)
+        last.append(data->GetValue(data->GetItemCount() - 1, j));
+    QCOMPARE(last, lastRow);
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)

@@ -51,6 +51,8 @@ private slots:
     void saveWritesFile();
     void saveFailureIsReported();
     void saveCancelledWritesNothing();
+    void hostileNamesSurviveSaveAndOpen_data();
+    void hostileNamesSurviveSaveAndOpen();
 };
 
 void TestOpenSaveDataFile::init()
@@ -150,6 +152,50 @@ void TestOpenSaveDataFile::saveCancelledWritesNothing()
     window.saveDataFile();
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+// A name that a spreadsheet would run as a formula is saved with a guard,
+// and comes back as it was, so a column is still found by its name.
+void TestOpenSaveDataFile::hostileNamesSurviveSaveAndOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hyperlink") << "=HYPERLINK(x)";
+    QTest::newRow("sum") << "=1+2";
+    QTest::newRow("plus") << "+cmd|'/C calc'!A0";
+    QTest::newRow("minus") << "-x";
+    QTest::newRow("at") << "@SUM(A1)";
+    QTest::newRow("tab first") << "\tx";
+    QTest::newRow("equals alone") << "=";
+    QTest::newRow("minus alone") << "-";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("=Gr\xc3\xb6\xc3\x9f"
+                                                    "e");
+    QTest::newRow("guard twice") << "'=x";
+    // Not guarded, and kept as they are.
+    QTest::newRow("quote of its own") << "'x";
+    QTest::newRow("negative number") << "-1.5";
+    QTest::newRow("equals inside") << "a=b";
+}
+
+void TestOpenSaveDataFile::hostileNamesSurviveSaveAndOpen()
+{
+    QFETCH(QString, name);
+    MainWindow window;
+    const QStringList names{"Acc_X", name, "depth"};
+    window.SetDataSet(TestSupport::MakeDataSet(names, {{0.5, 1, 2}, {-0.25, 3, 4}}));
+    const QString path = QDir::current().filePath("names.csv");
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushAnswer(int(QMessageBox::Ok));
+    window.FindAction("Save Data File")->trigger();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    AnswerWizardWith(path);
+    window.FindAction("Open Data File")->trigger();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    DataSet* data = window.GetDataSet();
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetAttributeIndex(name), 1);
+    QCOMPARE(data->GetValue(1, 1), 3.0);
 }
 
 KELVORA_TEST_MAIN(TestOpenSaveDataFile)

@@ -138,6 +138,11 @@ QString FileSpecificationPage::NoNumbersText(const QString& cause)
     return QStringLiteral("The file holds no numbers: ") + cause + QLatin1Char('.');
 }
 
+QString FileSpecificationPage::CutNumbersText(const QString& cause)
+{
+    return QStringLiteral("The file's numbers cannot be read right: ") + cause + QLatin1Char('.');
+}
+
 QString FileSpecificationPage::NoProposalText()
 {
     return QStringLiteral("No field of the first lines reads as a number: the delimiter and the start row are "
@@ -370,17 +375,28 @@ void FileSpecificationPage::readFile()
         return;
     }
     m_FromXml = false;
-    m_Reading = true;
-    m_ImportButton->setEnabled(false);
+    // A comma between numbers written with decimal commas would read "1,5"
+    // as 1 and a stray 5: refused before the read.
+    const QStringList lines = DelimiterDetector::FirstLines(path);
+    const QString cut = DelimiterDetector::CutNumbersCause(lines, m_Delimiter->currentIndex());
     DelimitedFileReader reader(this, path);
-    reader.SetStartRow(m_StartRow->value());
-    reader.SetStartColumn(m_StartColumn->value());
-    reader.SetDelimiter(DelimitedFileReader::GetDelimiter(m_Delimiter->currentIndex()));
-    const bool ok = reader.Read();
-    m_ImportButton->setEnabled(true);
-    m_Reading = false;
-    std::unique_ptr<DataSet> read = ok ? reader.TakeDataSet() : nullptr;
-    QString error = reader.GetErrorText();
+    std::unique_ptr<DataSet> read;
+    QString error;
+    if (!cut.isEmpty()) {
+        error = CutNumbersText(cut);
+    } else {
+        m_Reading = true;
+        m_ImportButton->setEnabled(false);
+        reader.SetStartRow(m_StartRow->value());
+        reader.SetStartColumn(m_StartColumn->value());
+        reader.SetDelimiter(DelimitedFileReader::GetDelimiter(m_Delimiter->currentIndex()));
+        reader.SetDecimalCommas(DelimiterDetector::DecimalCommasApply(lines, m_Delimiter->currentIndex()));
+        if (reader.Read())
+            read = reader.TakeDataSet();
+        m_ImportButton->setEnabled(true);
+        m_Reading = false;
+        error = reader.GetErrorText();
+    }
     if (read && (read->GetItemCount() == 0 || read->GetAttributeCount() == 0)) {
         read.reset();
         error = NoDataRowsText();
@@ -389,8 +405,7 @@ void FileSpecificationPage::readFile()
     const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
     if (read && std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
         read.reset();
-        error = NoNumbersText(
-            DelimiterDetector::NoNumbersCause(DelimiterDetector::FirstLines(path), m_Delimiter->currentIndex()));
+        error = NoNumbersText(DelimiterDetector::NoNumbersCause(lines, m_Delimiter->currentIndex()));
     }
     // The user asked for the stop; nothing more to say.
     if (!read && !reader.WasCancelled())

@@ -44,6 +44,9 @@ public:
     // reads as a number, and of columns that are all Time or Date.
     static QString NoDataRowsText();
     static QString NoNumbersText(const QString& cause = QString());
+    // The refusal of a delimiter that would cut the file's numbers apart
+    // (DelimiterDetector::CutNumbersCause).
+    static QString CutNumbersText(const QString& cause);
     // What the page proposes for a file, as it shows it.
     static QString ProposalText(const DelimitedLayout& layout);
     static QString NoProposalText();
