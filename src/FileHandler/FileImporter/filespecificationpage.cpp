@@ -4,7 +4,7 @@
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
-#include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "FileHandler/delimiterdetector.h"
 #include "FileHandler/filereader.h"
 #include "attributenamedialog.h"
@@ -372,7 +372,7 @@ void FileSpecificationPage::readFile()
     m_FromXml = false;
     m_Reading = true;
     m_ImportButton->setEnabled(false);
-    DelimitedFileReader reader(this, path);
+    DelimitedFileReaderDialog reader(this, path);
     reader.SetStartRow(m_StartRow->value());
     reader.SetStartColumn(m_StartColumn->value());
     reader.SetDelimiter(DelimitedFileReader::GetDelimiter(m_Delimiter->currentIndex()));
