@@ -21,8 +21,8 @@
 
 #include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "FileHandler/datafilewriter.h"
-#include "FileHandler/delimitedfilereader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +109,7 @@ void BM_ImportLoggerFile(benchmark::State& state)
     BenchUtil::ResetPeakRss();
     double perValue = 0;
     for (auto _ : state) {
-        DelimitedFileReader reader(nullptr, path);
+        DelimitedFileReaderDialog reader(nullptr, path);
         if (!reader.Read()) {
             state.SkipWithError(qPrintable(reader.GetErrorText()));
             return;
@@ -143,7 +143,7 @@ void BM_ImportCommaFile(benchmark::State& state)
         BenchUtil::ResetPeakRss();
         QElapsedTimer clock;
         clock.start();
-        DelimitedFileReader reader(nullptr, path);
+        DelimitedFileReaderDialog reader(nullptr, path);
         reader.SetDelimiter(QStringLiteral(","));
         if (!reader.Read()) {
             state.SkipWithError(qPrintable(reader.GetErrorText()));

@@ -7,14 +7,14 @@
 class CutCollection;
 class DataSet;
 class ProgressReporter;
-class QWidget;
 
 // Places UNLABELED cuts over one attribute automatically, by one of the
 // methods of the "Automatic Cuts" menu (ids as GetMethodName lists them).
 //
 // The generators that take their parameters are engine code; the ones
-// without arguments (and GenerateCuts) first ask for the parameters in the
-// method's dialog and live in the UI library (cutautomationdialogs.cpp). A
+// without them (and GenerateCuts) first ask for the parameters in the
+// method's dialog and belong to the subclass CutAutomationDialogs of the UI
+// library (Widgets/cutautomationdialogs.h), out of engine code's reach. A
 // cancelled dialog is a success without cuts. Sizes, windows and steps below
 // 1 are refused with an error text, never used as a step.
 class CutAutomation
@@ -46,13 +46,6 @@ public:
     QString GetNoCutReason() const;
     static QString GetMethodName(int id);
 
-    // With dialogs (UI library); the parent is the dialogs' parent.
-    bool GenerateCuts(int id, QWidget* parent = nullptr);
-    bool GeneratePIPCuts(QWidget* parent = nullptr);
-    bool GeneratePeriodicCuts(QWidget* parent = nullptr);
-    bool GenerateSharpTransitionCuts(QWidget* parent = nullptr);
-    bool GenerateMinimaMaximaCuts(QWidget* parent = nullptr);
-
     // With their parameters (engine).
     bool GeneratePeriodicCuts(int size);
     bool GenerateMinimaMaximaCuts(int attribute, double threshold);
@@ -76,8 +69,11 @@ private:
     bool CheckInputs();
     bool CheckAttribute(int attribute);
     void Phase(const QString& label);
-    bool GenerateCutsWithDialog(int id, QWidget* parent);
     int InsertRows(std::vector<int> rows);
+
+    // The dialog forms (UI library) report through the same error text,
+    // progress and cancel mark.
+    friend class CutAutomationDialogs;
 
     DataSet* m_DataSet = nullptr;
     CutCollection* m_CutCollection = nullptr;

@@ -9,7 +9,6 @@ class CutCollection;
 class DataSet;
 class LabelCollection;
 class ProgressReporter;
-class QProgressDialog;
 
 // Finds where behaviour labels follow one another in the rule's order, each
 // label's segment starting at the previous one's end or at most
@@ -29,9 +28,8 @@ public:
     void SetSearchLength(int length) { m_SearchLength = length; }
     void SetRule(const QStringList& rule) { m_Rule = rule; }
 
+    // Progress is optional (the wizard shows a ProgressDialogReporter).
     void Extract(ProgressReporter* progress, CutCollection* cuts, int searchState);
-    // With the wizard's progress dialog (UI library).
-    void Extract(QProgressDialog* progress, CutCollection* cuts, int searchState);
 
     // Proposals [first, end), in the order their chains were found.
     const QList<QPair<int, int>>& GetResults() const { return m_Results; }

@@ -9,8 +9,6 @@ class CutCollection;
 class DataItem;
 class DataSet;
 class ProgressReporter;
-class QProgressDialog;
-class ThresholdParameterWidget;
 
 // One value test: the attribute's value compared with a constant.
 struct ThresholdTest
@@ -42,19 +40,18 @@ class ThresholdExtractor
 public:
     ThresholdExtractor() = default;
 
+    // The wizard's parameter rows give theirs through
+    // ThresholdExtractorUi::SetParameters (UI library).
     void SetTests(const std::vector<ThresholdTest>& tests) { m_Tests = tests; }
     const std::vector<ThresholdTest>& GetTests() const { return m_Tests; }
-    // The widgets' tests (UI library).
-    void SetParameters(const QList<ThresholdParameterWidget*>& parameters);
     void SetMinimumLength(int length) { m_MinimumLength = length; }
     int GetMinimumLength() const { return m_MinimumLength; }
     void SetDataSet(DataSet* data) { m_DataSet = data; }
 
-    // Over the segments of the search state; progress is optional. False
-    // (no runs) when a test names an attribute the data set lacks.
+    // Over the segments of the search state; progress is optional (the
+    // wizard shows a ProgressDialogReporter). False (no runs) when a test
+    // names an attribute the data set lacks.
     bool Extract(ProgressReporter* progress, CutCollection* cuts, int searchState);
-    // The same with the progress dialog the wizard shows (UI library).
-    bool Extract(QProgressDialog* progress, CutCollection* cuts, int searchState);
     // Over all rows, without segments.
     bool ExtractAll();
     // False without tests, else whether every test holds for the row.

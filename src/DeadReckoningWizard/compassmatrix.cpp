@@ -2,6 +2,7 @@
 
 #include "Common/hugepages.h"
 #include "Common/safefilewriter.h"
+#include "Common/vectorkernels.h"
 
 #include <QFile>
 #include <QList>
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef KELVORA_X86_KERNELS
 #include <immintrin.h>
 #endif
 
@@ -73,7 +74,7 @@ void CorrectRows(const double* values, const double* x, const double* y, const d
     }
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef KELVORA_X86_KERNELS
 // Four rows per operation where the processor has AVX2: the divisions and
 // the square root dominate, and a row at a time leaves them waiting on each
 // other. No fused multiply-add, so the bits are those of CorrectRows.
@@ -115,7 +116,7 @@ bool HasAvx2()
 void CompassMatrix::Correct(const double* x, const double* y, const double* z, int n, double* outX, double* outY,
                             double* outZ) const
 {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef KELVORA_X86_KERNELS
     if (HasAvx2()) {
         CorrectRowsAvx2(m_Values, x, y, z, n, outX, outY, outZ);
         return;

@@ -9,7 +9,6 @@
 class DataSet;
 class ProgressReporter;
 class QFile;
-class QWidget;
 
 // Reads a delimited text file of numeric columns into a new DataSet, one row
 // per non-blank line, telling a ProgressReporter how far it got.
@@ -47,12 +46,9 @@ class DelimitedFileReader
 {
 public:
     // Reads without showing progress (tools, tests, fuzzing), or with the
-    // reporter given to SetProgressReporter.
+    // reporter given to SetProgressReporter. DelimitedFileReaderDialog (UI
+    // library) reads under a progress dialog.
     explicit DelimitedFileReader(const QString& fileName);
-    // Reads under a window-modal "Loading file" progress dialog over the
-    // parent, with a Cancel button (defined in the UI library:
-    // delimitedfilereaderdialog.cpp).
-    DelimitedFileReader(QWidget* parent, const QString& fileName);
     ~DelimitedFileReader();
 
     DelimitedFileReader(const DelimitedFileReader&) = delete;
@@ -72,7 +68,8 @@ public:
     // Tests set a few bytes, so that block and piece borders fall inside
     // any small file.
     void SetBlockBytes(int bytes);
-    // Borrowed; null shows nothing. Replaces a dialog the constructor made.
+    // Borrowed; null shows nothing. Replaces the dialog of a
+    // DelimitedFileReaderDialog.
     void SetProgressReporter(ProgressReporter* progress);
 
     // True when the whole file was read. A failed read hands over no data set.
@@ -144,6 +141,9 @@ private:
     void EndProgress();
     // Ends a cancelled read: its error text, nothing handed over.
     bool Cancel();
+
+    // Its progress dialog is the reader's own reporter.
+    friend class DelimitedFileReaderDialog;
 
     QString m_ErrorText;
     QStringList m_Warnings;

@@ -8,7 +8,7 @@
 #include "Common/projectinfo.h"
 #include "Common/Widgets/urlopener.h"
 #include "CutHandler/cutcollection.h"
-#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
@@ -243,7 +243,7 @@ void MainWindow::processAttribute(int id)
         OpenToolWindow(QStringLiteral("Path Correction"));
         return;
     }
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(m_DataSet);
     if (!processor.Process(id)) {
         // A cancelled dialog says nothing; a refusal says why.

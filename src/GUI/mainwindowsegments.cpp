@@ -4,7 +4,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
-#include "CutHandler/cutautomation.h"
+#include "CutHandler/Widgets/cutautomationdialogs.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -263,7 +263,7 @@ void MainWindow::cutAutomationAttribute(int id)
 {
     if (!m_DataSet || !m_CutCollection)
         return;
-    CutAutomation automation;
+    CutAutomationDialogs automation;
     automation.SetDataSet(m_DataSet);
     automation.SetCutCollection(m_CutCollection);
     if (!automation.GenerateCuts(id, this)) {

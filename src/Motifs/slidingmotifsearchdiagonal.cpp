@@ -4,6 +4,7 @@
 // them.
 #include "Motifs/slidingmotifsearchwork.h"
 
+#include "Common/vectorkernels.h"
 #include "DataHandler/runningsums.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(KELVORA_X86_KERNELS) && !defined(__clang__)
 #include <immintrin.h>
 #endif
 #include <limits>
@@ -37,7 +38,7 @@ static_assert(kGroups <= 32, "a row's groups are bits of one word");
 // ELF and the GNU C library only; elsewhere the plain build). Every lane does
 // the same exactly rounded operations in the same order (no multiply-add is
 // fused), so all three give the same numbers.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && defined(__GLIBC__)        \
+#if defined(KELVORA_X86_KERNELS) && !defined(__clang__) && defined(__linux__) && defined(__GLIBC__)                    \
     && !defined(__SANITIZE_ADDRESS__)
 #define KELVORA_DIAGONAL_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
@@ -186,7 +187,7 @@ void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, 
     std::memcpy(__builtin_assume_aligned(state, 64), dots, sizeof dots);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(KELVORA_X86_KERNELS) && !defined(__clang__)
 #define KELVORA_DIAGONAL_WIDE 1
 // The same with AVX-512 instructions (the same operations in the same order,
 // so the same numbers): a row's test is one compare into a mask, not a

@@ -315,7 +315,7 @@ private slots:
 
     void missingInputs()
     {
-        CutAutomation automation;
+        CutAutomationDialogs automation;
         QCOMPARE(automation.GetError(), QString("N/A"));
         QVERIFY(!automation.GenerateCuts(2));
         QCOMPARE(automation.GetError(), QString("No data set found"));
@@ -1000,7 +1000,7 @@ private slots:
         auto data = AutoCutData(std::vector<double>(1000, 1.0));
         CutCollection cuts;
         cuts.InsertCut(0, 1000, CutSegment::UNLABELED);
-        CutAutomation automation;
+        CutAutomationDialogs automation;
         automation.SetDataSet(data.get());
         automation.SetCutCollection(&cuts);
         ModalSeam::PushCancel();

@@ -1,6 +1,6 @@
 #include "Common/Widgets/modalseam.h"
+#include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/Processor/columnmath.h"
-#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "testsupport.h"
 #include "testmain.h"
@@ -504,7 +504,7 @@ void TestDataProcessor::refusals()
     std::unique_ptr<DataSet> data(TestSupport::MakeDataSet(names, table));
     QCOMPARE(data->GetItemCount(), rows);
     const int before = data->GetAttributeCount();
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(data.get());
     QVERIFY(!processor.DeriveMovingAverage("m", attribute, 3));
     QVERIFY(!processor.DeriveOdba("o", attribute, 0, 0, 3));
@@ -684,7 +684,7 @@ void TestDataProcessor::processThroughDialog()
         Button(dialog, "Compute")->click();
         return int(QDialog::Accepted);
     });
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.Process(DataProcessor::MovingAverageOp));
     QCOMPARE(title, QString("Moving average"));
@@ -721,7 +721,7 @@ void TestDataProcessor::processOdbaThroughDialog()
         NameField(dialog)->setText("ODBA");
         return int(QDialog::Accepted);
     });
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.Process(DataProcessor::OdbaOp));
     QCOMPARE(preset, 50); // two seconds at 25 Hz
@@ -732,7 +732,7 @@ void TestDataProcessor::processOdbaThroughDialog()
 void TestDataProcessor::processCancelAddsNothing()
 {
     auto data = MakeColumns({"a"}, {{1, 2, 3}});
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(data.get());
     for (int id = 0; id < DataProcessor::kOperationCount; ++id) {
         ModalSeam::PushCancel();
@@ -741,7 +741,7 @@ void TestDataProcessor::processCancelAddsNothing()
     }
     QCOMPARE(data->GetAttributeCount(), 1);
     QCOMPARE(ModalSeam::AskedQuestions().size(), DataProcessor::kOperationCount);
-    DataProcessor idle;
+    DataProcessorDialogs idle;
     QVERIFY(!idle.Process(0));
 }
 
@@ -815,7 +815,7 @@ void TestDataProcessor::processAsksAgainForEmptyName()
         Button(dialog, "Compute")->click();
         return dialog->result();
     });
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(data.get());
     QCOMPARE(processor.Process(DataProcessor::DerivativeOp), !giveUp);
     QCOMPARE(kept, name);
@@ -846,7 +846,7 @@ void TestDataProcessor::processRefusesNameThatBreaksCsv()
         Button(dialog, "Cancel")->click();
         return stillOpen ? int(QDialog::Rejected) : int(QDialog::Accepted);
     });
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(data.get());
     QVERIFY(!processor.Process(DataProcessor::DerivativeOp));
     QCOMPARE(data->GetAttributeCount(), 1);
@@ -867,7 +867,7 @@ void TestDataProcessor::processNormalizeVectorNames()
         combos[2]->setCurrentIndex(1);
         return int(QDialog::Accepted);
     });
-    DataProcessor processor;
+    DataProcessorDialogs processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.Process(DataProcessor::NormalizeVectorOp));
     QCOMPARE(*data->GetAttributeNames(), (QStringList{"X", "Y", "Z", "Z_norm", "X_norm", "Y_norm"}));

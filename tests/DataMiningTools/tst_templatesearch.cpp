@@ -3,7 +3,7 @@
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
-#include "DataMiningTools/TemplateMatcher/templatematcher.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/templatematchersearch.h"
 #include "templatebuilder.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -79,7 +79,7 @@ void TestTemplateSearch::segmentsNotSearchedAreMasked()
 
     QProgressDialog progress(QStringLiteral("Initalizing Template Matcher"), QString(), 0, 2);
     progress.setValue(0);
-    TemplateMatcher matcher(f.data.get(), f.pattern.get(), 0, 0);
+    TemplateMatcherSearch matcher(f.data.get(), f.pattern.get(), 0, 0);
     QVERIFY(matcher.Convolve(&progress, map, &f.cuts, CutSegment::SEGMENT_STATE(state)));
     // One step per segment added to the range, and taken.
     QCOMPARE(progress.maximum(), 2 + 4);
@@ -125,7 +125,7 @@ void TestTemplateSearch::segmentsNotSearchedAreMasked()
 void TestTemplateSearch::searchWithoutProgressOrSegments()
 {
     Fixture f;
-    TemplateMatcher matcher(f.data.get(), f.pattern.get(), 0, 1);
+    TemplateMatcherSearch matcher(f.data.get(), f.pattern.get(), 0, 1);
     QVERIFY(matcher.Convolve(nullptr, {}, nullptr, CutSegment::UNLABELED));
     float** results = matcher.GetResults();
     for (int c = 0; c < 40; ++c)
@@ -137,11 +137,11 @@ void TestTemplateSearch::failedSearchMakesNoMatrix()
 {
     Fixture f;
     QProgressDialog progress(QStringLiteral("Initalizing Template Matcher"), QString(), 0, 2);
-    TemplateMatcher noPattern(f.data.get(), nullptr, 0, 1);
+    TemplateMatcherSearch noPattern(f.data.get(), nullptr, 0, 1);
     QVERIFY(!noPattern.Convolve(&progress, {}, &f.cuts, CutSegment::UNLABELED));
     QVERIFY(!noPattern.GetResults());
     QCOMPARE(noPattern.GetError(), QStringLiteral("There is no pattern to search for."));
-    TemplateMatcher badAlgorithm(f.data.get(), f.pattern.get(), 0, 5);
+    TemplateMatcherSearch badAlgorithm(f.data.get(), f.pattern.get(), 0, 5);
     QVERIFY(!badAlgorithm.Convolve(&progress, {}, &f.cuts, CutSegment::UNLABELED));
     QVERIFY(!badAlgorithm.GetResults());
     QCOMPARE(badAlgorithm.GetError(), QStringLiteral("Unknown matching algorithm 5."));

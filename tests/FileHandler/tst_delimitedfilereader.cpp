@@ -1,6 +1,6 @@
 #include "DataHandler/dataset.h"
 #include "Common/progressreporter.h"
-#include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "testsupport.h"
 #include "testmain.h"
 
@@ -39,7 +39,7 @@ bool Same(double a, double b)
 Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0, int threads = 0,
                 int blockBytes = 0)
 {
-    DelimitedFileReader reader(nullptr, path);
+    DelimitedFileReaderDialog reader(nullptr, path);
     reader.SetDelimiter(delimiter);
     reader.SetStartRow(startRow);
     reader.SetStartColumn(startColumn);
@@ -412,7 +412,7 @@ void TestDelimitedFileReader::delimiterNames()
 void TestDelimitedFileReader::readColumn()
 {
     const QString path = TestSupport::WriteFile("column.txt", "head\n01/03,a,1\r\n\n02/03,b\n03/03\n");
-    DelimitedFileReader reader(nullptr, path);
+    DelimitedFileReaderDialog reader(nullptr, path);
     reader.SetDelimiter(",");
     reader.SetStartRow(1);
     std::unique_ptr<QStringList> second(reader.ReadColumn(1));
@@ -420,7 +420,7 @@ void TestDelimitedFileReader::readColumn()
     std::unique_ptr<QStringList> first(reader.ReadColumn(0));
     QCOMPARE(*first, (QStringList{"01/03", "02/03", "03/03"}));
 
-    DelimitedFileReader missing(nullptr, "gone.txt");
+    DelimitedFileReaderDialog missing(nullptr, "gone.txt");
     std::unique_ptr<QStringList> none(missing.ReadColumn(0));
     QVERIFY(none->isEmpty());
     QCOMPARE(missing.GetErrorText(), QString("File does not exist or is no longer present"));
@@ -587,7 +587,7 @@ void TestDelimitedFileReader::longFileCrossesBufferBoundaries()
         used += std::snprintf(content.data() + used, 40, "%d\t%.1f\t-7.25e-1\r\n", i, i * 0.5);
     content.truncate(used);
     const QString path = TestSupport::WriteFile("long.txt", content);
-    DelimitedFileReader reader(nullptr, path);
+    DelimitedFileReaderDialog reader(nullptr, path);
     QVERIFY(reader.Read());
     std::unique_ptr<DataSet> data(reader.GetDataSet());
     QCOMPARE(data->GetItemCount(), rows);

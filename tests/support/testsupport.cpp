@@ -3,7 +3,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "patterndatabase.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<dou
 
 std::unique_ptr<DataSet> ExampleDataSet()
 {
-    DelimitedFileReader reader(nullptr, QDir(KELVORA_SOURCE_DIR).filePath("examples/logger-40hz-preset1.txt"));
+    DelimitedFileReaderDialog reader(nullptr, QDir(KELVORA_SOURCE_DIR).filePath("examples/logger-40hz-preset1.txt"));
     reader.SetDelimiter("\t");
     reader.SetStartColumn(2); // date and time texts
     if (!reader.Read())

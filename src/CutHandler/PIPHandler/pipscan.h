@@ -6,19 +6,21 @@
 // extractor's search with one byte per row; both go through these templates
 // so that they choose the same row.
 
+#include "Common/vectorkernels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
-#if defined(__SSE2__)
+#ifdef KELVORA_X86_KERNELS
 #include <emmintrin.h>
 #endif
 
 namespace PipScan {
 
-#if defined(__SSE2__)
+#ifdef KELVORA_X86_KERNELS
 // All-ones lanes for the rows of the pair that are not used.
 inline __m128d FreePair(const int* used)
 {
@@ -58,7 +60,7 @@ inline double RowDistance(int r, double v, int s, int e, double y0, double y1, d
     return std::sqrt((yc - v) * (yc - v) + (xc - r) * (xc - r));
 }
 
-#if defined(__SSE2__)
+#ifdef KELVORA_X86_KERNELS
 // RowDistance for rows r and r + 1 (`rows` holds them as doubles), with the
 // same operations in the same order, so each lane is the scalar result to
 // the bit: whole numbers below 2^53 are exact as doubles, and division and
@@ -109,7 +111,7 @@ void FarthestIn(const double* values, const Mark* used, int s, int e, int from, 
             }
         }
     };
-#if defined(__SSE2__)
+#ifdef KELVORA_X86_KERNELS
     if (to - from <= kShortPiece) {
         scan(from, to);
         return;
@@ -213,7 +215,7 @@ double BlockMax(const double* values, const Mark* used, const Chord& c, int from
 {
     int r = from;
     double block = -1.0;
-#if defined(__SSE2__)
+#ifdef KELVORA_X86_KERNELS
     const __m128d vy0 = _mm_set1_pd(c.y0);
     const __m128d vLength = _mm_set1_pd(c.length);
     const __m128d vdy = _mm_set1_pd(c.dy);

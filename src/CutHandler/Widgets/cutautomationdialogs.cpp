@@ -5,7 +5,6 @@
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
-#include "CutHandler/cutautomation.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 
@@ -233,7 +232,7 @@ double LocalVarianceDialog::GetThreshold() const
     return m_Threshold->value();
 }
 
-bool CutAutomation::GenerateCuts(int id, QWidget* parent)
+bool CutAutomationDialogs::GenerateCuts(int id, QWidget* parent)
 {
     if (!m_DataSet) {
         m_Error = QStringLiteral("No data set found");
@@ -254,7 +253,7 @@ bool CutAutomation::GenerateCuts(int id, QWidget* parent)
     return ok;
 }
 
-bool CutAutomation::GenerateCutsWithDialog(int id, QWidget* parent)
+bool CutAutomationDialogs::GenerateCutsWithDialog(int id, QWidget* parent)
 {
     m_Cancelled = false;
     switch (id) {
@@ -267,7 +266,7 @@ bool CutAutomation::GenerateCutsWithDialog(int id, QWidget* parent)
     }
 }
 
-bool CutAutomation::GeneratePeriodicCuts(QWidget* parent)
+bool CutAutomationDialogs::GeneratePeriodicCuts(QWidget* parent)
 {
     PeriodicCutDialog dialog(parent);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
@@ -277,7 +276,7 @@ bool CutAutomation::GeneratePeriodicCuts(QWidget* parent)
     return GeneratePeriodicCuts(dialog.GetCutSize());
 }
 
-bool CutAutomation::GenerateMinimaMaximaCuts(QWidget* parent)
+bool CutAutomationDialogs::GenerateMinimaMaximaCuts(QWidget* parent)
 {
     MinimaMaximaDialog dialog(m_DataSet, parent);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
@@ -287,7 +286,7 @@ bool CutAutomation::GenerateMinimaMaximaCuts(QWidget* parent)
     return GenerateMinimaMaximaCuts(dialog.GetAttribute(), dialog.GetPersistence());
 }
 
-bool CutAutomation::GeneratePIPCuts(QWidget* parent)
+bool CutAutomationDialogs::GeneratePIPCuts(QWidget* parent)
 {
     PipCutDialog dialog(m_DataSet, parent);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
@@ -298,7 +297,7 @@ bool CutAutomation::GeneratePIPCuts(QWidget* parent)
                            dialog.GetMinimumDistance(), dialog.GetPartitions());
 }
 
-bool CutAutomation::GenerateSharpTransitionCuts(QWidget* parent)
+bool CutAutomationDialogs::GenerateSharpTransitionCuts(QWidget* parent)
 {
     LocalVarianceDialog dialog(m_DataSet, parent);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {

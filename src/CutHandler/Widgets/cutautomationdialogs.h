@@ -1,6 +1,8 @@
 #ifndef CUTAUTOMATIONDIALOGS_H
 #define CUTAUTOMATIONDIALOGS_H
 
+#include "CutHandler/cutautomation.h"
+
 #include <QDialog>
 
 class DataSet;
@@ -96,6 +98,31 @@ private:
     QSpinBox* m_Step = nullptr;
     QSpinBox* m_Variance = nullptr;
     QDoubleSpinBox* m_Threshold = nullptr;
+};
+
+// The automatic cuts as the "Automatic Cuts" menu runs them: each method
+// first asks for its parameters in its dialog above (the parent is the
+// dialogs' parent), then runs the engine's form with them. A subclass in the
+// UI library, so that engine code, which sees only CutAutomation, can
+// neither compile nor link a call that opens a dialog.
+class CutAutomationDialogs : public CutAutomation
+{
+public:
+    using CutAutomation::GenerateMinimaMaximaCuts;
+    using CutAutomation::GeneratePeriodicCuts;
+    using CutAutomation::GeneratePIPCuts;
+    using CutAutomation::GenerateSharpTransitionCuts;
+
+    // The method of the id under a progress dialog; false, with an error
+    // text, without a data set or cut collection and for an unknown id.
+    bool GenerateCuts(int id, QWidget* parent = nullptr);
+    bool GeneratePIPCuts(QWidget* parent = nullptr);
+    bool GeneratePeriodicCuts(QWidget* parent = nullptr);
+    bool GenerateSharpTransitionCuts(QWidget* parent = nullptr);
+    bool GenerateMinimaMaximaCuts(QWidget* parent = nullptr);
+
+private:
+    bool GenerateCutsWithDialog(int id, QWidget* parent);
 };
 
 #endif // CUTAUTOMATIONDIALOGS_H

@@ -21,9 +21,11 @@ struct DerivedAttribute
 //
 // Three layers, each named for its role, so that the numbers can be checked
 // without any dialog:
-// - asking: Process(id) runs the operation's dialog (through ModalSeam) and
-//   then the matching Derive* member. This layer is UI code and lives in
-//   dataprocessordialogs.cpp; the rest needs no widgets.
+// - asking: DataProcessorDialogs::Process(id) runs the operation's dialog
+//   (through ModalSeam) and then the matching Derive* member. This layer is
+//   UI code, a subclass declared in the UI library
+//   (Widgets/dataprocessordialogs.h), so engine code cannot call it; the
+//   rest needs no widgets.
 // - deriving: the Derive* members take plain parameters, check them against
 //   the data set, append the new columns and refresh the value ranges
 //   (computeMovingAverage and computeDifference are their building blocks);
@@ -76,11 +78,6 @@ public:
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     DataSet* GetDataSet() const { return m_DataSet; }
 
-    // Runs operation id on the data set, asking for its parameters first.
-    // False when there is no (usable) data set, for an unknown id, when the
-    // user cancels, and when the parameters are refused (GetErrorText then
-    // says why; it stays empty for a cancel).
-    bool Process(int id);
     QList<DerivedAttribute> GetNewAttributes() const { return m_NewAttributes; }
     // A derived column needs a name to be told apart by: an empty (or
     // all-blank) name is refused with this text.
@@ -186,31 +183,9 @@ private:
     int AddColumn(const QString& name, std::vector<double>&& values);
     void Finish();
 
-    // The asking side of each operation (dataprocessordialogs.cpp): its
-    // dialog, then the matching Derive* member.
-    bool movingAverage();
-    bool odba();
-    bool basicFunction();
-    bool derivative();
-    bool normalize();
-    bool normalizeVector();
-    bool vedba();
-    bool pitchRoll();
-    bool staticDynAcc();
-    bool ProcessFurther(int id);
-    bool gpsImport();
-    bool exportKML();
-    bool compassCorrection3D();
-    bool compassCorrection();
-    bool compassOffset();
-    bool compassSoftIron();
-    bool constantValue();
-    bool correctSpeed();
-    bool deadReckoning();
-    bool energy();
-    bool heading();
-    bool rotate();
-    bool threshold();
+    // The asking side (UI library) empties the last operation's record and
+    // checks the data set before it asks.
+    friend class DataProcessorDialogs;
 
     QList<DerivedAttribute> m_NewAttributes;
     DataSet* m_DataSet = nullptr;

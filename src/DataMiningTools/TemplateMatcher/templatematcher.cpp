@@ -2,6 +2,7 @@
 #include "DataHandler/runningsums.h"
 
 #include "Common/hugepages.h"
+#include "Common/vectorkernels.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
@@ -71,8 +72,8 @@ enum class Sink
 // only the plain build is made). Square roots, divisions and subtractions are
 // exactly rounded at any vector width (and no multiply-add is fused: the
 // AVX2 clone does not enable FMA), so both give the same numbers.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
-    && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(KELVORA_X86_KERNELS) && !defined(__clang__) && defined(__linux__) && defined(__GLIBC__)                    \
+    && !defined(__SANITIZE_ADDRESS__)
 #define KELVORA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define KELVORA_WIDE_VECTORS

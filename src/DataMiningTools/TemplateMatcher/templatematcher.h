@@ -10,7 +10,6 @@
 class CutCollection;
 class DataSet;
 class PatternsDataObject;
-class QProgressDialog;
 class SignalTemplateDataObject;
 
 // Scores every row of a data set against one stored pattern: each signal
@@ -55,14 +54,8 @@ public:
     // be null). Fails as the engine does, and without a data set or pattern.
     bool Search(const QHash<QString, int>& attributeMap, CutCollection* cuts, CutSegment::SEGMENT_STATE searchState,
                 const SearchProgress& progress = SearchProgress());
-    // The same search reported to a progress dialog (may be null): one step
-    // per segment added to its range, and the window kept painted during the
-    // engine. DialogProgress is that adapter, for callers that run the search
-    // through SearchRunner. Both live in templatematchersearch.cpp, the only
-    // widget-facing part of the matcher.
-    bool Convolve(QProgressDialog* progress, const QHash<QString, int>& attributeMap, CutCollection* cuts,
-                  CutSegment::SEGMENT_STATE searchState);
-    static SearchProgress DialogProgress(QProgressDialog* progress);
+    // The same search reported to a progress dialog is the UI library's
+    // (TemplateMatcherSearch, Widgets/templatematchersearch.h).
 
     // The engine over the whole data set, without mask.
     bool Convolve(const QHash<QString, int>& attributeMap);

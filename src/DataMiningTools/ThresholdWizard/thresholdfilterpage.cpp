@@ -3,7 +3,7 @@
 #include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/thresholdextractor.h"
+#include "DataMiningTools/ThresholdWizard/thresholdextractorui.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
 #include "DataMiningTools/ThresholdWizard/thresholdpcoordswidget.h"
 #include "DataMiningTools/Widgets/searchmatchespanel.h"
@@ -98,7 +98,7 @@ void ThresholdFilterPage::extractMatches()
 {
     ProgressDialogReporter progress(this, {tr("Threshold Extraction"), QString()});
     progress.Start(tr("Initalizing Threshold Extractor"), 2);
-    ThresholdExtractor extractor;
+    ThresholdExtractorUi extractor;
     extractor.SetParameters(m_Parameters);
     extractor.SetMinimumLength(m_LengthBox->value());
     extractor.SetDataSet(m_DataSet);

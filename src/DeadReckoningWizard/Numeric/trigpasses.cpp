@@ -1,8 +1,10 @@
 #include "trigpasses.h"
 
+#include "Common/vectorkernels.h"
+
 #include <cmath>
 
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__GLIBC__) && __GLIBC_PREREQ(2, 35)
+#if defined(KELVORA_X86_KERNELS) && defined(__GLIBC__) && __GLIBC_PREREQ(2, 35)
 #define TRIGPASSES_LIBMVEC 1
 #endif
 

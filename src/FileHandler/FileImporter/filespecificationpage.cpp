@@ -4,7 +4,7 @@
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
-#include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "FileHandler/delimiterdetector.h"
 #include "FileHandler/filereader.h"
 #include "attributenamedialog.h"
@@ -379,7 +379,7 @@ void FileSpecificationPage::readFile()
     // as 1 and a stray 5: refused before the read.
     const QStringList lines = DelimiterDetector::FirstLines(path);
     const QString cut = DelimiterDetector::CutNumbersCause(lines, m_Delimiter->currentIndex());
-    DelimitedFileReader reader(this, path);
+    DelimitedFileReaderDialog reader(this, path);
     std::unique_ptr<DataSet> read;
     QString error;
     if (!cut.isEmpty()) {

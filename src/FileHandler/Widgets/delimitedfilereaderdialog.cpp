@@ -1,12 +1,12 @@
 // The reader as the import page runs it: under a "Loading file" dialog that
 // stays up until the read is over or its Cancel button stops it. Kept apart from delimitedfilereader.cpp so
 // the reader itself needs no widgets.
-#include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 
-DelimitedFileReader::DelimitedFileReader(QWidget* parent, const QString& fileName)
+DelimitedFileReaderDialog::DelimitedFileReaderDialog(QWidget* parent, const QString& fileName)
     : DelimitedFileReader(fileName)
 {
     ProgressDialogReporter::Options options;

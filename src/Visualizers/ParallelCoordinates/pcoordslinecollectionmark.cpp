@@ -4,10 +4,10 @@
 #include "pcoordslinecollection.h"
 
 #include "Common/hugepages.h"
+#include "Visualizers/ParallelCoordinates/pcoordskernels.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
 
 #include <cstring>
-#include <immintrin.h>
 #include <limits>
 #include <omp.h>
 
@@ -263,112 +263,13 @@ PCOORDS_VECTOR_LOOP void PCoordsGrowMarks(quint8* added, int from, int to, const
     *changed += turned;
 }
 
-// What PCoordsGrowRunBlock looks for in a row's slot: inside the run
-// [first, last], or one of its ends' slots or none (signed: slots stay
-// below 2^15 and kPCoordsNoSlot reads as -1).
-struct PCoordsRunSlots
-{
-    qint16 first;
-    qint16 last;
-    qint16 tested0;
-    qint16 tested1;
-};
-
-// PCoordsGrowRunBlock's scan thirty-two rows at a time (AVX2), from row 0
-// while 32 rows are left: each mark becomes the one it held in both bits,
-// the rows that passed are counted into '*in' and those to look at listed in
-// 'candidates' from '*found'. Returns the rows scanned.
-__attribute__((target("avx2"))) int PCoordsScanRunAvx2(const quint16* placedAt, int rows, const PCoordsRunSlots& run,
-                                                       quint8* marks, quint16* candidates, int* found, quint32* in)
-{
-    const __m256i low = _mm256_set1_epi16(run.first);
-    const __m256i high = _mm256_set1_epi16(run.last);
-    const __m256i tested0 = _mm256_set1_epi16(run.tested0);
-    const __m256i tested1 = _mm256_set1_epi16(run.tested1);
-    const __m256i none = _mm256_set1_epi16(qint16(kPCoordsNoSlot));
-    const __m256i ones = _mm256_set1_epi8(1);
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i passing = zero;
-    int count = *found;
-    int i = 0;
-    for (; i + 32 <= rows; i += 32) {
-        __m256i look[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(placedAt + i + 16 * h));
-            const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi16(low, slot), _mm256_cmpgt_epi16(slot, high));
-            const __m256i ends =
-                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(slot, tested0), _mm256_cmpeq_epi16(slot, tested1)),
-                                _mm256_cmpeq_epi16(slot, none));
-            look[h] = _mm256_or_si256(_mm256_andnot_si256(outside, _mm256_cmpeq_epi16(slot, slot)), ends);
-        }
-        // The packing works within halves: put the rows back in order.
-        const __m256i looked = _mm256_permute4x64_epi64(_mm256_packs_epi16(look[0], look[1]), 0xD8);
-        auto* at = reinterpret_cast<__m256i*>(marks + i);
-        const __m256i before = _mm256_and_si256(_mm256_loadu_si256(at), ones);
-        _mm256_storeu_si256(at, _mm256_or_si256(before, _mm256_add_epi8(before, before)));
-        const quint32 passedBefore = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(before, ones)));
-        passing = _mm256_add_epi64(passing, _mm256_sad_epu8(before, zero));
-        quint32 bits = quint32(_mm256_movemask_epi8(looked)) & ~passedBefore;
-        while (bits) {
-            candidates[count++] = quint16(i + __builtin_ctz(bits));
-            bits &= bits - 1;
-        }
-    }
-    quint64 sums[4];
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), passing);
-    *in += quint32(sums[0] + sums[1] + sums[2] + sums[3]);
-    *found = count;
-    return i;
-}
-
-// The same sixteen rows at a time (SSE2), from row 'start'.
-int PCoordsScanRunSse2(const quint16* placedAt, int start, int rows, const PCoordsRunSlots& run, quint8* marks,
-                       quint16* candidates, int* found, quint32* in)
-{
-    const __m128i low = _mm_set1_epi16(run.first);
-    const __m128i high = _mm_set1_epi16(run.last);
-    const __m128i tested0 = _mm_set1_epi16(run.tested0);
-    const __m128i tested1 = _mm_set1_epi16(run.tested1);
-    const __m128i none = _mm_set1_epi16(qint16(kPCoordsNoSlot));
-    const __m128i ones = _mm_set1_epi8(1);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i passing = zero; // rows that passed before, in two sums
-    int count = *found;
-    int i = start;
-    for (; i + 16 <= rows; i += 16) {
-        __m128i look[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m128i slot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(placedAt + i + 8 * h));
-            const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(slot, low), _mm_cmpgt_epi16(slot, high));
-            const __m128i ends =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(slot, tested0), _mm_cmpeq_epi16(slot, tested1)),
-                             _mm_cmpeq_epi16(slot, none));
-            look[h] = _mm_or_si128(_mm_andnot_si128(outside, _mm_cmpeq_epi16(slot, slot)), ends);
-        }
-        auto* at = reinterpret_cast<__m128i*>(marks + i);
-        const __m128i before = _mm_and_si128(_mm_loadu_si128(at), ones);
-        _mm_storeu_si128(at, _mm_or_si128(before, _mm_add_epi8(before, before)));
-        const int passedBefore = _mm_movemask_epi8(_mm_cmpeq_epi8(before, ones));
-        passing = _mm_add_epi64(passing, _mm_sad_epu8(before, zero));
-        int looked = _mm_movemask_epi8(_mm_packs_epi16(look[0], look[1])) & ~passedBefore;
-        while (looked) {
-            candidates[count++] = quint16(i + __builtin_ctz(unsigned(looked)));
-            looked &= looked - 1;
-        }
-    }
-    quint64 sums[2];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), passing);
-    *in += quint32(sums[0] + sums[1]);
-    *found = count;
-    return i;
-}
-
 // PCoordsMarkBlock, PCoordsGrowMarks and PCoordsListBlockChanges in one pass
-// over a block, sixteen rows at a time, where the added ranges are one run
-// of slots on a line-shaped axis ('added.run' with its slots): each row's
-// mark becomes the one it held in both bits, and only a row that did not
-// pass and whose slot is in the run or at its ends is looked at on its own
-// (its value where the slot leaves it open, then the other brushed axes).
+// over a block, many rows at a time (PCoordsKernels::ScanRun), where the
+// added ranges are one run of slots on a line-shaped axis ('added.run' with
+// its slots): each row's mark becomes the one it held in both bits, and only
+// a row that did not pass and whose slot is in the run or at its ends is
+// looked at on its own (its value where the slot leaves it open, then the
+// other brushed axes).
 // The same marks, counts and list.
 void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block,
                          const std::vector<PCoordsAxisTest>& tests, size_t grown, size_t limit, quint8* marks,
@@ -404,23 +305,9 @@ void PCoordsGrowRunBlock(const PCoordsAxisTest& added, const PCoordsBlock& block
                 overflow = true;
         }
     };
-    static const bool avx2 = __builtin_cpu_supports("avx2");
     const PCoordsRunSlots run{first, last, qint16(added.tested[0]), qint16(added.tested[1])};
     int found = 0; // rows in 'candidates'
-    int i = 0;
-    if (avx2)
-        i = PCoordsScanRunAvx2(placedAt, rows, run, marks, candidates, &found, &in);
-    i = PCoordsScanRunSse2(placedAt, i, rows, run, marks, candidates, &found, &in);
-    for (; i < rows; ++i) {
-        const quint8 before = quint8(marks[i] & 1);
-        marks[i] = quint8(before | (before << 1));
-        in += before;
-        const quint16 slot = placedAt[i];
-        const bool inRun = qint16(slot) >= first && qint16(slot) <= last;
-        const bool ends = slot == added.tested[0] || slot == added.tested[1] || slot == kPCoordsNoSlot;
-        if (!before && (inRun || ends))
-            candidates[found++] = quint16(i);
-    }
+    PCoordsKernels::ScanRun(placedAt, rows, run, marks, candidates, &found, &in);
     // The rows to look at, in order; the values of those at the ends of the
     // run (far apart in the column) asked for well ahead.
     constexpr int kAhead = 16;

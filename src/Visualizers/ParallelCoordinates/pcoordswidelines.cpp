@@ -4,6 +4,8 @@
 // lines.
 #include "pcoordswidelines.h"
 
+#include "Visualizers/ParallelCoordinates/pcoordskernels.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -12,17 +14,15 @@
 #include <QRect>
 #include <QRectF>
 #include <QRgba64>
+#include <QtDebug>
 #include <QtMath>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <immintrin.h>
 #include <omp.h>
 
 namespace {
-
-#define PCOORDS_AVX2 __attribute__((target("avx2")))
 
 // The engine's fixed-point x: 16 bits of fraction.
 using Fixed = qint32;
@@ -35,12 +35,6 @@ Fixed ToFixed(double value)
     if (scaled < double(INT_MIN))
         return -INT_MAX;
     return Fixed(scaled);
-}
-
-// The pixel column of a fixed-point x (rounded down).
-int FixedToInt(Fixed value)
-{
-    return value >> 16;
 }
 
 // value + step * times, wrapping as the engine's int sums do.
@@ -67,33 +61,12 @@ QPointF SnapTo64th(const QPointF& p)
     return QPointF(std::floor(p.x() * 64) * (1 / qreal(64)), std::floor(p.y() * 64) * (1 / qreal(64)));
 }
 
-// Rows top..bottom of a line: on row top its pixels run from left >> 16 to
-// right >> 16 (kept inside the image), and each row down adds the steps.
-struct Piece
-{
-    int top;
-    int bottom;
-    Fixed left;
-    Fixed right;
-    Fixed leftStep;
-    Fixed rightStep;
-    quint32 pen;
-};
-
-// A pen as the engine blends it: its premultiplied colour over
-// (255 - alpha) of the pixel.
-struct BlendPen
-{
-    quint32 colour;
-    quint32 inverseAlpha;
-};
-
 // The pieces of the lines one core turned, in line order, cut at the
 // bands of rows the cores blend: bands[b] gets the rows of band b.
 class Outliner
 {
 public:
-    Outliner(const QRect& image, int bandRows, std::vector<Piece>* bands)
+    Outliner(const QRect& image, int bandRows, std::vector<PCoordsPiece>* bands)
         : m_Clip(image)
         , m_BandRows(bandRows)
         , m_Bands(bands)
@@ -120,8 +93,8 @@ private:
         for (int band = top / m_BandRows; band <= bottom / m_BandRows; ++band) {
             const int from = qMax(top, band * m_BandRows);
             const int to = qMin(bottom, (band + 1) * m_BandRows - 1);
-            m_Bands[band].push_back(Piece{from, to, Step(left, leftStep, from - top),
-                                          Step(right, rightStep, from - top), leftStep, rightStep, m_Pen});
+            m_Bands[band].push_back(PCoordsPiece{from, to, Step(left, leftStep, from - top),
+                                                 Step(right, rightStep, from - top), leftStep, rightStep, m_Pen});
         }
     }
 
@@ -309,157 +282,12 @@ private:
 
     QRect m_Clip;
     int m_BandRows;
-    std::vector<Piece>* m_Bands;
+    std::vector<PCoordsPiece>* m_Bands;
     quint32 m_Pen = 0;
 };
 
-// The engine's x * a / 255 on each byte of a pixel.
-inline quint32 ByteMultiply(quint32 x, quint32 a)
-{
-    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
-    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-    t &= 0x00ff00ff00ff00ffULL;
-    return quint32(t) | quint32(t >> 24);
-}
-
-// Four pixels blended at once, as the engine's vector loops do it: each
-// byte x becomes colour + (x * a + (x * a >> 8) + 128) >> 8.
-inline __m128i BlendFour(__m128i pixels, __m128i colour, __m128i inverseAlpha)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(0x80);
-    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), inverseAlpha);
-    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), inverseAlpha);
-    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
-    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
-    return _mm_add_epi8(_mm_packus_epi16(low, high), colour);
-}
-
-// Spans blended four pixels at a time. Span blends pixels [0, count) of a
-// row; 'room' pixels from the first are in the row (count <= room). A last
-// group of fewer than four is blended four wide where the row has room, the
-// pixels past the span written back unchanged (a band's rows are its
-// core's alone).
-struct BlendFourWide
-{
-    static inline void Span(quint32* pixels, int count, int room, const BlendPen& pen)
-    {
-        if (pen.inverseAlpha == 0) {
-            std::fill(pixels, pixels + count, pen.colour);
-            return;
-        }
-        const __m128i colour = _mm_set1_epi32(int(pen.colour));
-        const __m128i inverseAlpha = _mm_set1_epi16(short(pen.inverseAlpha));
-        int i = 0;
-        for (; i + 4 <= count; i += 4) {
-            auto* at = reinterpret_cast<__m128i*>(pixels + i);
-            _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), colour, inverseAlpha));
-        }
-        if (i == count)
-            return;
-        if (i + 4 <= room) {
-            auto* at = reinterpret_cast<__m128i*>(pixels + i);
-            const __m128i before = _mm_loadu_si128(at);
-            const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(count - i), _mm_setr_epi32(0, 1, 2, 3));
-            const __m128i blended = BlendFour(before, colour, inverseAlpha);
-            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, blended), _mm_andnot_si128(keep, before)));
-            return;
-        }
-        for (; i < count; ++i)
-            pixels[i] = pen.colour + ByteMultiply(pixels[i], pen.inverseAlpha);
-    }
-};
-
-// Spans blended eight pixels at a time (AVX2), the same way.
-struct BlendEightWide
-{
-    PCOORDS_AVX2 static inline __m256i BlendEight(__m256i pixels, __m256i colour, __m256i inverseAlpha)
-    {
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i half = _mm256_set1_epi16(0x80);
-        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(pixels, zero), inverseAlpha);
-        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(pixels, zero), inverseAlpha);
-        low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
-        high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
-        return _mm256_add_epi8(_mm256_packus_epi16(low, high), colour);
-    }
-
-    PCOORDS_AVX2 static inline void Span(quint32* pixels, int count, int room, const BlendPen& pen)
-    {
-        if (pen.inverseAlpha == 0) {
-            std::fill(pixels, pixels + count, pen.colour);
-            return;
-        }
-        const __m256i colour = _mm256_set1_epi32(int(pen.colour));
-        const __m256i inverseAlpha = _mm256_set1_epi16(short(pen.inverseAlpha));
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        if (count <= 8 && room >= 8) {
-            // Most spans: one group, the same steps whatever their length.
-            auto* at = reinterpret_cast<__m256i*>(pixels);
-            const __m256i before = _mm256_loadu_si256(at);
-            const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
-            _mm256_storeu_si256(at, _mm256_blendv_epi8(before, BlendEight(before, colour, inverseAlpha), keep));
-            return;
-        }
-        int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            auto* at = reinterpret_cast<__m256i*>(pixels + i);
-            _mm256_storeu_si256(at, BlendEight(_mm256_loadu_si256(at), colour, inverseAlpha));
-        }
-        if (i == count)
-            return;
-        if (i + 8 <= room) {
-            auto* at = reinterpret_cast<__m256i*>(pixels + i);
-            const __m256i before = _mm256_loadu_si256(at);
-            const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
-            _mm256_storeu_si256(at, _mm256_blendv_epi8(before, BlendEight(before, colour, inverseAlpha), keep));
-            return;
-        }
-        BlendFourWide::Span(pixels + i, count - i, room - i, pen);
-    }
-};
-
-// Blends the pieces of one band, chunk after chunk ('stride' apart), with
-// the spans of 'Blend'.
-template <class Blend>
-inline void BlendBandWith(uchar* bits, qsizetype stride, int width, const std::vector<Piece>* band, int chunks,
-                          int bands, const std::vector<BlendPen>& pens)
-{
-    const int rightmost = width - 1;
-    for (int c = 0; c < chunks; ++c) {
-        for (const Piece& piece : band[size_t(c) * size_t(bands)]) {
-            quint32 left = quint32(piece.left);
-            quint32 right = quint32(piece.right);
-            const BlendPen& pen = pens[piece.pen];
-            for (int y = piece.top; y <= piece.bottom; ++y) {
-                const int x1 = qMax(FixedToInt(Fixed(left)), 0);
-                const int x2 = qMin(FixedToInt(Fixed(right)), rightmost);
-                if (x2 >= x1)
-                    Blend::Span(reinterpret_cast<quint32*>(bits + stride * y) + x1, x2 - x1 + 1, rightmost + 1 - x1,
-                                pen);
-                left += quint32(piece.leftStep);
-                right += quint32(piece.rightStep);
-            }
-        }
-    }
-}
-
-__attribute__((flatten)) void BlendBandFourWide(uchar* bits, qsizetype stride, int width,
-                                                const std::vector<Piece>* band, int chunks, int bands,
-                                                const std::vector<BlendPen>& pens)
-{
-    BlendBandWith<BlendFourWide>(bits, stride, width, band, chunks, bands, pens);
-}
-
-PCOORDS_AVX2 __attribute__((flatten)) void BlendBandEightWide(uchar* bits, qsizetype stride, int width,
-                                                              const std::vector<Piece>* band, int chunks, int bands,
-                                                              const std::vector<BlendPen>& pens)
-{
-    BlendBandWith<BlendEightWide>(bits, stride, width, band, chunks, bands, pens);
-}
-
 // A pen's colour as the engine blends it at the painter's opacity.
-BlendPen PenOf(const QColor& colour, double opacity, bool* visible)
+PCoordsBlendPen PenOf(const QColor& colour, double opacity, bool* visible)
 {
     const int intOpacity = int(qBound(0.0, opacity, 1.0) * 256);
     const QRgba64 rgba = colour.rgba64();
@@ -468,7 +296,7 @@ BlendPen PenOf(const QColor& colour, double opacity, bool* visible)
     const QRgba64 premultiplied = faded.premultiplied();
     *visible = !premultiplied.isTransparent();
     const quint32 argb = premultiplied.toArgb32();
-    return BlendPen{argb, 255u - qAlpha(argb)};
+    return PCoordsBlendPen{argb, 255u - qAlpha(argb)};
 }
 
 // The awkward lines MatchesPainter draws: crossing the image's edges,
@@ -551,8 +379,15 @@ namespace PCoordsWideLines {
 
 bool MatchesPainter()
 {
-    static const bool matches =
-        CheckAgainstPainter(QImage::Format_RGB32) && CheckAgainstPainter(QImage::Format_ARGB32_Premultiplied);
+    static const bool matches = [] {
+        const bool same =
+            CheckAgainstPainter(QImage::Format_RGB32) && CheckAgainstPainter(QImage::Format_ARGB32_Premultiplied);
+        // The view then paints its wide lines with QPainter on one thread:
+        // the same picture, much slower. Said once, where it is decided.
+        if (!same)
+            qDebug() << "Wide lines differ from QPainter's pixels here; they are painted with QPainter";
+        return same;
+    }();
     return matches;
 }
 
@@ -571,7 +406,7 @@ bool PaintUnchecked(QImage* image, const std::vector<Run>& runs, Blending blendi
         return false;
     // Where each run's lines start in the order of all; a pen that shows
     // nothing draws nothing.
-    std::vector<BlendPen> pens;
+    std::vector<PCoordsBlendPen> pens;
     std::vector<size_t> starts;
     size_t lineCount = 0;
     for (const Run& run : runs) {
@@ -600,15 +435,15 @@ bool PaintUnchecked(QImage* image, const std::vector<Run>& runs, Blending blendi
     const int rows = image->height();
     const int bandRows = qMax(4, rows / (threads * 8));
     const int bands = (rows + bandRows - 1) / bandRows;
-    thread_local std::vector<std::vector<Piece>> kept;
+    thread_local std::vector<std::vector<PCoordsPiece>> kept;
     if (kept.size() < size_t(chunks) * size_t(bands))
         kept.resize(size_t(chunks) * size_t(bands));
-    std::vector<Piece>* pieces = kept.data(); // the painting thread's, shared with the cores
+    std::vector<PCoordsPiece>* pieces = kept.data(); // the painting thread's, shared with the cores
 #pragma omp parallel for schedule(dynamic, 1)
     for (int c = 0; c < chunks; ++c) {
         const size_t from = lineCount * size_t(c) / size_t(chunks);
         const size_t to = lineCount * size_t(c + 1) / size_t(chunks);
-        std::vector<Piece>* out = pieces + size_t(c) * size_t(bands);
+        std::vector<PCoordsPiece>* out = pieces + size_t(c) * size_t(bands);
         for (int b = 0; b < bands; ++b)
             out[b].clear();
         Outliner outliner(whole, bandRows, out);
@@ -620,8 +455,7 @@ bool PaintUnchecked(QImage* image, const std::vector<Run>& runs, Blending blendi
             outliner.Stroke(run.lines[i - starts[r]], run.width, quint32(r));
         }
     }
-    static const bool eightWide = __builtin_cpu_supports("avx2");
-    auto* blendBand = eightWide && blending == Blending::Widest ? BlendBandEightWide : BlendBandFourWide;
+    const bool widest = blending == Blending::Widest;
     uchar* bits = image->bits(); // detached here, before the cores write into it
     const qsizetype stride = image->bytesPerLine();
     const int width = image->width();
@@ -638,7 +472,8 @@ bool PaintUnchecked(QImage* image, const std::vector<Run>& runs, Blending blendi
     std::sort(heaviest.begin(), heaviest.end(), std::greater<>());
 #pragma omp parallel for schedule(dynamic, 1)
     for (int i = 0; i < bands; ++i)
-        blendBand(bits, stride, width, pieces + heaviest[size_t(i)].second, chunks, bands, pens);
+        PCoordsKernels::BlendBand(bits, stride, width, pieces + heaviest[size_t(i)].second, chunks, bands, pens,
+                                  widest);
     return true;
 }
 

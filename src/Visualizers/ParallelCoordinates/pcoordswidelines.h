@@ -20,7 +20,8 @@ class QImage;
 // of rows of its own. The rows a line fills and the blending of a solid pen
 // follow the engine's fixed-point steps, so the picture is that of
 // QPainter::drawLines, pixel for pixel; Paint checks that against QPainter
-// once per process and refuses (painting nothing) where this Qt differs.
+// once per process and refuses (painting nothing) where this Qt differs,
+// which it says once in the debug log.
 namespace PCoordsWideLines {
 
 // Lines drawn with one pen: solid, square caps, 'width' pixels wide (more
@@ -45,7 +46,8 @@ bool MatchesPainter();
 bool Paint(QImage* image, const std::vector<Run>& runs);
 
 // How many pixels are blended at once: as many as the processor allows, or
-// four (SSE2, every x86-64 processor).
+// four (SSE2, every x86-64 processor). Elsewhere one at a time either way
+// (PCoordsKernels::BlendBand).
 enum class Blending { Widest, FourWide };
 
 // Paint without the check against QPainter; for that check and its test.

@@ -1,7 +1,7 @@
 // The dialog side of DataProcessor: each operation asks for its parameters
 // in its dialog (through ModalSeam) and then derives its columns. Kept apart
 // from dataprocessor.cpp so the processor itself needs no widgets.
-#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/Processor/Widgets/basicfunctiondialog.h"
@@ -17,7 +17,7 @@
 
 #include <QtDebug>
 
-bool DataProcessor::Process(int id)
+bool DataProcessorDialogs::Process(int id)
 {
     m_NewAttributes.clear();
     m_ErrorText.clear();
@@ -47,7 +47,7 @@ bool DataProcessor::Process(int id)
     }
 }
 
-bool DataProcessor::movingAverage()
+bool DataProcessorDialogs::movingAverage()
 {
     MovingAverageDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -55,7 +55,7 @@ bool DataProcessor::movingAverage()
     return DeriveMovingAverage(dialog.GetAttributeName(), dialog.GetAttributeIndex(), dialog.GetWindowSize());
 }
 
-bool DataProcessor::odba()
+bool DataProcessorDialogs::odba()
 {
     OdbaDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -64,7 +64,7 @@ bool DataProcessor::odba()
                        dialog.GetWindowSize());
 }
 
-bool DataProcessor::basicFunction()
+bool DataProcessorDialogs::basicFunction()
 {
     BasicFunctionDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -73,7 +73,7 @@ bool DataProcessor::basicFunction()
                                 dialog.GetSecondAttributeIndex());
 }
 
-bool DataProcessor::derivative()
+bool DataProcessorDialogs::derivative()
 {
     DerivativeDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -81,7 +81,7 @@ bool DataProcessor::derivative()
     return DeriveDerivative(dialog.GetAttributeName(), dialog.GetAttributeIndex());
 }
 
-bool DataProcessor::normalize()
+bool DataProcessorDialogs::normalize()
 {
     NormalizeDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -89,7 +89,7 @@ bool DataProcessor::normalize()
     return DeriveNormalize(dialog.GetAttributeName(), dialog.GetAttributeIndex());
 }
 
-bool DataProcessor::normalizeVector()
+bool DataProcessorDialogs::normalizeVector()
 {
     NormalizeVectorDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -97,7 +97,7 @@ bool DataProcessor::normalizeVector()
     return DeriveNormalizeVector(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
 }
 
-bool DataProcessor::vedba()
+bool DataProcessorDialogs::vedba()
 {
     VedbaDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -105,7 +105,7 @@ bool DataProcessor::vedba()
     return DeriveVedba(dialog.GetAttributeName(), dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetZIndex());
 }
 
-bool DataProcessor::pitchRoll()
+bool DataProcessorDialogs::pitchRoll()
 {
     PitchRollDialog dialog(m_DataSet, false, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -113,7 +113,7 @@ bool DataProcessor::pitchRoll()
     return DerivePitchRoll(dialog.GetXAccIndex(), dialog.GetYAccIndex(), dialog.GetZAccIndex());
 }
 
-bool DataProcessor::staticDynAcc()
+bool DataProcessorDialogs::staticDynAcc()
 {
     StaticDynamicAccDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)

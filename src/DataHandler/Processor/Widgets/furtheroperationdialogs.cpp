@@ -3,7 +3,7 @@
 #include "DataHandler/columnproposal.h"
 
 #include "Common/Widgets/modalseam.h"
-#include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/Processor/Widgets/kmlexportdialog.h"
 #include "DataHandler/Processor/Widgets/latlongdistancedialog.h"
@@ -461,7 +461,7 @@ QString ThresholdDialog::GetAttributeName() const
 // Each runs its dialog and then the matching Derive* member (see
 // dataprocessordialogs.cpp for the first group).
 
-bool DataProcessor::ProcessFurther(int id)
+bool DataProcessorDialogs::ProcessFurther(int id)
 {
     switch (id) {
     case GPSImportOp: return gpsImport();
@@ -481,7 +481,7 @@ bool DataProcessor::ProcessFurther(int id)
     }
 }
 
-bool DataProcessor::gpsImport()
+bool DataProcessorDialogs::gpsImport()
 {
     GPSImportDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -489,7 +489,7 @@ bool DataProcessor::gpsImport()
     return DeriveGPSImport(dialog.GetFilePath(), dialog.GetStartIndex(), dialog.GetSamplingRate());
 }
 
-bool DataProcessor::exportKML()
+bool DataProcessorDialogs::exportKML()
 {
     KMLExportDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -498,7 +498,7 @@ bool DataProcessor::exportKML()
                      dialog.GetSamplingRate());
 }
 
-bool DataProcessor::compassCorrection3D()
+bool DataProcessorDialogs::compassCorrection3D()
 {
     CompassCorrection3DDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -507,7 +507,7 @@ bool DataProcessor::compassCorrection3D()
                                      dialog.GetFlatEnd(), dialog.GetSideStart(), dialog.GetSideEnd());
 }
 
-bool DataProcessor::compassCorrection()
+bool DataProcessorDialogs::compassCorrection()
 {
     CompassCorrectionDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -516,7 +516,7 @@ bool DataProcessor::compassCorrection()
                                    dialog.GetEndIndex());
 }
 
-bool DataProcessor::compassOffset()
+bool DataProcessorDialogs::compassOffset()
 {
     CompassOffsetDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -525,7 +525,7 @@ bool DataProcessor::compassOffset()
                                dialog.GetYOffset(), dialog.GetZOffset());
 }
 
-bool DataProcessor::compassSoftIron()
+bool DataProcessorDialogs::compassSoftIron()
 {
     CompassCorrectionDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -533,7 +533,7 @@ bool DataProcessor::compassSoftIron()
     return DeriveCompassSoftIron(dialog.GetXIndex(), dialog.GetYIndex(), dialog.GetStartIndex(), dialog.GetEndIndex());
 }
 
-bool DataProcessor::constantValue()
+bool DataProcessorDialogs::constantValue()
 {
     ConstantValueDialog dialog(nullptr);
     if (!dialog.ExecForName())
@@ -541,7 +541,7 @@ bool DataProcessor::constantValue()
     return DeriveConstantValue(dialog.GetAttributeName(), dialog.GetValue());
 }
 
-bool DataProcessor::correctSpeed()
+bool DataProcessorDialogs::correctSpeed()
 {
     LatLongDistanceDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -551,7 +551,7 @@ bool DataProcessor::correctSpeed()
                               dialog.GetSpeedAttribute());
 }
 
-bool DataProcessor::deadReckoning()
+bool DataProcessorDialogs::deadReckoning()
 {
     DeadReckoningDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -562,7 +562,7 @@ bool DataProcessor::deadReckoning()
                                dialog.GetName(), dialog.GetStartIndex(), dialog.GetEndIndex());
 }
 
-bool DataProcessor::energy()
+bool DataProcessorDialogs::energy()
 {
     EnergyDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -570,7 +570,7 @@ bool DataProcessor::energy()
     return DeriveEnergy(dialog.GetAttributeName(), dialog.GetAttributeIndex(), dialog.GetWindowSize());
 }
 
-bool DataProcessor::heading()
+bool DataProcessorDialogs::heading()
 {
     HeadingDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())
@@ -580,7 +580,7 @@ bool DataProcessor::heading()
                          dialog.GetDeclination(), dialog.GetInclination());
 }
 
-bool DataProcessor::rotate()
+bool DataProcessorDialogs::rotate()
 {
     RotationDialog dialog(m_DataSet, nullptr);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
@@ -589,7 +589,7 @@ bool DataProcessor::rotate()
                         dialog.GetRollIndex());
 }
 
-bool DataProcessor::threshold()
+bool DataProcessorDialogs::threshold()
 {
     ThresholdDialog dialog(m_DataSet, nullptr);
     if (!dialog.ExecForName())

@@ -4,6 +4,7 @@
 #include "Common/Widgets/modalseam.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/templatematchersearch.h"
 #include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/searchrunner.h"
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
@@ -56,7 +57,7 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
 
     SearchRunner runner;
     std::unique_ptr<MatchResult> result =
-        runner.Run(std::move(pattern), request, TemplateMatcher::DialogProgress(&progress));
+        runner.Run(std::move(pattern), request, TemplateMatcherSearch::DialogProgress(&progress));
     if (!result) {
         progress.close();
         ErrorReporter::Show(parent, tr("Template Search"),

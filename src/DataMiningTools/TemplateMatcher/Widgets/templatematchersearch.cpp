@@ -1,6 +1,6 @@
 // The matcher's progress as a progress dialog shows it. Kept apart from
 // templatematcher.cpp so the engine itself needs nothing but QtCore.
-#include "DataMiningTools/TemplateMatcher/templatematcher.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/templatematchersearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,7 +16,7 @@ const qint64 kEventIntervalMs = 50;
 
 } // namespace
 
-TemplateMatcher::SearchProgress TemplateMatcher::DialogProgress(QProgressDialog* progress)
+TemplateMatcher::SearchProgress TemplateMatcherSearch::DialogProgress(QProgressDialog* progress)
 {
     struct Shared
     {
@@ -51,8 +51,8 @@ TemplateMatcher::SearchProgress TemplateMatcher::DialogProgress(QProgressDialog*
     return out;
 }
 
-bool TemplateMatcher::Convolve(QProgressDialog* progress, const QHash<QString, int>& attributeMap,
-                               CutCollection* cuts, CutSegment::SEGMENT_STATE searchState)
+bool TemplateMatcherSearch::Convolve(QProgressDialog* progress, const QHash<QString, int>& attributeMap,
+                                     CutCollection* cuts, CutSegment::SEGMENT_STATE searchState)
 {
     return Search(attributeMap, cuts, searchState, DialogProgress(progress));
 }

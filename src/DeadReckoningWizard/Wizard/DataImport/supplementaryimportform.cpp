@@ -4,7 +4,7 @@
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
-#include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -172,7 +172,7 @@ void SupplementaryImportForm::readFile()
         ErrorReporter::Show(this, tr("Error"), tr("Error - No data file has been specified to be imported."));
         return;
     }
-    DelimitedFileReader reader(this, m_FileEdit->text());
+    DelimitedFileReaderDialog reader(this, m_FileEdit->text());
     reader.SetStartRow(m_StartRowBox->value());
     reader.SetDelimiter(DelimitedFileReader::GetDelimiter(m_DelimiterBox->currentIndex()));
     if (!reader.Read()) {
