@@ -505,10 +505,10 @@ private:
             field.number = false;
             return field;
         }
-        // A number with a decimal comma stops the plain parse at its comma,
-        // or at once when white space or another script comes first.
-        const bool comma = stop && *stop == ',' && !(plain & TextNumber::kPlainPoint);
-        if (comma && m_DecimalComma) {
+        // A plain number with a decimal comma stops the plain parse at its
+        // comma; others (white space around, a carriage return inside, which
+        // text-mode reading drops) go the long way.
+        if (m_DecimalComma && stop && *stop == ',' && !(plain & TextNumber::kPlainPoint)) {
             field.end = PlainDecimalComma(p, stop, end, &field.value);
             if (field.end) {
                 field.decimals = kDecimalComma;
@@ -516,7 +516,7 @@ private:
             }
         }
         field.end = FindDelimiter(p, end);
-        field.value = FieldValue(p, field.end, m_DecimalComma && (!stop || comma), &field.number, &field.decimals);
+        field.value = FieldValue(p, field.end, m_DecimalComma, &field.number, &field.decimals);
         return field;
     }
 

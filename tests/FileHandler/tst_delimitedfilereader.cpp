@@ -520,6 +520,9 @@ void TestDelimitedFileReader::decimalCommas_data()
                                 << QVector<bool>{true, true} << "";
     QTest::newRow("spaces around") << QByteArray(" 1,5 ; -2,25\t\n") << ";" << Rows{{1.5, -2.25}}
                                    << QVector<bool>{true, true} << "";
+    // Text-mode reading drops a carriage return inside a field.
+    QTest::newRow("carriage return inside")
+        << QByteArray("1\r,5\t2\r\n") << "\t" << Rows{{1.5, 2}} << QVector<bool>{true, true} << "";
     QTest::newRow("exponent, long fraction")
         << QByteArray("1,5e3;-2,5E-2;0,1000000000000000055511151231257827\n") << ";" << Rows{{1500, -0.025, 0.1}}
         << QVector<bool>{true, true, true} << "";
