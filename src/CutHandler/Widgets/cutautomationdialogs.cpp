@@ -1,5 +1,5 @@
-// The parameter dialogs of the automatic cuts, and the CutAutomation calls
-// that ask for their parameters before running the engine.
+// The parameter dialogs of the automatic cuts, and the CutAutomationDialogs
+// calls that ask for their parameters before running the engine.
 #include "CutHandler/Widgets/cutautomationdialogs.h"
 
 #include "Common/Widgets/modalseam.h"

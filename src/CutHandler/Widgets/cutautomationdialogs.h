@@ -113,8 +113,8 @@ public:
     using CutAutomation::GeneratePIPCuts;
     using CutAutomation::GenerateSharpTransitionCuts;
 
-    // The method of the id under a progress dialog; false, with an error
-    // text, without a data set or cut collection and for an unknown id.
+    // The method of the id under a progress dialog. False for an unknown id,
+    // and without a data set or cut collection (with an error text).
     bool GenerateCuts(int id, QWidget* parent = nullptr);
     bool GeneratePIPCuts(QWidget* parent = nullptr);
     bool GeneratePeriodicCuts(QWidget* parent = nullptr);
