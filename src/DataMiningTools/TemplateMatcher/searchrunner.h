@@ -23,7 +23,7 @@ class PatternsDataObject;
 // the matcher's reason kept in GetError; a failed run touches nothing else,
 // so a page keeps whatever result it showed. Widget-free: the progress comes
 // back through the matcher's SearchProgress callbacks
-// (TemplateMatcher::DialogProgress makes them for a progress dialog).
+// (TemplateMatcherSearch::DialogProgress makes them for a progress dialog).
 class SearchRunner
 {
 public:
