@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -133,8 +134,8 @@ private slots:
     void pixelToIndex_data();
     void pixelToIndex();
     void smoothZones();
-    void smoothZonesStayInTheData_data();
-    void smoothZonesStayInTheData();
+    void lensKeepsEveryRowInOrder_data();
+    void lensKeepsEveryRowInOrder();
     void quadratic_data();
     void quadratic();
     void wholePlotSlittedRises();
@@ -204,7 +205,8 @@ void TestLensAxes::lensPixels_data()
     QTest::newRow("at index 0: S + 20") << Lens{false, 0, 0, 10, 100, false} << 60.0f << 100.0f;
     QTest::newRow("at the last index: E") << Lens{false, 0, 850, 860, 100, false} << 840.0f << 900.0f;
     QTest::newRow("odd width halves") << Lens{false, 0, 400, 410, 101, true} << 419.5f << 520.5f;
-    QTest::newRow("wider than the axis") << Lens{false, 0, 400, 410, 1000, true} << -30.0f << 970.0f;
+    // Narrowed so that either context keeps its 20 pixels.
+    QTest::newRow("wider than the axis") << Lens{false, 0, 400, 410, 1000, true} << 60.0f << 880.0f;
 }
 
 void TestLensAxes::lensPixels()
@@ -228,26 +230,29 @@ void TestLensAxes::indexToPixel_data()
     QTest::addColumn<Lens>("lens");
     QTest::addColumn<int>("index");
     QTest::addColumn<float>("offset");
-    // Centred lens over 400..410 on 40..900: P = 420, Q = 520 (offsets 380, 480).
+    // Centred lens over 400..410 on 40..900: P = 420, Q = 520 (offsets 380,
+    // 480); each section runs from its first index at its left edge to its
+    // last at its right edge.
     const Lens lens{false, 0, 400, 410, 100, true};
     QTest::newRow("first index") << lens << 0 << 0.0f;
     QTest::newRow("F - 1 at P") << lens << 399 << 380.0f;
     QTest::newRow("F at P") << lens << 400 << 380.0f;
-    QTest::newRow("inside the lens") << lens << 401 << 391.11111f;
-    QTest::newRow("G - 1 at Q") << lens << 409 << 480.0f;
-    QTest::newRow("G one lens item right of Q") << lens << 410 << 491.11111f;
-    QTest::newRow("G + 1 a little right of Q") << lens << 411 << 480.84633f;
-    QTest::newRow("last index one item beyond E") << lens << 860 << 860.84633f;
-    const Lens slitted{false, 1, 400, 411, 100, true};
+    QTest::newRow("inside the lens") << lens << 401 << 390.0f;
+    QTest::newRow("G - 1 one lens item left of Q") << lens << 409 << 470.0f;
+    QTest::newRow("G at Q") << lens << 410 << 480.0f;
+    QTest::newRow("G + 1 a little right of Q") << lens << 411 << 480.84444f;
+    QTest::newRow("last index at E") << lens << 860 << 860.0f;
+    const Lens slitted{false, 1, 400, 410, 100, true};
     QTest::newRow("slitted: middle of the lens") << slitted << 405 << 430.0f;
     QTest::newRow("slitted: square side") << slitted << 402 << 388.0f;
     QTest::newRow("slitted: root side") << slitted << 406 << 430.0f + 50.0f * std::sqrt(0.2f);
     QTest::newRow("slitted: F at P") << slitted << 400 << 380.0f;
     const Lens single{false, 0, 400, 400, 100, true};
     QTest::newRow("single index at P") << single << 400 << 380.0f;
-    QTest::newRow("single index, next") << single << 401 << 480.82789f;
+    QTest::newRow("single index, next") << single << 401 << 480.82609f;
     QTest::newRow("single index slitted at P") << Lens{false, 1, 400, 400, 100, true} << 400 << 380.0f;
-    QTest::newRow("lens wider than axis: plain") << Lens{false, 0, 400, 410, 1000, true} << 405 << 405.0f;
+    QTest::newRow("lens wider than axis: narrowed")
+        << Lens{false, 0, 400, 410, 1000, true} << 405 << 430.0f; // lens 60 .. 880
 }
 
 void TestLensAxes::indexToPixel()
@@ -267,14 +272,13 @@ void TestLensAxes::pixelToIndex_data()
     QTest::newRow("P maps to F") << lens << 420.0f << 400;
     QTest::newRow("Q maps to G") << lens << 520.0f << 410;
     QTest::newRow("just left of P") << lens << 419.9f << 398;
-    QTest::newRow("middle of the lens") << lens << 470.0f << 404;
-    QTest::newRow("axis end") << lens << 900.0f << 859;
+    QTest::newRow("middle of the lens") << lens << 470.0f << 405;
+    QTest::newRow("axis end") << lens << 900.0f << 860;
     QTest::newRow("left of the axis") << lens << 30.0f << -10;
     QTest::newRow("slitted type stays linear") << Lens{false, 1, 400, 411, 100, true} << 470.0f << 405;
     QTest::newRow("single index lens") << Lens{false, 0, 400, 400, 100, true} << 470.0f << 400;
-    // Index-to-pixel ignores a lens that starts left of 0; this direction
-    // looks at the indices and still uses it.
-    QTest::newRow("lens wider than axis") << Lens{false, 0, 400, 410, 1000, true} << 100.0f << 401;
+    // Narrowed to 60 .. 880: both directions use the same lens.
+    QTest::newRow("lens wider than axis") << Lens{false, 0, 400, 410, 1000, true} << 100.0f << 400;
     // Zero-width lens (a lens at index 0 squeezed to S + 20 .. S + 20):
     // no division by zero.
     QTest::newRow("zero-width left section") << Lens{false, 0, 0, 0, 0, true} << 100.0f << 0;
@@ -299,15 +303,15 @@ void TestLensAxes::smoothZones()
     QCOMPARE(smooth->GetLeftZoneStartIndex(), 80);
     QCOMPARE(smooth->GetRightZoneEndIndex(), 130);
     const QList<QPair<int, float>> offsets = {
-        {0, 0.0f},     {79, 330.0f},  {80, 330.0f},      {100, 382.63158f}, {101, 391.11111f},
-        {109, 480.0f}, {110, 480.0f}, {130, 532.63158f}, {131, 530.45267f}, {860, 860.45267f},
+        {0, 0.0f},     {79, 330.0f},  {80, 330.0f},  {90, 355.0f},      {100, 380.0f}, {101, 390.0f},
+        {109, 470.0f}, {110, 480.0f}, {130, 530.0f}, {131, 530.45205f}, {860, 860.0f},
     };
     for (const auto& io : offsets)
         QVERIFY2(qFuzzyCompare(axis->IndexToPixel(io.first), io.second),
                  qPrintable(QString("index %1: %2").arg(io.first).arg(axis->IndexToPixel(io.first))));
     // Pixels: the lens ends belong to the zones (tested first).
-    const QList<QPair<float, int>> indices = {{370.0f, 80},  {420.0f, 99}, {470.0f, 104}, {520.0f, 110},
-                                              {570.0f, 129}, {300.0f, 62}, {600.0f, 196}, {10.0f, -7}};
+    const QList<QPair<float, int>> indices = {{370.0f, 80},  {420.0f, 100}, {470.0f, 105}, {520.0f, 110},
+                                              {570.0f, 130}, {300.0f, 62},  {600.0f, 196}, {10.0f, -7}};
     for (const auto& xi : indices)
         QVERIFY2(axis->PixelToIndex(xi.first) == xi.second,
                  qPrintable(QString("x %1: %2").arg(xi.first).arg(axis->PixelToIndex(xi.first))));
@@ -318,120 +322,171 @@ void TestLensAxes::smoothZones()
     QCOMPARE(static_cast<SmoothAxis*>(early.get())->GetLeftZoneStartIndex(), 0);
     QCOMPARE(static_cast<SmoothAxis*>(early.get())->GetLeftZoneStartPixel(), 40);
     QCOMPARE(early->IndexToPixel(0), 0.0f);
-    QCOMPARE(early->IndexToPixel(4), 380.0f); // the last row before the lens, at its start
+    QCOMPARE(early->IndexToPixel(4), 304.0f);
+    QCOMPARE(early->IndexToPixel(5), 380.0f); // the lens's first row at its start
 
-    // Without a drawn lens (P < 0) the zones are not computed.
+    // A lens too wide for the axis is narrowed until the lens and its zones
+    // leave either context its 20 pixels: 410 wide, zones of 205.
     auto wide = MakeLensAxis({true, 0, 100, 110, 1000, true});
-    QCOMPARE(static_cast<SmoothAxis*>(wide.get())->GetLeftZoneStartIndex(), -1);
-    QCOMPARE(wide->IndexToPixel(300), 300.0f);
+    const auto* wideZones = static_cast<SmoothAxis*>(wide.get());
+    QCOMPARE(wideZones->GetLeftZoneStartIndex(), 80);
+    QCOMPARE(wideZones->GetLeftZoneStartPixel(), 60);
+    QCOMPARE(wide->GetLensStartPixel(), 265.0f);
+    QCOMPARE(wide->GetLensEndPixel(), 675.0f);
+    QCOMPARE(wideZones->GetRightZoneEndPixel(), 880);
+    QCOMPARE(wide->IndexToPixel(79), 20.0f);
 }
 
-void TestLensAxes::smoothZonesStayInTheData_data()
+void TestLensAxes::lensKeepsEveryRowInOrder_data()
 {
+    QTest::addColumn<bool>("smooth");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
+    QTest::addColumn<int>("width");
     QTest::addColumn<bool>("centred");
+    QTest::addColumn<bool>("reversed"); // the edges dragged past each other
     // A lens at the start, near it (within twice its span), in the middle,
-    // near the end, at the end, and over half the data ("Zoom on Region" on
-    // the right half), at a short file's and a week's rows.
-    for (const int rows : {3000, 24000000}) {
-        const int span = rows / 100;
-        const QString size = rows == 3000 ? QStringLiteral("3000 rows, ") : QStringLiteral("24 M rows, ");
-        const struct
-        {
-            const char* name;
-            int first;
-            int last;
-        } lenses[] = {
-            {"start", 0, span},
-            {"near the start", span, 2 * span},
-            {"middle", rows / 2 - span / 2, rows / 2 + span / 2},
-            {"near the end", rows - 1 - 2 * span, rows - 1 - span},
-            {"end", rows - 1 - span, rows - 1},
-            {"right half", rows / 2, rows - 1},
-            {"left half", 0, rows / 2},
-        };
-        for (const auto& lens : lenses)
-            for (const bool centred : {false, true})
-                QTest::newRow(qPrintable(size + lens.name + (centred ? ", centred" : "")))
-                    << rows << lens.first << lens.last << centred;
+    // near the end, at the end, over half the data ("Zoom on Region" on the
+    // right half) and over a single row, at a short file's and a week's
+    // rows, from the lens width box's smallest to its largest.
+    for (const bool smooth : {false, true}) {
+        for (const int rows : {3000, 24000000}) {
+            const int span = rows / 100;
+            const QString name =
+                QString(smooth ? "smooth, " : "lens, ") + (rows == 3000 ? "3000 rows, " : "24 M rows, ");
+            const struct
+            {
+                const char* name;
+                int first;
+                int last;
+            } lenses[] = {
+                {"start", 0, span},
+                {"near the start", span, 2 * span},
+                {"middle", rows / 2 - span / 2, rows / 2 + span / 2},
+                {"near the end", rows - 1 - 2 * span, rows - 1 - span},
+                {"end", rows - 1 - span, rows - 1},
+                {"right half", rows / 2, rows - 1},
+                {"left half", 0, rows / 2},
+                {"single row near the end", rows - 5, rows - 5},
+            };
+            for (const auto& lens : lenses)
+                for (const bool centred : {false, true})
+                    for (const int width : {1, 100, 250, 400})
+                        for (const bool reversed : {false, true}) {
+                            if (reversed && (width == 1 || width == 250 || lens.first == lens.last))
+                                continue;
+                            QTest::newRow(qPrintable(QString("%1%2%3, width %4%5")
+                                                         .arg(name, lens.name, centred ? ", centred" : "")
+                                                         .arg(width)
+                                                         .arg(reversed ? ", reversed" : "")))
+                                << smooth << rows << lens.first << lens.last << width << centred << reversed;
+                        }
+        }
     }
 }
 
-void TestLensAxes::smoothZonesStayInTheData()
+void TestLensAxes::lensKeepsEveryRowInOrder()
 {
+    QFETCH(bool, smooth);
     QFETCH(int, rows);
     QFETCH(int, first);
     QFETCH(int, last);
+    QFETCH(int, width);
     QFETCH(bool, centred);
-    // The smooth lens window's axis: 40 .. 860, a lens 100 pixels wide.
-    SmoothAxis axis;
-    PlaceLensAxis(axis, rows, 40.0, 860.0);
-    axis.SetLens(first, last, 100, centred);
-    const int width = LensVisibleWidth(&axis);
-    QCOMPARE(width, 820);
-    const int u = axis.GetLeftZoneStartIndex();
-    const int v = axis.GetRightZoneEndIndex();
-    QVERIFY(0 <= u && u <= first);
-    QVERIFY(last <= v && v <= rows - 1);
-    QCOMPARE(u, std::max(0, first - 2 * (last - first)));
-    QCOMPARE(v, std::min(rows - 1, last + 2 * (last - first)));
+    QFETCH(bool, reversed);
+    // The lens windows' axis: 40 .. 860.
+    std::unique_ptr<NonLinearAxis> axis(smooth ? new SmoothAxis() : new NonLinearAxis());
+    PlaceLensAxis(*axis, rows, 40.0, 860.0);
+    if (smooth)
+        static_cast<SmoothAxis*>(axis.get())->SetLens(reversed ? last : first, reversed ? first : last, width, centred);
+    else
+        axis->SetLens(reversed ? last : first, reversed ? first : last, width, centred);
+    const int w = LensVisibleWidth(axis.get());
+    QCOMPARE(w, 820);
+    // An inside-out lens is put in order.
+    QCOMPARE(axis->GetLensStartIndex(), first);
+    QCOMPARE(axis->GetLensEndIndex(), last);
+    const double p = double(axis->GetLensStartPixel()) - 40.0;
+    const double q = double(axis->GetLensEndPixel()) - 40.0;
+    QVERIFY2(0.0 <= p && p <= q && q <= double(w), qPrintable(QString("lens %1 .. %2").arg(p).arg(q)));
+    int u = first;
+    int v = last;
+    if (smooth) {
+        const auto* zones = static_cast<const SmoothAxis*>(axis.get());
+        u = zones->GetLeftZoneStartIndex();
+        v = zones->GetRightZoneEndIndex();
+        QCOMPARE(u, std::max(0, first - 2 * (last - first)));
+        QCOMPARE(v, std::min(rows - 1, last + 2 * (last - first)));
+        const int a = zones->GetLeftZoneStartPixel() - 40;
+        const int b = zones->GetRightZoneEndPixel() - 40;
+        QVERIFY2(0 <= a && a <= p && q <= b && b <= w, qPrintable(QString("zones from %1 to %2").arg(a).arg(b)));
+    }
 
     // The statistics and the chart: every stretch holds no fewer than 0
     // rows and 0 pixels, the stretches add up to the rows and the width,
-    // and every point lies on the chart's axes.
-    const QVector<LensBreak> breaks = LensBreaks(&axis, rows);
-    QCOMPARE(breaks.size(), 6);
+    // and every stretch of more than one row outside the lens has pixels.
+    const QVector<LensBreak> breaks = LensBreaks(axis.get(), rows);
+    QCOMPARE(breaks.size(), smooth ? 6 : 4);
     QCOMPARE(breaks.first().index, 0);
     QCOMPARE(breaks.first().pixel, 0.0);
     QCOMPARE(breaks.last().index, rows);
-    QCOMPARE(breaks.last().pixel, double(width));
+    QCOMPARE(breaks.last().pixel, double(w));
+    const int lensStretch = smooth ? 2 : 1;
     long long counted = 0;
     double spread = 0.0;
     for (int i = 0; i + 1 < breaks.size(); ++i) {
         const LensBreak& from = breaks.at(i);
         const LensBreak& to = breaks.at(i + 1);
-        QVERIFY2(to.index >= from.index && to.pixel >= from.pixel,
-                 qPrintable(QString("stretch %1: rows %2 .. %3, pixels %4 .. %5")
-                                .arg(i)
-                                .arg(from.index)
-                                .arg(to.index)
-                                .arg(from.pixel)
-                                .arg(to.pixel)));
-        QVERIFY(to.pixel <= double(width));
+        const QString stretch = QString("stretch %1: rows %2 .. %3, pixels %4 .. %5")
+                                    .arg(i)
+                                    .arg(from.index)
+                                    .arg(to.index)
+                                    .arg(from.pixel)
+                                    .arg(to.pixel);
+        QVERIFY2(to.index >= from.index && to.pixel >= from.pixel, qPrintable(stretch));
+        if (i != lensStretch && to.index - from.index > 1)
+            QVERIFY2(to.pixel - from.pixel >= 1.0, qPrintable(stretch));
         counted += to.index - from.index;
         spread += to.pixel - from.pixel;
     }
     QCOMPARE(counted, (long long)rows);
-    QCOMPARE(spread, double(width));
+    QCOMPARE(spread, double(w));
 
-    // Every row outside the lens is drawn in its context: the rows before
-    // the lens from the axis start up to the lens, the rows after it from
-    // the lens on to the axis end. (A section's last row lies one of its
-    // items past its end; the last row past the axis end, as on every lens
-    // axis.)
-    const double p = double(axis.GetLensStartPixel()) - 40.0;
-    const double q = double(axis.GetLensEndPixel()) - 40.0;
-    const double slack = 1e-3;
+    // Every row lies on the axis, in order (at 24 M rows a dense sample and
+    // every row around the section ends): the lens's ends on its edges, the
+    // first row at the axis start and, with rows after the lens, the last
+    // at its end.
+    std::vector<int> sample;
     const int step = std::max(1, rows / 20000);
-    if (first > 0) {
-        QCOMPARE(axis.IndexToPixel(0), 0.0f);
-        for (long long i = 0; i < first; i += step) {
-            const int row = int(std::min<long long>(i, first - 1));
-            const double x = double(axis.IndexToPixel(row));
-            QVERIFY2(x >= -slack && x <= p + slack, qPrintable(QString("row %1 at %2").arg(row).arg(x)));
-        }
-        QVERIFY(double(axis.IndexToPixel(first - 1)) >= p - slack);
+    for (long long i = 0; i < rows; i += step)
+        sample.push_back(int(i));
+    for (const int edge : {0, rows - 1, u, first, last, v})
+        for (int near = edge - 2; near <= edge + 2; ++near)
+            if (near >= 0 && near < rows)
+                sample.push_back(near);
+    std::sort(sample.begin(), sample.end());
+    float previous = 0.0f;
+    for (const int row : sample) {
+        const float x = axis->IndexToPixel(row);
+        if (!(x >= previous && x >= 0.0f && x <= float(w)))
+            QFAIL(qPrintable(QString("row %1 at %2 after %3").arg(row).arg(x).arg(previous)));
+        previous = x;
     }
-    if (last < rows - 1) {
-        for (long long i = last + 1; i < rows; i += step) {
-            const int row = int(i);
-            const double x = double(axis.IndexToPixel(row));
-            QVERIFY2(x >= q - slack, qPrintable(QString("row %1 at %2").arg(row).arg(x)));
-        }
-        QVERIFY2(double(axis.IndexToPixel(rows - 1)) >= double(width) - slack,
-                 qPrintable(QString("last row at %1").arg(axis.IndexToPixel(rows - 1))));
+    if (first > 0)
+        QCOMPARE(axis->IndexToPixel(0), 0.0f);
+    QCOMPARE(double(axis->IndexToPixel(first)), p);
+    QCOMPARE(double(axis->IndexToPixel(last)), first == last ? p : q);
+    if (last < rows - 1)
+        QCOMPARE(axis->IndexToPixel(rows - 1), float(w));
+
+    // And back: every pixel of the axis names a row of the data, in order.
+    int previousRow = 0;
+    for (double x = 40.0; x <= 860.0; x += 0.5) {
+        const int row = axis->PixelToIndex(float(x));
+        if (!(row >= previousRow && row < rows))
+            QFAIL(qPrintable(QString("x %1 at row %2 after %3").arg(x).arg(row).arg(previousRow)));
+        previousRow = row;
     }
 }
 
@@ -500,7 +555,8 @@ void TestLensAxes::monotonePieces_data()
     QTest::newRow("lens at 0") << Lens{false, 0, 0, 10, 100, false} << 0 << 860 << QVector<int>{0, 10, 11, 860};
     QTest::newRow("single index") << Lens{false, 0, 400, 400, 100, true} << 0 << 860
                                   << QVector<int>{0, 399, 400, 400, 401, 860};
-    QTest::newRow("lens not drawn") << Lens{false, 0, 400, 410, 1000, true} << 0 << 860 << QVector<int>{0, 860};
+    QTest::newRow("lens wider than the axis, narrowed")
+        << Lens{false, 0, 400, 410, 1000, true} << 0 << 860 << QVector<int>{0, 399, 400, 410, 411, 860};
     QTest::newRow("smooth five") << Lens{true, 0, 100, 110, 100, true} << 0 << 860
                                  << QVector<int>{0, 79, 80, 100, 101, 109, 110, 130, 131, 860};
     QTest::newRow("smooth, zone from row 0")
@@ -544,7 +600,7 @@ void TestLensAxes::plotsCarryTheirAxis()
     plot.SetSize(200.0f, 900.0f); // axis 40 .. 900
     plot.SetLens(400, 410, 100, true);
     QCOMPARE(plot.GetNonLinearAxis()->GetLensStartPixel(), 420.0f);
-    QCOMPARE(plot.GetTimeAxis()->IndexToPixel(410), 491.11111f);
+    QCOMPARE(plot.GetTimeAxis()->IndexToPixel(410), 480.0f);
     // Another axis installed deletes the lens axis; the plot says so.
     plot.SetAxisType(0);
     QVERIFY(!plot.GetNonLinearAxis());
@@ -557,7 +613,7 @@ void TestLensAxes::plotsCarryTheirAxis()
     smooth.SetSize(200.0f, 900.0f);
     smooth.SetLens(100, 110, 100, true);
     QCOMPARE(smooth.GetSmoothAxis()->GetLeftZoneStartPixel(), 370);
-    QCOMPARE(smooth.GetTimeAxis()->IndexToPixel(100), 382.63158f);
+    QCOMPARE(smooth.GetTimeAxis()->IndexToPixel(100), 380.0f);
 }
 
 void TestLensAxes::zoneBands_data()

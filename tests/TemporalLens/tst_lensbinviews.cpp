@@ -144,6 +144,12 @@ private slots:
             << 900 << 1 << 1 << QVector<int>{99990, 120000} << QVector<double>{800, 900}
             << QVector<int>{0, 99990, 760, 131, 1, 40} << QVector<int>{99990, 100000, 100, 0, 1, 800}
             << QVector<int>{100000, 100000, 0, 0, 1, 900};
+        // Contexts narrower than a column (the 20 pixels a lens leaves them)
+        // show their rows in one column of their own width.
+        QTest::newRow("contexts narrower than a column")
+            << 900 << 50 << 1 << QVector<int>{10000, 10200} << QVector<double>{60, 880}
+            << QVector<int>{0, 10000, 1, 10000, 20, 40} << QVector<int>{10000, 10200, 16, 12, 50, 60}
+            << QVector<int>{10200, 100000, 1, 89800, 20, 880};
         QTest::newRow("bin size 0 counts as 1")
             << 900 << 0 << 4 << QVector<int>{} << QVector<double>{} << QVector<int>{0, 100000, 860, 116, 1, 40}
             << QVector<int>{} << QVector<int>{};

@@ -148,7 +148,7 @@ private slots:
         QTest::newRow("right to the last row")
             << 861 << 800 << 840 << int(Qt::Key_Right) << true << 820 << 860 << 810.0 << 900.0;
         QTest::newRow("right past the last row")
-            << 861 << 800 << 841 << int(Qt::Key_Right) << false << 800 << 841 << 790.0 << 900.0;
+            << 861 << 800 << 841 << int(Qt::Key_Right) << false << 800 << 841 << 790.0 << 880.0;
         QTest::newRow("right without a lens")
             << 861 << -1 << -1 << int(Qt::Key_Right) << true << 19 << 19 << 60.0 << 109.0;
         QTest::newRow("right without a lens, 19 rows")
@@ -156,11 +156,11 @@ private slots:
         QTest::newRow("right without data") << 0 << -1 << -1 << int(Qt::Key_Right) << false << -1 << -1 << -1.0 << -1.0;
         QTest::newRow("left without a lens")
             << 861 << -1 << -1 << int(Qt::Key_Left) << false << -1 << -1 << -1.0 << -1.0;
-        // Edges left crossed: the lower index decides, so no index leaves
-        // the data.
-        QTest::newRow("left, crossed edges") << 861 << 30 << 5 << int(Qt::Key_Left) << false << 30 << 5 << 60.0 << 95.0;
+        // Edges given crossed are put in order, so no index leaves the data.
+        QTest::newRow("left, crossed edges")
+            << 861 << 30 << 5 << int(Qt::Key_Left) << false << 5 << 30 << 60.0 << 120.0;
         QTest::newRow("right, crossed edges")
-            << 861 << 850 << 100 << int(Qt::Key_Right) << false << 850 << 100 << 840.0 << 190.0;
+            << 861 << 850 << 100 << int(Qt::Key_Right) << false << 100 << 850 << 90.0 << 880.0;
     }
 
     void keyMoves()
@@ -199,10 +199,9 @@ private slots:
         QTest::newRow("past the widget's left") << -1 << -1 << 100.0 << -50.0 << true << 0 << 60;
         QTest::newRow("a click") << -1 << -1 << 200.0 << 200.0 << false << -1 << -1;
         QTest::newRow("half a pixel") << -1 << -1 << 200.0 << 200.5 << false << -1 << -1;
-        // Lens (100, 200) spans 90 to 290, 100 items (last index 99) on 200
-        // pixels.
-        QTest::newRow("inside a lens") << 100 << 200 << 190.0 << 240.0 << true << 149 << 174;
-        QTest::newRow("inside a lens, right to left") << 100 << 200 << 240.0 << 190.0 << true << 149 << 174;
+        // Lens (100, 200) spans 90 to 290, rows 100 .. 200 on 200 pixels.
+        QTest::newRow("inside a lens") << 100 << 200 << 190.0 << 240.0 << true << 150 << 175;
+        QTest::newRow("inside a lens, right to left") << 100 << 200 << 240.0 << 190.0 << true << 150 << 175;
     }
 
     void zoomOnRegion()
@@ -255,14 +254,14 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         // Lens (100, 200): P 90, Q 290. Left of P, 50 pixels show rows
-        // 0 .. 99 (last index 99); right of Q, 610 pixels show 660 items
-        // from row 200.
+        // 0 .. 99 (last index 99); right of Q, 610 pixels show rows 200 ..
+        // 860. An edge taken past the other one becomes the other edge.
         QTest::newRow("start edge left") << 95.0 << 50.0 << 1 << 19 << 200;
-        QTest::newRow("start edge past the end edge") << 92.0 << 600.0 << 1 << 534 << 200;
+        QTest::newRow("start edge past the end edge") << 92.0 << 600.0 << 1 << 200 << 535;
         QTest::newRow("start edge left of the widget") << 85.0 << -300.0 << 1 << 0 << 200;
-        QTest::newRow("end edge right") << 285.0 << 595.0 << 2 << 100 << 529;
+        QTest::newRow("end edge right") << 285.0 << 595.0 << 2 << 100 << 530;
         QTest::newRow("end edge past the axis end") << 299.0 << 2000.0 << 2 << 100 << 860;
-        QTest::newRow("end edge past the start edge") << 281.0 << 60.0 << 2 << 100 << 39;
+        QTest::newRow("end edge past the start edge") << 281.0 << 60.0 << 2 << 39 << 100;
     }
 
     void edgeDrags()
@@ -408,17 +407,19 @@ private slots:
         QVERIFY(view.GetCachedPicture()->cacheKey() != before);
         QVERIFY(view.GetModel().GetZoomEndIndex() > 140);
         QCOMPARE(view.GetModel().GetZoomStartIndex(), 40);
-        // The start edge dragged far past the end: left crossed, drawn
-        // without reading outside the rows.
+        // The start edge dragged far past the end: it becomes the end edge,
+        // and the lens is drawn in order without reading outside the rows.
+        const int end = view.GetModel().GetZoomEndIndex();
         const int p = int(view.GetModel().GetLensStartPixel());
         LensMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p + 2);
         LensMouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p + 2);
         LensMouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 2000);
-        QVERIFY(view.GetModel().GetZoomStartIndex() > view.GetModel().GetZoomEndIndex());
-        QCOMPARE(view.GetModel().GetZoomStartIndex(), 860);
+        QCOMPARE(view.GetModel().GetZoomStartIndex(), end);
+        QCOMPARE(view.GetModel().GetZoomEndIndex(), 860);
         QVERIFY(!ShownImage(view).isNull());
         QTest::keyClick(&view, Qt::Key_Right); // 860 + 20 is past the data
-        QCOMPARE(view.GetModel().GetZoomStartIndex(), 860);
+        QCOMPARE(view.GetModel().GetZoomStartIndex(), end);
+        QCOMPARE(view.GetModel().GetZoomEndIndex(), 860);
     }
 
     void labellingIsShared()
@@ -530,7 +531,7 @@ private slots:
         shown = ShownImage(view);
         QCOMPARE(shown.pixelColor(b, y), kBlack);
         QCOMPARE(shown.pixelColor(b - 5, y), kZone);
-        QCOMPARE(shown.pixelColor(a + 5, y), kZone);
+        QCOMPARE(shown.pixelColor(a + 15, y), kZone);
         QVERIFY(a < int(axis->GetLensStartPixel()));
     }
 

@@ -21,16 +21,19 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -255,72 +258,134 @@ private slots:
         }
     }
 
-    void smoothLensCutToTheData_data()
+    void lensCutToTheData_data()
     {
+        QTest::addColumn<bool>("smooth");
         QTest::addColumn<int>("from"); // the drag that "Zoom on Region" takes
         QTest::addColumn<int>("to");
-        QTest::newRow("right half") << 450 << 859;
-        QTest::newRow("near the start") << 60 << 90;
-        QTest::newRow("near the end") << 800 << 830;
+        QTest::addColumn<int>("lensWidth");
+        QTest::addColumn<int>("dragged"); // 0 none, 1 the start edge past the end, 2 the end edge past the start
+        for (const bool smooth : {true, false}) {
+            const QString kind = smooth ? "smooth, " : "signal lens, ";
+            QTest::newRow(qPrintable(kind + "right half")) << smooth << 450 << 859 << 100 << 0;
+            QTest::newRow(qPrintable(kind + "near the start")) << smooth << 60 << 90 << 100 << 0;
+            QTest::newRow(qPrintable(kind + "near the end")) << smooth << 800 << 830 << 100 << 0;
+            QTest::newRow(qPrintable(kind + "near the end, widest")) << smooth << 800 << 830 << 400 << 0;
+            QTest::newRow(qPrintable(kind + "middle, widest")) << smooth << 400 << 420 << 400 << 0;
+            QTest::newRow(qPrintable(kind + "start edge past the end")) << smooth << 400 << 420 << 100 << 1;
+            QTest::newRow(qPrintable(kind + "end edge past the start")) << smooth << 400 << 420 << 100 << 2;
+            QTest::newRow(qPrintable(kind + "end edge past the start, widest")) << smooth << 800 << 830 << 400 << 2;
+        }
     }
 
-    // A smooth lens near either end of the data: the statistics count no
-    // stretch below zero and add up to the rows and the width, the chart
-    // stays on its axes, and the rows outside the lens are drawn over the
-    // context, from the axis start on.
-    void smoothLensCutToTheData()
+    // A lens near either end of the data, as wide as the box allows, or
+    // dragged inside out: the lens is in order, the statistics count no
+    // stretch below zero and add up to the rows and the width, every stretch
+    // of more than one row outside the lens has pixels, the chart stays on
+    // its axes, every row maps in order onto the axis, and the rows before
+    // the lens are drawn over the context, from the axis start on.
+    void lensCutToTheData()
     {
+        QFETCH(bool, smooth);
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(int, lensWidth);
+        QFETCH(int, dragged);
         const int rows = 3000;
         std::vector<double> wave(rows);
         for (int i = 0; i < rows; ++i)
             wave[size_t(i)] = std::sin(i / 3.0);
         auto data = TestSupport::MakeColumnDataSet({"Acc_X"}, {wave});
         WindowLabels labels;
-        auto window = MakeLineWindow(true, data.get(), &labels.collection);
+        auto window = MakeLineWindow(smooth, data.get(), &labels.collection);
         LensPlotWidget* view = window->GetView();
         view->setFixedWidth(kLineFigureViewWidth);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_COMPARE(view->width(), kLineFigureViewWidth);
+        window->GetLensWidthSpinBox()->setValue(lensWidth);
         LensTestZoomOn(view, from, to);
-        auto* axis = dynamic_cast<SmoothAxis*>(view->GetModel().GetAxis());
+        NonLinearAxis* axis = view->GetModel().GetAxis();
         QVERIFY(axis && axis->GetLensStartIndex() >= 0);
         const int w = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
         QCOMPARE(w, 820);
 
+        if (dragged != 0) {
+            // Grab one edge and take it well past the other one.
+            const int p = int(std::lround(view->GetModel().GetLensStartPixel()));
+            const int q = int(std::lround(view->GetModel().GetLensEndPixel()));
+            const int grab = dragged == 1 ? p : q;
+            const int drop = dragged == 1 ? std::min(q + 40, view->width() - 1) : std::max(p - 40, 0);
+            const int kept = dragged == 1 ? view->GetModel().GetZoomEndIndex() : view->GetModel().GetZoomStartIndex();
+            const int reached = std::clamp(axis->PixelToIndex(float(drop)), 0, rows - 1);
+            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(grab, 30));
+            QVERIFY(view->GetModel().GetDraggedEdge() != SignalLensModel::Edge::None);
+            for (int x = grab; dragged == 1 ? x <= drop : x >= drop; x += dragged == 1 ? 10 : -10) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(x, 30), view->mapToGlobal(QPoint(x, 30)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view, &move);
+                // While dragged, the frame never turns inside out.
+                QVERIFY(view->GetModel().GetZoomStartIndex() <= view->GetModel().GetZoomEndIndex());
+                QVERIFY(view->GetModel().GetLensStartPixel() <= view->GetModel().GetLensEndPixel());
+            }
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(drop, 30));
+            QCOMPARE(view->GetModel().GetZoomStartIndex(), std::min(kept, reached));
+            QCOMPARE(view->GetModel().GetZoomEndIndex(), std::max(kept, reached));
+            QVERIFY(view->GetModel().GetZoomStartIndex() < view->GetModel().GetZoomEndIndex());
+            QCOMPARE(axis->GetLensStartIndex(), view->GetModel().GetZoomStartIndex());
+            QCOMPARE(axis->GetLensEndIndex(), view->GetModel().GetZoomEndIndex());
+        }
+        const int first = axis->GetLensStartIndex();
+        const int last = axis->GetLensEndIndex();
+        QVERIFY(0 <= first && first <= last && last < rows);
+
         const QStringList lines = VisualisationInfoText(window.get()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.size(), smooth ? 6 : 4);
         QCOMPARE(lines.first(), QString("Data Size: 3000"));
-        const QRegularExpression stretch("^[A-Za-z ]+ - No Data Items: (-?\\d+) Width: (-?[0-9.e+-]+)$");
+        const QRegularExpression stretch("^([A-Za-z ]+) - No Data Items: (-?\\d+) Width: (-?[0-9.e+-]+)$");
         int counted = 0;
         double spread = 0.0;
         for (int i = 1; i < lines.size(); ++i) {
             const QRegularExpressionMatch match = stretch.match(lines.at(i));
             QVERIFY2(match.hasMatch(), qPrintable(lines.at(i)));
-            QVERIFY2(match.captured(1).toInt() >= 0 && match.captured(2).toDouble() >= 0.0, qPrintable(lines.at(i)));
-            counted += match.captured(1).toInt();
-            spread += match.captured(2).toDouble();
+            const int items = match.captured(2).toInt();
+            const double pixels = match.captured(3).toDouble();
+            QVERIFY2(items >= 0 && pixels >= 0.0, qPrintable(lines.at(i)));
+            if (match.captured(1) != "Center" && items > 1)
+                QVERIFY2(pixels >= 1.0, qPrintable(lines.at(i)));
+            counted += items;
+            spread += pixels;
         }
         QCOMPARE(counted, rows);
         QVERIFY(std::fabs(spread - w) < 1e-3);
 
         window->GetChartButton()->click();
         DualScaleVisualiser* chart = window->GetCharts().last()->GetVisualiser();
-        QCOMPARE(chart->GetSeriesCount(), 5);
+        QCOMPARE(chart->GetSeriesCount(), smooth ? 5 : 3);
         for (int i = 0; i < chart->GetSeriesCount(); ++i)
             for (const QPair<int, double>& point : chart->GetSeries(i)->m_Points)
                 QVERIFY2(point.first >= 0 && point.first <= rows && point.second >= 0.0 && point.second <= w,
                          qPrintable(QString("series %1: (%2, %3)").arg(i).arg(point.first).arg(point.second)));
 
-        // The view's line lays the rows before the lens over every column
-        // from the axis start to the lens, and the last row at the axis end.
+        // Every row of the line lies on the axis, in order.
+        float previous = 0.0f;
+        for (int row = 0; row < rows; ++row) {
+            const float x = axis->IndexToPixel(row);
+            if (!(x >= previous && x <= float(w)))
+                QFAIL(qPrintable(QString("row %1 at %2 after %3").arg(row).arg(x).arg(previous)));
+            previous = x;
+        }
+
+        // The view's line lays the rows up to the lens's first over every
+        // column from the axis start to the lens, and the last row at the
+        // axis end.
         if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
-            view->GetCachedPicture()->save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/smooth-cut-"
-                                           + QTest::currentDataTag() + ".png");
-        LinePlot* plot = static_cast<SmoothSignalLensPlot*>(view)->GetLinePlot();
-        const LineGeometry geometry = plot->GetAmplitudeLine()->ComputeGeometry(
-            data->GetColumnData(0), 0, axis->GetLensStartIndex(), 0, -1.0, double(view->width()), nullptr);
+            view->GetCachedPicture()->save(
+                qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/lens-cut-"
+                + QString(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-") + ".png");
+        LinePlot* plot = smooth ? static_cast<LinePlot*>(static_cast<SmoothSignalLensPlot*>(view)->GetLinePlot())
+                                : static_cast<LinePlot*>(static_cast<SignalLensPlot*>(view)->GetLinePlot());
+        const LineGeometry geometry = plot->GetAmplitudeLine()->ComputeGeometry(data->GetColumnData(0), 0, first + 1, 0,
+                                                                                -1.0, double(view->width()), nullptr);
         QSet<int> columns;
         auto cover = [&columns](double a, double b) {
             for (int x = int(std::floor(std::min(a, b))); x <= int(std::floor(std::max(a, b))); ++x)
@@ -332,12 +397,14 @@ private slots:
         for (const QLineF& bar : geometry.bars)
             cover(bar.x1(), bar.x2());
         const int left = int(axis->GetStartPoint().x());
-        const int right = int(axis->GetLensStartPixel());
+        const int right = first > 0 ? int(axis->GetLensStartPixel()) : left;
         for (int x = left; x < right; ++x)
             QVERIFY2(columns.contains(x),
                      qPrintable(QString("column %1 of %2 .. %3 holds no row").arg(x).arg(left).arg(right)));
-        const int lastRowX = int(axis->GetStartPoint().x() + double(axis->IndexToPixel(rows - 1)));
-        QVERIFY2(lastRowX >= int(axis->GetEndPoint().x()), qPrintable(QString("last row at %1").arg(lastRowX)));
+        if (last < rows - 1) {
+            const int lastRowX = int(axis->GetStartPoint().x() + double(axis->IndexToPixel(rows - 1)));
+            QCOMPARE(lastRowX, int(axis->GetEndPoint().x()));
+        }
     }
 
     void exportWrites_data()

@@ -51,6 +51,15 @@ LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensCo
     layout.left = {0, first, SingleCount(start - leftPadding, size), size, leftPadding};
     layout.lens = {first, last, SingleCount(end - start, lensWidth), lensWidth, TimeAxis::SafeTruncate(start)};
     layout.right = {last, rows, SingleCount(double(width) - end, size), size, TimeAxis::SafeTruncate(end)};
+    // A context narrower than one column still shows its rows: in one
+    // column as wide as the context.
+    for (auto* context : {&layout.left, &layout.right}) {
+        const double pixels = context == &layout.left ? start - leftPadding : double(width) - end;
+        if (context->Columns() == 0 && context->last - context->first > 1 && pixels >= 1.0) {
+            context->binCount = 1.0;
+            context->columnWidth = TimeAxis::SafeTruncate(pixels);
+        }
+    }
     return layout;
 }
 

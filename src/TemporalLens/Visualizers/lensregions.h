@@ -42,7 +42,9 @@ struct LensRegionLayout
 // Counts are taken as the views have always taken them: the context and lens
 // counts from the edge pixels in single precision, the whole-width count by
 // integer division. A lens whose ends were left the other way round counts
-// ordered; rows are kept inside 0 .. items.
+// ordered; rows are kept inside 0 .. items. A context of at least a pixel
+// that holds rows but is narrower than a column gets one column of its own
+// width.
 LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensColumnFactor, int items, int lensFirst,
                              int lensLast, double lensStart, double lensEnd);
 

@@ -35,6 +35,7 @@ void SignalLensModel::ApplyLens()
 {
     if (!HasLens() || !m_Axis)
         return;
+    OrderEnds();
     m_SetLens(m_ZoomStartIndex, m_ZoomEndIndex, m_LensWidth, m_Centred);
     m_LensStartPixel = double(m_Axis->GetLensStartPixel());
     m_LensEndPixel = double(m_Axis->GetLensEndPixel());
@@ -80,6 +81,17 @@ void SignalLensModel::DragTo(double x)
         m_ZoomEndIndex = index;
         m_LensEndPixel = PixelOf(index);
     }
+    OrderEnds();
+}
+
+void SignalLensModel::OrderEnds()
+{
+    if (m_ZoomStartIndex <= m_ZoomEndIndex)
+        return;
+    std::swap(m_ZoomStartIndex, m_ZoomEndIndex);
+    std::swap(m_LensStartPixel, m_LensEndPixel);
+    if (m_Dragged != Edge::None)
+        m_Dragged = m_Dragged == Edge::Start ? Edge::End : Edge::Start;
 }
 
 bool SignalLensModel::HoverAt(double x)

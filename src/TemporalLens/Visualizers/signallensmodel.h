@@ -19,8 +19,9 @@ class NonLinearAxis;
 // first or last row, a lens that no longer fits a smaller data set is
 // dropped, and a key moves the lens only while both ends stay inside. A
 // region or a section taken from a selection dragged right to left is
-// ordered; an edge dragged past the other one is not (the lens then shows
-// its indices the other way round, as the edges were left).
+// ordered, and so is the lens: an edge dragged past the other one becomes
+// the other edge (the drag goes on holding it), so the lens never runs
+// backwards and its first index never lies after its last.
 //
 // All operations are arithmetic on a few fields and one axis mapping per
 // call; none reads the data.
@@ -56,7 +57,8 @@ public:
     int GetZoomEndIndex() const { return m_ZoomEndIndex; }
     double GetLensStartPixel() const { return m_LensStartPixel; }
     double GetLensEndPixel() const { return m_LensEndPixel; }
-    // Sets the indices as they are (no check); the next ApplyLens uses them.
+    // Sets the indices as they are (no check); the next ApplyLens orders
+    // them and uses them.
     void SetZoomIndices(int first, int last);
     void SetLensPixels(double start, double end);
     // Both lens indices are 0 or more.
@@ -76,7 +78,8 @@ public:
     // new selection at max(x, axis start).
     void PressLeft(double x);
     // Mouse at x with the left button held: the selection's end or the held
-    // edge follows (the picture need not be rebuilt).
+    // edge follows (the picture need not be rebuilt); an edge taken past the
+    // other one swaps with it.
     void DragTo(double x);
     // Mouse at x without a button: the hover state; true when it changed.
     bool HoverAt(double x);
@@ -112,6 +115,8 @@ private:
     // The data index under x through the current mapping, inside the data.
     int IndexAt(double x) const;
     double PixelOf(int index) const;
+    // Puts the lens ends in order; the held edge follows its end.
+    void OrderEnds();
 
     NonLinearAxis* m_Axis;
     LensSetter m_SetLens;

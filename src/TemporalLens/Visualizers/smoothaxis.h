@@ -5,7 +5,10 @@
 
 // A lens axis with a transition zone on each side of the lens: each zone is
 // half a lens width wide and holds twice the lens's index span, so the
-// magnification falls off in steps instead of at once. Five sections.
+// magnification falls off in steps instead of at once. Five sections. A
+// zone stops at the first or last row, and then reaches the axis start or
+// end; a context that holds rows keeps its room, the lens being narrowed
+// where the lens and its zones would not leave it.
 class SmoothAxis : public NonLinearAxis
 {
 public:

@@ -81,10 +81,7 @@ void LensRegionWidget::setAxis()
     model.SetAxis(m_Axis.get());
     if (!model.HasLens())
         return;
-    // An edge dragged past the other one leaves the ends reversed; the
-    // regions and the line read the rows in order.
-    if (model.GetZoomStartIndex() > model.GetZoomEndIndex())
-        model.SetZoomIndices(model.GetZoomEndIndex(), model.GetZoomStartIndex());
+    // Ordered by the model: the regions and the line read the rows in order.
     model.ApplyLens();
     const double p = model.GetLensStartPixel();
     const double q = model.GetLensEndPixel();

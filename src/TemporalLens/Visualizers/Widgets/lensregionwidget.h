@@ -12,8 +12,7 @@
 // that are binned on their own (LensRegions), and the attribute's line drawn
 // inside the lens by the panel of LensPlotWidget, laid over the lens pixels.
 // The lens, the selection, the menu, the edge drags and the keys are
-// LensPlotWidget's. A lens whose edges were dragged past each other is put
-// back in order at the next rebuild.
+// LensPlotWidget's (an edge dragged past the other one swaps with it).
 //
 // Every rebuild re-applies the lens and bins the regions whose bins changed
 // (LensRegionKey): a key move of the lens bins its rows and the context
