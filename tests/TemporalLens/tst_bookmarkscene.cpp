@@ -11,10 +11,12 @@
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QFontDialog>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
@@ -24,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSvgGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -163,7 +166,12 @@ void TestBookmarkScene::rootTakesTheSceneSizes()
     QCOMPARE(root->GetPlotRect(), QRectF(0, 0, 650, 200));
     QCOMPARE(root->GetPlot()->GetWidth(), 650.0f);
     QCOMPARE(root->GetPlot()->GetHeight(), 200.0f);
-    QCOMPARE(root->GetPlot()->GetLeftPadding(), 40);
+    // The numbers and the name get the room they need, at least 40 px; the
+    // time axis ends 10 px short of the root's edge whatever the room.
+    QCOMPARE(root->GetPlot()->GetLeftPadding(),
+             std::max(40, root->GetPlot()->GetVerticalAxis()->RequiredPadding(QFontMetrics(scene.font()))));
+    QCOMPARE(root->GetTimeAxis()->GetStartPoint().x(), double(root->GetPlot()->GetLeftPadding()));
+    QCOMPARE(root->GetTimeAxis()->GetEndPoint().x(), 690.0);
     QVERIFY(root->GetPlot()->GetShowVerticalAxis());
     QCOMPARE(root->GetPlot()->GetRootConnections(), root->GetConnections());
     QVERIFY(root->GetConnections()->isEmpty());
@@ -183,7 +191,7 @@ void TestBookmarkScene::rootTakesTheSceneSizes()
     QCOMPARE(root->GetCachedPicture()->size(), QSize(700, 200));
     // The time axis runs under the plot: from the left padding to the plot
     // width less the right padding's share.
-    QCOMPARE(root->GetTimeAxis()->GetStartPoint(), QPointF(40, 191));
+    QCOMPARE(root->GetTimeAxis()->GetStartPoint(), QPointF(root->GetPlot()->GetLeftPadding(), 191));
     QCOMPARE(root->GetTimeAxis()->GetEndPoint(), QPointF(690, 191));
 }
 
@@ -371,18 +379,19 @@ void TestBookmarkScene::plotAttributeChangesTheRootPlot()
     BookmarkMainGraphItem* root = scene.GetRoot();
     root->GetPlot()->GetAmplitudeLine()->SetPenWidth(2.0f);
     root->RepaintCache();
-    // Rising: low on the left, high on the right.
+    // Rising: low on the left, high on the right (20 px into the plot).
+    const int x = TimeAxis::SafeTruncate(root->GetTimeAxis()->GetStartPoint().x()) + 20;
     QImage image = Render(scene, QRectF(0, 0, 700, 200));
-    QVERIFY(DarkestIn(image, 60, 160, 185) < 120);
-    QVERIFY(DarkestIn(image, 60, 10, 40) > 150);
+    QVERIFY(DarkestIn(image, x, 160, 185) < 120);
+    QVERIFY(DarkestIn(image, x, 10, 40) > 150);
 
     std::unique_ptr<QMenu> menu(root->GetContextMenu());
     root->GetAttributeActions().at(1)->trigger();
     QCOMPARE(root->GetDataAttribute(), 1);
     QCOMPARE(root->GetPlot()->GetAttributeID(), 1);
     image = Render(scene, QRectF(0, 0, 700, 200));
-    QVERIFY(DarkestIn(image, 60, 10, 40) < 120);
-    QVERIFY(DarkestIn(image, 60, 160, 185) > 150);
+    QVERIFY(DarkestIn(image, x, 10, 40) < 120);
+    QVERIFY(DarkestIn(image, x, 160, 185) > 150);
     // The scene's own choice is untouched.
     QCOMPARE(scene.GetDataAttribute(), 0);
     menu.reset();
