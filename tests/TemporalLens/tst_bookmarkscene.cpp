@@ -4,6 +4,7 @@
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/diagramtextitem.h"
 #include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/Widgets/labelattributeaction.h"
@@ -132,6 +133,7 @@ private slots:
     void rootMenuEntries();
     void labelSectionPaintsTheBand();
     void plotAttributeChangesTheRootPlot();
+    void widerNumbersMoveTheMarkers();
     void sceneAttributeChangesTheRootPlot();
     void longLineDrawsFromTheColumnSummary();
     void statisticsCloseWithTheScene();
@@ -397,6 +399,40 @@ void TestBookmarkScene::plotAttributeChangesTheRootPlot()
     menu.reset();
     menu.reset(root->GetContextMenu());
     QVERIFY(FindAction(menu.get(), "Plot Attribute")->menu()->actions().at(1)->isChecked());
+}
+
+void TestBookmarkScene::widerNumbersMoveTheMarkers()
+{
+    // Air pressure needs more room for its numbers than a count of 0 .. 9.
+    std::vector<double> count(1000);
+    std::vector<double> pressure(1000);
+    for (int r = 0; r < 1000; ++r) {
+        count[size_t(r)] = r % 10;
+        pressure[size_t(r)] = 1013.2 + 0.0009 * r;
+    }
+    auto data = TestSupport::MakeColumnDataSet({"n", "VL_Presure"}, {count, pressure});
+    StudyLabelCollection labels;
+    BookmarkScene scene(&labels);
+    scene.SetDataSet(data.get());
+    BookmarkMainGraphItem* root = scene.GetRoot();
+    BookmarkChildItem* stack = root->AddChildPlot(300, 400);
+    TimeAxis* axis = root->GetTimeAxis();
+    const double narrow = axis->GetStartPoint().x();
+    QCOMPARE(stack->GetMarker()->x(), double(float(narrow) + axis->IndexToPixel(300)));
+
+    std::unique_ptr<QMenu> menu(root->GetContextMenu());
+    root->GetAttributeActions().at(1)->trigger();
+    const double wide = axis->GetStartPoint().x();
+    QVERIFY(wide > narrow);
+    QCOMPARE(wide, double(root->GetPlot()->GetVerticalAxis()->RequiredPadding(QFontMetrics(scene.font()))));
+    QCOMPARE(axis->GetEndPoint().x(), 690.0);
+    // The marker stands over the same rows on the moved axis.
+    QCOMPARE(stack->GetMarker()->x(), double(float(wide) + axis->IndexToPixel(300)));
+    QCOMPARE(stack->GetFirstRow(), 300);
+    QCOMPARE(stack->GetLastRow(), 400);
+    const QImage image = Render(scene, QRectF(0, 0, 700, 200));
+    for (int y = 0; y < image.height(); ++y)
+        QCOMPARE(image.pixel(0, y), qRgb(255, 255, 255)); // no number cut at the edge
 }
 
 void TestBookmarkScene::sceneAttributeChangesTheRootPlot()
