@@ -4,6 +4,7 @@
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/diagramtextitem.h"
 #include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/Widgets/labelattributeaction.h"
@@ -11,10 +12,12 @@
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QFontDialog>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
@@ -24,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSvgGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -129,6 +133,7 @@ private slots:
     void rootMenuEntries();
     void labelSectionPaintsTheBand();
     void plotAttributeChangesTheRootPlot();
+    void widerNumbersMoveTheMarkers();
     void sceneAttributeChangesTheRootPlot();
     void longLineDrawsFromTheColumnSummary();
     void statisticsCloseWithTheScene();
@@ -163,7 +168,12 @@ void TestBookmarkScene::rootTakesTheSceneSizes()
     QCOMPARE(root->GetPlotRect(), QRectF(0, 0, 650, 200));
     QCOMPARE(root->GetPlot()->GetWidth(), 650.0f);
     QCOMPARE(root->GetPlot()->GetHeight(), 200.0f);
-    QCOMPARE(root->GetPlot()->GetLeftPadding(), 40);
+    // The numbers and the name get the room they need, at least 40 px; the
+    // time axis ends 10 px short of the root's edge whatever the room.
+    QCOMPARE(root->GetPlot()->GetLeftPadding(),
+             std::max(40, root->GetPlot()->GetVerticalAxis()->RequiredPadding(QFontMetrics(scene.font()))));
+    QCOMPARE(root->GetTimeAxis()->GetStartPoint().x(), double(root->GetPlot()->GetLeftPadding()));
+    QCOMPARE(root->GetTimeAxis()->GetEndPoint().x(), 690.0);
     QVERIFY(root->GetPlot()->GetShowVerticalAxis());
     QCOMPARE(root->GetPlot()->GetRootConnections(), root->GetConnections());
     QVERIFY(root->GetConnections()->isEmpty());
@@ -183,7 +193,7 @@ void TestBookmarkScene::rootTakesTheSceneSizes()
     QCOMPARE(root->GetCachedPicture()->size(), QSize(700, 200));
     // The time axis runs under the plot: from the left padding to the plot
     // width less the right padding's share.
-    QCOMPARE(root->GetTimeAxis()->GetStartPoint(), QPointF(40, 191));
+    QCOMPARE(root->GetTimeAxis()->GetStartPoint(), QPointF(root->GetPlot()->GetLeftPadding(), 191));
     QCOMPARE(root->GetTimeAxis()->GetEndPoint(), QPointF(690, 191));
 }
 
@@ -371,23 +381,58 @@ void TestBookmarkScene::plotAttributeChangesTheRootPlot()
     BookmarkMainGraphItem* root = scene.GetRoot();
     root->GetPlot()->GetAmplitudeLine()->SetPenWidth(2.0f);
     root->RepaintCache();
-    // Rising: low on the left, high on the right.
+    // Rising: low on the left, high on the right (20 px into the plot).
+    const int x = TimeAxis::SafeTruncate(root->GetTimeAxis()->GetStartPoint().x()) + 20;
     QImage image = Render(scene, QRectF(0, 0, 700, 200));
-    QVERIFY(DarkestIn(image, 60, 160, 185) < 120);
-    QVERIFY(DarkestIn(image, 60, 10, 40) > 150);
+    QVERIFY(DarkestIn(image, x, 160, 185) < 120);
+    QVERIFY(DarkestIn(image, x, 10, 40) > 150);
 
     std::unique_ptr<QMenu> menu(root->GetContextMenu());
     root->GetAttributeActions().at(1)->trigger();
     QCOMPARE(root->GetDataAttribute(), 1);
     QCOMPARE(root->GetPlot()->GetAttributeID(), 1);
     image = Render(scene, QRectF(0, 0, 700, 200));
-    QVERIFY(DarkestIn(image, 60, 10, 40) < 120);
-    QVERIFY(DarkestIn(image, 60, 160, 185) > 150);
+    QVERIFY(DarkestIn(image, x, 10, 40) < 120);
+    QVERIFY(DarkestIn(image, x, 160, 185) > 150);
     // The scene's own choice is untouched.
     QCOMPARE(scene.GetDataAttribute(), 0);
     menu.reset();
     menu.reset(root->GetContextMenu());
     QVERIFY(FindAction(menu.get(), "Plot Attribute")->menu()->actions().at(1)->isChecked());
+}
+
+void TestBookmarkScene::widerNumbersMoveTheMarkers()
+{
+    // Air pressure needs more room for its numbers than a count of 0 .. 9.
+    std::vector<double> count(1000);
+    std::vector<double> pressure(1000);
+    for (int r = 0; r < 1000; ++r) {
+        count[size_t(r)] = r % 10;
+        pressure[size_t(r)] = 1013.2 + 0.0009 * r;
+    }
+    auto data = TestSupport::MakeColumnDataSet({"n", "VL_Presure"}, {count, pressure});
+    StudyLabelCollection labels;
+    BookmarkScene scene(&labels);
+    scene.SetDataSet(data.get());
+    BookmarkMainGraphItem* root = scene.GetRoot();
+    BookmarkChildItem* stack = root->AddChildPlot(300, 400);
+    TimeAxis* axis = root->GetTimeAxis();
+    const double narrow = axis->GetStartPoint().x();
+    QCOMPARE(stack->GetMarker()->x(), double(float(narrow) + axis->IndexToPixel(300)));
+
+    std::unique_ptr<QMenu> menu(root->GetContextMenu());
+    root->GetAttributeActions().at(1)->trigger();
+    const double wide = axis->GetStartPoint().x();
+    QVERIFY(wide > narrow);
+    QCOMPARE(wide, double(root->GetPlot()->GetVerticalAxis()->RequiredPadding(QFontMetrics(scene.font()))));
+    QCOMPARE(axis->GetEndPoint().x(), 690.0);
+    // The marker stands over the same rows on the moved axis.
+    QCOMPARE(stack->GetMarker()->x(), double(float(wide) + axis->IndexToPixel(300)));
+    QCOMPARE(stack->GetFirstRow(), 300);
+    QCOMPARE(stack->GetLastRow(), 400);
+    const QImage image = Render(scene, QRectF(0, 0, 700, 200));
+    for (int y = 0; y < image.height(); ++y)
+        QCOMPARE(image.pixel(0, y), qRgb(255, 255, 255)); // no number cut at the edge
 }
 
 void TestBookmarkScene::sceneAttributeChangesTheRootPlot()

@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QFont>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,12 +40,17 @@ std::unique_ptr<DataSet> RowData(int rows)
 }
 
 // A scene 700 px wide on 1000 rows: the root plot's axis runs from x 40 to
-// x 690, and first-level stacks stand 240 px down.
+// x 690, and first-level stacks stand 240 px down. The root's numbers are
+// set in a font small enough to fit the least room of 40 px, so the
+// pixels below are those of a fixed axis start.
 struct StackScene
 {
     explicit StackScene(int rows = 1000)
         : data(RowData(rows))
     {
+        QFont small = scene.font();
+        small.setPixelSize(5);
+        scene.setFont(small);
         scene.SetDataSet(data.get());
         root = scene.GetRoot();
     }

@@ -332,7 +332,7 @@ private slots:
 
         // The start edge dragged past the end edge: the lens is rebuilt in
         // order, its regions over the rows between the two ends.
-        LensTestDrag(view, 421, 700);
+        LensTestDrag(view, TimeAxis::SafeTruncate(view->GetModel().GetLensStartPixel()) + 1, 700);
         view->GetLensDataIndex(first, last);
         QVERIFY(first < last);
         QCOMPARE(first, forwardLast);
@@ -408,17 +408,19 @@ private slots:
         QVERIFY(placed.Exposed());
         placed.Zoom(126, 128);
         const QPair<int, int> lens = placed.Lens();
-        // 100 / 8 = 12.5: twelve lens columns 8 pixels wide.
+        // 100 / 8 = 12.5: twelve lens columns 8 pixels wide; the context
+        // on either side of the centred lens in columns 2 pixels wide.
+        const int context = (TimeAxis::SafeTruncate(view.GetModel().GetLensStartPixel()) - view.GetLeftPadding()) / 2;
         QCOMPARE(view.GetLensPainter().GetCount(), 12);
         QCOMPARE(view.GetLensPainter().GetBinWidth(), 8.0);
-        QCOMPARE(view.GetLeftPainter().GetCount(), 190);
+        QCOMPARE(view.GetLeftPainter().GetCount(), context);
         QCOMPARE(view.GetLeftPainter().GetBinWidth(), 2.0);
-        QCOMPARE(view.GetRightPainter().GetCount(), 190);
+        QCOMPARE(view.GetRightPainter().GetCount(), context);
         // On the ramp: maxima the last row of each column, minima the first,
         // averages their middle; each region over its own rows, the lens's
         // rows per column from its 12.5 columns.
-        const int k[3] = {lens.first / 190, int(float(lens.second - lens.first) / 12.5f),
-                          (kBinViewRows - lens.second) / 190};
+        const int k[3] = {lens.first / context, int(float(lens.second - lens.first) / 12.5f),
+                          (kBinViewRows - lens.second) / context};
         const int first[3] = {0, lens.first, lens.second};
         for (int r = 0; r < 3; ++r) {
             const TemporalDataHelper::BinSeries& series = view.GetRegionSeries(r);
@@ -465,8 +467,10 @@ private slots:
             view.PaintWidget(painter);
         }
         QCOMPARE(exported.pixelColor(x, 4), QColor(Qt::white));
-        QCOMPARE(exported.pixelColor(420, 100), QColor(Qt::black));
-        QCOMPARE(exported.pixelColor(520, 100), QColor(Qt::black));
+        QCOMPARE(exported.pixelColor(TimeAxis::SafeTruncate(view.GetModel().GetLensStartPixel()), 100),
+                 QColor(Qt::black));
+        QCOMPARE(exported.pixelColor(TimeAxis::SafeTruncate(view.GetModel().GetLensEndPixel()), 100),
+                 QColor(Qt::black));
     }
 
     void lensOverOneRow()
@@ -515,12 +519,13 @@ private slots:
             LensTestDrag(view, 100, 200);
             QTest::keyClick(view, Qt::Key_Right);
             QVERIFY(!view->GetModel().HasLens());
-            QCOMPARE(view->grab().toImage().pixelColor(305, 54), QColor(Qt::white));
+            // Between the grid's lines, every 10 px from the left padding.
+            QCOMPARE(view->grab().toImage().pixelColor(view->GetLeftPadding() + 265, 54), QColor(Qt::white));
             view->SetDataSet(empty.get());
             LensTestDrag(view, 100, 200);
             QTest::keyClick(view, Qt::Key_Right);
             QVERIFY(!view->GetModel().HasLens());
-            QCOMPARE(view->GetRegions().left.Columns(), 186);
+            QCOMPARE(view->GetRegions().left.Columns(), (600 - view->GetLeftPadding()) / 3);
             QCOMPARE(view->GetRegions().left.ItemsPerColumn(), 0);
         }
     }

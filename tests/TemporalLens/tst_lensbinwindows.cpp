@@ -28,8 +28,9 @@
 namespace {
 
 const int kBinWindowRows = 1000;
-// A view this wide has a plot area of 820 pixels from 40 to 860; a centred
-// lens of 100 pixels stands from 400 to 500 and leaves 360 on either side.
+// A view this wide has a plot area from its left padding (40 for the pixel
+// lens, the room of the value axis for the river lens) to 860; a centred
+// lens of 100 pixels stands in its middle.
 const int kFigureViewWidth = 860;
 
 std::unique_ptr<DataSet> WindowData()
@@ -156,7 +157,7 @@ private slots:
         // there but each view keeps its own rule per column.
         window->GetBinSizeSpinBox()->setValue(4);
         QCOMPARE(view->GetBinSize(), 4);
-        QCOMPARE(view->GetRegions().left.Columns(), (view->width() - 40) / 4);
+        QCOMPARE(view->GetRegions().left.Columns(), (view->width() - view->GetLeftPadding()) / 4);
         QVERIFY(!window->GetIntensityCombo()->isEnabled());
         QCOMPARE(window->GetIntensityCombo()->count(), 3);
         // The lens tools drive it as in the other lens windows.
@@ -187,7 +188,8 @@ private slots:
         LensWindow opened(river, lens, kFigureViewWidth);
         QVERIFY(opened.view);
         const int w = opened.Width();
-        QCOMPARE(w, 820);
+        QCOMPARE(w, kFigureViewWidth - opened.view->GetLeftPadding());
+        QCOMPARE(w == 820, !river); // the river's numbers take more room
         QString expected = "Data Size: 1000\n";
         if (!lens) {
             expected += "Vis Width: " + QString::number(w)
@@ -203,12 +205,14 @@ private slots:
         opened.view->GetLensPixelIndex(ps, pe);
         QVERIFY(s > 300 && e > s);
         // Centred on the plot area, 100 pixels wide, in the widget's pixels.
-        QCOMPARE(ps, 400.0);
-        QCOMPARE(pe, 500.0);
+        const double middle = (opened.view->GetLeftPadding() + kFigureViewWidth) / 2.0;
+        QCOMPARE(ps, double(float(middle - 50.0)));
+        QCOMPARE(pe, double(float(middle + 50.0)));
         // The widths count from the plot area's start, as its width does.
-        expected += "Left - No Data Items: " + QString::number(s) + " Width: 360\n";
+        const QString side = StatsReal(w / 2.0 - 50.0);
+        expected += "Left - No Data Items: " + QString::number(s) + " Width: " + side + "\n";
         expected += "Center - No Data Items: " + QString::number(e - s) + " Width: 100\n";
-        expected += "Right - No Data Items: " + QString::number(kBinWindowRows - e) + " Width: 360\n";
+        expected += "Right - No Data Items: " + QString::number(kBinWindowRows - e) + " Width: " + side + "\n";
         QCOMPARE(VisualisationInfoText(opened.window.get()), expected);
     }
 
@@ -221,7 +225,7 @@ private slots:
         LensWindow opened(river, lens, kFigureViewWidth);
         QVERIFY(opened.view);
         const int w = opened.Width();
-        QCOMPARE(w, 820);
+        QCOMPARE(w, kFigureViewWidth - opened.view->GetLeftPadding());
         opened.window->GetChartButton()->click();
         QCOMPARE(opened.window->GetCharts().size(), 1);
         DualScaleVisualiser* chart = opened.window->GetCharts().first()->GetVisualiser();
@@ -232,7 +236,7 @@ private slots:
             int s = 0;
             int e = 0;
             opened.view->GetLensDataIndex(s, e);
-            points << qMakePair(s, 360.0) << qMakePair(e, 460.0);
+            points << qMakePair(s, w / 2.0 - 50.0) << qMakePair(e, w / 2.0 + 50.0);
         }
         points << qMakePair(kBinWindowRows, double(w));
         QCOMPARE(chart->GetSeriesCount(), lens ? 3 : 1);
@@ -261,6 +265,8 @@ private slots:
         QVERIFY(opened.view);
         LensRegionWidget* view = opened.view;
         const QSize before = view->size();
+        const int padding = view->GetLeftPadding();
+        QCOMPARE(padding == 40, !river);
         const int lensStart = view->GetModel().GetZoomStartIndex();
         const int columns = view->GetRegions().left.Columns();
         QTemporaryDir dir;
@@ -278,7 +284,7 @@ private slots:
         }
         // Back at its size and padding, the lens and columns where they were.
         QCOMPARE(view->size(), before);
-        QCOMPARE(view->GetLeftPadding(), 40);
+        QCOMPARE(view->GetLeftPadding(), padding);
         QCOMPARE(view->GetModel().GetZoomStartIndex(), lensStart);
         QCOMPARE(view->GetCachedPicture()->size(), before);
         QCOMPARE(view->GetRegions().left.Columns(), columns);

@@ -1,17 +1,31 @@
 // The plots of the four lens windows ("Signal Lens Graph", "Smooth Signal
 // Lens Graph", "Pixel Lens Graph", "River Lens Graph") answer a click, the
-// keyboard focus and the keys alike.
+// keyboard focus and the keys alike; the lens plots, their inspector panels
+// and the Chartleaf root show their whole value axis.
 #include "DataHandler/dataset.h"
+#include "TemporalLens/BookmarkScene/bookmarklineplot.h"
+#include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/Visualizers/Widgets/signallensplot.h"
+#include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
+#include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/nonlineartimeplot.h"
+#include "TemporalLens/Visualizers/smoothtimeplot.h"
 #include "TemporalLens/Widgets/lensbinstudywidgets.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"
+#include "TemporalLens/Widgets/temporallenswindow.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "lenstestinput.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QScopeGuard>
 #include <QtTest>
 #include <memory>
@@ -78,6 +92,74 @@ struct InputWindow
         return qMakePair(View()->GetModel().GetZoomStartIndex(), View()->GetModel().GetZoomEndIndex());
     }
 };
+
+// A ramp from minimum to maximum in a column of that name.
+std::unique_ptr<DataSet> RangeData(const QString& name, double minimum, double maximum)
+{
+    std::vector<double> v(kInputRows);
+    for (int i = 0; i < kInputRows; ++i)
+        v[size_t(i)] = minimum + (maximum - minimum) * double(i) / double(kInputRows - 1);
+    return TestSupport::MakeColumnDataSet({name}, {v});
+}
+
+// The value axis as a view shows it: its picture, the axis it painted and
+// the font it painted in.
+struct ShownAxis
+{
+    QImage picture;
+    const VerticalAxis* axis = nullptr;
+    QFont font;
+};
+
+// Where the view's axis is painted a second time with room to spare (shift
+// pixels more on the left), nothing may lie left of the view's edge, and
+// left of the tick marks the view must show exactly that drawing: numbers
+// and name neither cut nor covered.
+QString AxisCutOrCovered(const ShownAxis& shown)
+{
+    const int shift = 300;
+    const QImage& view = shown.picture;
+    VerticalAxis moved = *shown.axis;
+    moved.SetStartPoint(shown.axis->GetStartPoint() + QPointF(shift, 0));
+    moved.SetEndPoint(shown.axis->GetEndPoint() + QPointF(shift, 0));
+    QImage room(view.width() + shift, view.height(), QImage::Format_ARGB32);
+    room.fill(Qt::white);
+    {
+        QPainter painter(&room);
+        painter.setFont(shown.font);
+        painter.setRenderHint(QPainter::Antialiasing);
+        moved.Paint(painter);
+    }
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < room.height(); ++y)
+        for (int x = 0; x < shift; ++x)
+            if (room.pixel(x, y) != white)
+                return QString("drawn %1 px left of the view at y %2").arg(shift - x).arg(y);
+    const int marks = int(shown.axis->GetStartPoint().x()) - 6;
+    int ink = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < marks; ++x) {
+            if (view.pixel(x, y) != room.pixel(x + shift, y))
+                return QString("the view differs at (%1, %2)").arg(x).arg(y);
+            ink += view.pixel(x, y) != white;
+        }
+    return ink > 0 ? QString() : QString("no numbers");
+}
+
+// The tick texts read apart, in rising order.
+QString TicksUnreadable(const VerticalAxis& axis)
+{
+    const QStringList texts = axis.TickTexts();
+    if (texts.size() != 6)
+        return QString("%1 ticks").arg(texts.size());
+    for (int k = 0; k < texts.size(); ++k) {
+        bool ok = false;
+        const double value = texts[k].toDouble(&ok);
+        if (!ok || (k > 0 && !(value > texts[k - 1].toDouble())))
+            return texts.join(", ");
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -163,8 +245,8 @@ private slots:
     {
         QFETCH(QString, title);
         // A desktop's 9 point sans (the pictures are painted in the
-        // application's font): "-0.69" fills the 32 pixels left of the
-        // axis's ticks, its minus sign at the widget's left edge.
+        // application's font): "-0.69" is wider than the 32 pixels left of
+        // the ticks that a fixed room of 40 pixels would leave it.
         const QFont before = QApplication::font();
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(12);
@@ -190,13 +272,105 @@ private slots:
                 inked += unfocused.pixel(x, y) != qRgb(255, 255, 255);
             }
         // The numbers are there to be covered (the pixel lens draws none),
-        // their minus signs in the leftmost columns.
+        // with room for their minus signs: nothing runs into the widget's
+        // left edge.
         QCOMPARE(inked > 0, title != "Pixel Lens Graph");
         int edgeInk = 0;
         for (int y = 0; y < unfocused.height(); ++y)
-            for (int x = 0; x < 3; ++x)
-                edgeInk += qGray(unfocused.pixel(x, y)) < 160;
-        QCOMPARE(edgeInk > 0, title != "Pixel Lens Graph");
+            edgeInk += unfocused.pixel(0, y) != qRgb(255, 255, 255);
+        QCOMPARE(edgeInk, 0);
+    }
+
+    void valueAxisShowsItsNumbers_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        const struct
+        {
+            const char* name;
+            double minimum;
+            double maximum;
+        } ranges[] = {{"Comp_X", -45.3, 44.8},         {"VL_Presure", 1013.2, 1014.1},
+                      {"Temperature", 8.6, 13.4},     {"Conductivity", 0.0011, 0.0013},
+                      {"Count", 0.0, 65535.0},        {"Depth_Change", -0.00042, -0.00011}};
+        for (const char* view : {"Signal Lens Graph", "Smooth Signal Lens Graph", "River Lens Graph",
+                                 "inspector's Signal Lens", "inspector's Smooth Signal Lens",
+                                 "inspector's River Lens", "Chartleaf root"})
+            for (const auto& range : ranges)
+                QTest::addRow("%s, %s", view, range.name)
+                    << QString(view) << QString(range.name) << range.minimum << range.maximum;
+    }
+
+    // The whole of every number and the column's name lie inside the view,
+    // and the numbers read apart in rising order.
+    void valueAxisShowsItsNumbers()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, name);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        const QFont before = QApplication::font();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        auto data = RangeData(name, minimum, maximum);
+        ShownAxis shown;
+        std::unique_ptr<InputWindow> window;
+        std::unique_ptr<TemporalLensWindow> inspector;
+        StudyLabelCollection labels;
+        BookmarkScene scene(&labels);
+        LensPlotWidget* plot = nullptr;
+        if (view.startsWith("inspector")) {
+            inspector = std::make_unique<TemporalLensWindow>(data.get());
+            inspector->resize(1100, 800);
+            inspector->show();
+            QVERIFY(QTest::qWaitForWindowExposed(inspector.get()));
+            if (view.endsWith("Smooth Signal Lens"))
+                plot = inspector->GetSmoothSignalLensPlot();
+            else if (view.endsWith("Signal Lens"))
+                plot = inspector->GetSignalLensPlot();
+            else
+                plot = inspector->GetRiverLensPlot();
+        } else if (view == "Chartleaf root") {
+            scene.SetDataSet(data.get());
+            BookmarkMainGraphItem* root = scene.GetRoot();
+            QPixmap picture(root->boundingRect().size().toSize());
+            root->PaintCache(&picture);
+            shown.picture = picture.toImage();
+            shown.axis = root->GetPlot()->GetVerticalAxis();
+            shown.font = scene.font();
+        } else {
+            window = std::make_unique<InputWindow>(view, std::move(data));
+            QVERIFY(QTest::qWaitForWindowExposed(window->window.get()));
+            plot = window->View();
+        }
+        if (plot) {
+            if (auto* line = qobject_cast<SignalLensPlot*>(plot))
+                shown.axis = line->GetLinePlot()->GetVerticalAxis();
+            else if (auto* smooth = qobject_cast<SmoothSignalLensPlot*>(plot))
+                shown.axis = smooth->GetLinePlot()->GetVerticalAxis();
+            else
+                shown.axis = &static_cast<SignalLensRiverPlot*>(plot)->GetValueAxis();
+            QVERIFY(plot->GetCachedPicture());
+            shown.picture = plot->GetCachedPicture()->toImage();
+            shown.font = plot->font();
+            QCOMPARE(int(shown.axis->GetStartPoint().x()), plot->GetLeftPadding());
+        }
+        QVERIFY(shown.axis);
+        if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
+            shown.picture.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/axis-" + QTest::currentDataTag() + ".png");
+        QCOMPARE(shown.axis->GetLabel(), name);
+        QCOMPARE(shown.axis->GetMinimum(), float(minimum));
+        const QString ticks = TicksUnreadable(*shown.axis);
+        QVERIFY2(ticks.isEmpty(), qPrintable(ticks));
+        // The name is not shortened: it fits beside the axis.
+        const int length = int(shown.axis->GetStartPoint().y() - shown.axis->GetEndPoint().y());
+        QCOMPARE(QFontMetrics(shown.font).elidedText(name, Qt::ElideRight, length), name);
+        const QString cut = AxisCutOrCovered(shown);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
 
     void menuKeysOpenTheMenu_data()

@@ -93,11 +93,21 @@ QAction* LensMenuEntry(QMenu* menu, const QString& text)
     return nullptr;
 }
 
+// Numbers in a font small enough for the least room of 40 px, so that a
+// view's time axis starts there whatever its values.
+void SmallNumbers(QWidget& view)
+{
+    QFont small = view.font();
+    small.setPixelSize(5);
+    view.setFont(small);
+}
+
 // A view 905 x 200 over 861 rows: its time axis runs from 40 to 900 like the
 // model fixture's, and the value axis from y 191 up to y 9.
 template <typename View>
 void PlaceLensView(View& view, DataSet* data)
 {
+    SmallNumbers(view);
     view.SetDataSet(data);
     view.resize(905, 200);
     view.show();
@@ -539,6 +549,7 @@ private slots:
     {
         StudyLabelCollection labels;
         SignalLensPlot view(&labels);
+        SmallNumbers(view);
         view.resize(300, 120);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -78,8 +78,9 @@ std::unique_ptr<LensLineStudyWidget> MakeLineWindow(bool smooth, DataSet* data, 
 
 // A window over LineWindowData, shown, with a centred lens over the rows under
 // pixels 400 to 420 when asked. With kLineFigureViewWidth, the view's axis runs
-// from 40 to 860, 820 pixels, and the centred lens of 100 pixels stands
-// from 400 to 500, leaving 360 pixels of the axis on either side.
+// from its left padding (the room of the value axis) to 860, and the centred
+// lens of 100 pixels stands in its middle, leaving w / 2 - 50 pixels of the
+// axis on either side.
 struct LineLensWindow
 {
     std::unique_ptr<DataSet> data = LineWindowData();
@@ -184,7 +185,8 @@ private slots:
         BaseUserWidget* window = opened.window.get();
         const NonLinearAxis* axis = opened.axis;
         const int w = opened.width;
-        QCOMPARE(w, opened.window->GetView()->width() - 45); // the axis runs from 40 to 5 short of the edge
+        // The axis runs from the left padding to 5 short of the edge.
+        QCOMPARE(w, opened.window->GetView()->width() - opened.window->GetView()->GetLeftPadding() - 5);
         QString expected = "Data Size: 1000\n";
         if (!lens) {
             expected += "Vis Width: " + QString::number(w)
@@ -195,28 +197,35 @@ private slots:
         const int s = axis->GetLensStartIndex();
         const int e = axis->GetLensEndIndex();
         QVERIFY(s > 100 && e > s);
-        QCOMPARE(w, 820);
         // The widths count from the axis start, as the visible width does:
         // a centred lens leaves as much on its left as on its right, and the
         // stretches add up to the width.
-        QCOMPARE(double(axis->GetLensStartPixel()), 400.0);
-        QCOMPARE(double(axis->GetLensEndPixel()), 500.0);
+        const double start = axis->GetStartPoint().x();
+        const double middle = (start + axis->GetEndPoint().x()) / 2.0;
+        QCOMPARE(double(axis->GetLensStartPixel()), double(float(middle - 50.0)));
+        QCOMPARE(double(axis->GetLensEndPixel()), double(float(middle + 50.0)));
+        const QString side = StatsReal(w / 2.0 - 50.0);
         if (!smooth) {
-            expected += "Left - No Data Items: " + QString::number(s) + " Width: 360\n";
+            expected += "Left - No Data Items: " + QString::number(s) + " Width: " + side + "\n";
             expected += "Center - No Data Items: " + QString::number(e - s) + " Width: 100\n";
-            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - e) + " Width: 360\n";
+            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - e) + " Width: " + side + "\n";
         } else {
             const auto* zones = static_cast<const SmoothAxis*>(axis);
             const int il = zones->GetLeftZoneStartIndex();
             const int ir = zones->GetRightZoneEndIndex();
             QCOMPARE(il, s - 2 * (e - s));
-            QCOMPARE(zones->GetLeftZoneStartPixel(), 350);
-            QCOMPARE(zones->GetRightZoneEndPixel(), 550);
-            expected += "Left - No Data Items: " + QString::number(il) + " Width: 310\n";
-            expected += "Smooth Left - No Data Items: " + QString::number(s - il) + " Width: 50\n";
+            const int a = zones->GetLeftZoneStartPixel();
+            const int b = zones->GetRightZoneEndPixel();
+            QCOMPARE(a, int(double(float(middle - 50.0)) - 50.0));
+            QCOMPARE(b, int(double(float(middle + 50.0)) + 50.0));
+            expected += "Left - No Data Items: " + QString::number(il) + " Width: " + StatsReal(a - start) + "\n";
+            expected += "Smooth Left - No Data Items: " + QString::number(s - il)
+                        + " Width: " + StatsReal(double(axis->GetLensStartPixel()) - a) + "\n";
             expected += "Center - No Data Items: " + QString::number(e - s) + " Width: 100\n";
-            expected += "Smooth Right - No Data Items: " + QString::number(ir - e) + " Width: 50\n";
-            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - ir) + " Width: 310\n";
+            expected += "Smooth Right - No Data Items: " + QString::number(ir - e)
+                        + " Width: " + StatsReal(b - double(axis->GetLensEndPixel())) + "\n";
+            expected += "Right - No Data Items: " + QString::number(kLineWindowRows - ir)
+                        + " Width: " + StatsReal(start + w - b) + "\n";
         }
         QCOMPARE(VisualisationInfoText(window), expected);
     }
@@ -237,17 +246,17 @@ private slots:
         DualScaleVisualiser* chart = window->GetCharts().first()->GetVisualiser();
         QCOMPARE(chart->GetVisWidth(), w);
         QCOMPARE(chart->GetDataSize(), kLineWindowRows);
-        QCOMPARE(w, 820);
+        QCOMPARE(w, kLineFigureViewWidth - 5 - opened.window->GetView()->GetLeftPadding());
         // Pixels counted from the axis start (see LineLensWindow).
         QList<QPair<int, double>> points{{0, 0.0}};
         if (lens) {
             const auto* zones = dynamic_cast<const SmoothAxis*>(axis);
             if (smooth)
-                points << qMakePair(zones->GetLeftZoneStartIndex(), 310.0);
-            points << qMakePair(axis->GetLensStartIndex(), 360.0);
-            points << qMakePair(axis->GetLensEndIndex(), 460.0);
+                points << qMakePair(zones->GetLeftZoneStartIndex(), w / 2.0 - 100.0);
+            points << qMakePair(axis->GetLensStartIndex(), w / 2.0 - 50.0);
+            points << qMakePair(axis->GetLensEndIndex(), w / 2.0 + 50.0);
             if (smooth)
-                points << qMakePair(zones->GetRightZoneEndIndex(), 510.0);
+                points << qMakePair(zones->GetRightZoneEndIndex(), w / 2.0 + 100.0);
         }
         points << qMakePair(kLineWindowRows, double(w));
         QCOMPARE(chart->GetSeriesCount(), points.size() - 1);
@@ -299,6 +308,12 @@ private slots:
         WindowLabels labels;
         auto window = MakeLineWindow(smooth, data.get(), &labels.collection);
         LensPlotWidget* view = window->GetView();
+        // The drags below are pixels of an axis from 40 on: numbers small
+        // enough for that least room.
+        QFont small = view->font();
+        small.setPixelSize(5);
+        view->setFont(small);
+        QCOMPARE(view->GetLeftPadding(), 40);
         view->setFixedWidth(kLineFigureViewWidth);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_COMPARE(view->width(), kLineFigureViewWidth);
@@ -307,7 +322,7 @@ private slots:
         NonLinearAxis* axis = view->GetModel().GetAxis();
         QVERIFY(axis && axis->GetLensStartIndex() >= 0);
         const int w = int(axis->GetEndPoint().x() - axis->GetStartPoint().x());
-        QCOMPARE(w, 820);
+        QCOMPARE(w, kLineFigureViewWidth - 5 - view->GetLeftPadding());
 
         if (dragged != 0) {
             // Grab one edge and take it well past the other one.

@@ -11,6 +11,7 @@
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/stackzoomstudywidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "studytestsupport.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -84,7 +85,8 @@ private slots:
         QVERIFY(root->IsRoot());
         QCOMPARE(root->GetColour(), QColor(Qt::white));
         QCOMPARE(root->minimumHeight(), 150);
-        QCOMPARE(root->GetPlotWidget()->GetRightPadding(), 37);
+        // 37 px, and the room the numbers took beyond the 40 px on the left.
+        QCOMPARE(root->GetPlotWidget()->GetRightPadding(), 37 + root->GetPlotWidget()->GetLeftPadding() - 40);
         QCOMPARE(root->GetLast(), kZoomWindowRows);
         QCOMPARE(root->GetDataAttribute(), 0);
         QCOMPARE(window->GetCentralLayout()->count(), 2); // the view and the legend
@@ -104,6 +106,31 @@ private slots:
         QVERIFY(!window->GetStatsButton()->isEnabled());
         window->showStats();
         QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    }
+
+    // Numbers wider than the room the root starts with take it from the plot:
+    // the last row stays inside the widget, the axis starts right of them.
+    void rootKeepsItsLastRow()
+    {
+        std::vector<double> pressure(kZoomWindowRows);
+        for (int i = 0; i < kZoomWindowRows; ++i)
+            pressure[size_t(i)] = 1013.2 + 0.0009 * i;
+        auto data = TestSupport::MakeColumnDataSet({"VL_Presure"}, {pressure});
+        StudyLabels labels;
+        StackZoomStudyWidget window(data.get(), &labels.collection);
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        StackZoomSelectionPlotWidget* plot = window.GetRootLevel()->GetPlotWidget();
+        plot->grab();
+        TimeAxis* axis = plot->GetTimeAxis();
+        const VerticalAxis* values = plot->GetVerticalAxis();
+        QVERIFY(plot->GetLeftPadding() > 40);
+        QCOMPARE(plot->GetLeftPadding(), values->RequiredPadding(plot->fontMetrics()));
+        QCOMPARE(axis->GetStartPoint().x(), double(plot->GetLeftPadding()));
+        const double last = axis->GetStartPoint().x() + double(axis->IndexToPixel(kZoomWindowRows - 1));
+        QVERIFY2(last < plot->width(), qPrintable(QString::number(last)));
+        QCOMPARE(axis->GetEndPoint().x(), double(plot->width() - 2));
     }
 
     void chartSeries_data()
@@ -138,9 +165,12 @@ private slots:
             const TimeAxis* axis = level->GetPlotWidget()->GetTimeAxis();
             return double(int(axis->GetEndPoint().x() - axis->GetStartPoint().x()));
         };
-        // The root's axis is as wide as the plot less 37 + 5.
+        // The root's axis runs from the room of its numbers to 37 + 5 short
+        // of the plot's right edge (less the 40 px it starts with).
+        StackZoomSelectionPlotWidget* plot = root->GetPlotWidget();
         const double w = axisWidth(root);
-        QCOMPARE(w, double(root->width() - 42));
+        QCOMPARE(plot->GetTimeAxis()->GetEndPoint().x(), double(root->width() - 2));
+        QCOMPARE(w, double(root->width() - 2 - plot->GetLeftPadding()));
         QCOMPARE(chart->GetVisWidth(), int(w));
         QCOMPARE(chart->GetDataSize(), kZoomWindowRows);
         QCOMPARE(chart->GetSeriesCount(), 1 + order.size());

@@ -9,9 +9,12 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -78,6 +81,8 @@ private slots:
     void tickValues();
     void tickTexts_data();
     void tickTexts();
+    void tickTextsReadApart_data();
+    void tickTextsReadApart();
     void ticksDrawnWhereTheyMap();
     void shownNumbers_data();
     void shownNumbers();
@@ -233,6 +238,45 @@ void TestLinePlot::tickTexts()
     QFETCH(float, value);
     QFETCH(QString, text);
     QCOMPARE(VerticalAxis::TickText(value), text);
+}
+
+void TestLinePlot::tickTextsReadApart_data()
+{
+    QTest::addColumn<float>("minimum");
+    QTest::addColumn<float>("maximum");
+    QTest::addColumn<QStringList>("texts");
+    // Two decimals where they tell the ticks apart.
+    QTest::newRow("compass, around zero") << -45.3f << 44.8f
+                                          << QStringList{"-45.3", "-27.28", "-9.26", "8.76", "26.78", "44.8"};
+    QTest::newRow("counts") << 0.0f << 65535.0f
+                            << QStringList{"0", "13107", "26214", "39321", "52428", "65535"};
+    QTest::newRow("air pressure") << 1013.0f << 1014.0f
+                                  << QStringList{"1013", "1013.2", "1013.4", "1013.6", "1013.8", "1014"};
+    // More where two decimals print one number several times.
+    QTest::newRow("conductivity") << 0.0011f << 0.0013f
+                                  << QStringList{"0.0011", "0.00114", "0.00118", "0.00122", "0.00126", "0.0013"};
+    QTest::newRow("tiny negative") << -0.0005f << -0.0001f
+                                   << QStringList{"-0.0005", "-0.00042", "-0.00034", "-0.00026", "-0.00018", "-0.0001"};
+    QTest::newRow("large, narrow") << 250000.0f << 250001.0f
+                                   << QStringList{"250000", "250000.2", "250000.4", "250000.6", "250000.8", "250001"};
+    QTest::newRow("zero span: one tick") << 7.0f << 7.0f << QStringList{"7"};
+}
+
+void TestLinePlot::tickTextsReadApart()
+{
+    QFETCH(float, minimum);
+    QFETCH(float, maximum);
+    QFETCH(QStringList, texts);
+    VerticalAxis axis(0);
+    axis.SetMinimum(minimum);
+    axis.SetMaximum(maximum);
+    QCOMPARE(axis.TickTexts(), texts);
+    // The room follows the widest of them.
+    const QFontMetrics metrics(QFont("DejaVu Sans", 9));
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    QCOMPARE(axis.TickTextWidth(metrics), widest);
 }
 
 void TestLinePlot::ticksDrawnWhereTheyMap()

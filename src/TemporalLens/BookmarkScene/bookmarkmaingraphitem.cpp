@@ -9,8 +9,11 @@
 #include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
 #include "TemporalLens/bookmarklayout.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QDebug>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
@@ -29,6 +32,7 @@ BookmarkMainGraphItem::BookmarkMainGraphItem(BookmarkScene* scene, DataSet* data
     m_Plot->SetSize(float(m_PlotRect.height()), float(m_PlotRect.width()));
     m_Plot->SetDataSet(data);
     m_Plot->UpdateAxes();
+    FitAxisPadding();
 }
 
 BookmarkMainGraphItem::~BookmarkMainGraphItem()
@@ -63,6 +67,30 @@ void BookmarkMainGraphItem::RebuildRects()
     m_Rect = QRectF(0, 0, m_Width, m_PlotHeight);
     m_PlotRect = QRectF(0, 0, m_Width - 50, m_PlotHeight);
     m_Plot->SetSize(float(m_PlotRect.height()), float(m_PlotRect.width()));
+}
+
+bool BookmarkMainGraphItem::FitAxisPadding()
+{
+    const int least = 40;
+    const QFontMetrics metrics(m_Scene ? m_Scene->font() : QFont());
+    const int padding = std::max(least, m_Plot->GetVerticalAxis()->RequiredPadding(metrics));
+    if (padding == m_Plot->GetLeftPadding())
+        return false;
+    // The time axis ends where it did with the least room (its right padding
+    // is -5 there), 10 px short of the root's right edge.
+    m_Plot->SetLeftPadding(padding);
+    m_Plot->SetRightPadding(padding - least - 5);
+    m_Plot->UpdateAxes();
+    return true;
+}
+
+void BookmarkMainGraphItem::PlotChanged()
+{
+    // Another attribute may need another room: the markers follow their
+    // rows on the moved axis.
+    if (FitAxisPadding())
+        PlaceFirstLevel();
+    RepaintCache();
 }
 
 void BookmarkMainGraphItem::SetWidth(int width)
@@ -248,6 +276,9 @@ void BookmarkMainGraphItem::PaintCache(QPixmap* picture)
 {
     picture->fill(Qt::white);
     QPainter painter(picture);
+    // The numbers are drawn in the font their room was measured with.
+    if (m_Scene)
+        painter.setFont(m_Scene->font());
     painter.setRenderHint(QPainter::Antialiasing, true);
     m_Plot->Paint(painter, true);
 }
@@ -269,7 +300,11 @@ void BookmarkMainGraphItem::paint(QPainter* painter, const QStyleOptionGraphicsI
     painter->fillRect(QRectF(0, 0, m_Width, m_PlotHeight), Qt::white);
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (!m_CacheEnabled) {
+        painter->save();
+        if (m_Scene)
+            painter->setFont(m_Scene->font());
         m_Plot->Paint(*painter, true);
+        painter->restore();
         return;
     }
     painter->drawPixmap(0, 0, *m_Cache);

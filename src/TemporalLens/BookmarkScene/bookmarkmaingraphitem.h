@@ -91,8 +91,12 @@ protected:
 
 private:
     QList<BookmarkChildItem*> ChildStacks() const override;
-    void PlotChanged() override { RepaintCache(); }
+    void PlotChanged() override;
     void RebuildRects();
+    // Left room for the value axis's widest number and its name (at least
+    // the 40 px the plot starts with); the time axis keeps its end. True
+    // when the room changed, and with it where every row lies.
+    bool FitAxisPadding();
     // Puts the first-level stacks one layer below the plot and their
     // markers over their rows again.
     void PlaceFirstLevel();

@@ -55,7 +55,40 @@ QVector<float> VerticalAxis::TickValues() const
 
 QString VerticalAxis::TickText(float value)
 {
-    return QString::number(std::floor(double(value) * 100.0 + 0.5) / 100.0, 'g', 6);
+    return TickText(double(value), 2);
+}
+
+QString VerticalAxis::TickText(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::floor(value * scale + 0.5) / scale;
+    return QString::number(std::isfinite(rounded) ? rounded : value, 'g', 4 + decimals);
+}
+
+QStringList VerticalAxis::TickTexts() const
+{
+    // The texts come from the ticks in double precision: over a narrow range
+    // of large numbers neighbouring ticks can be one single-precision value.
+    const QVector<float> ticks = TickValues();
+    const double span = double(m_Maximum) - double(m_Minimum);
+    QVector<double> values;
+    for (int k = 0; k < ticks.size(); ++k)
+        values.append(k == ticks.size() - 1 ? double(ticks[k]) : double(m_Minimum) + k * span / 5.0);
+    QStringList texts;
+    for (int decimals = 2; decimals <= 17; ++decimals) {
+        texts.clear();
+        bool apart = true;
+        for (double value : qAsConst(values)) {
+            texts.append(TickText(value, decimals));
+            apart = apart && (texts.size() == 1 || texts.last() != texts[texts.size() - 2]);
+        }
+        if (apart)
+            return texts;
+    }
+    texts.clear();
+    for (double value : qAsConst(values))
+        texts.append(QString::number(value, 'g', 17));
+    return texts;
 }
 
 namespace {
@@ -74,8 +107,8 @@ int VerticalAxis::NumberHeight(const QFontMetrics& metrics)
 int VerticalAxis::TickTextWidth(const QFontMetrics& metrics) const
 {
     int widest = 0;
-    for (float value : TickValues())
-        widest = std::max(widest, metrics.horizontalAdvance(TickText(value)));
+    for (const QString& text : TickTexts())
+        widest = std::max(widest, metrics.horizontalAdvance(text));
     return widest;
 }
 
@@ -135,18 +168,19 @@ void VerticalAxis::PaintTicks(QPainter& painter, int xOffset)
     painter.drawLine(QPointF(x, m_StartPoint.y()), QPointF(xOffset + m_EndPoint.x(), m_EndPoint.y()));
     const QFontMetrics metrics(painter.font());
     const QVector<float> ticks = TickValues();
-    QVector<float> values;
+    const QStringList tickTexts = TickTexts();
+    QStringList texts;
     QVector<double> heights;
-    for (float value : ticks) {
-        const float y = float(m_StartPoint.y()) - ValueToPixel(value);
+    for (int k = 0; k < ticks.size(); ++k) {
+        const float y = float(m_StartPoint.y()) - ValueToPixel(ticks[k]);
         if (!std::isfinite(y))
             continue;
         painter.drawLine(QPointF(x - 5.0, double(y)), QPointF(x, double(y)));
-        values.append(value);
+        texts.append(tickTexts[k]);
         heights.append(m_StartPoint.y() - double(y));
     }
     for (int k : ShownNumbers(heights, NumberHeight(metrics))) {
-        const QString text = TickText(values[k]);
+        const QString& text = texts[k];
         const double y = m_StartPoint.y() - heights[k];
         const int textX = TimeAxis::SafeTruncate(x - metrics.horizontalAdvance(text) - kAxisTickRoom);
         const int textY = TimeAxis::SafeTruncate(y + 3.0) + m_LabelOffset;

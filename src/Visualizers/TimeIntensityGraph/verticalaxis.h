@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QFontMetrics;
@@ -46,8 +47,12 @@ public:
     // k = 0..5, the last exactly the maximum; one tick for a zero or
     // non-finite span; none when the maximum lies below the minimum.
     QVector<float> TickValues() const;
-    // The text printed at a tick: the value rounded to two decimals.
+    // The text of a value rounded to two decimals.
     static QString TickText(float value);
+    // The texts printed at the ticks, bottom to top: the values rounded to
+    // two decimals, or to as many more as it takes for neighbouring ticks
+    // to read apart (a narrow range of large or of tiny numbers).
+    QStringList TickTexts() const;
 
     // Which of the tick numbers at these heights above the axis start (bottom
     // to top) are drawn: each kept one clears the one below it by the
@@ -71,6 +76,8 @@ public:
 
 private:
     float Span() const;
+    // value rounded to decimals places, with four more significant digits.
+    static QString TickText(double value, int decimals);
 
     bool m_Visible = true;
     int m_LabelOffset = 0;

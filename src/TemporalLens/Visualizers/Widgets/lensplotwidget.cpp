@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <algorithm>
 
 namespace {
 
@@ -96,14 +97,31 @@ void LensPlotWidget::SetAxisType(NonLinearAxis::AxisTypes axisType)
 
 void LensPlotWidget::SetupPlotZoom()
 {
+    // Every change of the data, the attribute or the room comes this way:
+    // the room is known at once, also while the picture waits to be shown.
+    FitAxisPadding();
     RequestBuild();
+}
+
+VerticalAxis* LensPlotWidget::ValueAxis()
+{
+    return m_Plot->GetShowVerticalAxis() ? m_Plot->GetVerticalAxis() : nullptr;
+}
+
+void LensPlotWidget::FitAxisPadding()
+{
+    const VerticalAxis* axis = ValueAxis();
+    m_AxisPadding = std::max(m_LeftPadding, axis ? axis->RequiredPadding(fontMetrics()) : 0);
 }
 
 void LensPlotWidget::BuildPicture()
 {
+    FitAxisPadding();
     m_Cache.reset();
     m_Cache = PaintPixmap([this](QPixmap* picture) {
         QPainter painter(picture);
+        // The numbers are drawn in the font the room was measured with.
+        painter.setFont(font());
         PaintPicture(painter);
     });
     update();
@@ -162,12 +180,12 @@ void LensPlotWidget::PaintPicture(QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRect(0, 0, w, h), Qt::white);
     painter.setPen(QPen(Qt::black));
-    painter.drawRect(QRect(QPoint(m_LeftPadding, 0), QPoint(w - 2, h - 2)));
+    painter.drawRect(QRect(QPoint(m_AxisPadding, 0), QPoint(w - 2, h - 2)));
     // The panel lays its time axis out from the left padding to
     // width + left padding - (right padding + 5): the width given here ends
     // it kAxisEndGap short of the widget's edge.
-    m_Plot->SetLeftPadding(m_LeftPadding);
-    m_Plot->SetSize(float(h), float(w - kAxisEndGap - m_LeftPadding + m_Plot->GetRightPadding() + 5));
+    m_Plot->SetLeftPadding(m_AxisPadding);
+    m_Plot->SetSize(float(h), float(w - kAxisEndGap - m_AxisPadding + m_Plot->GetRightPadding() + 5));
     m_Model.SetAxis(dynamic_cast<NonLinearAxis*>(m_Plot->GetTimeAxis()));
     m_Model.ApplyLens();
     PaintPanel(painter);
@@ -186,7 +204,7 @@ void LensPlotWidget::PaintPlotFrame(QPainter& painter)
 {
     painter.setPen(QPen(Qt::black));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(m_LeftPadding, SpanTop(), width() - 1 - m_LeftPadding, SpanHeight());
+    painter.drawRect(m_AxisPadding, SpanTop(), width() - 1 - m_AxisPadding, SpanHeight());
 }
 
 void LensPlotWidget::PaintEdgeMarkers(QPainter& painter)
@@ -234,7 +252,7 @@ void LensPlotWidget::PaintFocus(QPainter& painter)
     // Around the plot, right of the value axis: along the widget's left
     // edge the frame would cover the first character of the axis numbers,
     // a minus sign, and the scale would read as if it had none.
-    const double left = m_LeftPadding + 1.0;
+    const double left = m_AxisPadding + 1.0;
     painter.setOpacity(1.0);
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
@@ -324,11 +342,18 @@ void LensPlotWidget::focusOutEvent(QFocusEvent* event)
     update();
 }
 
+void LensPlotWidget::changeEvent(QEvent* event)
+{
+    CachedPictureWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        SetupPlotZoom();
+}
+
 QPoint LensPlotWidget::KeyboardMenuPos() const
 {
     const PlotSelection& selection = m_Model.GetSelection();
     const int x = selection.IsValid() ? TimeAxis::SafeTruncate((selection.GetStart() + selection.GetEnd()) / 2)
-                                      : (m_LeftPadding + width()) / 2;
+                                      : (m_AxisPadding + width()) / 2;
     return mapToGlobal(QPoint(x, height() / 2));
 }
 

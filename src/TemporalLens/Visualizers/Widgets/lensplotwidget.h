@@ -15,6 +15,7 @@ class LinePlot;
 class QPixmap;
 class StudyLabelCollection;
 class StudyLabelInstance;
+class VerticalAxis;
 
 // What the two lens views share: one line panel whose time axis carries a
 // lens, drawn once into a cached picture; the selection, the lens frame and
@@ -43,7 +44,9 @@ public:
     const SignalLensModel& GetModel() const { return m_Model; }
     // The picture of the panel; null before the first rebuild.
     const QPixmap* GetCachedPicture() const { return m_Cache.get(); }
-    int GetLeftPadding() const { return m_LeftPadding; }
+    // The room left of the plot: the least room set, or more where the value
+    // axis's widest number and its name need it.
+    int GetLeftPadding() const { return m_AxisPadding; }
     int GetDataAttribute() const { return m_Attribute; }
     int GetAxisType() const { return m_AxisType; }
 
@@ -95,6 +98,9 @@ protected:
     // computed from the one before is stale, even if the new one lives where
     // the old one did.
     virtual void DataSetReplaced() {}
+    // The value axis the left room is measured for (its range and name set);
+    // null when the view shows none.
+    virtual VerticalAxis* ValueAxis();
     // The top and height of the value axis span (the frames' rows).
     int SpanTop() const;
     int SpanHeight() const;
@@ -119,6 +125,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A new font needs another room for the numbers.
+    void changeEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -128,11 +136,15 @@ private:
     // selection's (or the plot's middle) when asked from the keyboard.
     void OpenContextMenu(const QPoint& globalPos);
     QPoint KeyboardMenuPos() const;
+    // The left room from the least room and the value axis, as the main
+    // window's plots measure theirs.
+    void FitAxisPadding();
 
     std::unique_ptr<LinePlot> m_Plot;
     SignalLensModel m_Model;
     std::unique_ptr<QPixmap> m_Cache;
     int m_LeftPadding = 40;
+    int m_AxisPadding = 40;
     int m_Attribute = 0;
     DataSet* m_DataSet = nullptr;
     int m_AxisType = NonLinearAxis::Linear;

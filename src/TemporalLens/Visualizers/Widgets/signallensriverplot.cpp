@@ -23,18 +23,24 @@ SignalLensRiverPlot::SignalLensRiverPlot(StudyLabelCollection* labels, QWidget* 
 
 SignalLensRiverPlot::~SignalLensRiverPlot() = default;
 
+VerticalAxis* SignalLensRiverPlot::ValueAxis()
+{
+    DataSet* data = GetDataSet();
+    const int attribute = GetDataAttribute();
+    m_ValueAxis->SetAttributeID(attribute);
+    if (data && attribute >= 0 && attribute < data->GetAttributeCount()) {
+        m_ValueAxis->SetLabel(data->GetAttributeName(attribute));
+        m_ValueAxis->SetMaximum(float(data->GetAxisMax(attribute)));
+        m_ValueAxis->SetMinimum(float(data->GetAxisMin(attribute)));
+    }
+    return m_ValueAxis.get();
+}
+
 void SignalLensRiverPlot::UpdateValueAxis()
 {
     m_ValueAxis->SetEndPoint(QPointF(GetLeftPadding(), kSpanPadding));
     m_ValueAxis->SetStartPoint(QPointF(GetLeftPadding(), height() - kSpanPadding));
-    DataSet* data = GetDataSet();
-    const int attribute = GetDataAttribute();
-    m_ValueAxis->SetAttributeID(attribute);
-    if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
-        return;
-    m_ValueAxis->SetLabel(data->GetAttributeName(attribute));
-    m_ValueAxis->SetMaximum(float(data->GetAxisMax(attribute)));
-    m_ValueAxis->SetMinimum(float(data->GetAxisMin(attribute)));
+    ValueAxis();
 }
 
 void SignalLensRiverPlot::BinRegions(const LensRegionLayout& regions, const bool rebin[3])

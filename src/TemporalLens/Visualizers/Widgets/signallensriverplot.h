@@ -33,6 +33,7 @@ public:
     void PaintWidget(QPainter& painter) override;
 
 protected:
+    VerticalAxis* ValueAxis() override;
     void PaintPicture(QPainter& painter) override;
     void BinRegions(const LensRegionLayout& regions, const bool rebin[3]) override;
     void PaintOverlay(QPainter& painter) override;

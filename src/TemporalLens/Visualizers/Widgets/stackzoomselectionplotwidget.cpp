@@ -167,7 +167,14 @@ void StackZoomSelectionPlotWidget::PaintLabels(QPainter& painter, int from, int 
 void StackZoomSelectionPlotWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
+    // The room the numbers take comes off the plot: the time axis keeps its
+    // end, so the last rows stay on the widget.
+    const int left = GetLeftPadding();
     FitLeftPadding();
+    if (GetLeftPadding() != left) {
+        SetRightPadding(GetRightPadding() + GetLeftPadding() - left);
+        LinePlot::SetSize(float(height()), float(width()));
+    }
     QPainter painter(this);
     if (m_Cached && width() > 0 && height() > 0) {
         const CacheKey key = CurrentKey();
