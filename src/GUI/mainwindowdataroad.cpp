@@ -35,13 +35,17 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QAction>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QMenu>
 #include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>

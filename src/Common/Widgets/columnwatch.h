@@ -27,7 +27,7 @@ class DataSet;
 // and lists). When one of them is no longer in the data set (or two
 // columns now carry its name) the window closes and the user is told which
 // column went. The watch owns nothing; a follower lives as long as its
-// window. Each change costs a name comparison per followed column.
+// window. Each change costs a pass over the names per followed column.
 class ColumnWatch : public QObject
 {
     Q_OBJECT
