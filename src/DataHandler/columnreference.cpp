@@ -50,6 +50,22 @@ ColumnReference ColumnReference::Follow(const DataSet* data) const
     return ColumnReference(m_DataSet, first, m_Name);
 }
 
+ColumnReference ColumnReference::FollowUnique(const DataSet* data) const
+{
+    const ColumnReference followed = Follow(data);
+    if (followed.m_Index < 0 || m_Name.isEmpty() || data->GetAttributeNames()->count(m_Name) == 1)
+        return followed;
+    return ColumnReference(m_DataSet, -1, m_Name);
+}
+
+QVector<int> ColumnReference::FollowAll(const QStringList& before, const DataSet* data)
+{
+    QVector<int> now(before.size(), -1);
+    for (int i = 0; i < before.size(); ++i)
+        now[i] = ColumnReference(data, i, before[i]).FollowUnique(data).GetIndex();
+    return now;
+}
+
 QString ColumnReference::ChooseText(const QString& what)
 {
     return QCoreApplication::translate("ColumnReference", "Error - Choose %1 of the data set.").arg(what);

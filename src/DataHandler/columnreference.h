@@ -2,6 +2,8 @@
 #define COLUMNREFERENCE_H
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class DataSet;
 
@@ -57,6 +59,16 @@ public:
     // reference that names no column (index -1), so a caller refuses rather
     // than read a neighbour.
     ColumnReference Follow(const DataSet* data) const;
+    // Follow for a view that keeps showing the column: it also refuses when
+    // two columns of data carry the name, even where one of them still
+    // stands at the index (which of the two it showed cannot be told).
+    ColumnReference FollowUnique(const DataSet* data) const;
+    // FollowUnique for every column a view knew: `before` names the columns
+    // at their indices as the view last saw them (its panels, entries,
+    // choice); the result gives, per index of `before`, the index of that
+    // column in data now, or -1 for one that went (or that two columns now
+    // claim). Costs a pass over the names per column.
+    static QVector<int> FollowAll(const QStringList& before, const DataSet* data);
 
     // "Error - Choose <what> of the data set." for a column the user picks;
     // `what` says which ("a speed column", "three compass columns").

@@ -58,6 +58,7 @@ struct DataSet::RowObjects
 struct DataSet::ColumnCheckpoint
 {
     quint64 id = 0;
+    quint64 contentRevision = 0;
     QStringList names;
     QList<AttributeType> types;
     bool hadTypes = false;
@@ -322,6 +323,24 @@ void DataSet::AddAttribute(const QString& name, AttributeType type)
     ++m_Revision;
 }
 
+namespace {
+
+// A per-column setting (axis range, baseline) keyed by column index after
+// the column at `removed` went: its own entry goes, later ones move down
+// with their columns.
+template <typename Value>
+QHash<int, Value> WithoutColumn(const QHash<int, Value>& byColumn, int removed)
+{
+    QHash<int, Value> moved;
+    for (auto it = byColumn.constBegin(); it != byColumn.constEnd(); ++it) {
+        if (it.key() != removed)
+            moved.insert(it.key() > removed ? it.key() - 1 : it.key(), it.value());
+    }
+    return moved;
+}
+
+} // namespace
+
 void DataSet::RemoveAttribute(int attribute)
 {
     if (m_Checkpoint && attribute >= 0 && static_cast<size_t>(attribute) < m_Checkpoint->origin.size()) {
@@ -347,6 +366,10 @@ void DataSet::RemoveAttribute(int attribute)
     if (attribute >= 0 && static_cast<size_t>(attribute) < m_MaxValues.size()) {
         m_MaxValues.erase(m_MaxValues.begin() + attribute);
         m_MinValues.erase(m_MinValues.begin() + attribute);
+    }
+    if (attribute >= 0) {
+        m_AxisRanges = WithoutColumn(m_AxisRanges, attribute);
+        m_Baselines = WithoutColumn(m_Baselines, attribute);
     }
     ++m_Revision;
     // A removed column's summary goes with it now, not at the next request.
@@ -643,6 +666,7 @@ quint64 DataSet::BeginColumnCheckpoint()
     }
     auto checkpoint = std::make_unique<ColumnCheckpoint>();
     checkpoint->id = ++m_CheckpointsBegun;
+    checkpoint->contentRevision = GetContentRevision();
     checkpoint->names = *m_Names;
     checkpoint->hadTypes = m_Types != nullptr;
     if (m_Types)
@@ -704,6 +728,8 @@ bool DataSet::RestoreColumnCheckpoint(quint64 id)
     m_AxisRanges = checkpoint->axisRanges;
     m_Baselines = checkpoint->baselines;
     ++m_Revision;
+    m_RestoredRevision = m_Revision;
+    m_RestoredContent = checkpoint->contentRevision;
     std::lock_guard<std::mutex> lock(m_Summaries->mutex);
     m_Summaries->entries.clear();
     return true;

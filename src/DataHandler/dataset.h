@@ -123,6 +123,11 @@ public:
     // from the values know when to rebuild.
     quint64 GetRevision() const { return m_Revision; }
     void Touch() { ++m_Revision; }
+    // The revision of what the set holds: a change gives a number never
+    // given before, and a restored checkpoint gives back the number its
+    // Begin saw, so that the owner can tell whether the set differs from
+    // what it wrote to a file (a cancelled run does not).
+    quint64 GetContentRevision() const { return m_Revision == m_RestoredRevision ? m_RestoredContent : m_Revision; }
 
     // A checkpoint of the attributes, for work that may be cancelled (a run
     // of the dead-reckoning wizard). From BeginColumnCheckpoint on, a column
@@ -209,6 +214,9 @@ private:
     struct ColumnCheckpoint;
     std::unique_ptr<ColumnCheckpoint> m_Checkpoint;
     quint64 m_CheckpointsBegun = 0;
+    // After a restore: the revision it left and the content revision it put back.
+    quint64 m_RestoredRevision = ~quint64(0);
+    quint64 m_RestoredContent = 0;
     // Row or list changes: the open checkpoint (if any) ends.
     void DropCheckpoint();
 };

@@ -45,6 +45,7 @@ public:
     bool DropSegment(const QMimeData* data, QObject* source);
 
     TableResultWidget* GetTable() const { return m_Table; }
+    SegmentViewsPanel* GetViewsPanel() const { return m_Panel; }
     MultipleLinePlotWidget* GetOverlay() const { return m_Overlay; }
     QComboBox* GetAttributeCombo() const;
     QRadioButton* GetTableButton() const;

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/resourcepaths.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_ToolWindowRegistry(std::make_unique<ToolWindowRegistry>())
 {
     RegisterToolWindows(*m_ToolWindowRegistry);
+    m_ColumnWatch = new ColumnWatch(this, this);
     setWindowTitle(QStringLiteral("Kelvora v2.5"));
     CreateLayout();
     CreateMenus();
@@ -651,6 +653,7 @@ void MainWindow::OpenToolWindow(const QString& entry)
         MarkSegmentsChanged();
     };
     context.columnsChanged = [this] { dataColumnsChanged(); };
+    context.columns = m_ColumnWatch;
     ToolWindow made = m_ToolWindowRegistry->Create(entry, context);
     if (!made.window) {
         if (!made.errorText.isEmpty()) {

@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include <QList>
+#include <QStringList>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -15,6 +16,7 @@ class QSplitter;
 class QToolBar;
 class QWidget;
 
+class ColumnWatch;
 class CutCollection;
 class CutSegment;
 class CuttableLinePlotWidget;
@@ -103,7 +105,10 @@ public slots:
     void exportSummaryLabels();
     void processAttribute(int id);
     // A tool window changed the data set's columns in place (appended,
-    // replaced or moved them): the "Attributes" entries follow the names.
+    // replaced, removed, moved or restored them): every strip panel, entry
+    // tick and attribute choice keeps its column wherever it went (or is
+    // taken off, saying so in the status bar, when it went), and the open
+    // tool windows follow theirs (ColumnWatch).
     void dataColumnsChanged();
     void showCrystalBall();
     void showChartleaf();
@@ -191,6 +196,11 @@ private:
     void ShowSelectionMessage();
     // Strip and overview after the segments or labels changed.
     void RefreshSegmentViews();
+    // The strip panels, "Attributes" entries and the attribute choosers of
+    // the results panel and the label tabs onto the columns they showed
+    // (named by the "Attributes" entries, one per column as last shown)
+    // wherever those are now; the names of those that went.
+    QStringList FollowColumns();
     // The guards of the segment actions: false, with the message shown,
     // without data or without a cursor row on the strip.
     bool CheckSegmentData();
@@ -266,6 +276,9 @@ private:
     void MarkSegmentsChanged() { m_UnsavedSegments = true; }
     bool m_UnsavedSegments = false;
     bool m_UnsavedColumns = false;
+    // The data set's content revision that the last open or save wrote.
+    quint64 m_SavedContent = 0;
+    ColumnWatch* m_ColumnWatch = nullptr;
 
     QList<QPointer<QWidget>> m_ToolWindows;
     std::unique_ptr<ToolWindowRegistry> m_ToolWindowRegistry;

@@ -3,12 +3,14 @@
 // toolwindowregistry.h).
 #include "mainwindow.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/projectinfo.h"
 #include "Common/Widgets/urlopener.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
+#include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
@@ -18,6 +20,7 @@
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "GUI/resultwidget.h"
+#include "GUI/segmentviewspanel.h"
 #include "GUI/surveyresultwriter.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithreader.h"
@@ -32,14 +35,17 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
-#include <QComboBox>
+#include <QAction>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QMenu>
 #include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -55,6 +61,7 @@ void MainWindow::SetDataSet(DataSet* data)
     m_UnsavedColumns = false;
     m_DataSet = data;
     m_DataSet->ComputeMinMax();
+    m_SavedContent = m_DataSet->GetContentRevision();
     // One unlabelled segment over all rows.
     m_CutCollection = new CutCollection();
     m_CutCollection->InsertCut(0, m_DataSet->GetItemCount(), CutSegment::UNLABELED);
@@ -183,6 +190,7 @@ void MainWindow::saveDataFile()
     writer.SetDataSet(m_DataSet);
     if (writer.Write()) {
         m_UnsavedColumns = false;
+        m_SavedContent = m_DataSet->GetContentRevision();
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     } else {
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
@@ -245,6 +253,7 @@ void MainWindow::processAttribute(int id)
     }
     DataProcessorDialogs processor;
     processor.SetDataSet(m_DataSet);
+    const quint64 before = m_DataSet->GetContentRevision();
     if (!processor.Process(id)) {
         // A cancelled dialog says nothing; a refusal says why.
         if (!processor.GetErrorText().isEmpty())
@@ -253,52 +262,57 @@ void MainWindow::processAttribute(int id)
     }
     if (id == DataProcessor::ExportKMLOp)
         statusBar()->showMessage(tr("KML file written"), 8000);
-    const QList<DerivedAttribute> added = processor.GetNewAttributes();
-    if (!added.isEmpty())
-        m_UnsavedColumns = true;
-    for (const DerivedAttribute& attribute : added) {
-        AddAttributeEntry(attribute.name, attribute.attributeIndex);
-        m_ResultWidget->AddAttribute(attribute.name, attribute.attributeIndex);
-        m_LabeledDataTab->AddAttribute(attribute.name, attribute.attributeIndex);
-    }
+    // A derived column that replaced one of its name moved the columns
+    // after it: the views follow as after any tool's change.
+    if (m_DataSet->GetContentRevision() != before)
+        dataColumnsChanged();
 }
 
 void MainWindow::dataColumnsChanged()
 {
     if (!m_DataSet)
         return;
-    m_UnsavedColumns = true;
-    // Entries keep their check marks; a column that moved shows its new name.
+    // Unsaved only while the columns differ from what was opened or saved:
+    // a cancelled run that put them back leaves nothing to save.
+    m_UnsavedColumns = m_DataSet->GetContentRevision() != m_SavedContent;
+    const QStringList gone = FollowColumns();
+    if (!gone.isEmpty())
+        statusBar()->showMessage(
+            tr("No longer in the data set, taken off the strip and the attribute choices: %1").arg(gone.join(", ")));
+    m_ColumnWatch->ColumnsChanged(m_DataSet);
+}
+
+QStringList MainWindow::FollowColumns()
+{
+    QStringList shown;
+    QList<int> ticked;
     const QList<QAction*> entries = m_AttributesMenu->actions();
-    const int count = m_DataSet->GetAttributeCount();
-    // Fewer columns (a cancelled wizard run, a correction that went with the
-    // track it corrected): the entries, strip panels and chooser entries of
-    // the indices past the last column go, so that none reads past it.
-    for (int i = int(entries.size()) - 1; i >= count; --i) {
-        if (m_LinePlotWidget->HasPlot(i))
-            m_LinePlotWidget->RemovePlot(i);
-        m_AttributesMenu->removeAction(entries[i]);
-        delete entries[i];
+    for (int i = 0; i < entries.size(); ++i) {
+        shown.append(entries[i]->text());
+        if (entries[i]->isChecked())
+            ticked.append(i);
     }
-    QList<QComboBox*> choosers{m_ResultWidget->GetAttributeCombo()};
+    const QVector<int> now = ColumnReference::FollowAll(shown, m_DataSet);
+    QStringList gone;
+    for (int i : m_LinePlotWidget->FollowColumns(now))
+        gone.append(shown.value(i));
+    UpdateAttributeMenu();
+    const QList<QAction*> followed = m_AttributesMenu->actions();
+    for (int i : qAsConst(ticked)) {
+        if (now[i] >= 0)
+            followed[now[i]]->setChecked(true);
+    }
+    QList<SegmentViewsPanel*> choosers{m_ResultWidget->GetViewsPanel()};
     for (int t = 0; t < m_LabeledDataTab->GetTabWidget()->count(); ++t) {
         if (ClassWidget* tab = m_LabeledDataTab->GetClassWidget(t))
-            choosers.append(tab->GetAttributeCombo());
+            choosers.append(tab->GetViewsPanel());
     }
-    for (QComboBox* chooser : qAsConst(choosers)) {
-        while (chooser->count() > count)
-            chooser->removeItem(chooser->count() - 1);
-        for (int i = 0; i < chooser->count(); ++i)
-            chooser->setItemText(i, m_DataSet->GetAttributeName(i));
+    for (SegmentViewsPanel* chooser : qAsConst(choosers)) {
+        const int lost = chooser->FollowColumns(m_DataSet, now);
+        if (lost >= 0)
+            gone.append(shown.value(lost));
     }
-    for (int i = 0; i < entries.size() && i < count; ++i)
-        entries[i]->setText(m_DataSet->GetAttributeName(i));
-    for (int i = entries.size(); i < count; ++i) {
-        const QString name = m_DataSet->GetAttributeName(i);
-        AddAttributeEntry(name, i);
-        m_ResultWidget->AddAttribute(name, i);
-        m_LabeledDataTab->AddAttribute(name, i);
-    }
+    gone.removeDuplicates();
     // A wizard page that added rows (a merged second logger): the strip's
     // panels span every row again.
     for (int i = 0; i < m_LinePlotWidget->GetPlotCount(); ++i) {
@@ -308,6 +322,8 @@ void MainWindow::dataColumnsChanged()
     }
     m_LinePlotWidget->RepaintCache();
     m_LinePlotWidget->update();
+    UpdateStripHint();
+    return gone;
 }
 
 void MainWindow::showDataTable() { OpenToolWindow(QStringLiteral("Data Table")); }

@@ -69,6 +69,7 @@ public:
     void RemoveSegment(CutSegment* segment);
 
     TableResultWidget* GetTable() const { return m_Table; }
+    SegmentViewsPanel* GetViewsPanel() const { return m_Panel; }
     MultipleLinePlotWidget* GetOverlay() const { return m_Overlay; }
     QComboBox* GetAttributeCombo() const;
     QRadioButton* GetTableButton() const;

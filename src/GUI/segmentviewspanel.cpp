@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +62,20 @@ void SegmentViewsPanel::AddAttribute(const QString& name)
 int SegmentViewsPanel::CurrentAttribute() const
 {
     return m_AttributeCombo->currentIndex();
+}
+
+int SegmentViewsPanel::FollowColumns(const DataSet* data, const QVector<int>& now)
+{
+    const int before = m_AttributeCombo->currentIndex();
+    const int after = now.value(before, -1);
+    {
+        const QSignalBlocker quiet(m_AttributeCombo);
+        ListAttributes(data);
+        m_AttributeCombo->setCurrentIndex(after >= 0 ? after : 0);
+    }
+    if (m_AttributeCombo->currentIndex() != before || (before >= 0 && after < 0))
+        changeAttribute(m_AttributeCombo->currentIndex());
+    return before >= 0 && after < 0 ? before : -1;
 }
 
 void SegmentViewsPanel::AddSegment(DataSet* data, CutSegment* segment, const QColor& colour)

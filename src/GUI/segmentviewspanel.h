@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QGroupBox>
+#include <QVector>
 
 class CutSegment;
 class DataSet;
@@ -37,6 +38,11 @@ public:
     void AddAttribute(const QString& name);
     // The attribute the views show: the combo's position (-1 when empty).
     int CurrentAttribute() const;
+    // After the data set's columns changed (`now`: per former index, the
+    // column's index now or -1, ColumnReference::FollowAll): the combo
+    // lists data's columns and the views keep their column. When it went
+    // they show the first column and the former index is returned; else -1.
+    int FollowColumns(const DataSet* data, const QVector<int>& now);
 
     // Adds the segment's rows of `data` to both views in `colour`, on the
     // current attribute; between BeginBatch and EndBatch the table lays out

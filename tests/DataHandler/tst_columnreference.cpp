@@ -33,6 +33,8 @@ private slots:
     void namedFindsTheFirstExactName();
     void followFindsTheColumnAfterOthersMoved_data();
     void followFindsTheColumnAfterOthersMoved();
+    void followAllMapsEveryColumnAViewKnew_data();
+    void followAllMapsEveryColumnAViewKnew();
     void referenceWithoutDataSetAcceptsAny();
     void refusalTexts();
 };
@@ -141,6 +143,61 @@ void TestColumnReference::followFindsTheColumnAfterOthersMoved()
     QCOMPARE(followed.GetName(), QString("b"));
     auto other = ThreeColumns();
     QCOMPARE(b.Follow(other.get()).GetIndex(), -1);
+}
+
+void TestColumnReference::followAllMapsEveryColumnAViewKnew_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QVector<int>>("now"); // where "a", "b", "c" are afterwards
+    QTest::newRow("nothing moved") << Change([](DataSet*) {}) << QVector<int>{0, 1, 2};
+    QTest::newRow("appended") << Change([](DataSet* d) {
+        d->AddAttributeColumn("d", Other, std::vector<double>{0, 0, 0});
+    }) << QVector<int>{0, 1, 2};
+    QTest::newRow("first replaced by remove and append") << Change([](DataSet* d) {
+        d->RemoveAttribute("a");
+        d->AddAttributeColumn("a", Other, std::vector<double>{0, 0, 0});
+    }) << QVector<int>{2, 0, 1};
+    QTest::newRow("middle gone") << Change([](DataSet* d) { d->RemoveAttribute("b"); }) << QVector<int>{0, -1, 1};
+    QTest::newRow("all but the last gone, others appended") << Change([](DataSet* d) {
+        d->RemoveAttribute("a");
+        d->RemoveAttribute("b");
+        d->AddAttributeColumn("x", Other, std::vector<double>{0, 0, 0});
+    }) << QVector<int>{-1, -1, 0};
+    // Values overwritten where they are: the same column, still there.
+    QTest::newRow("overwritten in place") << Change([](DataSet* d) {
+        const double zeros[] = {0, 0, 0};
+        d->SetColumnValues(1, zeros, 3);
+    }) << QVector<int>{0, 1, 2};
+    QTest::newRow("two of one name at another index") << Change([](DataSet* d) {
+        d->RemoveAttribute("a");
+        d->AddAttributeColumn("c", Other, std::vector<double>{0, 0, 0});
+    }) << QVector<int>{-1, 0, -1};
+    QTest::newRow("run cancelled") << Change([](DataSet* d) {
+        const quint64 run = d->BeginColumnCheckpoint();
+        d->RemoveAttribute("a");
+        d->AddAttributeColumn("a", Other, std::vector<double>{0, 0, 0});
+        d->AddAttributeColumn("x", Other, std::vector<double>{0, 0, 0});
+        d->RestoreColumnCheckpoint(run);
+    }) << QVector<int>{0, 1, 2};
+}
+
+// The main window's panels, entries and choosers know their columns by the
+// names they were shown under; after any change each knows where its own
+// column is now, or that it went.
+void TestColumnReference::followAllMapsEveryColumnAViewKnew()
+{
+    QFETCH(Change, change);
+    QFETCH(QVector<int>, now);
+    auto data = ThreeColumns();
+    const QStringList before = *data->GetAttributeNames();
+    change(data.get());
+    const QVector<int> followed = ColumnReference::FollowAll(before, data.get());
+    QCOMPARE(followed, now);
+    for (int i = 0; i < followed.size(); ++i) {
+        if (followed[i] >= 0)
+            QCOMPARE(data->GetAttributeName(followed[i]), before[i]);
+    }
+    QCOMPARE(ColumnReference::FollowAll(before, nullptr), QVector<int>(3, -1));
 }
 
 void TestColumnReference::referenceWithoutDataSetAcceptsAny()

@@ -254,6 +254,7 @@ void TestDataSet::columnCheckpoint()
     data->ComputeMinMax();
     data->GetAttributeTypes()->replace(1, AccX);
     DataItem* row = data->GetItem(2);
+    const quint64 saved = data->GetContentRevision();
     const quint64 id = data->BeginColumnCheckpoint();
     QVERIFY(id != 0);
     QVERIFY(data->HasColumnCheckpoint(id));
@@ -272,6 +273,8 @@ void TestDataSet::columnCheckpoint()
     data->EndColumnCheckpoint(id + 1); // not this checkpoint's id: nothing
     QVERIFY(data->RestoreColumnCheckpoint(id));
     QVERIFY(data->GetRevision() > changed);
+    // Caches rebuild, but the content is what it was before the run.
+    QCOMPARE(data->GetContentRevision(), saved);
     QVERIFY(!data->HasColumnCheckpoint(id));
     QVERIFY(!data->RestoreColumnCheckpoint(id));
     QCOMPARE(*data->GetAttributeNames(), (QStringList{"a", "b", "c"}));
@@ -285,15 +288,19 @@ void TestDataSet::columnCheckpoint()
         QCOMPARE(data->GetMaxValue(c), float(3 + 3 * c));
     }
     QCOMPARE(row->GetValue(1), 6.0);
-    // The restored set takes columns again.
+    // The restored set takes columns again, and that is a content never seen.
     QVERIFY(data->AddAttributeColumn("e", Other, {0.0, 0.0, 0.0}));
+    QVERIFY(data->GetContentRevision() != saved);
+    QVERIFY(data->GetContentRevision() > changed);
 
     // Ended: what changed stays, and there is nothing to put back.
     const quint64 kept = data->BeginColumnCheckpoint();
     QVERIFY(kept != 0 && kept != id);
+    const quint64 beforeKept = data->GetContentRevision();
     data->RemoveAttribute(0);
     data->EndColumnCheckpoint(kept);
     QVERIFY(!data->RestoreColumnCheckpoint(kept));
+    QVERIFY(data->GetContentRevision() != beforeKept);
     QCOMPARE(*data->GetAttributeNames(), (QStringList{"b", "c", "e"}));
 
     // New rows end it.
@@ -343,6 +350,18 @@ void TestDataSet::axisOverridesAndBaselines()
     data->SetBaselines(baselines);
     QVERIFY(data->HasBaseline(1));
     QVERIFY(!data->HasBaseline(0));
+    // They belong to their column: removing "a" moves them with "b" and
+    // "c"; removing "b" takes its baseline with it.
+    data->RemoveAttribute(QString("a"));
+    QCOMPARE(data->GetAxisMax(1), 10.0);
+    QCOMPARE(data->GetAxisMin(1), -10.0);
+    QCOMPARE(data->GetAxisMax(0), 5.0);
+    QVERIFY(data->HasBaseline(0));
+    QVERIFY(!data->HasBaseline(1));
+    data->RemoveAttribute(QString("b"));
+    QVERIFY(!data->HasBaseline(0));
+    QCOMPARE(data->GetAxisMax(0), 10.0);
+    QCOMPARE(data->GetAxisRanges().size(), 1);
     delete data;
 }
 

@@ -1,5 +1,7 @@
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/vedbawizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
@@ -8,7 +10,16 @@
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/resultwidget.h"
+#include "GUI/segmentviewspanel.h"
+#include "GUI/tableresultwidget.h"
 #include "GUI/vizattributeaction.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "TemporalLens/Widgets/temporallenswindow.h"
+#include "Visualizers/LocationPathVis/Widgets/slippymappathvisualisationwidget.h"
+#include "Visualizers/Pathferret/Widgets/deadreckoningparamsdialog.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -18,6 +29,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -49,6 +61,39 @@ QStringList AttributeTexts(MainWindow& w)
     return texts;
 }
 
+template <typename Window>
+Window* OpenWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+std::vector<double> Values(const DataSet* data, int column)
+{
+    if (column < 0 || column >= data->GetAttributeCount())
+        return {};
+    const double* values = data->GetColumnData(column);
+    return std::vector<double>(values, values + data->GetItemCount());
+}
+
+// What each view of the main window and of its tool windows shows: the
+// column name and values it reads. A view that reads its column at a stale
+// index reads a neighbour's name or values here.
+struct Shown
+{
+    QString name;
+    std::vector<double> values;
+    bool operator==(const Shown& other) const { return name == other.name && values == other.values; }
+};
+
+Shown ShownAt(const DataSet* data, int column)
+{
+    return {data->GetAttributeName(column), Values(data, column)};
+}
+
 } // namespace
 
 class TestDRWizardMainWindow : public QObject
@@ -60,6 +105,8 @@ private slots:
     void withoutDataNothingOpens();
     void writtenColumnsShowInTheAttributesMenu();
     void cancelledRunTakesItsColumnsOffTheViews();
+    void viewsKeepTheirColumnThroughRunsAndACancel();
+    void cancelledRunLeavesNothingUnsaved();
     void replacingTheDataClosesTheWizard();
 };
 
@@ -188,6 +235,154 @@ void TestDRWizardMainWindow::cancelledRunTakesItsColumnsOffTheViews()
     QVERIFY(tabCombo->currentIndex() >= 0 && tabCombo->currentIndex() < 7);
     w.GetLinePlotWidget()->RepaintCache();
     w.GetLinePlotWidget()->repaint();
+}
+
+// Two runs of the alignment and a cancelled one, with a strip panel, the
+// results panel, a label tab, a "Behavior Geo-Map" and a "Temporal Data
+// Inspector" open on "VeDBA", a column written after the aligned ones
+// (which a run replaces, and a writer that removes and appends moves
+// every column after them). Each view shows "VeDBA" and its values
+// throughout; when the column goes, the windows close and say so, and the
+// main window's views let go of it.
+void TestDRWizardMainWindow::viewsKeepTheirColumnThroughRunsAndACancel()
+{
+    MainWindow w;
+    w.SetDataSet(MainWindowData());
+    BehaviorLabel* group = w.GetLabeledDataTab()->AddGroup("walk");
+    group->LabelSegment(w.GetCutCollection()->GetSegment(0));
+    ClassWidget* tab = w.GetLabeledDataTab()->FindClassWidget(group);
+    QCOMPARE(tab->GetTable()->GetRowCount(), 1);
+    w.deadReckWizard();
+    BreltWizard* wizard = OpenWizard();
+    QVERIFY(wizard);
+    wizard->next(); // Welcome -> Analysis Steps
+    wizard->next();
+    wizard->next(); // the aligned columns
+    qobject_cast<VedbaWizardPage*>(wizard->currentPage())->computeVeDBA();
+    wizard->next();
+    DataSet* data = w.GetDataSet();
+    const int vedba = data->GetAttributeIndex("VeDBA");
+    const int speed = data->GetAttributeIndex("Acc_Z_Cor");
+    QVERIFY(vedba > speed && speed > 6);
+    const Shown expected = ShownAt(data, vedba);
+
+    qobject_cast<VizAttributeAction*>(w.GetAttributesMenu()->actions().at(vedba))->trigger();
+    w.GetResultWidget()->GetAttributeCombo()->setCurrentIndex(vedba);
+    tab->GetAttributeCombo()->setCurrentIndex(vedba);
+    ModalSeam::PushDialogHandler([vedba, speed](QDialog* dialog) {
+        auto* params = qobject_cast<DeadReckoningParamsDialog*>(dialog);
+        if (!params)
+            return int(QDialog::Rejected);
+        params->GetHeadingCombo()->setCurrentIndex(vedba);
+        params->GetSpeedCombo()->setCurrentIndex(speed);
+        return int(QDialog::Accepted);
+    });
+    w.FindAction("Behavior Geo-Map")->trigger();
+    QPointer<SlippyMapPathVisualisationWidget> geo = OpenWindow<SlippyMapPathVisualisationWidget>();
+    QVERIFY(geo);
+    w.FindAction("Temporal Data Inspector")->trigger();
+    QPointer<TemporalLensWindow> inspector = OpenWindow<TemporalLensWindow>();
+    QVERIFY(inspector);
+    inspector->GetAttributeCombo()->setCurrentIndex(vedba);
+    emit inspector->GetAttributeCombo()->activated(vedba);
+
+    auto check = [&](const char* when) {
+        const int column = data->GetAttributeIndex("VeDBA");
+        QVERIFY2(column >= 0, when);
+        // The strip panel and its entry.
+        QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+        LinePlot* panel = w.GetLinePlotWidget()->GetPlot(0);
+        QCOMPARE(panel->GetVerticalAxis()->GetLabel(), QString("VeDBA"));
+        QVERIFY2(ShownAt(data, panel->GetAttributeID()) == expected, when);
+        QCOMPARE(AttributeTexts(w), *data->GetAttributeNames());
+        QVERIFY(w.GetAttributesMenu()->actions().at(column)->isChecked());
+        // The results panel's and the label tab's choice, and the tab's row.
+        QCOMPARE(w.GetResultWidget()->GetAttributeCombo()->currentText(), QString("VeDBA"));
+        QVERIFY(ShownAt(data, w.GetResultWidget()->GetViewsPanel()->CurrentAttribute()) == expected);
+        QCOMPARE(tab->GetAttributeCombo()->currentText(), QString("VeDBA"));
+        QVERIFY2(ShownAt(data, tab->GetTable()->GetRowAttribute(0)) == expected, when);
+        // The tool windows.
+        QVERIFY2(geo, when);
+        QVERIFY2(ShownAt(data, geo->GetHeadingAttribute()) == expected, when);
+        QCOMPARE(data->GetAttributeName(geo->GetSpeedAttribute()), QString("Acc_Z_Cor"));
+        QVERIFY2(inspector, when);
+        QCOMPARE(inspector->GetAttributeCombo()->currentText(), QString("VeDBA"));
+        QVERIFY2(ShownAt(data, inspector->GetLineGraph()->GetPlot(0)->GetAttributeID()) == expected, when);
+        QVERIFY2(ErrorReporter::Shown().isEmpty(), when);
+    };
+    check("opened");
+    if (QTest::currentTestFailed())
+        return;
+
+    wizard->restart();
+    wizard->next(); // Welcome -> Analysis Steps
+    wizard->next();
+    wizard->next(); // the aligned columns again
+    check("after the second run");
+    if (QTest::currentTestFailed())
+        return;
+
+    wizard->restart();
+    wizard->next();
+    wizard->next();
+    wizard->next();
+    wizard->reject();
+    check("after a cancelled run");
+    if (QTest::currentTestFailed())
+        return;
+
+    // Columns moved by hand, as a re-import or another tool does: the
+    // first removed, "VeDBA" replaced by a column of its name at the end.
+    data->RemoveAttribute(0);
+    data->RemoveAttribute(QString("VeDBA"));
+    QVERIFY(data->AddAttributeColumn("VeDBA", Other, std::vector<double>(expected.values)));
+    w.dataColumnsChanged();
+    check("after columns moved");
+    if (QTest::currentTestFailed())
+        return;
+
+    // Its column gone: the windows close and say which column went.
+    data->RemoveAttribute(QString("VeDBA"));
+    w.dataColumnsChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!geo);
+    QVERIFY(!inspector);
+    QStringList texts;
+    for (const auto& shown : ErrorReporter::Shown())
+        texts << shown.second;
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts.contains(ColumnWatch::GoneText("VeDBA", "Path Visualisation - Behavior Geo-Map")));
+    QVERIFY(texts.contains(ColumnWatch::GoneText("VeDBA", "Temporal Data Inspector")));
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 0);
+    QCOMPARE(AttributeTexts(w), *data->GetAttributeNames());
+    QVERIFY(w.statusBar()->currentMessage().contains("VeDBA"));
+    QCOMPARE(w.GetResultWidget()->GetAttributeCombo()->currentIndex(), 0);
+    QCOMPARE(tab->GetTable()->GetRowAttribute(0), 0);
+}
+
+// A run that was cancelled put the columns back: nothing is left to save,
+// unless something else had changed them before the run.
+void TestDRWizardMainWindow::cancelledRunLeavesNothingUnsaved()
+{
+    MainWindow w;
+    w.SetDataSet(MainWindowData());
+    for (bool derivedBefore : {false, true}) {
+        if (derivedBefore) {
+            QVERIFY(w.GetDataSet()->AddAttributeColumn("Derived", Other, std::vector<double>(5, 1.0)));
+            w.dataColumnsChanged();
+        }
+        QCOMPARE(w.HasUnsavedColumns(), derivedBefore);
+        w.deadReckWizard();
+        BreltWizard* wizard = OpenWizard();
+        QVERIFY(wizard);
+        wizard->next(); // Welcome -> Analysis Steps
+        wizard->next();
+        wizard->next(); // the aligned columns
+        QVERIFY(w.HasUnsavedColumns());
+        wizard->reject();
+        QCOMPARE(w.HasUnsavedColumns(), derivedBefore);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void TestDRWizardMainWindow::replacingTheDataClosesTheWizard()

@@ -71,6 +71,7 @@ private slots:
     void checkedAttributesAreStripsOfBinMeans();
     void binsFollowTheWidthOrTheBox();
     void pictureIsRebuiltOnlyWhenSomethingChanged();
+    void stripsFollowTheirColumns();
 };
 
 void TestAttributePixelPlotWindow::listsAttributesWithTheFirstChecked()
@@ -243,6 +244,27 @@ void TestAttributePixelPlotWindow::pictureIsRebuiltOnlyWhenSomethingChanged()
     plot.grab();
     QCOMPARE(plot.GetRebuildCount(), built + 3);
     QCOMPARE(plot.GetAttributes(), QList<int>({1, 3}));
+}
+
+// A step replaced "up" by removing it and appending a column of its name:
+// every later column moved down. The strips keep their order on their own
+// columns, and a row checked afterwards adds its own column.
+void TestAttributePixelPlotWindow::stripsFollowTheirColumns()
+{
+    auto data = StripData();
+    AttributePixelPlotWindow window;
+    window.SetDataSet(data.get());
+    QCOMPARE(window.GetPlot()->GetAttributes(), QList<int>({0, 1, 2}));
+    std::vector<double> up(data->GetColumnData(0), data->GetColumnData(0) + data->GetItemCount());
+    data->RemoveAttribute(QString("up"));
+    QVERIFY(data->AddAttributeColumn("up", Other, std::move(up)));
+    window.FollowColumns({3, 0, 1, 2});
+    QStringList strips;
+    for (int attribute : window.GetPlot()->GetAttributes())
+        strips << data->GetAttributeName(attribute);
+    QCOMPARE(strips, QStringList({"up", "down", "flat"}));
+    SetChecked(window, "wave", true);
+    QCOMPARE(data->GetAttributeName(window.GetPlot()->GetAttributes().last()), QString("wave"));
 }
 
 #include "tst_attributepixelplotwindow.moc"

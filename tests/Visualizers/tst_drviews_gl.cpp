@@ -1,3 +1,4 @@
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
@@ -18,7 +19,9 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -131,6 +134,8 @@ private slots:
     void largeTracksShowProgress();
     void windowsOpenFromTheMenu_data();
     void windowsOpenFromTheMenu();
+    void windowsFollowTheirColumns_data();
+    void windowsFollowTheirColumns();
 };
 
 void TestDRViewsGL::init()
@@ -535,6 +540,77 @@ void TestDRViewsGL::windowsOpenFromTheMenu()
     // A new data set closes the window that borrowed the old one.
     w.SetDataSet(TestSupport::MakeDataSet({"a", "b"}, {{1, 2}}));
     QTRY_VERIFY(!opened);
+}
+
+using DRGLColumns = std::function<QVector<int>(QWidget*)>;
+Q_DECLARE_METATYPE(DRGLColumns)
+
+namespace {
+
+QVector<int> DRGLTrackColumns(QWidget* window)
+{
+    const DeadReckoningGLWidget* view = qobject_cast<DeadReckoningWindow*>(window)->GetGLWidget();
+    return {view->GetHeadingAttribute(), view->GetSpeedAttribute()};
+}
+
+QVector<int> DRGLRotationColumns(QWidget* window)
+{
+    const RotationVisGL* view = qobject_cast<RotationVisWindow*>(window)->GetGLWidget();
+    return {view->GetPitchAttribute(), view->GetRollAttribute()};
+}
+
+QVector<int> DRGLCubeColumns(QWidget* window)
+{
+    const auto* cube = qobject_cast<SpaceTimeCubeWidget*>(window);
+    return {cube->GetHeadingAttribute(), cube->GetSpeedAttribute()};
+}
+
+} // namespace
+
+void TestDRViewsGL::windowsFollowTheirColumns_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<DRGLColumns>("columns"); // the two the window reads
+    QTest::newRow("track view") << "Dead Reckoning 3-D"
+                                << "Path Ferret" << DRGLColumns(DRGLTrackColumns);
+    QTest::newRow("rotation") << "Rotation Vis (Pitch / Roll)"
+                              << "Rotation Vis" << DRGLColumns(DRGLRotationColumns);
+    QTest::newRow("cube") << "Dead Reckoning (Space Time Cube)"
+                          << "Space Time Cube" << DRGLColumns(DRGLCubeColumns);
+}
+
+// Opened on "heading" and "speed" behind another column: when that column
+// goes the window reads its own two where they are now; when one of them
+// goes it closes and says which.
+void TestDRViewsGL::windowsFollowTheirColumns()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    QFETCH(DRGLColumns, columns);
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeDataSet({"x", "heading", "speed"}, {{5, 0, 1}, {5, 90, 1}, {5, 180, 1}}));
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        combos.at(0)->setCurrentIndex(1);
+        combos.at(1)->setCurrentIndex(2);
+        return int(QDialog::Accepted);
+    });
+    w.FindAction(entry)->trigger();
+    QPointer<QWidget> opened;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == title && qobject_cast<QMainWindow*>(widget))
+            opened = widget;
+    QVERIFY(opened);
+    QCOMPARE(columns(opened), (QVector<int>{1, 2}));
+    w.GetDataSet()->RemoveAttribute(QString("x"));
+    w.dataColumnsChanged();
+    QCOMPARE(columns(opened), (QVector<int>{0, 1}));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    w.GetDataSet()->RemoveAttribute(QString("speed"));
+    w.dataColumnsChanged();
+    QTRY_VERIFY(!opened);
+    QCOMPARE(ErrorReporter::Last().second, ColumnWatch::GoneText("speed", title));
 }
 
 KELVORA_TEST_MAIN(TestDRViewsGL)

@@ -1,3 +1,5 @@
+#include "Common/Widgets/columnwatch.h"
+#include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
@@ -85,6 +87,7 @@ private slots:
     void dragOnAnAxisBrushesIt();
     void axisNamesStandWholeOutsideTheLines();
     void opensFromTheMainWindowMenu();
+    void axesFollowTheirColumns();
 };
 
 void TestParallelCoordsGL::windowOpensWithTheExampleData()
@@ -357,6 +360,51 @@ void TestParallelCoordsGL::opensFromTheMainWindowMenu()
     QVERIFY(window->DropSegment("0"));
     w.SetDataSet(PCoordsExample().release());
     QVERIFY(!window);
+}
+
+// A step replaced "Acc_Y" under the open window by removing it and
+// appending a column of its name (every later column moved down): each
+// axis keeps its name, reads its own column and takes that column's range.
+// When a column of the window goes, the window closes and says which.
+void TestParallelCoordsGL::axesFollowTheirColumns()
+{
+    ModalSeam::SetTestMode(true);
+    ErrorReporter::Clear();
+    MainWindow w;
+    w.SetDataSet(PCoordsExample().release());
+    w.FindAction("Parallel Coordinates")->trigger();
+    QPointer<ParallelCoordsWidget> window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ParallelCoordsWidget*>(top))
+            window = found;
+    QVERIFY(window);
+    DataSet* data = w.GetDataSet();
+    const int rows = data->GetItemCount();
+    std::vector<double> doubled(data->GetColumnData(1), data->GetColumnData(1) + rows);
+    for (double& value : doubled)
+        value = 2.0 * value + 100.0;
+    data->RemoveAttribute(QString("Acc_Y"));
+    QVERIFY(data->AddAttributeColumn("Acc_Y", Other, std::move(doubled)));
+    data->ComputeMinMax(9);
+    w.dataColumnsChanged();
+    const AxisCollection* axes = window->GetView()->GetAxisCollection();
+    QCOMPARE(axes->GetAxisCount(), 10);
+    for (int p = 0; p < axes->GetAxisCount(); ++p) {
+        const Axis* axis = axes->GetAxisAtPosition(p);
+        QCOMPARE(data->GetAttributeName(axis->GetAttributeID()), axis->GetName());
+        QCOMPARE(axis->GetMinimum(), float(data->GetAxisMin(axis->GetAttributeID())));
+        QCOMPARE(axis->GetMaximum(), float(data->GetAxisMax(axis->GetAttributeID())));
+    }
+    QCOMPARE(axes->GetAxisAtPosition(1)->GetName(), QString("Acc_Y"));
+    QCOMPARE(axes->GetAxisAtPosition(1)->GetAttributeID(), 9);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    data->RemoveAttribute(QString("Mag_X"));
+    w.dataColumnsChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QCOMPARE(ErrorReporter::Last().first, ColumnWatch::GoneTitle());
+    QCOMPARE(ErrorReporter::Last().second, ColumnWatch::GoneText("Mag_X", "Parallel Coordinates"));
 }
 
 #include "tst_parallelcoords_gl.moc"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class ColumnWatch;
 class CutCollection;
 class DataSet;
 class LabelCollection;
@@ -44,6 +45,10 @@ struct ToolWindowContext
     // Call after a window added or replaced columns of the data set: the
     // "Attributes" menu follows the columns now in the set.
     std::function<void()> columnsChanged;
+    // A window that shows chosen columns hands them to columns->Follow, so
+    // that it keeps showing them when other columns move, or closes and
+    // says so when one of its own goes (null: nothing to follow).
+    ColumnWatch* columns = nullptr;
 };
 
 // What a factory made; owns the window until the main window takes it.

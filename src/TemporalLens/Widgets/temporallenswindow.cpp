@@ -1,5 +1,6 @@
 #include "temporallenswindow.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -59,6 +61,11 @@ const SceneButton kSceneButtons[] = {
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Bookmark Stack"), &TemporalLensWindow::openStackBookmarkWindow,
      &MakeSceneWindow<BookmarkSceneWidget>},
 };
+
+QString FirstAttributeNote(const QString& name)
+{
+    return TemporalLensWindow::tr("Shows \"%1\" (attribute 0) whatever \"Data Attribute:\" chooses.").arg(name);
+}
 
 } // namespace
 
@@ -227,12 +234,8 @@ void TemporalLensWindow::CreateViews()
 
     // These two plot the first attribute whatever the form chooses: they
     // say so, so that a user comparing views is not misled.
-    const QString firstAttribute =
-        m_DataSet && m_DataSet->GetAttributeCount() > 0 ? m_DataSet->GetAttributeName(0) : QString();
-    const QString note =
-        firstAttribute.isEmpty()
-            ? QString()
-            : tr("Shows \"%1\" (attribute 0) whatever \"Data Attribute:\" chooses.").arg(firstAttribute);
+    m_FirstAttribute = m_DataSet && m_DataSet->GetAttributeCount() > 0 ? m_DataSet->GetAttributeName(0) : QString();
+    const QString note = m_FirstAttribute.isEmpty() ? QString() : FirstAttributeNote(m_FirstAttribute);
 
     m_FocusContext = new FocusAndContextWidget(&m_Labels, content);
     AddViewRow(tr("Focus + Context:"), m_FocusContext, 0, note);
@@ -315,6 +318,52 @@ void TemporalLensWindow::ConnectForm()
 
     connect(m_BinSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &TemporalLensWindow::SetBinSize);
     connect(m_AxisTypeCombo, activated, this, &TemporalLensWindow::setAxisType);
+}
+
+void TemporalLensWindow::FollowColumns(ColumnWatch* watch)
+{
+    if (!watch || m_Follower || !m_DataSet || m_AttributeCombo->currentIndex() < 0)
+        return;
+    m_Follower = watch->Follow(this, m_DataSet, {m_AttributeCombo->currentIndex()},
+                               [this](const QVector<int>& now) { ShowColumns(now); });
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_Follower,
+            [this](int attribute) { m_Follower->SetColumns({attribute}); });
+}
+
+void TemporalLensWindow::ShowColumns(const QVector<int>& now)
+{
+    const int before = m_AttributeCombo->currentIndex();
+    const int chosen = now.value(0, -1);
+    {
+        const QSignalBlocker quiet(m_AttributeCombo);
+        m_AttributeCombo->clear();
+        for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i)
+            m_AttributeCombo->addItem(m_DataSet->GetAttributeName(i));
+        m_AttributeCombo->setCurrentIndex(chosen);
+    }
+    if (chosen >= 0 && chosen != before)
+        ShowAttribute(chosen);
+    // Focus + context and zoom read attribute 0, whichever column that is
+    // now: they take its name and range, and the notes say which it is.
+    const QString first = m_DataSet->GetAttributeCount() > 0 ? m_DataSet->GetAttributeName(0) : QString();
+    if (first == m_FirstAttribute || first.isEmpty())
+        return;
+    m_FirstAttribute = first;
+    for (QLabel* note : qAsConst(m_AttributeNotes))
+        note->setText(FirstAttributeNote(first));
+    m_FocusContext->SetDataSet(m_DataSet);
+    m_Zoom->SetDataSet(m_DataSet);
+}
+
+void TemporalLensWindow::ShowAttribute(int attribute)
+{
+    m_LineGraph->ClearAndAddPlot(attribute);
+    for (LabelledBinPlot* view : BinnedPlots())
+        view->SetDataAttribute(attribute);
+    for (LensPlotWidget* view : LensPlots())
+        view->SetDataAttribute(attribute);
+    m_StackZoom->SetDataAttribute(attribute);
+    m_TemporalRiver->SetDataAttribute(attribute);
 }
 
 void TemporalLensWindow::SetBinSize(int size)

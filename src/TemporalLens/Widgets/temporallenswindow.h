@@ -6,7 +6,10 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QVector>
 
+class ColumnFollower;
+class ColumnWatch;
 class DataSet;
 class FocusAndContextWidget;
 class LinearColorMapWidget;
@@ -50,6 +53,11 @@ public:
 
     void SetDataSet(DataSet* data);
     DataSet* GetDataSet() const { return m_DataSet; }
+    // Keeps "Data Attribute:" and the views on the chosen column when the
+    // data set's columns move (the form lists the columns as they are
+    // then, and the notes name the column at attribute 0 then); the window
+    // closes, saying so, when the chosen column goes.
+    void FollowColumns(ColumnWatch* watch);
     int GetBinSize() const { return m_BinSize; }
     StudyLabelCollection* GetLabels() { return &m_Labels; }
 
@@ -99,6 +107,11 @@ private:
     // A caption row, a note row below it when given, then the view.
     void AddViewRow(const QString& caption, QWidget* view, int minimumHeight, const QString& note = QString());
     void OpenSceneWindow(Slot slot);
+    // Every view that follows "Data Attribute:" onto the attribute.
+    void ShowAttribute(int attribute);
+    // The form and the views after the columns moved (`now`: the chosen
+    // column's index now).
+    void ShowColumns(const QVector<int>& now);
     // The four lens plots, in the order the axis type reaches them.
     QList<LensPlotWidget*> LensPlots() const;
     // The pixel, 2-D pixel and river plots.
@@ -131,6 +144,8 @@ private:
     FocusAndContextWidget* m_FocusContext = nullptr;
     PlotZoomWidget* m_Zoom = nullptr;
     QList<QLabel*> m_AttributeNotes;
+    QString m_FirstAttribute; // the name the notes give attribute 0
+    ColumnFollower* m_Follower = nullptr;
 
     StudyLabelCollection m_Labels;
 

@@ -31,6 +31,7 @@ ToolWindow MakeTemporalDataInspector(const ToolWindowContext& context)
     // launcher.
     auto* inspector = new TemporalLensWindow(context.data, context.parent);
     inspector->SetDataSet(context.data);
+    inspector->FollowColumns(context.columns);
     return ToolWindow::Modeless(inspector);
 }
 

@@ -3,6 +3,7 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 
 #include <QFontMetricsF>
 #include <QOpenGLFunctions_2_0>
@@ -50,6 +51,28 @@ void AxisCollection::GenerateAxes()
     for (size_t p = 0; p < m_Order.size(); ++p)
         m_Order[p] = int(p);
     Layout();
+}
+
+bool AxisCollection::FollowColumns(const QVector<int>& now)
+{
+    bool changed = false;
+    for (int i = 0; m_DataSet && i < m_Axes.size() && i < now.size(); ++i) {
+        Axis* axis = m_Axes[i];
+        const int column = now[i];
+        if (column < 0 || column >= m_DataSet->GetAttributeCount())
+            continue;
+        const float minimum = float(m_DataSet->GetAxisMin(column));
+        const float maximum = float(m_DataSet->GetAxisMax(column));
+        if (axis->GetAttributeID() == column && axis->GetMinimum() == minimum && axis->GetMaximum() == maximum)
+            continue;
+        changed = true;
+        axis->SetAttributeID(column);
+        if (axis->GetType() == Axis::LineGraph)
+            static_cast<LineGraphAxis*>(axis)->GetLineGraph()->SetAttribute(column);
+        axis->SetMinimum(minimum);
+        axis->SetMaximum(maximum);
+    }
+    return changed;
 }
 
 Axis* AxisCollection::GetAxisAtPosition(int position) const

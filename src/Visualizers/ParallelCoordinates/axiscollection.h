@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
+#include <QVector>
 #include <vector>
 
 class Axis;
@@ -33,6 +34,11 @@ public:
     QRectF GetRect() const { return m_Area; }
     void GenerateAxes();
     Axis* GetAxisAtPosition(int position) const;
+    // After the data set's columns moved: `now[i]` is where the column of
+    // the i-th axis made by GenerateAxes is now (-1: went, the axis stays
+    // as it is). Each axis reads its column there and takes the column's
+    // range; true when any axis changed (the lines must be generated again).
+    bool FollowColumns(const QVector<int>& now);
     int GetAxisCount() const { return m_Axes.size(); }
     // The axis whose rectangle spans the drag, edges included (x <= fromX
     // and toX <= x + w), at the first such display position.

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -73,6 +74,30 @@ void AttributePixelPlotWindow::SetDataSet(DataSet* data)
         if (checked)
             m_Plot->AddAttribute(attribute);
     }
+}
+
+void AttributePixelPlotWindow::FollowColumns(const QVector<int>& now)
+{
+    QHash<int, int> moved;
+    {
+        const QSignalBlocker blocker(m_List);
+        for (int row = 0; row < m_List->count() && row < now.size(); ++row) {
+            QListWidgetItem* item = m_List->item(row);
+            const int before = item->data(Qt::UserRole).toInt();
+            if (now[row] >= 0 && now[row] != before) {
+                moved.insert(before, now[row]);
+                item->setData(Qt::UserRole, now[row]);
+            }
+        }
+    }
+    if (moved.isEmpty())
+        return;
+    // The strips keep their order, each on its own column.
+    const QList<int> shown = m_Plot->GetAttributes();
+    for (int attribute : shown)
+        m_Plot->RemoveAttribute(attribute);
+    for (int attribute : shown)
+        m_Plot->AddAttribute(moved.value(attribute, attribute));
 }
 
 void AttributePixelPlotWindow::attributeToggled(QListWidgetItem* item)

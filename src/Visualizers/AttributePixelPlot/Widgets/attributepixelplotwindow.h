@@ -1,6 +1,7 @@
 #ifndef ATTRIBUTEPIXELPLOTWINDOW_H
 #define ATTRIBUTEPIXELPLOTWINDOW_H
 
+#include <QVector>
 #include <QWidget>
 
 class AttributePixelPlotWidget;
@@ -26,6 +27,9 @@ public:
 
     // Borrowed: the window must be closed before the data set goes.
     void SetDataSet(DataSet* data);
+    // After the data set's columns moved: `now[row]` is where the column of
+    // the list's row is now; rows and strips read their column there.
+    void FollowColumns(const QVector<int>& now);
 
     QListWidget* GetAttributeList() const { return m_List; }
     AttributePixelPlotWidget* GetPlot() const { return m_Plot; }

@@ -2,6 +2,7 @@
 #define CRYSTALBALLWIDGET_H
 
 #include <QMainWindow>
+#include <QVector>
 #include <memory>
 
 class DataSet;
@@ -22,6 +23,14 @@ public:
     ~CrystalBallWidget() override;
 
     void SetDataSet(DataSet* data);
+    // The three columns at their indices now (the main window's columns
+    // moved): the ball reads them there from its next computation on.
+    void SetColumns(const QVector<int>& columns)
+    {
+        for (int i = 0; i < 3 && i < columns.size(); ++i)
+            m_Attributes[size_t(i)] = columns[i];
+    }
+    const int* GetAttributes() const { return m_Attributes.get(); }
     GLCrystalBall* GetCrystalBall() const { return m_Ball; }
     void ComputeVisualisation();
     PlayBack* GetPlayBack() const { return m_Cursor.get(); }

@@ -1,5 +1,6 @@
 #include "Visualizers/CrystalBall/Widgets/crystalballwindows.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "Common/Widgets/toolwindowregistry.h"
@@ -45,6 +46,14 @@ void RegisterCrystalBallWindows(ToolWindowRegistry& registry)
 {
     registry.Register(QStringLiteral("Crystal Ball"), [](const ToolWindowContext& context) {
         CrystalBallWidget* window = CrystalBallWindows::Create(context.data, context.cuts, context.parent);
-        return window ? ToolWindow::Modeless(window) : ToolWindow();
+        if (!window)
+            return ToolWindow();
+        // A dropped segment computes the ball again: on its own columns.
+        if (context.columns) {
+            const int* columns = window->GetAttributes();
+            context.columns->Follow(window, context.data, {columns[0], columns[1], columns[2]},
+                                    [window](const QVector<int>& now) { window->SetColumns(now); });
+        }
+        return ToolWindow::Modeless(window);
     });
 }

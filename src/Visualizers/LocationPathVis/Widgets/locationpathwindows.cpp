@@ -1,5 +1,6 @@
 #include "Visualizers/LocationPathVis/Widgets/locationpathwindows.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/LocationPathVis/Widgets/latlongparamsdialog.h"
@@ -24,6 +25,15 @@ ToolWindow LocationPathNoColumns()
         QCoreApplication::translate("MainWindow", "Please choose two attributes of the data set."));
 }
 
+// The window keeps its two columns when others move.
+template <typename Window>
+void LocationPathFollow(const ToolWindowContext& context, Window* window, int first, int second)
+{
+    if (context.columns)
+        context.columns->Follow(window, context.data, {first, second},
+                                [window](const QVector<int>& now) { window->SetColumns(now[0], now[1]); });
+}
+
 ToolWindow MakeTrackPathView(const ToolWindowContext& context)
 {
     if (!context.data)
@@ -37,6 +47,7 @@ ToolWindow MakeTrackPathView(const ToolWindowContext& context)
         return LocationPathNoColumns();
     auto* window = new TrackPathVisWidget(context.labels, context.data, latitude, longitude);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    LocationPathFollow(context, window, latitude, longitude);
     return ToolWindow::Modeless(window);
 }
 
@@ -53,6 +64,7 @@ ToolWindow MakeDeadReckonedMap(const ToolWindowContext& context)
         return LocationPathNoColumns();
     auto* window = new SlippyMapPathVisualisationWidget(context.cuts, context.data, heading, speed);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    LocationPathFollow(context, window, heading, speed);
     return ToolWindow::Modeless(window);
 }
 

@@ -32,8 +32,17 @@ public:
     SlippyMapPathVisualisationWidget(CutCollection* cuts, DataSet* dataSet, int headingAttr, int speedAttr,
                                      QWidget* parent = nullptr);
     ~SlippyMapPathVisualisationWidget() override;
+    // The heading and speed columns at their indices now (the main window's
+    // columns moved); a track already drawn was built from these columns.
+    void SetColumns(int headingAttr, int speedAttr)
+    {
+        m_HeadingAttr = headingAttr;
+        m_SpeedAttr = speedAttr;
+    }
 
     TrackPath* GetTrack() const { return m_Track.get(); }
+    int GetHeadingAttribute() const { return m_HeadingAttr; }
+    int GetSpeedAttribute() const { return m_SpeedAttr; }
     SlippyMapPathVis* GetMapView() const { return m_MapView; }
     ZoomWidget* GetZoomWidget() const { return m_Zoom; }
     QLineEdit* GetStartLatitudeField() const { return m_Form.startLatitude; }

@@ -23,6 +23,13 @@ public:
     TrackPathVisWidget(LabelCollection* labels, DataSet* dataSet, int latitudeAttr, int longitudeAttr,
                        QWidget* parent = nullptr);
     ~TrackPathVisWidget() override;
+    // The latitude and longitude columns at their indices now (the main
+    // window's columns moved); a track already drawn came from these.
+    void SetColumns(int latitudeAttr, int longitudeAttr)
+    {
+        m_LatitudeAttr = latitudeAttr;
+        m_LongitudeAttr = longitudeAttr;
+    }
 
     TrackPath* GetTrack() const { return m_Track.get(); }
     SlippyMapPathVis* GetMapView() const { return m_MapView; }

@@ -98,6 +98,14 @@ void ParallelCoords::SetAxisPositions()
     m_Lines->Generate();
 }
 
+void ParallelCoords::FollowColumns(const QVector<int>& now)
+{
+    if (!m_Axes || !m_Axes->FollowColumns(now))
+        return;
+    m_Lines->Generate();
+    update();
+}
+
 void ParallelCoords::GeneratePrimatives()
 {
     PCoordsPrimitives::Rebuild(m_Axes, m_Lines, m_DataSet, nullptr, width(), height());

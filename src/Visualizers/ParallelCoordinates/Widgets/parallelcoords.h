@@ -3,6 +3,7 @@
 
 #include "Visualizers/GLVis/Widgets/glwindow.h"
 
+#include <QVector>
 #include <memory>
 
 class AxisCollection;
@@ -43,6 +44,9 @@ public slots:
     void SetLineAlpha(double val);
     void SetAxisPositions();
     void GeneratePrimatives();
+    // The axes onto their columns where those are now (AxisCollection::
+    // FollowColumns); the lines are drawn again when any axis changed.
+    void FollowColumns(const QVector<int>& now);
     void SetVizFocus(bool state);
     void SetFocusRegion(int fromStep, int toStep);
     void ChangeAxisType(int axisType, int axisID);

@@ -1,7 +1,12 @@
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswindows.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/toolwindowregistry.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswidget.h"
+#include "Visualizers/ParallelCoordinates/axiscollection.h"
+
+#include <numeric>
 
 void RegisterParallelCoordsWindows(ToolWindowRegistry& registry)
 {
@@ -13,6 +18,15 @@ void RegisterParallelCoordsWindows(ToolWindowRegistry& registry)
         window->SetDataSet(context.data);
         window->SetCutCollection(context.cuts);
         window->GenerateVisualisation();
+        // One axis per column, in column order: each keeps its column (name
+        // and range) when others move; the window closes when one goes.
+        if (context.columns) {
+            QVector<int> columns(window->GetView()->GetAxisCollection()->GetAxisCount());
+            std::iota(columns.begin(), columns.end(), 0);
+            ParallelCoords* view = window->GetView();
+            context.columns->Follow(window, context.data, columns,
+                                    [view](const QVector<int>& now) { view->FollowColumns(now); });
+        }
         return ToolWindow::Modeless(window);
     });
 }

@@ -24,6 +24,15 @@ public:
     DeadReckoningGLWidget(DataSet* dataSet, int headingAttr, int speedAttr, QWidget* parent = nullptr);
 
     void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    // The heading and speed columns at their indices now (the main window's
+    // columns moved); a track already drawn was built from these columns.
+    void SetColumns(int headingAttr, int speedAttr)
+    {
+        m_HeadingAttr = headingAttr;
+        m_SpeedAttr = speedAttr;
+    }
+    int GetHeadingAttribute() const { return m_HeadingAttr; }
+    int GetSpeedAttribute() const { return m_SpeedAttr; }
     void SetPlayBack(PlayBack* cursor);
     bool GetRange(int* from, int* to) const;
     // Takes a dropped segment index (decimal text); false, range unchanged,

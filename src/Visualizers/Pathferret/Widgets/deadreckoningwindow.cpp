@@ -55,6 +55,13 @@ DeadReckoningWindow::~DeadReckoningWindow()
     m_GLWidget->SetPlayBack(nullptr);
 }
 
+void DeadReckoningWindow::SetColumns(int headingAttr, int speedAttr)
+{
+    m_HeadingAttr = headingAttr;
+    m_SpeedAttr = speedAttr;
+    m_GLWidget->SetColumns(headingAttr, speedAttr);
+}
+
 QPushButton* DeadReckoningWindow::GetButton(const QString& text) const
 {
     for (QPushButton* button : m_ToolBar->findChildren<QPushButton*>())

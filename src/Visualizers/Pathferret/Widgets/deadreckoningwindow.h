@@ -24,6 +24,9 @@ public:
     DeadReckoningWindow(CutCollection* cuts, DataSet* dataSet, int headingAttr, int speedAttr,
                         QWidget* parent = nullptr);
     ~DeadReckoningWindow() override;
+    // The heading and speed columns at their indices now (the main window's
+    // columns moved), for the view and the export.
+    void SetColumns(int headingAttr, int speedAttr);
 
     DeadReckoningGLWidget* GetGLWidget() const { return m_GLWidget; }
     PlayBack* GetPlayBack() const { return m_Cursor.get(); }

@@ -1,5 +1,6 @@
 #include "Visualizers/Pathferret/Widgets/drviewwindows.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "Common/Widgets/toolwindowregistry.h"
@@ -36,6 +37,16 @@ bool DRViewAskColumns(const ToolWindowContext& context, int* heading, int* speed
     return true;
 }
 
+// The window keeps its two columns (heading and speed, pitch and roll)
+// when others move.
+template <typename Window>
+void DRViewFollow(const ToolWindowContext& context, Window* window, int heading, int speed)
+{
+    if (context.columns)
+        context.columns->Follow(window, context.data, {heading, speed},
+                                [window](const QVector<int>& now) { window->SetColumns(now[0], now[1]); });
+}
+
 ToolWindow MakeDeadReckoning3D(const ToolWindowContext& context)
 {
     int heading = -1;
@@ -46,6 +57,7 @@ ToolWindow MakeDeadReckoning3D(const ToolWindowContext& context)
         return DRViewNoColumns();
     auto* window = new DeadReckoningWindow(context.cuts, context.data, heading, speed, nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    DRViewFollow(context, window, heading, speed);
     return ToolWindow::Modeless(window);
 }
 
@@ -62,6 +74,7 @@ ToolWindow MakeRotationVis(const ToolWindowContext& context)
         return DRViewNoColumns();
     auto* window = new RotationVisWindow(context.cuts, context.data, pitch, roll, nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    DRViewFollow(context, window, pitch, roll);
     return ToolWindow::Modeless(window);
 }
 
@@ -75,6 +88,7 @@ ToolWindow MakeSpaceTimeCube(const ToolWindowContext& context)
         return DRViewNoColumns();
     auto* window = new SpaceTimeCubeWidget(context.cuts, context.data, heading, speed);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    DRViewFollow(context, window, heading, speed);
     return ToolWindow::Modeless(window);
 }
 

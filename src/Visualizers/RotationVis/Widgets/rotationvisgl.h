@@ -16,6 +16,15 @@ class RotationVisGL : public GLVisWindow
     Q_OBJECT
 public:
     RotationVisGL(DataSet* dataSet, int pitchAttr, int rollAttr, QWidget* parent = nullptr);
+    // The pitch and roll columns at their indices now (the main window's
+    // columns moved).
+    void SetColumns(int pitchAttr, int rollAttr)
+    {
+        m_PitchAttr = pitchAttr;
+        m_RollAttr = rollAttr;
+    }
+    int GetPitchAttribute() const { return m_PitchAttr; }
+    int GetRollAttribute() const { return m_RollAttr; }
 
     void SetPlayBack(PlayBack* cursor);
     // The row the last paint showed, -1 when it showed none.

@@ -32,6 +32,11 @@ RotationVisWindow::RotationVisWindow(CutCollection*, DataSet* dataSet, int pitch
     resize(500, 500);
 }
 
+void RotationVisWindow::SetColumns(int pitchAttr, int rollAttr)
+{
+    m_GLWidget->SetColumns(pitchAttr, rollAttr);
+}
+
 RotationVisWindow::~RotationVisWindow()
 {
     m_Cursor->Stop();

@@ -20,6 +20,7 @@ public:
     ~RotationVisWindow() override;
 
     RotationVisGL* GetGLWidget() const { return m_GLWidget; }
+    void SetColumns(int pitchAttr, int rollAttr);
     PlayBack* GetPlayBack() const { return m_Cursor.get(); }
     QPushButton* GetButton(const QString& text) const;
 

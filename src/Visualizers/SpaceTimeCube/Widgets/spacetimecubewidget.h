@@ -26,6 +26,15 @@ class SpaceTimeCubeWidget : public QMainWindow
 public:
     SpaceTimeCubeWidget(CutCollection* cuts, DataSet* dataSet, int headingAttr, int speedAttr);
     ~SpaceTimeCubeWidget() override;
+    // The heading and speed columns at their indices now (the main window's
+    // columns moved); a track already drawn was built from these columns.
+    void SetColumns(int headingAttr, int speedAttr)
+    {
+        m_HeadingAttr = headingAttr;
+        m_SpeedAttr = speedAttr;
+    }
+    int GetHeadingAttribute() const { return m_HeadingAttr; }
+    int GetSpeedAttribute() const { return m_SpeedAttr; }
 
     TrackPath* GetTrack() const { return m_Track.get(); }
     TrackPathSpaceTimeCubeGL* GetCubeView() const { return m_CubeView; }

@@ -150,6 +150,33 @@ void PlotAreaWidget::RemovePlot(int attributeID)
     update();
 }
 
+QList<int> PlotAreaWidget::FollowColumns(const QVector<int>& now)
+{
+    QList<int> gone;
+    for (int i = m_Plots.size() - 1; i >= 0; --i) {
+        LinePlot* panel = m_Plots[i];
+        const int before = panel->GetAttributeID();
+        if (before < 0)
+            continue;
+        const int after = now.value(before, -1);
+        if (after < 0) {
+            gone.prepend(before);
+            delete m_Plots.takeAt(i);
+        } else if (after != before) {
+            panel->SetAttributeID(after);
+        }
+    }
+    if (gone.isEmpty())
+        return gone;
+    const int ph = PanelHeight(m_Plots.size());
+    for (LinePlot* panel : qAsConst(m_Plots))
+        panel->SetHeight(float(ph));
+    SetSize(width(), height());
+    PaintCache(m_Tiles);
+    update();
+    return gone;
+}
+
 void PlotAreaWidget::TogglePlot(int attributeID)
 {
     if (HasPlot(attributeID))

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class CutCollection;
@@ -56,6 +57,13 @@ public:
     void SetSize(int width, int height);
     void PaintCache(QList<PixmapCache*>& tiles);
     bool HasPlot(int attributeID) const;
+    // After the data set's columns changed: `now` gives, per column index
+    // the panels were made for, that column's index now (-1 when it went,
+    // see ColumnReference::FollowAll). Each panel moves to its column (its
+    // name and range with it); a panel whose column went is taken off.
+    // Returns the old indices of the panels taken off. Panels of a plain
+    // array (no attribute) stay as they are.
+    QList<int> FollowColumns(const QVector<int>& now);
     float GetPlotHeight() const;
     int GetPlotCount() const { return m_Plots.size(); }
     bool GetDataRange(int& from, int& to) const;

@@ -1,0 +1,167 @@
+#include "Common/Widgets/columnwatch.h"
+#include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/modalseam.h"
+#include "DataHandler/dataset.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using ColumnChange = std::function<void(DataSet*)>;
+
+// Four rows of "a" .. "d"; each column's values tell it apart.
+std::unique_ptr<DataSet> FourColumns()
+{
+    return TestSupport::MakeColumnDataSet({"a", "b", "c", "d"},
+                                          {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}});
+}
+
+void AppendColumn(DataSet* data, const QString& name, double value)
+{
+    data->AddAttributeColumn(name, Other, std::vector<double>(size_t(data->GetItemCount()), value));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ColumnChange)
+
+class TestColumnWatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void windowKeepsItsColumns_data();
+    void windowKeepsItsColumns();
+    void newChoiceIsFollowed();
+    void otherDataSetIsNoneOfItsBusiness();
+};
+
+void TestColumnWatch::init()
+{
+    ModalSeam::SetTestMode(true);
+    ErrorReporter::Clear();
+}
+
+void TestColumnWatch::windowKeepsItsColumns_data()
+{
+    QTest::addColumn<ColumnChange>("change");
+    // Where "d" and "b" (followed in that order) are afterwards; empty
+    // when the window must close.
+    QTest::addColumn<QVector<int>>("now");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<double>("bValue"); // what the window reads as "b" then
+
+    QTest::newRow("nothing moved") << ColumnChange([](DataSet*) {}) << QVector<int>{3, 1} << QString() << 2.0;
+    QTest::newRow("a column appended") << ColumnChange([](DataSet* d) { AppendColumn(d, "e", 5); })
+                                       << QVector<int>{3, 1} << QString() << 2.0;
+    QTest::newRow("the first removed") << ColumnChange([](DataSet* d) { d->RemoveAttribute("a"); })
+                                       << QVector<int>{2, 0} << QString() << 2.0;
+    QTest::newRow("a step replaced 'c' by removing and appending") << ColumnChange([](DataSet* d) {
+        d->RemoveAttribute("c");
+        AppendColumn(d, "c", 30);
+    }) << QVector<int>{2, 1} << QString() << 2.0;
+    QTest::newRow("'b' itself replaced by removing and appending") << ColumnChange([](DataSet* d) {
+        d->RemoveAttribute("b");
+        AppendColumn(d, "b", 20);
+    }) << QVector<int>{2, 3} << QString() << 20.0;
+    QTest::newRow("a cancelled run put everything back") << ColumnChange([](DataSet* d) {
+        const quint64 run = d->BeginColumnCheckpoint();
+        d->RemoveAttribute("a");
+        d->RemoveAttribute("b");
+        AppendColumn(d, "b", 20);
+        AppendColumn(d, "x", 9);
+        d->RestoreColumnCheckpoint(run);
+    }) << QVector<int>{3, 1} << QString() << 2.0;
+    QTest::newRow("'b' went") << ColumnChange([](DataSet* d) { d->RemoveAttribute("b"); }) << QVector<int>()
+                              << QString("b") << 0.0;
+    // Which of the two it was cannot be told: none is read in its place.
+    QTest::newRow("two columns now named 'd'") << ColumnChange([](DataSet* d) {
+        d->RemoveAttribute("a");
+        d->RemoveAttribute("b");
+        AppendColumn(d, "d", 40);
+    }) << QVector<int>() << QString("d") << 0.0;
+}
+
+// A window opened on "d" and "b" is told where they are after every change
+// of columns (the same column's values there), or closes and says which
+// of its columns went.
+void TestColumnWatch::windowKeepsItsColumns()
+{
+    QFETCH(ColumnChange, change);
+    QFETCH(QVector<int>, now);
+    QFETCH(QString, gone);
+    QFETCH(double, bValue);
+    auto data = FourColumns();
+    QWidget owner;
+    ColumnWatch watch(&owner);
+    QPointer<QWidget> window = new QWidget();
+    window->setWindowTitle("Heading View");
+    QList<QVector<int>> told;
+    QVERIFY(watch.Follow(window, data.get(), {3, 1}, [&told](const QVector<int>& columns) { told << columns; }));
+    const double d = data->GetValue(0, 3);
+
+    change(data.get());
+    watch.ColumnsChanged(data.get());
+    if (gone.isEmpty()) {
+        QCOMPARE(told, QList<QVector<int>>{now});
+        QCOMPARE(data->GetAttributeName(now[0]), QString("d"));
+        QCOMPARE(data->GetAttributeName(now[1]), QString("b"));
+        QCOMPARE(data->GetValue(0, now[0]), d);
+        // A column replaced under its name is that name's column now.
+        QCOMPARE(data->GetValue(0, now[1]), bValue);
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+        QVERIFY(window);
+        delete window.data();
+        return;
+    }
+    QVERIFY(told.isEmpty());
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, ColumnWatch::GoneTitle());
+    QCOMPARE(ErrorReporter::Last().second, ColumnWatch::GoneText(gone, "Heading View"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    // Once closed it is told nothing more.
+    watch.ColumnsChanged(data.get());
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+}
+
+// The user picked another column in the window: that one is followed now.
+void TestColumnWatch::newChoiceIsFollowed()
+{
+    auto data = FourColumns();
+    ColumnWatch watch(nullptr);
+    QWidget window;
+    QVector<int> last;
+    ColumnFollower* follower = watch.Follow(&window, data.get(), {0}, [&last](const QVector<int>& c) { last = c; });
+    follower->SetColumns({2});
+    QCOMPARE(follower->GetNames(), QStringList{"c"});
+    data->RemoveAttribute("b");
+    watch.ColumnsChanged(data.get());
+    QCOMPARE(last, QVector<int>{1});
+    data->RemoveAttribute("a");
+    watch.ColumnsChanged(data.get());
+    QCOMPARE(last, QVector<int>{0});
+}
+
+void TestColumnWatch::otherDataSetIsNoneOfItsBusiness()
+{
+    auto data = FourColumns();
+    auto other = FourColumns();
+    ColumnWatch watch(nullptr);
+    QWidget window;
+    int calls = 0;
+    watch.Follow(&window, data.get(), {1}, [&calls](const QVector<int>&) { ++calls; });
+    other->RemoveAttribute("b");
+    watch.ColumnsChanged(other.get());
+    QCOMPARE(calls, 0);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+KELVORA_TEST_MAIN(TestColumnWatch)
+#include "tst_columnwatch.moc"
