@@ -478,7 +478,8 @@ void TestDRPathPage::nextTwiceKeepsOneColumnPair()
     const QStringList names = *f.data->GetAttributeNames();
     QCOMPARE(names.count("DR_Latitude"), 1);
     QCOMPARE(names.count("DR_Longitude"), 1);
-    QCOMPARE(names.mid(names.size() - 2), (QStringList{"DR_Latitude", "DR_Longitude"}));
+    // Written again where the first Next put them: the later column stays behind.
+    QCOMPARE(names.mid(names.size() - 3), (QStringList{"DR_Latitude", "DR_Longitude", "Later"}));
     QCOMPARE(f.data->GetAttributeCount(), names.size());
 }
 
