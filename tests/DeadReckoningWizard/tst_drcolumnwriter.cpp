@@ -143,10 +143,10 @@ void TestDRColumnWriter::stepsThatWriteAnExistingName_data()
     QTest::newRow("second logger merge") << int(MergeStep) << 12;
 }
 
-// Each step run twice over a logger: no two columns share a name, the raw
-// columns keep their values, every column keeps its place (a step writes
-// its own columns where they stand), and the second run's values are the
-// ones the data set holds.
+// Each step run twice over a logger, a derived column added between the
+// runs: no two columns share a name, the raw columns keep their values,
+// every column keeps its place (a step writes its own columns where they
+// stand), and the second run's values are the ones the data set holds.
 void TestDRColumnWriter::stepsThatWriteAnExistingName()
 {
     QFETCH(int, step);
@@ -180,7 +180,11 @@ void TestDRColumnWriter::stepsThatWriteAnExistingName()
         const int probe = data->GetAttributeIndex(probeName);
         QVERIFY2(probe >= 0, qPrintable(probeName));
         QCOMPARE(data->GetValue(probeRow, probe), probeValue);
-        before = std::make_unique<WriterSnapshot>(after);
+        // A column the user derives between the runs: the second run must
+        // not move the step's columns behind it.
+        if (run == 0)
+            data->AddAttributeColumn("Derived", Other, std::vector<double>(kWriterRows, 0.25));
+        before = std::make_unique<WriterSnapshot>(*data);
     }
 }
 
