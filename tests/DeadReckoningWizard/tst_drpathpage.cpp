@@ -367,6 +367,17 @@ void TestDRPathPage::pageFillsTheFormOnEntry()
     f.field = constant.get();
     f.page->initializePage();
     QCOMPARE(form->GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    // A run whose "VeDBA Calculation" came after: its column, rewritten where
+    // it stands before the older Constant_Speed, is the speed.
+    const QVector<int> visited = f.stack;
+    f.stack = {2, 16, 15};
+    f.page->initializePage();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), QString("VeDBA"));
+    f.stack = {2, 15, 16};
+    f.page->initializePage();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    f.stack = visited;
+    f.page->initializePage();
     form->GetSpeedCoefficientBox()->setValue(0.025);
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.025);
     QVERIFY(form->GetSpeedCoefficientBox()->decimals() >= 4);
