@@ -3,7 +3,6 @@
 #include "DataHandler/columnnames.h"
 #include "DataHandler/drattributename.h"
 
-
 namespace SupplementaryImport {
 
 int PresetColumnCount(Kind kind)

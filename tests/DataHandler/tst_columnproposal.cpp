@@ -299,9 +299,8 @@ void TestColumnProposal::speedCoefficientsNeverProposeTheGpsPairTwice()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, gps);
-    std::unique_ptr<DataSet> data(
-        TestSupport::MakeDataSet(names, {std::vector<double>(size_t(names.size()), 1.0),
-                                         std::vector<double>(size_t(names.size()), 2.0)}));
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet(
+        names, {std::vector<double>(size_t(names.size()), 1.0), std::vector<double>(size_t(names.size()), 2.0)}));
     LatLongDistanceDialog dialog(data.get());
     QCOMPARE((QStringList{dialog.GetCombo(0)->currentText(), dialog.GetCombo(1)->currentText()}), gps);
     QCOMPARE(dialog.GetDRLatitudeAttribute(), -1);

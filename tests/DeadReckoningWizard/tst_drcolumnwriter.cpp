@@ -22,7 +22,7 @@ const int kWriterRows = 10;
 // A logger of ten rows at 1 Hz from 10:00:00: the raw columns a file brings.
 std::unique_ptr<DataSet> WriterLogger()
 {
-    const QStringList names = {"Acc_X",   "Acc_Y",  "Acc_Z",  "Comp_X", "Comp_Y",
+    const QStringList names = {"Acc_X",  "Acc_Y",   "Acc_Z",  "Comp_X", "Comp_Y",
                                "Comp_Z", "VL_Hour", "VL_Min", "VL_Sec", "Speed"};
     std::vector<std::vector<double>> columns(size_t(names.size()));
     for (int r = 0; r < kWriterRows; ++r) {
@@ -70,8 +70,7 @@ enum WriterStep { AlignmentStep, HeadingStep, TrackStep, GpsStep, MergeStep };
 
 // Runs a step the `run`-th time (0 or 1), with values that differ between
 // runs; *probe is (column name, row, value) the run must leave.
-bool WriterRun(DataSet* data, int step, int run, QString* probeName, int* probeRow, double* probeValue,
-               QString* error)
+bool WriterRun(DataSet* data, int step, int run, QString* probeName, int* probeRow, double* probeValue, QString* error)
 {
     switch (step) {
     case AlignmentStep: {
@@ -192,8 +191,7 @@ void TestDRColumnWriter::stepsThatWriteAnExistingName()
 // step's column takes the first one's place, the later copy goes.
 void TestDRColumnWriter::aSetHoldingANameTwiceKeepsTheFirst()
 {
-    auto data = TestSupport::MakeColumnDataSet({"VeDBA", "Acc_X", "VeDBA", "Acc_Y"},
-                                               {{1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    auto data = TestSupport::MakeColumnDataSet({"VeDBA", "Acc_X", "VeDBA", "Acc_Y"}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}});
     QString error;
     QVERIFY2(DRColumnWriter::Replace(data.get(), "VeDBA", std::vector<double>{9, 8}, &error), qPrintable(error));
     QCOMPARE(*data->GetAttributeNames(), (QStringList{"VeDBA", "Acc_X", "Acc_Y"}));

@@ -294,8 +294,7 @@ double FixLongitude(const Walk& walk, int r)
 // from row `first` (each the first row of its second), moved north by the
 // given metres. With `counted`, another layout: a fix number before the
 // nine columns.
-QString WriteFixFile(const QString& path, const Walk& walk, int first, int every, double north,
-                     bool counted = false)
+QString WriteFixFile(const QString& path, const Walk& walk, int first, int every, double north, bool counted = false)
 {
     QByteArray text;
     for (int r = first; r < walk.data->GetItemCount(); r += every) {
@@ -379,7 +378,8 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
     auto* correction = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
     QCOMPARE(correction->GetDRLatitudeBox()->currentText(), DRAttributeName(DR_DR_LATITUDE));
     // The fixes the run imported: the one column of that name.
-    QCOMPARE(correction->GetGPSLatitudeBox()->currentIndex(), data->GetAttributeIndex(DRAttributeName(DR_GPS_LATITUDE)));
+    QCOMPARE(correction->GetGPSLatitudeBox()->currentIndex(),
+             data->GetAttributeIndex(DRAttributeName(DR_GPS_LATITUDE)));
     QCOMPARE(correction->GetGPSLongitudeBox()->currentIndex(),
              data->GetAttributeIndex(DRAttributeName(DR_GPS_LONGITUDE)));
     correction->computeDRTrackPath();
