@@ -154,8 +154,8 @@ int MatchOne(const QStringList& names, const QString& word, const QStringList& e
 }
 
 // The last column named exactly as one of the program's own columns (ids of
-// DRAttributeName), compared as words; -1 when there is none. The last,
-// because a step that runs again writes its column anew at the end.
+// DRAttributeName), compared as words; -1 when there is none. The last:
+// where two such steps ran, the one whose column was added later.
 int MatchLastProgramColumn(const QStringList& names, std::initializer_list<int> ids)
 {
     QVector<QStringList> wanted;

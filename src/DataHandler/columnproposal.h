@@ -68,8 +68,10 @@ void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, c
 // For choosers that only make sense on columns of the kind (positions,
 // heading and speed): sets the boxes to the matching columns and returns
 // true, or leaves every box empty and returns false when no name fits.
+// Columns in `excluded` (another chooser's proposal: the GPS pair where the
+// dead-reckoned one is asked for) are never proposed.
 bool ProposeMatchingColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
-                            const QString& preferredWord = QString());
+                            const QString& preferredWord = QString(), const QVector<int>& excluded = {});
 
 // A wrapped line holding NoColumnFitsText, for the chooser's form. It goes
 // once every one of `boxes` holds a column: the user has picked them.

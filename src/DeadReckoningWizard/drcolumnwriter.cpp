@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <limits>
+
 namespace DRColumnWriter {
 
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error)
@@ -26,16 +28,32 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         if (column.size() != rows)
             return refuse(QObject::tr("Error - The data changed while the columns were computed."));
     }
-    // Every check is done before anything is removed, so a refusal leaves
-    // the data set as it was.
-    // Every column of such a name: a set that already held two (read from a
-    // file, or written before names were kept apart) holds one afterwards.
     for (const QString& name : names) {
-        while (data->GetAttributeIndex(name) >= 0)
-            data->RemoveAttribute(name);
+        const int at = data->GetAttributeIndex(name);
+        if (at >= 0 && data->GetColumnLength(at) != int(rows))
+            return refuse(QObject::tr("Error - The column \"%1\" does not hold a value in every row.").arg(name));
+    }
+    // Every check is done before anything changes, so a refusal leaves the
+    // data set as it was.
+    // A set that already held two columns of a name (read before names were
+    // kept apart) keeps the first: the later ones go.
+    for (const QString& name : names) {
+        const int first = data->GetAttributeIndex(name);
+        for (int at = data->GetAttributeNames()->lastIndexOf(name); at > first;
+             at = data->GetAttributeNames()->lastIndexOf(name))
+            data->RemoveAttribute(at);
     }
     for (int i = 0; i < names.size(); ++i) {
-        if (!data->AddAttributeColumn(names[i], Other, std::move(columns[size_t(i)])))
+        std::vector<double>& values = columns[size_t(i)];
+        // In place: every column keeps its index, and whatever shows one
+        // of them keeps showing it.
+        const int at = data->GetAttributeIndex(names[i]);
+        if (at >= 0) {
+            if (!data->SetColumnValues(at, values.data(), int(values.size())))
+                return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(names[i]));
+            continue;
+        }
+        if (!data->AddAttributeColumn(names[i], Other, std::move(values)))
             return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(names[i]));
         // The other columns did not change: only the new one needs its range.
         data->ComputeMinMax(data->GetAttributeCount() - 1);
@@ -69,6 +87,18 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
     if (!data->SetColumnValues(attribute, values, count))
         return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
     return true;
+}
+
+void Clear(DataSet* data, const QStringList& names)
+{
+    if (!data)
+        return;
+    const std::vector<double> none(size_t(data->GetItemCount()), std::numeric_limits<double>::quiet_NaN());
+    for (const QString& name : names) {
+        const int at = data->GetAttributeIndex(name);
+        if (at >= 0)
+            data->SetColumnValues(at, none.data(), int(none.size()));
+    }
 }
 
 } // namespace DRColumnWriter

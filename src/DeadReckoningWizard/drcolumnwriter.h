@@ -7,11 +7,13 @@
 
 class DataSet;
 
-// How the dead-reckoning pages write their result columns: the columns of
-// the same name (exact name, every one) go first, the new one is appended
-// at the end (type Other) and its value range is computed (the other
-// columns keep theirs). Running a step again therefore replaces its
-// columns, which move to the end, and no two columns share a name.
+// How the dead-reckoning pages write their result columns. A column of the
+// same name (exact name) is overwritten in place: it keeps its index, its
+// type and the other columns keep theirs, so whatever shows a column by its
+// place still shows the same one. A name the set does not hold yet is
+// appended (type Other). Only the written columns get their value range
+// computed anew. Running a step again therefore rewrites its columns where
+// they are, and no two columns share a name.
 namespace DRColumnWriter {
 
 // Writes the columns in order; each holds one value per row. False, with
@@ -25,6 +27,12 @@ bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, Q
 // unchanged and *error set, when there is no such column or count is not
 // the row count.
 bool Overwrite(DataSet* data, const QString& name, const double* values, int count, QString* error);
+
+// Empties the columns of these names that the set holds (every value NaN,
+// "no value"), in place: results that belonged to something just replaced
+// (a correction of an earlier track) say nothing any more, and no column
+// moves. Names the set does not hold are skipped.
+void Clear(DataSet* data, const QStringList& names);
 
 } // namespace DRColumnWriter
 

@@ -133,9 +133,10 @@ bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<do
                                  std::move(columns), error))
         return false;
     // A correction of the track just replaced would be exported beside the
-    // new one as if it belonged to it.
-    for (int id : {DR_CORRECTED_LATITUDE, DR_CORRECTED_LONGITUDE, DR_HEADING_OFFSET, DR_SPEED_COEFFICENT})
-        data->RemoveAttribute(DRAttributeName(id));
+    // new one as if it belonged to it: emptied where it stands, until the
+    // correction of this track is written there.
+    DRColumnWriter::Clear(data, {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
+                                 DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)});
     return true;
 }
 

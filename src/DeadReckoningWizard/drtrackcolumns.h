@@ -47,10 +47,10 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
                  std::vector<double>* longitudes, QString* error);
 
 // MakeColumns over the data set's rows, then both columns replace any of
-// the same names (DRColumnWriter), latitude first, at the end of the set.
+// the same names in place (DRColumnWriter), or are appended, latitude first.
 // The columns a GPS correction wrote from an earlier track
 // ("Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed
-// Coefficent") go with the track they corrected.
+// Coefficent") are emptied where they stand (DRColumnWriter::Clear).
 // False, with the data set unchanged and *error set, on a refusal.
 bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error);
 // Write for columns already laid out so (one value per row, as MakeColumns

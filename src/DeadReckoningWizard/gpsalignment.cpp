@@ -520,11 +520,9 @@ bool GPSAlignment::Align(ProgressReporter* progress)
         names.append(m_GpsData->GetAttributeName(a));
     if (!DRColumnWriter::Replace(m_Main, names, std::move(values), &m_ErrorText))
         return false;
-    // So does a correction fitted to them.
-    for (int id : {DR_CORRECTED_LATITUDE, DR_CORRECTED_LONGITUDE, DR_HEADING_OFFSET, DR_SPEED_COEFFICENT}) {
-        while (m_Main->GetAttributeIndex(DRAttributeName(id)) >= 0)
-            m_Main->RemoveAttribute(DRAttributeName(id));
-    }
+    // A correction fitted to them says nothing any more (emptied in place).
+    DRColumnWriter::Clear(m_Main, {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
+                                   DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)});
     qDebug() << "old/ new sizes:" << oldCount << m_Main->GetAttributeCount();
     return true;
 }

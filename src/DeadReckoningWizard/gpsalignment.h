@@ -8,11 +8,13 @@ class DataSet;
 class ProgressReporter;
 
 // Puts the fixes of a GPS data set on the rows of the main (logger) data
-// set by exact clock time. Every GPS column is appended to the main set,
-// 0.0 on every row, replacing the main set's columns of its name (the fixes
-// of an earlier import; DRColumnWriter::Replace), and the columns of a GPS
-// correction fitted to earlier fixes go ("Corrected_Latitude",
-// "Corrected_Longitude", "Heading Offset", "Speed Coefficent"). Each fix's
+// set by exact clock time. Every GPS column goes into the main set, 0.0 on
+// every row but the fixes' own: in place of the main set's column of its
+// name (the fixes of an earlier import; DRColumnWriter::Replace), where
+// there is one, else appended; and the columns of a GPS
+// correction fitted to earlier fixes are emptied in place
+// ("Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed
+// Coefficent"; DRColumnWriter::Clear). Each fix's
 // values go into the first main row at or
 // after the row after the previous match whose hour, minute and second
 // columns equal the fix's exactly (and its millisecond and day columns
@@ -54,8 +56,8 @@ public:
     // when a data set is missing or the hour, minute or second column is
     // not a column of its data set.
     bool Match(std::vector<int>* rows, ProgressReporter* progress = nullptr);
-    // Match, then the columns are appended (replacing those of their
-    // names) and the fixes written. The unmatched fixes are listed in
+    // Match, then the columns are written (in place of those of their
+    // names, the others appended) and the fixes with them. The unmatched fixes are listed in
     // GetUnmatchedText (empty when all were found); GetMatchedRows gives
     // the rows as Match does. False, with GetErrorText and the main set
     // unchanged, also when two GPS columns share a name.

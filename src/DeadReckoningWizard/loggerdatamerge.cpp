@@ -1,6 +1,7 @@
 #include "loggerdatamerge.h"
 
 #include "CutHandler/cutcollection.h"
+#include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
 
 #include <algorithm>
@@ -44,7 +45,11 @@ bool Merge(DataSet* main, const DataSet* second, int shift, CutCollection* cuts,
             for (int j = copyFrom; j < copyTo; ++j)
                 values[size_t(j + offset)] = source[j];
         }
-        main->AddAttributeColumn(second->GetAttributeName(a), Other, std::move(values));
+        // The second logger's channels carry the names of the main one's
+        // ("Acc_X" beside "Acc_X"): named apart, the raw columns of both stay
+        // and each name finds its own.
+        const QString name = ColumnNames::Apart(second->GetAttributeName(a), *main->GetAttributeNames());
+        main->AddAttributeColumn(name, Other, std::move(values));
     }
     main->ComputeMinMax();
     if (cuts && (front > 0 || rows != oldRows))

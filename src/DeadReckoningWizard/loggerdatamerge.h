@@ -9,8 +9,9 @@ class DataSet;
 // Merges a second logger's data set into the main one, shifted by a signed
 // number of rows: row j of the second set goes to the row that had index
 // j + shift in the main set before the merge. The main set gains every
-// column of the second set (its names, in order, values 0.0 where the
-// second set has no row), zero rows at its front when the shift is negative
+// column of the second set (in order, values 0.0 where the second set has
+// no row), under its name or, where the main set holds that name already,
+// named apart ("Acc_X_2"; a merge run again adds "Acc_X_3"), zero rows at its front when the shift is negative
 // (-shift of them, empty time text) and zero rows at its end while it is
 // shorter than the second set; second-set rows whose target lies past the
 // main set's last row are dropped.

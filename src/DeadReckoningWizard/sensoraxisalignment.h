@@ -68,9 +68,9 @@ public:
     bool Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
                  std::vector<std::vector<double>>& out, int gravitySign = DownwardPositive);
     // Computes and writes the columns: the six result columns of an earlier
-    // run are replaced and appear at the end. The input columns are read
-    // before anything is removed, so choosing an earlier result as an input
-    // reads the values it had.
+    // run are overwritten where they stand, new ones appended. The input
+    // columns are read before anything is written, so choosing an earlier
+    // result as an input reads the values it had.
     bool Apply(DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
                int gravitySign = DownwardPositive);
 

@@ -1,5 +1,6 @@
 #include "supplementaryimport.h"
 
+#include "DataHandler/columnnames.h"
 #include "DataHandler/drattributename.h"
 
 namespace SupplementaryImport {
@@ -20,16 +21,21 @@ QStringList ColumnNames(Kind kind, int columns)
                                DR_VL_PRESURE, DR_VL_UNKNOWN, DR_VL_SEC, DR_VL_MIN, DR_VL_HOUR, DR_VL_UNKNOWN};
             for (int id : ids)
                 names.append(DRAttributeName(id));
-        } else {
-            for (int id = DR_GPS_HOUR; id <= DR_GPS_NO_SATELLITES; ++id)
-                names.append(DRAttributeName(id));
+            return ::ColumnNames::Unique(names);
         }
+        for (int id = DR_GPS_HOUR; id <= DR_GPS_NO_SATELLITES; ++id)
+            names.append(DRAttributeName(id));
         return names;
     }
     names.reserve(columns);
     for (int i = 1; i <= columns; ++i)
         names.append(QStringLiteral("Col_") + QString::number(i));
     return names;
+}
+
+QStringList PresetNames(Kind kind)
+{
+    return ColumnNames(kind, PresetColumnCount(kind));
 }
 
 bool IsUsableColumnName(const QString& name, QString* error)

@@ -1,5 +1,6 @@
 #include "filereader.h"
 
+#include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 
@@ -108,6 +109,8 @@ bool FileReader::constructDataSet(QStringList* names, QStringList& types, QStrin
         timePos = -1;
     if (timePos >= 0)
         names->removeAt(timePos);
+    // A file that names two columns alike keeps both, the later named apart.
+    *names = ColumnNames::Unique(*names);
 
     auto* typeList = new QList<AttributeType>();
     for (const QString& entry : qAsConst(types)) {

@@ -1,5 +1,6 @@
 // What the column choosers propose, over sets of column names.
 #include "DataHandler/Processor/Widgets/latlongdistancedialog.h"
+#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "testmain.h"
@@ -35,6 +36,8 @@ private slots:
     void noColumnFitsGoesOncePicked();
     void speedCoefficientsProposeTheSpeed_data();
     void speedCoefficientsProposeTheSpeed();
+    void speedCoefficientsNeverProposeTheGpsPairTwice_data();
+    void speedCoefficientsNeverProposeTheGpsPairTwice();
 };
 
 void TestColumnProposal::proposals_data()
@@ -275,6 +278,44 @@ void TestColumnProposal::speedCoefficientsProposeTheSpeed()
         shown << dialog.GetCombo(i)->currentText();
     QCOMPARE(shown, expected);
     QCOMPARE(dialog.findChild<QLabel*>("noColumnFits"), nullptr);
+}
+
+void TestColumnProposal::speedCoefficientsNeverProposeTheGpsPairTwice_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("gps");
+    QTest::newRow("GPS columns, no track") << QStringList{"Acc_X", "GPS_Latitude", "GPS_Longitude", "Speed"}
+                                           << QStringList{"GPS_Latitude", "GPS_Longitude"};
+    QTest::newRow("plain positions, no track")
+        << QStringList{"Latitude", "Longitude", "VeDBA"} << QStringList{"Latitude", "Longitude"};
+    QTest::newRow("the further operations' fixes, no track")
+        << QStringList{"gps_lat", "gps_long", "Speed"} << QStringList{"gps_lat", "gps_long"};
+}
+
+// Without a dead-reckoned track the dead-reckoned boxes stay empty and say
+// why, instead of proposing the GPS pair again; Compute is then refused
+// with a message, never a coefficient of 1 on every row.
+void TestColumnProposal::speedCoefficientsNeverProposeTheGpsPairTwice()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, gps);
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet(
+        names, {std::vector<double>(size_t(names.size()), 1.0), std::vector<double>(size_t(names.size()), 2.0)}));
+    LatLongDistanceDialog dialog(data.get());
+    QCOMPARE((QStringList{dialog.GetCombo(0)->currentText(), dialog.GetCombo(1)->currentText()}), gps);
+    QCOMPARE(dialog.GetDRLatitudeAttribute(), -1);
+    QCOMPARE(dialog.GetDRLongitudeAttribute(), -1);
+    auto* note = dialog.findChild<QLabel*>("noColumnFits");
+    QVERIFY(note);
+    QVERIFY(note->text().startsWith("No column fits: no column besides the GPS pair"));
+
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(!processor.DeriveCorrectSpeed(dialog.GetGPSLatitudeAttribute(), dialog.GetGPSLongitudeAttribute(),
+                                          dialog.GetDRLatitudeAttribute(), dialog.GetDRLongitudeAttribute(),
+                                          dialog.GetSpeedAttribute()));
+    QVERIFY(!processor.GetErrorText().isEmpty());
+    QCOMPARE(*data->GetAttributeNames(), names);
 }
 
 KELVORA_TEST_MAIN(TestColumnProposal)

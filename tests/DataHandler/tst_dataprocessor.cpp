@@ -111,6 +111,8 @@ private slots:
     void odbaIsSumOfAbsoluteDynamicParts();
     void pitchRollAgainstGeometry();
     void staticDynamicAcc();
+    void derivedColumnsNeverShareAName_data();
+    void derivedColumnsNeverShareAName();
     void refusals_data();
     void refusals();
     void incompleteColumnsAreRefused();
@@ -479,6 +481,81 @@ void TestDataProcessor::staticDynamicAcc()
     // The ranges cover the new columns.
     QCOMPARE(data->GetMaxValue(8), 8.0f);
     QCOMPARE(data->GetMinValue(8), -2.0f);
+}
+
+// A derived column never takes the name of a column the set holds (a raw
+// one the file brought, or its own of an earlier run): it is named apart,
+// the raw values stay, and every column keeps its place.
+namespace {
+enum DerivedStep { MovingAverageStep, BasicFunctionStep, NormalizeVectorStep, PitchRollStep, ConstantStep };
+} // namespace
+
+void TestDataProcessor::derivedColumnsNeverShareAName_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("firstNames");
+    QTest::addColumn<QStringList>("secondNames");
+    QTest::newRow("moving average named like a raw column")
+        << int(MovingAverageStep) << "Acc_Y" << QStringList{"Acc_Y_2"} << QStringList{"Acc_Y_3"};
+    QTest::newRow("moving average run twice under one name")
+        << int(MovingAverageStep) << "avg" << QStringList{"avg"} << QStringList{"avg_2"};
+    QTest::newRow("basic function named like a raw column")
+        << int(BasicFunctionStep) << "Speed" << QStringList{"Speed_2"} << QStringList{"Speed_3"};
+    QTest::newRow("normalize vector twice")
+        << int(NormalizeVectorStep) << QString() << QStringList{"Acc_X_norm", "Acc_Y_norm", "Acc_Z_norm"}
+        << QStringList{"Acc_X_norm_2", "Acc_Y_norm_2", "Acc_Z_norm_2"};
+    QTest::newRow("pitch and roll beside a raw pitch")
+        << int(PitchRollStep) << QString() << QStringList{"Pitch_2", "Roll"} << QStringList{"Pitch_3", "Roll_2"};
+    QTest::newRow("constant named like a raw column")
+        << int(ConstantStep) << "Acc_Z" << QStringList{"Acc_Z_2"} << QStringList{"Acc_Z_3"};
+}
+
+void TestDataProcessor::derivedColumnsNeverShareAName()
+{
+    QFETCH(int, step);
+    QFETCH(QString, name);
+    QFETCH(QStringList, firstNames);
+    QFETCH(QStringList, secondNames);
+    const QStringList raw = {"Acc_X", "Acc_Y", "Acc_Z", "Speed", "Pitch"};
+    const std::vector<Values> rawValues = {
+        {1, 2, 3, 4, 5}, {0, 1, 0, 1, 0}, {9, 9, 8, 8, 7}, {0.5, 1.5, 2.5, 3.5, 4.5}, {10, 20, 30, 40, 50}};
+    auto data = MakeColumns(raw, rawValues);
+    QStringList expected = raw;
+    std::vector<Values> firstRun;
+    for (const QStringList& names : {firstNames, secondNames}) {
+        // One processor per request, as the main window makes it.
+        DataProcessor processor;
+        processor.SetDataSet(data.get());
+        bool done = false;
+        switch (step) {
+        case MovingAverageStep: done = processor.DeriveMovingAverage(name, 0, 3); break;
+        case BasicFunctionStep: done = processor.DeriveBasicFunction(name, 0, DataProcessor::Add, 1); break;
+        case NormalizeVectorStep: done = processor.DeriveNormalizeVector(0, 1, 2); break;
+        case PitchRollStep: done = processor.DerivePitchRoll(0, 1, 2); break;
+        case ConstantStep: done = processor.DeriveConstantValue(name, 7.0); break;
+        }
+        QVERIFY2(done, qPrintable(processor.GetErrorText()));
+        expected += names;
+        // Names unique, every column in its place, the new ones at the end.
+        QCOMPARE(*data->GetAttributeNames(), expected);
+        const QList<DerivedAttribute> added = processor.GetNewAttributes();
+        QCOMPARE(added.size(), names.size());
+        for (int k = 0; k < names.size(); ++k) {
+            QCOMPARE(added.at(k).name, names[k]);
+            QCOMPARE(added.at(k).attributeIndex, expected.size() - names.size() + k);
+        }
+        // The raw columns and the first run's columns keep their values.
+        for (int a = 0; a < raw.size(); ++a)
+            QCOMPARE(Column(*data, a), rawValues[size_t(a)]);
+        for (size_t k = 0; k < firstRun.size(); ++k)
+            QCOMPARE(Column(*data, raw.size() + int(k)), firstRun[k]);
+        if (firstRun.empty()) {
+            for (int k = 0; k < names.size(); ++k)
+                firstRun.push_back(Column(*data, raw.size() + k));
+        }
+        QVERIFY(Rectangular(*data));
+    }
 }
 
 void TestDataProcessor::refusals_data()

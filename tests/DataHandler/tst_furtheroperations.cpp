@@ -448,6 +448,18 @@ void TestFurtherOperations::speedCoefficients()
     processor.SetDataSet(empty.get());
     QVERIFY(!processor.DeriveCorrectSpeed(0, 1, 2, 3, 4));
     QCOMPARE(empty->GetAttributeCount(), 5);
+
+    // The GPS track compared with itself (1 on every row) is refused, the
+    // pair given twice or crossed, and so are positions left unchosen.
+    processor.SetDataSet(data.get());
+    const int columns = data->GetAttributeCount();
+    for (const QVector<int>& pair : {QVector<int>{0, 1}, QVector<int>{1, 0}, QVector<int>{2, 1}}) {
+        QVERIFY(!processor.DeriveCorrectSpeed(0, 1, pair[0], pair[1], 4));
+        QCOMPARE(processor.GetErrorText(), DataProcessor::SameTrackText());
+    }
+    QVERIFY(!processor.DeriveCorrectSpeed(0, 1, -1, -1, 4));
+    QVERIFY(processor.GetErrorText().startsWith("Choose the GPS and the dead-reckoned"));
+    QCOMPARE(data->GetAttributeCount(), columns);
 }
 
 void TestFurtherOperations::deadReckonedColumns()

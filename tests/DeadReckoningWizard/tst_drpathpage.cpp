@@ -367,6 +367,17 @@ void TestDRPathPage::pageFillsTheFormOnEntry()
     f.field = constant.get();
     f.page->initializePage();
     QCOMPARE(form->GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    // A run whose "VeDBA Calculation" came after: its column, rewritten where
+    // it stands before the older Constant_Speed, is the speed.
+    const QVector<int> visited = f.stack;
+    f.stack = {2, 16, 15};
+    f.page->initializePage();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), QString("VeDBA"));
+    f.stack = {2, 15, 16};
+    f.page->initializePage();
+    QCOMPARE(form->GetSpeedCombo()->currentText(), QString("Constant_Speed"));
+    f.stack = visited;
+    f.page->initializePage();
     form->GetSpeedCoefficientBox()->setValue(0.025);
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.025);
     QVERIFY(form->GetSpeedCoefficientBox()->decimals() >= 4);
@@ -478,7 +489,8 @@ void TestDRPathPage::nextTwiceKeepsOneColumnPair()
     const QStringList names = *f.data->GetAttributeNames();
     QCOMPARE(names.count("DR_Latitude"), 1);
     QCOMPARE(names.count("DR_Longitude"), 1);
-    QCOMPARE(names.mid(names.size() - 2), (QStringList{"DR_Latitude", "DR_Longitude"}));
+    // Written again where the first Next put them: the later column stays behind.
+    QCOMPARE(names.mid(names.size() - 3), (QStringList{"DR_Latitude", "DR_Longitude", "Later"}));
     QCOMPARE(f.data->GetAttributeCount(), names.size());
 }
 

@@ -292,12 +292,15 @@ double FixLongitude(const Walk& walk, int r)
 
 // A GPS fix file in the nine-column layout: a fix on every `every`-th row
 // from row `first` (each the first row of its second), moved north by the
-// given metres.
-QString WriteFixFile(const QString& path, const Walk& walk, int first, int every, double north)
+// given metres. With `counted`, another layout: a fix number before the
+// nine columns.
+QString WriteFixFile(const QString& path, const Walk& walk, int first, int every, double north, bool counted = false)
 {
     QByteArray text;
     for (int r = first; r < walk.data->GetItemCount(); r += every) {
         const int elapsed = r / int(kRate);
+        if (counted)
+            text += QByteArray::number((r - first) / every + 1) + ',';
         text += QStringLiteral("10,%1,%2,0.9,%3,%4,12,1,7\n")
                     .arg(elapsed / 60)
                     .arg(elapsed % 60)
@@ -309,13 +312,15 @@ QString WriteFixFile(const QString& path, const Walk& walk, int first, int every
 }
 
 // One run of the wizard as a user makes it after the heading steps (whose
-// column goes last, as every step's does): with a GPS file, its import and
+// column it writes again, where it stands): with a GPS file, its import and
 // alignment on the logger clock; constant speed, dead reckoning
 // from startIndex, GPS correction with three iterations, Next up to "File
 // Export". typedStart: the start position typed as the walk's origin, else
-// the one the page proposes. The run's speed is in metres per second.
+// the one the page proposes. The run's speed is in metres per second. A
+// fix file with a fix number first (`counted`) has no preset names: Next
+// says so, and the user names the columns by their headers.
 void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedStart, double speed = kSpeed,
-               const QString& gpsFile = QString())
+               const QString& gpsFile = QString(), bool counted = false)
 {
     std::vector<double> heading = ColumnValues(*data, DRAttributeName(DR_HEAD_YAW_ANGLE));
     QString error;
@@ -337,6 +342,18 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
         form->locateFile();
         form->GetDelimiterBox()->setCurrentIndex(1);
         QTest::mouseClick(form->GetImportButton(), Qt::LeftButton);
+        if (counted) {
+            QCOMPARE(form->GetHeaderNames().value(5), QString("Col_6"));
+            wizard.next();
+            QCOMPARE(wizard.currentId(), 23);
+            QCOMPARE(ErrorReporter::Last().second, ImportGPSWizardPage::FixesUnnamedText());
+            const QStringList names = SupplementaryImport::ColumnNames(SupplementaryImport::Gps, 9);
+            for (int c = 0; c < names.size(); ++c) {
+                ModalSeam::PushAnswer(names[c]);
+                form->headerClicked(c + 1);
+            }
+            QCOMPARE(form->GetHeaderNames().mid(1), names);
+        }
         wizard.next();
         QCOMPARE(wizard.currentId(), 24);
         wizard.next(); // every fix has its logger row: no message
@@ -360,6 +377,11 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
     QCOMPARE(wizard.currentId(), 19);
     auto* correction = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
     QCOMPARE(correction->GetDRLatitudeBox()->currentText(), DRAttributeName(DR_DR_LATITUDE));
+    // The fixes the run imported: the one column of that name.
+    QCOMPARE(correction->GetGPSLatitudeBox()->currentIndex(),
+             data->GetAttributeIndex(DRAttributeName(DR_GPS_LATITUDE)));
+    QCOMPARE(correction->GetGPSLongitudeBox()->currentIndex(),
+             data->GetAttributeIndex(DRAttributeName(DR_GPS_LONGITUDE)));
     correction->computeDRTrackPath();
     correction->computeGPSTrackPath();
     ErrorReporter::Clear();
@@ -388,6 +410,7 @@ private slots:
     void gravitySignIsProposedFromTheData();
     void laterRunsGiveTheFirstRunsCorrectedTrack();
     void lateStartOnAFixStartsThere();
+    void aSecondGpsImportReplacesTheFirst_data();
     void aSecondGpsImportReplacesTheFirst();
     void pathFerretWalksTheWizardsTrack();
 };
@@ -639,8 +662,19 @@ void TestDRWalk::lateStartOnAFixStartsThere()
 // north. The second run's start position and corrected track follow the
 // fixes it imported, which replace the first run's, and no two columns
 // share a name.
+void TestDRWalk::aSecondGpsImportReplacesTheFirst_data()
+{
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("same layout") << false;
+    QTest::newRow("another layout: a fix number first") << true;
+}
+
+// The second file's fixes replace the first's, in the columns the first
+// import wrote (whatever the second file's layout, once its columns are
+// named): the start position and the correction use them.
 void TestDRWalk::aSecondGpsImportReplacesTheFirst()
 {
+    QFETCH(bool, counted);
     Walk walk = RecordWalk(SensorAxisAlignment::FaceUp, 0, SensorAxisAlignment::DownwardPositive, 0.0);
     QString error;
     QVERIFY2(HeadingChain(walk.data.get(), 0, 0, 0, 0.0, error), qPrintable(error));
@@ -650,11 +684,13 @@ void TestDRWalk::aSecondGpsImportReplacesTheFirst()
     QVERIFY(start % int(kRate) == 0);
     QTemporaryDir dir;
     LabelCollection labels;
+    int firstLat = -1;
     for (const double north : {0.0, 111.0}) {
-        const QString file =
-            WriteFixFile(dir.filePath(QStringLiteral("fixes-%1.txt").arg(north)), walk, start, 100, north);
+        const bool second = north > 0.0;
+        const QString file = WriteFixFile(dir.filePath(QStringLiteral("fixes-%1.txt").arg(north)), walk, start, 100,
+                                          north, second && counted);
         BreltWizard wizard(data, &labels);
-        WizardRun(wizard, data, start, false, kSpeed, file);
+        WizardRun(wizard, data, start, false, kSpeed, file, second && counted);
         if (QTest::currentTestFailed())
             return;
         wizard.accept();
@@ -663,6 +699,10 @@ void TestDRWalk::aSecondGpsImportReplacesTheFirst()
         QCOMPARE(params->startLatitude, FixLatitude(walk, start, north));
         QCOMPARE(params->startLongitude, FixLongitude(walk, start));
         const int lat = data->GetAttributeIndex(QStringLiteral("GPS_Latitude"));
+        // Written where the first import put it.
+        if (second)
+            QCOMPARE(lat, firstLat);
+        firstLat = lat;
         const int corrected = data->GetAttributeIndex(QStringLiteral("Corrected_Latitude"));
         const int correctedLon = data->GetAttributeIndex(QStringLiteral("Corrected_Longitude"));
         for (int r = start; r < data->GetItemCount(); r += 100) {

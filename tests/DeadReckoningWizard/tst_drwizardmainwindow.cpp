@@ -179,8 +179,9 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     // Entries the user had ticked keep their tick.
     QVERIFY(w.GetAttributesMenu()->actions().at(6)->isChecked());
 
-    // VeDBA, then the alignment again: the aligned columns move behind it
-    // and every entry shows the column now at its index.
+    // VeDBA, then the alignment again: the aligned columns are written
+    // where they stand, VeDBA stays behind them, and every entry shows the
+    // column at its index.
     auto* vedba = qobject_cast<VedbaWizardPage*>(wizard->currentPage());
     vedba->computeVeDBA();
     wizard->next();
@@ -190,7 +191,8 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     wizard->next();
     wizard->next();
     QCOMPARE(AttributeTexts(w), *w.GetDataSet()->GetAttributeNames());
-    QCOMPARE(AttributeTexts(w).at(7), QString("VeDBA"));
+    QCOMPARE(AttributeTexts(w).at(7), QString("Acc_X_Cor"));
+    QCOMPARE(AttributeTexts(w).last(), QString("VeDBA"));
     wizard->reject();
 }
 

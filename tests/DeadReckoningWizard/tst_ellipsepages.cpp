@@ -370,8 +370,10 @@ void TestEllipsePages::headingPageNextTurnsTheHeadingOnce()
     page->GetDeclinationBox()->setValue(15);
     for (int pass = 0; pass < 2; ++pass) {
         QVERIFY(page->validatePage());
+        // Written where it stands.
         const int column = data->GetAttributeIndex("Head_Yaw_Angle");
-        QCOMPARE(column, 1);
+        QCOMPARE(column, 0);
+        QCOMPARE(data->GetAttributeCount(), 2);
         QCOMPARE(page->GetHeadingBox()->currentText(), QString("Head_Yaw_Angle"));
         QCOMPARE(data->GetValue(0, column), 155.0);
         QCOMPARE(data->GetValue(1, column), 175.0);

@@ -579,13 +579,13 @@ void TestHeadYawPages::rotatedHeadingWrapsBothWays()
     QCOMPARE(page->GetHeadingBox()->currentIndex(), 0);
     page->GetDeclinationBox()->setValue(declination);
     page->adjustHeadingDeclination();
-    // The column moved to the end, and the list follows.
-    QCOMPARE(data->GetAttributeCount(), 2);
-    QCOMPARE(data->GetAttributeName(1), QString("Head_Yaw_Angle"));
-    QTEST(data->GetValue(0, 1), "written");
-    QCOMPARE(page->GetHeadingBox()->itemText(1), QString("Head_Yaw_Angle"));
-    QCOMPARE(page->GetHeadingBox()->currentIndex(), 1);
-    QCOMPARE(page->GetPlot()->GetAttributeID(), 1);
+    // The column rewritten where it stands, and still the one shown.
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"Head_Yaw_Angle", "Other"}));
+    QTEST(data->GetValue(0, 0), "written");
+    QCOMPARE(data->GetValue(0, 1), 1.0);
+    QCOMPARE(page->GetHeadingBox()->itemText(0), QString("Head_Yaw_Angle"));
+    QCOMPARE(page->GetHeadingBox()->currentIndex(), 0);
+    QCOMPARE(page->GetPlot()->GetAttributeID(), 0);
     // Without pitch and roll there is nothing to adjust.
     page->adjustCallibration();
     QVERIFY(page->GetOpenDialogs().isEmpty());

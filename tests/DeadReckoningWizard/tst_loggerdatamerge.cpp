@@ -219,7 +219,7 @@ void TestLoggerDataMerge::presetNames_data()
     QTest::newRow("logger preset") << int(SupplementaryImport::Logger) << 12
                                    << QStringList{"Acc_X",  "Acc_Y",  "Acc_Z",      "Comp_X",
                                                   "Comp_Y", "Comp_Z", "VL_Presure", "VL_Unknown",
-                                                  "VL_Sec", "VL_Min", "VL_Hour",    "VL_Unknown"};
+                                                  "VL_Sec", "VL_Min", "VL_Hour",    "VL_Unknown_2"};
     QTest::newRow("logger 11 columns") << int(SupplementaryImport::Logger) << 11
                                        << QStringList{"Col_1", "Col_2", "Col_3", "Col_4",  "Col_5", "Col_6",
                                                       "Col_7", "Col_8", "Col_9", "Col_10", "Col_11"};

@@ -40,7 +40,7 @@ private slots:
     void adjustmentRearrangesEachSensor_data();
     void adjustmentRearrangesEachSensor();
     void valuesAreSinglePrecision();
-    void runningAgainLeavesOneSetAtTheEnd();
+    void runningAgainRewritesTheSetInPlace();
     void earlierResultAsInputReadsItsOldValues();
     void badChoicesAreRefusedAndChangeNothing_data();
     void badChoicesAreRefusedAndChangeNothing();
@@ -177,15 +177,17 @@ void TestSensorAxisAlignment::valuesAreSinglePrecision()
     QVERIFY(ValueAt(*data, "Acc_X_Cor", 1) != 0.1);
 }
 
-void TestSensorAxisAlignment::runningAgainLeavesOneSetAtTheEnd()
+// A second run writes its six columns where the first put them: the column
+// added between the runs stays where it is, after them.
+void TestSensorAxisAlignment::runningAgainRewritesTheSetInPlace()
 {
     auto data = AlignmentData();
     SensorAxisAlignment alignment;
     QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 0));
     data->AddAttributeColumn("VeDBA", Other, std::vector<double>(3, 0.5));
     QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 1));
-    const QStringList expected = QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Other", "VeDBA"}
-                                 + SensorAxisAlignment::ResultNames();
+    const QStringList expected = QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Other"}
+                                 + SensorAxisAlignment::ResultNames() + QStringList{"VeDBA"};
     QCOMPARE(*data->GetAttributeNames(), expected);
     QCOMPARE(data->GetAttributeCount(), expected.size());
     QCOMPARE(ValueAt(*data, "VeDBA", 2), 0.5);

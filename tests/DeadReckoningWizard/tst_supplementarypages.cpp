@@ -200,6 +200,7 @@ private slots:
     void cancelledRunLeavesTheColumnsAsTheyWere_data();
     void cancelledRunLeavesTheColumnsAsTheyWere();
     void gpsNamesOfOtherColumnsAreAskedFor();
+    void replacedColumnsKeepTheirPlaceForTheAlignmentPage();
     void alignmentCaptionWholeAfterGpsImport_data();
     void alignmentCaptionWholeAfterGpsImport();
     void correctionValuesShowWhatNextWrites();
@@ -415,6 +416,10 @@ void TestSupplementaryPages::loggerImportedAndMergedWithLabelsKept()
     QCOMPARE(wizard.currentId(), 14);
     QCOMPARE(data->GetItemCount(), 13);
     QCOMPARE(data->GetAttributeCount(), 16);
+    // The second logger's channels beside the main one's, each name once.
+    QCOMPARE(*data->GetAttributeNames(),
+             (QStringList{"VL_Hour", "VL_Min", "VL_Sec", "Acc_X", "Acc_X_2", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y",
+                          "Comp_Z", "VL_Presure", "VL_Unknown", "VL_Sec_2", "VL_Min_2", "VL_Hour_2", "VL_Unknown_2"}));
     // Second row 5 sits beside main row 2 (now row 5).
     QCOMPARE(data->GetValue(5, 3), 2.0);
     QCOMPARE(data->GetValue(5, 4), 105.0);
@@ -754,6 +759,50 @@ void TestSupplementaryPages::gpsNamesOfOtherColumnsAreAskedFor()
     QCOMPARE(names.size(), 3 + 9);
     // The fix hours, not the logger's row numbers.
     QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X")), 10.0);
+}
+
+// A GPS column that replaces a column before the sensor channels ("Replace
+// Columns", Yes) takes that column's place: nothing moves, and the alignment
+// page proposes the sensors by their names.
+void TestSupplementaryPages::replacedColumnsKeepTheirPlaceForTheAlignmentPage()
+{
+    auto logger = SupplementaryLogger(20);
+    std::vector<std::vector<double>> columns;
+    QStringList names = {"Col_0"};
+    columns.emplace_back(20, -1.0);
+    for (const char* name : {"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}) {
+        names << name;
+        columns.emplace_back(20, double(names.size()));
+    }
+    for (int c = 0; c < 3; ++c) {
+        names << logger->GetAttributeName(c);
+        const double* v = logger->GetColumnData(c);
+        columns.emplace_back(v, v + 20);
+    }
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
+    ModalSeam::PushAnswer(QString("Col_0"));
+    import->headerClicked(3); // the HDOP column
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), AlignmentCorrectionPage::kPageId);
+    // The GPS column in place of the one it replaced; the others where they were.
+    QCOMPARE(data->GetAttributeNames()->mid(0, names.size()), names);
+    QCOMPARE(data->GetValue(2, 0), 1.1);
+    auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.currentPage());
+    QStringList proposed;
+    for (int i = 0; i < 6; ++i)
+        proposed << page->GetColumnBox(i)->currentText();
+    QCOMPARE(proposed, (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"}));
 }
 
 void TestSupplementaryPages::alignmentCaptionWholeAfterGpsImport_data()

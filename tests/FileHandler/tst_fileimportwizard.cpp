@@ -129,6 +129,7 @@ private slots:
     void finishRefusedWithoutNumericColumn();
     void proposesDelimiterAndHeader();
     void headerNamesOnlyWithTheProposedLayout();
+    void repeatedNamesAreNamedApart();
     void refusalNamesTheDelimiter();
     void nothingToGoByKeepsTheSettings();
     void decimalCommaFiles_data();
@@ -726,6 +727,32 @@ void TestFileImportWizard::proposesDelimiterAndHeader()
     QCOMPARE(*data->GetAttributeNames(), (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "depth"}));
     QCOMPARE(data->GetItemCount(), 2);
     QCOMPARE(data->GetValue(1, 2), 0.9);
+}
+
+// A header that names two columns alike keeps both, the later one named
+// apart (also from a name a later column holds), and so does a rename to a
+// name another column has: a look-up by name finds each column.
+void TestFileImportWizard::repeatedNamesAreNamedApart()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("repeated.csv", "Acc_X,Acc_Y,Acc_X,Acc_X_2\n1,2,3,4\n5,6,7,8\n"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.preset->currentText(), QString("File Header"));
+    QCOMPARE(Headers(w.preview), (QStringList{"Acc_X", "Acc_Y", "Acc_X_3", "Acc_X_2"}));
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* header = qobject_cast<HeaderNameDialog*>(dialog);
+        if (!header)
+            return int(QDialog::Rejected);
+        header->SetName("Acc_Y");
+        return int(QDialog::Accepted);
+    });
+    w.preview->horizontalHeader()->sectionClicked(3);
+    QCOMPARE(Headers(w.preview), (QStringList{"Acc_X", "Acc_Y", "Acc_X_3", "Acc_Y_2"}));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"Acc_X", "Acc_Y", "Acc_X_3", "Acc_Y_2"}));
+    QCOMPARE(data->GetValue(1, data->GetAttributeIndex("Acc_X_3")), 7.0);
+    QCOMPARE(data->GetValue(1, data->GetAttributeIndex("Acc_Y_2")), 8.0);
 }
 
 void TestFileImportWizard::headerNamesOnlyWithTheProposedLayout()

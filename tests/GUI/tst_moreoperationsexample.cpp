@@ -193,8 +193,10 @@ void TestMoreOperationsExample::everyOperationOnTheExampleFile()
           "CompX_Cor", "CompX_Cor_Soft_Iron", "one", "energy", "heading", "active"})
         QVERIFY2(data->GetAttributeIndex(name) >= 0, name);
     QVERIFY(data->GetAttributeIndex("Acc_X_Rotated") >= 0);
-    // Three compass corrections each add their three columns.
-    QCOMPARE(data->GetAttributeNames()->count("CompX_Cor"), 3);
+    // Three compass corrections each add their three columns, each under a
+    // name of its own.
+    for (const char* name : {"CompX_Cor", "CompX_Cor_2", "CompX_Cor_3"})
+        QCOMPARE(data->GetAttributeNames()->count(name), 1);
     QCOMPARE(data->GetValue(40, data->GetAttributeIndex("gps_lat")), 52.0 + 1e-5);
 
     QVERIFY(run("Path Correction"));

@@ -3,6 +3,7 @@
 #include "Common/hugepages.h"
 #include "DataHandler/geodesy.h"
 #include "DataHandler/Processor/columnmath.h"
+#include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
 
 #include <QtDebug>
@@ -111,8 +112,12 @@ bool DataProcessor::CheckWindow(int window)
     return true;
 }
 
-int DataProcessor::AddColumn(const QString& name, std::vector<double>&& values)
+int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& values)
 {
+    // A derived column never overwrites another, least of all a raw one the
+    // file brought: a name the set holds already is named apart ("Speed_2"),
+    // and the menu entry shows the name the column got.
+    const QString name = ColumnNames::Apart(requested, *m_DataSet->GetAttributeNames());
     if (!m_DataSet->AddAttributeColumn(name, Other, std::move(values))) {
         m_ErrorText = Refused(QStringLiteral("the data set's columns are not complete."));
         return -1;

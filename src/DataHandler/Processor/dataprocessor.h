@@ -135,8 +135,10 @@ public:
     // "gps_dist", "dr_dist", "speed_coef", "adjusted_speed" from the GPS
     // fixes (rows whose GPS latitude is not kNoValue): distances in km
     // between consecutive fixes, their ratio, and the speed times the
-    // running ratio (1 before the first fix). Refused without any fix.
+    // running ratio (1 before the first fix). Refused without any fix, and
+    // when a GPS column is also a dead-reckoned one (SameTrackText).
     bool DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int drLatitude, int drLongitude, int speed);
+    static QString SameTrackText();
     // name + "_lat", name + "_long": the DRPathBuilder track of rows [start,
     // end) from the start position; with a corrected speed column
     // (correctedSpeed >= 0) its sparse speeds, else speed * coefficient.
@@ -179,7 +181,8 @@ private:
     bool CheckName(const QString& name);
     bool CheckRange(int start, int end, const char* what);
     bool CheckAttributes(std::initializer_list<int> attributes);
-    // Appends one finished column and records it.
+    // Appends one finished column and records it, under its name or, where
+    // the set holds that name already, named apart (ColumnNames::Apart).
     int AddColumn(const QString& name, std::vector<double>&& values);
     void Finish();
 

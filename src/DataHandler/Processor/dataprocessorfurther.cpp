@@ -216,10 +216,32 @@ bool DataProcessor::DeriveConstantValue(const QString& name, double value)
     return true;
 }
 
+QString DataProcessor::SameTrackText()
+{
+    return QStringLiteral("The GPS and the dead-reckoned positions are the same columns: the coefficients would "
+                          "compare the track with itself (1 on every row). Choose the columns of the dead-reckoned "
+                          "track (compute it first: \"Dead Reckoning\").");
+}
+
 bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int drLatitude, int drLongitude, int speed)
 {
-    if (!CheckDataSet() || !CheckAttributes({gpsLatitude, gpsLongitude, drLatitude, drLongitude, speed}))
+    if (!CheckDataSet())
         return false;
+    // An empty box of the dialog: no column fitted.
+    if (gpsLatitude < 0 || gpsLongitude < 0 || drLatitude < 0 || drLongitude < 0) {
+        m_ErrorText = QStringLiteral("Choose the GPS and the dead-reckoned latitude and longitude columns (compute "
+                                     "the dead-reckoned track first: \"Dead Reckoning\").");
+        return false;
+    }
+    if (!CheckAttributes({gpsLatitude, gpsLongitude, drLatitude, drLongitude, speed}))
+        return false;
+    // One track compared with itself gives a coefficient of 1 on every row,
+    // which would read as a dead-reckoned track that needs no correction.
+    if (gpsLatitude == drLatitude || gpsLatitude == drLongitude || gpsLongitude == drLatitude
+        || gpsLongitude == drLongitude) {
+        m_ErrorText = SameTrackText();
+        return false;
+    }
     const int rows = m_DataSet->GetItemCount();
     const double* gLat = m_DataSet->GetColumnData(gpsLatitude);
     const double* gLon = m_DataSet->GetColumnData(gpsLongitude);

@@ -19,9 +19,14 @@ void ProposeColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, c
 }
 
 bool ProposeMatchingColumns(const QList<QComboBox*>& boxes, ColumnProposal::Kind kind, const DataSet* data,
-                            const QString& preferredWord)
+                            const QString& preferredWord, const QVector<int>& excluded)
 {
-    const QStringList names = data && data->GetAttributeNames() ? *data->GetAttributeNames() : QStringList();
+    QStringList names = data && data->GetAttributeNames() ? *data->GetAttributeNames() : QStringList();
+    // A column without a name belongs to no family.
+    for (int column : excluded) {
+        if (column >= 0 && column < names.size())
+            names[column].clear();
+    }
     const QVector<int> match = ColumnProposal::Match(kind, names, preferredWord);
     for (int i = 0; i < boxes.size(); ++i) {
         if (!boxes[i])

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
@@ -270,6 +271,11 @@ void FileSpecificationPage::setPresetNames(int id)
 
 void FileSpecificationPage::UpdateHeaders()
 {
+    // Every way of naming (a preset, the file's own header, "Custom", a
+    // header click) ends here: a name given twice is named apart now
+    // ("Acc_X", "Acc_X_2"), so the preview shows the names Finish gives and
+    // no two columns of the set share one.
+    m_Names = ColumnNames::Unique(m_Names);
     m_Preview->setHorizontalHeaderLabels(m_Names.mid(0, kPreviewColumns));
 }
 
@@ -512,7 +518,7 @@ bool FileSpecificationPage::validatePage()
         return false;
     }
 
-    data->SetAttributeNames(new QStringList(m_Names));
+    data->SetAttributeNames(new QStringList(ColumnNames::Unique(m_Names)));
     data->SetAttributeTypes(new QList<AttributeType>(m_Types));
     data->SetAttributeCount(m_Names.size());
     // Only the first Time and the first Date column go; the rows are numbered

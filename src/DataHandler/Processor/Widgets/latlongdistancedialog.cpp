@@ -30,11 +30,21 @@ LatLongDistanceDialog::LatLongDistanceDialog(DataSet* dataSet, QWidget* parent)
     }
     const bool gps = ProposeMatchingColumns({m_Combos[0], m_Combos[1]}, ColumnProposal::Position, dataSet,
                                             QStringLiteral("gps"));
-    const bool dr = ProposeMatchingColumns({m_Combos[2], m_Combos[3]}, ColumnProposal::Position, dataSet,
-                                           QStringLiteral("dr"));
-    if (!gps || !dr)
-        layout->addRow(
-            NewNoColumnFitsLabel(ColumnProposal::Position, this, {m_Combos[0], m_Combos[1], m_Combos[2], m_Combos[3]}));
+    // Never the GPS pair again: the track compared with itself gives a
+    // coefficient of 1 on every row. Without a track of its own the boxes
+    // stay empty and the note says why.
+    const bool dr =
+        ProposeMatchingColumns({m_Combos[2], m_Combos[3]}, ColumnProposal::Position, dataSet, QStringLiteral("dr"),
+                               {m_Combos[0]->currentIndex(), m_Combos[1]->currentIndex()});
+    if (!gps || !dr) {
+        QLabel* note =
+            NewNoColumnFitsLabel(ColumnProposal::Position, this, {m_Combos[0], m_Combos[1], m_Combos[2], m_Combos[3]});
+        if (gps)
+            note->setText(tr("No column fits: no column besides the GPS pair is named as a dead-reckoned latitude "
+                             "and longitude (such as \"DR_Latitude\" and \"DR_Longitude\"). Compute the "
+                             "dead-reckoned track first, or choose its columns yourself."));
+        layout->addRow(note);
+    }
     // The speed the track was built from; the first column where no name says it.
     ProposeColumns({m_Combos[4]}, ColumnProposal::Speed, dataSet);
 

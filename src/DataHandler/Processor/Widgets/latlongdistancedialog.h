@@ -9,7 +9,8 @@ class QComboBox;
 // "Distance and Speed Dialog": the GPS and dead-reckoned position columns
 // and the speed column of a distance and speed computation. Computes
 // nothing; each getter gives the chosen column index (-1 for an empty
-// combo) after Accepted ("Compute").
+// combo) after Accepted ("Compute"). The dead-reckoned boxes never propose
+// the columns the GPS boxes propose.
 class LatLongDistanceDialog : public QDialog
 {
     Q_OBJECT

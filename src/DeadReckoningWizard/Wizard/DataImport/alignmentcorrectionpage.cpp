@@ -1,6 +1,7 @@
 #include "alignmentcorrectionpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
@@ -273,9 +274,15 @@ void AlignmentCorrectionPage::initializePage()
     for (int i = 0; i < 6; ++i) {
         m_ColumnBoxes[i]->clear();
         m_ColumnBoxes[i]->addItems(names);
-        if (names.size() > 6)
-            m_ColumnBoxes[i]->setCurrentIndex(i);
     }
+    // The logger's own channels by name ("Acc_X" before an earlier run's
+    // "Acc_X_Cor"); only where no names fit, the first six columns in order
+    // (more than six columns) or the first column.
+    const bool wide = names.size() > 6;
+    ProposeColumns({m_ColumnBoxes[0], m_ColumnBoxes[1], m_ColumnBoxes[2]}, ColumnProposal::Acceleration, data,
+                   wide ? QVector<int>{0, 1, 2} : QVector<int>{0, 0, 0});
+    ProposeColumns({m_ColumnBoxes[3], m_ColumnBoxes[4], m_ColumnBoxes[5]}, ColumnProposal::Compass, data,
+                   wide ? QVector<int>{3, 4, 5} : QVector<int>{0, 0, 0});
     m_Filling = false;
     proposeGravitySign();
 }

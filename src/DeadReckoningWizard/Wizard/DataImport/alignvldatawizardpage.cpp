@@ -1,6 +1,7 @@
 #include "alignvldatawizardpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/loggerdatamerge.h"
@@ -108,6 +109,14 @@ void AlignVLDataWizardPage::initializePage()
                 box->addItems(*sets[side]->GetAttributeNames());
                 box->setCurrentIndex(i < box->count() ? i : -1);
             }
+        }
+        // Each logger's own accelerometer by name (the main set's "Acc_X",
+        // not a merged "Acc_X_2"); the first three columns where no names fit.
+        const QStringList names = sets[side] ? *sets[side]->GetAttributeNames() : QStringList();
+        const QVector<int> axes = ColumnProposal::Match(ColumnProposal::Acceleration, names);
+        for (int i = 0; i < axes.size(); ++i) {
+            const QSignalBlocker blocker(m_ParamBoxes[3 * side + i]);
+            m_ParamBoxes[3 * side + i]->setCurrentIndex(axes[i]);
         }
     }
     m_FirstPlot->SetDataSet(sets[0]);

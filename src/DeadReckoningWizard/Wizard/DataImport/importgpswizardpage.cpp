@@ -27,7 +27,29 @@ void ImportGPSWizardPage::CreateLayout()
 
 bool ImportGPSWizardPage::validatePage()
 {
-    return BreltWizardPage::validatePage() && m_Form->Apply() && NamesFit();
+    return BreltWizardPage::validatePage() && FixesNamed() && m_Form->Apply() && NamesFit();
+}
+
+bool ImportGPSWizardPage::FixesNamed()
+{
+    if (!m_Form->GetImported())
+        return true; // Apply says that nothing was imported
+    // Whatever the file's layout, its fixes must land in "GPS_Latitude" and
+    // "GPS_Longitude": the start position and the correction read those,
+    // and would otherwise go on with an earlier import's fixes.
+    const QStringList names = m_Form->GetHeaderNames();
+    if (names.contains(DRAttributeName(DR_GPS_LATITUDE)) && names.contains(DRAttributeName(DR_GPS_LONGITUDE)))
+        return true;
+    ErrorReporter::Show(this, tr("Error"), FixesUnnamedText());
+    return false;
+}
+
+QString ImportGPSWizardPage::FixesUnnamedText()
+{
+    return tr("Error - No column is named \"GPS_Latitude\" and \"GPS_Longitude\", so which columns hold the "
+              "fixes cannot be told (a file of another layout than the nine GPS columns is named \"Col_1\", "
+              "\"Col_2\", ...). Click the header of the latitude column and of the longitude column and choose "
+              "their names; name the time columns \"GPS_Hour\", \"GPS_Min\" and \"GPS_Sec\" likewise.");
 }
 
 bool ImportGPSWizardPage::NamesFit()
@@ -36,15 +58,9 @@ bool ImportGPSWizardPage::NamesFit()
     // of their names: two of one name would leave one of them unreachable by
     // name, and a name of the logger's own (a "Col_n" the file importer
     // gave, or a header renamed so) would replace that column.
+    if (!m_Form->NamesUnique())
+        return false;
     const QStringList names = m_Form->GetHeaderNames();
-    for (int i = 0; i < names.size(); ++i) {
-        if (names.indexOf(names[i]) != i) {
-            ErrorReporter::Show(
-                this, tr("Error"),
-                tr("Error - Two columns are named \"%1\". Click a column's header to rename it.").arg(names[i]));
-            return false;
-        }
-    }
     const DataSet* data = GetDataSet();
     if (!data)
         return true;

@@ -8,7 +8,11 @@ class SupplementaryImportForm;
 // Page 23, "GPS Import": reads a GPS fix file into the wizard's GPS data
 // set (SupplementaryImportForm, nine-column preset, every row previewed);
 // Next refuses until a file was imported, and while two columns share a
-// name. The alignment (page 24) replaces the data set's columns of the GPS
+// name. A header click offers the preset's names, so the columns of a file
+// of another layout ("Col_1", ...) are mapped onto them; whatever the
+// layout, Next refuses (FixesUnnamedText) while no column is named
+// "GPS_Latitude" and "GPS_Longitude", so the later pages never go on with
+// an earlier import's fixes unawares. The alignment (page 24) replaces the data set's columns of the GPS
 // columns' names: for a name that is not one of the GPS preset's, Next asks
 // first ("Replace Columns"; No stays, for a rename).
 class ImportGPSWizardPage : public BreltWizardPage
@@ -25,6 +29,7 @@ public:
     void CreateLayout() override;
 
     SupplementaryImportForm* GetForm() const { return m_Form; }
+    static QString FixesUnnamedText();
 
 public slots:
     void headerClicked(int id);
@@ -32,6 +37,7 @@ public slots:
     void locateFile();
 
 private:
+    bool FixesNamed();
     bool NamesFit();
 
     SupplementaryImportForm* m_Form = nullptr;

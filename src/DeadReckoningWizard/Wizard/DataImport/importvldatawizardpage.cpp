@@ -35,7 +35,7 @@ void ImportVLDataWizardPage::cleanupPage()
 
 bool ImportVLDataWizardPage::validatePage()
 {
-    return m_Form->Apply();
+    return m_Form->NamesUnique() && m_Form->Apply();
 }
 
 void ImportVLDataWizardPage::headerClicked(int id)

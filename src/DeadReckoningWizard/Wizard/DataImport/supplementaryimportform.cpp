@@ -154,7 +154,13 @@ void SupplementaryImportForm::headerClicked(int id)
     if (id < 0 || id >= m_HeaderNames.size())
         return;
     bool ok = false;
-    const QString name = ModalSeam::GetText(this, tr("Header name"), tr("Name"), QString(), &ok);
+    // The preset's names to choose from (any other may be typed): a file of
+    // another layout is mapped so, its latitude and longitude columns named
+    // as the later pages look for them.
+    const QStringList presets = SupplementaryImport::PresetNames(m_Kind);
+    const QString name =
+        ModalSeam::GetItem(this, tr("Header name"), tr("Name"), presets, presets.indexOf(m_HeaderNames[id]), true, &ok)
+            .trimmed();
     if (!ok || name.isEmpty())
         return;
     QString error;
@@ -164,6 +170,20 @@ void SupplementaryImportForm::headerClicked(int id)
     }
     m_HeaderNames[id] = name;
     static_cast<SupplementaryPreviewModel*>(m_Model)->NamesChanged();
+}
+
+bool SupplementaryImportForm::NamesUnique()
+{
+    // The later pages find a column by its name: of two, only the first.
+    for (int i = 0; i < m_HeaderNames.size(); ++i) {
+        if (m_HeaderNames.indexOf(m_HeaderNames[i]) != i) {
+            ErrorReporter::Show(this, tr("Error"),
+                                tr("Error - Two columns are named \"%1\". Click a column's header to rename it.")
+                                    .arg(m_HeaderNames[i]));
+            return false;
+        }
+    }
+    return true;
 }
 
 void SupplementaryImportForm::readFile()

@@ -17,7 +17,8 @@ class QTableView;
 // The widgets and the reading of the two supplementary import pages ("Import
 // VL Data" and "GPS Import"): the "File Specification" group (file, start
 // row, delimiter, sampling rate, "Import") and the "File Import" preview,
-// whose column headers the user renames with a click.
+// whose column headers the user renames with a click (choosing one of the
+// preset's names, or typing another).
 //
 // "Import" reads the file with DelimitedFileReader into a new data set that
 // replaces (and frees) the one in the wizard's field, names the columns
@@ -37,6 +38,9 @@ public:
     // first import).
     DataSet* GetImported() const;
     QStringList GetHeaderNames() const { return m_HeaderNames; }
+    // False, after an "Error - Two columns are named ..." report, while two
+    // columns share a name.
+    bool NamesUnique();
     // Hands names and rate to the imported data set; false (after the
     // "Error - No data file has been imported." report) without one.
     bool Apply();

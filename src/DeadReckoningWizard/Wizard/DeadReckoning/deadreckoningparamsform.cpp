@@ -121,14 +121,19 @@ void DeadReckoningParamsForm::SetColumns(const DataSet* data)
     m_StartIndex->setMaximum(std::max(0, rows - 1));
 }
 
-void DeadReckoningParamsForm::SelectStandardColumns()
+void DeadReckoningParamsForm::SelectStandardColumns(int speedId)
 {
-    // The speed a previous step wrote: "Constant_Speed" or "VeDBA", the later
-    // column where both are there (each step writes its column last).
+    // The speed a previous step wrote: "Constant_Speed" or "VeDBA". A step
+    // rewrites its column where it stands, so where both are there the
+    // caller names the one its run wrote last; else the later column.
     const int vedba = m_Speed->findText(DRAttributeName(DR_VEDBA), Qt::MatchExactly | Qt::MatchCaseSensitive);
     const int constant =
         m_Speed->findText(DRAttributeName(DR_CONSTANT_SPEED), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const int speed = std::max(vedba, constant);
+    int speed = std::max(vedba, constant);
+    if (speedId == DR_VEDBA && vedba >= 0)
+        speed = vedba;
+    else if (speedId == DR_CONSTANT_SPEED && constant >= 0)
+        speed = constant;
     if (speed >= 0)
         m_Speed->setCurrentIndex(speed);
     const int heading =

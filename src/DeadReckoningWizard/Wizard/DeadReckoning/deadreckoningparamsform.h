@@ -37,12 +37,13 @@ public:
     // Both combos list the data set's attribute names in column order (the
     // index is the attribute); the start index reaches the last row.
     void SetColumns(const DataSet* data);
-    // "VeDBA" or "Constant_Speed" (the later column where both exist) as
-    // speed and "Head_Yaw_Angle" as heading where they exist, and the speed
+    // "VeDBA" or "Constant_Speed" as speed (where both exist, the one of
+    // `speedId` when it names one of them, else the later column) and
+    // "Head_Yaw_Angle" as heading where they exist, and the speed
     // coefficient proposed for that speed (DRTrackColumns::
     // ProposedSpeedCoefficient), which follows a new speed column until the
     // user types another.
-    void SelectStandardColumns();
+    void SelectStandardColumns(int speedId = -1);
     // Shows the position; it is read back exactly until the text is edited.
     void SetStartPosition(double latitude, double longitude);
     // The GPS fix at the start index or the nearest before it (else the

@@ -84,7 +84,16 @@ void DeadReckoningPathPage::initializePage()
     BreltWizardPage::initializePage();
     DataSet* data = GetDataSet();
     m_Form->SetColumns(data);
-    m_Form->SelectStandardColumns();
+    // The speed step of this run ("VeDBA Calculation" 15, "Constant Speed"
+    // 16), the later one where both ran.
+    int speedId = -1;
+    for (int page : *m_VisitedPageStack) {
+        if (page == 15)
+            speedId = DR_VEDBA;
+        else if (page == 16)
+            speedId = DR_CONSTANT_SPEED;
+    }
+    m_Form->SelectStandardColumns(speedId);
     m_Form->FindStartPosition(data);
 }
 

@@ -1,6 +1,7 @@
 #include "vedbawizardpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
@@ -140,6 +141,14 @@ void VedbaWizardPage::initializePage()
         m_AxisBoxes[i]->clear();
         m_AxisBoxes[i]->addItems(names);
         m_AxisBoxes[i]->setCurrentIndex(i < names.size() ? i : -1);
+    }
+    // The accelerometer by name, the aligned one ("Acc_X_Cor") where the
+    // alignment step wrote it; the first three columns only where no names
+    // fit.
+    if (const QVector<int> axes = ColumnProposal::Match(ColumnProposal::Acceleration, names, QStringLiteral("cor"));
+        !axes.isEmpty()) {
+        for (int i = 0; i < 3; ++i)
+            m_AxisBoxes[i]->setCurrentIndex(axes[i]);
     }
     // A rate below 1 would give no window at all.
     const int rate = data ? std::max(1, data->GetSamplingRate()) : 1;

@@ -166,7 +166,8 @@ void HeadYawRotatedPage::adjustHeadingDeclination()
         headingAttributeChanged();
         return;
     }
-    // The new column is the last one; the list follows the new order.
-    FillHeadingBox(data->GetAttributeCount() - 1);
+    // The written column, wherever it stands (in place of an earlier one, or
+    // appended).
+    FillHeadingBox(data->GetAttributeIndex(DRAttributeName(DR_HEAD_YAW_ANGLE)));
     headingAttributeChanged();
 }

@@ -17,9 +17,9 @@ class QSpinBox;
 // Alignment", once page 10 lent its pitch and roll), and turns it by a
 // magnetic declination in whole degrees ("Compute", east positive; see
 // HeadYawMath::ApplyDeclination), writing the result, wrapped into
-// (-180, 180], as "Head_Yaw_Angle" at the end of the columns. After
-// "Compute" the combo box lists the columns in their new order with the new
-// column chosen. The offset dialogs it opened close with the page.
+// (-180, 180], as "Head_Yaw_Angle" (in place of an earlier one). After
+// "Compute" the combo box lists the columns again with the written column
+// chosen. The offset dialogs it opened close with the page.
 class HeadYawRotatedPage : public HeadAnglePage
 {
     Q_OBJECT
