@@ -1,8 +1,8 @@
 // The results panel and a label tab at the scale of a search over a week of
 // data: the refresh after a search inserted 10 000 results (table rows,
 // overlay lines and the first paint of the visible rows), the same segments
-// reaching a label tab at once or one by one, moving them all, and the
-// overlay drawn when the user switches to it.
+// reaching a label tab at once or one by one, moving them all, the overlay
+// drawn when the user switches to it, and the tabs of 4 096 groups cleared.
 #include "Common/runtimesettings.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -191,6 +192,36 @@ void BM_LabelTabOneByOne(benchmark::State& state)
     }
 }
 
+// The label tabs of n groups (a logger picked as a project made 4 096) are
+// cleared, as Exit and Open Data File do, with a tab in the middle current
+// and the panel shown. "current changes" counts the tab widget's
+// currentChanged signals during the clearing.
+void BM_ClearLabelTabs(benchmark::State& state)
+{
+    const int groups = int(state.range(0));
+    int changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene scene(0);
+        LabeledDataTabWidget tabs;
+        ShowTabs(tabs, scene);
+        for (int i = 1; i < groups; ++i)
+            tabs.AddGroup(QString::number(i));
+        tabs.GetTabWidget()->setCurrentIndex(groups / 2);
+        QApplication::processEvents();
+        int counted = 0;
+        QObject::connect(tabs.GetTabWidget(), &QTabWidget::currentChanged, [&counted] { ++counted; });
+        state.ResumeTiming();
+        tabs.Clear();
+        QApplication::processEvents();
+        state.PauseTiming();
+        changes = counted;
+        state.ResumeTiming();
+    }
+    state.counters["tabs"] = groups;
+    state.counters["current changes"] = changes;
+}
+
 // A rubber band over the whole overlay rejects all n results at once
 // (answered Yes): every line and row goes and every result is joined back.
 void BM_ResultsRejectAllByBand(benchmark::State& state)
@@ -271,6 +302,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("ResultsRejectAllByBand", BM_ResultsRejectAllByBand)
             ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     }
+    benchmark::RegisterBenchmark("ClearLabelTabs", BM_ClearLabelTabs)
+        ->Arg(4096)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
     benchmark::RegisterBenchmark("LongSegmentSparkline", BM_LongSegmentSparkline)
         ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);

@@ -1,13 +1,14 @@
 // Segment model and label files at the scale of automatic cuts over a week
 // of data: 100 000 cuts inserted one by one, look-ups by row, bulk removal,
 // the project export and import of 100 000 labelled segments, and a 100 MB
-// logger file read as a project.
+// logger file read as a project, and 100 MB of records that all match.
 #include "benchmain.h"
 
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithreader.h"
+#include "GroundTruith/projectimport.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
@@ -278,6 +279,73 @@ void BM_ReadProjectDistinctTimes(benchmark::State& state)
     state.counters["held x data"] = held / dataBytes;
 }
 BENCHMARK(BM_ReadProjectDistinctTimes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A file of about 100 MB whose records all name rows of 12 000 rows of one
+// column (96 KB of values), read as the comparison window reads it (0: the
+// reader keeps every interval in its collection) and as Import Project does
+// (1: the records go from the reader in batches and the import keeps only
+// those it can cut). "extra MB" is the process's peak resident growth over
+// the read, "held MB" the reader's (and import's) own count.
+void BM_ReadProjectAllMatching(benchmark::State& state)
+{
+    QuietLog();
+    const bool import = state.range(0) == 1;
+    const int rows = 12000;
+    std::unique_ptr<DataSet> data = MakeData(rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("matching.fcr"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the project file");
+            return;
+        }
+        QByteArray lines;
+        for (qint64 k = 0; file.size() + lines.size() < (qint64(100) << 20); ++k) {
+            const qint64 start = 1 + k * 7919 % 11000;
+            lines += "walk," + QByteArray::number(start) + ',' + QByteArray::number(start + k % 40) + '\n';
+            if (lines.size() > (1 << 20)) {
+                file.write(lines);
+                lines.clear();
+            }
+        }
+        file.write(lines);
+    }
+    double extra = 0.0;
+    double held = 0.0;
+    qint64 kept = 0;
+    for (auto _ : state) {
+        CutCollection cuts;
+        cuts.InsertCut(0, rows, CutSegment::UNLABELED);
+        LabelCollection labels;
+        BenchUtil::ResetPeakRss();
+        const double before = double(BenchUtil::CurrentRss());
+        if (import) {
+            ProjectImport reading(data.get(), &cuts, &labels);
+            if (!reading.Read(path))
+                state.SkipWithError(qPrintable(reading.GetError()));
+            held = std::max(held, double(reading.GetPeakWorkingBytes()));
+            kept = reading.GetSegmentCount();
+        } else {
+            GroundTruithReader reader(path);
+            reader.SetDataSet(data.get());
+            if (!reader.ReadFile())
+                state.SkipWithError(qPrintable(reader.GetError()));
+            std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+            held = std::max(held, double(reader.GetPeakWorkingBytes()));
+            kept = read->GetBehaviors(QStringLiteral("walk"))->size();
+        }
+        extra = std::max(extra, double(BenchUtil::PeakRss()) - before);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    state.counters["file MB"] = double(QFileInfo(path).size()) / 1048576.0;
+    state.counters["values KB"] = rows * 8.0 / 1024.0;
+    state.counters["extra MB"] = extra / 1048576.0;
+    state.counters["held MB"] = held / 1048576.0;
+    state.counters["intervals kept"] = double(kept);
+    state.SetLabel(import ? "Import Project" : "collection");
+}
+BENCHMARK(BM_ReadProjectAllMatching)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The aligned export writes every row: rows per second.
 void BM_ExportDataWithBehaviors(benchmark::State& state)

@@ -325,12 +325,21 @@ ClassWidget* LabeledDataTabWidget::CurrentClassWidget() const
 void LabeledDataTabWidget::Clear()
 {
     // The tabs point at labels that go with the label collection; they are
-    // deleted rather than kept hidden with their pointers.
-    QList<QWidget*> pages;
-    for (int i = 0; i < m_Tabs->count(); ++i)
-        pages.append(m_Tabs->widget(i));
-    m_Tabs->clear();
-    qDeleteAll(pages);
+    // deleted rather than kept hidden with their pointers. Taking the
+    // current tab away makes the next one current, shown and laid out, and
+    // a visible tab widget lays out its whole bar again at every removal:
+    // thousands of tabs taken from the front (QTabWidget::clear) cost
+    // minutes. So the first tab stays current while the others go from the
+    // last, and the tab widget is hidden meanwhile and laid out once.
+    const bool shown = m_Tabs->isVisibleTo(this);
+    m_Tabs->hide();
+    m_Tabs->setCurrentIndex(0);
+    for (int i = m_Tabs->count() - 1; i >= 0; --i) {
+        QWidget* page = m_Tabs->widget(i);
+        m_Tabs->removeTab(i);
+        delete page;
+    }
+    m_Tabs->setVisible(shown);
     m_GroupCounter = 0;
 }
 

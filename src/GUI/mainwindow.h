@@ -78,9 +78,12 @@ public:
     // fresh segments, labels and videos; the old data and every window that
     // borrowed it go first.
     void SetDataSet(DataSet* data);
+    // "Import Project" asks before it makes more new groups than this.
+    static constexpr int kAskAboveNewGroups = 10;
 
-    // Work that no file holds yet: segments or labels changed since the last
-    // "Export Project", "Import Project" into clean work, or open; columns
+    // Work that no file holds yet: segments or labels changed (an "Import
+    // Project" that added any included) since the last "Export Project" or
+    // open; columns
     // derived since the last "Save Data File" or open.
     bool HasUnsavedSegments() const { return m_UnsavedSegments; }
     bool HasUnsavedColumns() const { return m_UnsavedColumns; }

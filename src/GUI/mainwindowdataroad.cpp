@@ -22,8 +22,7 @@
 #include "GUI/resultwidget.h"
 #include "GUI/segmentviewspanel.h"
 #include "GUI/surveyresultwriter.h"
-#include "GroundTruith/groundtruithbehaviorcollection.h"
-#include "GroundTruith/groundtruithreader.h"
+#include "GroundTruith/projectimport.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
@@ -442,123 +441,58 @@ void MainWindow::importLabels()
         ModalSeam::GetOpenFileName(this, tr("Open Ground Truith Data"), QString(), tr("Fauncraft (*.fcr)"));
     if (path.isEmpty())
         return;
-    GroundTruithReader reader(path);
-    reader.SetDataSet(m_DataSet);
-    if (!reader.ReadFile()) {
-        ShowReadError(reader.GetError());
+    // The whole import is worked out before anything changes: a file that
+    // is no project of this data (a logger picked by mistake whose numbers
+    // happen to name rows) is refused, and one that would make more than a
+    // few groups, each a label tab, is asked about first.
+    ProjectImport import(m_DataSet, m_CutCollection, m_LabelCollection);
+    if (!import.Read(path)) {
+        ShowReadError(import.GetError());
         return;
     }
-    // What comes from the project file is held by it; earlier changes that
-    // no file holds stay unsaved.
-    const bool unsaved = m_UnsavedSegments;
-    const std::unique_ptr<GroundTruithBehaviorCollection> behaviors(reader.GetBehaviorCollection());
-    const QStringList names = behaviors->GetBehaviorNames();
-
-    // A name the data set already has as a group (the reader folds case)
-    // adds to that group: a project read back into the data set it came
-    // from must not double every group, nor its segments.
-    QList<BehaviorLabel*> existing;
-    for (const QString& name : names) {
-        BehaviorLabel* found = nullptr;
-        for (int i = 0; i < m_LabelCollection->GetBehaviorLabelCount() && !found; ++i) {
-            BehaviorLabel* label = m_LabelCollection->GetBehaviorLabel(i);
-            if (label->GetName().compare(name, Qt::CaseInsensitive) == 0)
-                found = label;
-        }
-        existing.append(found);
+    if (import.IsForeign()) {
+        ErrorReporter::Show(this, tr("Import Project"), import.GetForeignText());
+        return;
     }
-    const int lastRow = m_DataSet->GetItemCount() - 1;
-    auto alreadyHeld = [lastRow](const BehaviorLabel* label, const GroundTruithBehavior* interval) {
-        for (int k = 0; label && k < label->GetLabelCount(); ++k) {
-            const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
-            // The project names the end by its row's time, so a segment that
-            // ends at the row count comes back ending at the last row.
-            if (segment->GetStart() == interval->GetStart()
-                && std::min(segment->GetEnd(), lastRow) == interval->GetEnd())
-                return true;
-        }
-        return false;
-    };
-
-    // The one segment holding the rows from start to end, or null.
-    auto holding = [this](int start, int end) -> CutSegment* {
-        int i = 0;
-        for (CutSegment* segment = m_CutCollection->GetSegmentAt(start, &i); segment && segment->GetStart() <= start;
-             segment = m_CutCollection->GetSegment(++i))
-            if (segment->GetEnd() >= end)
-                return segment;
-        return nullptr;
-    };
+    const QStringList names = import.GetNames();
+    const int newGroups = import.GetNewGroupCount();
+    if (newGroups > kAskAboveNewGroups
+        && ModalSeam::Question(this, tr("Import Project"),
+                               tr("The file would add %1 new groups, each with a label tab of its own, and %2 "
+                                  "segments. Import them?")
+                                   .arg(newGroups)
+                                   .arg(import.GetSegmentCount()),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
 
     // Every interval becomes a segment first, so that the tabs made below
-    // show each label's segments at once. Cutting inside a labelled
-    // segment, a result or a segment this import made would take rows from
-    // it, so such a record is left out and counted.
-    QList<QList<CutSegment*>> segments;
-    QSet<const CutSegment*> made;
-    int crossing = 0;
-    int inLabelled = 0;
-    for (int n = 0; n < names.size(); ++n) {
-        QList<CutSegment*> cut;
-        for (const GroundTruithBehavior* interval : *behaviors->GetBehaviors(names.at(n))) {
-            if (alreadyHeld(existing.at(n), interval))
-                continue;
-            const CutSegment* host = holding(interval->GetStart(), interval->GetEnd());
-            if (!host) {
-                ++crossing;
-                continue;
-            }
-            if (host->GetState() != CutSegment::UNLABELED || made.contains(host)) {
-                ++inLabelled;
-                continue;
-            }
-            if (CutSegment* segment =
-                    m_CutCollection->InsertCut(interval->GetStart(), interval->GetEnd(), CutSegment::UNLABELED)) {
-                cut.append(segment);
-                made.insert(segment);
-            } else {
-                ++crossing;
-            }
-        }
-        segments.append(cut);
-    }
+    // show each label's segments at once.
+    const QList<QList<CutSegment*>> segments = import.Cut();
     m_LinePlotWidget->UpdateCutViz();
     m_OverviewWidget->UpdateLabels();
-
-    QList<BehaviorLabel*> labels;
+    int read = 0;
     for (int n = 0; n < names.size(); ++n) {
-        BehaviorLabel* label = existing.at(n);
+        BehaviorLabel* label = import.GetExistingLabel(n);
         if (!label)
             label = m_LabeledDataTab->AddGroup(names.at(n));
-        labels.append(label);
-    }
-    for (int i = 0; i < names.size(); ++i) {
-        BehaviorLabel* label = labels.at(i);
-        if (!label || segments.at(i).isEmpty())
-            continue;
         // One batch per label: a project of thousands of segments fills its
         // tab in one go rather than one row at a time.
-        label->LabelSegments(segments.at(i));
+        if (label && !segments.at(n).isEmpty())
+            label->LabelSegments(segments.at(n));
+        read += segments.at(n).size();
     }
-    m_UnsavedSegments = unsaved;
+    // What the file added is not in any file together with the work it
+    // joined.
+    if (newGroups > 0 || read > 0)
+        MarkSegmentsChanged();
     RefreshSegmentViews();
-    int read = 0;
-    for (const QList<CutSegment*>& cut : segments)
-        read += cut.size();
     statusBar()->showMessage(tr("Project imported: %1 (%2 labels, %3 segments)")
                                  .arg(QFileInfo(path).fileName())
                                  .arg(names.size())
                                  .arg(read),
                              8000);
-
-    QStringList dropped;
-    if (reader.GetDropped().Total() > 0)
-        dropped << reader.GetDroppedText();
-    if (crossing > 0)
-        dropped << tr("%n record(s) could not be cut: they reach across the boundary of a segment.", nullptr, crossing);
-    if (inLabelled > 0)
-        dropped << tr("%n record(s) left out: they lie in a segment that is labelled or a search result already.",
-                      nullptr, inLabelled);
+    const QStringList dropped = import.GetDroppedTexts();
     if (!dropped.isEmpty())
         ModalSeam::Information(this, tr("Import Project"), dropped.join(QLatin1Char('\n')));
 }

@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -249,20 +251,40 @@ struct PendingRecords
 
 // Whether an unmatched time is a row number past the last row (the time
 // texts of an imported data set are its 1-based row numbers).
-bool IsPastRows(const QString& time, int rows)
+bool IsPastRows(QStringView time, int rows)
 {
     if (time.isEmpty() || time.at(0) == QLatin1Char('0'))
         return false;
     for (const QChar c : time)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
-    return time.size() > 10 || time.toLongLong() > rows;
+    return time.size() > 10 || time.toString().toLongLong() > rows;
 }
 
-// Matches the batch's records against the rows of the data, adds those that
-// match to the collection, counts the others, and empties the batch.
-void MatchPending(const DataSet* data, PendingRecords& batch, GroundTruithBehaviorCollection& into,
-                  GroundTruithReader::Dropped& dropped, qint64& peakBytes)
+// The kinds of dropped records, each with its count, in the order the
+// reader names them.
+QList<QPair<int, QString>> DropReasons(const GroundTruithReader::Dropped& dropped)
+{
+    return {{dropped.pastData, QStringLiteral("past the last row of the data")},
+            {dropped.reversed, QStringLiteral("ending before they start")},
+            {dropped.unknownTimes, QStringLiteral("naming a time no row of the data has")},
+            {dropped.incomplete, QStringLiteral("lacking a start or an end time")}};
+}
+
+// Where every record matched goes: into the collection, or to the caller's
+// sink.
+struct MatchTarget
+{
+    GroundTruithBehaviorCollection* collection;
+    const GroundTruithReader::MatchedSink* sink;
+    GroundTruithReader::Dropped* dropped;
+    qint64* matched;
+    qint64* peakBytes;
+};
+
+// Matches the batch's records against the rows of the data, hands on those
+// that match, counts the others, and empties the batch.
+void MatchPending(const DataSet* data, PendingRecords& batch, const MatchTarget& target)
 {
     // One pass over the rows finds the first row of every time text the
     // batch names (a scan per field would be rows x records). The rows are
@@ -272,7 +294,8 @@ void MatchPending(const DataSet* data, PendingRecords& batch, GroundTruithBehavi
     const int rows = data->GetItemCount();
     const int texts = batch.times.Size();
     std::vector<std::atomic<int>> first(static_cast<size_t>(texts));
-    peakBytes = std::max(peakBytes, kProjectBlockBytes + batch.HeldBytes() + qint64(texts) * qint64(sizeof(int)));
+    *target.peakBytes =
+        std::max(*target.peakBytes, kProjectBlockBytes + batch.HeldBytes() + qint64(texts) * qint64(sizeof(int)));
     for (std::atomic<int>& row : first)
         row.store(INT_MAX, std::memory_order_relaxed);
     if (texts > 0) {
@@ -292,24 +315,34 @@ void MatchPending(const DataSet* data, PendingRecords& batch, GroundTruithBehavi
         return row == INT_MAX ? -1 : row;
     };
 
+    GroundTruithReader::Dropped& dropped = *target.dropped;
     for (const PendingRecords::Record& record : batch.records) {
         const int start = rowOf(record.start);
         const int end = rowOf(record.end);
         // A record whose end comes before its start would cut a segment of
         // negative length.
         if (start < 0 || end < 0 || end < start) {
-            const QString startText = batch.times.At(record.start).toString();
-            const QString endText = batch.times.At(record.end).toString();
-            qDebug() << "Error -Skipping" << batch.names.At(record.name).toString() << startText << endText;
+            const QStringView startText = batch.times.At(record.start);
+            const QStringView endText = batch.times.At(record.end);
+            int* kind = &dropped.unknownTimes;
             if (start >= 0 && end >= 0)
-                ++dropped.reversed;
+                kind = &dropped.reversed;
             else if ((start < 0 && IsPastRows(startText, rows)) || (end < 0 && IsPastRows(endText, rows)))
-                ++dropped.pastData;
-            else
-                ++dropped.unknownTimes;
+                kind = &dropped.pastData;
+            // A file that is no project drops every line: the log shows a
+            // few and counts the rest (ReadFile), a line each would run to
+            // gigabytes.
+            if (++*kind <= GroundTruithReader::kLoggedPerKind)
+                qDebug() << "Error -Skipping" << batch.names.At(record.name).toString() << startText.toString()
+                         << endText.toString();
             continue;
         }
-        into.AddBehavior(batch.names.At(record.name).toString(), new GroundTruithBehavior(start, end));
+        ++*target.matched;
+        if (*target.sink)
+            (*target.sink)(batch.names.At(record.name), start, end);
+        else
+            target.collection->AddBehavior(batch.names.At(record.name).toString(),
+                                           new GroundTruithBehavior(start, end));
     }
     batch.Clear();
 }
@@ -342,28 +375,29 @@ QList<QStringList> GroundTruithReader::ParseRecords(const QString& source)
     return records;
 }
 
+QString GroundTruithReader::DroppedReasonsText(const Dropped& dropped)
+{
+    QStringList why;
+    for (const QPair<int, QString>& reason : DropReasons(dropped))
+        if (reason.first > 0)
+            why << QStringLiteral("%1 %2").arg(reason.first).arg(reason.second);
+    return why.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 QString GroundTruithReader::GetDroppedText() const
 {
     if (m_Dropped.Total() == 0)
         return QString();
-    QStringList why;
-    if (m_Dropped.pastData > 0)
-        why << QStringLiteral("%1 past the last row of the data").arg(m_Dropped.pastData);
-    if (m_Dropped.reversed > 0)
-        why << QStringLiteral("%1 ending before they start").arg(m_Dropped.reversed);
-    if (m_Dropped.unknownTimes > 0)
-        why << QStringLiteral("%1 naming a time no row of the data has").arg(m_Dropped.unknownTimes);
-    if (m_Dropped.incomplete > 0)
-        why << QStringLiteral("%1 lacking a start or an end time").arg(m_Dropped.incomplete);
-    return QStringLiteral("%1 of the file's records were not imported: %2.")
+    return QStringLiteral("%1 of the file's records were not imported: %2")
         .arg(m_Dropped.Total())
-        .arg(why.join(QStringLiteral(", ")));
+        .arg(DroppedReasonsText(m_Dropped));
 }
 
 bool GroundTruithReader::ReadFile()
 {
     m_Collection.reset();
     m_Dropped = Dropped();
+    m_Matched = 0;
     m_PeakWorkingBytes = 0;
     if (!QFileInfo::exists(m_Path)) {
         m_Error = QStringLiteral("Unable to find data file.");
@@ -393,6 +427,7 @@ bool GroundTruithReader::ReadFile()
     const qint64 batchBytes = std::max<qint64>(values, 64 * 1024) / 2;
 
     auto collection = std::make_unique<GroundTruithBehaviorCollection>();
+    const MatchTarget target{collection.get(), &m_Sink, &m_Dropped, &m_Matched, &m_PeakWorkingBytes};
     PendingRecords batch;
     QByteArray block(kProjectBlockBytes, Qt::Uninitialized);
     auto take = [&](const std::vector<SplitField>& fields) {
@@ -406,11 +441,12 @@ bool GroundTruithReader::ReadFile()
         const qint64 held = batch.HeldBytes();
         m_PeakWorkingBytes = std::max(m_PeakWorkingBytes, kProjectBlockBytes + held);
         if (held >= batchBytes)
-            MatchPending(m_DataSet, batch, *collection, m_Dropped, m_PeakWorkingBytes);
+            MatchPending(m_DataSet, batch, target);
     };
     auto fail = [&](const QString& error) {
         close();
         m_Dropped = Dropped();
+        m_Matched = 0;
         m_Error = error;
         return false;
     };
@@ -433,7 +469,11 @@ bool GroundTruithReader::ReadFile()
         return fail(QStringLiteral("Unable to read data file."));
     close();
     splitter.Finish(take);
-    MatchPending(m_DataSet, batch, *collection, m_Dropped, m_PeakWorkingBytes);
+    MatchPending(m_DataSet, batch, target);
+    for (const QPair<int, QString>& reason : DropReasons(m_Dropped))
+        if (reason.first > 0)
+            qDebug().noquote()
+                << QStringLiteral("Error -Skipping %1 record(s) %2").arg(reason.first).arg(reason.second);
     m_Collection = std::move(collection);
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <memory>
 
 class DataSet;
@@ -28,7 +30,13 @@ class GroundTruithBehaviorCollection;
 // file larger than kMaxFileBytes is refused with an error text before
 // anything is kept. Records that name a time no row has, a time past the
 // rows, or an end before the start, and lines without a start or an end,
-// are dropped and counted (GetDroppedText).
+// are dropped and counted (GetDroppedText); the debug log shows the first
+// few of each kind in full and then each kind once with its count.
+//
+// Matched records go the same way when a sink is set (SetMatchedSink): each
+// is handed over, in file order, once its batch has been matched, and the
+// read keeps none of them. Without a sink they are kept in the collection,
+// which then grows with the records that match.
 class GroundTruithReader : public QFile
 {
     Q_OBJECT
@@ -45,10 +53,18 @@ public:
         int Total() const { return unknownTimes + pastData + reversed + incomplete; }
     };
 
+    // A matched record: its name (lower-cased) and its first and last row.
+    using MatchedSink = std::function<void(QStringView name, int start, int end)>;
+    // How many records of each kind of drop the debug log shows in full.
+    static constexpr int kLoggedPerKind = 3;
+
     explicit GroundTruithReader(const QString& path);
     ~GroundTruithReader() override;
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
+    // Hands matched records to the sink instead of keeping them; the
+    // collection of a read with a sink is empty.
+    void SetMatchedSink(MatchedSink sink) { m_Sink = std::move(sink); }
     bool ReadFile();
     // The collection of the last successful read; the caller takes it over.
     GroundTruithBehaviorCollection* GetBehaviorCollection();
@@ -56,7 +72,12 @@ public:
     // The records the last read dropped, and a sentence saying how many and
     // why (empty when it dropped none).
     Dropped GetDropped() const { return m_Dropped; }
+    // The records the last read matched to rows.
+    qint64 GetMatchedCount() const { return m_Matched; }
     QString GetDroppedText() const;
+    // The kinds of drop with their counts, e.g. "3 past the last row of the
+    // data, 1 ending before they start."
+    static QString DroppedReasonsText(const Dropped& dropped);
     // The most bytes the last read held at once in its own structures: the
     // read block and the records waiting to be matched, with their names and
     // times (for tests and benchmarks).
@@ -72,7 +93,9 @@ private:
     QString m_Error = QStringLiteral("N/A");
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<GroundTruithBehaviorCollection> m_Collection;
+    MatchedSink m_Sink;
     Dropped m_Dropped;
+    qint64 m_Matched = 0;
     qint64 m_PeakWorkingBytes = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "testsupport.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -146,6 +147,7 @@ private slots:
     void deleteGroup_data();
     void deleteGroup();
     void clearStartsAgain();
+    void clearingManyTabsIsOneGo();
     void attributesReachEveryTab();
     void labelSignalsKeepTheTabCurrent();
     void rejectInTheTab_data();
@@ -333,6 +335,46 @@ void TestClassWidget::clearStartsAgain()
     QCOMPARE(f.tabs.GetGroupCounter(), 0);
     QVERIFY(!tab);
     QCOMPARE(f.tabs.AddGroup("again")->GetColor(), QColor(Qt::red));
+}
+
+// Taking the tabs away one at a time from the front made every other tab
+// current and shown in turn: minutes for the 4 096 groups a logger picked
+// as a project made. They go in one go now: the current tab changes
+// at most twice, no other page is shown, and the panel shows again.
+void TestClassWidget::clearingManyTabsIsOneGo()
+{
+    Fixture f;
+    // 512 show it as 4 096 do (bench_labels, BM_ClearLabelTabs), in a
+    // fraction of the time making the tabs takes under the sanitizers.
+    const int groups = 512;
+    for (int i = 0; i < groups; ++i)
+        f.tabs.AddGroup(QString::number(i));
+    f.tabs.show();
+    // As between two user actions: the events the new tabs posted are done.
+    QApplication::processEvents();
+    QTabWidget* tabs = f.tabs.GetTabWidget();
+    tabs->setCurrentIndex(groups / 2);
+    QCOMPARE(tabs->count(), groups);
+
+    struct ShowCounter : QObject
+    {
+        int shown = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++shown;
+            return false;
+        }
+    } pagesShown;
+    for (int i = 0; i < groups; ++i)
+        tabs->widget(i)->installEventFilter(&pagesShown);
+    QSignalSpy current(tabs, &QTabWidget::currentChanged);
+    f.tabs.Clear();
+    QCOMPARE(tabs->count(), 0);
+    QVERIFY2(current.count() <= 2, qPrintable(QString::number(current.count())));
+    QCOMPARE(pagesShown.shown, 0);
+    QVERIFY(tabs->isVisible());
+    QCOMPARE(f.tabs.GetGroupCounter(), 0);
 }
 
 void TestClassWidget::attributesReachEveryTab()

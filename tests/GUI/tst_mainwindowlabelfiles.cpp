@@ -12,6 +12,7 @@
 #include "GUI/mainwindow.h"
 #include "GUI/tableresultwidget.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "GroundTruith/groundtruithreader.h"
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
 #include "GroundTruith/Widgets/groundtruithwidget.h"
 #include "LabelHandler/behaviorlabel.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -95,6 +98,34 @@ QStringList Titles()
     return titles;
 }
 
+// Rows whose time texts are "1" to the row count.
+DataSet* ManyRows(int rows)
+{
+    return TestSupport::MakeColumnDataSet({"x", "y"},
+                                          std::vector<std::vector<double>>(2, std::vector<double>(rows, 1.0)))
+        .release();
+}
+
+// A logger of whole-number sensor counts: read as a project, the first
+// count names a behaviour and the next two name rows of the data.
+QByteArray CountLogger(int lines)
+{
+    QByteArray file;
+    for (int k = 0; k < lines; ++k) {
+        const int start = 1 + k * 7919 % 4000;
+        file += QByteArray::number(k * 37 % 4096) + ',' + QByteArray::number(start) + ','
+                + QByteArray::number(start + k % 50) + ',' + QByteArray::number(k * 13 % 4096) + '\n';
+    }
+    return file;
+}
+
+QStringList g_Messages;
+
+void KeepMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_Messages << message;
+}
+
 } // namespace
 
 class TestMainWindowLabelFiles : public QObject
@@ -123,6 +154,9 @@ private slots:
     void importSkipsIntervalsThatCannotBeCut();
     void importIntoTheOriginatingDataAddsNoGroup();
     void importSaysWhatItDropped();
+    void loggerOfCountsIsAskedAbout_data();
+    void loggerOfCountsIsAskedAbout();
+    void loggerOfTimesIsRefused();
     void groundTruithOpensTheComparison();
     void groundTruithReadErrors_data();
     void groundTruithReadErrors();
@@ -615,6 +649,103 @@ void TestMainWindowLabelFiles::importSaysWhatItDropped()
                                        "1 record(s) left out: they lie in a segment that is labelled or a search "
                                        "result already."));
     QCOMPARE(LabelRanges(w.GetLabelCollection()->GetBehaviorLabel(0)), (Ranges{{0, 9}}));
+}
+
+void TestMainWindowLabelFiles::loggerOfCountsIsAskedAbout_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no") << int(QMessageBox::No);
+    QTest::newRow("yes") << int(QMessageBox::Yes);
+}
+
+// A logger of counts matches a project's rules by accident; before it
+// makes its many groups the import says how many and asks. No changes
+// nothing; Yes adds them as work no file holds, and the tabs go again in
+// one go when other data is opened.
+void TestMainWindowLabelFiles::loggerOfCountsIsAskedAbout()
+{
+    QFETCH(int, answer);
+    MainWindow w;
+    w.SetDataSet(ManyRows(5000));
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("counts.fcr"), CountLogger(20000));
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushAnswer(answer);
+    w.importLabels();
+    const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+    QVERIFY(asked.size() >= 2);
+    QCOMPARE(asked.at(1).kind, ModalSeam::Kind::Question);
+    QCOMPARE(asked.at(1).title, QString("Import Project"));
+    const QRegularExpressionMatch question =
+        QRegularExpression("^The file would add (\\d+) new groups, each with a label tab of its own, and (\\d+) "
+                           "segments. Import them\\?$")
+            .match(asked.at(1).text);
+    QVERIFY2(question.hasMatch(), qPrintable(asked.at(1).text));
+    const int groups = question.captured(1).toInt();
+    const int segments = question.captured(2).toInt();
+    QVERIFY(groups > MainWindow::kAskAboveNewGroups);
+    QVERIFY(segments >= groups);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    QTabWidget* tabs = w.GetLabeledDataTab()->GetTabWidget();
+    if (answer == QMessageBox::No) {
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
+        QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), 0);
+        QCOMPARE(tabs->count(), 0);
+        QVERIFY(!w.HasUnsavedSegments());
+        return;
+    }
+    QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), groups);
+    QCOMPARE(tabs->count(), groups);
+    int labelled = 0;
+    for (int i = 0; i < groups; ++i)
+        labelled += w.GetLabelCollection()->GetBehaviorLabel(i)->GetLabelCount();
+    QCOMPARE(labelled, segments);
+    QVERIFY(w.GetCutCollection()->IsTiled());
+    QVERIFY(w.HasUnsavedSegments());
+
+    tabs->setCurrentIndex(groups / 2);
+    QSignalSpy current(tabs, &QTabWidget::currentChanged);
+    w.SetDataSet(ManyRows(10));
+    QCOMPARE(tabs->count(), 0);
+    QVERIFY2(current.count() <= 2, qPrintable(QString::number(current.count())));
+}
+
+// A logger of time stamps names no row: the import refuses it, says why
+// in plain words and changes nothing, and the log names the dropped lines
+// by kind, not one line each.
+void TestMainWindowLabelFiles::loggerOfTimesIsRefused()
+{
+    MainWindow w;
+    w.SetDataSet(ManyRows(5000));
+    Label(w);
+    QByteArray file = "walk,30,40\n";
+    for (int k = 0; k < 10000; ++k)
+        file += QStringLiteral("01/03/2026,%1:%2.%3,0.%4,1013.1\n")
+                    .arg(k / 2400 % 60, 2, 10, QChar('0'))
+                    .arg(k / 40 % 60, 2, 10, QChar('0'))
+                    .arg(k % 40 * 25, 3, 10, QChar('0'))
+                    .arg(k, 6, 10, QChar('0'))
+                    .toLatin1();
+    file += "rest,50,60\n";
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("logger.fcr"), file);
+    const int segments = w.GetCutCollection()->GetSegmentCount();
+    ModalSeam::PushAnswer(path);
+    g_Messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepMessages);
+    w.importLabels();
+    qInstallMessageHandler(previous);
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Import Project"));
+    QCOMPARE(ErrorReporter::Last().second,
+             QString("Only 2 of the file's 10002 records name rows of this data, so the file is no project of this "
+                     "data; nothing was imported. Of the others, 10000 naming a time no row of the data has."));
+    QCOMPARE(w.GetCutCollection()->GetSegmentCount(), segments);
+    QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), 2);
+    QCOMPARE(w.GetLabeledDataTab()->GetTabWidget()->count(), 0);
+    QVERIFY(!w.HasUnsavedSegments());
+    QVERIFY2(g_Messages.size() <= GroundTruithReader::kLoggedPerKind + 4, qPrintable(g_Messages.join('\n')));
 }
 
 void TestMainWindowLabelFiles::groundTruithOpensTheComparison()

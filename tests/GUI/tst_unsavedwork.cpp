@@ -206,7 +206,10 @@ void TestUnsavedWork::discardQuestion_data()
         {"label added, data saved", {"add label", "save data"}, true},
         {"segment labelled", {"label segment"}, true},
         {"segment labelled and exported", {"label segment", "export project"}, false},
-        {"project imported", {"import project"}, false},
+        // The groups and segments a file added are not in any file together
+        // with the work they joined (a logger picked by mistake adds them too).
+        {"project imported", {"import project"}, true},
+        {"project imported and exported", {"import project", "export project"}, false},
         {"project imported, then labelled", {"import project", "label segment"}, true},
         {"label added, then project imported", {"add label", "import project"}, true},
         {"everything written", {"add label", "derive", "export project", "save data"}, false},

@@ -19,6 +19,14 @@ QString Join(const QList<QStringList>& records)
     return parts.join(';');
 }
 
+QStringList g_Logged;
+
+void KeepSkipLines(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.startsWith("Error -Skipping"))
+        g_Logged << message;
+}
+
 QString Intervals(GroundTruithBehaviorCollection* c)
 {
     QStringList parts;
@@ -50,6 +58,8 @@ private slots:
     void longRecordRefused_data();
     void longRecordRefused();
     void memoryFollowsTheDataNotTheFile();
+    void matchedRecordsGoToTheSink();
+    void droppedRecordsLoggedOncePerKind();
 };
 
 void TestGroundTruithReader::parse_data()
@@ -321,6 +331,67 @@ void TestGroundTruithReader::memoryFollowsTheDataNotTheFile()
     QCOMPARE(Intervals(collection.get()), QString("walk:4-8,19-29 rest:4989-4999"));
     QCOMPARE(reader.GetDropped().unknownTimes, lines);
     QCOMPARE(reader.GetDropped().Total(), lines);
+}
+
+// Records that all match go to the sink in file order as their batch is
+// matched: the read keeps none of them, so a file many times the data's
+// size holds no more than the data, as unmatched records do.
+void TestGroundTruithReader::matchedRecordsGoToTheSink()
+{
+    const int rows = 5000;
+    std::vector<std::vector<double>> columns(3, std::vector<double>(rows, 0.5));
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns));
+    qint64 dataBytes = qint64(rows) * 3 * qint64(sizeof(double));
+    for (int r = 0; r < rows; ++r)
+        dataBytes += data->GetRowTime(r).toUtf8().size();
+    const QByteArray pattern("walk,5,9\nRest,\"7\", 12\nrun,1,1\n");
+    const int repeats = 20000;
+    const QByteArray file = pattern.repeated(repeats);
+    QVERIFY(file.size() > 3 * dataBytes);
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("p.fcr"), file));
+    reader.SetDataSet(data.get());
+    const QStringList expected{"walk 4 8", "rest 6 11", "run 0 0"};
+    int handed = 0;
+    int outOfOrder = 0;
+    reader.SetMatchedSink([&](QStringView name, int start, int end) {
+        if (QString("%1 %2 %3").arg(name.toString()).arg(start).arg(end) != expected.at(handed % 3))
+            ++outOfOrder;
+        ++handed;
+    });
+    QVERIFY(reader.ReadFile());
+    QCOMPARE(handed, 3 * repeats);
+    QCOMPARE(outOfOrder, 0);
+    QCOMPARE(reader.GetMatchedCount(), qint64(3 * repeats));
+    std::unique_ptr<GroundTruithBehaviorCollection> collection(reader.GetBehaviorCollection());
+    QVERIFY(collection->GetBehaviorNames().isEmpty());
+    QVERIFY2(
+        reader.GetPeakWorkingBytes() <= 2 * dataBytes,
+        qPrintable(QString("%1 bytes held for %2 bytes of data").arg(reader.GetPeakWorkingBytes()).arg(dataBytes)));
+}
+
+// A file that is no project drops every line; the log names the first few
+// of each kind and then each kind once with its count.
+void TestGroundTruithReader::droppedRecordsLoggedOncePerKind()
+{
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, std::vector<std::vector<double>>(100, {0.0})));
+    const QByteArray file = QByteArray("a,x,y\n").repeated(1000) + QByteArray("b,9,2\n").repeated(500)
+                            + QByteArray("c,500,600\n").repeated(200) + QByteArray("d\n").repeated(100);
+    QTemporaryDir dir;
+    GroundTruithReader reader(TestSupport::WriteFile(dir.filePath("t.fcr"), file));
+    reader.SetDataSet(data.get());
+    g_Logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepSkipLines);
+    const bool read = reader.ReadFile();
+    qInstallMessageHandler(previous);
+    QVERIFY(read);
+    QCOMPARE(g_Logged.size(), 3 * GroundTruithReader::kLoggedPerKind + 4);
+    QCOMPARE(g_Logged.filter("\"a\" \"x\" \"y\"").size(), GroundTruithReader::kLoggedPerKind);
+    QCOMPARE(g_Logged.mid(3 * GroundTruithReader::kLoggedPerKind),
+             (QStringList{"Error -Skipping 200 record(s) past the last row of the data",
+                          "Error -Skipping 500 record(s) ending before they start",
+                          "Error -Skipping 1000 record(s) naming a time no row of the data has",
+                          "Error -Skipping 100 record(s) lacking a start or an end time"}));
 }
 
 KELVORA_TEST_MAIN(TestGroundTruithReader)
