@@ -1,7 +1,8 @@
 // Parallel coordinates over 1 M and 24 M rows of 6 attributes: generating
 // the polylines (bundled by pixel), building the painter view's cached
 // picture, brushing one axis with the repaint it causes, and a frame of the
-// GL view (run under xvfb-run for that one; it is skipped without GL).
+// GL view; and opening the window at 24 M rows of 12 attributes (run under
+// xvfb-run for the last two; they are skipped without GL).
 //
 // The first brush after the view opens is timed on its own (BM_FirstBrush).
 // Brushing is timed both ways (/0: the earlier way, every row placed anew on
@@ -23,6 +24,7 @@
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswidget.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 
 #include <QApplication>
@@ -35,23 +37,25 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const int kPCoordsAttributes = 6;
 
-// Six accelerometer-like columns: slow movements, a gait and noise.
-DataSet* PCoordsData(int rows)
+// Accelerometer-like columns (six unless asked): slow movements, a gait and
+// noise.
+DataSet* PCoordsData(int rows, int attributes = kPCoordsAttributes)
 {
-    static std::map<int, std::unique_ptr<DataSet>> made;
-    auto found = made.find(rows);
+    static std::map<std::pair<int, int>, std::unique_ptr<DataSet>> made;
+    auto found = made.find({rows, attributes});
     if (found != made.end())
         return found->second.get();
-    std::vector<std::vector<double>> columns(kPCoordsAttributes, std::vector<double>(size_t(rows)));
+    std::vector<std::vector<double>> columns(static_cast<size_t>(attributes), std::vector<double>(size_t(rows)));
     unsigned state = 99u;
     for (int i = 0; i < rows; ++i) {
-        for (int c = 0; c < kPCoordsAttributes; ++c) {
+        for (int c = 0; c < attributes; ++c) {
             state = state * 1664525u + 1013904223u;
             const double noise = double(state >> 8) / double(1u << 24) - 0.5;
             columns[size_t(c)][size_t(i)] = std::sin(i * 1e-4 * (c + 1)) + 0.3 * std::sin(i * 0.15 + c) + 0.2 * noise;
@@ -60,17 +64,17 @@ DataSet* PCoordsData(int rows)
     auto data = std::make_unique<DataSet>();
     auto* names = new QStringList();
     auto* types = new QList<AttributeType>();
-    for (int c = 0; c < kPCoordsAttributes; ++c) {
+    for (int c = 0; c < attributes; ++c) {
         names->append(QStringLiteral("att%1").arg(c));
         types->append(Other);
     }
     data->SetAttributeNames(names);
     data->SetAttributeTypes(types);
-    data->SetAttributeCount(kPCoordsAttributes);
+    data->SetAttributeCount(attributes);
     data->AdoptColumns(std::move(columns));
     data->SetRowNumberTimes();
     data->ComputeMinMax();
-    return made.emplace(rows, std::move(data)).first->second.get();
+    return made.emplace(std::make_pair(rows, attributes), std::move(data)).first->second.get();
 }
 
 // The floor of a brush: the best of five passes over one column, on every
@@ -278,6 +282,42 @@ void BM_ColumnPass(benchmark::State& state)
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Opening the "Parallel Coordinates" window as its menu entry does (rows x
+// attributes): axes and lines built, the window shown and its view sized,
+// until the first frame is painted. Run under xvfb-run: without GL the view
+// is never sized and the figure leaves out what its first resize does.
+void BM_OpenWindow(benchmark::State& state)
+{
+    DataSet* data = PCoordsData(int(state.range(0)), int(state.range(1)));
+    bool gl = true;
+    double generateMs = 0.0;
+    double showMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ParallelCoordsWidget window;
+        window.SetDataSet(data);
+        window.GenerateVisualisation();
+        const auto generated = std::chrono::steady_clock::now();
+        const QSize built = window.GetView()->size();
+        window.show();
+        QElapsedTimer waited;
+        waited.start();
+        while ((!window.windowHandle() || !window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        window.GetView()->grabFramebuffer();
+        gl = gl && window.GetView()->HasGL();
+        state.counters["resized"] = window.GetView()->size() != built ? 1 : 0;
+        const auto end = std::chrono::steady_clock::now();
+        generateMs += std::chrono::duration<double, std::milli>(generated - start).count();
+        showMs += std::chrono::duration<double, std::milli>(end - generated).count();
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["generate ms"] = generateMs / n;
+    state.counters["show ms"] = showMs / n;
+    if (!gl)
+        state.SkipWithError("no GL display (run under xvfb-run)");
+}
+
 void BM_GLFrame(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -321,6 +361,7 @@ BENCHMARK(BM_Reselect)->Args({24'000'000, 0})->Args({24'000'000, 1})->Unit(bench
 BENCHMARK(BM_FirstBrush)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BrushRepaint)->Args({24'000'000, 0})->Args({24'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenWindow)->Args({24'000'000, 12})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

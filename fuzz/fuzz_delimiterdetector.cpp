@@ -41,8 +41,8 @@ void CheckLayout(const uint8_t* data, size_t size)
             __builtin_trap();
     }
     for (const QString& name : layout.names) {
-        if (name.isEmpty() || name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"'))
-            || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+        if (name.isEmpty() || name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('\n'))
+            || name.contains(QLatin1Char('\r')))
             __builtin_trap();
     }
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id) {
@@ -57,7 +57,8 @@ void CheckLayout(const uint8_t* data, size_t size)
 // Names that a data export wrote in its header line (as spreadsheet-safe
 // cells) above lines of numbers come back exactly: one name a line of the
 // input, kept when the page would keep it as typed (no separators of any
-// delimiter, quotes or line breaks, no white space at either end).
+// delimiter or line breaks, no white space at either end; double quotes
+// come back).
 void CheckNames(const uint8_t* data, size_t size)
 {
     const QStringList typed =
@@ -65,8 +66,8 @@ void CheckNames(const uint8_t* data, size_t size)
     QStringList names{QStringLiteral("t")};
     for (const QString& name : typed) {
         if (name.isEmpty() || name != name.trimmed() || name.contains(QLatin1Char(','))
-            || name.contains(QLatin1Char('"')) || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\t'))
-            || name.contains(QLatin1Char(';')) || name.contains(QLatin1Char(' ')))
+            || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\t')) || name.contains(QLatin1Char(';'))
+            || name.contains(QLatin1Char(' ')))
             continue;
         names.append(name);
     }

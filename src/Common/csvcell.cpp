@@ -18,28 +18,54 @@ bool StartsLikeFormula(const QString& text)
     return !number;
 }
 
+// A formula-like text, or one that only single quotes part from a formula
+// ("'=x"): the second kind is guarded too, so that taking off one quote
+// always gives back the text that was written.
+bool NeedsGuard(const QString& text)
+{
+    int quotes = 0;
+    while (quotes < text.size() && text.at(quotes) == QLatin1Char('\''))
+        ++quotes;
+    return StartsLikeFormula(quotes ? text.mid(quotes) : text);
+}
+
+QString Quote(const QString& text, bool guard)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    if (guard)
+        quoted.prepend(QLatin1Char('\''));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 } // namespace
 
 QString Text(const QString& text, QChar separator)
 {
-    const bool formula = StartsLikeFormula(text);
-    if (!formula && !text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+    const bool guard = NeedsGuard(text);
+    if (!guard && !text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
         && !text.contains(QLatin1Char('\r')))
         return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    if (formula)
-        quoted.prepend(QLatin1Char('\''));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return Quote(text, guard);
+}
+
+QString QuotedCell(const QString& text)
+{
+    return Quote(text, NeedsGuard(text));
+}
+
+QString Unguarded(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('\'')) && NeedsGuard(text.mid(1)))
+        return text.mid(1);
+    return text;
 }
 
 QString QuotedText(const QString& inner)
 {
     QString text = inner;
     text.replace(QLatin1String("\"\""), QLatin1String("\""));
-    if (text.startsWith(QLatin1Char('\'')) && StartsLikeFormula(text.mid(1)))
-        text.remove(0, 1);
-    return text;
+    return Unguarded(text);
 }
 
 } // namespace CsvCell

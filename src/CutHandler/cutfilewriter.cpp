@@ -1,5 +1,6 @@
 #include "cutfilewriter.h"
 
+#include "Common/csvcell.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
 #include "cutcollection.h"
@@ -40,13 +41,13 @@ bool CutFileWriter::WriteCutData(CutCollection* cuts)
         for (int a = 0; a < attributes; ++a) {
             if (a > 0)
                 out << '\t';
-            out << m_DataSet->GetAttributeName(a);
+            out << CsvCell::Text(m_DataSet->GetAttributeName(a), QLatin1Char('\t'));
         }
         out << '\n';
         const CutSegment* segment = cuts->GetSegment(i);
         const int to = std::min(rows, segment->GetEnd());
         for (int r = std::max(0, segment->GetStart()); r < to; ++r) {
-            out << m_DataSet->GetRowTime(r) << '\t';
+            out << CsvCell::Text(m_DataSet->GetRowTime(r), QLatin1Char('\t')) << '\t';
             for (int a = 0; a < attributes; ++a) {
                 if (a > 0)
                     out << '\t';

@@ -155,8 +155,11 @@ bool DataFileWriter::Write()
     const int attributes = qMax(0, m_DataSet->GetAttributeCount());
     const int rows = m_DataSet->GetItemCount();
     QStringList names;
-    for (int j = 0; j < attributes; ++j)
-        names.append(CsvCell::Text(m_DataSet->GetAttributeName(j)));
+    for (int j = 0; j < attributes; ++j) {
+        // The import trims the blanks around an unquoted name.
+        const QString name = m_DataSet->GetAttributeName(j);
+        names.append(name == name.trimmed() ? CsvCell::Text(name) : CsvCell::QuotedCell(name));
+    }
     QByteArray header = names.join(QLatin1Char(',')).toUtf8();
     header.append('\n');
     bool ok = file.Write(header);

@@ -146,13 +146,14 @@ bool IsNoData(const QStringList& fields, const QStringList& reference, bool deci
 QString HeaderName(QString name, int column)
 {
     name = name.trimmed();
-    // Quoted as the program's own exports write a name, spreadsheet guard
-    // and all.
+    // Quoted as the program's own exports write a name, spreadsheet guard,
+    // doubled quotes and blanks inside the quotes and all.
     if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-        name = CsvCell::QuotedText(name.mid(1, name.size() - 2).trimmed());
-    // Names go into comma-separated project files unquoted elsewhere.
-    const bool unsafe = name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"'))
-                        || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'));
+        name = CsvCell::QuotedText(name.mid(1, name.size() - 2));
+    // A comma or a line break would cut the name apart where names stand
+    // in a comma-separated list (the XML data files' attribute names).
+    const bool unsafe =
+        name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'));
     if (name.isEmpty() || unsafe)
         return QStringLiteral("Col_") + QString::number(column + 1);
     return name;

@@ -17,7 +17,8 @@
 // delimiter other than the comma, "-2,25" is a number with a decimal comma
 // (DecimalCommasApply), so "1,5;-2,25;3" is three numbers between
 // semicolons, not "1", "5;-2" and "25;3". Header names quoted with the export's spreadsheet guard
-// ("'=x" in quotes) come back as they were written (=x).
+// ("'=x" in quotes) come back as they were written (=x), double quotes and
+// blanks inside the quotes included.
 struct DelimitedLayout
 {
     int delimiter = 0;   // DelimitedFileReader::GetDelimiter id

@@ -1,5 +1,6 @@
 #include "groundtruithreader.h"
 
+#include "Common/csvcell.h"
 #include "DataHandler/dataset.h"
 #include "groundtruithbehaviorcollection.h"
 
@@ -114,10 +115,14 @@ private:
 };
 
 // A name loses its carriage returns wherever they stand, as names always
-// have; only times must come back exactly.
+// have; only times must come back exactly. A quoted field loses the
+// spreadsheet guard the project writer put in front of it.
 QString NameOf(const SplitField& field)
 {
-    return QString::fromUtf8(field.text).remove(QLatin1Char('\r')).toLower();
+    QString text = QString::fromUtf8(field.text);
+    if (field.quoted)
+        text = CsvCell::Unguarded(text);
+    return text.remove(QLatin1Char('\r')).toLower();
 }
 
 // A hand-written file may pad its times with blanks; a time in quotes is
@@ -125,7 +130,7 @@ QString NameOf(const SplitField& field)
 QString TimeOf(const SplitField& field)
 {
     const QString text = QString::fromUtf8(field.text);
-    return field.quoted ? text : text.trimmed();
+    return field.quoted ? CsvCell::Unguarded(text) : text.trimmed();
 }
 
 // A line that is empty or blank is no record; any other line with fewer

@@ -8,10 +8,13 @@
 #include "labelcollection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -29,7 +32,7 @@ void WriteTabHeader(ExportSink& out, const DataSet* data)
 {
     out << "Time \t";
     for (int a = 0; a < data->GetAttributeCount(); ++a)
-        out << data->GetAttributeName(a) << '\t';
+        out << CsvCell::Text(data->GetAttributeName(a), QLatin1Char('\t')) << '\t';
     out << '\n';
 }
 
@@ -86,19 +89,12 @@ QString LabelFileWriter::TimeText(int row) const
 
 QString LabelFileWriter::QuoteField(const QString& name)
 {
-    if (!name.contains(QLatin1Char(',')) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\n'))
-        && !name.contains(QLatin1Char('\r')))
-        return name;
-    QString quoted = name;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return CsvCell::Text(name);
 }
 
 QString LabelFileWriter::QuoteTime(const QString& time)
 {
-    QString quoted = time;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return CsvCell::QuotedCell(time);
 }
 
 bool LabelFileWriter::IsFileNameSafe(const QString& name)
@@ -182,8 +178,9 @@ bool LabelFileWriter::WriteBehaviorLabel(BehaviorLabel* label)
     }
     for (int k = 0; k < label->GetLabelCount(); ++k) {
         const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
-        out << TimeText(segment->GetStart()) << '\t' << TimeText(segment->GetEnd()) << '\t' << segment->GetLength()
-            << '\t' << label->GetName() << '\n';
+        out << CsvCell::Text(TimeText(segment->GetStart()), QLatin1Char('\t')) << '\t'
+            << CsvCell::Text(TimeText(segment->GetEnd()), QLatin1Char('\t')) << '\t' << segment->GetLength() << '\t'
+            << CsvCell::Text(label->GetName(), QLatin1Char('\t')) << '\n';
     }
     if (!out.Commit()) {
         m_Error = out.GetError();
@@ -230,8 +227,8 @@ bool LabelFileWriter::WriteSummary(LabelCollection* labels, int attribute)
             << CsvCell::Text("Standard Deviation " + attributeName + ' ') << "\n";
         for (int k = 0; k < count; ++k) {
             const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
-            out << TimeText(segment->GetStart()) << ',' << TimeText(segment->GetEnd()) << ',' << segment->GetStart()
-                << ',' << segment->GetEnd() << ',' << segment->GetLength() << ',';
+            out << CsvCell::Text(TimeText(segment->GetStart())) << ',' << CsvCell::Text(TimeText(segment->GetEnd()))
+                << ',' << segment->GetStart() << ',' << segment->GetEnd() << ',' << segment->GetLength() << ',';
             int from = 0;
             int to = 0;
             ClipRows(segment, rows, &from, &to);
@@ -290,8 +287,10 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
             m_Error = QStringLiteral("Label name cannot be used as a file name: \"%1\"").arg(label->GetName());
             return fail();
         }
-        if (!MakeFolders(folder, &made)) {
-            m_Error = QStringLiteral("Unable to create folder: ") + QDir::toNativeSeparators(QDir::cleanPath(folder));
+        QString reason;
+        if (!MakeFolders(folder, &made, &reason)) {
+            m_Error = QStringLiteral("Unable to create folder: ") + QDir::toNativeSeparators(QDir::cleanPath(folder))
+                      + QStringLiteral(": ") + reason;
             return fail();
         }
         for (int k = 0; k < label->GetLabelCount(); ++k) {
@@ -305,7 +304,7 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
             int to = 0;
             ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
             for (int r = from; r < to; ++r) {
-                out << m_DataSet->GetRowTime(r) << '\t';
+                out << CsvCell::Text(m_DataSet->GetRowTime(r), QLatin1Char('\t')) << '\t';
                 columns.Write(out, r, '\t');
                 out << '\n';
             }
@@ -318,8 +317,10 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
     return true;
 }
 
-bool LabelFileWriter::MakeFolders(const QString& folder, QStringList* made)
+bool LabelFileWriter::MakeFolders(const QString& folder, QStringList* made, QString* reason)
 {
+    // A file where a folder should be: the system's word for it.
+    const QString inTheWay = qt_error_string(EEXIST);
     QStringList missing;
     QString path = QDir::cleanPath(QDir(folder).absolutePath());
     while (!QFileInfo::exists(path)) {
@@ -330,11 +331,18 @@ bool LabelFileWriter::MakeFolders(const QString& folder, QStringList* made)
         path = parent;
     }
     for (const QString& each : qAsConst(missing)) {
-        if (!QDir().mkdir(each))
+        std::error_code error;
+        if (!std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(each).toStdString()), error)) {
+            *reason = error ? QString::fromLocal8Bit(error.message().c_str()) : inTheWay;
             return false;
+        }
         made->append(each);
     }
-    return QFileInfo(folder).isDir();
+    if (!QFileInfo(folder).isDir()) {
+        *reason = inTheWay;
+        return false;
+    }
+    return true;
 }
 
 bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
@@ -364,7 +372,7 @@ bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
             int to = 0;
             ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
             for (int r = from; r < to; ++r) {
-                out << m_DataSet->GetRowTime(r) << '\t';
+                out << CsvCell::Text(m_DataSet->GetRowTime(r), QLatin1Char('\t')) << '\t';
                 columns.Write(out, r, '\t');
                 out << '\n';
             }
@@ -403,7 +411,7 @@ bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)
     out << "Behavior\n";
     const Columns columns(m_DataSet);
     for (int r = 0; r < rows; ++r) {
-        out << m_DataSet->GetRowTime(r) << ',';
+        out << CsvCell::Text(m_DataSet->GetRowTime(r)) << ',';
         columns.Write(out, r, ',');
         out << behavior[static_cast<size_t>(r)] << '\n';
     }

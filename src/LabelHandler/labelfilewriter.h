@@ -13,6 +13,8 @@ class LabelCollection;
 // exports. Every file is written whole or not at all (an existing file is
 // kept when a write fails). Rows are named by their time texts, with a
 // segment's end (which may equal the row count) clipped to the last row.
+// Every text cell, names and time texts alike, goes through CsvCell, so no
+// cell is a formula when a spreadsheet opens the file.
 class LabelFileWriter
 {
 public:
@@ -37,12 +39,13 @@ public:
     // Every row with the index of its label (-1 for none).
     bool WriteDataWithBehaviors(LabelCollection* labels);
 
-    // A label name as a project-file field: quoted, with doubled quotes,
-    // when it holds a comma, a double quote or a line break.
+    // A label name as a project-file field (CsvCell::Text): quoted, with
+    // doubled quotes, when it holds a comma, a double quote or a line break,
+    // and guarded when a spreadsheet would run it.
     static QString QuoteField(const QString& name);
-    // A time text as a project-file field: always quoted, with doubled
-    // quotes, so that the reader takes it exactly as written (case, blanks,
-    // commas and line feeds included).
+    // A time text as a project-file field: always quoted (CsvCell::QuotedCell),
+    // so that the reader takes it exactly as written (case, blanks, commas
+    // and line feeds included), and guarded as names are.
     static QString QuoteTime(const QString& time);
     // Whether a label name can be one file or folder name.
     static bool IsFileNameSafe(const QString& name);
@@ -57,8 +60,9 @@ private:
     bool ExportNames(LabelCollection* labels, QStringList* names);
     bool InsideFolder(const QString& path) const;
     // Makes the folder and any missing folder above it, listing in `made`
-    // (outermost first) each one it made.
-    static bool MakeFolders(const QString& folder, QStringList* made);
+    // (outermost first) each one it made. False with the system's reason
+    // ("Permission denied", "Not a directory", "File exists").
+    static bool MakeFolders(const QString& folder, QStringList* made, QString* reason);
 
     QString m_Path;
     QString m_Error = QStringLiteral("N/A");

@@ -59,6 +59,12 @@ void TestCsvCell::cell_data()
     QTest::newRow("signed exponent") << "+2e-3"
                                      << ","
                                      << "+2e-3";
+    QTest::newRow("guard of its own") << "'=x"
+                                      << ","
+                                      << "\"''=x\"";
+    QTest::newRow("quote before a word") << "'x"
+                                         << ","
+                                         << "'x";
     QTest::newRow("comma") << "a,b"
                            << ","
                            << "\"a,b\"";
@@ -92,6 +98,12 @@ void TestCsvCell::cell()
     // doubled quotes taken off.
     if (cell != text)
         QCOMPARE(CsvCell::QuotedText(cell.mid(1, cell.size() - 2)), text);
+    // The always quoted form reads back the same, guard or none.
+    const QString quoted = CsvCell::QuotedCell(text);
+    QVERIFY(quoted.startsWith('"') && quoted.endsWith('"'));
+    QCOMPARE(CsvCell::QuotedText(quoted.mid(1, quoted.size() - 2)), text);
+    if (cell.startsWith('"'))
+        QCOMPARE(quoted, cell);
 }
 
 KELVORA_TEST_MAIN(TestCsvCell)

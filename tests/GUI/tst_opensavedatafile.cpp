@@ -170,6 +170,10 @@ void TestOpenSaveDataFile::hostileNamesSurviveSaveAndOpen_data()
     QTest::newRow("non-ASCII") << QString::fromUtf8("=Gr\xc3\xb6\xc3\x9f"
                                                     "e");
     QTest::newRow("guard twice") << "'=x";
+    QTest::newRow("double quotes") << "say \"hi\"";
+    QTest::newRow("a quote alone") << "\"";
+    QTest::newRow("blanks around") << "  Acc X ";
+    QTest::newRow("blank before a formula") << " =1+2";
     // Not guarded, and kept as they are.
     QTest::newRow("quote of its own") << "'x";
     QTest::newRow("negative number") << "-1.5";

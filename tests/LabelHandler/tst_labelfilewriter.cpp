@@ -1,15 +1,22 @@
+#include "CutHandler/cutcollection.h"
+#include "CutHandler/cutfilewriter.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/datafilewriter.h"
+#include "FileHandler/delimiterdetector.h"
 #include "FileHandler/exportsink.h"
+#include "GUI/behaviorclassstatisticswidget.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/groundtruithreader.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
+#include "TemporalLens/rangestatistics.h"
 #include "testsupport.h"
 #include "testmain.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +79,9 @@ private slots:
     void invalidInput_data();
     void invalidInput();
     void unopenableFileKeepsOldOne();
+    void folderNotMadeSaysWhy();
+    void hostileTextsGuardedInEveryExport_data();
+    void hostileTextsGuardedInEveryExport();
 };
 
 void TestLabelFileWriter::realsAsTextStream_data()
@@ -200,6 +210,17 @@ void TestLabelFileWriter::projectTimesRoundTrip_data()
                                  << "q";
     QTest::newRow("empty") << ""
                            << "e";
+    // Written with a spreadsheet guard, read back without it.
+    QTest::newRow("formula") << "=1+2_0"
+                             << "=HYPERLINK(A1)";
+    QTest::newRow("hyperlink") << "=HYPERLINK(A1)_4"
+                               << "@SUM(A1)";
+    QTest::newRow("tab first") << "\t10:00"
+                               << "-walk";
+    QTest::newRow("a guard of its own") << "'=x"
+                                        << "'+y";
+    QTest::newRow("negative number") << "-1.5"
+                                     << "-2";
 }
 
 // Every time text a reader can give a row comes back to the row it named;
@@ -479,6 +500,176 @@ void TestLabelFileWriter::unopenableFileKeepsOldOne()
     QVERIFY(!nowhere.WriteProject(&f.labels));
     QCOMPARE(nowhere.GetError(), QString("Unable to open file: No such file or directory"));
     QCOMPARE(TestSupport::ReadFile(old), QByteArray("rest,1,2\n"));
+}
+
+void TestLabelFileWriter::folderNotMadeSaysWhy()
+{
+    Fixture f;
+    f.Label("walk", {{0, 2}});
+    QTemporaryDir dir;
+    // A file where the label's folder goes, and a file where a folder above
+    // it goes.
+    TestSupport::WriteFile(dir.filePath("walk"), "keep");
+    LabelFileWriter blocked(dir.path());
+    blocked.SetDataSet(f.data.get());
+    QVERIFY(!blocked.WriteSeparateData(&f.labels));
+    QCOMPARE(blocked.GetError(),
+             "Unable to create folder: " + QDir::toNativeSeparators(dir.filePath("walk")) + ": File exists");
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk")), QByteArray("keep"));
+
+    LabelFileWriter below(dir.filePath("walk/more"));
+    below.SetDataSet(f.data.get());
+    QVERIFY(!below.WriteSeparateData(&f.labels));
+    QCOMPARE(below.GetError(), "Unable to create folder: " + QDir::toNativeSeparators(dir.filePath("walk/more/walk"))
+                                   + ": Not a directory");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"walk"});
+}
+
+namespace {
+
+// The cells of a delimited text as a spreadsheet reads them: quoted cells
+// without their quotes, doubled quotes made single.
+QStringList SpreadsheetCells(const QString& text, QChar separator)
+{
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                cell += text.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                cell += c;
+        } else if (c == QLatin1Char('"') && cell.isEmpty()) {
+            quoted = true;
+        } else if (c == separator || c == QLatin1Char('\n')) {
+            cells << cell;
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells << cell;
+    return cells;
+}
+
+// A cell a spreadsheet would run: it begins with a formula sign, a tab or a
+// carriage return and is no number.
+bool RunsAsFormula(const QString& cell)
+{
+    static const QString signs = QStringLiteral("=+-@\t\r");
+    bool number = false;
+    cell.toDouble(&number);
+    return !cell.isEmpty() && signs.contains(cell.at(0)) && !number;
+}
+
+} // namespace
+
+void TestLabelFileWriter::hostileTextsGuardedInEveryExport_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("text");
+    const QStringList writers{"project", "label tab", "summary",   "separate",     "combined",
+                              "aligned", "cut files", "data file", "side by side", "range statistics"};
+    const QStringList texts{"=1+2_0", "=HYPERLINK(A1)_4", "+cmd|' /C calc'!A0", "-x", "@SUM(A1)", "\t10:00", "\r10:00",
+                            "'=x"};
+    for (const QString& writer : writers)
+        for (const QString& text : texts)
+            QTest::addRow("%s, %s", qPrintable(writer),
+                          qPrintable(QString(text).replace('\t', "\\t").replace('\r', "\\r")))
+                << writer << text;
+}
+
+// Whatever a data file's time texts and names hold, no cell of any export
+// runs as a formula; where the program reads the file back, the texts come
+// back as they were.
+void TestLabelFileWriter::hostileTextsGuardedInEveryExport()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, text);
+    Fixture f(6);
+    f.data.reset(TestSupport::MakeDataSet({"x", text}, {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}}));
+    for (int r = 0; r < 6; ++r)
+        f.data->SetRowTime(r, text + QString::number(r));
+    // Names that cannot be file names keep the folder exports to a safe one.
+    const QString name = LabelFileWriter::IsFileNameSafe(text) ? text : QStringLiteral("walk");
+    BehaviorLabel* label = f.Label(name, {{1, 3}, {4, 6}});
+    CutCollection cuts;
+    cuts.InsertCut(0, 6, CutSegment::UNLABELED);
+    cuts.InsertCut(2, 4, CutSegment::UNLABELED);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("export.csv");
+    QChar separator = QLatin1Char(',');
+    bool written = false;
+    QString error;
+    if (writer == "data file") {
+        DataFileWriter out(file);
+        out.SetDataSet(f.data.get());
+        written = out.Write();
+    } else if (writer == "cut files") {
+        separator = QLatin1Char('\t');
+        CutFileWriter out(dir.path());
+        out.SetDataSet(f.data.get());
+        written = out.WriteCutData(&cuts);
+    } else if (writer == "side by side") {
+        written = BehaviorClassStatisticsWidget::WriteSideBySide(file, f.data.get(), label, 1, &error);
+    } else if (writer == "range statistics") {
+        written = RangeStatistics::ExportCsv(file, f.data.get(), 0, 5, error, nullptr);
+    } else {
+        const bool folder = writer == "separate" || writer == "combined";
+        LabelFileWriter out(folder ? dir.path() : file);
+        out.SetDataSet(f.data.get());
+        if (writer == "project")
+            written = out.WriteProject(&f.labels);
+        else if (writer == "label tab")
+            written = out.WriteBehaviorLabel(label);
+        else if (writer == "summary")
+            written = out.WriteSummary(&f.labels, 1);
+        else if (writer == "separate")
+            written = out.WriteSeparateData(&f.labels);
+        else if (writer == "combined")
+            written = out.WriteCombinedData(&f.labels);
+        else
+            written = out.WriteDataWithBehaviors(&f.labels);
+        if (writer == "label tab" || folder)
+            separator = QLatin1Char('\t');
+        error = out.GetError();
+    }
+    QVERIFY2(written, qPrintable(error));
+
+    int files = 0;
+    bool textSeen = false;
+    QDirIterator each(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString path = each.next();
+        ++files;
+        const QString content = QString::fromUtf8(TestSupport::ReadFile(path));
+        for (const QString& cell : SpreadsheetCells(content, separator)) {
+            QVERIFY2(!RunsAsFormula(cell), qPrintable(QString("%1: %2").arg(QFileInfo(path).fileName(), cell)));
+            textSeen = textSeen || cell.contains(text.mid(1));
+        }
+    }
+    QVERIFY(files > 0);
+    QVERIFY(textSeen);
+
+    if (writer == "project") {
+        GroundTruithReader reader(file);
+        reader.SetDataSet(f.data.get());
+        QVERIFY(reader.ReadFile());
+        QCOMPARE(reader.GetDropped().Total(), 0);
+        std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
+        QCOMPARE(read->GetBehaviorNames(), QStringList{name.toLower()});
+        QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetStart(), 4);
+        QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetEnd(), 5); // the last row's time
+    } else if (writer == "data file") {
+        const DelimitedLayout layout = DelimiterDetector::Detect(DelimiterDetector::FirstLines(file, 20));
+        // A carriage return in a name is refused as a line break is.
+        QCOMPARE(layout.names, (QStringList{"x", text.contains('\r') ? QStringLiteral("Col_2") : text}));
+    }
 }
 
 KELVORA_TEST_MAIN(TestLabelFileWriter)

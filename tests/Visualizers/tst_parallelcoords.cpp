@@ -1,3 +1,4 @@
+#include "Common/progressreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -11,8 +12,11 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMenu>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QtTest>
 #include <climits>
 #include <cmath>
@@ -227,6 +231,23 @@ private:
     mutable Engine m_Engine;
 };
 
+// What a build told its progress reporter, in order.
+class PCoordsProgressLog : public ProgressReporter
+{
+public:
+    QStringList labels;
+    QList<qint64> maximums;
+    QList<qint64> values;
+    int finished = 0;
+    void Start(const QString& label, qint64 maximum) override
+    {
+        labels << label;
+        maximums << maximum;
+    }
+    void Update(qint64 value) override { values << value; }
+    void Finish() override { ++finished; }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<PCoordsStep>)
@@ -259,6 +280,9 @@ private slots:
     void brushingNarrowsTheLines();
     void keptSlotsDrawLikePlacingEveryRow_data();
     void keptSlotsDrawLikePlacingEveryRow();
+    void generationReportsEachStep();
+    void rangeNumbersStayInsideTheView();
+    void scaleNumbersReadOverTheLines();
     void viewPaintsLikeOnOneThread();
     void axisMenuActs();
     void brushingOnTheAxisLines_data();
@@ -487,6 +511,15 @@ void TestParallelCoords::hitTests()
     // A drag that reaches past the right edge of a rectangle finds none.
     QVERIFY(!f.axes.AxisSpanning(30, float(20 + w + 1), &position));
     QVERIFY(!f.axes.AxisSpanning(15, 100, &position));
+    // The first axis's line (at 20, two pixels wide) covers pixel 19 too,
+    // the last one's (at 580) pixel 580; a line at 580.4 covers pixel 581.
+    QCOMPARE(f.axes.AxisAt(19, &position), f.axes.GetAxisAtPosition(0));
+    QVERIFY(!f.axes.AxisAt(18, &position));
+    QCOMPARE(f.axes.AxisAt(580, &position), f.axes.GetAxisAtPosition(2));
+    QVERIFY(!f.axes.AxisAt(581, &position));
+    f.axes.SetRect(QRectF(20, 450, 560.4, -400));
+    QCOMPARE(f.axes.AxisAt(581, &position), f.axes.GetAxisAtPosition(2));
+    QVERIFY(!f.axes.AxisAt(582, &position));
 }
 
 void TestParallelCoords::polylinesCrossTheAxes()
@@ -990,6 +1023,122 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
     compare();
 }
 
+// A bundled build reports each axis it placed and each slice of rows it
+// counted, so that a dialog can be painted in between; the lines are those
+// of a build that reports nothing.
+void TestParallelCoords::generationReportsEachStep()
+{
+    auto data = PCoordsEdgeData();
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(0, 450, 600, -400));
+    axes.GenerateAxes();
+    axes.ChangeAxisType(Axis::Polar, 3);
+    PCoordsLineCollection silent;
+    PCoordsLineCollection reported;
+    for (PCoordsLineCollection* lines : {&silent, &reported}) {
+        lines->SetDataSet(data.get());
+        lines->SetAxisCollection(&axes);
+        lines->SetExactRowLimit(100);
+    }
+    reported.SetProgressRows(1000); // 6000 rows: six slices
+    PCoordsProgressLog log;
+    silent.Generate();
+    reported.Generate(&log);
+    QCOMPARE(log.labels, QStringList{"Drawing the rows..."});
+    QCOMPARE(log.maximums, QList<qint64>{4 + 6});
+    QCOMPARE(log.values, (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(log.finished, 1);
+    QVERIFY(reported.GetAll()->bundled);
+    PCoordsCompareSets(*reported.GetAll(), *silent.GetAll());
+
+    // A set small enough to draw row by row is built at once.
+    PCoordsProgressLog none;
+    PCoordsLineCollection exact;
+    exact.SetDataSet(data.get());
+    exact.SetAxisCollection(&axes);
+    exact.Generate(&none);
+    QVERIFY(!exact.GetAll()->bundled);
+    QVERIFY(none.labels.isEmpty() && none.values.isEmpty());
+}
+
+// The numbers of a range brushed on the last axis (on the view's right
+// edge) are written whole: moved inside the view, not cut at its edge.
+void TestParallelCoords::rangeNumbersStayInsideTheView()
+{
+    LineAxis axis(0);
+    axis.SetMinimum(0.0f);
+    axis.SetMaximum(1.0f);
+    axis.SetRect(QRectF(400, 50, 180, 400));
+    axis.SetAlignment(2); // the line at 580 in a view 600 wide
+    QVERIFY(axis.AddRange(new QPointF(0.123456, 0.987654)));
+    const int upper = int(axis.GetExitPoint(0.987654f).y());
+    // The ink of the upper number (above its base line, clear of the grey
+    // bar and the lower number), painted on a view of the given width.
+    auto ink = [&](int width, int* right) {
+        QImage image(width, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            axis.PaintRanges(painter);
+        }
+        int count = 0;
+        *right = -1;
+        for (int y = 0; y < upper; ++y)
+            for (int x = 0; x < width; ++x)
+                if (qGray(image.pixel(x, y)) < 250) {
+                    ++count;
+                    *right = qMax(*right, x);
+                }
+        return count;
+    };
+    int wideRight = 0;
+    int viewRight = 0;
+    const int wide = ink(900, &wideRight);
+    const int view = ink(600, &viewRight);
+    QVERIFY2(wideRight >= 600, "the number would not reach the edge: the case is not tried");
+    QVERIFY(viewRight < 600);
+    QCOMPARE(view, wide);
+}
+
+// Where the lines run black, the numbers at the ends of an axis's scale
+// stand on a white ground of their own.
+void TestParallelCoords::scaleNumbersReadOverTheLines()
+{
+    LineAxis axis(0);
+    axis.SetMinimum(-12.5f);
+    axis.SetMaximum(1000.25f);
+    axis.SetRect(QRectF(200, 50, 200, 400)); // the line at 300, from 50 to 450
+    QImage image(600, 500, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QFontMetricsF metrics(QFont{});
+    {
+        QPainter painter(&image);
+        metrics = QFontMetricsF(painter.font());
+        axis.PaintGLText(painter);
+    }
+    const QPair<QString, QString> scale = Axis::ScaleTexts(-12.5, 1000.25, true);
+    auto check = [&](const QString& text, double baseline) {
+        const int left = 300;
+        const int right = left + int(metrics.horizontalAdvance(text));
+        int light = 0;
+        int dark = 0;
+        int all = 0;
+        for (int y = int(baseline - metrics.ascent()) + 1; y < int(baseline); ++y) {
+            for (int x = left; x < right; ++x) {
+                const int gray = qGray(image.pixel(x, y));
+                light += gray > 200 ? 1 : 0;
+                dark += gray < 60 ? 1 : 0;
+                ++all;
+            }
+        }
+        QVERIFY2(light > all / 2, qPrintable(text + ": no light ground under the number"));
+        QVERIFY2(dark > 0, qPrintable(text + ": no number"));
+    };
+    check(scale.first, 449.5); // the minimum, at the bottom end
+    check(scale.second, 50.0); // the maximum, at the top end
+}
+
 void TestParallelCoords::viewPaintsLikeOnOneThread()
 {
     // Noise crowds every pair of axes, so neighbouring pixels merge and the
@@ -1076,9 +1225,12 @@ void TestParallelCoords::brushingOnTheAxisLines_data()
     QTest::addColumn<int>("position");
     // The first axis stands on the left edge of its rectangle, the last on
     // the right edge of its own.
-    QTest::newRow("first axis") << 0;
-    QTest::newRow("middle axis") << 1;
-    QTest::newRow("last axis") << 2;
+    QTest::addColumn<int>("offset"); // from the line's x, in pixels
+    QTest::newRow("first axis") << 0 << 0;
+    QTest::newRow("first axis, the line's left pixel") << 0 << -1;
+    QTest::newRow("middle axis") << 1 << 0;
+    QTest::newRow("last axis") << 2 << 0;
+    QTest::newRow("last axis, the line's left pixel") << 2 << -1;
 }
 
 // A drag straight down an axis's line brushes that axis, whichever edge of
@@ -1086,6 +1238,7 @@ void TestParallelCoords::brushingOnTheAxisLines_data()
 void TestParallelCoords::brushingOnTheAxisLines()
 {
     QFETCH(int, position);
+    QFETCH(int, offset);
     auto data = PCoordsData();
     PCoordsView view;
     view.resize(600, 500);
@@ -1093,25 +1246,25 @@ void TestParallelCoords::brushingOnTheAxisLines()
     view.GeneratePrimatives();
     view.SetAxisPositions();
     Axis* axis = view.GetAxisCollection()->GetAxisAtPosition(position);
-    const float x = axis->AxisX();
-    QCOMPARE(float(int(x)), x); // a whole pixel: 20, 300 and 580
+    QCOMPARE(float(int(axis->AxisX())), axis->AxisX()); // a whole pixel: 20, 300 and 580
+    const int x = int(axis->AxisX()) + offset;
     int found = -1;
-    QCOMPARE(view.GetAxisCollection()->AxisSpanning(x, x, &found), axis);
+    QCOMPARE(view.GetAxisCollection()->AxisSpanning(float(x), float(x), &found), axis);
     QCOMPARE(found, position);
-    QCOMPARE(view.GetAxisCollection()->AxisAt(x, &found), axis);
+    QCOMPARE(view.GetAxisCollection()->AxisAt(float(x), &found), axis);
     // From 80 % of the scale down to 30 %.
     const int y1 = int(std::lround(axis->ValueHeight(axis->GetMinimum() + 0.8f * axis->Span())));
     const int y2 = int(std::lround(axis->ValueHeight(axis->GetMinimum() + 0.3f * axis->Span())));
-    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(int(x), y1));
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y1));
     QMouseEvent move(QEvent::MouseMove, QPointF(x, y2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &move);
-    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(int(x), y2));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y2));
     QCOMPARE(axis->GetRangeCount(), 1);
     const QPointF range = *axis->GetRange(0);
     QVERIFY(std::fabs(range.x() - (axis->GetMinimum() + 0.3 * axis->Span())) < 0.01 * axis->Span());
     QVERIFY(std::fabs(range.y() - (axis->GetMinimum() + 0.8 * axis->Span())) < 0.01 * axis->Span());
     view.answer = "Clear Axis Selection";
-    view.ShowContextMenu(QPoint(int(x), 200));
+    view.ShowContextMenu(QPoint(x, 200));
     QCOMPARE(axis->GetRangeCount(), 0);
 }
 

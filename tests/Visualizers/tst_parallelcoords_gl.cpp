@@ -23,8 +23,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,6 +91,7 @@ private slots:
     void axisNamesStandWholeOutsideTheLines();
     void opensFromTheMainWindowMenu();
     void axesFollowTheirColumns();
+    void opensWithPaintedProgressAndOneBuild();
 };
 
 void TestParallelCoordsGL::windowOpensWithTheExampleData()
@@ -408,4 +412,87 @@ void TestParallelCoordsGL::axesFollowTheirColumns()
 }
 
 #include "tst_parallelcoords_gl.moc"
+// A million rows: while the lines are built a progress dialog stands over
+// the main window, is painted and moves on; showing the window afterwards
+// keeps the lines built for its size instead of building them again.
+void TestParallelCoordsGL::opensWithPaintedProgressAndOneBuild()
+{
+    const int rows = 1000000;
+    std::vector<std::vector<double>> columns(3, std::vector<double>(rows));
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < 3; ++c)
+            columns[size_t(c)][size_t(i)] = std::sin(i * 0.0007 * (c + 1));
+    auto data = TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns));
+    ParallelCoordsWidget window;
+    window.SetDataSet(data.get());
+
+    // What the dialog shows each time the build lets events through.
+    struct Seen
+    {
+        QString title;
+        int maximum = 0;
+        QList<int> values;
+        int paints = 0;
+    } seen;
+    class PaintCounter : public QObject
+    {
+    public:
+        explicit PaintCounter(int* paints)
+            : m_Paints(paints)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *m_Paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+
+    private:
+        int* m_Paints;
+    } counter(&seen.paints);
+    QPointer<QProgressDialog> watched;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&]() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(top);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (watched != dialog) {
+                watched = dialog;
+                dialog->installEventFilter(&counter);
+            }
+            seen.title = dialog->windowTitle();
+            seen.maximum = dialog->maximum();
+            if (seen.values.isEmpty() || seen.values.last() != dialog->value())
+                seen.values << dialog->value();
+        }
+    });
+    look.start();
+    window.GenerateVisualisation();
+    look.stop();
+    QCOMPARE(seen.title, QString("Parallel Coordinates"));
+    QCOMPARE(seen.maximum, 3 + 1); // three axes placed, the rows counted in one slice
+    QVERIFY2(seen.values.size() >= 3, qPrintable(QString::number(seen.values.size())));
+    QVERIFY(std::is_sorted(seen.values.begin(), seen.values.end()));
+    QVERIFY(seen.paints > 0);
+    QVERIFY(!watched); // gone with the build
+
+    ParallelCoords* view = window.GetView();
+    const PCoordsLineCollection::LineSet* built = view->GetLineCollection()->GetAll();
+    QVERIFY(built && built->bundled);
+    const quint64 stamp = built->slotsStamp;
+    const QSize size = view->size();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    QVERIFY(PCoordsDarkPixels(view->grabFramebuffer()) > 2000);
+    QCOMPARE(view->size(), size);
+    QCOMPARE(view->GetLineCollection()->GetAll()->slotsStamp, stamp);
+    // As a build after a resize leaves them.
+    QCOMPARE(view->GetLineCollection()->GetLineAlpha(), 0.1);
+    QCOMPARE(view->GetAxisCollection()->GetAxisAtPosition(0)->GetRect().x(), 20.0);
+}
+
 KELVORA_TEST_MAIN(TestParallelCoordsGL)

@@ -31,12 +31,34 @@ void DrawNameOutside(QPainter& painter, const QString& name, double centreX, con
 }
 
 // A number written right of an axis, moved left as far as it must to stay
-// whole inside the view.
+// whole inside the view. The ends of the scale stand where the lines of the
+// rows at those ends run (black where many meet), so the number is written
+// on a white ground.
 void DrawNumberBeside(QPainter& painter, const QString& text, double x, double y)
 {
-    const double width = QFontMetricsF(painter.font()).horizontalAdvance(text);
+    const QFontMetricsF metrics(painter.font());
+    const double width = metrics.horizontalAdvance(text);
     const double viewWidth = painter.device() ? double(painter.device()->width()) : x + width;
-    painter.drawText(QPointF(std::max(0.0, std::min(x, viewWidth - width)), y), text);
+    const QPointF at(std::max(0.0, std::min(x, viewWidth - width)), y);
+    painter.fillRect(QRectF(at.x() - 1.0, at.y() - metrics.ascent(), width + 2.0, metrics.ascent() + metrics.descent()),
+                     Qt::white);
+    painter.drawText(at, text);
+}
+
+// A brushed range's number at its text position, moved as far as it must to
+// stay whole inside the view (on the last axis it would run past the edge).
+void DrawNumberInside(QPainter& painter, const QString& text, const QPointF& at)
+{
+    const QFontMetricsF metrics(painter.font());
+    const double width = metrics.horizontalAdvance(text);
+    QPointF inside = at;
+    if (painter.device()) {
+        const double viewWidth = double(painter.device()->width());
+        const double viewHeight = double(painter.device()->height());
+        inside.setX(std::trunc(std::max(0.0, std::min(at.x(), viewWidth - width))));
+        inside.setY(std::trunc(std::max(metrics.ascent(), std::min(at.y(), viewHeight - metrics.descent()))));
+    }
+    painter.drawText(inside, text);
 }
 
 } // namespace
@@ -252,8 +274,8 @@ void LineAxis::PaintRanges(QPainter& painter) const
         painter.fillRect(QRectF(p1.x() - 10, p1.y(), p2.x() - p1.x() + 20, p2.y() - p1.y()), Qt::lightGray);
         painter.setPen(Qt::lightGray);
         const double mid = (p1.x() + p2.x()) / 2;
-        painter.drawText(AxisTextAt(mid, p2.y()), Number(range->y()));
-        painter.drawText(AxisTextAt(mid, p1.y()), Number(range->x()));
+        DrawNumberInside(painter, Number(range->y()), AxisTextAt(mid, p2.y()));
+        DrawNumberInside(painter, Number(range->x()), AxisTextAt(mid, p1.y()));
     }
 }
 
@@ -380,10 +402,10 @@ void LineGraphAxis::PaintGLText(QPainter& painter) const
     painter.setPen(Qt::black);
     DrawNameOutside(painter, GetShownName(), x + w / 2, NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
     const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
-    painter.drawText(QPointF(x + 0.2, y + h - 0.5), scale.first);
-    painter.drawText(QPointF(x + w + 0.2, y + h - 0.5), scale.first);
-    painter.drawText(QPointF(x + 0.2, y), scale.second);
-    painter.drawText(QPointF(x + w + 0.2, y), scale.second);
+    DrawNumberBeside(painter, scale.first, x + 0.2, y + h - 0.5);
+    DrawNumberBeside(painter, scale.first, x + w + 0.2, y + h - 0.5);
+    DrawNumberBeside(painter, scale.second, x + 0.2, y);
+    DrawNumberBeside(painter, scale.second, x + w + 0.2, y);
 }
 
 void LineGraphAxis::Paint(QPainter& painter)

@@ -186,12 +186,17 @@ Axis* AxisCollection::AxisSpanning(float fromX, float toX, int* position) const
 {
     // The rectangle's edges belong to it: the first axis stands on its left
     // edge and the last on its right one, and a drag down the line itself
-    // must find them.
+    // must find them. Drawn two pixels wide (one antialiased pixel each side
+    // in the painter view), such a line also covers the pixel outside its
+    // rectangle; a press there means the axis too. Pixel column c spans
+    // [c, c + 1) and the line [edge - 1, edge + 1).
     for (int p = 0; p < int(m_Order.size()); ++p) {
         Axis* axis = GetAxisAtPosition(p);
         const float x = float(axis->GetRect().x());
         const float w = float(axis->GetRect().width());
-        if (x <= fromX && toX <= x + w) {
+        const float left = axis->GetAlignment() == 0 ? std::floor(x - 1.0f) : x;
+        const float right = axis->GetAlignment() == 2 ? std::ceil(x + w + 1.0f) - 1.0f : x + w;
+        if (left <= fromX && toX <= right) {
             if (position)
                 *position = p;
             return axis;

@@ -56,7 +56,7 @@ void PCoordsLineCollection::Clear()
     m_Scratch = std::make_unique<BrushScratch>();
 }
 
-void PCoordsLineCollection::Generate()
+void PCoordsLineCollection::Generate(ProgressReporter* progress)
 {
     // A brush's buffers, sized to the rows, serve the new layout too.
     std::unique_ptr<quint8[]> marks = m_All ? std::move(m_All->marks) : nullptr;
@@ -71,7 +71,7 @@ void PCoordsLineCollection::Generate()
     if (!m_DataSet || !m_Axes)
         return;
     ReadSelection();
-    m_All = Build({{0, m_DataSet->GetItemCount()}});
+    m_All = Build({{0, m_DataSet->GetItemCount()}}, progress);
     // What a brush of all rows writes is made now, while the view builds,
     // so that the first brush costs what the next ones do.
     if (m_All && m_All->bundled && !m_All->totals.empty() && !m_ReferenceMode) {
@@ -162,7 +162,7 @@ bool PCoordsLineCollection::RowSelected(int row) const
 }
 
 std::unique_ptr<PCoordsLineCollection::LineSet>
-PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested)
+PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested, ProgressReporter* progress)
 {
     auto set = std::make_unique<LineSet>();
     const int rows = m_DataSet->GetItemCount();
@@ -198,7 +198,7 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested)
     for (const Placement& placement : placed.placements)
         fits = fits && placement.count < int(kPCoordsNoSlot);
     if (!m_ReferenceMode && fits)
-        BuildFromSlots(set.get(), placed);
+        BuildFromSlots(set.get(), placed, progress);
     else
         BuildPlacingRows(set.get(), placed);
     return set;

@@ -14,6 +14,7 @@ class Axis;
 class AxisCollection;
 class CutCollection;
 class DataSet;
+class ProgressReporter;
 class QOpenGLFunctions_2_0;
 class QPainter;
 
@@ -61,6 +62,8 @@ public:
     // A brush lists up to this many changed rows per thread while marking;
     // beyond, it counts from the marks.
     static constexpr size_t kChangeListRows = size_t(1) << 18;
+    // Rows counted between two reports of a Generate's progress.
+    static constexpr int kProgressRows = 1 << 22;
 
     // The lines of a set of rows, exact or bundled.
     struct Bundle
@@ -106,8 +109,11 @@ public:
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     void SetAxisCollection(AxisCollection* axes) { m_Axes = axes; }
     // Rebuilds every polyline; every line gets the opacity 0.1. Takes the
-    // brushed ranges as they stand on the axes.
-    void Generate();
+    // brushed ranges as they stand on the axes. A bundled build tells
+    // `progress` (may be null) how far it got, once per axis whose rows it
+    // placed and once per kProgressRows rows it counted, so that a dialog
+    // can be painted between those steps.
+    void Generate(ProgressReporter* progress = nullptr);
     // Takes the brushed ranges anew from the axes (after one was added or
     // cleared); bundles are rebuilt, the opacity stays.
     void UpdateSelection();
@@ -122,6 +128,8 @@ public:
     void SetExactRowLimit(qint64 rows) { m_ExactRowLimit = rows; }
     // Changed rows a thread lists at a brush (kChangeListRows unless changed).
     void SetChangeListLimit(size_t rows) { m_ChangeListLimit = rows; }
+    // Rows counted between two progress reports (kProgressRows unless changed).
+    void SetProgressRows(int rows) { m_ProgressRows = qMax(1, rows); }
     // The earlier way, kept to check and time the present one against: every
     // build and every brush places every row anew, and bundles are painted
     // on one thread. Takes effect at the next Generate.
@@ -166,9 +174,10 @@ private:
         std::vector<Placement> placements;
     };
     PlacedAxes ReadAxes() const;
-    std::unique_ptr<LineSet> Build(const std::vector<std::pair<int, int>>& ranges);
+    std::unique_ptr<LineSet> Build(const std::vector<std::pair<int, int>>& ranges,
+                                   ProgressReporter* progress = nullptr);
     // The bundles of a set: from kept slots, or placing every row anew.
-    void BuildFromSlots(LineSet* set, const PlacedAxes& placed);
+    void BuildFromSlots(LineSet* set, const PlacedAxes& placed, ProgressReporter* progress);
     void BuildPlacingRows(LineSet* set, const PlacedAxes& placed) const;
     // Brings a bundled set to the selection as it stands: recounted from
     // its totals where the kept slots still place the rows, else rebuilt.
@@ -183,7 +192,8 @@ private:
     void MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed);
     void PrepareChangeLists();
     void JoinPairBundles(LineSet* set);
-    void KeepSlots(const PlacedAxes& placed);
+    // Reports each axis placed to `progress` (may be null) as one step.
+    void KeepSlots(const PlacedAxes& placed, ProgressReporter* progress, qint64* step);
     void PaintSet(QPainter& painter, const LineSet& set) const;
     void PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const;
 
@@ -232,6 +242,7 @@ private:
     double m_Alpha = 0.1;
     qint64 m_ExactRowLimit = kExactRowLimit;
     size_t m_ChangeListLimit = kChangeListRows;
+    int m_ProgressRows = kProgressRows;
 };
 
 #endif // PCOORDSLINECOLLECTION_H

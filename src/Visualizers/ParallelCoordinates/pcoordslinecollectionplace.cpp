@@ -3,6 +3,7 @@
 // slots, and each pair's counts made into bundles.
 #include "pcoordslinecollection.h"
 
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
@@ -154,12 +155,18 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
             for (int block = 0; block < blocks; ++block) {
                 const int from = range.first + block * kBlock;
                 const int to = qMin(range.second, from + kBlock);
-                for (int row = from; row < to; ++row) {
-                    for (size_t k = 0; k < pairs; ++k) {
-                        const quint16 s1 = rowSlots[k][row];
-                        const quint16 s2 = rowSlots[k + 1][row];
+                // A pair at a time: its counts stay in the core's cache
+                // over the block (all pairs' counts together do not).
+                for (size_t k = 0; k < pairs; ++k) {
+                    const quint16* left = rowSlots[k];
+                    const quint16* right = rowSlots[k + 1];
+                    const size_t wide = size_t(slotCounts[k + 1]);
+                    quint32* cells = mine[k].data();
+                    for (int row = from; row < to; ++row) {
+                        const quint16 s1 = left[row];
+                        const quint16 s2 = right[row];
                         if (s1 != kPCoordsNoSlot && s2 != kPCoordsNoSlot)
-                            ++mine[k][size_t(s1) * size_t(slotCounts[k + 1]) + s2];
+                            ++cells[size_t(s1) * wide + s2];
                     }
                 }
             }
@@ -209,7 +216,7 @@ void PCoordsAddPairBundles(PCoordsLineCollection::LineSet* set, const Axis* left
     set->slotPixels = qMax(set->slotPixels, factor);
 }
 
-void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed)
+void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed, ProgressReporter* progress, qint64* step)
 {
     const int rows = m_DataSet->GetItemCount();
     bool changed = rows != m_SlotRows || placed.placements.size() != m_Slots.size();
@@ -228,6 +235,8 @@ void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed)
         AxisSlots made{placement, std::vector<quint16>(size_t(rows))};
         PCoordsPlaceColumn(placement, rows, made.rowSlots.data());
         kept.push_back(std::move(made));
+        if (progress)
+            progress->Update(++*step);
     }
     m_Slots = std::move(kept);
     m_SlotRows = rows;
@@ -235,9 +244,22 @@ void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed)
         ++m_SlotsStamp;
 }
 
-void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& placed)
+void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& placed, ProgressReporter* progress)
 {
-    KeepSlots(placed);
+    // Under a dialog the rows are counted in slices, so that it can be
+    // painted in between; the counts add up to those of one pass.
+    std::vector<std::vector<std::pair<int, int>>> slices;
+    if (!progress)
+        slices.push_back(set->ranges);
+    for (size_t r = 0; progress && r < set->ranges.size(); ++r) {
+        const std::pair<int, int>& range = set->ranges[r];
+        for (int from = range.first; from < range.second; from += std::min(m_ProgressRows, range.second - from))
+            slices.push_back({{from, from + std::min(m_ProgressRows, range.second - from)}});
+    }
+    qint64 step = 0;
+    if (progress)
+        progress->Start(QStringLiteral("Drawing the rows..."), qint64(placed.placements.size() + slices.size()));
+    KeepSlots(placed, progress, &step);
     std::vector<const quint16*> rowSlots;
     std::vector<int> slotCounts;
     for (size_t k = 0; k < m_Slots.size(); ++k) {
@@ -247,7 +269,13 @@ void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& place
     set->totals.clear();
     for (size_t k = 0; k + 1 < rowSlots.size(); ++k)
         set->totals.emplace_back(size_t(slotCounts[k]) * size_t(slotCounts[k + 1]), 0);
-    PCoordsCountPairs(rowSlots, slotCounts, set->ranges, &set->totals);
+    for (const auto& slice : slices) {
+        PCoordsCountPairs(rowSlots, slotCounts, slice, &set->totals);
+        if (progress)
+            progress->Update(++step);
+    }
     set->slotsStamp = m_SlotsStamp;
     CountSelection(set, placed);
+    if (progress)
+        progress->Finish();
 }

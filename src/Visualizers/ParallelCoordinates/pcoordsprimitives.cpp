@@ -16,17 +16,17 @@ QRectF AxisRect(int width, int height, float margin)
 }
 
 void Rebuild(std::unique_ptr<AxisCollection>& axes, std::unique_ptr<PCoordsLineCollection>& lines, DataSet* data,
-             CutCollection* cuts, int width, int height)
+             CutCollection* cuts, int width, int height, float margin, ProgressReporter* progress)
 {
     axes.reset(new AxisCollection());
     lines.reset(new PCoordsLineCollection());
     axes->SetDataSet(data);
     axes->SetCutCollection(cuts);
-    axes->SetRect(AxisRect(width, height, 70.0f));
+    axes->SetRect(AxisRect(width, height, margin));
     axes->GenerateAxes();
     lines->SetDataSet(data);
     lines->SetAxisCollection(axes.get());
-    lines->Generate();
+    lines->Generate(progress);
 }
 
 } // namespace PCoordsPrimitives

@@ -8,6 +8,7 @@ class AxisCollection;
 class CutCollection;
 class DataSet;
 class PCoordsLineCollection;
+class ProgressReporter;
 
 // What the OpenGL and the painter parallel-coordinates views share in
 // laying out their axes and lines.
@@ -19,10 +20,11 @@ namespace PCoordsPrimitives {
 QRectF AxisRect(int width, int height, float margin);
 
 // Replaces `axes` and `lines` with new ones over `data` (and `cuts`, which
-// may be null): the axes generated in the view's area with a 70-pixel
-// margin, the lines generated over them.
+// may be null): the axes generated in the view's area with a `margin`-pixel
+// margin (70 unless given), the lines generated over them, telling
+// `progress` (may be null) how far they got.
 void Rebuild(std::unique_ptr<AxisCollection>& axes, std::unique_ptr<PCoordsLineCollection>& lines, DataSet* data,
-             CutCollection* cuts, int width, int height);
+             CutCollection* cuts, int width, int height, float margin = 70.0f, ProgressReporter* progress = nullptr);
 
 } // namespace PCoordsPrimitives
 

@@ -16,6 +16,11 @@
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
 
+namespace {
+// The side margins of the axes' area.
+constexpr float kAxisMargin = 20.0f;
+} // namespace
+
 ParallelCoords::ParallelCoords(QWidget* parent)
     : GLWindow(parent)
     , m_Axes(new AxisCollection())
@@ -94,7 +99,15 @@ void ParallelCoords::SetAxisPositions()
 {
     if (!m_Axes)
         return;
-    m_Axes->SetRect(PCoordsPrimitives::AxisRect(width(), height(), 20.0f));
+    const QRectF area = PCoordsPrimitives::AxisRect(width(), height(), kAxisMargin);
+    // Building every row again would give the same lines; at 24 M rows it
+    // would also hold the window still for seconds where no dialog can be
+    // shown (inside a GL resize).
+    if (m_Lines->GetAll() && area == m_Axes->GetRect()) {
+        m_Lines->SetLineAlpha(0.1);
+        return;
+    }
+    m_Axes->SetRect(area);
     m_Lines->Generate();
 }
 
@@ -106,9 +119,11 @@ void ParallelCoords::FollowColumns(const QVector<int>& now)
     update();
 }
 
-void ParallelCoords::GeneratePrimatives()
+void ParallelCoords::GeneratePrimatives(ProgressReporter* progress)
 {
-    PCoordsPrimitives::Rebuild(m_Axes, m_Lines, m_DataSet, nullptr, width(), height());
+    // Laid out as the view's resize lays the axes out (not with the wider
+    // margin of the painter view), so that the first resize keeps the lines.
+    PCoordsPrimitives::Rebuild(m_Axes, m_Lines, m_DataSet, nullptr, width(), height(), kAxisMargin, progress);
     update();
 }
 

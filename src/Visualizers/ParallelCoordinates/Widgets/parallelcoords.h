@@ -11,6 +11,7 @@ class DataSet;
 class GLTextOverlayWidget;
 class MouseSelectionManager;
 class PCoordsLineCollection;
+class ProgressReporter;
 class QMenu;
 
 // The OpenGL parallel-coordinates view of the "Parallel Coordinates"
@@ -42,8 +43,14 @@ public slots:
     void MoveAxisRight(int id);
     void SetEnableAxis(int id, bool on);
     void SetLineAlpha(double val);
+    // Lays the axes out over the view; the lines are built again unless
+    // the axes' area is the one they were built for (the first resize of a
+    // view built at its shown size), where only their opacity goes back to
+    // 0.1, as a new build would set it.
     void SetAxisPositions();
-    void GeneratePrimatives();
+    // Axes and lines anew, laid out as SetAxisPositions lays them, telling
+    // `progress` (may be null) how far the lines got.
+    void GeneratePrimatives(ProgressReporter* progress = nullptr);
     // The axes onto their columns where those are now (AxisCollection::
     // FollowColumns); the lines are drawn again when any axis changed.
     void FollowColumns(const QVector<int>& now);

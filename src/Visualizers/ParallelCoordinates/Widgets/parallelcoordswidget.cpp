@@ -1,5 +1,6 @@
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswidget.h"
 
+#include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -8,17 +9,20 @@
 #include "Visualizers/ParallelCoordinates/Widgets/pcoordsattributewidget.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QProgressDialog>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 const char* const kPCoordsSegmentMime = "signal_start_end";
@@ -96,9 +100,32 @@ void ParallelCoordsWidget::SetDataSet(DataSet* data)
 
 void ParallelCoordsWidget::GenerateVisualisation()
 {
-    auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
-                                 tr("Drawing the rows..."));
-    m_View->GeneratePrimatives();
+    // The view is built at the size it is shown with, so that showing the
+    // window keeps the lines instead of building every row a second time. A
+    // window not shown yet lays itself out now; its splitter shares its width
+    // out on a resize event, which a hidden widget is only sent when shown.
+    if (!isVisible() && layout()) {
+        // The note on bundled lines (one line of text, set after the build)
+        // takes its room before the view is sized.
+        const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
+        m_Note->setText(rows > PCoordsLineCollection::kExactRowLimit ? tr("%1 rows").arg(rows) : QString());
+        m_Note->setVisible(!m_Note->text().isEmpty());
+        layout()->activate();
+        if (auto* splitter = findChild<QSplitter*>()) {
+            QResizeEvent resize(splitter->size(), splitter->size());
+            QCoreApplication::sendEvent(splitter, &resize);
+        }
+    }
+    // A dialog over the window that asked (this one once shown, the main
+    // window while it is not) is painted between the steps of the build.
+    std::unique_ptr<ProgressDialogReporter> progress;
+    if (m_DataSet && m_DataSet->GetItemCount() >= BusyDialog::kRows) {
+        QWidget* over = isVisible() ? window() : QApplication::activeWindow();
+        progress = std::make_unique<ProgressDialogReporter>(
+            over, ProgressDialogReporter::Options{tr("Parallel Coordinates"), QString()});
+    }
+    m_View->GeneratePrimatives(progress.get());
+    progress.reset();
     m_Attributes->Clear();
     m_Attributes->SetAxisCollection(m_View->GetAxisCollection());
     m_View->SetLineAlpha(m_Opacity->value());
