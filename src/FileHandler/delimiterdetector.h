@@ -49,11 +49,16 @@ QString ShortName(int id);
 // hold none of the other delimiters.
 QString NoNumbersCause(const QStringList& lines, int id);
 
-// Whether the reader reads decimal commas in the file of `lines` split at
-// delimiter `id` (DelimitedFileReader::SetDecimalCommas): never at the
-// comma, and not where a field holds numbers between commas ("1.5,2": the
-// commas separate, so "3,4" is two numbers, not 3.4).
+// Whether the reader reads commas in numbers in the file of `lines` split at
+// delimiter `id` (DelimitedFileReader::SetDecimalCommas): not at the comma
+// (it reads those in quotes all the same), and not where more fields hold
+// numbers between commas ("1.5,2": the commas separate, so "3,4" is two
+// numbers, not 3.4) than fields that read with their commas.
 bool DecimalCommasApply(const QStringList& lines, int id);
+
+// The fields of a line at delimiter `id`, cut as the reader cuts it: a field
+// that starts with a quote keeps the delimiters inside its quotes.
+QStringList Fields(const QString& line, int id);
 
 // Why reading `lines` at delimiter `id` would misread their numbers, as a
 // user can act on it, or empty: "the lines hold numbers with decimal commas

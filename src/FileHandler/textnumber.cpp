@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace TextNumber {
 
@@ -132,6 +133,173 @@ double DecimalCommaToDouble(const QString& text, bool* ok)
 {
     const QByteArray bytes = text.toUtf8();
     return DecimalCommaToDouble(bytes.constData(), bytes.constData() + bytes.size(), ok);
+}
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return static_cast<unsigned>(c - '0') < 10u;
+}
+
+// "[+-]d{1,3}<mark>ddd": a decimal or a thousand, as the file groups.
+bool FitsBoth(const std::string& t, char mark)
+{
+    size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    const size_t first = i;
+    while (i < t.size() && IsDigit(t[i]))
+        ++i;
+    const size_t whole = i - first;
+    if (whole < 1 || whole > 3 || t[first] == '0' || i + 4 != t.size() || t[i] != mark)
+        return false;
+    return IsDigit(t[i + 1]) && IsDigit(t[i + 2]) && IsDigit(t[i + 3]);
+}
+
+// The digits of t without its grouping mark, as a plain number.
+WrittenNumber Whole(const std::string& t, char mark, double fallback, unsigned evidence)
+{
+    std::string plain;
+    for (char c : t) {
+        if (c != mark)
+            plain.push_back(c);
+    }
+    bool ok = false;
+    const double value = ToDouble(plain.data(), plain.data() + plain.size(), &ok);
+    return ok ? WrittenNumber{value, true, evidence} : WrittenNumber{fallback, false, 0};
+}
+
+} // namespace
+
+WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, bool commas)
+{
+    bool ok = false;
+    const double plain = ToDouble(begin, end, &ok);
+    // The field with the spaces spreadsheets group with made ASCII, and
+    // trimmed.
+    std::string t;
+    t.reserve(static_cast<size_t>(end - begin));
+    for (const char* p = begin; p != end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            t.push_back(*p);
+        } else if (c == 0xC2 && end - p >= 2 && static_cast<unsigned char>(p[1]) == 0xA0) {
+            t.push_back(' ');
+            p += 1;
+        } else if (c == 0xE2 && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80
+                   && static_cast<unsigned char>(p[2]) == 0xAF) {
+            t.push_back(' ');
+            p += 2;
+        } else {
+            const bool point = ok && std::memchr(begin, '.', static_cast<size_t>(end - begin));
+            return {plain, ok, point ? unsigned(kPointDecimal) : 0u};
+        }
+    }
+    size_t from = 0;
+    size_t to = t.size();
+    while (from < to && IsAsciiSpace(static_cast<unsigned char>(t[from])))
+        ++from;
+    while (to > from && IsAsciiSpace(static_cast<unsigned char>(t[to - 1])))
+        --to;
+    t = t.substr(from, to - from);
+    if (ok) {
+        if (t.find('.') == std::string::npos)
+            return {plain, true, 0};
+        if (!FitsBoth(t, '.'))
+            return {plain, true, kPointDecimal};
+        if (groups & kPointGroups)
+            return Whole(t, '.', plain, 0);
+        return {plain, true, commas ? unsigned(kLonePoint) : 0u};
+    }
+    const WrittenNumber none{plain, false, 0};
+    if (t.empty() || (!commas && t.find(',') != std::string::npos))
+        return none;
+
+    // Digit runs between single marks, after an optional sign; one comma may
+    // be followed by an exponent.
+    size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    std::vector<size_t> runs; // digits of each run
+    std::string marks;
+    for (;;) {
+        const size_t start = i;
+        while (i < t.size() && IsDigit(t[i]))
+            ++i;
+        if (i == start)
+            return none;
+        runs.push_back(i - start);
+        if (i == t.size() || (t[i] != '.' && t[i] != ',' && t[i] != ' '))
+            break;
+        marks.push_back(t[i]);
+        ++i;
+    }
+    const bool rest = i != t.size();
+    if (marks.size() == 1 && marks[0] == ',') {
+        // A decimal comma, an exponent allowed, or a thousand where commas
+        // group.
+        if (!rest && FitsBoth(t, ',')) {
+            if (groups & kCommaGroups)
+                return Whole(t, ',', plain, 0);
+        }
+        std::string text = t;
+        text[text.find(',')] = '.';
+        bool read = false;
+        const double value = ToDouble(text.data(), text.data() + text.size(), &read);
+        if (!read)
+            return none;
+        return {value, true, !rest && FitsBoth(t, ',') ? unsigned(kLoneComma) : unsigned(kCommaDecimal)};
+    }
+    if (rest || marks.empty())
+        return none;
+    // Groups of three after one to three digits (the first not 0), all
+    // with one mark; after them, maybe the other mark and a decimal part.
+    const char group = marks[0];
+    size_t grouped = marks.size();
+    if (marks.size() >= 2 && marks.back() != group)
+        --grouped;
+    for (size_t k = 0; k < grouped; ++k) {
+        if (marks[k] != group)
+            return none;
+    }
+    const size_t signLength = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    if (runs[0] > 3 || t[signLength] == '0')
+        return none;
+    for (size_t k = 1; k <= grouped; ++k) {
+        if (runs[k] != 3)
+            return none;
+    }
+    if (grouped == marks.size()) {
+        // Whole thousands: one point or comma alone is a decimal (above).
+        if (group == ' ')
+            return Whole(t, ' ', plain, 0);
+        if (marks.size() < 2)
+            return none;
+        const unsigned evidence = group == '.' ? kPointGroups | kCommaDecimal : kCommaGroups | kPointDecimal;
+        if (!commas && (evidence & kCommaDecimal))
+            return none;
+        return Whole(t, group, plain, evidence);
+    }
+    const char decimal = marks.back();
+    if (decimal == ' ')
+        return none;
+    unsigned evidence = decimal == '.' ? kPointDecimal : kCommaDecimal;
+    if (group == '.')
+        evidence |= kPointGroups;
+    else if (group == ',')
+        evidence |= kCommaGroups;
+    std::string text;
+    for (size_t k = 0; k < t.size(); ++k) {
+        if (t[k] == group)
+            continue;
+        text.push_back(t[k] == decimal ? '.' : t[k]);
+    }
+    bool read = false;
+    const double value = ToDouble(text.data(), text.data() + text.size(), &read);
+    return read ? WrittenNumber{value, true, evidence} : none;
+}
+
+WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas)
+{
+    const QByteArray bytes = text.toUtf8();
+    return ReadWritten(bytes.constData(), bytes.constData() + bytes.size(), groups, commas);
 }
 
 } // namespace TextNumber

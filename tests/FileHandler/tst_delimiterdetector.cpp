@@ -136,7 +136,9 @@ void TestDelimiterDetector::decimalCommasApply_data()
     QTest::newRow("spaces") << "1,5 2\n" << 3 << true;
     QTest::newRow("comma") << "1,5;2\n" << 1 << false;
     QTest::newRow("point and comma between numbers") << "x;y\n1.5,2;3\n" << 2 << false;
-    QTest::newRow("two commas between numbers") << "1,5\t1,2,3\n" << 0 << false;
+    // One field of a list decides nothing for the file.
+    QTest::newRow("two commas between numbers") << "1,5\t1,2,3\n" << 0 << true;
+    QTest::newRow("whole numbers between commas, more than decimals") << "1,2,3\n4,5,6\n1,5\n" << 0 << false;
     QTest::newRow("comma file at tabs") << "x,y\n1.5,2\n3,4\n" << 0 << false;
     QTest::newRow("commas in words and times")
         << QString::fromUtf8("M\xc3\xbcller, Hans;12:00:00,5;1,5\n") << 2 << true;
