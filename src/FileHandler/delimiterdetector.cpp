@@ -120,7 +120,8 @@ bool DecimalCommaLayout(const QStringList& lines, int id, const Count& count)
     return id != kSpace || CommaGluesNumbers(lines, id);
 }
 
-// The delimiter under which the most fields read as numbers; on a tie a
+// The delimiter under which the most fields read as numbers, never the comma
+// where it would cut decimal commas apart (CutNumbersCause); on a tie a
 // delimiter whose numbers have decimal commas goes before the comma that
 // would cut them, then the lower id goes first, so a one-column file keeps
 // the tab.
@@ -130,6 +131,8 @@ int BestDelimiter(const QStringList& lines, int* numbers)
     bool bestDecimalCommas = false;
     *numbers = -1;
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id) {
+        if (id == kComma && !DelimiterDetector::CutNumbersCause(lines, kComma).isEmpty())
+            continue; // the page would refuse it
         const Count count = NumberCount(lines, id);
         const bool decimalCommas = DecimalCommaLayout(lines, id, count);
         if (count.numbers > *numbers || (count.numbers == *numbers && decimalCommas && !bestDecimalCommas)) {
@@ -385,12 +388,15 @@ QString CutNumbersCause(const QStringList& lines, int id)
 {
     if (id != kComma)
         return QString();
+    // Tabs and semicolons between decimal commas are the file's delimiter
+    // however many pieces the comma would cut; spaces are that only where
+    // they give as many numbers (words hold spaces).
     const int commaNumbers = NumberCount(lines, kComma).numbers;
     for (int other = 0; other < kDelimiters; ++other) {
         if (other == kComma)
             continue;
         const Count count = NumberCount(lines, other);
-        if (count.numbers >= commaNumbers && DecimalCommaLayout(lines, other, count)) {
+        if ((other != kSpace || count.numbers >= commaNumbers) && DecimalCommaLayout(lines, other, count)) {
             return QStringLiteral("the lines hold numbers with decimal commas between ") + PluralName(other)
                    + QStringLiteral(", which the delimiter Comma cuts apart");
         }

@@ -63,7 +63,9 @@ QStringList Fields(const QString& line, int id);
 // Why reading `lines` at delimiter `id` would misread their numbers, as a
 // user can act on it, or empty: "the lines hold numbers with decimal commas
 // between semicolons, which the delimiter Comma cuts apart" (its "1,5" would
-// become the two numbers 1 and 5). Only the comma cuts numbers so.
+// become the two numbers 1 and 5). Only the comma cuts numbers so; tabs or
+// semicolons between decimal commas always say so, spaces where they give as
+// many numbers as the comma. Detect never proposes what this refuses.
 QString CutNumbersCause(const QStringList& lines, int id);
 
 } // namespace DelimiterDetector
