@@ -160,8 +160,8 @@ struct Result
     QStringList warnings;
     int attributes = 0;
     QVector<QVector<double>> rows;
-    QVector<bool> numbers;         // per column: a field read as a number
-    QVector<qint64> digitFields;   // per column: fields with digits read as no number
+    QVector<bool> numbers;          // per column: a field read as a number
+    QVector<qint64> digitFields;    // per column: fields with digits read as no number
     QVector<qint64> firstDigitLine; // and the line of the first
 };
 

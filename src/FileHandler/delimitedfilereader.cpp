@@ -1222,7 +1222,8 @@ void DelimitedFileReader::Evidence::Take(const Evidence& piece, qint64 base)
 
 unsigned DelimitedFileReader::Evidence::Groups() const
 {
-    return (pointGroups ? unsigned(TextNumber::kPointGroups) : 0u) | (commaGroups ? unsigned(TextNumber::kCommaGroups) : 0u);
+    return (pointGroups ? unsigned(TextNumber::kPointGroups) : 0u)
+           | (commaGroups ? unsigned(TextNumber::kCommaGroups) : 0u);
 }
 
 void DelimitedFileReader::AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column,

@@ -154,8 +154,8 @@ private:
     // block parsed in the round before (when given) appended to the columns
     // a column per task, and the pieces of this block (when given) parsed.
     // Whether a next block was read.
-    static bool RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads,
-                         unsigned groups, bool pointsKnown, PieceSet* parsing, const PieceSet* parsed,
+    static bool RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads, unsigned groups,
+                         bool pointsKnown, PieceSet* parsing, const PieceSet* parsed,
                          std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber,
                          bool* readOutOfMemory);
     // The pieces' warnings and line counts in file order (false after Fail).

@@ -13,11 +13,15 @@
 //
 // A line of numbers is never taken for a header, so a header whose every
 // name reads as a number stays a data row; a data line with empty fields is
-// still data. Fields count as numbers as the reader reads them: split at a
-// delimiter other than the comma, "-2,25" is a number with a decimal comma
-// (DecimalCommasApply), so "1,5;-2,25;3" is three numbers between
-// semicolons, not "1", "5;-2" and "25;3". Header names quoted with the export's spreadsheet guard
-// ("'=x" in quotes) come back as they were written (=x).
+// still data. Fields are cut and count as numbers as the reader cuts and
+// reads them (Fields, TextNumber::ReadWritten): split at a delimiter other
+// than the comma, "-2,25" and "1 234,5" are numbers (DecimalCommasApply), so
+// "1,5;-2,25;3" is three numbers between semicolons, not "1", "5;-2" and
+// "25;3", and Comma is never proposed where tabs or semicolons stand between
+// decimal commas (CutNumbersCause). A one-word first line right above lines
+// of one number each names one column (Tab). Header names quoted with the
+// export's spreadsheet guard ("'=x" in quotes) come back as they were
+// written (=x).
 struct DelimitedLayout
 {
     int delimiter = 0;   // DelimitedFileReader::GetDelimiter id

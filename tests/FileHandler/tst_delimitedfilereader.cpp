@@ -1,9 +1,11 @@
 #include "DataHandler/dataset.h"
 #include "Common/progressreporter.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
-#include "../../fuzz/literaldelimited.h"
 #include "testsupport.h"
 #include "testmain.h"
+
+// The literal reading the fuzz harness compares the reader with.
+#include "../../fuzz/literaldelimited.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -386,10 +388,10 @@ void TestDelimitedFileReader::agreesWithLiteralReading()
 
 void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
 {
-    const char* pieces[] = {"1",    "-2.5",  "3e2", ",", ",",   "\t",    "\t",    "\n",       "\n",
-                            "\r\n", "\r",    " ",   "",  "nan", "x",     "\"",    "\xc2\xa0", "\xe2\x88\x92",
-                            "\xff", "0.000", "1,5", ";", ";",   "-2,25", "1e400", "0,0",
-                            "1.000", "1,000", "1 000", ".5", ",28", "\"", "\"\"", "-1.234.567", "1,000,000"};
+    const char* pieces[] = {"1",     "-2.5",  "3e2", ",",   ",",   "\t",    "\t",         "\n",       "\n",
+                            "\r\n",  "\r",    " ",   "",    "nan", "x",     "\"",         "\xc2\xa0", "\xe2\x88\x92",
+                            "\xff",  "0.000", "1,5", ";",   ";",   "-2,25", "1e400",      "0,0",      "1.000",
+                            "1,000", "1 000", ".5",  ",28", "\"",  "\"\"",  "-1.234.567", "1,000,000"};
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 60);
@@ -485,26 +487,27 @@ void TestDelimitedFileReader::decimalCommas_data()
                                               << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(2, 5);
     // Grouped thousands, as spreadsheets write them: the file's grouping
     // mark from any of its lines, "1.234" a thousand only where it groups.
-    QTest::newRow("grouped decimal commas") << QByteArray("990,80;1\n1.000,28;2\n-12.345.678,5;1.000\n") << ";"
-                                            << Rows{{990.8, 1}, {1000.28, 2}, {-12345678.5, 1000}}
-                                            << QVector<bool>{true, true} << "";
+    QTest::newRow("grouped decimal commas")
+        << QByteArray("990,80;1\n1.000,28;2\n-12.345.678,5;1.000\n") << ";"
+        << Rows{{990.8, 1}, {1000.28, 2}, {-12345678.5, 1000}} << QVector<bool>{true, true} << "";
     QTest::newRow("a thousand before the grouping shows")
         << QByteArray("1.234;1\n2,5;2\n\n1.000,28;3\n") << ";" << Rows{{1234, 1}, {2.5, 2}, {1000.28, 3}}
         << QVector<bool>{true, true} << "";
     QTest::newRow("English grouping") << QByteArray("999.5\t1,234\n1,000.28\t2\n") << "\t"
                                       << Rows{{999.5, 1234}, {1000.28, 2}} << QVector<bool>{true, true} << "";
-    QTest::newRow("thousands spaces")
-        << QByteArray("1 234,5;1 000\n999;-1 234 567,25\n1\xc2\xa0"
-                      "234,5;1\xe2\x80\xaf"
-                      "000\n")
-        << ";" << Rows{{1234.5, 1000}, {999, -1234567.25}, {1234.5, 1000}} << QVector<bool>{true, true} << "";
-    QTest::newRow("groups not of three are text") << QByteArray("1.23.456;1.2345,6;12 34;1,2345.6;0.000,5\n") << ";"
-                                                  << Rows{{0, 0, 0, 0, 0}}
-                                                  << QVector<bool>{false, false, false, false, false} << "";
+    QTest::newRow("thousands spaces") << QByteArray("1 234,5;1 000\n999;-1 234 567,25\n1\xc2\xa0"
+                                                    "234,5;1\xe2\x80\xaf"
+                                                    "000\n")
+                                      << ";" << Rows{{1234.5, 1000}, {999, -1234567.25}, {1234.5, 1000}}
+                                      << QVector<bool>{true, true} << "";
+    QTest::newRow("groups not of three are text")
+        << QByteArray("1.23.456;1.2345,6;12 34;1,2345.6;0.000,5\n") << ";" << Rows{{0, 0, 0, 0, 0}}
+        << QVector<bool>{false, false, false, false, false} << "";
     QTest::newRow("both groupings") << QByteArray("1.000,5\t2\n3\t1,000.5\n") << "\t" << Rows() << QVector<bool>()
                                     << DelimitedFileReader::MixedDecimalsText(2, 1);
-    QTest::newRow("a thousand beside decimal points") << QByteArray("1.5\t1\n2\t1,234\n") << "\t" << Rows()
-                                                      << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(1, 2);
+    QTest::newRow("a thousand beside decimal points")
+        << QByteArray("1.5\t1\n2\t1,234\n") << "\t" << Rows() << QVector<bool>()
+        << DelimitedFileReader::MixedDecimalsText(1, 2);
     QTest::newRow("a thousand or a decimal, either mark")
         << QByteArray("1.234;1\n1,234;2\n") << ";" << Rows() << QVector<bool>()
         << DelimitedFileReader::MixedDecimalsText(1, 2);

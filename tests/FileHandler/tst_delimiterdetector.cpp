@@ -79,19 +79,20 @@ void TestDelimiterDetector::detect_data()
                                    << 1 << 1 << 0 << QStringList{"=HYPERLINK(x)", "-x", "'=y", "@z"};
     // Files as spreadsheets write them: grouped thousands, a name over one
     // column, quoted decimal commas.
-    QTest::newRow("grouped pressure") << "Datum;Zeit;Druck\n16.12.2026;12:00:00,5;990,80\n16.12.2026;12:00:01,0;1.000,28\n"
-                                      << 2 << 1 << 0 << QStringList{"Datum", "Zeit", "Druck"};
+    QTest::newRow("grouped pressure")
+        << "Datum;Zeit;Druck\n16.12.2026;12:00:00,5;990,80\n16.12.2026;12:00:01,0;1.000,28\n"
+        << 2 << 1 << 0 << QStringList{"Datum", "Zeit", "Druck"};
     QTest::newRow("grouped pressure, one column") << "Druck\n990,80\n1.000,28\n" << 0 << 1 << 0 << QStringList{"Druck"};
-    QTest::newRow("one name over decimal commas") << "Temperatur\n20,00\n21,50\n" << 0 << 1 << 0
-                                                  << QStringList{"Temperatur"};
-    QTest::newRow("thousands spaces") << "Zeit;Druck\n1;1 234,5\n2;1 240,25\n" << 2 << 1 << 0
-                                      << QStringList{"Zeit", "Druck"};
-    QTest::newRow("English grouping") << "Second\tPressure\n0\t999.50\n1\t1,000.28\n" << 0 << 1 << 0
-                                      << QStringList{"Second", "Pressure"};
-    QTest::newRow("quoted decimal commas") << "Zeit,Wert\n\"0,5\",\"1,5\"\n\"1,0\",\"2,25\"\n" << 1 << 1 << 0
-                                           << QStringList{"Zeit", "Wert"};
-    QTest::newRow("a text field with two commas") << "Probe;Temp\nx;20,5\n1,2,3;21,25\ny;22,75\n" << 2 << 1 << 0
-                                                  << QStringList{"Probe", "Temp"};
+    QTest::newRow("one name over decimal commas") << "Temperatur\n20,00\n21,50\n"
+                                                  << 0 << 1 << 0 << QStringList{"Temperatur"};
+    QTest::newRow("thousands spaces") << "Zeit;Druck\n1;1 234,5\n2;1 240,25\n"
+                                      << 2 << 1 << 0 << QStringList{"Zeit", "Druck"};
+    QTest::newRow("English grouping") << "Second\tPressure\n0\t999.50\n1\t1,000.28\n"
+                                      << 0 << 1 << 0 << QStringList{"Second", "Pressure"};
+    QTest::newRow("quoted decimal commas") << "Zeit,Wert\n\"0,5\",\"1,5\"\n\"1,0\",\"2,25\"\n"
+                                           << 1 << 1 << 0 << QStringList{"Zeit", "Wert"};
+    QTest::newRow("a text field with two commas") << "Probe;Temp\nx;20,5\n1,2,3;21,25\ny;22,75\n"
+                                                  << 2 << 1 << 0 << QStringList{"Probe", "Temp"};
     QTest::newRow("words only") << "the quick brown\nfox jumps over\n" << 0 << 0 << -1 << QStringList();
     QTest::newRow("nothing") << "" << 0 << 0 << -1 << QStringList();
 }

@@ -225,7 +225,8 @@ void TestTextNumber::readsAsWritten_data()
     QTest::newRow("plain") << QByteArray(" -12 ") << 0u << true << -12.0 << 0u;
     QTest::newRow("decimal point") << QByteArray("2.25") << 0u << true << 2.25 << unsigned(kPointDecimal);
     QTest::newRow("lone point") << QByteArray("-1.234") << 0u << true << -1.234 << unsigned(kLonePoint);
-    QTest::newRow("lone point, points group") << QByteArray("-1.234") << unsigned(kPointGroups) << true << -1234.0 << 0u;
+    QTest::newRow("lone point, points group")
+        << QByteArray("-1.234") << unsigned(kPointGroups) << true << -1234.0 << 0u;
     QTest::newRow("leading zero is a decimal") << QByteArray("0.234") << 0u << true << 0.234 << unsigned(kPointDecimal);
     QTest::newRow("decimal comma") << QByteArray("2,25") << 0u << true << 2.25 << unsigned(kCommaDecimal);
     QTest::newRow("decimal comma, exponent") << QByteArray("1,5e3") << 0u << true << 1500.0 << unsigned(kCommaDecimal);
@@ -238,8 +239,9 @@ void TestTextNumber::readsAsWritten_data()
     QTest::newRow("two point groups") << QByteArray("+1.000.000") << 0u << true << 1e6
                                       << unsigned(kPointGroups | kCommaDecimal);
     QTest::newRow("space groups") << QByteArray("1 234 567") << 0u << true << 1234567.0 << 0u;
-    QTest::newRow("no-break space groups, comma") << QByteArray("12\xc2\xa0" "345,5") << 0u << true << 12345.5
-                                                  << unsigned(kCommaDecimal);
+    QTest::newRow("no-break space groups, comma") << QByteArray("12\xc2\xa0"
+                                                                "345,5")
+                                                  << 0u << true << 12345.5 << unsigned(kCommaDecimal);
     QTest::newRow("group of two") << QByteArray("1.23.456") << 0u << false << 0.0 << 0u;
     QTest::newRow("leading zero group") << QByteArray("0.000,5") << 0u << false << 0.0 << 0u;
     QTest::newRow("three marks") << QByteArray("1.000 000,5") << 0u << false << 0.0 << 0u;

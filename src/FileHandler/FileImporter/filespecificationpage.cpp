@@ -171,7 +171,7 @@ QString FileSpecificationPage::NoDataColumnText()
 }
 
 QString FileSpecificationPage::UnreadFieldsText(const QStringList& names, const std::vector<bool>& columnsWithNumbers,
-                                               const std::vector<DelimitedFileReader::DigitFields>& digitFields)
+                                                const std::vector<DelimitedFileReader::DigitFields>& digitFields)
 {
     auto column = [&](size_t j) {
         QString text = QStringLiteral("column ") + QString::number(j + 1);
