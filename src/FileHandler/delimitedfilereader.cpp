@@ -352,11 +352,13 @@ private:
 };
 
 // What a line's fields told: the TextNumber evidence bits of its numbers, and
-// whether a field holds digits but reads as no number.
+// the fields that hold digits but read as no number (their indices into
+// digitText, unless null, which has room for one a field).
 struct LineNotes
 {
+    int* digitText = nullptr;
+    int digitTexts = 0;
     unsigned evidence = 0;
-    bool digitText = false;
 };
 
 // Splits one line into numbers, as a line of the file is read: a trailing
@@ -401,17 +403,15 @@ public:
     bool ReadsCommas() const { return m_Commas; }
 
     // The values of the line's fields into row, whether each read as a
-    // number into isNumber (unless null) and, where a field holds digits but
-    // reads as no number, 1 into digitText (unless null; the caller clears
-    // it). Returns the number of fields, or -1 for a line that holds
-    // nothing. Splitting stops after limit + 1 fields: a line of more than
+    // number into isNumber (unless null) and what they told into notes
+    // (LineNotes, unless null). Returns the number of fields, or -1 for a
+    // line that holds nothing. Splitting stops after limit + 1 fields: a line of more than
     // limit is not cut further. row, isNumber and digitText have room for
     // limit + 1 entries. `groups` are the file's known grouping marks
     // (TextNumber::kPointGroups, kCommaGroups); numbers with a decimal point
     // go the long way unless the file is known to write them (pointsKnown).
     int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber,
-              unsigned char* digitText = nullptr, unsigned groups = 0, bool pointsKnown = true,
-              LineNotes* notes = nullptr) const
+              LineNotes* notes = nullptr, unsigned groups = 0, bool pointsKnown = true) const
     {
         while (end != begin && end[-1] == '\r')
             --end;
@@ -425,7 +425,9 @@ public:
                 return -1;
             p = at + delimiterLength;
         }
-        LineNotes found;
+        LineNotes ignored;
+        if (!notes)
+            notes = &ignored;
         // What the fast path needs to look at: an overflow or underflow,
         // which the toolkit reads but does not count as a number, and a
         // decimal point until the file is known to write them.
@@ -440,25 +442,17 @@ public:
             if (stop && (stop == end || *stop == m_DelimiterByte) && !(plain & plainWatch)) {
                 fieldEnd = stop;
             } else {
-                const SlowField field = ReadSlowField(p, stop, end, groups);
+                const SlowField field = ReadSlowField(p, stop, end, groups, count, notes);
                 value = field.value;
                 fieldEnd = field.end;
                 number = field.number;
-                found.evidence |= field.evidence;
-                if (field.digits && digitText) {
-                    digitText[count] = 1;
-                    found.digitText = true;
-                }
             }
             row[count] = value;
             if (isNumber)
                 isNumber[count] = number;
             ++count;
-            if (fieldEnd == end || delimiterLength == 0 || count > limit) {
-                if (notes)
-                    *notes = found;
+            if (fieldEnd == end || delimiterLength == 0 || count > limit)
                 return count;
-            }
             p = fieldEnd + delimiterLength;
         }
     }
@@ -469,8 +463,6 @@ private:
         double value;
         const char* end;
         bool number;
-        unsigned evidence;
-        bool digits; // holds digits but reads as no number
     };
 
     // The end of the field that starts at p: its delimiter, or end.
@@ -516,13 +508,15 @@ private:
         return nullptr;
     }
 
-    // A field the plain parse did not take whole, or took with a mark to
-    // look at (it stopped at stop, null when it took nothing): its value,
-    // its end, whether it reads as a number and what it tells of the file.
-    // Out of line, so that the plain path keeps its values in registers.
-    Q_NEVER_INLINE SlowField ReadSlowField(const char* p, const char* stop, const char* end, unsigned groups) const
+    // Field `index`, which the plain parse did not take whole, or took with
+    // a mark to look at (it stopped at stop, null when it took nothing): its
+    // value, its end and whether it reads as a number; what it tells of the
+    // file goes into notes. Out of line, so that the plain path keeps its
+    // values in registers.
+    Q_NEVER_INLINE SlowField ReadSlowField(const char* p, const char* stop, const char* end, unsigned groups, int index,
+                                           LineNotes* notes) const
     {
-        SlowField field{0.0, nullptr, true, 0, false};
+        SlowField field{0.0, nullptr, true};
         // A plain number cut short by a character that the toolkit never
         // takes after one and no spreadsheet groups or marks decimals with
         // ("01/03/2026", "12:00:00") is no number: the toolkit would read the
@@ -532,7 +526,8 @@ private:
             && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.') {
             field.end = FindDelimiter(stop, end);
             field.number = false;
-            field.digits = true;
+            if (notes->digitText)
+                notes->digitText[notes->digitTexts++] = index;
             return field;
         }
         FieldReading reading;
@@ -556,8 +551,9 @@ private:
         }
         field.value = reading.written.value;
         field.number = reading.written.number;
-        field.evidence = reading.written.evidence;
-        field.digits = reading.digits;
+        notes->evidence |= reading.written.evidence;
+        if (reading.digits && notes->digitText)
+            notes->digitText[notes->digitTexts++] = index;
         return field;
     }
 
@@ -591,7 +587,8 @@ struct DelimitedFileReader::Piece
     std::vector<DigitFields> digitFields;
     std::vector<double> row;
     std::vector<unsigned char> isNumber;
-    std::vector<unsigned char> digitText;
+    std::vector<int> digitText;
+    std::vector<int> missing; // columns that have not shown a number yet
     bool outOfMemory = false;
 
     // groups and pointsKnown: what the file is known to write at the
@@ -614,11 +611,15 @@ struct DelimitedFileReader::Piece
         }
         row.resize(static_cast<size_t>(fields) + 1);
         isNumber.resize(static_cast<size_t>(fields) + 1);
-        digitText.assign(static_cast<size_t>(fields) + 1, 0);
+        digitText.resize(static_cast<size_t>(fields) + 1);
         hasNumber.assign(static_cast<size_t>(fields), 0);
         digitFields.assign(static_cast<size_t>(fields), DigitFields());
         // Whether each field reads as a number is watched only until every
-        // column has shown one.
+        // column has shown one, and then only in the columns still without
+        // one (a logger file's date and time columns never show one).
+        missing.resize(static_cast<size_t>(fields));
+        for (int j = 0; j < fields; ++j)
+            missing[static_cast<size_t>(j)] = j;
         bool watch = true;
         qint64 line = 0;
         const char* next = begin;
@@ -627,28 +628,22 @@ struct DelimitedFileReader::Piece
             const char* lineEnd = LineEnd(lineBegin, end, &next);
             ++line;
             LineNotes notes;
+            notes.digitText = digitText.data();
             const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
-                                             digitText.data(), groups, pointsKnown, &notes);
+                                             &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
-            if (notes.digitText) {
-                for (int j = 0; j < count; ++j) {
-                    if (!digitText[static_cast<size_t>(j)])
-                        continue;
-                    digitText[static_cast<size_t>(j)] = 0;
-                    if (count != fields)
-                        continue;
-                    DigitFields& column = digitFields[static_cast<size_t>(j)];
-                    column.count += 1;
-                    if (!column.firstLine)
-                        column.firstLine = line;
-                }
-            }
             if (count != fields) {
                 mismatches.push_back(line);
                 if (mismatches.size() > size_t(kMaxMismatches))
                     return; // the read stops here at the latest
                 continue;
+            }
+            for (int k = 0; k < notes.digitTexts; ++k) {
+                DigitFields& column = digitFields[static_cast<size_t>(digitText[static_cast<size_t>(k)])];
+                column.count += 1;
+                if (!column.firstLine)
+                    column.firstLine = line;
             }
             if (notes.evidence) {
                 evidence.Note(notes.evidence, line);
@@ -660,12 +655,15 @@ struct DelimitedFileReader::Piece
                 out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
             ++rows;
             if (watch) {
-                bool all = true;
-                for (int j = 0; j < fields; ++j) {
-                    hasNumber[static_cast<size_t>(j)] |= isNumber[static_cast<size_t>(j)];
-                    all = all && hasNumber[static_cast<size_t>(j)];
+                size_t kept = 0;
+                for (const int j : missing) {
+                    if (isNumber[static_cast<size_t>(j)])
+                        hasNumber[static_cast<size_t>(j)] = 1;
+                    else
+                        missing[kept++] = j;
                 }
-                watch = !all;
+                missing.resize(kept);
+                watch = kept > 0;
             }
         }
     }
