@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace TextNumber {
 
@@ -142,29 +141,51 @@ bool IsDigit(char c)
     return static_cast<unsigned>(c - '0') < 10u;
 }
 
-// "[+-]d{1,3}<mark>ddd": a decimal or a thousand, as the file groups.
-bool FitsBoth(const std::string& t, char mark)
+// Text of up to a few dozen bytes on the stack, longer ones on the heap: most
+// fields are short, and a read meets millions of them.
+class Scratch
 {
-    size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+public:
+    explicit Scratch(size_t size)
+        : m_Text(size <= sizeof m_Small ? m_Small : (m_Large.resize(size), &m_Large[0]))
+    {
+    }
+    char* data() { return m_Text; }
+
+private:
+    char m_Small[64];
+    std::string m_Large;
+    char* m_Text;
+};
+
+// "[+-]d{1,3}<mark>ddd": a decimal or a thousand, as the file groups.
+bool FitsBoth(const char* t, size_t n, char mark)
+{
+    size_t i = n > 0 && (t[0] == '+' || t[0] == '-') ? 1 : 0;
     const size_t first = i;
-    while (i < t.size() && IsDigit(t[i]))
+    while (i < n && IsDigit(t[i]))
         ++i;
     const size_t whole = i - first;
-    if (whole < 1 || whole > 3 || t[first] == '0' || i + 4 != t.size() || t[i] != mark)
+    if (whole < 1 || whole > 3 || t[first] == '0' || i + 4 != n || t[i] != mark)
         return false;
     return IsDigit(t[i + 1]) && IsDigit(t[i + 2]) && IsDigit(t[i + 3]);
 }
 
-// The digits of t without its grouping mark, as a plain number.
-WrittenNumber Whole(const std::string& t, char mark, double fallback, unsigned evidence)
+const int kNoMark = -1;
+
+// t read with its grouping mark left out and its decimal mark a point (each
+// kNoMark for none); fallback and no number when that does not read.
+WrittenNumber Plain(const char* t, size_t n, int group, int decimal, double fallback, unsigned evidence)
 {
-    std::string plain;
-    for (char c : t) {
-        if (c != mark)
-            plain.push_back(c);
+    Scratch buffer(n);
+    char* text = buffer.data();
+    size_t length = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (t[k] != group)
+            text[length++] = t[k] == decimal ? '.' : t[k];
     }
     bool ok = false;
-    const double value = ToDouble(plain.data(), plain.data() + plain.size(), &ok);
+    const double value = ToDouble(text, text + length, &ok);
     return ok ? WrittenNumber{value, true, evidence} : WrittenNumber{fallback, false, 0};
 }
 
@@ -176,124 +197,112 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
     const double plain = ToDouble(begin, end, &ok);
     // The field with the spaces spreadsheets group with made ASCII, and
     // trimmed.
-    std::string t;
-    t.reserve(static_cast<size_t>(end - begin));
+    Scratch buffer(static_cast<size_t>(end - begin));
+    char* t = buffer.data();
+    size_t n = 0;
     for (const char* p = begin; p != end; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
-            t.push_back(*p);
+            t[n++] = *p;
         } else if (c == 0xC2 && end - p >= 2 && static_cast<unsigned char>(p[1]) == 0xA0) {
-            t.push_back(' ');
+            t[n++] = ' ';
             p += 1;
         } else if (c == 0xE2 && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80
                    && static_cast<unsigned char>(p[2]) == 0xAF) {
-            t.push_back(' ');
+            t[n++] = ' ';
             p += 2;
         } else {
             const bool point = ok && std::memchr(begin, '.', static_cast<size_t>(end - begin));
             return {plain, ok, point ? unsigned(kPointDecimal) : 0u};
         }
     }
-    size_t from = 0;
-    size_t to = t.size();
-    while (from < to && IsAsciiSpace(static_cast<unsigned char>(t[from])))
-        ++from;
-    while (to > from && IsAsciiSpace(static_cast<unsigned char>(t[to - 1])))
-        --to;
-    t = t.substr(from, to - from);
+    while (n > 0 && IsAsciiSpace(static_cast<unsigned char>(t[0]))) {
+        ++t;
+        --n;
+    }
+    while (n > 0 && IsAsciiSpace(static_cast<unsigned char>(t[n - 1])))
+        --n;
     if (ok) {
-        if (t.find('.') == std::string::npos)
+        if (!std::memchr(t, '.', n))
             return {plain, true, 0};
-        if (!FitsBoth(t, '.'))
+        if (!FitsBoth(t, n, '.'))
             return {plain, true, kPointDecimal};
         if (groups & kPointGroups)
-            return Whole(t, '.', plain, 0);
+            return Plain(t, n, '.', kNoMark, plain, 0);
         return {plain, true, commas ? unsigned(kLonePoint) : 0u};
     }
     const WrittenNumber none{plain, false, 0};
-    if (t.empty() || (!commas && t.find(',') != std::string::npos))
+    if (n == 0 || (!commas && std::memchr(t, ',', n)))
         return none;
 
     // Digit runs between single marks, after an optional sign; one comma may
     // be followed by an exponent.
-    size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
-    std::vector<size_t> runs; // digits of each run
-    std::string marks;
+    const size_t sign = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    size_t i = sign;
+    size_t marks = 0;
+    char first = 0;     // the first mark
+    char last = 0;      // the last mark
+    bool same = true;   // the marks before the last are all the first
+    bool threes = true; // the runs between two marks have three digits
+    size_t run = 0;     // digits of the last run
+    size_t firstRun = 0;
     for (;;) {
         const size_t start = i;
-        while (i < t.size() && IsDigit(t[i]))
+        while (i < n && IsDigit(t[i]))
             ++i;
         if (i == start)
             return none;
-        runs.push_back(i - start);
-        if (i == t.size() || (t[i] != '.' && t[i] != ',' && t[i] != ' '))
+        if (marks == 0)
+            firstRun = i - start;
+        else if (i - start != 3 && i < n && (t[i] == '.' || t[i] == ',' || t[i] == ' '))
+            threes = false;
+        run = i - start;
+        if (i == n || (t[i] != '.' && t[i] != ',' && t[i] != ' '))
             break;
-        marks.push_back(t[i]);
+        if (marks == 0)
+            first = t[i];
+        else if (last != first)
+            same = false;
+        last = t[i];
+        ++marks;
         ++i;
     }
-    const bool rest = i != t.size();
-    if (marks.size() == 1 && marks[0] == ',') {
+    const bool rest = i != n;
+    if (marks == 1 && first == ',') {
         // A decimal comma, an exponent allowed, or a thousand where commas
         // group.
-        if (!rest && FitsBoth(t, ',')) {
-            if (groups & kCommaGroups)
-                return Whole(t, ',', plain, 0);
-        }
-        std::string text = t;
-        text[text.find(',')] = '.';
-        bool read = false;
-        const double value = ToDouble(text.data(), text.data() + text.size(), &read);
-        if (!read)
-            return none;
-        return {value, true, !rest && FitsBoth(t, ',') ? unsigned(kLoneComma) : unsigned(kCommaDecimal)};
+        const bool lone = !rest && FitsBoth(t, n, ',');
+        if (lone && (groups & kCommaGroups))
+            return Plain(t, n, ',', kNoMark, plain, 0);
+        const WrittenNumber read = Plain(t, n, kNoMark, ',', plain, lone ? unsigned(kLoneComma) : unsigned(kCommaDecimal));
+        return read.number ? read : none;
     }
-    if (rest || marks.empty())
-        return none;
     // Groups of three after one to three digits (the first not 0), all
     // with one mark; after them, maybe the other mark and a decimal part.
-    const char group = marks[0];
-    size_t grouped = marks.size();
-    if (marks.size() >= 2 && marks.back() != group)
-        --grouped;
-    for (size_t k = 0; k < grouped; ++k) {
-        if (marks[k] != group)
-            return none;
-    }
-    const size_t signLength = t[0] == '+' || t[0] == '-' ? 1 : 0;
-    if (runs[0] > 3 || t[signLength] == '0')
+    if (rest || marks == 0 || !same || !threes || firstRun > 3 || t[sign] == '0')
         return none;
-    for (size_t k = 1; k <= grouped; ++k) {
-        if (runs[k] != 3)
-            return none;
-    }
-    if (grouped == marks.size()) {
+    if (last == first) {
         // Whole thousands: one point or comma alone is a decimal (above).
-        if (group == ' ')
-            return Whole(t, ' ', plain, 0);
-        if (marks.size() < 2)
+        if (run != 3)
             return none;
-        const unsigned evidence = group == '.' ? kPointGroups | kCommaDecimal : kCommaGroups | kPointDecimal;
+        if (first == ' ')
+            return Plain(t, n, ' ', kNoMark, plain, 0);
+        if (marks < 2)
+            return none;
+        const unsigned evidence = first == '.' ? kPointGroups | kCommaDecimal : kCommaGroups | kPointDecimal;
         if (!commas && (evidence & kCommaDecimal))
             return none;
-        return Whole(t, group, plain, evidence);
+        return Plain(t, n, first, kNoMark, plain, evidence);
     }
-    const char decimal = marks.back();
-    if (decimal == ' ')
+    if (last == ' ')
         return none;
-    unsigned evidence = decimal == '.' ? kPointDecimal : kCommaDecimal;
-    if (group == '.')
+    unsigned evidence = last == '.' ? kPointDecimal : kCommaDecimal;
+    if (first == '.')
         evidence |= kPointGroups;
-    else if (group == ',')
+    else if (first == ',')
         evidence |= kCommaGroups;
-    std::string text;
-    for (size_t k = 0; k < t.size(); ++k) {
-        if (t[k] == group)
-            continue;
-        text.push_back(t[k] == decimal ? '.' : t[k]);
-    }
-    bool read = false;
-    const double value = ToDouble(text.data(), text.data() + text.size(), &read);
-    return read ? WrittenNumber{value, true, evidence} : none;
+    const WrittenNumber read = Plain(t, n, first, last, plain, evidence);
+    return read.number ? read : none;
 }
 
 WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas)
