@@ -530,6 +530,15 @@ private:
                 notes->digitText[notes->digitTexts++] = index;
             return field;
         }
+        // The usual decimal comma ("-2,25") without the long way.
+        if (stop && stop != end && *stop == ',' && *stop != m_DelimiterByte && m_Commas) {
+            unsigned evidence = 0;
+            field.end = PlainDecimalComma(p, stop, end, groups, &field.value, &evidence);
+            if (field.end) {
+                notes->evidence |= evidence;
+                return field;
+            }
+        }
         FieldReading reading;
         std::string text;
         if (const char* quotedEnd = QuotedField(p, end, &text)) {
@@ -555,6 +564,38 @@ private:
         if (reading.digits && notes->digitText)
             notes->digitText[notes->digitTexts++] = index;
         return field;
+    }
+
+    // A field "[+-]digits,digits" up to the delimiter, the plain number
+    // before the comma already read up to it, read as ReadWritten reads it:
+    // the field's end, or null to leave the field to the long way (as for a
+    // zero or an infinity, which may be an underflow or overflow).
+    const char* PlainDecimalComma(const char* p, const char* comma, const char* end, unsigned groups, double* value,
+                                  unsigned* evidence) const
+    {
+        const char* last = FindDelimiter(comma, end);
+        const size_t length = static_cast<size_t>(last - p);
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+        if (comma == p || comma + 1 == last || length > 64 || !digit(comma[-1]) || !digit(comma[1]))
+            return nullptr;
+        // "1,234": a thousand where commas group (ParsePlain below takes the
+        // rest, an exponent included, or leaves the field to the long way).
+        const char* whole = p + (*p == '-' || *p == '+' ? 1 : 0);
+        bool lone = comma - whole <= 3 && *whole != '0' && last - comma == 4 && digit(comma[2]) && digit(comma[3]);
+        for (const char* q = whole; lone && q != comma; ++q)
+            lone = digit(*q);
+        const bool thousand = lone && (groups & TextNumber::kCommaGroups);
+        char text[64];
+        std::memcpy(text, p, length);
+        size_t used = length;
+        if (thousand)
+            std::memmove(text + (comma - p), text + (comma - p) + 1, --used - static_cast<size_t>(comma - p));
+        else
+            text[comma - p] = '.';
+        if (TextNumber::ParsePlain(text, text + used, value) != text + used || *value == 0 || std::isinf(*value))
+            return nullptr;
+        *evidence = thousand ? 0u : lone ? unsigned(TextNumber::kLoneComma) : unsigned(TextNumber::kCommaDecimal);
+        return last;
     }
 
     QByteArray m_Delimiter;
