@@ -549,6 +549,7 @@ private:
             if (std::memchr(p, '\r', static_cast<size_t>(field.end - p))) {
                 // Text-mode reading drops every carriage return, not only
                 // those before a line feed; a field keeps the same meaning.
+                text.clear(); // what a quote that did not close left there
                 for (const char* q = p; q != field.end; ++q) {
                     if (*q != '\r')
                         text.push_back(*q);
@@ -1217,16 +1218,20 @@ bool DelimitedFileReader::SettleDecimals()
     // points, else a second decimal mark; the same for "1,234" beside
     // decimal points; and both with neither mark sure leave it open.
     const Evidence& e = m_Evidence;
+    auto refuse = [this](qint64 pointLine, qint64 commaLine) {
+        m_Warnings.clear();
+        return Fail(MixedDecimalsText(pointLine, commaLine));
+    };
     if (e.commaDecimal && e.lonePoint) {
         if (!e.pointGroups)
-            return Fail(MixedDecimalsText(e.lonePoint, e.commaDecimal));
+            return refuse(e.lonePoint, e.commaDecimal);
         m_RereadGroups = TextNumber::kPointGroups;
     } else if (e.pointDecimal && e.loneComma) {
         if (!e.commaGroups)
-            return Fail(MixedDecimalsText(e.pointDecimal, e.loneComma));
+            return refuse(e.pointDecimal, e.loneComma);
         m_RereadGroups = TextNumber::kCommaGroups;
     } else if (!e.pointDecimal && !e.commaDecimal && e.lonePoint && e.loneComma) {
-        return Fail(MixedDecimalsText(e.lonePoint, e.loneComma));
+        return refuse(e.lonePoint, e.loneComma);
     }
     return true;
 }
