@@ -9,6 +9,7 @@
 #include "FileHandler/delimitedfilereader.h"
 
 #include <QFile>
+#include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
