@@ -4,7 +4,6 @@
 // read; and column names that the data export wrote must come back as they
 // were. The first input byte picks the check.
 #include "Common/csvcell.h"
-#include "FileHandler/delimitedfilereader.h"
 #include "FileHandler/delimiterdetector.h"
 #include "fuzzfile.h"
 
@@ -36,8 +35,8 @@ void CheckLayout(const uint8_t* data, size_t size)
     if (layout.headerLine >= 0) {
         if (layout.headerLine >= layout.startRow)
             __builtin_trap();
-        const QString delimiter = DelimitedFileReader::GetDelimiter(layout.delimiter);
-        if (lines.at(layout.headerLine).split(delimiter).size() != layout.names.size())
+        // Cut as the reader cuts, quoted fields whole.
+        if (DelimiterDetector::Fields(lines.at(layout.headerLine), layout.delimiter).size() != layout.names.size())
             __builtin_trap();
     }
     for (const QString& name : layout.names) {

@@ -111,51 +111,27 @@ bool IsBlank(const char* begin, const char* end)
     return true;
 }
 
-// Which decimal separator the numbers of a line used, where decimal commas
-// are read (a file must keep to one).
-enum : unsigned { kDecimalPoint = 1, kDecimalComma = 2 };
-
-// A field's value and whether it is a number, as QString::toDouble reads it;
-// where decimal commas are read, a field that is no number but one written
-// with a decimal comma reads as that. *decimals gets the separator of a
-// number that has one.
-inline double NumberValue(const char* begin, const char* end, bool decimalComma, bool* ok, unsigned* decimals)
+// A field read as written (TextNumber::ReadWritten), with whether it holds
+// an ASCII digit though it reads as no number.
+struct FieldReading
 {
-    const double value = TextNumber::ToDouble(begin, end, ok);
-    if (*ok) {
-        if (std::memchr(begin, '.', static_cast<size_t>(end - begin)))
-            *decimals |= kDecimalPoint;
-        return value;
-    }
-    if (decimalComma) {
-        const double comma = TextNumber::DecimalCommaToDouble(begin, end, ok);
-        if (*ok) {
-            *decimals |= kDecimalComma;
-            return comma;
-        }
-    }
-    return value;
-}
+    TextNumber::WrittenNumber written;
+    bool digits;
+};
 
-// Text-mode reading drops every carriage return, not only those before a
-// line feed; a field keeps the same meaning here.
-Q_NEVER_INLINE double NumberValueWithoutReturns(const char* begin, const char* end, bool decimalComma, bool* ok,
-                                                unsigned* decimals)
+inline bool HoldsDigit(const char* begin, const char* end)
 {
-    std::string text;
-    text.reserve(static_cast<size_t>(end - begin));
     for (const char* p = begin; p != end; ++p) {
-        if (*p != '\r')
-            text.push_back(*p);
+        if (static_cast<unsigned>(*p - '0') < 10u)
+            return true;
     }
-    return NumberValue(text.data(), text.data() + text.size(), decimalComma, ok, decimals);
+    return false;
 }
 
-inline double FieldValue(const char* begin, const char* end, bool decimalComma, bool* ok, unsigned* decimals)
+FieldReading ReadField(const char* begin, const char* end, unsigned groups, bool commas)
 {
-    if (std::memchr(begin, '\r', static_cast<size_t>(end - begin)))
-        return NumberValueWithoutReturns(begin, end, decimalComma, ok, decimals);
-    return NumberValue(begin, end, decimalComma, ok, decimals);
+    const TextNumber::WrittenNumber written = TextNumber::ReadWritten(begin, end, groups, commas);
+    return {written, !written.number && HoldsDigit(begin, end)};
 }
 
 QString FieldText(const char* begin, const char* end)
@@ -375,16 +351,29 @@ private:
     bool m_Failed = false;
 };
 
+// What a line's fields told: the TextNumber evidence bits of its numbers, and
+// the fields that hold digits but read as no number (their indices into
+// digitText, unless null, which has room for one a field).
+struct LineNotes
+{
+    int* digitText = nullptr;
+    int digitTexts = 0;
+    unsigned evidence = 0;
+};
+
 // Splits one line into numbers, as a line of the file is read: a trailing
 // carriage return goes, a blank line or one without a field from the start
 // column on holds nothing, every other line is cut at each delimiter (empty
-// fields kept) and each field converts as QString::toDouble would.
+// fields kept; a field in quotes runs to its closing quote) and each field
+// reads as written (TextNumber::ReadWritten).
 class DelimitedFileReader::LineSplitter
 {
 public:
-    LineSplitter(const QString& delimiter, int startColumn, bool decimalCommas)
+    LineSplitter(const QString& delimiter, int startColumn, bool commas)
         : m_Delimiter(delimiter.toUtf8())
         , m_StartColumn(startColumn)
+        // At the comma only a field in quotes holds commas: those are read.
+        , m_Commas(commas || delimiter.contains(QLatin1Char(',')))
     {
         if (m_Delimiter.size() == 1) {
             m_DelimiterByte = m_Delimiter.at(0);
@@ -392,12 +381,7 @@ public:
             // fast path needs one that no number contains.
             m_SingleByte = !std::strchr("0123456789+-.eE", m_DelimiterByte);
         }
-        // Where the comma does not split the fields, "1,5" is a number with a
-        // decimal comma, as spreadsheets write them in much of the world.
-        m_DecimalComma = decimalCommas && !m_Delimiter.isEmpty() && !m_Delimiter.contains(',');
     }
-
-    bool ReadsDecimalCommas() const { return m_DecimalComma; }
 
     const char* FindDelimiter(const char* p, const char* end) const
     {
@@ -416,16 +400,18 @@ public:
     }
 
     int DelimiterLength() const { return m_Delimiter.size(); }
+    bool ReadsCommas() const { return m_Commas; }
 
-    // The values of the line's fields into row, and whether each read as a
-    // number into isNumber (unless null). Returns the number of fields, or
-    // -1 for a line that holds nothing. Splitting stops after limit + 1
-    // fields: a line of more than limit is not cut further. row and
-    // isNumber have room for limit + 1 entries. Where decimal commas are
-    // read, *decimals gets kDecimalPoint and kDecimalComma for the
-    // separators the line's numbers used (sure only for those in wanted).
-    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber, unsigned wanted = 0,
-              unsigned* decimals = nullptr) const
+    // The values of the line's fields into row, whether each read as a
+    // number into isNumber (unless null) and what they told into notes
+    // (LineNotes, unless null). Returns the number of fields, or -1 for a
+    // line that holds nothing. Splitting stops after limit + 1 fields: a line of more than
+    // limit is not cut further. row, isNumber and digitText have room for
+    // limit + 1 entries. `groups` are the file's known grouping marks
+    // (TextNumber::kPointGroups, kCommaGroups); numbers with a decimal point
+    // go the long way unless the file is known to write them (pointsKnown).
+    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber,
+              LineNotes* notes = nullptr, unsigned groups = 0, bool pointsKnown = true) const
     {
         while (end != begin && end[-1] == '\r')
             --end;
@@ -434,17 +420,18 @@ public:
         const char* p = begin;
         const int delimiterLength = m_Delimiter.size();
         for (int skip = m_StartColumn; skip > 0; --skip) {
-            const char* at = FindDelimiter(p, end);
+            const char* at = FieldEnd(p, end);
             if (at == end)
                 return -1;
             p = at + delimiterLength;
         }
-        unsigned found = 0;
+        LineNotes ignored;
+        if (!notes)
+            notes = &ignored;
         // What the fast path needs to look at: an overflow or underflow,
-        // which the toolkit reads but does not count as a number, where that
-        // is asked, and a decimal point where one is still looked for.
-        const unsigned plainWatch = (isNumber || (wanted & kDecimalPoint) ? TextNumber::kPlainOutOfRange : 0u)
-                                    | (wanted & kDecimalPoint ? TextNumber::kPlainPoint : 0u);
+        // which the toolkit reads but does not count as a number, and a
+        // decimal point until the file is known to write them.
+        const unsigned plainWatch = TextNumber::kPlainOutOfRange | (pointsKnown ? 0u : TextNumber::kPlainPoint);
         int count = 0;
         for (;;) {
             double value;
@@ -452,29 +439,20 @@ public:
             bool number = true;
             unsigned plain = 0;
             const char* stop = m_SingleByte ? TextNumber::ParsePlain(p, end, &value, &plain) : nullptr;
-            if (stop && (stop == end || *stop == m_DelimiterByte)) {
+            if (stop && (stop == end || *stop == m_DelimiterByte) && !(plain & plainWatch)) {
                 fieldEnd = stop;
-                if (plain & plainWatch) {
-                    number = !(plain & TextNumber::kPlainOutOfRange);
-                    if (number && (plain & TextNumber::kPlainPoint))
-                        found |= kDecimalPoint;
-                }
             } else {
-                const SlowField field = ReadSlowField(p, stop, plain, end);
+                const SlowField field = ReadSlowField(p, stop, end, groups, count, notes);
                 value = field.value;
                 fieldEnd = field.end;
                 number = field.number;
-                found |= field.decimals;
             }
             row[count] = value;
             if (isNumber)
                 isNumber[count] = number;
             ++count;
-            if (fieldEnd == end || delimiterLength == 0 || count > limit) {
-                if (decimals)
-                    *decimals = m_DecimalComma ? found : 0;
+            if (fieldEnd == end || delimiterLength == 0 || count > limit)
                 return count;
-            }
             p = fieldEnd + delimiterLength;
         }
     }
@@ -485,57 +463,139 @@ private:
         double value;
         const char* end;
         bool number;
-        unsigned decimals;
     };
 
-    // A field the plain parse did not take whole (it stopped at stop, null
-    // when it took nothing): its value, its end, whether it reads as a
-    // number and the decimal separator it used. Out of line, so that the
-    // plain path keeps its values in registers.
-    Q_NEVER_INLINE SlowField ReadSlowField(const char* p, const char* stop, unsigned plain, const char* end) const
+    // The end of the field that starts at p: its delimiter, or end.
+    const char* FieldEnd(const char* p, const char* end) const
     {
-        SlowField field{0.0, nullptr, true, 0};
+        std::string quoted;
+        const char* at = QuotedField(p, end, &quoted);
+        return at ? at : FindDelimiter(p, end);
+    }
+
+    // A field written in quotes, as spreadsheets write a field that holds
+    // the delimiter ("1,5" between commas): it starts with a quote, a quote
+    // inside is doubled, and its closing quote stands before the delimiter
+    // or the line end. Its end (the delimiter or end), its text into
+    // content, or null for a field that is not so written. Carriage returns
+    // count for nothing, as text-mode reading drops them.
+    const char* QuotedField(const char* p, const char* end, std::string* content) const
+    {
+        while (p != end && *p == '\r')
+            ++p;
+        if (p == end || *p != '"')
+            return nullptr;
+        content->clear();
+        for (const char* q = p + 1; q != end; ++q) {
+            if (*q == '\r')
+                continue;
+            if (*q != '"') {
+                content->push_back(*q);
+                continue;
+            }
+            const char* after = q + 1;
+            while (after != end && *after == '\r')
+                ++after;
+            if (after != end && *after == '"') {
+                content->push_back('"');
+                q = after;
+                continue;
+            }
+            if (after == end || FindDelimiter(after, end) == after)
+                return after;
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    // Field `index`, which the plain parse did not take whole, or took with
+    // a mark to look at (it stopped at stop, null when it took nothing): its
+    // value, its end and whether it reads as a number; what it tells of the
+    // file goes into notes. Out of line, so that the plain path keeps its
+    // values in registers.
+    Q_NEVER_INLINE SlowField ReadSlowField(const char* p, const char* stop, const char* end, unsigned groups, int index,
+                                           LineNotes* notes) const
+    {
+        SlowField field{0.0, nullptr, true};
         // A plain number cut short by a character that the toolkit never
-        // takes after one ("01/03/2026", "12:00:00.00") is no number: the
-        // toolkit would read the same digits and stop there too. (White
-        // space may end a number; another script is left to the toolkit.)
-        if (stop && static_cast<unsigned char>(*stop) < 0x80 && !IsLineSpace(static_cast<unsigned char>(*stop))
-            && *stop != ',') {
+        // takes after one and no spreadsheet groups or marks decimals with
+        // ("01/03/2026", "12:00:00") is no number: the toolkit would read the
+        // same digits and stop there too. (Another script is left to the
+        // toolkit.)
+        if (stop && stop != end && *stop != m_DelimiterByte && static_cast<unsigned char>(*stop) < 0x80
+            && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.') {
             field.end = FindDelimiter(stop, end);
             field.number = false;
+            if (notes->digitText)
+                notes->digitText[notes->digitTexts++] = index;
             return field;
         }
-        // A plain number with a decimal comma stops the plain parse at its
-        // comma; others (white space around, a carriage return inside, which
-        // text-mode reading drops) go the long way.
-        if (m_DecimalComma && stop && *stop == ',' && !(plain & TextNumber::kPlainPoint)) {
-            field.end = PlainDecimalComma(p, stop, end, &field.value);
+        // The usual decimal comma ("-2,25") without the long way.
+        if (stop && stop != end && *stop == ',' && *stop != m_DelimiterByte && m_Commas) {
+            unsigned evidence = 0;
+            field.end = PlainDecimalComma(p, stop, end, groups, &field.value, &evidence);
             if (field.end) {
-                field.decimals = kDecimalComma;
+                notes->evidence |= evidence;
                 return field;
             }
         }
-        field.end = FindDelimiter(p, end);
-        field.value = FieldValue(p, field.end, m_DecimalComma, &field.number, &field.decimals);
+        FieldReading reading;
+        std::string text;
+        if (const char* quotedEnd = QuotedField(p, end, &text)) {
+            field.end = quotedEnd;
+            reading = ReadField(text.data(), text.data() + text.size(), groups, m_Commas);
+        } else {
+            field.end = FindDelimiter(p, end);
+            if (std::memchr(p, '\r', static_cast<size_t>(field.end - p))) {
+                // Text-mode reading drops every carriage return, not only
+                // those before a line feed; a field keeps the same meaning.
+                text.clear(); // what a quote that did not close left there
+                for (const char* q = p; q != field.end; ++q) {
+                    if (*q != '\r')
+                        text.push_back(*q);
+                }
+                reading = ReadField(text.data(), text.data() + text.size(), groups, m_Commas);
+            } else {
+                reading = ReadField(p, field.end, groups, m_Commas);
+            }
+        }
+        field.value = reading.written.value;
+        field.number = reading.written.number;
+        notes->evidence |= reading.written.evidence;
+        if (reading.digits && notes->digitText)
+            notes->digitText[notes->digitTexts++] = index;
         return field;
     }
 
-    // The fast path of a field "[+-]digits,digits[exponent]" up to the
-    // delimiter, the plain number before the comma already read up to it:
-    // the field's end, or null to leave the field to FieldValue (as for a
+    // A field "[+-]digits,digits" up to the delimiter, the plain number
+    // before the comma already read up to it, read as ReadWritten reads it:
+    // the field's end, or null to leave the field to the long way (as for a
     // zero or an infinity, which may be an underflow or overflow).
-    const char* PlainDecimalComma(const char* p, const char* comma, const char* end, double* value) const
+    const char* PlainDecimalComma(const char* p, const char* comma, const char* end, unsigned groups, double* value,
+                                  unsigned* evidence) const
     {
         const char* last = FindDelimiter(comma, end);
         const size_t length = static_cast<size_t>(last - p);
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+        if (comma == p || comma + 1 == last || length > 64 || !digit(comma[-1]) || !digit(comma[1]))
+            return nullptr;
+        // "1,234": a thousand where commas group (ParsePlain below takes the
+        // rest, an exponent included, or leaves the field to the long way).
+        const char* whole = p + (*p == '-' || *p == '+' ? 1 : 0);
+        bool lone = comma - whole <= 3 && *whole != '0' && last - comma == 4 && digit(comma[2]) && digit(comma[3]);
+        for (const char* q = whole; lone && q != comma; ++q)
+            lone = digit(*q);
+        const bool thousand = lone && (groups & TextNumber::kCommaGroups);
         char text[64];
-        if (comma == p || comma + 1 == last || length > sizeof text || static_cast<unsigned>(comma[-1] - '0') >= 10u
-            || static_cast<unsigned>(comma[1] - '0') >= 10u)
-            return nullptr;
         std::memcpy(text, p, length);
-        text[comma - p] = '.';
-        if (TextNumber::ParsePlain(text, text + length, value) != text + length || *value == 0 || std::isinf(*value))
+        size_t used = length;
+        if (thousand)
+            std::memmove(text + (comma - p), text + (comma - p) + 1, --used - static_cast<size_t>(comma - p));
+        else
+            text[comma - p] = '.';
+        if (TextNumber::ParsePlain(text, text + used, value) != text + used || *value == 0 || std::isinf(*value))
             return nullptr;
+        *evidence = thousand ? 0u : lone ? unsigned(TextNumber::kLoneComma) : unsigned(TextNumber::kCommaDecimal);
         return last;
     }
 
@@ -543,7 +603,7 @@ private:
     int m_StartColumn;
     char m_DelimiterByte = 0;
     bool m_SingleByte = false; // one-byte delimiter that no number contains
-    bool m_DecimalComma = false;
+    bool m_Commas = true;
 };
 
 // A run of whole lines that one thread parses, and what it found: its
@@ -560,21 +620,26 @@ struct DelimitedFileReader::Piece
     std::unique_ptr<double[]> values;
     size_t allocated = 0;
     std::vector<qint64> mismatches;
-    // The first accepted lines (counted as mismatches are) whose numbers
-    // used a decimal point and a decimal comma, or 0.
-    qint64 pointLine = 0;
-    qint64 commaLine = 0;
+    // The first accepted line (counted as mismatches are) with a field of
+    // each TextNumber evidence bit, or 0.
+    Evidence evidence;
     std::vector<unsigned char> hasNumber;
+    // Per column, the accepted fields that hold digits but read as no
+    // number, and the first line of one.
+    std::vector<DigitFields> digitFields;
     std::vector<double> row;
     std::vector<unsigned char> isNumber;
+    std::vector<int> digitText;
+    std::vector<int> missing; // columns that have not shown a number yet
     bool outOfMemory = false;
 
-    void Parse(const LineSplitter& splitter, int fields)
+    // groups and pointsKnown: what the file is known to write at the
+    // piece's start (LineSplitter::Split).
+    void Parse(const LineSplitter& splitter, int fields, unsigned groups, bool pointsKnown)
     {
         rows = 0;
         mismatches.clear();
-        pointLine = 0;
-        commaLine = 0;
+        evidence = Evidence();
         lines = CountLines(begin, end);
         capacity = static_cast<size_t>(lines);
         const size_t need = capacity * static_cast<size_t>(fields);
@@ -588,21 +653,26 @@ struct DelimitedFileReader::Piece
         }
         row.resize(static_cast<size_t>(fields) + 1);
         isNumber.resize(static_cast<size_t>(fields) + 1);
+        digitText.resize(static_cast<size_t>(fields) + 1);
         hasNumber.assign(static_cast<size_t>(fields), 0);
+        digitFields.assign(static_cast<size_t>(fields), DigitFields());
         // Whether each field reads as a number is watched only until every
-        // column has shown one.
+        // column has shown one, and then only in the columns still without
+        // one (a logger file's date and time columns never show one).
+        missing.resize(static_cast<size_t>(fields));
+        for (int j = 0; j < fields; ++j)
+            missing[static_cast<size_t>(j)] = j;
         bool watch = true;
-        // The separators still to look for: a file that uses both is refused.
-        unsigned wanted = splitter.ReadsDecimalCommas() ? kDecimalPoint | kDecimalComma : 0;
         qint64 line = 0;
         const char* next = begin;
         while (next != end) {
             const char* lineBegin = next;
             const char* lineEnd = LineEnd(lineBegin, end, &next);
             ++line;
-            unsigned decimals = 0;
+            LineNotes notes;
+            notes.digitText = digitText.data();
             const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
-                                             wanted, &decimals);
+                                             &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
             if (count != fields) {
@@ -611,25 +681,31 @@ struct DelimitedFileReader::Piece
                     return; // the read stops here at the latest
                 continue;
             }
-            decimals &= wanted;
-            if (decimals) {
-                if (decimals & kDecimalPoint)
-                    pointLine = line;
-                if (decimals & kDecimalComma)
-                    commaLine = line;
-                wanted &= ~decimals;
+            for (int k = 0; k < notes.digitTexts; ++k) {
+                DigitFields& column = digitFields[static_cast<size_t>(digitText[static_cast<size_t>(k)])];
+                column.count += 1;
+                if (!column.firstLine)
+                    column.firstLine = line;
+            }
+            if (notes.evidence) {
+                evidence.Note(notes.evidence, line);
+                groups |= notes.evidence & (TextNumber::kPointGroups | TextNumber::kCommaGroups);
+                pointsKnown = pointsKnown || (notes.evidence & TextNumber::kPointDecimal);
             }
             double* out = values.get() + rows;
             for (int j = 0; j < fields; ++j)
                 out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
             ++rows;
             if (watch) {
-                bool all = true;
-                for (int j = 0; j < fields; ++j) {
-                    hasNumber[static_cast<size_t>(j)] |= isNumber[static_cast<size_t>(j)];
-                    all = all && hasNumber[static_cast<size_t>(j)];
+                size_t kept = 0;
+                for (const int j : missing) {
+                    if (isNumber[static_cast<size_t>(j)])
+                        hasNumber[static_cast<size_t>(j)] = 1;
+                    else
+                        missing[kept++] = j;
                 }
-                watch = !all;
+                missing.resize(kept);
+                watch = kept > 0;
             }
         }
     }
@@ -786,24 +862,34 @@ bool DelimitedFileReader::Read()
     m_ErrorText.clear();
     m_Warnings.clear();
     m_DataSet.reset();
-    m_ColumnHasNumber.clear();
-    m_PointLine = 0;
-    m_CommaLine = 0;
-
-    if (!QFileInfo::exists(m_FileName)) {
-        m_ErrorText = QStringLiteral("File does not exist or is no longer present");
-        return false;
-    }
-    QFile file(m_FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_ErrorText = QStringLiteral("Can't open file");
-        return false;
-    }
-    try {
-        return ReadOpenFile(&file);
-    } catch (const std::bad_alloc&) {
+    m_PresetGroups = 0;
+    // A second pass where the first read "1.234" as a decimal before a
+    // later field showed that the file groups thousands with points.
+    for (;;) {
+        m_ColumnHasNumber.clear();
+        m_DigitFields.clear();
+        m_Evidence = Evidence();
+        m_RereadGroups = 0;
+        if (!QFileInfo::exists(m_FileName)) {
+            m_ErrorText = QStringLiteral("File does not exist or is no longer present");
+            return false;
+        }
+        QFile file(m_FileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            m_ErrorText = QStringLiteral("Can't open file");
+            return false;
+        }
+        try {
+            const bool read = ReadOpenFile(&file);
+            if (!m_RereadGroups || m_PresetGroups)
+                return read;
+        } catch (const std::bad_alloc&) {
+            m_Warnings.clear();
+            return Fail(OutOfMemoryText());
+        }
+        m_PresetGroups = m_RereadGroups;
         m_Warnings.clear();
-        return Fail(OutOfMemoryText());
+        m_ErrorText.clear();
     }
 }
 
@@ -902,6 +988,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
 
     std::vector<std::vector<double>> columns(static_cast<size_t>(fields));
     std::vector<unsigned char> hasNumber(static_cast<size_t>(fields), 0);
+    m_DigitFields.assign(static_cast<size_t>(fields), DigitFields());
     if (fields > 0) {
         const qint64 lines = CountLines(text.from, text.to);
         ReserveColumns(columns, fileSize, source.Consumed(), source.HandedOut(), lines, 0, lines, text.to - text.from);
@@ -910,6 +997,8 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     }
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
+    if (!SettleDecimals() || m_RereadGroups)
+        return false;
 
     text.blocks[0].buffer = TextBuffer();
     text.blocks[1].buffer = TextBuffer();
@@ -978,8 +1067,12 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
         const size_t textSize = static_cast<size_t>(text.to - text.from);
         parsing->count = CutPieces(text.from, text.to, minPiece, parsing->pieces);
         bool readOutOfMemory = false;
-        const bool more =
-            RunRound(text, true, splitter, threads, parsing, parsed, columns, hasNumber, &readOutOfMemory);
+        // What the blocks before this one showed of the file's marks; a
+        // piece learns the rest from its own lines.
+        const unsigned groups = m_PresetGroups | m_Evidence.Groups();
+        const bool pointsKnown = !splitter.ReadsCommas() || m_Evidence.pointDecimal != 0;
+        const bool more = RunRound(text, true, splitter, threads, groups, pointsKnown, parsing, parsed, columns,
+                                   hasNumber, &readOutOfMemory);
         parsing->rows = 0;
         if (!TakeWarnings(parsing->pieces, parsing->count, &text.lineNumber, &parsing->rows))
             return false;
@@ -1004,7 +1097,7 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
             text.clock.restart();
         }
         if (!more) {
-            RunRound(text, false, splitter, threads, nullptr, parsed, columns, hasNumber, &readOutOfMemory);
+            RunRound(text, false, splitter, threads, 0, true, nullptr, parsed, columns, hasNumber, &readOutOfMemory);
             return true;
         }
         std::swap(text.block, text.spare);
@@ -1035,7 +1128,7 @@ int DelimitedFileReader::CutPieces(const char* from, const char* to, size_t minP
 }
 
 bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads,
-                                   PieceSet* parsing, const PieceSet* parsed,
+                                   unsigned groups, bool pointsKnown, PieceSet* parsing, const PieceSet* parsed,
                                    std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber,
                                    bool* readOutOfMemory)
 {
@@ -1068,7 +1161,7 @@ bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSp
             }
             Piece& piece = parsing->pieces[static_cast<size_t>(t - appends)];
             try {
-                piece.Parse(splitter, fields);
+                piece.Parse(splitter, fields, groups, pointsKnown);
             } catch (const std::bad_alloc&) {
                 piece.outOfMemory = true;
             }
@@ -1081,15 +1174,14 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
                                        qint64* blockRows)
 {
     // In file order: warnings with their line numbers, then the rows. A
-    // file whose numbers use both decimal separators is refused at the line
+    // file whose numbers need both decimal marks is refused at the line
     // where the second shows, unless the eleventh mismatch comes first.
     for (int i = 0; i < count; ++i) {
         const Piece& piece = pieces[static_cast<size_t>(i)];
-        if (piece.pointLine && !m_PointLine)
-            m_PointLine = *lineNumber + piece.pointLine;
-        if (piece.commaLine && !m_CommaLine)
-            m_CommaLine = *lineNumber + piece.commaLine;
-        const qint64 mixed = m_PointLine && m_CommaLine ? qMax(m_PointLine, m_CommaLine) : 0;
+        m_Evidence.Take(piece.evidence, *lineNumber);
+        const qint64 pointLine = m_Evidence.pointDecimal;
+        const qint64 commaLine = m_Evidence.commaDecimal;
+        const qint64 mixed = pointLine && commaLine ? qMax(pointLine, commaLine) : 0;
         for (qint64 line : piece.mismatches) {
             if (mixed && mixed < *lineNumber + line)
                 break;
@@ -1102,16 +1194,80 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
         }
         if (mixed) {
             m_Warnings.clear();
-            return Fail(MixedDecimalsText(m_PointLine, m_CommaLine));
+            return Fail(MixedDecimalsText(pointLine, commaLine));
         }
         if (piece.outOfMemory) {
             m_Warnings.clear();
             return Fail(OutOfMemoryText());
         }
+        for (size_t j = 0; j < m_DigitFields.size() && j < piece.digitFields.size(); ++j) {
+            const DigitFields& part = piece.digitFields[j];
+            m_DigitFields[j].count += part.count;
+            if (part.firstLine && !m_DigitFields[j].firstLine)
+                m_DigitFields[j].firstLine = *lineNumber + part.firstLine;
+        }
         *lineNumber += piece.lines;
         *blockRows += piece.rows;
     }
     return true;
+}
+
+bool DelimitedFileReader::SettleDecimals()
+{
+    // "1.234" beside decimal commas is a thousand where the file groups with
+    // points, else a second decimal mark; the same for "1,234" beside
+    // decimal points; and both with neither mark sure leave it open.
+    const Evidence& e = m_Evidence;
+    auto refuse = [this](qint64 pointLine, qint64 commaLine) {
+        m_Warnings.clear();
+        return Fail(MixedDecimalsText(pointLine, commaLine));
+    };
+    if (e.commaDecimal && e.lonePoint) {
+        if (!e.pointGroups)
+            return refuse(e.lonePoint, e.commaDecimal);
+        m_RereadGroups = TextNumber::kPointGroups;
+    } else if (e.pointDecimal && e.loneComma) {
+        if (!e.commaGroups)
+            return refuse(e.pointDecimal, e.loneComma);
+        m_RereadGroups = TextNumber::kCommaGroups;
+    } else if (!e.pointDecimal && !e.commaDecimal && e.lonePoint && e.loneComma) {
+        return refuse(e.lonePoint, e.loneComma);
+    }
+    return true;
+}
+
+void DelimitedFileReader::Evidence::Note(unsigned bits, qint64 line)
+{
+    auto note = [&](unsigned bit, qint64& first) {
+        if ((bits & bit) && !first)
+            first = line;
+    };
+    note(TextNumber::kPointDecimal, pointDecimal);
+    note(TextNumber::kCommaDecimal, commaDecimal);
+    note(TextNumber::kPointGroups, pointGroups);
+    note(TextNumber::kCommaGroups, commaGroups);
+    note(TextNumber::kLonePoint, lonePoint);
+    note(TextNumber::kLoneComma, loneComma);
+}
+
+void DelimitedFileReader::Evidence::Take(const Evidence& piece, qint64 base)
+{
+    auto take = [&](qint64 line, qint64& first) {
+        if (line && !first)
+            first = base + line;
+    };
+    take(piece.pointDecimal, pointDecimal);
+    take(piece.commaDecimal, commaDecimal);
+    take(piece.pointGroups, pointGroups);
+    take(piece.commaGroups, commaGroups);
+    take(piece.lonePoint, lonePoint);
+    take(piece.loneComma, loneComma);
+}
+
+unsigned DelimitedFileReader::Evidence::Groups() const
+{
+    return (pointGroups ? unsigned(TextNumber::kPointGroups) : 0u)
+           | (commaGroups ? unsigned(TextNumber::kCommaGroups) : 0u);
 }
 
 void DelimitedFileReader::AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column,

@@ -16,13 +16,18 @@ class QFile;
 // The file: no header (the first start-row lines are skipped whatever they
 // hold); lines end with "\n" or "\r\n"; a line that is blank after trimming is
 // skipped but still counted; every other line is split at each delimiter,
-// empty fields kept, no quoting; fields before the start column are dropped;
-// each field converts as QString::toDouble would (0 when it does not), and
-// where the delimiter is not a comma a field that does not but holds a
-// decimal comma ("-2,25", see TextNumber::DecimalCommaToDouble) reads as that
-// number (unless SetDecimalCommas(false)); a file whose accepted lines use
-// both decimal separators is then refused at the line where the second
-// shows (MixedDecimalsText). The
+// empty fields kept; a field that starts with a quote runs to its closing
+// quote before a delimiter or the line end, and its text is what the quotes
+// hold (a doubled quote is one); fields before the start column are dropped;
+// each field reads as written (TextNumber::ReadWritten: as QString::toDouble
+// reads it, else with a decimal comma or with grouped thousands, "1.000,28",
+// "1,000.28", "1 000,28"; 0 when it is no number). A file keeps to one
+// decimal mark and groups with the other one only where a field shows it
+// ("1.000,28", "1.000.000"), wherever in the file that is: then "1.234" is
+// 1234 throughout. A file whose fields need both decimal marks is refused
+// at the line where the second shows, and one whose "1.234" (or "1,234")
+// would be a decimal beside decimal commas (points) and no field shows the
+// grouping at the end (MixedDecimalsText). The
 // first accepted line fixes the number of fields, a later line with another
 // count is dropped with a warning, and the eleventh such line ends the read.
 // A first accepted line of more than kMaxColumns fields is refused before
@@ -55,9 +60,9 @@ public:
     DelimitedFileReader& operator=(const DelimitedFileReader&) = delete;
 
     void SetDelimiter(const QString& delimiter);
-    // Whether, where the delimiter is not a comma, a field written with a
-    // decimal comma reads as its number (the default); off for a file whose
-    // commas stand between numbers (DelimiterDetector::DecimalCommasApply).
+    // Whether a field with a comma may read as a number (decimal comma,
+    // grouped thousands; the default); off for a file whose commas stand
+    // between numbers (DelimiterDetector::DecimalCommasApply).
     void SetDecimalCommas(bool read);
     void SetStartRow(int row);
     void SetStartColumn(int column);
@@ -84,6 +89,15 @@ public:
     // After a successful Read, for each column whether at least one of its
     // kept fields read as a number (a column of words reads as zeros).
     const std::vector<bool>& GetColumnsWithNumbers() const { return m_ColumnHasNumber; }
+    // After a successful Read, for each column the kept fields that hold a
+    // digit but read as no number (they read as 0), and the file line of the
+    // first (0 when there is none).
+    struct DigitFields
+    {
+        qint64 count = 0;
+        qint64 firstLine = 0;
+    };
+    const std::vector<DigitFields>& GetDigitFieldsWithoutNumber() const { return m_DigitFields; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -98,9 +112,8 @@ public:
     static QString CancelledText();
     static QString OutOfMemoryText();
     // The error text of a file whose numbers use a decimal point on one
-    // line and a decimal comma on another (delimiters other than the comma
-    // read both): "1.234" beside "2,5" may be a thousand, so neither is
-    // trusted.
+    // line and a decimal comma on another: "1.234" beside "2,5" may be a
+    // thousand, so neither is trusted.
     static QString MixedDecimalsText(qint64 pointLine, qint64 commaLine);
 
     static QString GetDelimiterName(int id);
@@ -112,6 +125,21 @@ private:
     struct Piece;
     struct PieceSet;
     struct TextCursor;
+    // The first line of a field with each TextNumber evidence bit, or 0.
+    struct Evidence
+    {
+        qint64 pointDecimal = 0;
+        qint64 commaDecimal = 0;
+        qint64 pointGroups = 0;
+        qint64 commaGroups = 0;
+        qint64 lonePoint = 0;
+        qint64 loneComma = 0;
+        // Lines of the bits, for those not noted yet, offset by base.
+        void Note(unsigned bits, qint64 line);
+        void Take(const Evidence& piece, qint64 base);
+        // The grouping marks the file is known to use.
+        unsigned Groups() const;
+    };
 
     // The steps of a read: the first line with fields (false after Fail or
     // Cancel), then block by block its rows into the columns.
@@ -126,11 +154,16 @@ private:
     // block parsed in the round before (when given) appended to the columns
     // a column per task, and the pieces of this block (when given) parsed.
     // Whether a next block was read.
-    static bool RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads,
-                         PieceSet* parsing, const PieceSet* parsed, std::vector<std::vector<double>>& columns,
-                         std::vector<unsigned char>& hasNumber, bool* readOutOfMemory);
+    static bool RunRound(TextCursor& text, bool readNext, const LineSplitter& splitter, int threads, unsigned groups,
+                         bool pointsKnown, PieceSet* parsing, const PieceSet* parsed,
+                         std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber,
+                         bool* readOutOfMemory);
     // The pieces' warnings and line counts in file order (false after Fail).
     bool TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber, qint64* blockRows);
+    // After the last row: false (after Fail) for a file whose "1.234" or
+    // "1,234" read as a decimal the other lines do not allow; sets
+    // m_RereadGroups where a field showed later that they group thousands.
+    bool SettleDecimals();
     // Column j's part of every piece of a parsed block, appended in order.
     static void AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column, unsigned char* hasNumber);
     // Ends a failed read: its error text, nothing handed over.
@@ -156,11 +189,13 @@ private:
     int m_BlockBytes = 0;
     int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int
     bool m_Cancelled = false;
-    // The first accepted lines whose numbers used a decimal point and a
-    // decimal comma, or 0.
-    qint64 m_PointLine = 0;
-    qint64 m_CommaLine = 0;
+    Evidence m_Evidence;
+    // The grouping marks a read starts from: those a first pass found only
+    // after it had read "1.234" as a decimal, for the second.
+    unsigned m_PresetGroups = 0;
+    unsigned m_RereadGroups = 0;
     std::vector<bool> m_ColumnHasNumber;
+    std::vector<DigitFields> m_DigitFields;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

@@ -11,12 +11,13 @@ namespace {
 
 const qint64 kSampleBytes = 64 * 1024;
 
+const int kTab = 0;
 const int kComma = 1;
 const int kSpace = 3;
 
 QStringList Split(const QString& line, int id)
 {
-    return line.split(DelimitedFileReader::GetDelimiter(id));
+    return DelimiterDetector::Fields(line, id);
 }
 
 bool IsPlainNumber(const QString& field)
@@ -26,17 +27,31 @@ bool IsPlainNumber(const QString& field)
     return ok;
 }
 
-// As the reader reads a field: a number, or where it reads decimal commas
-// one written with a decimal comma.
+// What a field holds as the reader reads it: the text between its quotes
+// where it is written in quotes.
+QString Content(const QString& field)
+{
+    if (field.size() < 2 || !field.startsWith(QLatin1Char('"')) || !field.endsWith(QLatin1Char('"')))
+        return field;
+    return field.mid(1, field.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+// As the reader reads a field: a number as written, grouped thousands
+// included, with a decimal comma only where commas are read; decimalComma
+// tells whether it needs or may have one.
 bool IsNumber(const QString& field, bool decimalCommas, bool* decimalComma = nullptr)
 {
-    bool comma = false;
-    const bool ok = IsPlainNumber(field);
-    if (!ok && decimalCommas)
-        TextNumber::DecimalCommaToDouble(field, &comma);
+    const TextNumber::WrittenNumber written = TextNumber::ReadWritten(Content(field), 0, decimalCommas);
     if (decimalComma)
-        *decimalComma = comma;
-    return ok || comma;
+        *decimalComma = written.number && (written.evidence & (TextNumber::kCommaDecimal | TextNumber::kLoneComma));
+    return written.number;
+}
+
+// Where commas are read in numbers: at the comma only those in quotes, which
+// the comma does not split.
+bool ReadsCommas(const QStringList& lines, int id)
+{
+    return id == kComma || DelimiterDetector::DecimalCommasApply(lines, id);
 }
 
 // No number, not even with a decimal comma, but two or more between commas:
@@ -61,7 +76,7 @@ struct Count
 Count NumberCount(const QStringList& lines, int id)
 {
     Count count;
-    const bool decimalCommas = DelimiterDetector::DecimalCommasApply(lines, id);
+    const bool decimalCommas = ReadsCommas(lines, id);
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
@@ -105,7 +120,8 @@ bool DecimalCommaLayout(const QStringList& lines, int id, const Count& count)
     return id != kSpace || CommaGluesNumbers(lines, id);
 }
 
-// The delimiter under which the most fields read as numbers; on a tie a
+// The delimiter under which the most fields read as numbers, never the comma
+// where it would cut decimal commas apart (CutNumbersCause); on a tie a
 // delimiter whose numbers have decimal commas goes before the comma that
 // would cut them, then the lower id goes first, so a one-column file keeps
 // the tab.
@@ -115,6 +131,8 @@ int BestDelimiter(const QStringList& lines, int* numbers)
     bool bestDecimalCommas = false;
     *numbers = -1;
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id) {
+        if (id == kComma && !DelimiterDetector::CutNumbersCause(lines, kComma).isEmpty())
+            continue; // the page would refuse it
         const Count count = NumberCount(lines, id);
         const bool decimalCommas = DecimalCommaLayout(lines, id, count);
         if (count.numbers > *numbers || (count.numbers == *numbers && decimalCommas && !bestDecimalCommas)) {
@@ -124,6 +142,39 @@ int BestDelimiter(const QStringList& lines, int* numbers)
         }
     }
     return best;
+}
+
+// A first line of one name (one word: no white space, comma or semicolon)
+// right above lines that each read as one number: one column, whatever
+// commas its numbers hold ("20,00" is not two columns under the name
+// "Temperatur").
+bool OneNamedColumn(const QStringList& lines)
+{
+    const QString separators = QStringLiteral("\t ,;");
+    auto holdsSeparator = [&](const QString& line) {
+        for (const QChar c : separators) {
+            if (line.contains(c))
+                return true;
+        }
+        return false;
+    };
+    int first = 0;
+    while (first < lines.size() && lines.at(first).trimmed().isEmpty())
+        ++first;
+    if (first + 1 >= lines.size() || holdsSeparator(lines.at(first).trimmed()) || IsNumber(lines.at(first), true)
+        || lines.at(first + 1).trimmed().isEmpty())
+        return false;
+    const bool decimalCommas = DelimiterDetector::DecimalCommasApply(lines, kTab);
+    int data = 0;
+    for (int i = first + 1; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line.contains(QLatin1Char('\t')) || line.contains(QLatin1Char(';')) || !IsNumber(line, decimalCommas))
+            return false;
+        ++data;
+    }
+    return data > 0;
 }
 
 // A leading line that is not data: it holds a text that is not a number where
@@ -204,6 +255,8 @@ DelimitedLayout Detect(const QStringList& lines)
     if (numbers <= 0)
         return layout; // nothing reads as a number: no guess at the rows either
     layout.numbers = true;
+    if (OneNamedColumn(lines))
+        layout.delimiter = kTab;
 
     // The last sample line stands for the data: a file starts with its titles
     // and header, not ends with them.
@@ -211,7 +264,7 @@ DelimitedLayout Detect(const QStringList& lines)
     while (last >= 0 && lines.at(last).trimmed().isEmpty())
         --last;
     const QStringList reference = Split(lines.at(last), layout.delimiter);
-    const bool decimalCommas = DecimalCommasApply(lines, layout.delimiter);
+    const bool decimalCommas = ReadsCommas(lines, layout.delimiter);
     int header = -1;
     for (int i = 0; i < last; ++i) {
         if (lines.at(i).trimmed().isEmpty())
@@ -276,25 +329,75 @@ bool DecimalCommasApply(const QStringList& lines, int id)
 {
     if (id == kComma)
         return false;
+    // Commas beside a decimal point ("1.5,2") separate numbers; a field of
+    // whole numbers between commas may be a name or a list ("1,2,3") and
+    // decides nothing alone: those separate only where more fields show it
+    // than read with their comma.
+    int between = 0;
+    int read = 0;
     for (const QString& line : lines) {
         for (const QString& field : Split(line, id)) {
-            if (CommasBetweenNumbers(field))
-                return false;
+            if (CommasBetweenNumbers(field)) {
+                if (field.contains(QLatin1Char('.')))
+                    return false;
+                ++between;
+            } else if (field.contains(QLatin1Char(',')) && IsNumber(field, true)) {
+                ++read;
+            }
         }
     }
-    return true;
+    return between <= read;
+}
+
+QStringList Fields(const QString& line, int id)
+{
+    // Cut as the reader cuts: a field that starts with a quote runs to the
+    // quote that stands before the delimiter or the line end.
+    const QString delimiter = DelimitedFileReader::GetDelimiter(id);
+    if (!line.contains(QLatin1Char('"')) || delimiter.isEmpty())
+        return line.split(delimiter);
+    QStringList fields;
+    int at = 0;
+    for (;;) {
+        int end = -1;
+        if (at < line.size() && line.at(at) == QLatin1Char('"')) {
+            for (int q = at + 1; q < line.size(); ++q) {
+                if (line.at(q) != QLatin1Char('"'))
+                    continue;
+                if (q + 1 < line.size() && line.at(q + 1) == QLatin1Char('"')) {
+                    ++q;
+                    continue;
+                }
+                if (q + 1 == line.size() || line.midRef(q + 1).startsWith(delimiter))
+                    end = q + 1;
+                break;
+            }
+        }
+        if (end < 0) {
+            end = line.indexOf(delimiter, at);
+            if (end < 0)
+                end = line.size();
+        }
+        fields.append(line.mid(at, end - at));
+        if (end == line.size())
+            return fields;
+        at = end + delimiter.size();
+    }
 }
 
 QString CutNumbersCause(const QStringList& lines, int id)
 {
     if (id != kComma)
         return QString();
+    // Tabs and semicolons between decimal commas are the file's delimiter
+    // however many pieces the comma would cut; spaces are that only where
+    // they give as many numbers (words hold spaces).
     const int commaNumbers = NumberCount(lines, kComma).numbers;
     for (int other = 0; other < kDelimiters; ++other) {
         if (other == kComma)
             continue;
         const Count count = NumberCount(lines, other);
-        if (count.numbers >= commaNumbers && DecimalCommaLayout(lines, other, count)) {
+        if ((other != kSpace || count.numbers >= commaNumbers) && DecimalCommaLayout(lines, other, count)) {
             return QStringLiteral("the lines hold numbers with decimal commas between ") + PluralName(other)
                    + QStringLiteral(", which the delimiter Comma cuts apart");
         }

@@ -13,12 +13,15 @@
 //
 // A line of numbers is never taken for a header, so a header whose every
 // name reads as a number stays a data row; a data line with empty fields is
-// still data. Fields count as numbers as the reader reads them: split at a
-// delimiter other than the comma, "-2,25" is a number with a decimal comma
-// (DecimalCommasApply), so "1,5;-2,25;3" is three numbers between
-// semicolons, not "1", "5;-2" and "25;3". Header names quoted with the export's spreadsheet guard
-// ("'=x" in quotes) come back as they were written (=x), double quotes and
-// blanks inside the quotes included.
+// still data. Fields are cut and count as numbers as the reader cuts and
+// reads them (Fields, TextNumber::ReadWritten): split at a delimiter other
+// than the comma, "-2,25" and "1 234,5" are numbers (DecimalCommasApply), so
+// "1,5;-2,25;3" is three numbers between semicolons, not "1", "5;-2" and
+// "25;3", and Comma is never proposed where tabs or semicolons stand between
+// decimal commas (CutNumbersCause). A one-word first line right above lines
+// of one number each names one column (Tab). Header names quoted with the
+// export's spreadsheet guard ("'=x" in quotes) come back as they were
+// written (=x), double quotes and blanks inside the quotes included.
 struct DelimitedLayout
 {
     int delimiter = 0;   // DelimitedFileReader::GetDelimiter id
@@ -50,16 +53,23 @@ QString ShortName(int id);
 // hold none of the other delimiters.
 QString NoNumbersCause(const QStringList& lines, int id);
 
-// Whether the reader reads decimal commas in the file of `lines` split at
-// delimiter `id` (DelimitedFileReader::SetDecimalCommas): never at the
-// comma, and not where a field holds numbers between commas ("1.5,2": the
-// commas separate, so "3,4" is two numbers, not 3.4).
+// Whether the reader reads commas in numbers in the file of `lines` split at
+// delimiter `id` (DelimitedFileReader::SetDecimalCommas): not at the comma
+// (it reads those in quotes all the same), and not where more fields hold
+// numbers between commas ("1.5,2": the commas separate, so "3,4" is two
+// numbers, not 3.4) than fields that read with their commas.
 bool DecimalCommasApply(const QStringList& lines, int id);
+
+// The fields of a line at delimiter `id`, cut as the reader cuts it: a field
+// that starts with a quote keeps the delimiters inside its quotes.
+QStringList Fields(const QString& line, int id);
 
 // Why reading `lines` at delimiter `id` would misread their numbers, as a
 // user can act on it, or empty: "the lines hold numbers with decimal commas
 // between semicolons, which the delimiter Comma cuts apart" (its "1,5" would
-// become the two numbers 1 and 5). Only the comma cuts numbers so.
+// become the two numbers 1 and 5). Only the comma cuts numbers so; tabs or
+// semicolons between decimal commas always say so, spaces where they give as
+// many numbers as the comma. Detect never proposes what this refuses.
 QString CutNumbersCause(const QStringList& lines, int id);
 
 } // namespace DelimiterDetector

@@ -134,4 +134,181 @@ double DecimalCommaToDouble(const QString& text, bool* ok)
     return DecimalCommaToDouble(bytes.constData(), bytes.constData() + bytes.size(), ok);
 }
 
+namespace {
+
+bool IsDigit(char c)
+{
+    return static_cast<unsigned>(c - '0') < 10u;
+}
+
+// Text of up to a few dozen bytes on the stack, longer ones on the heap: most
+// fields are short, and a read meets millions of them.
+class Scratch
+{
+public:
+    explicit Scratch(size_t size)
+        : m_Text(size <= sizeof m_Small ? m_Small : (m_Large.resize(size), &m_Large[0]))
+    {
+    }
+    char* data() { return m_Text; }
+
+private:
+    char m_Small[64];
+    std::string m_Large;
+    char* m_Text;
+};
+
+// "[+-]d{1,3}<mark>ddd": a decimal or a thousand, as the file groups.
+bool FitsBoth(const char* t, size_t n, char mark)
+{
+    size_t i = n > 0 && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    const size_t first = i;
+    while (i < n && IsDigit(t[i]))
+        ++i;
+    const size_t whole = i - first;
+    if (whole < 1 || whole > 3 || t[first] == '0' || i + 4 != n || t[i] != mark)
+        return false;
+    return IsDigit(t[i + 1]) && IsDigit(t[i + 2]) && IsDigit(t[i + 3]);
+}
+
+const int kNoMark = -1;
+
+// t read with its grouping mark left out and its decimal mark a point (each
+// kNoMark for none); fallback and no number when that does not read.
+WrittenNumber Plain(const char* t, size_t n, int group, int decimal, double fallback, unsigned evidence)
+{
+    Scratch buffer(n);
+    char* text = buffer.data();
+    size_t length = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (t[k] != group)
+            text[length++] = t[k] == decimal ? '.' : t[k];
+    }
+    bool ok = false;
+    const double value = ToDouble(text, text + length, &ok);
+    return ok ? WrittenNumber{value, true, evidence} : WrittenNumber{fallback, false, 0};
+}
+
+} // namespace
+
+WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, bool commas)
+{
+    bool ok = false;
+    const double plain = ToDouble(begin, end, &ok);
+    // The field with the spaces spreadsheets group with made ASCII, and
+    // trimmed.
+    Scratch buffer(static_cast<size_t>(end - begin));
+    char* t = buffer.data();
+    size_t n = 0;
+    for (const char* p = begin; p != end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            t[n++] = *p;
+        } else if (c == 0xC2 && end - p >= 2 && static_cast<unsigned char>(p[1]) == 0xA0) {
+            t[n++] = ' ';
+            p += 1;
+        } else if (c == 0xE2 && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80
+                   && static_cast<unsigned char>(p[2]) == 0xAF) {
+            t[n++] = ' ';
+            p += 2;
+        } else {
+            const bool point = ok && std::memchr(begin, '.', static_cast<size_t>(end - begin));
+            return {plain, ok, point ? unsigned(kPointDecimal) : 0u};
+        }
+    }
+    while (n > 0 && IsAsciiSpace(static_cast<unsigned char>(t[0]))) {
+        ++t;
+        --n;
+    }
+    while (n > 0 && IsAsciiSpace(static_cast<unsigned char>(t[n - 1])))
+        --n;
+    if (ok) {
+        if (!std::memchr(t, '.', n))
+            return {plain, true, 0};
+        if (!FitsBoth(t, n, '.'))
+            return {plain, true, kPointDecimal};
+        if (groups & kPointGroups)
+            return Plain(t, n, '.', kNoMark, plain, 0);
+        return {plain, true, commas ? unsigned(kLonePoint) : 0u};
+    }
+    const WrittenNumber none{plain, false, 0};
+    if (n == 0 || (!commas && std::memchr(t, ',', n)))
+        return none;
+
+    // Digit runs between single marks, after an optional sign; one comma may
+    // be followed by an exponent.
+    const size_t sign = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    size_t i = sign;
+    size_t marks = 0;
+    char first = 0;     // the first mark
+    char last = 0;      // the last mark
+    bool same = true;   // the marks before the last are all the first
+    bool threes = true; // the runs between two marks have three digits
+    size_t run = 0;     // digits of the last run
+    size_t firstRun = 0;
+    for (;;) {
+        const size_t start = i;
+        while (i < n && IsDigit(t[i]))
+            ++i;
+        if (i == start)
+            return none;
+        if (marks == 0)
+            firstRun = i - start;
+        else if (i - start != 3 && i < n && (t[i] == '.' || t[i] == ',' || t[i] == ' '))
+            threes = false;
+        run = i - start;
+        if (i == n || (t[i] != '.' && t[i] != ',' && t[i] != ' '))
+            break;
+        if (marks == 0)
+            first = t[i];
+        else if (last != first)
+            same = false;
+        last = t[i];
+        ++marks;
+        ++i;
+    }
+    const bool rest = i != n;
+    if (marks == 1 && first == ',') {
+        // A decimal comma, an exponent allowed, or a thousand where commas
+        // group.
+        const bool lone = !rest && FitsBoth(t, n, ',');
+        if (lone && (groups & kCommaGroups))
+            return Plain(t, n, ',', kNoMark, plain, 0);
+        const WrittenNumber read = Plain(t, n, kNoMark, ',', plain, lone ? unsigned(kLoneComma) : unsigned(kCommaDecimal));
+        return read.number ? read : none;
+    }
+    // Groups of three after one to three digits (the first not 0), all
+    // with one mark; after them, maybe the other mark and a decimal part.
+    if (rest || marks == 0 || !same || !threes || firstRun > 3 || t[sign] == '0')
+        return none;
+    if (last == first) {
+        // Whole thousands: one point or comma alone is a decimal (above).
+        if (run != 3)
+            return none;
+        if (first == ' ')
+            return Plain(t, n, ' ', kNoMark, plain, 0);
+        if (marks < 2)
+            return none;
+        const unsigned evidence = first == '.' ? kPointGroups | kCommaDecimal : kCommaGroups | kPointDecimal;
+        if (!commas && (evidence & kCommaDecimal))
+            return none;
+        return Plain(t, n, first, kNoMark, plain, evidence);
+    }
+    if (last == ' ')
+        return none;
+    unsigned evidence = last == '.' ? kPointDecimal : kCommaDecimal;
+    if (first == '.')
+        evidence |= kPointGroups;
+    else if (first == ',')
+        evidence |= kCommaGroups;
+    const WrittenNumber read = Plain(t, n, first, last, plain, evidence);
+    return read.number ? read : none;
+}
+
+WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas)
+{
+    const QByteArray bytes = text.toUtf8();
+    return ReadWritten(bytes.constData(), bytes.constData() + bytes.size(), groups, commas);
+}
+
 } // namespace TextNumber

@@ -31,6 +31,42 @@ double ToDouble(const char* begin, const char* end, bool* ok);
 double DecimalCommaToDouble(const char* begin, const char* end, bool* ok);
 double DecimalCommaToDouble(const QString& text, bool* ok);
 
+// How a field is written where spreadsheets group thousands and may write a
+// decimal comma, and what it tells about its file (ReadWritten). A file keeps
+// to one decimal mark; its points or commas group thousands only where a
+// field shows it: one with both marks ("1.000,28", "1,000.28") or with two
+// groups of exactly three digits ("1.000.000"). A field of one mark that
+// fits both readings ("1.234", "1,234": one to three digits, the first not
+// 0, the mark, three digits) is a decimal unless its file groups with that
+// mark.
+enum : unsigned {
+    kPointDecimal = 1, // only a decimal point reads it ("2.25", "1,000.28", "1,000,000")
+    kCommaDecimal = 2, // only a decimal comma reads it ("2,25", "1.000,28", "1.000.000")
+    kPointGroups = 4,  // its points group thousands ("1.000,28", "1.000.000")
+    kCommaGroups = 8,  // its commas group thousands ("1,000.28", "1,000,000")
+    kLonePoint = 16,   // "1.234" read as a decimal: a thousand where points group
+    kLoneComma = 32,   // "1,234" read as a decimal: a thousand where commas group
+};
+
+struct WrittenNumber
+{
+    double value;      // as QString::toDouble gives it where no number is read
+    bool number;       // reads as a number
+    unsigned evidence; // the k*Decimal, k*Groups and kLone* bits above
+};
+
+// The field [begin, end) read as written: what ToDouble reads, and else a
+// number with a decimal comma ("-2,25", "1,5e3"), or with its thousands
+// grouped by points, commas or spaces (also U+00A0 and U+202F) in groups of
+// three digits, with a decimal part after the other mark ("1.000,28",
+// "1,000.28", "1 000,28", "1 000"). `groups` holds kPointGroups or
+// kCommaGroups when the file is known to group with that mark: then
+// "1.234" or "1,234" is 1234. Without `commas` a field that holds a comma or
+// needs a decimal comma is no number. Surrounding white space is ignored; a
+// field with other non-ASCII characters reads as ToDouble reads it.
+WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, bool commas);
+WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas);
+
 // UTF-8 to text the way a text stream does it inside a file: invalid bytes
 // and a character cut off at the end become U+FFFD, and a byte order mark
 // stays a character (QString::fromUtf8 would drop one at the start).

@@ -4,6 +4,9 @@
 #include "testsupport.h"
 #include "testmain.h"
 
+// The literal reading the fuzz harness compares the reader with.
+#include "../../fuzz/literaldelimited.h"
+
 #include <QDir>
 #include <QTextStream>
 #include <QtTest>
@@ -27,6 +30,9 @@ struct Result
     Rows rows;
     // Whether each column held a field that reads as a number.
     QVector<bool> numbers;
+    // Per column, the fields with digits that read as no number and the
+    // line of the first.
+    QVector<QPair<qint64, qint64>> digitFields;
 };
 
 bool Same(double a, double b)
@@ -56,6 +62,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
             result.error += QStringLiteral(" (row objects made)");
         for (bool number : reader.GetColumnsWithNumbers())
             result.numbers.append(number);
+        for (const DelimitedFileReader::DigitFields& digits : reader.GetDigitFieldsWithoutNumber())
+            result.digitFields.append(qMakePair(digits.count, digits.firstLine));
         result.hasSet = true;
         result.attributes = data->GetAttributeCount();
         for (int i = 0; i < data->GetItemCount(); ++i) {
@@ -68,97 +76,21 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
     return result;
 }
 
-// A field that toDouble refuses, read with a decimal comma: one comma with
-// an ASCII digit on each side, no point, and the comma taken for a point
-// toDouble reads it.
-bool DecimalComma(const QString& field, double* value)
-{
-    const int at = field.indexOf(',');
-    if (at <= 0 || at + 1 >= field.size() || field.count(',') != 1 || field.contains('.'))
-        return false;
-    auto digit = [](QChar c) { return c >= '0' && c <= '9'; };
-    if (!digit(field.at(at - 1)) || !digit(field.at(at + 1)))
-        return false;
-    QString text = field;
-    text[at] = '.';
-    bool ok = false;
-    const double read = text.toDouble(&ok);
-    if (ok)
-        *value = read;
-    return ok;
-}
-
-// The reading rules taken literally: a text-mode file, a UTF-8 text stream,
-// readLine, split and toDouble, and where the delimiter is not a comma
-// decimal commas too, with a file that uses both separators refused at the
-// line where the second shows. The byte reader must give the same rows.
+// The reading rules taken literally (the fuzz harness's oracle): the byte
+// reader must give the same rows, numbers and fields read as no number.
 Result Reference(const QString& path, const QString& delimiter, int startRow)
 {
+    const LiteralDelimited::Result literal = LiteralDelimited::Read(path, delimiter, startRow);
     Result result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        result.error = QStringLiteral("Can't open file");
-        return result;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    for (int i = 0; i < startRow; ++i)
-        stream.readLine();
-    int lineNumber = startRow;
-    int accepted = 0;
-    const bool decimalCommas = !delimiter.contains(',');
-    int pointLine = 0;
-    int commaLine = 0;
-    while (!stream.atEnd()) {
-        ++lineNumber;
-        const QString line = stream.readLine();
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = line.split(delimiter, Qt::KeepEmptyParts);
-        if (accepted == 0 && fields.size() > DelimitedFileReader::kMaxColumns) {
-            result.error = DelimitedFileReader::TooManyColumnsText();
-            return result;
-        }
-        if (accepted >= 1 && accepted != fields.size()) {
-            result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
-            if (result.warnings.size() > 10) {
-                result.rows.clear(); // a failed read hands over no rows
-                result.numbers.clear();
-                result.error = QStringLiteral(
-                    "A large number of attriubte mis-matches have been found. Please check the data is in the "
-                    "correct format with the same number of columns are present on each row.");
-                return result;
-            }
-            continue;
-        }
-        accepted = fields.size();
-        result.numbers.resize(accepted);
-        QVector<double> row;
-        for (int j = 0; j < fields.size(); ++j) {
-            bool number = false;
-            double value = fields[j].toDouble(&number);
-            if (number && fields[j].contains('.') && pointLine == 0)
-                pointLine = lineNumber;
-            if (!number && decimalCommas && DecimalComma(fields[j], &value)) {
-                number = true;
-                if (commaLine == 0)
-                    commaLine = lineNumber;
-            }
-            row.append(value);
-            result.numbers[j] = result.numbers[j] || number;
-        }
-        if (decimalCommas && pointLine > 0 && commaLine > 0) {
-            result.rows.clear();
-            result.numbers.clear();
-            result.warnings.clear();
-            result.error = DelimitedFileReader::MixedDecimalsText(pointLine, commaLine);
-            return result;
-        }
-        result.rows.append(row);
-    }
-    result.ok = true;
-    result.hasSet = true;
-    result.attributes = accepted;
+    result.ok = literal.ok;
+    result.hasSet = literal.ok;
+    result.error = literal.error;
+    result.warnings = literal.warnings;
+    result.attributes = literal.attributes;
+    result.rows = literal.rows;
+    result.numbers = literal.numbers;
+    for (int j = 0; j < literal.digitFields.size(); ++j)
+        result.digitFields.append(qMakePair(literal.digitFields[j], literal.firstDigitLine[j]));
     return result;
 }
 
@@ -178,6 +110,8 @@ bool SameResult(const Result& a, const Result& b, QString* why)
         return fail(QStringLiteral("shape %1x%2 against %3x%4").arg(a.rows.size()).arg(a.attributes).arg(b.rows.size()).arg(b.attributes));
     if (a.numbers != b.numbers)
         return fail(QStringLiteral("columns with numbers differ"));
+    if (a.digitFields != b.digitFields)
+        return fail(QStringLiteral("fields with digits read as no number differ"));
     for (int i = 0; i < a.rows.size(); ++i) {
         if (a.rows[i].size() != b.rows[i].size())
             return fail(QStringLiteral("row %1 width").arg(i));
@@ -454,9 +388,10 @@ void TestDelimitedFileReader::agreesWithLiteralReading()
 
 void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
 {
-    const char* pieces[] = {"1",    "-2.5",  "3e2", ",", ",",   "\t",    "\t",    "\n",       "\n",
-                            "\r\n", "\r",    " ",   "",  "nan", "x",     "\"",    "\xc2\xa0", "\xe2\x88\x92",
-                            "\xff", "0.000", "1,5", ";", ";",   "-2,25", "1e400", "0,0"};
+    const char* pieces[] = {"1",     "-2.5",  "3e2", ",",   ",",   "\t",    "\t",         "\n",       "\n",
+                            "\r\n",  "\r",    " ",   "",    "nan", "x",     "\"",         "\xc2\xa0", "\xe2\x88\x92",
+                            "\xff",  "0.000", "1,5", ";",   ";",   "-2,25", "1e400",      "0,0",      "1.000",
+                            "1,000", "1 000", ".5",  ",28", "\"",  "\"\"",  "-1.234.567", "1,000,000"};
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 60);
@@ -550,6 +485,36 @@ void TestDelimitedFileReader::decimalCommas_data()
         << DelimitedFileReader::MixedDecimalsText(3, 1);
     QTest::newRow("point first, comma later") << QByteArray("x;y\n0.5;1\n\n2;3\n4;5,5\n") << ";" << Rows()
                                               << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(2, 5);
+    // Grouped thousands, as spreadsheets write them: the file's grouping
+    // mark from any of its lines, "1.234" a thousand only where it groups.
+    QTest::newRow("grouped decimal commas")
+        << QByteArray("990,80;1\n1.000,28;2\n-12.345.678,5;1.000\n") << ";"
+        << Rows{{990.8, 1}, {1000.28, 2}, {-12345678.5, 1000}} << QVector<bool>{true, true} << "";
+    QTest::newRow("a thousand before the grouping shows")
+        << QByteArray("1.234;1\n2,5;2\n\n1.000,28;3\n") << ";" << Rows{{1234, 1}, {2.5, 2}, {1000.28, 3}}
+        << QVector<bool>{true, true} << "";
+    QTest::newRow("English grouping") << QByteArray("999.5\t1,234\n1,000.28\t2\n") << "\t"
+                                      << Rows{{999.5, 1234}, {1000.28, 2}} << QVector<bool>{true, true} << "";
+    QTest::newRow("thousands spaces") << QByteArray("1 234,5;1 000\n999;-1 234 567,25\n1\xc2\xa0"
+                                                    "234,5;1\xe2\x80\xaf"
+                                                    "000\n")
+                                      << ";" << Rows{{1234.5, 1000}, {999, -1234567.25}, {1234.5, 1000}}
+                                      << QVector<bool>{true, true} << "";
+    QTest::newRow("groups not of three are text")
+        << QByteArray("1.23.456;1.2345,6;12 34;1,2345.6;0.000,5\n") << ";" << Rows{{0, 0, 0, 0, 0}}
+        << QVector<bool>{false, false, false, false, false} << "";
+    QTest::newRow("both groupings") << QByteArray("1.000,5\t2\n3\t1,000.5\n") << "\t" << Rows() << QVector<bool>()
+                                    << DelimitedFileReader::MixedDecimalsText(2, 1);
+    QTest::newRow("a thousand beside decimal points")
+        << QByteArray("1.5\t1\n2\t1,234\n") << "\t" << Rows() << QVector<bool>()
+        << DelimitedFileReader::MixedDecimalsText(1, 2);
+    QTest::newRow("a thousand or a decimal, either mark")
+        << QByteArray("1.234;1\n1,234;2\n") << ";" << Rows() << QVector<bool>()
+        << DelimitedFileReader::MixedDecimalsText(1, 2);
+    // Quoted fields keep their delimiters; a doubled quote is one.
+    QTest::newRow("quoted fields between commas")
+        << QByteArray("\"1,5\",\"2.000,25\",3\n\"a,b\",4,\"5\"\n\"1\"\"5\",6,\"7\"x\n") << ","
+        << Rows{{1.5, 2000.25, 3}, {0, 4, 5}, {0, 6, 0}} << QVector<bool>{true, true, true} << "";
     // A line that is dropped for its field count does not count.
     QTest::newRow("point in a dropped line")
         << QByteArray("1,5;2\n0.5\n3;4\n") << ";" << Rows{{1.5, 2}, {3, 4}} << QVector<bool>{true, true} << "";
@@ -727,7 +692,7 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
                       "\xe2\x88\x92"
                       "3,\xc2\xa0"
                       "4,\xff,\"a\nb\",c,x,y\nx,y,z\n")
-        << "," << 0 << 0 << true << 6;
+        << "," << 0 << 0 << true << 3;
     QTest::newRow("mismatches at piece edges") << mismatchAtEdges << "," << 0 << 0 << true << 295;
     QTest::newRow("more than ten mismatches") << elevenMismatches << "," << 0 << 0 << true << -1;
     QTest::newRow("ten mismatches") << tenMismatches << "," << 0 << 0 << true << 190;
@@ -773,6 +738,26 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
         lines[99] = "1.5;2;3";
         QTest::newRow("a point before the eleventh mismatch") << lines.join('\n') << ";" << 0 << 0 << true << -1;
     }
+    // "1.234" before and after the first field that shows points grouping
+    // thousands ("1.000,28"), at every piece edge: a thousand throughout.
+    for (int line : {1, 64, 65, 129, 300}) {
+        QList<QByteArray> lines = decimalCommas(NumberLines(300, 4, 19)).split('\n');
+        lines[0] = "1.234;-2.500;3;4";
+        lines[line - 1] = "1.000,28;2;3;1.234";
+        lines[298] = "7.654;2;3;4";
+        QTest::newRow(qPrintable(QStringLiteral("points group from line %1").arg(line)))
+            << lines.join('\n') << ";" << 0 << 0 << true << 300;
+    }
+    // "1,000.28" in a tab file with decimal points; quoted decimal commas
+    // between commas.
+    QTest::newRow("commas group late") << NumberLines(200, 3, 20).replace(',', '\t') + "1,000.28\t1,234\t2\n"
+                                       << "\t" << 0 << 0 << true << 201;
+    QByteArray quoted;
+    for (const QByteArray& line : NumberLines(200, 3, 21).split('\n')) {
+        if (!line.isEmpty())
+            quoted += '"' + QByteArray(line).replace('.', '|').replace(',', "\",\"").replace('|', ',') + "\"\n";
+    }
+    QTest::newRow("quoted decimal commas") << quoted << "," << 0 << 0 << true << 200;
     QByteArray utf16("\xff\xfe", 2);
     const QString text = QString::fromLatin1(NumberLines(60, 3, 14).replace("\n", "\r\n"));
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);

@@ -77,6 +77,22 @@ void TestDelimiterDetector::detect_data()
     // goes, a quote of the name's own stays.
     QTest::newRow("guarded names") << "\"'=HYPERLINK(x)\",\"'-x\",'=y,\"'@z\"\n1,2,3,4\n"
                                    << 1 << 1 << 0 << QStringList{"=HYPERLINK(x)", "-x", "'=y", "@z"};
+    // Files as spreadsheets write them: grouped thousands, a name over one
+    // column, quoted decimal commas.
+    QTest::newRow("grouped pressure")
+        << "Datum;Zeit;Druck\n16.12.2026;12:00:00,5;990,80\n16.12.2026;12:00:01,0;1.000,28\n"
+        << 2 << 1 << 0 << QStringList{"Datum", "Zeit", "Druck"};
+    QTest::newRow("grouped pressure, one column") << "Druck\n990,80\n1.000,28\n" << 0 << 1 << 0 << QStringList{"Druck"};
+    QTest::newRow("one name over decimal commas") << "Temperatur\n20,00\n21,50\n"
+                                                  << 0 << 1 << 0 << QStringList{"Temperatur"};
+    QTest::newRow("thousands spaces") << "Zeit;Druck\n1;1 234,5\n2;1 240,25\n"
+                                      << 2 << 1 << 0 << QStringList{"Zeit", "Druck"};
+    QTest::newRow("English grouping") << "Second\tPressure\n0\t999.50\n1\t1,000.28\n"
+                                      << 0 << 1 << 0 << QStringList{"Second", "Pressure"};
+    QTest::newRow("quoted decimal commas") << "Zeit,Wert\n\"0,5\",\"1,5\"\n\"1,0\",\"2,25\"\n"
+                                           << 1 << 1 << 0 << QStringList{"Zeit", "Wert"};
+    QTest::newRow("a text field with two commas") << "Probe;Temp\nx;20,5\n1,2,3;21,25\ny;22,75\n"
+                                                  << 2 << 1 << 0 << QStringList{"Probe", "Temp"};
     QTest::newRow("words only") << "the quick brown\nfox jumps over\n" << 0 << 0 << -1 << QStringList();
     QTest::newRow("nothing") << "" << 0 << 0 << -1 << QStringList();
 }
@@ -136,7 +152,9 @@ void TestDelimiterDetector::decimalCommasApply_data()
     QTest::newRow("spaces") << "1,5 2\n" << 3 << true;
     QTest::newRow("comma") << "1,5;2\n" << 1 << false;
     QTest::newRow("point and comma between numbers") << "x;y\n1.5,2;3\n" << 2 << false;
-    QTest::newRow("two commas between numbers") << "1,5\t1,2,3\n" << 0 << false;
+    // One field of a list decides nothing for the file.
+    QTest::newRow("two commas between numbers") << "1,5\t1,2,3\n" << 0 << true;
+    QTest::newRow("whole numbers between commas, more than decimals") << "1,2,3\n4,5,6\n1,5\n" << 0 << false;
     QTest::newRow("comma file at tabs") << "x,y\n1.5,2\n3,4\n" << 0 << false;
     QTest::newRow("commas in words and times")
         << QString::fromUtf8("M\xc3\xbcller, Hans;12:00:00,5;1,5\n") << 2 << true;
@@ -169,6 +187,8 @@ void TestDelimiterDetector::cutNumbersCause_data()
                                          << 1
                                          << "the lines hold numbers with decimal commas between spaces, which the "
                                             "delimiter Comma cuts apart";
+    // However many more pieces the comma cuts: one field of a list is text.
+    QTest::newRow("semicolons beside a list at the comma") << "Probe;Temp\nx;20,5\n1,2,3;21,25\n" << 1 << semicolons;
     QTest::newRow("semicolons at the semicolon") << "1,5;-2,25;3\n" << 2 << "";
     QTest::newRow("comma file") << "1.5,2,3\n4,5,6\n" << 1 << "";
     QTest::newRow("two columns of whole numbers") << "1,2\n3,4\n" << 1 << "";

@@ -134,6 +134,8 @@ private slots:
     void nothingToGoByKeepsTheSettings();
     void decimalCommaFiles_data();
     void decimalCommaFiles();
+    void spreadsheetFiles_data();
+    void spreadsheetFiles();
 };
 
 void TestFileImportWizard::init()
@@ -864,6 +866,124 @@ void TestFileImportWizard::decimalCommaFiles()
     for (int j = 0; j < data->GetAttributeCount(); ++j)
         last.append(data->GetValue(data->GetItemCount() - 1, j));
     QCOMPARE(last, lastRow);
+}
+
+// Files as spreadsheets write them: the proposal as it stands (or the user's
+// delimiter), every value of the data set after Finish exact, and what the
+// page says before Finish; or the refusal with its reason.
+void TestFileImportWizard::spreadsheetFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("chosen"); // the delimiter the user sets, or -1: the proposal stands
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<QVector<double>>>("rows");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("error");
+    using Rows = QVector<QVector<double>>;
+    const QString noNumber = "Columns that hold no number (dates, times, text) are left out on Finish: ";
+    const QString unread = "Fields that hold digits but read as no number are imported as 0: ";
+
+    QTest::newRow("plain comma") << QByteArray("a,b\n1.5,2\n3,4.25\n") << -1 << 1 << QStringList{"a", "b"}
+                                 << Rows{{1.5, 2}, {3, 4.25}} << ""
+                                 << "";
+    QTest::newRow("plain decimal commas")
+        << QByteArray("a;b\n1,5;2\n3;4,25\n") << -1 << 2 << QStringList{"a", "b"} << Rows{{1.5, 2}, {3, 4.25}} << ""
+        << "";
+    // Pressure in hPa past 1000, beside dates and times with decimal-comma
+    // seconds, which hold no number and go.
+    const QByteArray pressure("Datum;Zeit;Druck\n16.12.2026;12:00:00,0;990,80\n16.12.2026;12:00:00,5;999,95\n"
+                              "16.12.2026;12:00:01,0;1.000,28\n16.12.2026;12:00:01,5;1.013,00\n");
+    const Rows pressures{{990.8}, {999.95}, {1000.28}, {1013}};
+    QTest::newRow("grouped pressure") << pressure << -1 << 2 << QStringList{"Druck"} << pressures
+                                      << noNumber + "column 1 (Datum), column 2 (Zeit)."
+                                      << "";
+    QTest::newRow("grouped pressure, semicolon by hand")
+        << pressure << 2 << 2 << QStringList{"Druck"} << pressures << noNumber + "column 1 (Datum), column 2 (Zeit)."
+        << "";
+    QTest::newRow("grouped pressure, one column") << QByteArray("Druck\n990,80\n1.000,28\n12.345,5\n") << -1 << 0
+                                                  << QStringList{"Druck"} << Rows{{990.8}, {1000.28}, {12345.5}} << ""
+                                                  << "";
+    QTest::newRow("grouping format, semicolons")
+        << QByteArray("Wert;Menge\n1.234,5;2\n-12.345,0;1.000\n999,5;3\n") << -1 << 2 << QStringList{"Wert", "Menge"}
+        << Rows{{1234.5, 2}, {-12345, 1000}, {999.5, 3}} << ""
+        << "";
+    // The first grouped value far past the lines the proposal looks at.
+    QByteArray late("Nr;Druck\n");
+    Rows lateRows;
+    for (int i = 0; i < 8000; ++i) {
+        const int hundredths = 89000 + 2 * i;
+        const QByteArray whole = QByteArray::number(hundredths / 100);
+        const QByteArray grouped = whole.size() > 3 ? whole.left(whole.size() - 3) + "." + whole.right(3) : whole;
+        const QByteArray fraction = QByteArray::number(hundredths % 100).rightJustified(2, '0');
+        late += QByteArray::number(i) + ";" + grouped + "," + fraction + "\n";
+        lateRows.append({double(i), (whole + "." + fraction).toDouble()});
+    }
+    QTest::newRow("grouping after the first 64 KB") << late << -1 << 2 << QStringList{"Nr", "Druck"} << lateRows << ""
+                                                    << "";
+    QTest::newRow("a text field with two commas")
+        << QByteArray("Probe;Temp\nx;20,5\n1,2,3;21,25\ny;22,75\n") << -1 << 2 << QStringList{"Temp"}
+        << Rows{{20.5}, {21.25}, {22.75}} << noNumber + "column 1 (Probe)."
+        << "";
+    QTest::newRow("English grouping, tabs")
+        << QByteArray("Second\tPressure\n0\t999.50\n1\t1,000.28\n2\t1,013.00\n") << -1 << 0
+        << QStringList{"Second", "Pressure"} << Rows{{0, 999.5}, {1, 1000.28}, {2, 1013}} << ""
+        << "";
+    QTest::newRow("thousands spaces") << QByteArray("Zeit;Druck\n1;1 234,5\n2;1\xc2\xa0"
+                                                    "240,25\n3;999,5\n")
+                                      << -1 << 2 << QStringList{"Zeit", "Druck"}
+                                      << Rows{{1, 1234.5}, {2, 1240.25}, {3, 999.5}} << ""
+                                      << "";
+    QTest::newRow("one name over decimal commas") << QByteArray("Temperatur\n20,00\n21,50\n19,75\n") << -1 << 0
+                                                  << QStringList{"Temperatur"} << Rows{{20}, {21.5}, {19.75}} << ""
+                                                  << "";
+    QTest::newRow("LibreOffice German CSV")
+        << QByteArray("Zeit,Wert,Menge\n\"0,5\",\"1.234,5\",2\n\"1,0\",\"2,25\",\"3\"\n") << -1 << 1
+        << QStringList{"Zeit", "Wert", "Menge"} << Rows{{0.5, 1234.5, 2}, {1, 2.25, 3}} << ""
+        << "";
+    QTest::newRow("digits that read as no number")
+        << QByteArray("Wert;Menge\n1,5;2\n2,5;3 Stk\n3,5;4\n4,5;5 Stk\n") << -1 << 2 << QStringList{"Wert", "Menge"}
+        << Rows{{1.5, 2}, {2.5, 0}, {3.5, 4}, {4.5, 0}} << unread + "column 2 (Menge): 2 fields, first on line 3."
+        << "";
+    QTest::newRow("both groupings") << QByteArray("a\tb\n1.000,5\t2\n3\t1,000.5\n") << -1 << 0 << QStringList()
+                                    << Rows() << "" << DelimitedFileReader::MixedDecimalsText(3, 2);
+    QTest::newRow("a thousand or a decimal") << QByteArray("a;b\n2,5;1\n3;1.234\n") << -1 << 2 << QStringList()
+                                             << Rows() << "" << DelimitedFileReader::MixedDecimalsText(3, 2);
+}
+
+void TestFileImportWizard::spreadsheetFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, chosen);
+    QFETCH(int, delimiter);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<QVector<double>>, rows);
+    QFETCH(QString, note);
+    QFETCH(QString, error);
+    Wizard w;
+    w.Choose(TestSupport::WriteFile("spreadsheet.csv", content));
+    if (chosen >= 0)
+        w.delimiter->setCurrentIndex(chosen);
+    QCOMPARE(w.delimiter->currentIndex(), delimiter);
+    w.Import();
+    if (!error.isEmpty()) {
+        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error reading file"), "Error reading file: " + error));
+        QVERIFY(!w.Finish());
+        return;
+    }
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    auto* readNote = w.page->findChild<QLabel*>("readNote");
+    QCOMPARE(readNote->text(), note);
+    QCOMPARE(readNote->isVisibleTo(w.page), !note.isEmpty());
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetItemCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < names.size(); ++j)
+            QVERIFY2(data->GetValue(i, j) == rows[i][j],
+                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(data->GetValue(i, j), 0, 'g', 17)));
+    }
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)

@@ -63,6 +63,8 @@ private slots:
     void randomTextsAgree();
     void randomNumbersAgree();
     void plainParserStopsAtOtherBytes();
+    void readsAsWritten_data();
+    void readsAsWritten();
 };
 
 void TestTextNumber::agreesWithToolkit_data()
@@ -209,6 +211,63 @@ void TestTextNumber::plainParserStopsAtOtherBytes()
     QCOMPARE(v, -125.0);
     const char bad[] = "1e+x";
     QVERIFY(!TextNumber::ParsePlain(bad, bad + 4, &v));
+}
+
+// Numbers as spreadsheets write them, and what each tells of its file.
+void TestTextNumber::readsAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<unsigned>("groups");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<unsigned>("evidence");
+    using namespace TextNumber;
+    QTest::newRow("plain") << QByteArray(" -12 ") << 0u << true << -12.0 << 0u;
+    QTest::newRow("decimal point") << QByteArray("2.25") << 0u << true << 2.25 << unsigned(kPointDecimal);
+    QTest::newRow("lone point") << QByteArray("-1.234") << 0u << true << -1.234 << unsigned(kLonePoint);
+    QTest::newRow("lone point, points group")
+        << QByteArray("-1.234") << unsigned(kPointGroups) << true << -1234.0 << 0u;
+    QTest::newRow("leading zero is a decimal") << QByteArray("0.234") << 0u << true << 0.234 << unsigned(kPointDecimal);
+    QTest::newRow("decimal comma") << QByteArray("2,25") << 0u << true << 2.25 << unsigned(kCommaDecimal);
+    QTest::newRow("decimal comma, exponent") << QByteArray("1,5e3") << 0u << true << 1500.0 << unsigned(kCommaDecimal);
+    QTest::newRow("lone comma") << QByteArray("1,234") << 0u << true << 1.234 << unsigned(kLoneComma);
+    QTest::newRow("lone comma, commas group") << QByteArray("1,234") << unsigned(kCommaGroups) << true << 1234.0 << 0u;
+    QTest::newRow("point groups, comma") << QByteArray("1.000,28") << 0u << true << 1000.28
+                                         << unsigned(kPointGroups | kCommaDecimal);
+    QTest::newRow("comma groups, point") << QByteArray("1,000.28") << 0u << true << 1000.28
+                                         << unsigned(kCommaGroups | kPointDecimal);
+    QTest::newRow("two point groups") << QByteArray("+1.000.000") << 0u << true << 1e6
+                                      << unsigned(kPointGroups | kCommaDecimal);
+    QTest::newRow("space groups") << QByteArray("1 234 567") << 0u << true << 1234567.0 << 0u;
+    QTest::newRow("no-break space groups, comma") << QByteArray("12\xc2\xa0"
+                                                                "345,5")
+                                                  << 0u << true << 12345.5 << unsigned(kCommaDecimal);
+    QTest::newRow("group of two") << QByteArray("1.23.456") << 0u << false << 0.0 << 0u;
+    QTest::newRow("leading zero group") << QByteArray("0.000,5") << 0u << false << 0.0 << 0u;
+    QTest::newRow("three marks") << QByteArray("1.000 000,5") << 0u << false << 0.0 << 0u;
+    QTest::newRow("list") << QByteArray("1,2,3") << 0u << false << 0.0 << 0u;
+    QTest::newRow("clock time") << QByteArray("12:00:00,5") << 0u << false << 0.0 << 0u;
+    QTest::newRow("overflow") << QByteArray("1,5e400") << 0u << false << 0.0 << 0u;
+}
+
+void TestTextNumber::readsAsWritten()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(unsigned, groups);
+    QFETCH(bool, number);
+    QFETCH(double, value);
+    QFETCH(unsigned, evidence);
+    const TextNumber::WrittenNumber read =
+        TextNumber::ReadWritten(field.constData(), field.constData() + field.size(), groups, true);
+    QCOMPARE(read.number, number);
+    QVERIFY2(SameNumber(read.value, value), qPrintable(QString::number(read.value, 'g', 17)));
+    QCOMPARE(read.evidence, evidence);
+    // Without commas, a field that holds one or needs a decimal comma is no
+    // number, and "1.234" tells nothing.
+    const TextNumber::WrittenNumber pointsOnly =
+        TextNumber::ReadWritten(field.constData(), field.constData() + field.size(), groups, false);
+    const bool needsComma = field.contains(',') || (evidence & TextNumber::kCommaDecimal);
+    QCOMPARE(pointsOnly.number, number && !needsComma);
 }
 
 KELVORA_TEST_MAIN(TestTextNumber)

@@ -124,6 +124,12 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_PreviewNote->setObjectName(QStringLiteral("previewNote"));
     m_PreviewNote->hide();
     importLayout->addWidget(m_PreviewNote);
+    m_ReadNote = new QLabel(import);
+    m_ReadNote->setObjectName(QStringLiteral("readNote"));
+    m_ReadNote->setWordWrap(true);
+    m_ReadNote->setTextFormat(Qt::PlainText);
+    m_ReadNote->hide();
+    importLayout->addWidget(m_ReadNote);
     layout->addWidget(import);
 }
 
@@ -163,6 +169,39 @@ QString FileSpecificationPage::ProposalText(const DelimitedLayout& layout)
 QString FileSpecificationPage::NoDataColumnText()
 {
     return QStringLiteral("Error - No numeric column would be left: every column is a Time or Date column.");
+}
+
+QString FileSpecificationPage::UnreadFieldsText(const QStringList& names, const std::vector<bool>& columnsWithNumbers,
+                                                const std::vector<DelimitedFileReader::DigitFields>& digitFields)
+{
+    auto column = [&](size_t j) {
+        QString text = QStringLiteral("column ") + QString::number(j + 1);
+        if (int(j) < names.size())
+            text += QStringLiteral(" (") + names.at(int(j)) + QLatin1Char(')');
+        return text;
+    };
+    QStringList unread;
+    QStringList empty;
+    for (size_t j = 0; j < columnsWithNumbers.size(); ++j) {
+        if (!columnsWithNumbers[j]) {
+            empty.append(column(j));
+        } else if (j < digitFields.size() && digitFields[j].count > 0) {
+            const qint64 count = digitFields[j].count;
+            unread.append(column(j) + QStringLiteral(": ") + QString::number(count)
+                          + (count == 1 ? QStringLiteral(" field") : QStringLiteral(" fields"))
+                          + QStringLiteral(", first on line ") + QString::number(digitFields[j].firstLine));
+        }
+    }
+    QStringList text;
+    if (!unread.isEmpty()) {
+        text.append(QStringLiteral("Fields that hold digits but read as no number are imported as 0: ")
+                    + unread.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    if (!empty.isEmpty()) {
+        text.append(QStringLiteral("Columns that hold no number (dates, times, text) are left out on Finish: ")
+                    + empty.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    }
+    return text.join(QLatin1Char('\n'));
 }
 
 void FileSpecificationPage::PresetNames(int id, int count, QStringList* names, QList<AttributeType>* types)
@@ -277,6 +316,10 @@ void FileSpecificationPage::UpdateHeaders()
     // no two columns of the set share one.
     m_Names = ColumnNames::Unique(m_Names);
     m_Preview->setHorizontalHeaderLabels(m_Names.mid(0, kPreviewColumns));
+    // The note names the columns as the preview does.
+    const QString note = UnreadFieldsText(m_Names, m_ColumnsWithNumbers, m_DigitFields);
+    m_ReadNote->setText(note);
+    m_ReadNote->setVisible(!note.isEmpty());
 }
 
 void FileSpecificationPage::ClearPreview()
@@ -285,6 +328,9 @@ void FileSpecificationPage::ClearPreview()
     m_Preview->setRowCount(0);
     m_Preview->setColumnCount(0);
     m_PreviewNote->hide();
+    m_ReadNote->hide();
+    m_ColumnsWithNumbers.clear();
+    m_DigitFields.clear();
     m_Names.clear();
     m_Types.clear();
 }
@@ -426,6 +472,8 @@ void FileSpecificationPage::readFile()
         return;
     }
 
+    m_ColumnsWithNumbers = numbers;
+    m_DigitFields = reader.GetDigitFieldsWithoutNumber();
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
@@ -472,6 +520,8 @@ void FileSpecificationPage::ReadXmlFile(const QString& path)
         ClearPreview();
         return;
     }
+    m_ColumnsWithNumbers.clear();
+    m_DigitFields.clear();
     data->ComputeMinMax();
     FillPreview(data);
     m_Names = *data->GetAttributeNames();
@@ -510,10 +560,16 @@ bool FileSpecificationPage::validatePage()
         return false;
     }
 
-    // Finish drops the first Time and the first Date column; something must
-    // be left to show.
-    const int kept = m_Names.size() - (m_Types.contains(Time) ? 1 : 0) - (m_Types.contains(Date) ? 1 : 0);
-    if (kept <= 0) {
+    // Finish drops the first Time and the first Date column (the rows are
+    // numbered instead) and every column of a delimited file that holds no
+    // number, which would read as zeros; something must be left to show.
+    std::vector<int> dropped;
+    for (int j = 0; j < m_Names.size(); ++j) {
+        const bool empty = !m_FromXml && size_t(j) < m_ColumnsWithNumbers.size() && !m_ColumnsWithNumbers[size_t(j)];
+        if (empty || j == m_Types.indexOf(Time) || j == m_Types.indexOf(Date))
+            dropped.push_back(j);
+    }
+    if (m_Names.size() - int(dropped.size()) <= 0) {
         ErrorReporter::Show(this, QStringLiteral("Error"), NoDataColumnText());
         return false;
     }
@@ -521,14 +577,8 @@ bool FileSpecificationPage::validatePage()
     data->SetAttributeNames(new QStringList(ColumnNames::Unique(m_Names)));
     data->SetAttributeTypes(new QList<AttributeType>(m_Types));
     data->SetAttributeCount(m_Names.size());
-    // Only the first Time and the first Date column go; the rows are numbered
-    // instead.
-    const int time = m_Types.indexOf(Time);
-    if (time >= 0)
-        data->RemoveAttribute(time);
-    const int date = data->GetAttributeTypes()->indexOf(Date);
-    if (date >= 0)
-        data->RemoveAttribute(date);
+    for (auto j = dropped.rbegin(); j != dropped.rend(); ++j)
+        data->RemoveAttribute(*j);
 
     if (!m_FromXml)
         data->SetRowNumberTimes();

@@ -2,6 +2,7 @@
 #define FILESPECIFICATIONPAGE_H
 
 #include "DataHandler/dataitem.h"
+#include "FileHandler/delimitedfilereader.h"
 #include "FileHandler/delimiterdetector.h"
 
 #include <QList>
@@ -29,7 +30,9 @@ class QTableWidget;
 //
 // A read that fails, is cancelled or finds no data row keeps no set, so
 // Finish stays refused; so is Finish when no column would be left after the
-// Time and Date columns go. The preview shows at most kPreviewColumns
+// Time and Date columns go. After a read the page says which columns hold
+// fields with digits that read as no number, and that the columns without
+// any number (dates, times, words) go on Finish. The preview shows at most kPreviewColumns
 // columns, whatever the file holds.
 class FileSpecificationPage : public QWizardPage
 {
@@ -51,6 +54,12 @@ public:
     static QString ProposalText(const DelimitedLayout& layout);
     static QString NoProposalText();
     static QString NoDataColumnText();
+    // What the page says after a read of a file whose fields hold digits but
+    // read as no number (per column: how many, the first line), and whose
+    // columns hold no number at all (left out on Finish); empty when there
+    // is nothing to say. names: the columns' names as the preview shows them.
+    static QString UnreadFieldsText(const QStringList& names, const std::vector<bool>& columnsWithNumbers,
+                                    const std::vector<DelimitedFileReader::DigitFields>& digitFields);
 
     // True while a file is being read (events are processed meanwhile).
     bool IsReading() const { return m_Reading; }
@@ -85,6 +94,11 @@ private:
 
     QTableWidget* m_Preview = nullptr;
     QLabel* m_PreviewNote = nullptr;
+    QLabel* m_ReadNote = nullptr;
+    // Of the last delimited read: the columns with a number and the fields
+    // with digits that read as none, per column.
+    std::vector<bool> m_ColumnsWithNumbers;
+    std::vector<DelimitedFileReader::DigitFields> m_DigitFields;
     QLabel* m_ProposalNote = nullptr;
     DelimitedLayout m_Proposal; // proposed when the file was chosen
     QSpinBox* m_SamplingRate = nullptr;

@@ -1,0 +1,257 @@
+// The delimited reader's rules taken literally, as the fuzz harness and the
+// reader's tests compare the byte reader with them: a text-mode file, a UTF-8
+// text stream, readLine, a split that keeps a quoted field whole, each field
+// read by regular expressions over QString::toDouble, the file's grouping
+// marks taken from all its accepted lines before any value is read.
+#ifndef LITERALDELIMITED_H
+#define LITERALDELIMITED_H
+
+#include "FileHandler/delimitedfilereader.h"
+
+#include <QFile>
+#include <QPair>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
+#include <QVector>
+
+namespace LiteralDelimited {
+
+enum : unsigned { kPoint = 1, kComma = 2, kPointGroups = 4, kCommaGroups = 8, kLonePoint = 16, kLoneComma = 32 };
+
+struct Field
+{
+    double value = 0;
+    bool number = false;
+    unsigned evidence = 0;
+    bool digits = false; // holds a digit but reads as no number
+};
+
+inline Field ReadOne(const QString& field, unsigned groups, bool commas)
+{
+    Field f;
+    bool ok = false;
+    const double plain = field.toDouble(&ok);
+    f.value = plain;
+    f.number = ok;
+    f.digits = !ok && field.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    QString t = field;
+    t.replace(QChar(0xA0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    for (const QChar c : t) {
+        if (c.unicode() >= 0x80) {
+            f.evidence = ok && field.contains(QLatin1Char('.')) ? unsigned(kPoint) : 0u;
+            return f;
+        }
+    }
+    t = t.trimmed();
+    const QString sign = QStringLiteral("^[+-]?");
+    auto whole = [&](const QString& mark, unsigned evidence) {
+        QString digits = t;
+        digits.remove(mark);
+        bool read = false;
+        const double value = digits.toDouble(&read);
+        if (read)
+            f = Field{value, true, evidence, false};
+        return f;
+    };
+    const QRegularExpression lonePoint(sign + QStringLiteral("[1-9][0-9]{0,2}\\.[0-9]{3}$"));
+    const QRegularExpression loneComma(sign + QStringLiteral("[1-9][0-9]{0,2},[0-9]{3}$"));
+    if (ok) {
+        if (!t.contains(QLatin1Char('.')))
+            return f;
+        if (!lonePoint.match(t).hasMatch()) {
+            f.evidence = kPoint;
+            return f;
+        }
+        if (groups & kPointGroups)
+            return whole(QStringLiteral("."), 0);
+        f.evidence = commas ? unsigned(kLonePoint) : 0u;
+        return f;
+    }
+    if (!commas && t.contains(QLatin1Char(',')))
+        return f;
+    if (QRegularExpression(sign + QStringLiteral("[0-9]+,[0-9]+([eE][+-]?[0-9]+)?$")).match(t).hasMatch()) {
+        const bool lone = loneComma.match(t).hasMatch();
+        if (lone && (groups & kCommaGroups))
+            return whole(QStringLiteral(","), 0);
+        QString text = t;
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool read = false;
+        const double value = text.toDouble(&read);
+        if (read)
+            f = Field{value, true, lone ? unsigned(kLoneComma) : unsigned(kComma), false};
+        return f;
+    }
+    const QString first = QStringLiteral("[1-9][0-9]{0,2}");
+    if (QRegularExpression(sign + first + QStringLiteral("( [0-9]{3})+$")).match(t).hasMatch())
+        return whole(QStringLiteral(" "), 0);
+    if (commas && QRegularExpression(sign + first + QStringLiteral("(\\.[0-9]{3}){2,}$")).match(t).hasMatch())
+        return whole(QStringLiteral("."), kPointGroups | kComma);
+    if (QRegularExpression(sign + first + QStringLiteral("(,[0-9]{3}){2,}$")).match(t).hasMatch())
+        return whole(QStringLiteral(","), kCommaGroups | kPoint);
+    const struct
+    {
+        const char* pattern;
+        const char* group;
+        const char* decimal;
+        unsigned evidence;
+    } decimals[] = {{"( [0-9]{3})+,[0-9]+$", " ", ",", kComma},
+                    {"( [0-9]{3})+\\.[0-9]+$", " ", ".", kPoint},
+                    {"(\\.[0-9]{3})+,[0-9]+$", ".", ",", kComma | kPointGroups},
+                    {"(,[0-9]{3})+\\.[0-9]+$", ",", ".", kPoint | kCommaGroups}};
+    for (const auto& d : decimals) {
+        if (!QRegularExpression(sign + first + QLatin1String(d.pattern)).match(t).hasMatch())
+            continue;
+        QString text = t;
+        text.remove(QLatin1String(d.group)).replace(QLatin1String(d.decimal), QStringLiteral("."));
+        bool read = false;
+        const double value = text.toDouble(&read);
+        if (read)
+            f = Field{value, true, d.evidence, false};
+        return f;
+    }
+    return f;
+}
+
+// The line cut at the delimiter; a field that starts with a quote and whose
+// closing quote (a doubled one is a quote inside) stands before the
+// delimiter or the line end is the text inside its quotes.
+inline QStringList SplitLine(const QString& line, const QString& delimiter)
+{
+    QStringList fields;
+    int at = 0;
+    for (;;) {
+        if (at < line.size() && line.at(at) == QLatin1Char('"')) {
+            QString inside;
+            int q = at + 1;
+            bool quoted = false;
+            for (; q < line.size(); ++q) {
+                if (line.at(q) != QLatin1Char('"')) {
+                    inside += line.at(q);
+                } else if (q + 1 < line.size() && line.at(q + 1) == QLatin1Char('"')) {
+                    inside += QLatin1Char('"');
+                    ++q;
+                } else {
+                    quoted = q + 1 == line.size() || line.midRef(q + 1).startsWith(delimiter);
+                    break;
+                }
+            }
+            if (quoted) {
+                fields.append(inside);
+                if (q + 1 == line.size())
+                    return fields;
+                at = q + 1 + delimiter.size();
+                continue;
+            }
+        }
+        const int end = line.indexOf(delimiter, at);
+        if (end < 0) {
+            fields.append(line.mid(at));
+            return fields;
+        }
+        fields.append(line.mid(at, end - at));
+        at = end + delimiter.size();
+    }
+}
+
+struct Result
+{
+    bool ok = false;
+    QString error;
+    QStringList warnings;
+    int attributes = 0;
+    QVector<QVector<double>> rows;
+    QVector<bool> numbers;          // per column: a field read as a number
+    QVector<qint64> digitFields;    // per column: fields with digits read as no number
+    QVector<qint64> firstDigitLine; // and the line of the first
+};
+
+inline Result Read(const QString& path, const QString& delimiter, int startRow, bool commas = true)
+{
+    Result result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        result.error = QStringLiteral("Can't open file");
+        return result;
+    }
+    // At the comma, commas are read inside quotes whatever the option says.
+    commas = commas || delimiter.contains(QLatin1Char(','));
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    for (int i = 0; i < startRow; ++i)
+        stream.readLine();
+    qint64 lineNumber = startRow;
+    int accepted = 0;
+    auto fail = [&](const QString& error) {
+        result = Result();
+        result.error = error;
+        return result;
+    };
+    // First lines of each evidence bit over the accepted lines.
+    qint64 first[6] = {0, 0, 0, 0, 0, 0};
+    QVector<QPair<qint64, QStringList>> lines;
+    while (!stream.atEnd()) {
+        ++lineNumber;
+        const QString line = stream.readLine();
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = SplitLine(line, delimiter);
+        if (accepted == 0 && fields.size() > DelimitedFileReader::kMaxColumns)
+            return fail(DelimitedFileReader::TooManyColumnsText());
+        if (accepted >= 1 && accepted != fields.size()) {
+            result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
+            if (result.warnings.size() > 10) {
+                const QStringList warnings = result.warnings; // the read keeps them
+                fail(QStringLiteral(
+                    "A large number of attriubte mis-matches have been found. Please check the data is in the "
+                    "correct format with the same number of columns are present on each row."));
+                result.warnings = warnings;
+                return result;
+            }
+            continue;
+        }
+        accepted = fields.size();
+        for (const QString& field : fields) {
+            const unsigned evidence = ReadOne(field, 0, commas).evidence;
+            for (int bit = 0; bit < 6; ++bit) {
+                if ((evidence & (1u << bit)) && !first[bit])
+                    first[bit] = lineNumber;
+            }
+        }
+        if (first[0] && first[1])
+            return fail(DelimitedFileReader::MixedDecimalsText(first[0], first[1]));
+        lines.append(qMakePair(lineNumber, fields));
+    }
+    const unsigned groups = (first[2] ? unsigned(kPointGroups) : 0u) | (first[3] ? unsigned(kCommaGroups) : 0u);
+    if (first[1] && first[4] && !(groups & kPointGroups))
+        return fail(DelimitedFileReader::MixedDecimalsText(first[4], first[1]));
+    if (first[0] && first[5] && !(groups & kCommaGroups))
+        return fail(DelimitedFileReader::MixedDecimalsText(first[0], first[5]));
+    if (!first[0] && !first[1] && first[4] && first[5])
+        return fail(DelimitedFileReader::MixedDecimalsText(first[4], first[5]));
+
+    result.attributes = accepted;
+    result.numbers.fill(false, accepted);
+    result.digitFields.fill(0, accepted);
+    result.firstDigitLine.fill(0, accepted);
+    for (const auto& line : lines) {
+        QVector<double> row;
+        for (int j = 0; j < line.second.size(); ++j) {
+            const Field f = ReadOne(line.second.at(j), groups, commas);
+            row.append(f.value);
+            result.numbers[j] = result.numbers[j] || f.number;
+            if (f.digits) {
+                ++result.digitFields[j];
+                if (!result.firstDigitLine[j])
+                    result.firstDigitLine[j] = line.first;
+            }
+        }
+        result.rows.append(row);
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace LiteralDelimited
+
+#endif // LITERALDELIMITED_H
