@@ -32,11 +32,14 @@
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QMenu>
 #include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
+#include <QProgressDialog>
 
 ParallelCoords::ParallelCoords(QWidget* parent)
     : GLWindow(parent)
