@@ -2,6 +2,7 @@
 // Lens Graph", "Pixel Lens Graph", "River Lens Graph") answer a click, the
 // keyboard focus and the keys alike.
 #include "DataHandler/dataset.h"
+#include "TemporalLens/Visualizers/Widgets/lensplotwidget.h"
 #include "TemporalLens/Widgets/lensbinstudywidgets.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"
 #include "TemporalLens/studylabelcollection.h"
