@@ -19,10 +19,13 @@ cmake --build build-test
 #   plain build (no instrumentation, no optimisation) that shows they still
 #   compile and link, each run once over its corpus;
 # - the header check (-DKELVORA_HEADER_CHECK=ON,
-#   cmake/KelvoraHeaderCheck.cmake): every header of src/ parsed on its own,
-#   one translation unit per header, so a header that leans on an include it
-#   does not make fails the run. clang parses a header in about three
-#   quarters of gcc's time, which keeps a cold run on two cores in budget.
+#   cmake/KelvoraHeaderCheck.cmake): every header and every source file of
+#   src/ parsed on its own, one translation unit each, without the unity
+#   batches and the precompiled header of the libraries, so a file that
+#   leans on an include it does not make fails the run. clang parses a file
+#   in about three quarters of gcc's time, and a header its source includes
+#   first is parsed there only, which keeps a cold run on two cores in
+#   budget.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
   -DKELVORA_FUZZ=ON -DKELVORA_FUZZ_INSTRUMENT=OFF -DKELVORA_TESTS=OFF -DKELVORA_HEADER_CHECK=ON > /dev/null
 cmake --build build-fuzz-check --target fuzz_harnesses kelvora_header_check

@@ -100,11 +100,18 @@ QString SchemaFault(const QSqlDatabase& db, const QStringList& present)
 QSqlError InitPatternDatabase()
 {
     const QString folder = PatternDatabaseFolder();
+    const QString file = folder + QStringLiteral("pattern_db.sqlite");
+    // Without HOME, Qt takes the root of the file system for the home folder,
+    // and the settings folder would be made there (/.config/Kelvora): by root
+    // at the top of every user's file system, for anyone else a folder that
+    // cannot be made. Nothing is created; start-up ends with the reason.
+    if (qEnvironmentVariableIsEmpty("HOME"))
+        return Refuse(file, QStringLiteral("HOME is not set, so there is no home folder to keep it in."),
+                      QStringLiteral("Set HOME to your home folder and start Kelvora again."));
     // A fresh account may not even have ~/.config: make every missing level.
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
         qDebug() << "cannot create the settings folder" << folder;
 
-    const QString file = folder + QStringLiteral("pattern_db.sqlite");
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
         ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));

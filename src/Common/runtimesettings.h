@@ -153,13 +153,24 @@ inline bool SecureStart()
 // OMP_WAIT_POLICY, GOMP_SPINCOUNT, or of malloc's huge pages is kept), the
 // marker is absent, the start is not a secure one (setgid, a file
 // capability: the C library then drops the huge-page tunable, so no start
-// would ever see it) and the executable can be started again. The marker is
-// looked at first: with it, the user's values come back and the marker
-// goes, whatever else the environment says, so the program starts again at
-// most once.
+// would ever see it) and the executable can be started again. A secure
+// start never restarts, so a marker it sees was not set by the program:
+// whoever started it chose it, and the carried values with it. The marker
+// and the carried values are then dropped and nothing is put back, so that
+// they reach neither the program nor the programs it starts. Otherwise the
+// marker is looked at first: with it, the user's values come back and the
+// marker goes, whatever else the environment says, so the program starts
+// again at most once.
 inline StartPlan PlanStart(const Environment& current, bool secureStart, bool canStartAgain)
 {
     StartPlan plan;
+    if (secureStart) {
+        plan.environment = current;
+        plan.environment.erase(kRestartMarker);
+        for (const char* name : {"OMP_WAIT_POLICY", "GLIBC_TUNABLES"})
+            plan.environment.erase(kUserValuePrefix + std::string(name));
+        return plan;
+    }
     const auto marker = current.find(kRestartMarker);
     if (marker != current.end()) {
         plan.environment = Internal::UserEnvironment(current, marker->second);
@@ -180,7 +191,7 @@ inline StartPlan PlanStart(const Environment& current, bool secureStart, bool ca
         next[kTunables] = wanted;
         changed.push_back(kTunables);
     }
-    if (changed.empty() || secureStart || !canStartAgain)
+    if (changed.empty() || !canStartAgain)
         return plan;
     std::string names;
     for (const std::string& name : changed) {

@@ -27,6 +27,15 @@ bool Injected(SafeFileWriter::Stage stage, QString* reason)
     return true;
 }
 
+// What fdatasync() says when the file cannot be synced at all, not that
+// syncing it failed: a special file (EINVAL), a file system without the call,
+// as some FUSE and shared-folder drivers are (EOPNOTSUPP, ENOTSUP, ENOSYS).
+// The bytes reached the file all the same; the close check still follows.
+bool CannotSyncHere(int error)
+{
+    return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
 } // namespace
 
 qint64 SafeFileWriter::File::writeData(const char* data, qint64 size)
@@ -112,7 +121,7 @@ void SafeFileWriter::Sync()
     const int fd = m_File.handle();
     if (fd < 0)
         return;
-    if (::fdatasync(fd) != 0 && errno != EINVAL) { // EINVAL: a file that cannot be synced
+    if (::fdatasync(fd) != 0 && !CannotSyncHere(errno)) {
         Fail(qt_error_string(errno));
         return;
     }

@@ -8,7 +8,8 @@
 
 // The one way the program writes a file. The bytes go into the temporary
 // file of a QSaveFile; Commit() pushes Qt's write buffer out itself, checks
-// the device, syncs the file to disk and checks the sync and a close before
+// the device, syncs the file to disk and checks the sync (a file system
+// that cannot sync at all is no failure) and a close before
 // the temporary file replaces the target, because QSaveFile::commit() on
 // its own reports success after its final flush failed (a full disk) and
 // ignores what fdatasync() and close() say (a full quota on a network

@@ -35,6 +35,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>

@@ -186,6 +186,18 @@ void TestRuntimeSettings::startsAgainAtMostOnce_data()
     QTest::newRow("secure start, user tunables")
         << QStringList{"GLIBC_TUNABLES=glibc.malloc.arena_max=2"} << true << true << false << 1 << "-"
         << "glibc.malloc.arena_max=2" << QStringList{"GLIBC_TUNABLES=glibc.malloc.arena_max=2"};
+    // A secure start never restarts: a marker there is the caller's, and so
+    // are the values it would carry back. Neither reaches the program or a
+    // program it starts.
+    const QString carried = "KELVORA_USER_GLIBC_TUNABLES=glibc.malloc.arena_max=2";
+    QTest::newRow("marker under a secure start")
+        << QStringList{"HOME=/home/u", "KELVORA_STARTED_AGAIN=OMP_WAIT_POLICY:GLIBC_TUNABLES", carried,
+                       "KELVORA_USER_OMP_WAIT_POLICY=active", "OMP_WAIT_POLICY=passive"}
+        << true << true << false << 1 << "passive"
+        << "-" << QStringList{"HOME=/home/u", "OMP_WAIT_POLICY=passive"};
+    QTest::newRow("carried value under a secure start")
+        << QStringList{"HOME=/home/u", carried} << true << true << false << 1 << "-"
+        << "-" << QStringList{"HOME=/home/u"};
     QTest::newRow("executable not the program") << QStringList() << false << false << false << 1 << "-"
                                                 << "-" << QStringList();
     QTest::newRow("tunables dropped on the way") << QStringList() << false << true << true << 2 << "passive"
@@ -246,6 +258,11 @@ void TestRuntimeSettings::realStartKeepsNameAndChildEnvironment_data()
                                      << QStringList{"start active glibc.malloc.hugetlb=0"};
     QTest::newRow("marker set") << "plain" << QStringList{"KELVORA_STARTED_AGAIN=1"} << QStringList{"start - -"};
     QTest::newRow("secure start (setgid)") << "setgid" << QStringList() << QStringList{"start - -"};
+    QTest::newRow("marker under a secure start (setgid)")
+        << "setgid"
+        << QStringList{"KELVORA_STARTED_AGAIN=OMP_WAIT_POLICY:GLIBC_TUNABLES",
+                       "KELVORA_USER_GLIBC_TUNABLES=glibc.malloc.arena_max=2", "KELVORA_USER_OMP_WAIT_POLICY=active"}
+        << QStringList{"start - -"};
     QTest::newRow("through the dynamic loader") << "loader" << QStringList() << QStringList{"start - -"};
 }
 
@@ -315,9 +332,12 @@ void TestRuntimeSettings::realStartKeepsNameAndChildEnvironment()
     // never "exe"; through the loader the process is the loader's.
     if (way != "loader")
         QCOMPARE(name, QFileInfo(program).fileName().left(15));
-    // A program it starts gets what the user gave, without the marker.
-    QStringList expected = given;
-    expected.removeAll("KELVORA_STARTED_AGAIN=1");
+    // A program it starts gets what the user gave, without the marker and
+    // the values it carries (no row here has them put back).
+    QStringList expected;
+    for (const QString& entry : given)
+        if (!entry.startsWith("KELVORA_STARTED_AGAIN=") && !entry.startsWith("KELVORA_USER_"))
+            expected << entry;
     expected.sort();
     child.sort();
     QCOMPARE(child, expected);

@@ -18,6 +18,7 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <dlfcn.h>
 #include <functional>
@@ -261,8 +262,9 @@ private:
 };
 
 // Set when this program runs with tests/support/failingcalls.cpp preloaded:
-// makes the system's fdatasync() or close() fail for the files of a folder.
-using FailCalls = void (*)(const char* call, const char* folder);
+// makes the system's fdatasync() or close() fail for the files of a folder,
+// with the error given.
+using FailCalls = void (*)(const char* call, const char* folder, int error);
 FailCalls FailingCalls()
 {
     return reinterpret_cast<FailCalls>(dlsym(RTLD_DEFAULT, "KelvoraFailCallsForTesting"));
@@ -323,18 +325,45 @@ void TestSaveFailures::cleanup()
             QFile::remove(m_MountPoint.path() + "/" + name);
 }
 
+// A file system that cannot sync at all (some FUSE and shared-folder
+// drivers answer fdatasync() so) has not failed: the bytes are in the file,
+// and the close check and the rename still decide. Those rows need the
+// system's fdatasync() to answer so: only in the run of this program with a
+// library preloaded that makes it (started by systemRefusingSyncOrCloseIsSeen).
 void TestSaveFailures::writesWhenNothingFails_data()
 {
     QTest::addColumn<QString>("writer");
-    for (const auto& entry : Writers())
-        QTest::newRow(qPrintable(entry.first)) << entry.first;
+    QTest::addColumn<int>("syncError"); // what the system's fdatasync() says; 0: nothing
+    for (const auto& entry : Writers()) {
+        const QString& name = entry.first;
+        QTest::newRow(qPrintable(name)) << name << 0;
+        if (FailingCalls()) {
+            QTest::newRow(qPrintable(name + ", sync not supported")) << name << int(EOPNOTSUPP);
+            QTest::newRow(qPrintable(name + ", no sync call")) << name << int(ENOSYS);
+        }
+    }
+    if (FailingCalls()) {
+        // ENOTSUP is EOPNOTSUPP on Linux, not everywhere; EINVAL: a file
+        // that cannot be synced.
+        QTest::newRow("Save Data File, sync not supported (ENOTSUP)") << "Save Data File" << int(ENOTSUP);
+        QTest::newRow("Save Data File, file cannot be synced") << "Save Data File" << int(EINVAL);
+    }
 }
 
 void TestSaveFailures::writesWhenNothingFails()
 {
     QFETCH(QString, writer);
+    QFETCH(int, syncError);
     const QString path = TestSupport::WriteFile(m_Dir->filePath(kTarget), kOldContent);
-    const SaveOutcome outcome = Writers().at(writer)(path);
+    SaveOutcome outcome;
+    if (syncError) {
+        const FailCalls failCalls = FailingCalls();
+        failCalls("fdatasync", qPrintable(QFileInfo(m_Dir->path()).canonicalFilePath()), syncError);
+        outcome = Writers().at(writer)(path);
+        failCalls(nullptr, nullptr, 0);
+    } else {
+        outcome = Writers().at(writer)(path);
+    }
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     const QByteArray written = TestSupport::ReadFile(path);
     QVERIFY(!written.isEmpty());
@@ -405,9 +434,9 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
         outcome = Writers().at(writer)(path);
     } else if (medium == "fdatasync" || medium == "close") {
         const FailCalls failCalls = FailingCalls();
-        failCalls(qPrintable(medium), qPrintable(QFileInfo(folder).canonicalFilePath()));
+        failCalls(qPrintable(medium), qPrintable(QFileInfo(folder).canonicalFilePath()), EIO);
         outcome = Writers().at(writer)(path);
-        failCalls(nullptr, nullptr);
+        failCalls(nullptr, nullptr, 0);
     } else {
         outcome = Writers().at(writer)(path);
     }
@@ -427,8 +456,9 @@ void TestSaveFailures::failedSaveKeepsTheOldFile()
     QCOMPARE(left, QStringList{kTarget});
 }
 
-// The rows in which the system's own fdatasync() or close() fail, run by
-// this program started again with a library preloaded that fails them.
+// The rows in which the system's own fdatasync() or close() fail or say
+// that the file system cannot sync, run by this program started again with
+// a library preloaded that makes them.
 void TestSaveFailures::systemRefusingSyncOrCloseIsSeen()
 {
     if (FailingCalls())
@@ -436,9 +466,14 @@ void TestSaveFailures::systemRefusingSyncOrCloseIsSeen()
     const QString library = QCoreApplication::applicationDirPath() + "/libkelvora_failingcalls.so";
     QVERIFY2(QFile::exists(library), qPrintable(library));
     QStringList arguments{"-class", "TestSaveFailures"};
-    for (const auto& entry : Writers())
+    for (const auto& entry : Writers()) {
         for (const char* refusal : {", system refuses sync", ", system refuses close"})
             arguments << "failedSaveKeepsTheOldFile:" + entry.first + refusal;
+        for (const char* noSync : {", sync not supported", ", no sync call"})
+            arguments << "writesWhenNothingFails:" + entry.first + noSync;
+    }
+    arguments << "writesWhenNothingFails:Save Data File, sync not supported (ENOTSUP)"
+              << "writesWhenNothingFails:Save Data File, file cannot be synced";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_PRELOAD", library);
     // The address sanitizer wants its runtime first among the libraries.

@@ -17,12 +17,14 @@
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QtTest>
 #include <memory>
 

@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +53,7 @@ class TestStartup : public QObject
 private slots:
     void freshAccountStartsAndCreatesTheDatabase();
     void partialSchemaEndsWithExitCodeOne();
+    void noHomeEndsWithoutWritingAtTheRoot();
 };
 
 void TestStartup::freshAccountStartsAndCreatesTheDatabase()
@@ -105,6 +108,42 @@ void TestStartup::partialSchemaEndsWithExitCodeOne()
     const QString log = QString::fromLocal8Bit(kelvora.readAllStandardError());
     QVERIFY2(log.contains("Error: ") && log.contains("pattern_collection"), qPrintable(log));
     QCOMPARE(TestSupport::ReadFile(file), before);
+}
+
+// Without HOME the settings folder would be /.config/Kelvora. Start-up says
+// so in the pattern database's message and ends before it makes anything.
+// Run as root, the program runs as nobody here, so that even a start that
+// went on could not write to the real root; the message tells a refusal
+// from a folder that merely could not be made.
+void TestStartup::noHomeEndsWithoutWritingAtTheRoot()
+{
+    QString program = QStringLiteral(KELVORA_BINARY);
+    QStringList arguments;
+    if (::geteuid() == 0) {
+        program = QStandardPaths::findExecutable("setpriv");
+        if (program.isEmpty())
+            QSKIP("setpriv is needed to run the program as nobody");
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(KELVORA_BINARY)};
+    } else if (QFileInfo(QStringLiteral("/")).isWritable()) {
+        QSKIP("the root folder is writable for this user");
+    }
+    const QStringList rootBefore = QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    QProcessEnvironment env = Environment(QString(), QString());
+    env.remove("HOME");
+    env.remove("XDG_CACHE_HOME");
+    env.remove("XDG_DATA_HOME");
+    QProcess kelvora;
+    kelvora.setProcessEnvironment(env);
+    kelvora.setWorkingDirectory(QStringLiteral("/"));
+    kelvora.start(program, arguments);
+    QVERIFY(kelvora.waitForFinished(120000));
+    const QString log = QString::fromLocal8Bit(kelvora.readAllStandardError());
+    QCOMPARE(kelvora.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(kelvora.exitCode() == 1, qPrintable(log));
+    QVERIFY2(log.contains("Error: The pattern database \"/.config/Kelvora/pattern_db.sqlite\" cannot be used: "
+                          "HOME is not set"),
+             qPrintable(log));
+    QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore);
 }
 
 KELVORA_TEST_MAIN(TestStartup)

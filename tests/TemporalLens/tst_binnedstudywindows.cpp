@@ -19,6 +19,7 @@
 #include "testsupport.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>

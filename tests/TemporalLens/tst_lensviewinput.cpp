@@ -6,6 +6,7 @@
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/Visualizers/Widgets/lensplotwidget.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"

@@ -6,6 +6,7 @@
 #include "TemporalLens/Visualizers/dualscaleseries.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/smoothaxis.h"
+#include "TemporalLens/Visualizers/smoothtimeplot.h"
 #include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>

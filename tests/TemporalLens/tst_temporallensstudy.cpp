@@ -14,6 +14,7 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>

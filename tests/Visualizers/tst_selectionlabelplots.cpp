@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>

@@ -8,8 +8,10 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QAction>
 #include <QFile>
 #include <QGraphicsSceneHoverEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>

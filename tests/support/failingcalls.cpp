@@ -1,8 +1,10 @@
 // Preloaded (LD_PRELOAD) into a test program by tests/GUI/tst_savefailures.cpp:
-// makes fdatasync() or close() fail with EIO for the files of one folder,
-// as a network file system (NFS, SMB) that reports a full quota or a
-// server error only there does. Calls on other files, and every call while
-// nothing is set, go to the C library.
+// makes fdatasync() or close() fail for the files of one folder, with the
+// error a test chooses: EIO as a network file system (NFS, SMB) that reports
+// a full quota or a server error only there does, EOPNOTSUPP or ENOSYS as a
+// file system without the call (some FUSE and shared-folder drivers) does.
+// Calls on other files, and every call while nothing is set, go to the C
+// library.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@ namespace {
 
 char g_Call[32];
 char g_Folder[4096];
+int g_Error = EIO;
 
 bool InFolder(int fd)
 {
@@ -38,11 +41,12 @@ bool Fails(const char* call, int fd)
 
 extern "C" {
 
-// call: "fdatasync" or "close"; null for none.
-void KelvoraFailCallsForTesting(const char* call, const char* folder)
+// call: "fdatasync" or "close"; null for none. error: the errno it fails with.
+void KelvoraFailCallsForTesting(const char* call, const char* folder, int error)
 {
     std::snprintf(g_Call, sizeof g_Call, "%s", call ? call : "");
     std::snprintf(g_Folder, sizeof g_Folder, "%s", call && folder ? folder : "");
+    g_Error = error;
 }
 
 int fdatasync(int fd)
@@ -50,7 +54,7 @@ int fdatasync(int fd)
     using Call = int (*)(int);
     static const Call next = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "fdatasync"));
     if (Fails("fdatasync", fd)) {
-        errno = EIO;
+        errno = g_Error;
         return -1;
     }
     return next(fd);
@@ -64,7 +68,7 @@ int close(int fd)
     const bool fails = Fails("close", fd);
     const int result = next(fd);
     if (fails) {
-        errno = EIO;
+        errno = g_Error;
         return -1;
     }
     return result;

@@ -4,6 +4,7 @@
 #include "Common/Widgets/windowfit.h"
 
 #include <QErrorMessage>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
+#include <QProgressDialog>
 
 namespace {
 // The side margins of the axes' area.

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 SpaceTimeCubeWidget::SpaceTimeCubeWidget(CutCollection*, DataSet* dataSet, int headingAttr, int speedAttr)
