@@ -16,6 +16,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/BookmarkScene/chartsleafwindow.h"
+#include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/StackLensScene/stacklensgraphitem.h"
@@ -40,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QMenu>
@@ -432,6 +434,18 @@ void TestMainWindow::windowsFollowTheirColumn_data()
             auto* chartleaf = static_cast<ChartsleafWindow*>(window);
             const int shown = chartleaf->GetScene()->GetRoot()->GetDataAttribute();
             return chartleaf->GetAttributeCombo()->currentIndex() == shown ? shown : -2;
+        }};
+    QTest::newRow("chartleaf statistics") << FollowingWindow{
+        [](MainWindow& w) -> QWidget* {
+            w.FindAction("Chartleaf")->trigger();
+            BookmarkMainGraphItem* root = OpenedWindow<ChartsleafWindow>()->GetScene()->GetRoot();
+            root->viewStats();
+            return root->GetOpenStatistics().value(0);
+        },
+        [](QWidget* window) {
+            auto* statistics = static_cast<NodeStatsWidget*>(window);
+            // "a" holds 1 .. 4: its mean over every row.
+            return statistics->GetMeanField()->text() == "2.5" ? statistics->GetAttributeCombo()->currentIndex() : -2;
         }};
     QTest::newRow("ground truth") << FollowingWindow{
         [](MainWindow& w) -> QWidget* {

@@ -134,7 +134,8 @@ void BookmarkPlotItem::LabelSection(StudyLabelInstance* label)
 
 void BookmarkPlotItem::OpenStatistics(int from, int to)
 {
-    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics);
+    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics,
+                          m_Scene ? m_Scene->GetColumnWatch() : nullptr);
 }
 
 QList<NodeStatsWidget*> BookmarkPlotItem::GetOpenStatistics() const

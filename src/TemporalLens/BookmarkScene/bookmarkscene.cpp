@@ -45,8 +45,14 @@ void BookmarkScene::FollowColumns(ColumnWatch* watch, QWidget* window)
 {
     if (!watch || !m_DataSet || m_Follower)
         return;
+    m_Watch = watch;
     m_Followed = GetShownAttributes();
     m_Follower = watch->Follow(window, m_DataSet, m_Followed, [this](const QVector<int>& now) { MoveAttributes(now); });
+}
+
+ColumnWatch* BookmarkScene::GetColumnWatch() const
+{
+    return m_Watch;
 }
 
 void BookmarkScene::AttributeShown()

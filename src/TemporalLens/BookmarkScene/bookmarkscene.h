@@ -56,6 +56,9 @@ public:
     // AttributesMoved follows); `window` closes, saying so, when a column a
     // plot shows goes.
     void FollowColumns(ColumnWatch* watch, QWidget* window);
+    // The watch FollowColumns was given (null before): the statistics
+    // windows of the plots follow their columns through it.
+    ColumnWatch* GetColumnWatch() const;
     // A plot shows another column: it is followed from now on.
     void AttributeShown();
     // The columns the plots show, each once, in ascending order.
@@ -86,6 +89,7 @@ private:
     BookmarkMainGraphItem* m_Root = nullptr;
     StudyLabelCollection* m_Labels;
     QPointer<ColumnFollower> m_Follower;
+    QPointer<ColumnWatch> m_Watch;
     // The columns the follower knows, as they were before a change.
     QVector<int> m_Followed;
     bool m_Moving = false;
