@@ -3,6 +3,7 @@
 #include "GUI/datatabledialog.h"
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/toolwindowregistry.h"
+#include "DataHandler/dataset.h"
 
 void RegisterDataWindows(ToolWindowRegistry& registry)
 {
