@@ -1,5 +1,6 @@
 #include "cuttablelineplotwidget.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/CrystalBall/Widgets/crystalballwidget.h"
@@ -243,6 +244,12 @@ void CuttableLinePlotWidget::OpenPlot(int from, int to)
     plot->SetDataSet(m_DataSet);
     plot->SetDataRange(from, to);
     plot->resize(600, 250);
+    if (ColumnWatch* watch = ColumnWatch::Of(this)) {
+        watch->Follow(plot, m_DataSet, {plot->GetAttributeID()}, [plot](const QVector<int>& now) {
+            plot->SetAttributeID(now[0]);
+            plot->update();
+        });
+    }
     plot->show();
     m_OpenedWindows.removeAll(QPointer<QWidget>());
     m_OpenedWindows.append(QPointer<QWidget>(plot));
@@ -250,7 +257,7 @@ void CuttableLinePlotWidget::OpenPlot(int from, int to)
 
 void CuttableLinePlotWidget::OpenCrystalBall(int from, int to)
 {
-    QWidget* ball = CrystalBallWindows::Create(m_DataSet, m_CutCollection, this, from, to);
+    QWidget* ball = CrystalBallWindows::Create(m_DataSet, m_CutCollection, this, ColumnWatch::Of(this), from, to);
     if (!ball)
         return;
     ball->show();

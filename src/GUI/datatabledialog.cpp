@@ -50,6 +50,11 @@ int DataTableDialog::GetPageCount() const
     return std::max(1, (rows + kPageSize - 1) / kPageSize);
 }
 
+void DataTableDialog::Refresh()
+{
+    Fill();
+}
+
 void DataTableDialog::Fill()
 {
     if (!m_DataSet)

@@ -30,6 +30,8 @@ public slots:
     void navPreviousPage();
     void navNextPage();
     void pageManuallySet();
+    // The columns as they are now (added, removed or moved), on the same rows.
+    void Refresh();
 
 private:
     void Fill();

@@ -1,5 +1,6 @@
 #include "tableresultwidget.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
@@ -430,8 +431,8 @@ void TableResultWidget::ContextAction(const QString& entry, int row)
         TemplateDialog dialog(m_DataSet, segment, this);
         ModalSeam::Exec(&dialog);
     } else if (entry == tr(kRowOpenCrystalBall)) {
-        QWidget* ball =
-            CrystalBallWindows::Create(m_DataSet, m_CutCollection, this, segment->GetStart(), segment->GetEnd());
+        QWidget* ball = CrystalBallWindows::Create(m_DataSet, m_CutCollection, this, ColumnWatch::Of(this),
+                                                   segment->GetStart(), segment->GetEnd());
         if (ball) {
             ball->show();
             m_OpenedWindows.removeAll(QPointer<QWidget>());

@@ -40,6 +40,7 @@ private slots:
     void windowKeepsItsColumns();
     void newChoiceIsFollowed();
     void otherDataSetIsNoneOfItsBusiness();
+    void panelFindsItsWindowsWatch();
 };
 
 void TestColumnWatch::init()
@@ -161,6 +162,21 @@ void TestColumnWatch::otherDataSetIsNoneOfItsBusiness()
     watch.ColumnsChanged(other.get());
     QCOMPARE(calls, 0);
     QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+// A panel deep in the main window opens windows of its own: it finds the
+// window's watch, and none outside a window that has one.
+void TestColumnWatch::panelFindsItsWindowsWatch()
+{
+    QWidget window;
+    auto* panel = new QWidget(new QWidget(&window));
+    QVERIFY(!ColumnWatch::Of(panel));
+    auto* watch = new ColumnWatch(&window, &window);
+    QCOMPARE(ColumnWatch::Of(panel), watch);
+    QCOMPARE(ColumnWatch::Of(&window), watch);
+    QWidget elsewhere;
+    QVERIFY(!ColumnWatch::Of(&elsewhere));
+    QVERIFY(!ColumnWatch::Of(nullptr));
 }
 
 KELVORA_TEST_MAIN(TestColumnWatch)

@@ -1,5 +1,7 @@
 // Labelling strip: selection, cursor keys, context menu, drag payload,
 // time scale, segment drawing and the collapsed-layout index mapping.
+#include "Common/Widgets/columnwatch.h"
+#include "Common/Widgets/errorreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -7,6 +9,7 @@
 #include "Visualizers/TimeIntensityGraph/cuttablelineplot.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -15,6 +18,7 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -102,6 +106,7 @@ private slots:
     void menuEntriesEmitRequests_data();
     void menuEntriesEmitRequests();
     void openPlotShowsTheSegment();
+    void openPlotFollowsItsColumn();
     void cursorKeys();
     void dragPayload();
     void timeScaleEvery200Pixels();
@@ -298,6 +303,36 @@ void TestCuttableLinePlotWidget::openPlotShowsTheSegment()
     QCOMPARE(plot->GetTimeAxis()->GetLastIndex(), 199);
     f.strip.CloseOpenedWindows();
     QCOMPARE(QApplication::topLevelWidgets().size(), before);
+}
+
+// The plot of a segment reads its column wherever it moves (a cancelled run
+// put back a column before it) and closes, saying so, when it goes.
+void TestCuttableLinePlotWidget::openPlotFollowsItsColumn()
+{
+    PlotFixture f(1000);
+    ColumnWatch watch(&f.strip, &f.strip); // the main window's, found from the strip
+    ErrorReporter::Clear();
+    const quint64 run = f.data->BeginColumnCheckpoint();
+    f.data->RemoveAttribute(QString("acc"));
+    f.cuts.InsertCut(200, 400, CutSegment::UNLABELED);
+    f.strip.answer = "Open Plot";
+    f.strip.showContextMenu(QPoint(f.X(300), 100));
+    QPointer<LinePlotWidget> plot;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<LinePlotWidget*>(w))
+            plot = p;
+    QVERIFY(plot);
+    QCOMPARE(plot->GetVerticalAxis()->GetLabel(), QString("steps"));
+    QVERIFY(f.data->RestoreColumnCheckpoint(run));
+    watch.ColumnsChanged(f.data.get());
+    QCOMPARE(plot->GetAttributeID(), 1);
+    QCOMPARE(plot->GetVerticalAxis()->GetLabel(), QString("steps"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    const QString title = plot->windowTitle();
+    f.data->RemoveAttribute(QString("steps"));
+    watch.ColumnsChanged(f.data.get());
+    QTRY_VERIFY(!plot);
+    QCOMPARE(ErrorReporter::Last().second, ColumnWatch::GoneText("steps", title));
 }
 
 void TestCuttableLinePlotWidget::cursorKeys()

@@ -1,3 +1,4 @@
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
@@ -5,7 +6,31 @@
 #include "DataHandler/Widgets/intmappedaction.h"
 #include "GUI/mainwindow.h"
 #include "Common/Widgets/toolwindowregistry.h"
+#include "GUI/DataProcessor/pathcorrectiondialog.h"
+#include "GUI/datatabledialog.h"
 #include "GUI/vizattributeaction.h"
+#include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
+#include "Motifs/GrammarInduction/grammarinductionwindow.h"
+#include "Motifs/Widgets/motifwindow.h"
+#include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
+#include "TemporalLens/BookmarkScene/chartsleafwindow.h"
+#include "TemporalLens/BookmarkScene/nodestatswidget.h"
+#include "TemporalLens/ChronoLenseScene/chronolensscene.h"
+#include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
+#include "TemporalLens/StackLensScene/stacklensgraphitem.h"
+#include "TemporalLens/StackLensScene/stacklensscene.h"
+#include "TemporalLens/StackLensScene/stacklenswidget.h"
+#include "TemporalLens/Widgets/linegraphstudywidget.h"
+#include "TemporalLens/Widgets/temporallensuserwindow.h"
+#include "TemporalLens/Widgets/temporallenswindow.h"
+#include "TemporalLens/ZoomScene/scenegraphitem.h"
+#include "TemporalLens/ZoomScene/zoomscene.h"
+#include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
+#include "TemporalLens/ZoomScene/zoomscenewidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwidget.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwindow.h"
 #include "LabelHandler/labelcollection.h"
@@ -14,7 +39,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QMenu>
@@ -24,7 +51,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -53,7 +83,39 @@ DataSet* SevenColumns()
                                     {{1, 2, 3, 4, 5, 6, 7}, {2, 3, 4, 5, 6, 7, 8}});
 }
 
+template <class Window>
+Window* OpenedWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+// A window the main window opens on a column, and the index of the column
+// it reads (null: it reads the first column and keeps no choice).
+struct FollowingWindow
+{
+    std::function<QWidget*(MainWindow&)> open;
+    std::function<int(QWidget*)> column;
+};
+
+template <class Scene>
+FollowingWindow InspectorScene(void (TemporalLensWindow::*open)(), std::function<int(Scene*)> column)
+{
+    return {[open](MainWindow& w) -> QWidget* {
+                w.FindAction("Temporal Data Inspector")->trigger();
+                TemporalLensWindow* inspector = OpenedWindow<TemporalLensWindow>();
+                (inspector->*open)();
+                return inspector->findChild<Scene*>();
+            },
+            [column](QWidget* window) { return column(static_cast<Scene*>(window)); }};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(FollowingWindow)
 
 class TestMainWindow : public QObject
 {
@@ -73,6 +135,9 @@ private slots:
     void toolWindowFitsTheScreen();
     void failedWindowSaysWhy();
     void attributePixelPlotOpensOnTheData();
+    void windowsFollowTheirColumn_data();
+    void windowsFollowTheirColumn();
+    void dataTableShowsTheColumnsNow();
 };
 
 void TestMainWindow::frame()
@@ -355,6 +420,162 @@ void TestMainWindow::attributePixelPlotOpensOnTheData()
     // Closed before the data it borrows is replaced.
     w.SetDataSet(SevenColumns());
     QVERIFY(!window);
+}
+
+void TestMainWindow::windowsFollowTheirColumn_data()
+{
+    QTest::addColumn<FollowingWindow>("window");
+    QTest::newRow("chartleaf") << FollowingWindow{
+        [](MainWindow& w) -> QWidget* {
+            w.FindAction("Chartleaf")->trigger();
+            return OpenedWindow<ChartsleafWindow>();
+        },
+        [](QWidget* window) {
+            auto* chartleaf = static_cast<ChartsleafWindow*>(window);
+            const int shown = chartleaf->GetScene()->GetRoot()->GetDataAttribute();
+            return chartleaf->GetAttributeCombo()->currentIndex() == shown ? shown : -2;
+        }};
+    QTest::newRow("chartleaf statistics") << FollowingWindow{
+        [](MainWindow& w) -> QWidget* {
+            w.FindAction("Chartleaf")->trigger();
+            BookmarkMainGraphItem* root = OpenedWindow<ChartsleafWindow>()->GetScene()->GetRoot();
+            root->viewStats();
+            return root->GetOpenStatistics().value(0);
+        },
+        [](QWidget* window) {
+            auto* statistics = static_cast<NodeStatsWidget*>(window);
+            // "a" holds 1 .. 4: its mean over every row.
+            return statistics->GetMeanField()->text() == "2.5" ? statistics->GetAttributeCombo()->currentIndex() : -2;
+        }};
+    QTest::newRow("ground truth") << FollowingWindow{
+        [](MainWindow& w) -> QWidget* {
+            static QTemporaryDir dir;
+            ModalSeam::PushAnswer(TestSupport::WriteFile(dir.filePath("truth.txt"), "walk,1,2\n"));
+            w.FindAction("Ground Truith Comparision")->trigger();
+            return OpenedWindow<GroundTruithComparisionWidget>();
+        },
+        [](QWidget* window) {
+            auto* truth = static_cast<GroundTruithComparisionWidget*>(window);
+            const int shown = truth->GetLinePlotWidget()->GetPlot(0)->GetAttributeID();
+            return truth->GetAttributeBox()->currentIndex() == shown ? shown : -2;
+        }};
+    QTest::newRow("path correction") << FollowingWindow{
+        [](MainWindow& w) -> QWidget* {
+            w.FindAction("Path Correction")->trigger();
+            PathCorrectionDialog* dialog = OpenedWindow<PathCorrectionDialog>();
+            for (QComboBox* box : {dialog->m_Heading, dialog->m_Speed}) {
+                box->setCurrentIndex(0);
+                emit box->activated(0);
+            }
+            return dialog;
+        },
+        [](QWidget* window) {
+            auto* dialog = static_cast<PathCorrectionDialog*>(window);
+            const int shown = dialog->m_Heading->currentIndex();
+            return dialog->m_Speed->currentIndex() == shown && dialog->m_Heading->currentText() == "a" ? shown : -2;
+        }};
+    QTest::newRow("study line graph") << FollowingWindow{
+        [](MainWindow& w) -> QWidget* {
+            w.FindAction("Temporal Lens Study")->trigger();
+            TemporalLensUserWindow* launcher = OpenedWindow<TemporalLensUserWindow>();
+            launcher->openLineGraphWidget();
+            return launcher->GetOpenedWindows().value(0);
+        },
+        [](QWidget* window) {
+            auto* study = static_cast<LineGraphStudyWidget*>(window);
+            const int shown = study->GetView()->GetPlot(0)->GetAttributeID();
+            return study->GetAttributeCombo()->currentIndex() == shown ? shown : -2;
+        }};
+    QTest::newRow("zoom scene") << InspectorScene<ZoomSceneWidget>(
+        &TemporalLensWindow::openZoomSceneWindow,
+        [](ZoomSceneWidget* scene) { return scene->GetScene()->GetRootGraph()->GetPlot()->GetAttributeID(); });
+    QTest::newRow("stack lens") << InspectorScene<StackLensWidget>(
+        &TemporalLensWindow::openStackLens, [](StackLensWidget* scene) {
+            const auto* levels = scene->GetScene()->GetLevels();
+            const int shown = levels->first()->GetPlot()->GetAttributeID();
+            for (StackLensGraphItem* level : *levels)
+                if (level->GetPlot()->GetAttributeID() != shown)
+                    return -2;
+            return shown;
+        });
+    QTest::newRow("chrono lens") << InspectorScene<ChronoLensWidget>(
+        &TemporalLensWindow::openChronoLens,
+        [](ChronoLensWidget* scene) { return scene->GetScene()->GetGraph()->GetPlot()->GetAttributeID(); });
+    QTest::newRow("bookmark stack") << InspectorScene<BookmarkSceneWidget>(
+        &TemporalLensWindow::openStackBookmarkWindow,
+        [](BookmarkSceneWidget* scene) { return scene->GetScene()->GetRoot()->GetDataAttribute(); });
+    QTest::newRow("motif finder") << FollowingWindow{[](MainWindow& w) -> QWidget* {
+                                                         w.FindAction("Motif Finder")->trigger();
+                                                         return OpenedWindow<MotifWindow>();
+                                                     },
+                                                     nullptr};
+    QTest::newRow("grammar induction") << FollowingWindow{
+        [](MainWindow& w) -> QWidget* {
+            w.FindAction("Motif Finder (Grammar Induction)")->trigger();
+            return OpenedWindow<GrammarInductionWindow>();
+        },
+        nullptr};
+}
+
+// Opened on "a" while a run has taken "x" out before it: when the run is
+// cancelled and "x" comes back, the window reads "a" where it is now; when
+// "a" goes, the window closes and says so.
+void TestMainWindow::windowsFollowTheirColumn()
+{
+    QFETCH(FollowingWindow, window);
+    ErrorReporter::Clear();
+    ModalSeam::ClearAnswers();
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeDataSet({"x", "a", "b"}, {{9, 1, 5}, {9, 2, 6}, {9, 3, 7}, {9, 4, 8}}));
+    DataSet* data = w.GetDataSet();
+    const quint64 run = data->BeginColumnCheckpoint();
+    data->RemoveAttribute(QString("x"));
+    w.dataColumnsChanged();
+    QPointer<QWidget> opened = window.open(w);
+    QVERIFY(opened);
+    const QString title = opened->windowTitle();
+    if (window.column) {
+        QCOMPARE(window.column(opened), 0);
+        QVERIFY(data->RestoreColumnCheckpoint(run));
+        w.dataColumnsChanged();
+        QVERIFY(opened);
+        QCOMPARE(data->GetAttributeIndex("a"), 1);
+        QCOMPARE(window.column(opened), 1);
+    }
+    data->RemoveAttribute(QString("b"));
+    w.dataColumnsChanged();
+    QVERIFY(opened);
+    if (window.column)
+        QCOMPARE(window.column(opened), 1);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    data->RemoveAttribute(QString("a"));
+    w.dataColumnsChanged();
+    QTRY_VERIFY(!opened);
+    QVERIFY(ErrorReporter::Shown().contains({ColumnWatch::GoneTitle(), ColumnWatch::GoneText("a", title)}));
+}
+
+// The table names and reads the columns as they are after a change.
+void TestMainWindow::dataTableShowsTheColumnsNow()
+{
+    ModalSeam::ClearAnswers();
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeDataSet({"x", "a", "b"}, {{9, 1, 5}, {9, 2, 6}}));
+    QStringList headers;
+    QString first;
+    ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+        auto* table = qobject_cast<DataTableDialog*>(dialog);
+        if (!table)
+            return int(QDialog::Rejected);
+        w.GetDataSet()->RemoveAttribute(QString("x"));
+        w.dataColumnsChanged();
+        for (int c = 0; c < table->GetTable()->columnCount(); ++c)
+            headers << table->GetTable()->horizontalHeaderItem(c)->text();
+        first = table->GetTable()->item(1, 0)->text();
+        return int(QDialog::Accepted);
+    });
+    w.FindAction("Data Table")->trigger();
+    QCOMPARE(headers, (QStringList{"a", "b"}));
+    QCOMPARE(first, QString("2"));
 }
 
 KELVORA_TEST_MAIN(TestMainWindow)

@@ -1,3 +1,4 @@
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
@@ -387,15 +388,29 @@ void TestCrystalBallGL::opensOnASegmentFromTheStripAndTheTables()
     QVERIFY(BallWindows().isEmpty());
 
     TableResultWidget table;
+    ColumnWatch watch(&table, &table); // the main window's, found from the panel
     table.SetDataSet(data.get());
     table.SetCutCollection(&cuts);
     table.AddSegment(data.get(), segment, 0, 200, 400, Qt::red);
-    ModalSeam::PushAnswer(int(QDialog::Accepted));
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* attributes = qobject_cast<SphereAttributeDialog*>(dialog);
+        for (int axis = 0; attributes && axis < 3; ++axis)
+            attributes->GetCombo(axis)->setCurrentIndex(axis + 1);
+        return int(QDialog::Accepted);
+    });
     table.ContextAction("Open Crystal Ball", 0);
     QCOMPARE(BallWindows().size(), 1);
     BallWindows().first()->GetCrystalBall()->GetRange(&from, &to);
     QCOMPARE(from, 200);
     QCOMPARE(to, 400);
+    // Its columns move down a place when the one before them goes: it reads
+    // them where they are now.
+    data->RemoveAttribute(QString("ax"));
+    watch.ColumnsChanged(data.get());
+    QCOMPARE(BallWindows().size(), 1);
+    const int* shown = BallWindows().first()->GetAttributes();
+    QCOMPARE((QVector<int>{shown[0], shown[1], shown[2]}), (QVector<int>{0, 1, 2}));
+    QCOMPARE(data->GetAttributeName(shown[2]), QString("n"));
     // A new data set on the table closes it.
     auto other = BallData(10);
     table.SetDataSet(other.get());

@@ -28,6 +28,12 @@ void ColumnWatch::ColumnsChanged(const DataSet* data)
     emit Changed(data);
 }
 
+ColumnWatch* ColumnWatch::Of(const QWidget* widget)
+{
+    const QWidget* top = widget ? widget->window() : nullptr;
+    return top ? top->findChild<ColumnWatch*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 QString ColumnWatch::GoneTitle()
 {
     return QCoreApplication::translate("ColumnWatch", "Column removed");

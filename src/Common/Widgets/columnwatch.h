@@ -39,6 +39,10 @@ public:
     // The follower of `window` (its child): columns of `data` by index, now.
     ColumnFollower* Follow(QWidget* window, const DataSet* data, const QVector<int>& columns, Apply apply);
 
+    // The watch of the main window `widget` sits in (null outside one):
+    // for windows a panel or menu of the main window opens by itself.
+    static ColumnWatch* Of(const QWidget* widget);
+
     // "The column "<name>" that "<window>" shows is no longer in the data
     // set; the window was closed."
     static QString GoneTitle();

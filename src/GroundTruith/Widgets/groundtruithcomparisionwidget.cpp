@@ -1,5 +1,6 @@
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "DataHandler/dataset.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -86,15 +88,37 @@ void GroundTruithComparisionWidget::SetDataSet(DataSet* data)
     m_DataSet = data;
     m_GroundTruithWidget->SetDataSet(data);
     m_LinePlotWidget->SetDataSet(data);
+    m_Column = 0;
     if (data && data->GetAttributeCount() > 0)
-        m_LinePlotWidget->AddPlot(0);
+        m_LinePlotWidget->AddPlot(m_Column);
+    ListAttributes();
+    resizeLinePlotWidget();
+}
+
+void GroundTruithComparisionWidget::FollowColumns(ColumnWatch* watch)
+{
+    if (!watch || !m_DataSet || m_Column >= m_DataSet->GetAttributeCount())
+        return;
+    watch->Follow(this, m_DataSet, {m_Column}, [this](const QVector<int>& now) {
+        QVector<int> moves(m_Column + 1, -1);
+        moves[m_Column] = now[0];
+        m_Column = now[0];
+        m_LinePlotWidget->FollowColumns(moves);
+        m_LinePlotWidget->RepaintCache();
+        m_LinePlotWidget->update();
+        ListAttributes();
+    });
+}
+
+void GroundTruithComparisionWidget::ListAttributes()
+{
     const QSignalBlocker blocker(m_AttributeBox);
     m_AttributeBox->clear();
-    if (data) {
-        for (int i = 0; i < data->GetAttributeCount(); ++i)
-            m_AttributeBox->addItem(data->GetAttributeName(i), i);
+    if (m_DataSet) {
+        for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i)
+            m_AttributeBox->addItem(m_DataSet->GetAttributeName(i), i);
     }
-    resizeLinePlotWidget();
+    m_AttributeBox->setCurrentIndex(m_Column);
 }
 
 void GroundTruithComparisionWidget::resizeLinePlotWidget()

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 
+class ColumnWatch;
 class CutCollection;
 class CuttableLinePlotWidget;
 class DataSet;
@@ -27,6 +28,10 @@ public:
     void SetBehaviorCollection(GroundTruithBehaviorCollection* behaviors);
     void SetCutCollection(CutCollection* cuts);
     void SetDataSet(DataSet* data);
+    // The plot keeps its column when the data set's columns move, and the
+    // attribute box lists the columns as they are then; the window closes,
+    // saying so, when the plotted column goes.
+    void FollowColumns(ColumnWatch* watch);
 
     GroundTruithWidget* GetGroundTruithWidget() const { return m_GroundTruithWidget; }
     CuttableLinePlotWidget* GetLinePlotWidget() const { return m_LinePlotWidget; }
@@ -46,6 +51,7 @@ private:
     // Tells the strip which part of it is in view, so that only the tiles
     // there are painted.
     void updateVisibleRange();
+    void ListAttributes();
 
     DataSet* m_DataSet = nullptr;
     CutCollection* m_CutCollection = nullptr;
@@ -55,6 +61,7 @@ private:
     QWidget* m_Inner = nullptr;
     GroundTruithWidget* m_GroundTruithWidget = nullptr;
     CuttableLinePlotWidget* m_LinePlotWidget = nullptr;
+    int m_Column = 0; // the plotted column's index
 };
 
 #endif // GROUNDTRUITHCOMPARISIONWIDGET_H

@@ -35,6 +35,7 @@ ToolWindow MakeComparison(const ToolWindowContext& context)
     window->SetBehaviorCollection(behaviors);
     window->SetCutCollection(context.cuts);
     window->SetDataSet(context.data);
+    window->FollowColumns(context.columns);
     return ToolWindow::Modeless(window);
 }
 

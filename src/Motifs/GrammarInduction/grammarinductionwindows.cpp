@@ -1,6 +1,8 @@
 #include "grammarinductionwindows.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/toolwindowregistry.h"
+#include "DataHandler/dataset.h"
 #include "Motifs/CorrelationInduction/correlationinductionwindow.h"
 #include "Motifs/GrammarInduction/grammarinductionwindow.h"
 
@@ -19,6 +21,10 @@ ToolWindow MakeGrammarWindow(const ToolWindowContext& context)
     // New labels show on the strip and the overview, and count as unsaved work.
     if (context.segmentsChanged && context.parent)
         QObject::connect(window, &MotifGrammarWindow::ClassificationsUpdated, context.parent, context.segmentsChanged);
+    // Its rules and plots are of the first column: when that goes, so does
+    // the window.
+    if (context.columns && context.data->GetAttributeCount() > 0)
+        context.columns->Follow(window, context.data, {0}, nullptr);
     return ToolWindow::Modeless(window);
 }
 

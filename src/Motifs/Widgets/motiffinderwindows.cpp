@@ -1,6 +1,8 @@
 #include "Motifs/Widgets/motiffinderwindows.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/toolwindowregistry.h"
+#include "DataHandler/dataset.h"
 #include "Motifs/Widgets/motifwindow.h"
 
 namespace {
@@ -17,6 +19,10 @@ ToolWindow MakeMotifFinder(const ToolWindowContext& context)
     // that no file holds yet.
     if (context.segmentsChanged)
         QObject::connect(window, &MotifWindow::ClassificationsUpdated, window, context.segmentsChanged);
+    // Its search, candidates and plots are of the first column: when that
+    // goes, so does the window.
+    if (context.columns && context.data && context.data->GetAttributeCount() > 0)
+        context.columns->Follow(window, context.data, {0}, nullptr);
     return ToolWindow::Modeless(window);
 }
 

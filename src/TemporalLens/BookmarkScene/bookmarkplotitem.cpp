@@ -3,6 +3,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/nodestatswidget.h"
 #include "TemporalLens/Widgets/labelattributeaction.h"
@@ -58,6 +59,8 @@ void BookmarkPlotItem::ShowAttribute(int attribute)
     m_DataAttribute = attribute;
     m_Plot->SetAttributeID(attribute);
     PlotChanged();
+    if (m_Scene)
+        m_Scene->AttributeShown();
 }
 
 BookmarkChildItem* BookmarkPlotItem::MakeStack(int id, int from, int to, const BookmarkLayout::NewStack& place,
@@ -131,7 +134,8 @@ void BookmarkPlotItem::LabelSection(StudyLabelInstance* label)
 
 void BookmarkPlotItem::OpenStatistics(int from, int to)
 {
-    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics);
+    NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics,
+                          m_Scene ? m_Scene->GetColumnWatch() : nullptr);
 }
 
 QList<NodeStatsWidget*> BookmarkPlotItem::GetOpenStatistics() const

@@ -59,6 +59,8 @@ public:
     virtual void GetBandRows(int& from, int& to) const = 0;
     virtual void labelClicked(StudyLabelInstance* label) = 0;
     virtual void selectDataAttribute(int dataAttr) = 0;
+    // The plot shows another attribute; the stacks below keep theirs.
+    void ShowAttribute(int attribute);
 
 protected:
     BookmarkPlotItem(QGraphicsItem* parent, BookmarkScene* scene, DataSet* data, StudyLabelCollection* labels,
@@ -69,8 +71,6 @@ protected:
     // The plot must be drawn again (attribute, colour, labels changed).
     virtual void PlotChanged() = 0;
 
-    // The plot shows another attribute; the stacks below keep theirs.
-    void ShowAttribute(int attribute);
     // A stack below for the rows from..to that the root's range tree holds
     // under id, with this item's settings, placed a layer down; the marker
     // is placed over its rows on this plot.

@@ -1,12 +1,17 @@
 #include "bookmarkscene.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
+#include "TemporalLens/BookmarkScene/bookmarkplotitem.h"
 #include "TemporalLens/BookmarkScene/diagramtextitem.h"
+
+#include "DataHandler/dataset.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QTransform>
+#include <algorithm>
 
 BookmarkScene::BookmarkScene(StudyLabelCollection* labels)
     : QGraphicsScene(nullptr)
@@ -34,6 +39,67 @@ void BookmarkScene::SetDataAttribute(int attribute)
     m_DataAttribute = attribute;
     if (m_Root)
         m_Root->SetDataAttribute(attribute);
+}
+
+void BookmarkScene::FollowColumns(ColumnWatch* watch, QWidget* window)
+{
+    if (!watch || !m_DataSet || m_Follower)
+        return;
+    m_Watch = watch;
+    m_Followed = GetShownAttributes();
+    m_Follower = watch->Follow(window, m_DataSet, m_Followed, [this](const QVector<int>& now) { MoveAttributes(now); });
+}
+
+ColumnWatch* BookmarkScene::GetColumnWatch() const
+{
+    return m_Watch;
+}
+
+void BookmarkScene::AttributeShown()
+{
+    if (!m_Follower || m_Moving)
+        return;
+    m_Followed = GetShownAttributes();
+    m_Follower->SetColumns(m_Followed);
+}
+
+QVector<int> BookmarkScene::GetShownAttributes() const
+{
+    QVector<int> shown;
+    for (QGraphicsItem* item : items()) {
+        if (auto* plot = dynamic_cast<BookmarkPlotItem*>(item)) {
+            if (!shown.contains(plot->GetDataAttribute()))
+                shown.append(plot->GetDataAttribute());
+        }
+    }
+    if (shown.isEmpty() && m_DataSet && m_DataAttribute < m_DataSet->GetAttributeCount())
+        shown.append(m_DataAttribute);
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+void BookmarkScene::MoveAttributes(const QVector<int>& now)
+{
+    const auto moved = [&](int attribute) {
+        const int i = m_Followed.indexOf(attribute);
+        return i >= 0 ? now.value(i, attribute) : attribute;
+    };
+    // Every index first, then the plots: one column may take the place
+    // another left.
+    QList<QPair<BookmarkPlotItem*, int>> plan;
+    for (QGraphicsItem* item : items()) {
+        if (auto* plot = dynamic_cast<BookmarkPlotItem*>(item))
+            plan.append({plot, moved(plot->GetDataAttribute())});
+    }
+    m_Moving = true;
+    m_DataAttribute = moved(m_DataAttribute);
+    for (const auto& step : qAsConst(plan)) {
+        if (step.first->GetDataAttribute() != step.second)
+            step.first->ShowAttribute(step.second);
+    }
+    m_Moving = false;
+    m_Followed = GetShownAttributes();
+    emit AttributesMoved();
 }
 
 void BookmarkScene::SetPlotHeight(int height, bool recursive)

@@ -3,10 +3,15 @@
 
 #include <QGraphicsScene>
 #include <QPointF>
+#include <QPointer>
+#include <QVector>
 
 class BookmarkMainGraphItem;
+class ColumnFollower;
+class ColumnWatch;
 class DataSet;
 class QMenu;
+class QWidget;
 class StudyLabelCollection;
 
 // The scene of a bookmark view: one attribute of a data set as a tree of
@@ -46,8 +51,24 @@ public:
     // owns it.
     QMenu* GetContextMenu(const QPointF& scenePosition);
 
+    // Keeps every plot of the scene on its column when the data set's
+    // columns move (each reads its column where it is then, and
+    // AttributesMoved follows); `window` closes, saying so, when a column a
+    // plot shows goes.
+    void FollowColumns(ColumnWatch* watch, QWidget* window);
+    // The watch FollowColumns was given (null before): the statistics
+    // windows of the plots follow their columns through it.
+    ColumnWatch* GetColumnWatch() const;
+    // A plot shows another column: it is followed from now on.
+    void AttributeShown();
+    // The columns the plots show, each once, in ascending order.
+    QVector<int> GetShownAttributes() const;
+
 public slots:
     void addTextItem();
+
+signals:
+    void AttributesMoved();
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -67,6 +88,14 @@ private:
     DataSet* m_DataSet = nullptr;
     BookmarkMainGraphItem* m_Root = nullptr;
     StudyLabelCollection* m_Labels;
+    QPointer<ColumnFollower> m_Follower;
+    QPointer<ColumnWatch> m_Watch;
+    // The columns the follower knows, as they were before a change.
+    QVector<int> m_Followed;
+    bool m_Moving = false;
+
+    // The plots from m_Followed onto `now` (the same columns' indices now).
+    void MoveAttributes(const QVector<int>& now);
 };
 
 #endif // BOOKMARKSCENE_H

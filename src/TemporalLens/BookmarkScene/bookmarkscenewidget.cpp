@@ -55,6 +55,11 @@ void BookmarkSceneWidget::SetDataSet(DataSet* data)
     m_Scene->SetDataSet(m_DataSet);
 }
 
+void BookmarkSceneWidget::FollowColumns(ColumnWatch* watch)
+{
+    m_Scene->FollowColumns(watch, this);
+}
+
 double BookmarkSceneWidget::VisWidth() const
 {
     BookmarkMainGraphItem* root = m_Scene->GetRoot();

@@ -16,6 +16,7 @@ public:
 
     // Hands the window's own data set to the scene again (a new root).
     void SetDataSet(DataSet* data) override;
+    void FollowColumns(ColumnWatch* watch) override;
     BookmarkScene* GetScene() const { return m_Scene; }
 
 public slots:

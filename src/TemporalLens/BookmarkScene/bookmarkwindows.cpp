@@ -16,6 +16,7 @@ ToolWindow MakeChartleaf(const ToolWindowContext& context)
     auto* window = new ChartsleafWindow(context.labels, nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetDataSet(context.data);
+    window->FollowColumns(context.columns);
     return ToolWindow::Modeless(window);
 }
 

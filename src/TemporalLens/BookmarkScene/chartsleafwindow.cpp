@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -141,6 +142,22 @@ void ChartsleafWindow::SetDataSet(DataSet* data)
         m_AttributeCombo->addItem(data->GetAttributeName(a));
     m_Scene->SetDataAttribute(std::max(0, m_AttributeCombo->currentIndex()));
     m_SavedOutline = BookmarkFileWriter::Outline(m_Scene);
+}
+
+void ChartsleafWindow::FollowColumns(ColumnWatch* watch)
+{
+    m_Scene->FollowColumns(watch, this);
+    connect(m_Scene, &BookmarkScene::AttributesMoved, this, &ChartsleafWindow::ListAttributes, Qt::UniqueConnection);
+}
+
+void ChartsleafWindow::ListAttributes()
+{
+    const QSignalBlocker quiet(m_AttributeCombo);
+    m_AttributeCombo->clear();
+    const int count = m_DataSet ? m_DataSet->GetAttributeCount() : 0;
+    for (int a = 0; a < count; ++a)
+        m_AttributeCombo->addItem(m_DataSet->GetAttributeName(a));
+    m_AttributeCombo->setCurrentIndex(m_Scene->GetDataAttribute());
 }
 
 void ChartsleafWindow::fitToContents()

@@ -7,6 +7,7 @@
 #include <vector>
 
 class BookmarkScene;
+class ColumnWatch;
 class DataSet;
 class LabelCollection;
 class QAction;
@@ -32,6 +33,10 @@ public:
     ~ChartsleafWindow() override;
 
     void SetDataSet(DataSet* data);
+    // Every plot keeps its column when the data set's columns move, and
+    // "Attribute:" lists the columns as they are then; the window closes,
+    // saying so, when a column a plot shows goes.
+    void FollowColumns(ColumnWatch* watch);
 
     BookmarkScene* GetScene() const { return m_Scene; }
     QGraphicsView* GetView() const { return m_View; }
@@ -67,6 +72,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // "Attribute:" names the columns now, on the root's.
+    void ListAttributes();
     void CreateLayout();
     void CreateActions();
     // After a load that built stacks: says how many stacks are too narrow

@@ -1,5 +1,6 @@
 #include "nodestatswidget.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 NodeStatsWidget::NodeStatsWidget(QWidget* parent)
     : QDialog(parent)
@@ -60,6 +62,18 @@ void NodeStatsWidget::SetDataSet(DataSet* data)
     computeStats(m_AttributeCombo->currentIndex());
 }
 
+void NodeStatsWidget::ShowColumn(int now)
+{
+    {
+        const QSignalBlocker quiet(m_AttributeCombo);
+        m_AttributeCombo->clear();
+        for (int a = 0; a < m_DataSet->GetAttributeCount(); ++a)
+            m_AttributeCombo->addItem(m_DataSet->GetAttributeName(a));
+        m_AttributeCombo->setCurrentIndex(now);
+    }
+    computeStats(now);
+}
+
 void NodeStatsWidget::SetRange(int from, int to)
 {
     m_From = from;
@@ -89,7 +103,7 @@ void NodeStatsWidget::exportData()
 }
 
 NodeStatsWidget* NodeStatsWidget::Open(DataSet* data, int attribute, int from, int to,
-                                       QList<QPointer<NodeStatsWidget>>* open)
+                                       QList<QPointer<NodeStatsWidget>>* open, ColumnWatch* watch)
 {
     auto* dialog = new NodeStatsWidget(nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,6 +115,13 @@ NodeStatsWidget* NodeStatsWidget::Open(DataSet* data, int attribute, int from, i
     if (attribute > 0 && attribute < dialog->m_AttributeCombo->count()) {
         dialog->m_AttributeCombo->setCurrentIndex(attribute);
         dialog->computeStats(attribute);
+    }
+    const int column = dialog->m_Attribute;
+    if (watch && data && column >= 0 && column < data->GetAttributeCount()) {
+        ColumnFollower* follower =
+            watch->Follow(dialog, data, {column}, [dialog](const QVector<int>& now) { dialog->ShowColumn(now[0]); });
+        connect(dialog->m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), follower,
+                [follower](int chosen) { follower->SetColumns({chosen}); });
     }
     open->removeAll(QPointer<NodeStatsWidget>());
     open->append(dialog);

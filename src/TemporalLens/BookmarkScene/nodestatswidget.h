@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 
+class ColumnWatch;
 class DataSet;
 class QComboBox;
 class QLineEdit;
@@ -26,8 +27,10 @@ public:
     // What a stack's "Statistics" entry opens: a new dialog without parent
     // showing the attribute over rows from..to, shown and listed in open (so
     // that its stack can close it), which forgets dialogs already closed.
-    static NodeStatsWidget* Open(DataSet* data, int attribute, int from, int to,
-                                 QList<QPointer<NodeStatsWidget>>* open);
+    // With a watch it keeps its column when the columns move (the box lists
+    // them as they are then) and closes, saying so, when the column goes.
+    static NodeStatsWidget* Open(DataSet* data, int attribute, int from, int to, QList<QPointer<NodeStatsWidget>>* open,
+                                 ColumnWatch* watch = nullptr);
     static QList<NodeStatsWidget*> StillOpen(const QList<QPointer<NodeStatsWidget>>& open);
 
     QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
@@ -41,6 +44,8 @@ public slots:
 
 private:
     void CreateLayout();
+    // The box names the columns now; the figures are the column's at `now`.
+    void ShowColumn(int now);
 
     int m_Attribute = 0;
     DataSet* m_DataSet = nullptr;

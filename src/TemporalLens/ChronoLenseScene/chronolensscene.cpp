@@ -31,6 +31,8 @@ void ChronoLensScene::SetDataSet(DataSet* data)
     m_DataSet = data;
     m_Graph = new ChronoLensGraph(m_Labels, data, nullptr, this);
     m_Graph->SetCacheEnabled(m_CacheEnabled);
+    if (m_DataAttribute != 0)
+        m_Graph->ShowAttribute(m_DataAttribute);
     addItem(m_Graph);
 }
 
@@ -42,6 +44,28 @@ void ChronoLensScene::SetCacheEnabled(bool enabled)
         if (auto* graph = dynamic_cast<ChronoLensGraph*>(item))
             graph->SetCacheEnabled(enabled);
     }
+}
+
+void ChronoLensScene::SetDataAttribute(int attribute)
+{
+    m_DataAttribute = attribute;
+    for (QGraphicsItem* item : items()) {
+        if (auto* graph = dynamic_cast<ChronoLensGraph*>(item))
+            graph->ShowAttribute(attribute);
+    }
+}
+
+void ChronoLensGraph::ShowAttribute(int attribute)
+{
+    m_Plot->SetAttributeID(attribute);
+    RepaintCache();
+    for (QGraphicsItem* item : childItems()) {
+        if (auto* lens = dynamic_cast<LensGraphItem*>(item)) {
+            lens->GetPlot()->SetAttributeID(attribute);
+            lens->update();
+        }
+    }
+    update();
 }
 
 ChronoLensGraph::ChronoLensGraph(StudyLabelCollection* labels, DataSet* data, QGraphicsItem* parent,
@@ -218,6 +242,7 @@ void ChronoLensGraph::addLens()
 
     auto* lens =
         new LensGraphItem(QRectF(0, 0, span.second, m_RubberBand.height()), handle, this, m_DataSet, m_Labels, m_Scene);
+    lens->GetPlot()->SetAttributeID(m_Plot->GetAttributeID());
     const QPair<int, int> rows =
         ChronoLensRules::RowsUnder(m_Plot->GetTimeAxis(), span.first, span.first + span.second, 0, LastRow());
     lens->SetRange(rows.first, rows.second);

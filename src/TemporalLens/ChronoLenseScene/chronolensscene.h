@@ -35,12 +35,16 @@ public:
     DataSet* GetDataSet() const { return m_DataSet; }
     // The overview graph the last SetDataSet made, null before.
     ChronoLensGraph* GetGraph() const { return m_Graph; }
+    // Every overview and lens, and each one made later, reads this column.
+    void SetDataAttribute(int attribute);
+    int GetDataAttribute() const { return m_DataAttribute; }
 
 private:
     DataSet* m_DataSet = nullptr;
     bool m_CacheEnabled = true;
     StudyLabelCollection* m_Labels;
     ChronoLensGraph* m_Graph = nullptr;
+    int m_DataAttribute = 0;
 };
 
 // The 800 x 200 overview of the whole series. It owns its lenses and their
@@ -59,6 +63,8 @@ public:
 
     void RepaintCache();
     void SetCacheEnabled(bool enabled);
+    // The overview and its lenses read another column (the same one, moved).
+    void ShowAttribute(int attribute);
     LinePlotLabel* GetPlot() const { return m_Plot.get(); }
     // The lenses with their bars, in the order they were made.
     const LensTable& GetLenses() const { return m_Lenses; }

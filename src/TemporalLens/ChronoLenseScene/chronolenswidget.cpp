@@ -82,3 +82,8 @@ void ChronoLensWidget::saveSVG()
     ExportScene(
         m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::KeepAspectRatio);
 }
+
+void ChronoLensWidget::FollowColumns(ColumnWatch* watch)
+{
+    FollowColumn(watch, m_Scene->GetDataAttribute(), [this](int column) { m_Scene->SetDataAttribute(column); });
+}

@@ -15,6 +15,7 @@ public:
 
     // Adds a further overview of the data set to the scene.
     void SetDataSet(DataSet* data) override;
+    void FollowColumns(ColumnWatch* watch) override;
     ChronoLensScene* GetScene() const { return m_Scene; }
 
 public slots:

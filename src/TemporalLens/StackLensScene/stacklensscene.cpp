@@ -49,6 +49,8 @@ StackLensScene::StackLensScene(StudyLabelCollection* labels)
 StackLensGraphItem* StackLensScene::NewLevel(const QPointF& at)
 {
     auto* level = new StackLensGraphItem(this, m_DataSet, m_Labels);
+    if (m_DataAttribute != 0)
+        level->ShowAttribute(m_DataAttribute);
     connect(level, qOverload<StackLensGraphItem*, int>(&StackLensGraphItem::addZoomHandle), this,
             &StackLensScene::addZoomHandle);
     connect(level, &StackLensGraphItem::updateAll, this, &StackLensScene::updateAll);
@@ -57,6 +59,13 @@ StackLensGraphItem* StackLensScene::NewLevel(const QPointF& at)
     addItem(level);
     m_Levels.append(level);
     return level;
+}
+
+void StackLensScene::SetDataAttribute(int attribute)
+{
+    m_DataAttribute = attribute;
+    for (StackLensGraphItem* level : qAsConst(m_Levels))
+        level->ShowAttribute(attribute);
 }
 
 void StackLensScene::SetDataSet(DataSet* data)

@@ -25,6 +25,9 @@ public:
     DataSet* GetDataSet() const { return m_DataSet; }
     // Off while a drawing is exported, so the levels paint vector lines.
     void SetCacheEnabled(bool enabled);
+    // Every level, and each one made later, reads this column.
+    void SetDataAttribute(int attribute);
+    int GetDataAttribute() const { return m_DataAttribute; }
     bool IsCacheEnabled() const { return m_CacheEnabled; }
     bool IsMirroring() const { return m_MirrorMarkers; }
     // Top to bottom.
@@ -50,6 +53,7 @@ private:
     bool m_CacheEnabled = true;
     bool m_MirrorMarkers = false;
     QList<StackLensGraphItem*> m_Levels;
+    int m_DataAttribute = 0;
 };
 
 #endif // STACKLENSSCENE_H

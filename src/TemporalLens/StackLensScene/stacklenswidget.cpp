@@ -104,3 +104,8 @@ void StackLensWidget::saveSVG()
     ExportScene(
         m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::IgnoreAspectRatio);
 }
+
+void StackLensWidget::FollowColumns(ColumnWatch* watch)
+{
+    FollowColumn(watch, m_Scene->GetDataAttribute(), [this](int column) { m_Scene->SetDataAttribute(column); });
+}

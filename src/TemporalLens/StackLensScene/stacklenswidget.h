@@ -18,6 +18,7 @@ public:
 
     // Adds a further pair of levels to the scene.
     void SetDataSet(DataSet* data) override;
+    void FollowColumns(ColumnWatch* watch) override;
     StackLensScene* GetScene() const { return m_Scene; }
     QPushButton* GetAddStackButton() const { return m_AddStackButton; }
     QCheckBox* GetMirrorCheckBox() const { return m_MirrorCheckBox; }

@@ -1,5 +1,6 @@
 #include "baseuserwidget.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -68,6 +70,28 @@ void BaseUserWidget::CreateToolBar()
     }
     tools->addWidget(new QLabel(tr("Data Attribute:"), this));
     tools->addWidget(m_AttributeCombo);
+}
+
+void BaseUserWidget::FollowColumns(ColumnWatch* watch)
+{
+    if (!watch || !m_DataSet || !m_AttributeCombo || m_AttributeCombo->currentIndex() < 0)
+        return;
+    QComboBox* box = m_AttributeCombo;
+    ColumnFollower* follower =
+        watch->Follow(this, m_DataSet, {box->currentIndex()}, [this, box](const QVector<int>& now) {
+            const int before = box->currentIndex();
+            {
+                const QSignalBlocker quiet(box);
+                box->clear();
+                for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i)
+                    box->addItem(m_DataSet->GetAttributeName(i));
+                box->setCurrentIndex(now[0]);
+            }
+            if (now[0] != before)
+                emit box->activated(now[0]);
+        });
+    connect(box, QOverload<int>::of(&QComboBox::activated), follower,
+            [follower](int column) { follower->SetColumns({column}); });
 }
 
 void BaseUserWidget::CreateBinToolBar()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class ColumnWatch;
 class DataSet;
 class DualScaleChartWidget;
 class QCheckBox;
@@ -62,6 +63,11 @@ public:
     // hides its controls behind an extension button; the window is never
     // narrower than its widest tool bar.
     void ArrangeToolBars();
+    // Keeps the view on the column "Data Attribute:" chose when the data
+    // set's columns move: the box lists the columns as they are then and
+    // announces the column's new place as a choice, which the view follows.
+    // The window closes, saying so, when the column goes.
+    virtual void FollowColumns(ColumnWatch* watch);
 
 public slots:
     virtual void saveSVG() = 0;

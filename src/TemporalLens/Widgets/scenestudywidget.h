@@ -3,6 +3,9 @@
 
 #include "TemporalLens/Widgets/baseuserwidget.h"
 
+#include <functional>
+
+class ColumnWatch;
 class QGraphicsView;
 
 // The study window of one graphics scene ("ChronoLense", "Stack Lens",
@@ -19,6 +22,9 @@ public:
     // Hands a data set to the scene again; what that adds (a further graph,
     // a new root, more levels) is the scene's rule.
     virtual void SetDataSet(DataSet* data) = 0;
+    // Keeps the scene's graphs on their columns when the data set's columns
+    // move; the window closes, saying so, when one of them goes.
+    void FollowColumns(ColumnWatch* watch) override = 0;
     QGraphicsView* GetView() const { return m_View; }
 
 protected:
@@ -32,6 +38,9 @@ protected:
     // One section between two handles: "Axis <number>- Data Items: <items>
     // Width: <width>".
     static QString SectionStatistics(int number, int items, int width);
+    // For a scene whose graphs all read one column (`column`): `show` gets
+    // that column's index after every change of columns.
+    void FollowColumn(ColumnWatch* watch, int column, std::function<void(int)> show);
 
     QGraphicsView* m_View = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "temporallensuserwindow.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/windowfit.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-using LensWindowMaker = QWidget* (*)(DataSet*, StudyLabelCollection*, QWidget*);
+using LensWindowMaker = BaseUserWidget* (*)(DataSet*, StudyLabelCollection*, QWidget*);
 
 template <class Window>
-QWidget* MakeLensWindow(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+BaseUserWidget* MakeLensWindow(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
 {
     return new Window(data, labels, parent);
 }
@@ -117,6 +118,11 @@ QList<QWidget*> TemporalLensUserWindow::GetOpenedWindows() const
     return windows;
 }
 
+void TemporalLensUserWindow::FollowColumns(ColumnWatch* watch)
+{
+    m_Watch = watch;
+}
+
 void TemporalLensUserWindow::OpenWindow(Slot slot)
 {
     for (const LensButton& row : kLensButtons) {
@@ -125,7 +131,8 @@ void TemporalLensUserWindow::OpenWindow(Slot slot)
         if (!m_DataSet)
             return;
         const bool topLevel = row.size.isValid();
-        QWidget* window = row.make(m_DataSet, &m_Labels, topLevel ? nullptr : this);
+        BaseUserWidget* window = row.make(m_DataSet, &m_Labels, topLevel ? nullptr : this);
+        window->FollowColumns(m_Watch);
         if (topLevel) {
             // Owned here, and no reason to keep the program running once
             // the main window has closed.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class ColumnWatch;
 class DataSet;
 class QPushButton;
 class StudyLabelInstance;
@@ -34,6 +35,8 @@ public:
     QList<QPushButton*> GetButtons() const { return m_Buttons; }
     // The windows opened so far that still exist, in the order opened.
     QList<QWidget*> GetOpenedWindows() const;
+    // The windows opened from now on follow their columns through `watch`.
+    void FollowColumns(ColumnWatch* watch);
 
 public slots:
     void openLineGraphWidget();
@@ -61,6 +64,7 @@ private:
     std::vector<std::unique_ptr<StudyLabelInstance>> m_LabelInstances;
     QList<QPushButton*> m_Buttons;
     QList<QPointer<QWidget>> m_Windows;
+    QPointer<ColumnWatch> m_Watch;
 };
 
 #endif // TEMPORALLENSUSERWINDOW_H

@@ -35,10 +35,10 @@
 
 namespace {
 
-using SceneWindowMaker = QWidget* (*)(DataSet*, StudyLabelCollection*, QWidget*);
+using SceneWindowMaker = SceneStudyWidget* (*)(DataSet*, StudyLabelCollection*, QWidget*);
 
 template <class Window>
-QWidget* MakeSceneWindow(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
+SceneStudyWidget* MakeSceneWindow(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
 {
     return new Window(data, labels, parent);
 }
@@ -324,6 +324,7 @@ void TemporalLensWindow::FollowColumns(ColumnWatch* watch)
 {
     if (!watch || m_Follower || !m_DataSet || m_AttributeCombo->currentIndex() < 0)
         return;
+    m_Watch = watch;
     m_Follower = watch->Follow(this, m_DataSet, {m_AttributeCombo->currentIndex()},
                                [this](const QVector<int>& now) { ShowColumns(now); });
     connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_Follower,
@@ -408,7 +409,8 @@ void TemporalLensWindow::OpenSceneWindow(Slot slot)
             continue;
         if (!m_DataSet)
             return;
-        QWidget* window = row.make(m_DataSet, &m_Labels, this);
+        SceneStudyWidget* window = row.make(m_DataSet, &m_Labels, this);
+        window->FollowColumns(m_Watch);
         m_Windows.removeAll(QPointer<QWidget>());
         m_Windows.append(window);
         // As from the launcher: the size the window asks for, inside the

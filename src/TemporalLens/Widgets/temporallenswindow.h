@@ -146,6 +146,7 @@ private:
     QList<QLabel*> m_AttributeNotes;
     QString m_FirstAttribute; // the name the notes give attribute 0
     ColumnFollower* m_Follower = nullptr;
+    QPointer<ColumnWatch> m_Watch; // the scene windows follow their columns too
 
     StudyLabelCollection m_Labels;
 

@@ -19,7 +19,9 @@ ToolWindow MakeTemporalLensStudy(const ToolWindowContext& context)
     // Every study window reads the data set as soon as it is built.
     if (!context.data)
         return NoDataSet();
-    return ToolWindow::Modeless(new TemporalLensUserWindow(context.data, context.parent));
+    auto* launcher = new TemporalLensUserWindow(context.data, context.parent);
+    launcher->FollowColumns(context.columns);
+    return ToolWindow::Modeless(launcher);
 }
 
 ToolWindow MakeTemporalDataInspector(const ToolWindowContext& context)

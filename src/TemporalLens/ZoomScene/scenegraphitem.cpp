@@ -35,6 +35,13 @@ SceneGraphItem::SceneGraphItem(DataSet* data, StudyLabelCollection* labels, cons
     setVisible(true);
 }
 
+void SceneGraphItem::ShowAttribute(int attribute)
+{
+    m_Plot->SetAttributeID(attribute);
+    RepaintCache();
+    update();
+}
+
 SceneGraphItem::~SceneGraphItem()
 {
     if (m_Menu)

@@ -51,6 +51,8 @@ public:
     bool IsCacheEnabled() const { return m_CacheEnabled; }
     // Draws the picture again now, and drops a rebuild that was due.
     void RepaintCache();
+    // The plot reads another column (the same one, moved), drawn now.
+    void ShowAttribute(int attribute);
     virtual void PaintCache(QPixmap* pixmap);
     // Asks for the picture to be drawn again once the current event is
     // handled; any number of asks make one picture.

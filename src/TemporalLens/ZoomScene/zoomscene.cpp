@@ -13,6 +13,8 @@ void ZoomScene::SetDataSet(DataSet* data)
 {
     m_DataSet = data;
     m_Graph = new ZoomSceneGraphItem(this, data, m_Labels, false);
+    if (m_DataAttribute != 0)
+        m_Graph->ShowAttribute(m_DataAttribute);
     m_Graph->SetMinimised(false);
     m_Graph->SetCacheEnabled(m_CacheEnabled);
     m_Graph->setPos(0, 0);
@@ -39,11 +41,22 @@ void ZoomScene::RepaintPictures(ZoomSceneGraphItem* except)
     }
 }
 
+void ZoomScene::SetDataAttribute(int attribute)
+{
+    m_DataAttribute = attribute;
+    for (QGraphicsItem* item : items()) {
+        if (auto* graph = dynamic_cast<ZoomSceneGraphItem*>(item))
+            graph->ShowAttribute(attribute);
+    }
+}
+
 void ZoomScene::addGraph()
 {
     if (!m_Graph)
         return;
     auto* graph = new ZoomSceneGraphItem(this, m_DataSet, m_Labels, true);
+    if (m_DataAttribute != 0)
+        graph->ShowAttribute(m_DataAttribute);
     connect(graph, &ZoomSceneGraphItem::expandSignal, this, &ZoomScene::expandSignal);
     graph->SetMinimised(true);
     graph->SetCacheEnabled(m_CacheEnabled);

@@ -30,6 +30,9 @@ public:
     // Draws the picture of every graph but one again (after a change all
     // of them show, such as a new study-label section).
     void RepaintPictures(ZoomSceneGraphItem* except);
+    // Every graph, and each one made later, reads this column.
+    void SetDataAttribute(int attribute);
+    int GetDataAttribute() const { return m_DataAttribute; }
 
 public slots:
     void addGraph();
@@ -37,6 +40,7 @@ public slots:
 
 private:
     bool m_CacheEnabled = true;
+    int m_DataAttribute = 0;
     DataSet* m_DataSet = nullptr;
     StudyLabelCollection* m_Labels;
     ZoomSceneGraphItem* m_Graph = nullptr;

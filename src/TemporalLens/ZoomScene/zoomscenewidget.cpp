@@ -83,3 +83,8 @@ void ZoomSceneWidget::saveSVG()
     ExportScene(
         m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::KeepAspectRatio);
 }
+
+void ZoomSceneWidget::FollowColumns(ColumnWatch* watch)
+{
+    FollowColumn(watch, m_Scene->GetDataAttribute(), [this](int column) { m_Scene->SetDataAttribute(column); });
+}

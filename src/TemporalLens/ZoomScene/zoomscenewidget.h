@@ -17,6 +17,7 @@ public:
 
     // A further live graph of the data set the window was made with.
     void SetDataSet(DataSet* data) override;
+    void FollowColumns(ColumnWatch* watch) override;
     ZoomScene* GetScene() const { return m_Scene; }
     QPushButton* GetSaveStateButton() const { return m_SaveStateButton; }
 

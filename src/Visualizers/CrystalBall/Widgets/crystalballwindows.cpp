@@ -14,7 +14,8 @@
 
 namespace CrystalBallWindows {
 
-CrystalBallWidget* Create(DataSet* data, CutCollection* cuts, QWidget* dialogParent, int from, int to)
+CrystalBallWidget* Create(DataSet* data, CutCollection* cuts, QWidget* dialogParent, ColumnWatch* watch, int from,
+                          int to)
 {
     if (!data || data->GetAttributeCount() == 0)
         return nullptr;
@@ -37,6 +38,12 @@ CrystalBallWidget* Create(DataSet* data, CutCollection* cuts, QWidget* dialogPar
     }
     if (from >= 0 && from < to && to <= rows)
         window->GetCrystalBall()->SetRange(from, to);
+    // A dropped segment computes the ball again: on its own columns.
+    if (watch) {
+        const int* columns = window->GetAttributes();
+        watch->Follow(window, data, {columns[0], columns[1], columns[2]},
+                      [window](const QVector<int>& now) { window->SetColumns(now); });
+    }
     return window;
 }
 
@@ -45,15 +52,8 @@ CrystalBallWidget* Create(DataSet* data, CutCollection* cuts, QWidget* dialogPar
 void RegisterCrystalBallWindows(ToolWindowRegistry& registry)
 {
     registry.Register(QStringLiteral("Crystal Ball"), [](const ToolWindowContext& context) {
-        CrystalBallWidget* window = CrystalBallWindows::Create(context.data, context.cuts, context.parent);
-        if (!window)
-            return ToolWindow();
-        // A dropped segment computes the ball again: on its own columns.
-        if (context.columns) {
-            const int* columns = window->GetAttributes();
-            context.columns->Follow(window, context.data, {columns[0], columns[1], columns[2]},
-                                    [window](const QVector<int>& now) { window->SetColumns(now); });
-        }
-        return ToolWindow::Modeless(window);
+        CrystalBallWidget* window =
+            CrystalBallWindows::Create(context.data, context.cuts, context.parent, context.columns);
+        return window ? ToolWindow::Modeless(window) : ToolWindow();
     });
 }
