@@ -1,11 +1,13 @@
 // The plots of the four lens windows ("Signal Lens Graph", "Smooth Signal
 // Lens Graph", "Pixel Lens Graph", "River Lens Graph") answer a click, the
 // keyboard focus and the keys alike; the lens plots, the River Plot, their
-// inspector panels and the Chartleaf root show their whole value axis.
+// inspector panels, the Chartleaf root and the ChronoLens overview show
+// their whole value axis.
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/ChronoLenseScene/chronolensscene.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
@@ -300,7 +302,7 @@ private slots:
                       {"Count", 0.0, 65535.0},        {"Depth_Change", -0.00042, -0.00011}};
         for (const char* view : {"Signal Lens Graph", "Smooth Signal Lens Graph", "River Lens Graph",
                                  "inspector's Signal Lens", "inspector's Smooth Signal Lens", "inspector's River Lens",
-                                 "Chartleaf root", "River Plot", "inspector's River Plot"})
+                                 "Chartleaf root", "River Plot", "inspector's River Plot", "ChronoLens overview"})
             for (const auto& range : ranges)
                 QTest::addRow("%s, %s", view, range.name)
                     << QString(view) << QString(range.name) << range.minimum << range.maximum;
@@ -325,6 +327,7 @@ private slots:
         std::unique_ptr<TemporalLensWindow> inspector;
         StudyLabelCollection labels;
         BookmarkScene scene(&labels);
+        ChronoLensScene chrono(&labels);
         LensPlotWidget* plot = nullptr;
         TimeIntensityRiverPlot* river = nullptr;
         std::unique_ptr<RiverPlotStudyWidget> riverWindow;
@@ -347,6 +350,17 @@ private slots:
             riverWindow->show();
             QVERIFY(QTest::qWaitForWindowExposed(riverWindow.get()));
             river = riverWindow->GetView();
+        } else if (view == "ChronoLens overview") {
+            chrono.SetDataSet(data.get());
+            ChronoLensGraph* graph = chrono.GetGraph();
+            QImage picture(graph->boundingRect().size().toSize(), QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            chrono.render(&painter, QRectF(picture.rect()), graph->boundingRect());
+            painter.end();
+            shown.picture = picture;
+            shown.axis = graph->GetPlot()->GetVerticalAxis();
+            shown.font = chrono.font();
         } else if (view == "Chartleaf root") {
             scene.SetDataSet(data.get());
             BookmarkMainGraphItem* root = scene.GetRoot();
