@@ -1,8 +1,8 @@
 // The plots of the four lens windows ("Signal Lens Graph", "Smooth Signal
 // Lens Graph", "Pixel Lens Graph", "River Lens Graph") answer a click, the
 // keyboard focus and the keys alike; the lens plots, the River Plot, their
-// inspector panels, the Chartleaf root and the ChronoLens overview show
-// their whole value axis.
+// inspector panels, the Chartleaf root, the ChronoLens overview and the Zoom
+// Scene graph show their whole value axis.
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
@@ -18,6 +18,8 @@
 #include "TemporalLens/Widgets/lensbinstudywidgets.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"
 #include "TemporalLens/Widgets/temporallenswindow.h"
+#include "TemporalLens/ZoomScene/zoomscene.h"
+#include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -300,9 +302,10 @@ private slots:
         } ranges[] = {{"Comp_X", -45.3, 44.8},         {"VL_Presure", 1013.2, 1014.1},
                       {"Temperature", 8.6, 13.4},     {"Conductivity", 0.0011, 0.0013},
                       {"Count", 0.0, 65535.0},        {"Depth_Change", -0.00042, -0.00011}};
-        for (const char* view : {"Signal Lens Graph", "Smooth Signal Lens Graph", "River Lens Graph",
-                                 "inspector's Signal Lens", "inspector's Smooth Signal Lens", "inspector's River Lens",
-                                 "Chartleaf root", "River Plot", "inspector's River Plot", "ChronoLens overview"})
+        for (const char* view :
+             {"Signal Lens Graph", "Smooth Signal Lens Graph", "River Lens Graph", "inspector's Signal Lens",
+              "inspector's Smooth Signal Lens", "inspector's River Lens", "Chartleaf root", "River Plot",
+              "inspector's River Plot", "ChronoLens overview", "Zoom Scene graph"})
             for (const auto& range : ranges)
                 QTest::addRow("%s, %s", view, range.name)
                     << QString(view) << QString(range.name) << range.minimum << range.maximum;
@@ -328,6 +331,7 @@ private slots:
         StudyLabelCollection labels;
         BookmarkScene scene(&labels);
         ChronoLensScene chrono(&labels);
+        ZoomScene zoom(&labels);
         LensPlotWidget* plot = nullptr;
         TimeIntensityRiverPlot* river = nullptr;
         std::unique_ptr<RiverPlotStudyWidget> riverWindow;
@@ -350,6 +354,15 @@ private slots:
             riverWindow->show();
             QVERIFY(QTest::qWaitForWindowExposed(riverWindow.get()));
             river = riverWindow->GetView();
+        } else if (view == "Zoom Scene graph") {
+            zoom.SetDataSet(data.get());
+            ZoomSceneGraphItem* graph = zoom.GetRootGraph();
+            QPixmap picture(graph->boundingRect().size().toSize());
+            graph->PaintCache(&picture);
+            shown.picture = picture.toImage();
+            shown.axis = graph->GetPlot()->GetVerticalAxis();
+            shown.font = zoom.font();
+            QCOMPARE(graph->GetPlot()->GetTimeAxis()->GetEndPoint().x(), 800.0);
         } else if (view == "ChronoLens overview") {
             chrono.SetDataSet(data.get());
             ChronoLensGraph* graph = chrono.GetGraph();
