@@ -1,13 +1,15 @@
 // The plots of the four lens windows ("Signal Lens Graph", "Smooth Signal
 // Lens Graph", "Pixel Lens Graph", "River Lens Graph") answer a click, the
 // keyboard focus and the keys alike; the lens plots, the River Plot, their
-// inspector panels, the Chartleaf root, the ChronoLens overview and the Zoom
-// Scene graph show their whole value axis.
+// inspector panels, the Chartleaf root, the ChronoLens overview, the Zoom
+// Scene graph and the Stack Lens levels show their whole value axis.
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/ChronoLenseScene/chronolensscene.h"
+#include "TemporalLens/StackLensScene/stacklensgraphitem.h"
+#include "TemporalLens/StackLensScene/stacklensscene.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
@@ -305,7 +307,7 @@ private slots:
         for (const char* view :
              {"Signal Lens Graph", "Smooth Signal Lens Graph", "River Lens Graph", "inspector's Signal Lens",
               "inspector's Smooth Signal Lens", "inspector's River Lens", "Chartleaf root", "River Plot",
-              "inspector's River Plot", "ChronoLens overview", "Zoom Scene graph"})
+              "inspector's River Plot", "ChronoLens overview", "Zoom Scene graph", "Stack Lens level"})
             for (const auto& range : ranges)
                 QTest::addRow("%s, %s", view, range.name)
                     << QString(view) << QString(range.name) << range.minimum << range.maximum;
@@ -332,6 +334,7 @@ private slots:
         BookmarkScene scene(&labels);
         ChronoLensScene chrono(&labels);
         ZoomScene zoom(&labels);
+        StackLensScene stack(&labels);
         LensPlotWidget* plot = nullptr;
         TimeIntensityRiverPlot* river = nullptr;
         std::unique_ptr<RiverPlotStudyWidget> riverWindow;
@@ -354,6 +357,15 @@ private slots:
             riverWindow->show();
             QVERIFY(QTest::qWaitForWindowExposed(riverWindow.get()));
             river = riverWindow->GetView();
+        } else if (view == "Stack Lens level") {
+            stack.SetDataSet(data.get());
+            StackLensGraphItem* level = stack.GetLevels()->first();
+            QPixmap picture(level->boundingRect().size().toSize());
+            level->PaintCache(&picture);
+            shown.picture = picture.toImage();
+            shown.axis = level->GetPlot()->GetVerticalAxis();
+            shown.font = stack.font();
+            QCOMPARE(level->GetPlot()->GetTimeAxis()->GetEndPoint().x(), 780.0);
         } else if (view == "Zoom Scene graph") {
             zoom.SetDataSet(data.get());
             ZoomSceneGraphItem* graph = zoom.GetRootGraph();
