@@ -186,6 +186,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         LabelledBinPlot* view = BinnedView(window.get());
         const QSize size = view->size();
+        const int padding = view->GetLeftPadding();
         QTemporaryDir dir;
         const QString path = dir.filePath("binned.svg");
         ModalSeam::PushAnswer(path);
@@ -203,8 +204,8 @@ private slots:
         QVERIFY(svg.contains("viewBox=\"0 0 640 240\""));
         QVERIFY(svg.contains("<title>SVG Generator Example Drawing</title>"));
         QCOMPARE(view->size(), size);
-        QCOMPARE(view->GetLeftPadding(), 40);
-        QCOMPARE(view->GetTimeAxis()->GetStartPoint().x(), 40.0);
+        QCOMPARE(view->GetLeftPadding(), padding);
+        QCOMPARE(view->GetTimeAxis()->GetStartPoint().x(), double(padding));
     }
 };
 

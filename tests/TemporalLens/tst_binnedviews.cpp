@@ -18,6 +18,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -277,12 +278,17 @@ private slots:
         Labels labels;
         labels.green.AddSection({21500, 32250});
         TimeIntensityRiverPlot plot(&labels.collection);
+        // Numbers and name small enough for the least room: 100 rows a bin.
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(6);
+        plot.setFont(font);
         plot.resize(900, 200);
         plot.SetDataSet(data.get());
         plot.SetDataAttribute(0);
         QApplication::sendPostedEvents(); // resize of the hidden widget
         plot.grab();
         plot.SetBinSize(2);
+        QCOMPARE(plot.GetLeftPadding(), 40);
         QCOMPARE(plot.GetBinCount(), 430);
         QCOMPARE(plot.GetValueAxis()->GetStartPoint(), QPointF(40, 191));
         QCOMPARE(plot.GetValueAxis()->GetEndPoint(), QPointF(40, 9));
@@ -324,9 +330,11 @@ private slots:
         QCOMPARE(plot.GetValueAxis()->GetMinimum(), 0.0f);
         QCOMPARE(plot.GetValueAxis()->GetMaximum(), 100.0f);
         const QImage cache = plot.GetCache()->toImage();
-        // Values 0..9 of 0..100 fill only the bottom tenth of the 182 px.
-        QCOMPARE(cache.pixel(205, 185), qRgb(0, 0, 255));
-        QCOMPARE(cache.pixel(205, 120), qRgb(255, 255, 255));
+        // Values 0..9 of 0..100 fill only the bottom tenth of the 182 px
+        // (between two lines of the grid, which starts at the padding).
+        const int x = plot.GetLeftPadding() + 165;
+        QCOMPARE(cache.pixel(x, 185), qRgb(0, 0, 255));
+        QCOMPARE(cache.pixel(x, 120), qRgb(255, 255, 255));
     }
 
     // The river outline drawn in strips against one drawPolygon of it, on

@@ -24,6 +24,7 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QFont>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMenu>
@@ -159,8 +160,18 @@ private slots:
     {
         ModalSeam::SetTestMode(true);
         WindowFit::SetFreeArea(QRect(0, 0, 1920, 1200));
+        // Numbers and name small enough for the overview's least room: the
+        // tests count pixels on an axis from 40 to 800.
+        m_Font = QApplication::font();
+        QFont small(QStringLiteral("DejaVu Sans"));
+        small.setPixelSize(4);
+        QApplication::setFont(small);
     }
-    void cleanupTestCase() { WindowFit::SetFreeArea(QRect()); }
+    void cleanupTestCase()
+    {
+        WindowFit::SetFreeArea(QRect());
+        QApplication::setFont(m_Font);
+    }
     void init()
     {
         ModalSeam::ClearAnswers();
@@ -984,6 +995,9 @@ private slots:
         launcher.reset();
         QVERIFY(!alive);
     }
+
+private:
+    QFont m_Font;
 };
 
 KELVORA_TEST_MAIN(TestChronoLens)

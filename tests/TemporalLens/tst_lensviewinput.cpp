@@ -1,22 +1,31 @@
 // The plots of the four lens windows ("Signal Lens Graph", "Smooth Signal
 // Lens Graph", "Pixel Lens Graph", "River Lens Graph") answer a click, the
-// keyboard focus and the keys alike; the lens plots, their inspector panels
-// and the Chartleaf root show their whole value axis.
+// keyboard focus and the keys alike; the lens plots, the River Plot, their
+// inspector panels, the Chartleaf root, the ChronoLens overview, the Zoom
+// Scene graph and the Stack Lens levels show their whole value axis.
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
+#include "TemporalLens/ChronoLenseScene/chronolensscene.h"
+#include "TemporalLens/StackLensScene/stacklensgraphitem.h"
+#include "TemporalLens/StackLensScene/stacklensscene.h"
 #include "TemporalLens/Visualizers/Widgets/lensplotwidget.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/nonlineartimeplot.h"
 #include "TemporalLens/Visualizers/smoothtimeplot.h"
+#include "TemporalLens/Widgets/binnedstudywidgets.h"
 #include "TemporalLens/Widgets/lensbinstudywidgets.h"
 #include "TemporalLens/Widgets/signallensstudywidget.h"
 #include "TemporalLens/Widgets/temporallenswindow.h"
+#include "TemporalLens/ZoomScene/zoomscene.h"
+#include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "lenstestinput.h"
 #include "testmain.h"
@@ -296,9 +305,10 @@ private slots:
         } ranges[] = {{"Comp_X", -45.3, 44.8},         {"VL_Presure", 1013.2, 1014.1},
                       {"Temperature", 8.6, 13.4},     {"Conductivity", 0.0011, 0.0013},
                       {"Count", 0.0, 65535.0},        {"Depth_Change", -0.00042, -0.00011}};
-        for (const char* view : {"Signal Lens Graph", "Smooth Signal Lens Graph", "River Lens Graph",
-                                 "inspector's Signal Lens", "inspector's Smooth Signal Lens",
-                                 "inspector's River Lens", "Chartleaf root"})
+        for (const char* view :
+             {"Signal Lens Graph", "Smooth Signal Lens Graph", "River Lens Graph", "inspector's Signal Lens",
+              "inspector's Smooth Signal Lens", "inspector's River Lens", "Chartleaf root", "River Plot",
+              "inspector's River Plot", "ChronoLens overview", "Zoom Scene graph", "Stack Lens level"})
             for (const auto& range : ranges)
                 QTest::addRow("%s, %s", view, range.name)
                     << QString(view) << QString(range.name) << range.minimum << range.maximum;
@@ -323,7 +333,12 @@ private slots:
         std::unique_ptr<TemporalLensWindow> inspector;
         StudyLabelCollection labels;
         BookmarkScene scene(&labels);
+        ChronoLensScene chrono(&labels);
+        ZoomScene zoom(&labels);
+        StackLensScene stack(&labels);
         LensPlotWidget* plot = nullptr;
+        TimeIntensityRiverPlot* river = nullptr;
+        std::unique_ptr<RiverPlotStudyWidget> riverWindow;
         if (view.startsWith("inspector")) {
             inspector = std::make_unique<TemporalLensWindow>(data.get());
             inspector->resize(1100, 800);
@@ -333,8 +348,45 @@ private slots:
                 plot = inspector->GetSmoothSignalLensPlot();
             else if (view.endsWith("Signal Lens"))
                 plot = inspector->GetSignalLensPlot();
+            else if (view.endsWith("River Plot"))
+                river = inspector->GetRiverPlot();
             else
                 plot = inspector->GetRiverLensPlot();
+        } else if (view == "River Plot") {
+            riverWindow = std::make_unique<RiverPlotStudyWidget>(data.get(), &labels);
+            riverWindow->resize(900, 300);
+            riverWindow->show();
+            QVERIFY(QTest::qWaitForWindowExposed(riverWindow.get()));
+            river = riverWindow->GetView();
+        } else if (view == "Stack Lens level") {
+            stack.SetDataSet(data.get());
+            StackLensGraphItem* level = stack.GetLevels()->first();
+            QPixmap picture(level->boundingRect().size().toSize());
+            level->PaintCache(&picture);
+            shown.picture = picture.toImage();
+            shown.axis = level->GetPlot()->GetVerticalAxis();
+            shown.font = stack.font();
+            QCOMPARE(level->GetPlot()->GetTimeAxis()->GetEndPoint().x(), 780.0);
+        } else if (view == "Zoom Scene graph") {
+            zoom.SetDataSet(data.get());
+            ZoomSceneGraphItem* graph = zoom.GetRootGraph();
+            QPixmap picture(graph->boundingRect().size().toSize());
+            graph->PaintCache(&picture);
+            shown.picture = picture.toImage();
+            shown.axis = graph->GetPlot()->GetVerticalAxis();
+            shown.font = zoom.font();
+            QCOMPARE(graph->GetPlot()->GetTimeAxis()->GetEndPoint().x(), 800.0);
+        } else if (view == "ChronoLens overview") {
+            chrono.SetDataSet(data.get());
+            ChronoLensGraph* graph = chrono.GetGraph();
+            QImage picture(graph->boundingRect().size().toSize(), QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            chrono.render(&painter, QRectF(picture.rect()), graph->boundingRect());
+            painter.end();
+            shown.picture = picture;
+            shown.axis = graph->GetPlot()->GetVerticalAxis();
+            shown.font = chrono.font();
         } else if (view == "Chartleaf root") {
             scene.SetDataSet(data.get());
             BookmarkMainGraphItem* root = scene.GetRoot();
@@ -359,6 +411,14 @@ private slots:
             shown.picture = plot->GetCachedPicture()->toImage();
             shown.font = plot->font();
             QCOMPARE(int(shown.axis->GetStartPoint().x()), plot->GetLeftPadding());
+        }
+        if (river) {
+            shown.axis = river->GetValueAxis();
+            QVERIFY(river->GetCache());
+            shown.picture = river->GetCache()->toImage();
+            shown.font = river->font();
+            QCOMPARE(int(shown.axis->GetStartPoint().x()), river->GetLeftPadding());
+            QCOMPARE(int(river->GetTimeAxis()->GetStartPoint().x()), river->GetLeftPadding());
         }
         QVERIFY(shown.axis);
         if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand

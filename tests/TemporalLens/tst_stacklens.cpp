@@ -23,7 +23,9 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
@@ -209,8 +211,21 @@ class TestStackLens : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { WindowFit::SetFreeArea(QRect(0, 0, 1920, 1200)); }
-    void cleanupTestCase() { WindowFit::SetFreeArea(QRect()); }
+    void initTestCase()
+    {
+        WindowFit::SetFreeArea(QRect(0, 0, 1920, 1200));
+        // Numbers and name small enough for the levels' least room: the
+        // tests count pixels on an axis from 40 to 780.
+        m_Font = QApplication::font();
+        QFont small(QStringLiteral("DejaVu Sans"));
+        small.setPixelSize(4);
+        QApplication::setFont(small);
+    }
+    void cleanupTestCase()
+    {
+        WindowFit::SetFreeArea(QRect());
+        QApplication::setFont(m_Font);
+    }
     void init()
     {
         ModalSeam::ClearAsked();
@@ -848,6 +863,9 @@ private slots:
         launcher.reset();
         QVERIFY(!gone);
     }
+
+private:
+    QFont m_Font;
 };
 
 KELVORA_TEST_MAIN(TestStackLens)

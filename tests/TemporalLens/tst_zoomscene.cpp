@@ -22,6 +22,8 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMenu>
@@ -182,8 +184,18 @@ private slots:
     {
         ModalSeam::SetTestMode(true);
         WindowFit::SetFreeArea(QRect(0, 0, 1920, 1200));
+        // Numbers and name small enough for the graphs' least room: the
+        // tests count pixels on an axis from 40 to 800.
+        m_Font = QApplication::font();
+        QFont small(QStringLiteral("DejaVu Sans"));
+        small.setPixelSize(4);
+        QApplication::setFont(small);
     }
-    void cleanupTestCase() { WindowFit::SetFreeArea(QRect()); }
+    void cleanupTestCase()
+    {
+        WindowFit::SetFreeArea(QRect());
+        QApplication::setFont(m_Font);
+    }
     void init()
     {
         ModalSeam::ClearAnswers();
@@ -817,6 +829,9 @@ private slots:
         launcher.reset();
         QVERIFY(!alive);
     }
+
+private:
+    QFont m_Font;
 };
 
 KELVORA_TEST_MAIN(TestZoomScene)

@@ -7,12 +7,16 @@
 #include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QCursor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 namespace {
 const double kGraphWidth = 800.0;
@@ -84,6 +88,15 @@ ChronoLensGraph::ChronoLensGraph(StudyLabelCollection* labels, DataSet* data, QG
     m_Plot->SetRightPadding(35);
     m_Plot->SetSize(float(kGraphHeight), float(kGraphWidth));
     m_Plot->SetDataSet(data);
+    // Left room for the value axis's widest number and its name, at least
+    // the 40 px the plot starts with; the axis keeps its end.
+    const int least = m_Plot->GetLeftPadding();
+    const int padding = std::max(least, m_Plot->GetVerticalAxis()->RequiredPadding(QFontMetrics(PlotFont())));
+    if (padding != least) {
+        m_Plot->SetLeftPadding(padding);
+        m_Plot->SetRightPadding(35 + padding - least);
+        m_Plot->UpdateAxes();
+    }
     setFlags(ItemIsFocusable | ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
     setVisible(true);
@@ -118,7 +131,14 @@ void ChronoLensGraph::PaintPlot(QPainter& painter)
 {
     painter.fillRect(QRectF(0, 0, m_Rect.width(), m_Rect.height()), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // The numbers are drawn in the font their room was measured with.
+    painter.setFont(PlotFont());
     m_Plot->Paint(painter, true);
+}
+
+QFont ChronoLensGraph::PlotFont() const
+{
+    return m_Scene ? m_Scene->font() : QFont();
 }
 
 void ChronoLensGraph::PaintCache(QPainter& painter)

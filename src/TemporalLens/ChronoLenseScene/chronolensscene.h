@@ -92,6 +92,8 @@ protected:
 
 private:
     void PaintCache(QPainter& painter);
+    // The scene's font, in which the value axis is measured and drawn.
+    QFont PlotFont() const;
     void PaintPlot(QPainter& painter);
     // The dragged range, ordered and held on the axis: (left, width).
     QPair<double, double> Span() const;

@@ -1,10 +1,13 @@
 #include "stacklensgraphitem.h"
 
 #include "TemporalLens/StackLensScene/stacklenshandle.h"
+#include "TemporalLens/StackLensScene/stacklensscene.h"
 #include "TemporalLens/sectioncollapse.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QDebug>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QLoggingCategory>
@@ -20,8 +23,8 @@ namespace {
 
 const QRectF kRect(0, 0, 800, 300);
 const QRectF kPlotRect(0, 0, 800, 200);
-// The plot is as wide as the level less the value axis's room and the
-// right margin: its axis runs from 40 to 780.
+// The plot is as wide as the level less the value axis's least room and the
+// right margin: its axis runs from 40 (or the room its numbers need) to 780.
 const double kPlotWidthLoss = 60.0;
 
 // A level's handles as the collapse rules see them: moving a handle moves
@@ -56,6 +59,14 @@ StackLensGraphItem::StackLensGraphItem(StackLensScene* scene, DataSet* data, Stu
     m_Plot->SetTopPadding(0);
     m_Plot->SetSize(float(m_PlotRect.height()), float(m_PlotRect.width() - kPlotWidthLoss));
     m_Plot->SetDataSet(data);
+    // Room for the value axis's widest number and its name, at least 40 px;
+    // the axis keeps its end. Every level has the same data and so the same
+    // room: the funnels join handles over the same rows.
+    const int least = m_Plot->GetLeftPadding();
+    const QFontMetrics metrics(scene ? scene->font() : QFont());
+    const int padding = std::max(least, m_Plot->GetVerticalAxis()->RequiredPadding(metrics));
+    m_Plot->SetLeftPadding(padding);
+    m_Plot->SetRightPadding(m_Plot->GetRightPadding() + padding - least);
     m_Plot->SetTimeAxis(m_Axis);
     m_Plot->GetVerticalAxis()->SetLabelOffset(6);
 }

@@ -6,6 +6,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QCursor>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -86,6 +87,9 @@ void SceneGraphItem::PaintCache(QPixmap* pixmap)
     QPainter painter(pixmap);
     painter.fillRect(QRect(0, 0, pixmap->width(), pixmap->height()), Qt::white);
     painter.save();
+    // The numbers in the font their room was measured with.
+    if (scene())
+        painter.setFont(scene()->font());
     painter.setRenderHint(QPainter::Antialiasing, true);
     m_Plot->Paint(painter, true);
     painter.restore();
@@ -94,6 +98,8 @@ void SceneGraphItem::PaintCache(QPixmap* pixmap)
 void SceneGraphItem::PaintPlot(QPainter& painter)
 {
     painter.fillRect(m_Rect, Qt::white);
+    if (scene())
+        painter.setFont(scene()->font());
     painter.setRenderHint(QPainter::Antialiasing, true);
     m_Plot->Paint(painter, true);
 }

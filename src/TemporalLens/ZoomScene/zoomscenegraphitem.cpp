@@ -7,6 +7,8 @@
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QDebug>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QLoggingCategory>
@@ -59,8 +61,16 @@ ZoomSceneGraphItem::ZoomSceneGraphItem(ZoomScene* scene, DataSet* data, StudyLab
         m_Plot->GetVerticalAxis()->SetVisible(false);
     }
     m_Plot->SetDataSet(data);
-    m_Plot->SetRightPadding(35);
-    // The plot takes the axis over and runs it from 40 to 800.
+    // Room for the value axis's widest number and its name, at least 40 px;
+    // a snapshot, which hides its axis, takes the same room, so that the
+    // handles it copies from the live graph lie on its rows.
+    const int least = m_Plot->GetLeftPadding();
+    VerticalAxis measured = *m_Plot->GetVerticalAxis();
+    measured.SetVisible(true);
+    const int padding = std::max(least, measured.RequiredPadding(QFontMetrics(scene ? scene->font() : QFont())));
+    m_Plot->SetLeftPadding(padding);
+    m_Plot->SetRightPadding(35 + padding - least);
+    // The plot takes the axis over and runs it from the padding to 800.
     m_Plot->SetTimeAxis(m_Axis);
 
     m_Handles.append(NewBoundaryHandle(0, AxisStartX(), AxisStartX()));

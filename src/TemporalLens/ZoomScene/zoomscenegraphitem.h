@@ -12,7 +12,8 @@ class ZoomScene;
 class ZoomSceneHandle;
 
 // The zoom graph: attribute 0 over the whole data set, 800 pixels wide, on
-// an axis (40 .. 800) that handles split into sections. Dragging a handle
+// an axis (from 40, or from the room the value axis's numbers and name need
+// in the scene's font, to 800) that handles split into sections. Dragging a handle
 // stretches the sections beside it; "Collapse Section" squeezes the section
 // under the mouse to one pixel, "Uncollapse Handle" spreads a collapsed
 // group out again. The same class is a snapshot: 30 pixels high, without

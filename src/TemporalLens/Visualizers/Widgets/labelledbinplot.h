@@ -29,8 +29,9 @@ public:
     LabelledBinPlot(StudyLabelCollection* labels, QWidget* parent);
     ~LabelledBinPlot() override;
 
-    // Stores the padding only: it takes effect at the next resize.
-    void SetLeftPlotPadding(int padding) { m_LeftPadding = padding; }
+    // Stores the padding only: it takes effect at the next resize. A view
+    // with a value axis takes it as its least room.
+    void SetLeftPlotPadding(int padding) { m_LeftPadding = m_LeastPadding = padding; }
     int GetLeftPadding() const { return m_LeftPadding; }
     int GetBinSize() const { return m_BinSize; }
     int GetDataAttribute() const { return m_Attribute; }
@@ -78,6 +79,7 @@ protected:
     DataSet* m_DataSet = nullptr;
     int m_Attribute = 0;
     int m_LeftPadding = 40;
+    int m_LeastPadding = 40;
     StudyLabelCollection* m_Labels;
     std::unique_ptr<TimeAxis> m_TimeAxis;
 

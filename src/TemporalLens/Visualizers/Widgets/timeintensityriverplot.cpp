@@ -5,8 +5,11 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 TimeIntensityRiverPlot::TimeIntensityRiverPlot(StudyLabelCollection* labels, QWidget* parent)
     : LabelledBinPlot(labels, parent)
@@ -24,20 +27,38 @@ void TimeIntensityRiverPlot::SetDataAttribute(int dataAttr)
     update();
 }
 
+void TimeIntensityRiverPlot::PlaceAxes()
+{
+    m_ValueAxis->SetEndPoint(QPointF(m_LeftPadding, 9));
+    m_ValueAxis->SetStartPoint(QPointF(m_LeftPadding, height() - 9));
+    setAxis();
+}
+
+void TimeIntensityRiverPlot::FitAxisPadding()
+{
+    const int padding = std::max(m_LeastPadding, m_ValueAxis->RequiredPadding(fontMetrics()));
+    if (padding == m_LeftPadding)
+        return;
+    m_LeftPadding = padding;
+    PlaceAxes();
+}
+
 void TimeIntensityRiverPlot::computeBin()
 {
     if (!m_DataSet)
         return;
+    const bool valid = m_Attribute >= 0 && m_Attribute < m_DataSet->GetAttributeCount();
+    m_ValueAxis->SetLabel(valid ? m_DataSet->GetAttributeName(m_Attribute) : QString());
+    m_ValueAxis->SetMaximum(valid ? float(m_DataSet->GetAxisMax(m_Attribute)) : 0.0f);
+    m_ValueAxis->SetMinimum(valid ? float(m_DataSet->GetAxisMin(m_Attribute)) : 0.0f);
+    // The bins fill what the numbers and the name leave of the width.
+    FitAxisPadding();
     const int n = BinnedPlotPainter::BinCount(width(), m_LeftPadding, m_BinSize);
     TemporalDataHelper helper;
     helper.SetDataSet(m_DataSet);
     // The three series of the same bins from one pass over the rows.
     m_Series = helper.GetBinSeries(m_Attribute, n, 0, m_DataSet->GetItemCount());
     m_HasSeries = true;
-    const bool valid = m_Attribute >= 0 && m_Attribute < m_DataSet->GetAttributeCount();
-    m_ValueAxis->SetLabel(valid ? m_DataSet->GetAttributeName(m_Attribute) : QString());
-    m_ValueAxis->SetMaximum(valid ? float(m_DataSet->GetAxisMax(m_Attribute)) : 0.0f);
-    m_ValueAxis->SetMinimum(valid ? float(m_DataSet->GetAxisMin(m_Attribute)) : 0.0f);
     m_BinCount = n;
     RepaintCache();
 }
@@ -73,6 +94,8 @@ void TimeIntensityRiverPlot::PaintWidget(QPainter& painter)
 void TimeIntensityRiverPlot::paintCache(QPixmap* pixmap)
 {
     QPainter painter(pixmap);
+    // The numbers are drawn in the font their room was measured with.
+    painter.setFont(font());
     PaintWidget(painter);
 }
 
@@ -89,8 +112,13 @@ void TimeIntensityRiverPlot::paintEvent(QPaintEvent*)
 
 void TimeIntensityRiverPlot::resizeEvent(QResizeEvent*)
 {
-    m_ValueAxis->SetEndPoint(QPointF(m_LeftPadding, 9));
-    m_ValueAxis->SetStartPoint(QPointF(m_LeftPadding, height() - 9));
-    setAxis();
+    PlaceAxes();
     RequestBuild();
+}
+
+void TimeIntensityRiverPlot::changeEvent(QEvent* event)
+{
+    LabelledBinPlot::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        RequestBuild();
 }

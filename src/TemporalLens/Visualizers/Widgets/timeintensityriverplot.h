@@ -11,6 +11,9 @@ class VerticalAxis;
 // units), a blue river between maxima and minima with the three series as
 // black lines over it, against a value axis and a 10-pixel grid. Labelled
 // sections show as full-height bands (over the picture, not in exports).
+// The left padding is the least room set or, where the value axis's widest
+// number and its name need more, that room; it follows the data, the
+// attribute and the font at each build.
 class TimeIntensityRiverPlot : public LabelledBinPlot
 {
     Q_OBJECT
@@ -33,8 +36,16 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A new font needs another room for the numbers.
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The value axis at the left padding, the time axis from it.
+    void PlaceAxes();
+    // The left padding from the least room and the value axis, as the main
+    // window's plots measure theirs; the axes move with it.
+    void FitAxisPadding();
+
     TemporalDataHelper::BinSeries m_Series;
     bool m_HasSeries = false;
     int m_BinCount = 0;
