@@ -53,6 +53,7 @@ void DataItem::SetValues(const QStringList& fields)
     for (int i = have - 1; i >= want; --i)
         m_Set->RemoveRowValue(m_Row, i);
     m_Set->Touch();
+    m_Set->NoteAllValues();
 }
 
 void DataItem::SetValue(int index, double value)
@@ -62,6 +63,7 @@ void DataItem::SetValue(int index, double value)
     if (m_Set) {
         m_Set->m_Columns[static_cast<size_t>(index)][static_cast<size_t>(m_Row)] = value;
         m_Set->Touch();
+        m_Set->NoteValues(index);
     } else {
         m_Detached->values[static_cast<size_t>(index)] = value;
     }

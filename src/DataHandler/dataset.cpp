@@ -97,6 +97,10 @@ DataSet::DataSet(int attributeCount, QStringList* names, QList<AttributeType>* t
 
 DataSet::~DataSet()
 {
+    const std::vector<Watcher> observers = std::move(m_Observers);
+    m_Observers.clear();
+    for (const Watcher& watcher : observers)
+        watcher.observer->DataSetDeleted(this);
     delete m_Names;
     delete m_Types;
 }
@@ -234,6 +238,7 @@ void DataSet::AddItem(DataItem* item)
     m_RowObjects->adopted.emplace_back(item);
     Attach(item);
     ++m_Revision;
+    NoteRows(row, 1, true);
 }
 
 void DataSet::InsertItem(int index, DataItem* item)
@@ -266,6 +271,10 @@ void DataSet::InsertItem(int index, DataItem* item)
     if (!detached->time.isEmpty())
         m_Times.Set(index, detached->time);
     ++m_Revision;
+    NoteRows(index, 1, true);
+    // The row's values may lie outside the columns' ranges.
+    for (size_t c = 0; c < detached->values.size(); ++c)
+        m_StaleRanges.push_back(static_cast<int>(c));
 }
 
 void DataSet::InsertItems(int index, int count)
@@ -279,6 +288,14 @@ void DataSet::InsertItems(int index, int count)
     }
     ShiftRows(index, count);
     ++m_Revision;
+    // The zeros now belong to every column's range.
+    for (size_t a = 0; a < m_Columns.size() && a < m_MinValues.size() && a < m_MaxValues.size(); ++a) {
+        if (m_Columns[a].size() > static_cast<size_t>(index) && m_MinValues[a] <= m_MaxValues[a]) {
+            m_MinValues[a] = std::min(m_MinValues[a], decltype(m_MinValues)::value_type(0));
+            m_MaxValues[a] = std::max(m_MaxValues[a], decltype(m_MaxValues)::value_type(0));
+        }
+    }
+    NoteRows(index, count, true);
 }
 
 int DataSet::GetItemIndex(const DataItem* item) const
@@ -321,6 +338,7 @@ void DataSet::AddAttribute(const QString& name, AttributeType type)
     m_Types->append(type);
     ++m_AttributeCount;
     ++m_Revision;
+    NoteColumns();
 }
 
 namespace {
@@ -372,6 +390,15 @@ void DataSet::RemoveAttribute(int attribute)
         m_Baselines = WithoutColumn(m_Baselines, attribute);
     }
     ++m_Revision;
+    if (attribute >= 0) {
+        std::vector<int> stale;
+        for (int c : m_StaleRanges) {
+            if (c != attribute)
+                stale.push_back(c > attribute ? c - 1 : c);
+        }
+        m_StaleRanges = std::move(stale);
+        Announce([attribute](DataChanges& changes) { changes.RemoveColumn(attribute); });
+    }
     // A removed column's summary goes with it now, not at the next request.
     std::lock_guard<std::mutex> lock(m_Summaries->mutex);
     m_Summaries->entries.clear();
@@ -399,6 +426,7 @@ void DataSet::SetAttributeNames(QStringList* names)
     delete m_Names;
     m_Names = names ? names : new QStringList();
     ++m_Revision;
+    Announce([](DataChanges& changes) { changes.SetReplaced(); });
 }
 
 void DataSet::SetAttributeTypes(QList<AttributeType>* types)
@@ -408,6 +436,7 @@ void DataSet::SetAttributeTypes(QList<AttributeType>* types)
     DropCheckpoint();
     delete m_Types;
     m_Types = types;
+    NoteColumns();
 }
 
 namespace {
@@ -580,6 +609,7 @@ void DataSet::AppendRow(const double* values, int count)
     }
     AddRows(1);
     ++m_Revision;
+    NoteRows(static_cast<int>(row), 1, true);
 }
 
 void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
@@ -603,6 +633,7 @@ void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
     m_Columns = std::move(columns);
     AddRows(static_cast<int>(rows));
     ++m_Revision;
+    Announce([](DataChanges& changes) { changes.SetReplaced(); });
 }
 
 bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values)
@@ -645,14 +676,17 @@ bool DataSet::SetColumnValues(int attribute, const double* values, int count)
     std::copy(values, values + count, column.begin());
     ++m_Revision;
     ComputeMinMax(attribute);
+    Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
     return true;
 }
 
 void DataSet::SetAttributeCount(int count)
 {
-    if (count != m_AttributeCount)
-        DropCheckpoint();
+    if (count == m_AttributeCount)
+        return;
+    DropCheckpoint();
     m_AttributeCount = count;
+    NoteColumns();
 }
 
 quint64 DataSet::BeginColumnCheckpoint()
@@ -730,8 +764,17 @@ bool DataSet::RestoreColumnCheckpoint(quint64 id)
     ++m_Revision;
     m_RestoredRevision = m_Revision;
     m_RestoredContent = checkpoint->contentRevision;
-    std::lock_guard<std::mutex> lock(m_Summaries->mutex);
-    m_Summaries->entries.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_Summaries->mutex);
+        m_Summaries->entries.clear();
+    }
+    m_StaleRanges.clear();
+    const int restored = m_AttributeCount;
+    Announce([restored](DataChanges& changes) {
+        changes.AddColumnsChanged();
+        changes.AddAllValues(restored);
+        changes.SetAxisRangesChanged();
+    });
     return true;
 }
 
@@ -749,12 +792,15 @@ void DataSet::DropCheckpoint()
 void DataSet::SetRowNumberTimes()
 {
     m_Times.NumberRows(m_RowCount);
+    Announce([](DataChanges& changes) { changes.SetTimesChanged(); });
 }
 
 void DataSet::SetRowTime(int row, const QString& time)
 {
-    if (row >= 0 && row < m_RowCount)
+    if (row >= 0 && row < m_RowCount) {
         m_Times.Set(row, time);
+        Announce([](DataChanges& changes) { changes.SetTimesChanged(); });
+    }
 }
 
 int DataSet::GetValueCount(int row) const
@@ -779,6 +825,7 @@ void DataSet::AddRowValue(int row, double value)
         column.resize(static_cast<size_t>(row), 0.0);
     column.push_back(value);
     ++m_Revision;
+    NoteColumns();
 }
 
 void DataSet::RemoveRowValue(int row, int index)
@@ -802,4 +849,99 @@ void DataSet::RemoveRowValue(int row, int index)
         last[static_cast<size_t>(row)] = 0.0;
     }
     ++m_Revision;
+    NoteColumns();
+}
+
+void DataSet::SetAxisRanges(const QHash<int, QPair<double, double>>& ranges)
+{
+    if (ranges == m_AxisRanges)
+        return;
+    m_AxisRanges = ranges;
+    Announce([](DataChanges& changes) { changes.SetAxisRangesChanged(); });
+}
+
+void DataSet::SetBaselines(const QHash<int, bool>& baselines)
+{
+    if (baselines == m_Baselines)
+        return;
+    m_Baselines = baselines;
+    Announce([](DataChanges& changes) { changes.SetAxisRangesChanged(); });
+}
+
+void DataSet::AddObserver(DataSetObserver* observer)
+{
+    if (!observer)
+        return;
+    for (const Watcher& watcher : m_Observers) {
+        if (watcher.observer == observer)
+            return;
+    }
+    m_Observers.push_back({observer, DataChanges()});
+}
+
+void DataSet::RemoveObserver(DataSetObserver* observer)
+{
+    m_Observers.erase(std::remove_if(m_Observers.begin(), m_Observers.end(),
+                                     [observer](const Watcher& watcher) { return watcher.observer == observer; }),
+                      m_Observers.end());
+}
+
+DataChanges DataSet::TakeChanges(DataSetObserver* observer)
+{
+    if (!m_StaleRanges.empty()) {
+        std::sort(m_StaleRanges.begin(), m_StaleRanges.end());
+        m_StaleRanges.erase(std::unique(m_StaleRanges.begin(), m_StaleRanges.end()), m_StaleRanges.end());
+        const std::vector<int> stale = std::move(m_StaleRanges);
+        m_StaleRanges.clear();
+        // Ranges never computed stay so; the first ComputeMinMax makes them.
+        if (m_MinValues.size() == static_cast<size_t>(m_AttributeCount)) {
+            for (int attribute : stale)
+                ComputeMinMax(attribute);
+        }
+    }
+    for (Watcher& watcher : m_Observers) {
+        if (watcher.observer == observer) {
+            DataChanges changes = std::move(watcher.pending);
+            watcher.pending = DataChanges();
+            return changes;
+        }
+    }
+    return DataChanges();
+}
+
+template <typename Record>
+void DataSet::Announce(Record record)
+{
+    for (Watcher& watcher : m_Observers) {
+        const bool wasEmpty = watcher.pending.IsEmpty();
+        record(watcher.pending);
+        if (wasEmpty && !watcher.pending.IsEmpty())
+            watcher.observer->DataSetChanged(this);
+    }
+}
+
+void DataSet::NoteValues(int attribute)
+{
+    if (std::find(m_StaleRanges.begin(), m_StaleRanges.end(), attribute) == m_StaleRanges.end())
+        m_StaleRanges.push_back(attribute);
+    Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
+}
+
+void DataSet::NoteAllValues()
+{
+    m_StaleRanges.clear();
+    for (int a = 0; a < m_AttributeCount; ++a)
+        m_StaleRanges.push_back(a);
+    const int count = m_AttributeCount;
+    Announce([count](DataChanges& changes) { changes.AddAllValues(count); });
+}
+
+void DataSet::NoteRows(int first, int count, bool inserted)
+{
+    Announce([first, count, inserted](DataChanges& changes) { changes.AddRows(first, count, inserted); });
+}
+
+void DataSet::NoteColumns()
+{
+    Announce([](DataChanges& changes) { changes.AddColumnsChanged(); });
 }

@@ -1,6 +1,7 @@
 #ifndef DATASET_H
 #define DATASET_H
 
+#include "datachanges.h"
 #include "dataitem.h"
 #include "rowtimes.h"
 
@@ -80,9 +81,9 @@ public:
     double GetAxisMax(int attribute) const;
     double GetAxisMin(int attribute) const;
     bool HasBaseline(int attribute) const { return m_Baselines.value(attribute, false); }
-    void SetAxisRanges(const QHash<int, QPair<double, double>>& ranges) { m_AxisRanges = ranges; }
+    void SetAxisRanges(const QHash<int, QPair<double, double>>& ranges);
     QHash<int, QPair<double, double>> GetAxisRanges() const { return m_AxisRanges; }
-    void SetBaselines(const QHash<int, bool>& baselines) { m_Baselines = baselines; }
+    void SetBaselines(const QHash<int, bool>& baselines);
     QHash<int, bool> GetBaselines() const { return m_Baselines; }
 
     int GetSamplingRate() const { return m_SamplingRate; }
@@ -161,6 +162,19 @@ public:
     // Summaries built so far (for tests and benchmarks).
     quint64 GetColumnSummaryBuilds() const;
 
+    // Announcements of change. Whatever changes the set (values rewritten in
+    // place, columns added, removed or restored, rows inserted, the whole set
+    // replaced, a user's axis range) is recorded for every observer, and the
+    // observer is told on the first change after it last took its record,
+    // so that it can look once per burst of changes (a queued call).
+    // TakeChanges hands the record over, after bringing the value ranges of
+    // columns rewritten through their rows (DataItem::SetValue) or grown by
+    // inserted rows up to date. The set owns no observer and tells each that
+    // it goes; an observer must not add or remove observers while told.
+    void AddObserver(DataSetObserver* observer);
+    void RemoveObserver(DataSetObserver* observer);
+    DataChanges TakeChanges(DataSetObserver* observer);
+
     // Rows whose objects are made together.
     static constexpr int kPageShift = 12;
     static constexpr int kPageRows = 1 << kPageShift;
@@ -219,6 +233,22 @@ private:
     quint64 m_RestoredContent = 0;
     // Row or list changes: the open checkpoint (if any) ends.
     void DropCheckpoint();
+
+    struct Watcher
+    {
+        DataSetObserver* observer;
+        DataChanges pending;
+    };
+    std::vector<Watcher> m_Observers;
+    // Columns whose range no longer holds their values (rewritten row by row).
+    std::vector<int> m_StaleRanges;
+    template <typename Record>
+    void Announce(Record record);
+    // A value of the column changed through its row (DataItem).
+    void NoteValues(int attribute);
+    void NoteAllValues();
+    void NoteRows(int first, int count, bool inserted);
+    void NoteColumns();
 };
 
 inline DataItem* DataSet::GetItem(int index) const

@@ -71,6 +71,9 @@ MainWindow::MainWindow(QWidget* parent)
 {
     RegisterToolWindows(*m_ToolWindowRegistry);
     m_ColumnWatch = new ColumnWatch(this, this);
+    // First of the watch's listeners: the strip and the choices follow
+    // before the tool windows do.
+    connect(m_ColumnWatch, &ColumnWatch::DataChanged, this, &MainWindow::FollowData);
     setWindowTitle(QStringLiteral("Kelvora v2.5"));
     CreateLayout();
     CreateMenus();

@@ -19,6 +19,7 @@ class QWidget;
 class ColumnWatch;
 class CutCollection;
 class CutSegment;
+class DataChanges;
 class CuttableLinePlotWidget;
 class DataSet;
 class LabelCollection;
@@ -107,11 +108,12 @@ public slots:
     void exportProject();
     void exportSummaryLabels();
     void processAttribute(int id);
-    // A tool window changed the data set's columns in place (appended,
-    // replaced, removed, moved or restored them): every strip panel, entry
-    // tick and attribute choice keeps its column wherever it went (or is
-    // taken off, saying so in the status bar, when it went), and the open
-    // tool windows follow theirs (ColumnWatch).
+    // The data set changed (values rewritten, columns appended, replaced,
+    // removed, moved or restored, rows inserted): announces it now rather
+    // than from the event loop. Every strip panel, entry tick and attribute
+    // choice keeps its column wherever it went (or is taken off, saying so
+    // in the status bar, when it went), and the open tool windows follow
+    // theirs (ColumnWatch).
     void dataColumnsChanged();
     void showCrystalBall();
     void showChartleaf();
@@ -203,7 +205,9 @@ private:
     // the results panel and the label tabs onto the columns they showed
     // (named by the "Attributes" entries, one per column as last shown)
     // wherever those are now; the names of those that went.
-    QStringList FollowColumns();
+    QStringList FollowColumns(const DataChanges& changes);
+    // What the watch announced of the current set.
+    void FollowData(const DataSet* data, const DataChanges& changes);
     // The guards of the segment actions: false, with the message shown,
     // without data or without a cursor row on the strip.
     bool CheckSegmentData();

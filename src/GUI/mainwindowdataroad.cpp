@@ -11,6 +11,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/columnreference.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
@@ -62,6 +63,7 @@ void MainWindow::SetDataSet(DataSet* data)
     m_DataSet = data;
     m_DataSet->ComputeMinMax();
     m_SavedContent = m_DataSet->GetContentRevision();
+    m_ColumnWatch->Watch(m_DataSet);
     // One unlabelled segment over all rows.
     m_CutCollection = new CutCollection();
     m_CutCollection->InsertCut(0, m_DataSet->GetItemCount(), CutSegment::UNLABELED);
@@ -109,6 +111,7 @@ void MainWindow::ReleaseData()
     }
     delete m_VideoCollection;
     m_VideoCollection = nullptr;
+    m_ColumnWatch->Watch(nullptr);
     delete m_DataSet;
     m_DataSet = nullptr;
 }
@@ -270,20 +273,26 @@ void MainWindow::processAttribute(int id)
 
 void MainWindow::dataColumnsChanged()
 {
-    if (!m_DataSet)
+    if (m_DataSet)
+        m_ColumnWatch->Announce();
+}
+
+void MainWindow::FollowData(const DataSet* data, const DataChanges& changes)
+{
+    if (!m_DataSet || data != m_DataSet)
         return;
     // Unsaved only while the columns differ from what was opened or saved:
     // a cancelled run that put them back leaves nothing to save.
     m_UnsavedColumns = m_DataSet->GetContentRevision() != m_SavedContent;
-    const QStringList gone = FollowColumns();
+    const QStringList gone = FollowColumns(changes);
     if (!gone.isEmpty())
         statusBar()->showMessage(
             tr("No longer in the data set, taken off the strip and the attribute choices: %1").arg(gone.join(", ")));
-    m_ColumnWatch->ColumnsChanged(m_DataSet);
 }
 
-QStringList MainWindow::FollowColumns()
+QStringList MainWindow::FollowColumns(const DataChanges& changes)
 {
+    Q_UNUSED(changes)
     QStringList shown;
     QList<int> ticked;
     const QList<QAction*> entries = m_AttributesMenu->actions();

@@ -41,6 +41,7 @@ private slots:
     void newChoiceIsFollowed();
     void otherDataSetIsNoneOfItsBusiness();
     void panelFindsItsWindowsWatch();
+    void watchedSetIsAnnouncedOncePerBurst();
 };
 
 void TestColumnWatch::init()
@@ -177,6 +178,57 @@ void TestColumnWatch::panelFindsItsWindowsWatch()
     QWidget elsewhere;
     QVERIFY(!ColumnWatch::Of(&elsewhere));
     QVERIFY(!ColumnWatch::Of(nullptr));
+}
+
+// The main window's set is watched: whatever changes it reaches the windows
+// once the step has given the event loop back, once per burst, with what
+// changed; Announce says it at once.
+void TestColumnWatch::watchedSetIsAnnouncedOncePerBurst()
+{
+    auto data = FourColumns();
+    ColumnWatch watch(nullptr);
+    watch.Watch(data.get());
+    QWidget window;
+    QVector<QVector<int>> columns;
+    QVector<DataChanges> told;
+    watch.Follow(&window, data.get(), {3, 1}, [&](const QVector<int>& now, const DataChanges& changes) {
+        columns << now;
+        told << changes;
+    });
+    int everyChange = 0;
+    connect(&watch, &ColumnWatch::Changed, this, [&everyChange] { ++everyChange; });
+
+    const std::vector<double> values{7, 7, 7, 7};
+    data->SetColumnValues(1, values.data(), 4);
+    data->GetItem(2)->SetValue(3, 9);
+    data->RemoveAttribute("a");
+    QVERIFY(told.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(everyChange, 1);
+    QCOMPARE(columns.last(), (QVector<int>{2, 0}));
+    QCOMPARE(told.last().GetValueColumns(), (QVector<int>{0, 2}));
+    QVERIFY(told.last().ColumnsChanged());
+    QVERIFY(told.last().Touches(columns.last()));
+
+    // Nothing more to say: nothing is said.
+    watch.Announce();
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), 1);
+
+    data->InsertItems(0, 2);
+    watch.Announce();
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.last().MapRow(0), 2);
+    QVERIFY(!told.last().ColumnsChanged());
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), 2);
+
+    // A set that goes is no longer watched.
+    data.reset();
+    QVERIFY(!watch.GetWatched());
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), 2);
 }
 
 KELVORA_TEST_MAIN(TestColumnWatch)

@@ -14,17 +14,87 @@ ColumnWatch::ColumnWatch(QWidget* messageParent, QObject* parent)
 {
 }
 
+ColumnWatch::~ColumnWatch()
+{
+    if (m_Watched)
+        m_Watched->RemoveObserver(this);
+}
+
+void ColumnWatch::Watch(DataSet* data)
+{
+    if (data == m_Watched)
+        return;
+    if (m_Watched)
+        m_Watched->RemoveObserver(this);
+    m_Watched = data;
+    if (m_Watched) {
+        m_Watched->AddObserver(this);
+        // What happened before the watch began is the set as the windows open on it.
+        m_Watched->TakeChanges(this);
+    }
+}
+
 ColumnFollower* ColumnWatch::Follow(QWidget* window, const DataSet* data, const QVector<int>& columns, Apply apply)
+{
+    Update update;
+    if (apply)
+        update = [apply](const QVector<int>& now, const DataChanges&) { apply(now); };
+    return Follow(window, data, columns, std::move(update));
+}
+
+ColumnFollower* ColumnWatch::Follow(QWidget* window, const DataSet* data, const QVector<int>& columns, Update update)
 {
     if (!window)
         return nullptr;
-    auto* follower = new ColumnFollower(window, data, columns, std::move(apply), m_MessageParent);
-    connect(this, &ColumnWatch::Changed, follower, &ColumnFollower::Follow);
+    auto* follower = new ColumnFollower(window, data, columns, std::move(update), m_MessageParent);
+    connect(this, &ColumnWatch::DataChanged, follower, &ColumnFollower::Follow);
     return follower;
+}
+
+void ColumnWatch::DataSetChanged(DataSet* data)
+{
+    if (data != m_Watched || m_Scheduled)
+        return;
+    // Once per burst of changes: a step that writes five columns is one
+    // announcement, made when the step has given the event loop back.
+    m_Scheduled = true;
+    QMetaObject::invokeMethod(this, &ColumnWatch::Announce, Qt::QueuedConnection);
+}
+
+void ColumnWatch::DataSetDeleted(DataSet* data)
+{
+    if (data == m_Watched)
+        m_Watched = nullptr;
+}
+
+void ColumnWatch::Announce()
+{
+    m_Scheduled = false;
+    if (!m_Watched)
+        return;
+    const DataChanges changes = m_Watched->TakeChanges(this);
+    if (!changes.IsEmpty())
+        Emit(m_Watched, changes);
 }
 
 void ColumnWatch::ColumnsChanged(const DataSet* data)
 {
+    if (data && data == m_Watched) {
+        Announce();
+        return;
+    }
+    if (!data)
+        return;
+    DataChanges anything;
+    anything.AddColumnsChanged();
+    anything.AddAllValues(data->GetAttributeCount());
+    anything.SetAxisRangesChanged();
+    Emit(data, anything);
+}
+
+void ColumnWatch::Emit(const DataSet* data, const DataChanges& changes)
+{
+    emit DataChanged(data, changes);
     emit Changed(data);
 }
 
@@ -48,11 +118,11 @@ QString ColumnWatch::GoneText(const QString& column, const QString& window)
 }
 
 ColumnFollower::ColumnFollower(QWidget* window, const DataSet* data, const QVector<int>& columns,
-                               ColumnWatch::Apply apply, QWidget* messageParent)
+                               ColumnWatch::Update update, QWidget* messageParent)
     : QObject(window)
     , m_Window(window)
     , m_DataSet(data)
-    , m_Apply(std::move(apply))
+    , m_Update(std::move(update))
     , m_MessageParent(messageParent)
 {
     SetColumns(columns);
@@ -75,7 +145,7 @@ QStringList ColumnFollower::GetNames() const
     return names;
 }
 
-void ColumnFollower::Follow(const DataSet* data)
+void ColumnFollower::Follow(const DataSet* data, const DataChanges& changes)
 {
     if (m_Closing || !data || data != m_DataSet)
         return;
@@ -88,8 +158,8 @@ void ColumnFollower::Follow(const DataSet* data)
             gone = column.GetName();
     }
     if (!now.contains(-1)) {
-        if (m_Apply)
-            m_Apply(now);
+        if (m_Update)
+            m_Update(now, changes);
         return;
     }
     // Reading any other column under this name would show a figure that is
