@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -142,30 +143,18 @@ bool IsBlankLine(const std::vector<SplitField>& fields)
     return fields.size() == 1 && fields[0].text.trimmed().isEmpty();
 }
 
-// UTF-8 text: no control byte but tab, line feed and carriage return, and
-// every multi-byte sequence whole. A picture or a program's own file fails
-// within its first bytes.
-bool IsTextBytes(const QByteArray& bytes)
+// Control bytes other than tab, line feed and carriage return are in no
+// text file; a picture or a program's own file holds them within its first
+// lines. Bytes that are no UTF-8 are not counted: a hand-made file may be
+// written in a Windows code page.
+bool HasControlBytes(const QByteArray& bytes)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
-                return false;
-            ++i;
-            continue;
-        }
-        const int more = c >= 0xf5 ? -1 : c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc2 ? 1 : -1;
-        if (more < 0 || n - i <= more)
-            return false;
-        for (int k = 1; k <= more; ++k)
-            if ((p[i + k] & 0xc0) != 0x80)
-                return false;
-        i += more + 1;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f)
+            return true;
     }
-    return true;
+    return false;
 }
 
 // A number, a date or a time of day as loggers and spreadsheets write them
@@ -173,6 +162,11 @@ bool IsTextBytes(const QByteArray& bytes)
 // logger's first column holds, never a behaviour's name.
 bool IsReading(const QString& text)
 {
+    // Names begin with a letter: they are told apart without the pattern,
+    // which would cost every line of a long project.
+    const ushort first = text.isEmpty() ? 0 : text.at(0).unicode();
+    if (first == 0 || first >= 128 || (!(first >= '0' && first <= '9') && !std::strchr("+-.,nNiI", first)))
+        return false;
     static const QRegularExpression reading(
         QStringLiteral("^[+-]?[.,]?\\d[\\d .,:/'+\\x{00a0}\\x{202f}-]*(?:e[+-]?\\d+|t[\\d:.,+-]*z?|z)?$"
                        "|^[+-]?(?:nan|inf|infinity)$"),
@@ -193,7 +187,7 @@ enum class LineShape {
 LineShape ProjectLineShape(const std::vector<SplitField>& fields, QString* what)
 {
     for (const SplitField& field : fields) {
-        if (!IsTextBytes(field.text)) {
+        if (HasControlBytes(field.text)) {
             *what = QStringLiteral("holds bytes that no text file holds: the file is no text file");
             return LineShape::NoProject;
         }
@@ -211,7 +205,11 @@ LineShape ProjectLineShape(const std::vector<SplitField>& fields, QString* what)
     const SplitField& name = fields[0];
     // A label tab's export is cut by tabs and begins with a row's time.
     const int tab = name.quoted ? -1 : name.text.indexOf('\t');
-    const QString lead = QString::fromUtf8(tab < 0 ? name.text : name.text.left(tab)).trimmed();
+    const QByteArray leadBytes = (tab < 0 ? name.text : name.text.left(tab)).trimmed();
+    QString lead = QString::fromUtf8(leadBytes);
+    // A spreadsheet's byte-order mark in front of the first line.
+    if (lead.startsWith(QChar(0xfeff)))
+        lead.remove(0, 1);
     if (IsReading(lead)) {
         // The writer's own line for a label named by a number: both times
         // quoted, the name only where it must be.

@@ -114,7 +114,7 @@ QString ProjectImport::GetRefusal() const
         return QStringLiteral("\"%1\" is no project file. %2\n%3").arg(m_FileName, m_NotProject, what);
     if (ProjectRecordCount() == 0) {
         if (m_ReaderDropped.incomplete == 0)
-            return QStringLiteral("\"%1\" is empty: it holds no line with a record. %2").arg(m_FileName, what);
+            return QStringLiteral("\"%1\" is empty: it holds no line with a record.\n%2").arg(m_FileName, what);
         return QStringLiteral("\"%1\" is no project file: none of its %2 line(s) holds a name and two times.\n%3")
             .arg(m_FileName)
             .arg(m_ReaderDropped.incomplete)

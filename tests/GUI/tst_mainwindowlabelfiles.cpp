@@ -808,9 +808,9 @@ void TestMainWindowLabelFiles::nothingImportedIsSaidSo_data()
     QTest::addColumn<bool>("refused"); // an error report rather than a word on what was left out
     QTest::addColumn<QString>("text");
     QTest::newRow("an empty file") << "empty" << true
-                                   << "\"x.fcr\" is empty: it holds no line with a record. " + kWhatAProjectHolds;
+                                   << "\"x.fcr\" is empty: it holds no line with a record.\n" + kWhatAProjectHolds;
     QTest::newRow("a picture") << "png" << true
-                               << "\"x.fcr\" is no project file. Line 1 holds bytes that no text file holds: the "
+                               << "\"x.fcr\" is no project file. Line 2 holds bytes that no text file holds: the "
                                   "file is no text file.\n"
                                       + kWhatAProjectHolds;
     QTest::newRow("a label tab's export")

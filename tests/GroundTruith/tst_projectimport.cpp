@@ -238,6 +238,8 @@ void TestProjectImport::knownByTheShapeOfItsLines_data()
         << "acc_x,acc_y,acc_z\n" + RawCountLogger(3) << numberName.arg(2).arg(2040) << "";
     QTest::newRow("raw counts after project lines")
         << "walk,1,5\n" + RawCountLogger(3) << numberName.arg(2).arg(2040) << "";
+    QTest::newRow("counts behind a byte-order mark")
+        << QByteArray("\xef\xbb\xbf" "2040,9,21\n") << numberName.arg(1).arg(2040) << "";
     QTest::newRow("counts in quotes") << QByteArray("\"2040\",\"9\",\"21\"\n") << numberName.arg(1).arg(2040) << "";
     QTest::newRow("dates first") << QByteArray("01/03/2026,9,21\n") << numberName.arg(1).arg("01/03/2026") << "";
     QTest::newRow("decimal comma first, quoted")
@@ -252,7 +254,7 @@ void TestProjectImport::knownByTheShapeOfItsLines_data()
         << "";
     QTest::newRow("a picture")
         << SmallPng()
-        << "\"p.fcr\" is no project file. Line 1 holds bytes that no text file holds: the file is no text file."
+        << "\"p.fcr\" is no project file. Line 2 holds bytes that no text file holds: the file is no text file."
         << "";
     QTest::newRow("empty") << QByteArray() << "\"p.fcr\" is empty: it holds no line with a record."
                            << "";
@@ -270,6 +272,8 @@ void TestProjectImport::knownByTheShapeOfItsLines_data()
                                                  << "+walk:0-9 +rest:19-21";
     QTest::newRow("a line without its times") << QByteArray("walk,1,10\nrest\n") << ""
                                               << "+walk:0-9";
+    QTest::newRow("a Windows code page")
+        << QByteArray("l\xe9" "cher,1,10\n") << "" << QString::fromUtf8("+l\xef\xbf\xbd" "cher:0-9");
     QTest::newRow("a name with digits") << QByteArray("dive 2,1,10\n2nd dive,20,22\n") << ""
                                         << "+dive 2:0-9 +2nd dive:19-21";
 }
