@@ -8,7 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QtDebug>
+#include <cerrno>
+#include <unistd.h>
 
 QString PatternDatabaseFolder()
 {
@@ -41,10 +44,62 @@ const QList<TableColumns>& RequiredSchema()
     return schema;
 }
 
+// How long a statement waits for another program's lock before it gives up.
+int g_BusyTimeoutMs = 5000;
+
 QSqlError Refuse(const QString& file, const QString& reason, const QString& advice)
 {
-    return QSqlError(QString(), QStringLiteral("The pattern database \"%1\" cannot be used: %2 %3").arg(file, reason, advice),
-                     QSqlError::ConnectionError);
+    const QString text = QStringLiteral("The pattern database \"%1\" cannot be used: %2").arg(file, reason);
+    return QSqlError(QString(), advice.isEmpty() ? text : text + QLatin1Char(' ') + advice, QSqlError::ConnectionError);
+}
+
+// SQLite's own codes for a file another connection holds (SQLITE_BUSY,
+// SQLITE_LOCKED) and for a damaged file (SQLITE_CORRUPT).
+bool IsLocked(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+           || error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+bool IsDamaged(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String("11")
+           || error.databaseText().contains(QLatin1String("malformed"), Qt::CaseInsensitive);
+}
+
+// A healthy file another program holds: nothing is wrong with it, so the
+// message must not send the user to move or delete it.
+QSqlError InUse(const QString& file, const QSqlError& error)
+{
+    return Refuse(
+        file,
+        QStringLiteral("it is in use by another program; close it and start again (%1).").arg(error.databaseText()),
+        QString());
+}
+
+QString DamagedAdvice()
+{
+    return QStringLiteral("Move the file aside (rename it, and keep it: SQLite's own tools may recover its "
+                          "templates) and start Kelvora again: a fresh, empty pattern database is then made in its "
+                          "place.");
+}
+
+// Where fdatasync() answers "not supported" (some FUSE and shared-folder
+// file systems), every commit of SQLite's default synchronous mode fails
+// with "disk I/O error"; the data files save there all the same
+// (SafeFileWriter). Asked of a scratch file beside the database, never of
+// the database itself: closing a second descriptor of it would drop the
+// connection's locks.
+bool SyncUnsupported(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("sync_probe_XXXXXX"));
+    if (!probe.open())
+        return false;
+    if (::fdatasync(probe.handle()) == 0)
+        return false;
+    const int error = errno;
+    return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
 }
 
 QString MoveAsideAdvice()
@@ -95,7 +150,35 @@ QString SchemaFault(const QSqlDatabase& db, const QStringList& present)
     return faults.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
+// SQLite's quick check reads every page once: a damaged table page, which
+// the schema alone does not show, is found at start rather than by the
+// search or the save that first reads it.
+QSqlError CheckPages(const QSqlDatabase& db, const QString& file)
+{
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const QSqlError error = check.lastError();
+        if (IsLocked(error))
+            return InUse(file, error);
+        return Refuse(file, QStringLiteral("it is damaged (%1).").arg(error.text()), DamagedAdvice());
+    }
+    QStringList found;
+    while (check.next())
+        found.append(check.value(0).toString());
+    if (found == QStringList{QStringLiteral("ok")})
+        return QSqlError();
+    if (check.lastError().isValid() && IsLocked(check.lastError()))
+        return InUse(file, check.lastError());
+    const QString first = found.isEmpty() ? check.lastError().text() : found.first();
+    return Refuse(file, QStringLiteral("it is damaged (SQLite's check found: %1).").arg(first), DamagedAdvice());
+}
+
 } // namespace
+
+void SetPatternDatabaseBusyTimeoutForTesting(int milliseconds)
+{
+    g_BusyTimeoutMs = milliseconds;
+}
 
 QSqlError InitPatternDatabase()
 {
@@ -104,18 +187,26 @@ QSqlError InitPatternDatabase()
     // Without HOME, Qt takes the root of the file system for the home folder,
     // and the settings folder would be made there (/.config/Kelvora): by root
     // at the top of every user's file system, for anyone else a folder that
-    // cannot be made. Nothing is created; start-up ends with the reason.
-    if (qEnvironmentVariableIsEmpty("HOME"))
+    // cannot be made. An absolute XDG_CONFIG_HOME names the folder without
+    // HOME. Nothing is created; start-up ends with the reason.
+    if (qEnvironmentVariableIsEmpty("HOME") && !QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")))
         return Refuse(file, QStringLiteral("HOME is not set, so there is no home folder to keep it in."),
-                      QStringLiteral("Set HOME to your home folder and start Kelvora again."));
+                      QStringLiteral("Set HOME to your home folder (or XDG_CONFIG_HOME to a settings folder) and "
+                                     "start Kelvora again."));
     // A fresh account may not even have ~/.config: make every missing level.
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        qDebug() << "cannot create the settings folder" << folder;
+        return Refuse(file, QStringLiteral("its folder \"%1\" does not exist and cannot be made.").arg(folder),
+                      QStringLiteral("Check that the folder above it can be written to."));
+    if (QFileInfo(file).isDir())
+        return Refuse(file, QStringLiteral("it is a folder, not a file."),
+                      QStringLiteral("Kelvora keeps its templates in a file of that name: move the folder out of "
+                                     "the way and start Kelvora again."));
 
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
         ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_BusyTimeoutMs));
     if (!db.open())
         return Refuse(file, QStringLiteral("it cannot be opened (%1).").arg(db.lastError().text()),
                       QStringLiteral("Check that its folder can be written to."));
@@ -123,15 +214,29 @@ QSqlError InitPatternDatabase()
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
     pragma.finish();
+    // Without a sync the file system has, a commit can only hand its pages
+    // to the system, as the data files do there; a sync that fails for any
+    // other reason still fails the commit.
+    if (SyncUnsupported(folder)) {
+        qDebug() << "the file system of" << folder << "cannot sync: the pattern database commits without it";
+        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF;"));
+        pragma.finish();
+    }
 
     // Asked directly rather than through tables(), which takes a file that
     // is no database at all for an empty one.
     QStringList tables;
     {
         QSqlQuery list(db);
-        if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-            return Refuse(file, QStringLiteral("it is not a database Kelvora can read (%1).").arg(list.lastError().text()),
+        if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            const QSqlError error = list.lastError();
+            if (IsLocked(error))
+                return InUse(file, error);
+            if (IsDamaged(error))
+                return Refuse(file, QStringLiteral("it is damaged (%1).").arg(error.text()), DamagedAdvice());
+            return Refuse(file, QStringLiteral("it is not a database Kelvora can read (%1).").arg(error.text()),
                           MoveAsideAdvice());
+        }
         while (list.next())
             tables.append(list.value(0).toString());
     }
@@ -140,9 +245,9 @@ QSqlError InitPatternDatabase()
         any = any || tables.contains(required.table, Qt::CaseInsensitive);
     if (any) {
         const QString fault = SchemaFault(db, tables);
-        if (fault.isEmpty())
-            return QSqlError();
-        return Refuse(file, fault, MoveAsideAdvice());
+        if (!fault.isEmpty())
+            return Refuse(file, fault, MoveAsideAdvice());
+        return CheckPages(db, file);
     }
 
     const QStringList schema = {
@@ -159,15 +264,21 @@ QSqlError InitPatternDatabase()
     // All four tables and the first collection, or nothing: a start that
     // fails halfway (a full disk) must not leave a file that every later
     // start refuses.
-    if (!db.transaction())
+    if (!db.transaction()) {
+        if (IsLocked(db.lastError()))
+            return InUse(file, db.lastError());
         return Refuse(file, QStringLiteral("it cannot be written (%1).").arg(db.lastError().text()),
                       QStringLiteral("Check the free space and the rights on its folder."));
+    }
     QSqlQuery query(db);
     for (const QString& statement : schema) {
         if (!query.exec(statement)) {
-            const QString reason = query.lastError().text();
+            const QSqlError error = query.lastError();
+            const QString reason = error.text();
             query.finish();
             db.rollback();
+            if (IsLocked(error))
+                return InUse(file, error);
             return Refuse(file, QStringLiteral("its tables could not be made (%1); nothing was added to it.").arg(reason),
                           QStringLiteral("Check the free space on its disk; if the file holds other tables, move it "
                                          "aside so that a fresh one is made."));
@@ -180,8 +291,11 @@ QSqlError InitPatternDatabase()
     templates.SetDescription(QStringLiteral("Collection of templates"));
     templates.InsertCollection(false);
     if (!db.commit()) {
-        const QString reason = db.lastError().text();
+        const QSqlError error = db.lastError();
+        const QString reason = error.text();
         db.rollback();
+        if (IsLocked(error))
+            return InUse(file, error);
         return Refuse(file, QStringLiteral("its tables could not be stored (%1); nothing was added to it.").arg(reason),
                       QStringLiteral("Check the free space on its disk and start Kelvora again."));
     }

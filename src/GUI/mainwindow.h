@@ -81,6 +81,9 @@ public:
     void SetDataSet(DataSet* data);
     // "Import Project" asks before it makes more new groups than this.
     static constexpr int kAskAboveNewGroups = 10;
+    // "Import Project" shows its progress, with Cancel, on files larger
+    // than this (a file picked by mistake can be hundreds of megabytes).
+    static constexpr qint64 kImportProgressBytes = qint64(16) << 20;
 
     // Work that no file holds yet: segments or labels changed (an "Import
     // Project" that added any included) since the last "Export Project" or

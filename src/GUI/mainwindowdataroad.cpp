@@ -6,8 +6,9 @@
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
-#include "Common/projectinfo.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "Common/Widgets/urlopener.h"
+#include "Common/projectinfo.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/columnreference.h"
@@ -27,13 +28,13 @@
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
+#include "Visualizers/VideoVisualiser/Widgets/videovisualiserwidget.h"
 #include "Visualizers/VideoVisualiser/videofilesignature.h"
 #include "Visualizers/VideoVisualiser/videosequence.h"
 #include "Visualizers/VideoVisualiser/videosequencecollection.h"
-#include "Visualizers/Utilities/Widgets/zoomwidget.h"
-#include "Visualizers/VideoVisualiser/Widgets/videovisualiserwidget.h"
-#include "Visualizers/TimeIntensityGraph/lineplot.h"
-#include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -452,16 +453,27 @@ void MainWindow::importLabels()
     if (path.isEmpty())
         return;
     // The whole import is worked out before anything changes: a file that
-    // is no project of this data (a logger picked by mistake whose numbers
-    // happen to name rows) is refused, and one that would make more than a
-    // few groups, each a label tab, is asked about first.
+    // is no project (a logger picked by mistake, a picture, a label tab's
+    // export) or no project of this data is refused, and one that would
+    // make more than a few groups, each a label tab, is asked about first.
     ProjectImport import(m_DataSet, m_CutCollection, m_LabelCollection);
-    if (!import.Read(path)) {
+    std::unique_ptr<ProgressDialogReporter> progress;
+    if (QFileInfo(path).size() > kImportProgressBytes)
+        progress = std::make_unique<ProgressDialogReporter>(
+            this, ProgressDialogReporter::Options{tr("Import Project"), tr("Cancel")});
+    const bool read = import.Read(path, progress.get());
+    progress.reset();
+    if (!read) {
         ShowReadError(import.GetError());
         return;
     }
-    if (import.IsForeign()) {
-        ErrorReporter::Show(this, tr("Import Project"), import.GetForeignText());
+    if (import.WasCancelled()) {
+        statusBar()->showMessage(tr("Import Project cancelled: nothing was imported."), 8000);
+        return;
+    }
+    if (!import.IsProject()) {
+        statusBar()->showMessage(tr("Import Project: nothing was imported."), 8000);
+        ErrorReporter::ShowAlways(this, tr("Import Project"), import.GetRefusal());
         return;
     }
     const QStringList names = import.GetNames();
@@ -481,28 +493,41 @@ void MainWindow::importLabels()
     const QList<QList<CutSegment*>> segments = import.Cut();
     m_LinePlotWidget->UpdateCutViz();
     m_OverviewWidget->UpdateLabels();
-    int read = 0;
+    int made = 0;
+    int labels = 0;
     for (int n = 0; n < names.size(); ++n) {
+        // A name none of whose records could be cut after all makes no
+        // empty group.
+        if (segments.at(n).isEmpty())
+            continue;
         BehaviorLabel* label = import.GetExistingLabel(n);
         if (!label)
             label = m_LabeledDataTab->AddGroup(names.at(n));
         // One batch per label: a project of thousands of segments fills its
         // tab in one go rather than one row at a time.
-        if (label && !segments.at(n).isEmpty())
+        if (label)
             label->LabelSegments(segments.at(n));
-        read += segments.at(n).size();
+        made += segments.at(n).size();
+        ++labels;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    QStringList dropped = import.GetDroppedTexts();
+    // Every record was left out: the work is as it was, and the user is
+    // told so rather than shown an import of nothing.
+    if (made == 0) {
+        if (import.GetHeldCount() > 0)
+            dropped.prepend(tr("%1 record(s) name a segment that its group lists already.").arg(import.GetHeldCount()));
+        statusBar()->showMessage(tr("Import Project: nothing was imported from %1.").arg(fileName), 8000);
+        dropped.prepend(tr("Nothing was imported from \"%1\".").arg(fileName));
+        ModalSeam::Information(this, tr("Import Project"), dropped.join(QLatin1Char('\n')));
+        return;
     }
     // What the file added is not in any file together with the work it
     // joined.
-    if (newGroups > 0 || read > 0)
-        MarkSegmentsChanged();
+    MarkSegmentsChanged();
     RefreshSegmentViews();
-    statusBar()->showMessage(tr("Project imported: %1 (%2 labels, %3 segments)")
-                                 .arg(QFileInfo(path).fileName())
-                                 .arg(names.size())
-                                 .arg(read),
+    statusBar()->showMessage(tr("Project imported: %1 (%2 labels, %3 segments)").arg(fileName).arg(labels).arg(made),
                              8000);
-    const QStringList dropped = import.GetDroppedTexts();
     if (!dropped.isEmpty())
         ModalSeam::Information(this, tr("Import Project"), dropped.join(QLatin1Char('\n')));
 }

@@ -1,6 +1,7 @@
 #include "groundtruithreader.h"
 
 #include "Common/csvcell.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "groundtruithbehaviorcollection.h"
 
@@ -9,9 +10,11 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -138,6 +141,90 @@ QString TimeOf(const SplitField& field)
 bool IsBlankLine(const std::vector<SplitField>& fields)
 {
     return fields.size() == 1 && fields[0].text.trimmed().isEmpty();
+}
+
+// Control bytes other than tab, line feed and carriage return are in no
+// text file; a picture or a program's own file holds them within its first
+// lines. Bytes that are no UTF-8 are not counted: a hand-made file may be
+// written in a Windows code page.
+bool HasControlBytes(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// A number, a date or a time of day as loggers and spreadsheets write them
+// (signs, decimal marks, grouping, exponents, ISO date-times): what a
+// logger's first column holds, never a behaviour's name.
+bool IsReading(const QString& text)
+{
+    // Names begin with a letter: they are told apart without the pattern,
+    // which would cost every line of a long project.
+    const ushort first = text.isEmpty() ? 0 : text.at(0).unicode();
+    if (first == 0 || first >= 128 || (!(first >= '0' && first <= '9') && !std::strchr("+-.,nNiI", first)))
+        return false;
+    static const QRegularExpression reading(
+        QStringLiteral("^[+-]?[.,]?\\d[\\d .,:/'+\\x{00a0}\\x{202f}-]*(?:e[+-]?\\d+|t[\\d:.,+-]*z?|z)?$"
+                       "|^[+-]?(?:nan|inf|infinity)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return reading.match(text).hasMatch();
+}
+
+// What a line is to Import Project.
+enum class LineShape {
+    Record,    // a name and two times
+    Short,     // a name without its times: dropped and counted
+    Blank,     // no record at all
+    NoProject, // another kind of file: the read ends
+};
+
+// The shape of a line, and for a line of another kind of file what it
+// holds, as a phrase that follows "Line n ".
+LineShape ProjectLineShape(const std::vector<SplitField>& fields, QString* what)
+{
+    for (const SplitField& field : fields) {
+        if (HasControlBytes(field.text)) {
+            *what = QStringLiteral("holds bytes that no text file holds: the file is no text file");
+            return LineShape::NoProject;
+        }
+    }
+    if (IsBlankLine(fields))
+        return LineShape::Blank;
+    // Spreadsheets end lines with empty cells where a row is shorter.
+    size_t used = fields.size();
+    while (used > 3 && !fields[used - 1].quoted && fields[used - 1].text.trimmed().isEmpty())
+        --used;
+    if (used > 3) {
+        *what = QStringLiteral("holds %1 fields, where a project line holds three").arg(used);
+        return LineShape::NoProject;
+    }
+    const SplitField& name = fields[0];
+    // A label tab's export is cut by tabs and begins with a row's time.
+    const int tab = name.quoted ? -1 : name.text.indexOf('\t');
+    const QByteArray leadBytes = (tab < 0 ? name.text : name.text.left(tab)).trimmed();
+    QString lead = QString::fromUtf8(leadBytes);
+    // A spreadsheet's byte-order mark in front of the first line.
+    if (lead.startsWith(QChar(0xfeff)))
+        lead.remove(0, 1);
+    if (IsReading(lead)) {
+        // The writer's own line for a label named by a number: both times
+        // quoted, the name only where it must be.
+        const bool mustQuote =
+            name.text.contains(',') || name.text.contains('"') || name.text.contains('\n') || name.text.contains('\r');
+        const bool writers = tab < 0 && used == 3 && fields[1].quoted && fields[2].quoted && name.quoted == mustQuote;
+        if (!writers) {
+            *what = tab >= 0 ? QStringLiteral("is divided by tabs, where a project line is divided by commas")
+                             : QStringLiteral("begins with the number %1, where a project line begins with a label "
+                                              "name")
+                                   .arg(lead.left(24));
+            return LineShape::NoProject;
+        }
+    }
+    return used == 3 ? LineShape::Record : LineShape::Short;
 }
 
 // Distinct texts, each kept once in one buffer and found again through an
@@ -404,6 +491,7 @@ bool GroundTruithReader::ReadFile()
     m_Dropped = Dropped();
     m_Matched = 0;
     m_PeakWorkingBytes = 0;
+    m_Outcome = Outcome::Unreadable;
     if (!QFileInfo::exists(m_Path)) {
         m_Error = QStringLiteral("Unable to find data file.");
         return false;
@@ -435,7 +523,19 @@ bool GroundTruithReader::ReadFile()
     const MatchTarget target{collection.get(), &m_Sink, &m_Dropped, &m_Matched, &m_PeakWorkingBytes};
     PendingRecords batch;
     QByteArray block(kProjectBlockBytes, Qt::Uninitialized);
+    RecordSplitter splitter;
+    QString notProject;
     auto take = [&](const std::vector<SplitField>& fields) {
+        if (!notProject.isEmpty())
+            return;
+        if (m_ProjectOnly) {
+            QString what;
+            const LineShape shape = ProjectLineShape(fields, &what);
+            if (shape == LineShape::NoProject) {
+                notProject = QStringLiteral("Line %1 %2.").arg(splitter.Line()).arg(what);
+                return;
+            }
+        }
         if (fields.size() < 3) {
             if (!IsBlankLine(fields))
                 ++m_Dropped.incomplete;
@@ -448,14 +548,32 @@ bool GroundTruithReader::ReadFile()
         if (held >= batchBytes)
             MatchPending(m_DataSet, batch, target);
     };
-    auto fail = [&](const QString& error) {
+    // A long read (a large file picked by mistake) says how far it got and
+    // can be stopped; the report comes every 1 % of the file or so.
+    const qint64 fileBytes = size();
+    const qint64 reportEvery = std::max<qint64>(fileBytes / 100, 4 * kProjectBlockBytes);
+    qint64 readBytes = 0;
+    qint64 nextReport = reportEvery;
+    struct FinishProgress
+    {
+        ProgressReporter* progress;
+        ~FinishProgress()
+        {
+            if (progress)
+                progress->Finish();
+        }
+    } finishProgress{m_Progress};
+    if (m_Progress)
+        m_Progress->Start(QStringLiteral("Reading %1").arg(QFileInfo(m_Path).fileName()), fileBytes);
+
+    auto fail = [&](Outcome outcome, const QString& error) {
         close();
         m_Dropped = Dropped();
         m_Matched = 0;
+        m_Outcome = outcome;
         m_Error = error;
         return false;
     };
-    RecordSplitter splitter;
     bool failed = false;
     for (;;) {
         const qint64 got = read(block.data(), block.size());
@@ -465,20 +583,43 @@ bool GroundTruithReader::ReadFile()
         }
         if (got == 0)
             break;
-        if (!splitter.Feed(block.constData(), got, take))
-            return fail(QStringLiteral("Unable to read data file: the record on line %1 is longer than %2 KB.")
+        if (!splitter.Feed(block.constData(), got, take)) {
+            if (!notProject.isEmpty())
+                return fail(Outcome::NotProject, notProject);
+            if (m_ProjectOnly)
+                return fail(Outcome::NotProject,
+                            QStringLiteral("Line %1 is longer than %2 KB, far more than a project line holds.")
+                                .arg(splitter.Line())
+                                .arg(kMaxRecordBytes / 1024));
+            return fail(Outcome::Unreadable,
+                        QStringLiteral("Unable to read data file: the record on line %1 is longer than %2 KB.")
                             .arg(splitter.Line())
                             .arg(kMaxRecordBytes / 1024));
+        }
+        if (!notProject.isEmpty())
+            return fail(Outcome::NotProject, notProject);
+        readBytes += got;
+        if (m_Progress && readBytes >= nextReport) {
+            nextReport = readBytes + reportEvery;
+            m_Progress->Update(readBytes);
+            if (m_Progress->Cancelled())
+                return fail(Outcome::Cancelled, QStringLiteral("The read was cancelled."));
+        }
     }
     if (failed || error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Unable to read data file."));
+        return fail(Outcome::Unreadable, QStringLiteral("Unable to read data file."));
     close();
     splitter.Finish(take);
+    if (!notProject.isEmpty())
+        return fail(Outcome::NotProject, notProject);
+    if (m_Progress)
+        m_Progress->Update(fileBytes);
     MatchPending(m_DataSet, batch, target);
     for (const QPair<int, QString>& reason : DropReasons(m_Dropped))
         if (reason.first > 0)
             qDebug().noquote()
                 << QStringLiteral("Error -Skipping %1 record(s) %2").arg(reason.first).arg(reason.second);
     m_Collection = std::move(collection);
+    m_Outcome = Outcome::Read;
     return true;
 }

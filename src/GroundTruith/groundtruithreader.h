@@ -11,6 +11,7 @@
 
 class DataSet;
 class GroundTruithBehaviorCollection;
+class ProgressReporter;
 
 // Reads a ground-truth file (also a project file) into behaviour intervals:
 // comma-separated lines of name, start time and end time, with double-quote
@@ -37,6 +38,23 @@ class GroundTruithBehaviorCollection;
 // is handed over, in file order, once its batch has been matched, and the
 // read keeps none of them. Without a sink they are kept in the collection,
 // which then grows with the records that match.
+//
+// Import Project reads project files only (SetProjectRecordsOnly): each line
+// a label name and the times of its first and last row, as the project
+// writer writes them. The first line of another shape ends the read
+// (Outcome::NotProject), wherever it stands, so a file picked by mistake is
+// refused after its first lines, not after all of it: a line of more than
+// three fields (a logger, a spreadsheet), one whose name is a number, a date
+// or a time (a logger of readings: its counts may well look like row
+// numbers), one cut by tabs rather than commas (a label tab's export), and
+// bytes no text file holds (a picture). A line with a name and no times
+// stays a record that lacks them, as in any ground-truth file. The writer
+// quotes its times and only those names that need it, so a label whose name
+// is a number keeps its place in the writer's own form.
+//
+// With a progress reporter (SetProgress) the read reports the bytes read and
+// stops when it is cancelled (Outcome::Cancelled); nothing is handed on
+// after that.
 class GroundTruithReader : public QFile
 {
     Q_OBJECT
@@ -53,6 +71,11 @@ public:
         int Total() const { return unknownTimes + pastData + reversed + incomplete; }
     };
 
+    // What ended the last read: the whole file read, a file that could not
+    // be read (GetError), a line that is no project record (GetError names
+    // it), or the user's cancel.
+    enum class Outcome { Read, Unreadable, NotProject, Cancelled };
+
     // A matched record: its name (lower-cased) and its first and last row.
     using MatchedSink = std::function<void(QStringView name, int start, int end)>;
     // How many records of each kind of drop the debug log shows in full.
@@ -65,7 +88,13 @@ public:
     // Hands matched records to the sink instead of keeping them; the
     // collection of a read with a sink is empty.
     void SetMatchedSink(MatchedSink sink) { m_Sink = std::move(sink); }
+    // Refuses a file with a line that is no project record (see above).
+    void SetProjectRecordsOnly(bool only) { m_ProjectOnly = only; }
+    // Borrowed; null: no progress, no cancel.
+    void SetProgress(ProgressReporter* progress) { m_Progress = progress; }
+    // False unless the whole file was read (GetOutcome says why).
     bool ReadFile();
+    Outcome GetOutcome() const { return m_Outcome; }
     // The collection of the last successful read; the caller takes it over.
     GroundTruithBehaviorCollection* GetBehaviorCollection();
     QString GetError() const { return m_Error; }
@@ -94,6 +123,9 @@ private:
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<GroundTruithBehaviorCollection> m_Collection;
     MatchedSink m_Sink;
+    bool m_ProjectOnly = false;
+    ProgressReporter* m_Progress = nullptr;
+    Outcome m_Outcome = Outcome::Read;
     Dropped m_Dropped;
     qint64 m_Matched = 0;
     qint64 m_PeakWorkingBytes = 0;

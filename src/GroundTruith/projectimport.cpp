@@ -6,6 +6,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
 
+#include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
 #include <climits>
@@ -65,28 +66,66 @@ ProjectImport::ProjectImport(DataSet* data, CutCollection* cuts, LabelCollection
     }
 }
 
-bool ProjectImport::Read(const QString& path)
+bool ProjectImport::Read(const QString& path, ProgressReporter* progress)
 {
     if (!m_Data || !m_Cuts || !m_Labels) {
         m_Error = QStringLiteral("No data set to match the times against.");
         return false;
     }
+    m_FileName = QFileInfo(path).fileName();
     GroundTruithReader reader(path);
     reader.SetDataSet(m_Data);
+    reader.SetProjectRecordsOnly(true);
+    reader.SetProgress(progress);
     reader.SetMatchedSink([this](QStringView name, int start, int end) { Take(name, start, end); });
     const bool read = reader.ReadFile();
     m_ReaderDropped = reader.GetDropped();
     m_Matched = reader.GetMatchedCount();
     m_ReaderPeakBytes = reader.GetPeakWorkingBytes();
-    if (!read) {
-        m_Error = reader.GetError();
-        m_Names.clear();
-        m_NameIndex.clear();
-        m_Existing.clear();
-        m_Taken.clear();
-        return false;
+    if (read)
+        return true;
+    // What was taken before the read stopped goes: nothing of a file that
+    // is not read whole is imported.
+    m_Names.clear();
+    m_NameIndex.clear();
+    m_Existing.clear();
+    m_Taken.clear();
+    m_Crossing = m_InLabelled = m_AlreadyHeld = 0;
+    switch (reader.GetOutcome()) {
+    case GroundTruithReader::Outcome::NotProject: m_NotProject = reader.GetError(); return true;
+    case GroundTruithReader::Outcome::Cancelled: m_Cancelled = true; return true;
+    default: m_Error = reader.GetError(); return false;
     }
-    return true;
+}
+
+bool ProjectImport::IsProject() const
+{
+    return !m_Cancelled && m_NotProject.isEmpty() && ProjectRecordCount() > 0 && !IsForeign();
+}
+
+QString ProjectImport::GetRefusal() const
+{
+    if (IsProject() || m_Cancelled)
+        return QString();
+    const QString what = QStringLiteral("A project file holds one line per labelled segment: the label name and "
+                                        "the times of its first and last row, separated by commas. Nothing was "
+                                        "imported.");
+    if (!m_NotProject.isEmpty())
+        return QStringLiteral("\"%1\" is no project file. %2\n%3").arg(m_FileName, m_NotProject, what);
+    if (ProjectRecordCount() == 0) {
+        if (m_ReaderDropped.incomplete == 0)
+            return QStringLiteral("\"%1\" is empty: it holds no line with a record.\n%2").arg(m_FileName, what);
+        return QStringLiteral("\"%1\" is no project file: none of its %2 line(s) holds a name and two times.\n%3")
+            .arg(m_FileName)
+            .arg(m_ReaderDropped.incomplete)
+            .arg(what);
+    }
+    return GetForeignText();
+}
+
+qint64 ProjectImport::ProjectRecordCount() const
+{
+    return m_Matched + m_ReaderDropped.Total() - m_ReaderDropped.incomplete;
 }
 
 void ProjectImport::Take(QStringView nameView, int start, int end)
@@ -94,8 +133,10 @@ void ProjectImport::Take(QStringView nameView, int start, int end)
     const QString name = nameView.toString();
     const Interval interval(start, end);
     const auto held = m_LabelByName.constFind(name);
-    if (held != m_LabelByName.constEnd() && m_Held.count(std::make_tuple(held.value(), start, end)) > 0)
+    if (held != m_LabelByName.constEnd() && m_Held.count(std::make_tuple(held.value(), start, end)) > 0) {
+        ++m_AlreadyHeld;
         return;
+    }
     // Cutting inside a labelled segment or a result would take rows from
     // it, and one across a boundary cannot be cut.
     const CutSegment* host = Holding(start, end);

@@ -18,6 +18,7 @@ class CutCollection;
 class CutSegment;
 class DataSet;
 class LabelCollection;
+class ProgressReporter;
 
 // What File > "Import Project" would add to the open work, worked out before
 // anything changes, so that the main window can refuse a file that is no
@@ -33,19 +34,36 @@ class LabelCollection;
 // name is kept only with a record taken, so a behaviour none of whose
 // records can be cut makes no group. The borrowed collections are not
 // changed until Cut().
+//
+// A file is known for a project by the shape of its lines (a label name and
+// two times, GroundTruithReader::SetProjectRecordsOnly), never by how many
+// of its numbers happen to name rows: a logger of counts at rest names rows
+// on nearly every line. A file of another shape, an empty one, and one
+// without a single project line are refused (IsProject, GetRefusal) with
+// nothing kept; so is one most of whose records name no rows of the data
+// (IsForeign: the project of other data).
 class ProjectImport
 {
 public:
     // Up to this many records a file may drop most of its lines and is
     // still imported (with a word on what was dropped): a short hand-made
-    // file, not a logger picked by mistake.
+    // file, not the project of other data.
     static constexpr qint64 kFewRecords = 10;
 
     ProjectImport(DataSet* data, CutCollection* cuts, LabelCollection* labels);
 
-    // False when the file cannot be read (GetError).
-    bool Read(const QString& path);
+    // False when the file cannot be read (GetError). A file read whole, or
+    // refused for its shape, or a read cancelled through the progress
+    // reporter (borrowed, may be null) gives true.
+    bool Read(const QString& path, ProgressReporter* progress = nullptr);
     QString GetError() const { return m_Error; }
+    bool WasCancelled() const { return m_Cancelled; }
+
+    // Whether the file is a project of this data that the import may take
+    // (its records may still all be left out); when not, GetRefusal says
+    // why in plain words, ending in "Nothing was imported."
+    bool IsProject() const;
+    QString GetRefusal() const;
 
     // Most of the file's records name no rows of the data: it is no project
     // of this data. GetForeignText says so in plain words, with the counts.
@@ -70,6 +88,8 @@ public:
     // or inside a labelled segment, a result or a record taken before.
     int GetCrossingCount() const { return m_Crossing; }
     int GetLeftOutCount() const { return m_InLabelled; }
+    // Records naming a segment that their group lists already.
+    int GetHeldCount() const { return m_AlreadyHeld; }
 
     // The most bytes the import held at once: the reader's own and the
     // records taken, with their names (for tests and benchmarks).
@@ -92,11 +112,16 @@ private:
     std::map<Interval, Taken>::const_iterator Overlapping(const Interval& interval) const;
     int NameIndex(const QString& name);
     qint64 HeldBytes() const;
+    // Lines in the shape of a project record, whether they name rows or not.
+    qint64 ProjectRecordCount() const;
 
     DataSet* m_Data;
     CutCollection* m_Cuts;
     LabelCollection* m_Labels;
     QString m_Error;
+    QString m_FileName;
+    QString m_NotProject; // the reader's word on a line of another shape
+    bool m_Cancelled = false;
 
     QHash<QString, BehaviorLabel*> m_LabelByName;                // lower-cased name, first label
     std::set<std::tuple<const BehaviorLabel*, int, int>> m_Held; // what the labels list already
@@ -112,6 +137,7 @@ private:
     qint64 m_ReaderPeakBytes = 0;
     int m_Crossing = 0;
     int m_InLabelled = 0;
+    int m_AlreadyHeld = 0;
 };
 
 #endif // PROJECTIMPORT_H

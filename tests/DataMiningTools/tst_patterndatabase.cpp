@@ -9,12 +9,15 @@
 #include "testsupport.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <cmath>
+#include <dlfcn.h>
 #include <limits>
 #include <memory>
 
@@ -59,6 +62,43 @@ QByteArray Hash(const QString& file)
     return QCryptographicHash::hash(TestSupport::ReadFile(file), QCryptographicHash::Sha256);
 }
 
+// Set when this program runs with tests/support/failingcalls.cpp preloaded:
+// makes the system's fdatasync() fail for the files of a folder with the
+// error given, as a file system without the call (or a failing one) does.
+using SyncFailure = void (*)(const char* call, const char* folder, int error);
+SyncFailure PreloadedSyncFailure()
+{
+    return reinterpret_cast<SyncFailure>(dlsym(RTLD_DEFAULT, "KelvoraFailCallsForTesting"));
+}
+
+// Overwrites the first byte of a table's root page (its page type) in a
+// closed database file.
+bool DamageRootPage(const QString& file, const QString& table)
+{
+    int root = 0;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "pages");
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare("SELECT rootpage FROM sqlite_master WHERE name = ?");
+            q.addBindValue(table);
+            if (q.exec() && q.next())
+                root = q.value(0).toInt();
+            QSqlQuery size("PRAGMA page_size", db);
+            if (size.next())
+                pageSize = size.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("pages");
+    QFile bytes(file);
+    if (root < 2 || pageSize <= 0 || !bytes.open(QIODevice::ReadWrite) || !bytes.seek(qint64(root - 1) * pageSize))
+        return false;
+    return bytes.write("\xff", 1) == 1;
+}
+
 } // namespace
 
 class TestPatternDatabase : public QObject
@@ -91,6 +131,11 @@ private slots:
     void hostileSchemasAreRefusedNamingTheFile();
     void emptyFileBecomesAFreshDatabase();
     void interruptedCreationLeavesNoTables();
+    void startSaysWhatIsWrong_data();
+    void startSaysWhatIsWrong();
+    void templatesSaveWhereSyncIsNotSupported_data();
+    void templatesSaveWhereSyncIsNotSupported();
+    void syncRefusalsRunWithTheFailingCallsPreloaded();
 
 private:
     QString DatabaseFile() const { return m_Dir->path() + "/deep/er/Kelvora/pattern_db.sqlite"; }
@@ -613,6 +658,158 @@ void TestPatternDatabase::interruptedCreationLeavesNoTables()
     QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
     QCOMPARE(Count("pattern_collection"), 1);
     QCOMPARE(Count("signal_template"), 0);
+}
+
+// What start-up says names what is wrong, and the file is left as it was.
+// A healthy file that another program holds locked is no reason to move it
+// aside (a user who does so loses every template): the message says to close
+// the other program, and once it has, the file opens.
+void TestPatternDatabase::startSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("movesAside"); // advises moving the file aside
+    QTest::newRow("locked by another connection")
+        << "locked"
+        << "it is in use by another program; close it and start again (database is locked)." << false;
+    QTest::newRow("a folder of its name") << "folder"
+                                          << "it is a folder, not a file." << false;
+    QTest::newRow("a damaged table page") << "damaged"
+                                          << "it is damaged (" << true;
+}
+
+void TestPatternDatabase::startSaysWhatIsWrong()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, reason);
+    QFETCH(bool, movesAside);
+    const QString file = DatabaseFile();
+    if (situation == "folder") {
+        QVERIFY(QDir().mkpath(file));
+    } else {
+        QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+        CloseDatabase();
+    }
+    if (situation == "damaged")
+        QVERIFY(DamageRootPage(file, "pattern_collection"));
+    const QByteArray before = situation == "folder" ? QByteArray() : Hash(file);
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        if (situation == "locked") {
+            holder.setDatabaseName(file);
+            QVERIFY(holder.open());
+            QVERIFY(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+        }
+        SetPatternDatabaseBusyTimeoutForTesting(50);
+        const QSqlError error = InitPatternDatabase();
+        SetPatternDatabaseBusyTimeoutForTesting(5000);
+        QVERIFY(error.type() != QSqlError::NoError);
+        QVERIFY2(error.text().startsWith("The pattern database \"" + file + "\" cannot be used: " + reason),
+                 qPrintable(error.text()));
+        QCOMPARE(error.text().contains("Move the file aside"), movesAside);
+        if (situation == "locked") {
+            for (const char* word : {"rename", "delete", "Move", "move"})
+                QVERIFY2(!error.text().contains(word), qPrintable(error.text()));
+            QVERIFY(QSqlQuery(holder).exec("ROLLBACK"));
+        }
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+    CloseDatabase();
+    if (situation == "folder") {
+        QVERIFY(QFileInfo(file).isDir());
+        return;
+    }
+    QCOMPARE(Hash(file), before);
+    if (situation == "locked") {
+        QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+        QCOMPARE(Count("pattern_collection"), 1);
+    }
+}
+
+// Where the file system answers sync with "not supported" (some FUSE and
+// shared-folder drivers), the database is made and templates are stored,
+// as the data files save there; a sync that fails for another reason
+// still fails the save, which stores nothing. The rows other than the
+// first need the system's fdatasync() to answer so: only in the run of this
+// program with a library preloaded that makes it (started by
+// syncRefusalsRunWithTheFailingCallsPreloaded).
+void TestPatternDatabase::templatesSaveWhereSyncIsNotSupported_data()
+{
+    QTest::addColumn<int>("syncError"); // what fdatasync() says in the database's folder; 0: nothing
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("sync works") << 0 << true;
+    if (!PreloadedSyncFailure())
+        return;
+    QTest::newRow("sync not supported") << int(EOPNOTSUPP) << true;
+    QTest::newRow("no sync call") << int(ENOSYS) << true;
+    QTest::newRow("file cannot be synced") << int(EINVAL) << true;
+    QTest::newRow("sync fails") << int(EIO) << false;
+}
+
+void TestPatternDatabase::templatesSaveWhereSyncIsNotSupported()
+{
+    QFETCH(int, syncError);
+    QFETCH(bool, saves);
+    const QString folder = QFileInfo(DatabaseFile()).path();
+    QVERIFY(QDir().mkpath(folder));
+    const SyncFailure failSync = PreloadedSyncFailure();
+    // A sync that truly fails would refuse the first start too: that
+    // database is made before.
+    if (!saves) {
+        QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+        CloseDatabase();
+    }
+    if (syncError)
+        failSync("fdatasync", qPrintable(QFileInfo(folder).canonicalFilePath()), syncError);
+    const QSqlError start = InitPatternDatabase();
+    PatternsDataObject pattern;
+    pattern.SetCollectionID(1);
+    pattern.SetName("dive");
+    pattern.AddSignalCollection(Factor(1.0, {DatabaseTemplate("Acc_X", {1, 2, 3}), DatabaseTemplate("Acc_Y", {4, 5})}));
+    const int id = start.type() == QSqlError::NoError ? pattern.InsertPattern(true) : -2;
+    if (syncError)
+        failSync(nullptr, nullptr, 0);
+    QVERIFY2(start.type() == QSqlError::NoError, qPrintable(start.text()));
+    if (!saves) {
+        QCOMPARE(id, -1);
+        QVERIFY2(PatternDatabaseError::Last().contains("disk I/O error"), qPrintable(PatternDatabaseError::Last()));
+    } else {
+        QVERIFY2(id > 0, qPrintable(PatternDatabaseError::Last()));
+    }
+    // What a later start finds on disk.
+    CloseDatabase();
+    QCOMPARE(InitPatternDatabase().type(), QSqlError::NoError);
+    QCOMPARE(Count("pattern"), saves ? 1 : 0);
+    QCOMPARE(Count("signal_template"), saves ? 2 : 0);
+    QCOMPARE(Count("pattern_collection"), 1);
+}
+
+// The rows in which the system's own fdatasync() answers "not supported"
+// or fails, run by this program started again with a library preloaded
+// that makes it.
+void TestPatternDatabase::syncRefusalsRunWithTheFailingCallsPreloaded()
+{
+    if (PreloadedSyncFailure())
+        QSKIP("already running with the failing calls preloaded");
+    const QString library = QCoreApplication::applicationDirPath() + "/libkelvora_failingcalls.so";
+    QVERIFY2(QFile::exists(library), qPrintable(library));
+    QStringList arguments{"-class", "TestPatternDatabase"};
+    for (const char* row : {"sync not supported", "no sync call", "file cannot be synced", "sync fails"})
+        arguments << QString("templatesSaveWhereSyncIsNotSupported:") + row;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", library);
+    // The address sanitizer wants its runtime first among the libraries.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
+    // Every row ran (none skipped), with init/cleanup of the case.
+    QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
+             qPrintable(output));
 }
 
 KELVORA_TEST_MAIN(TestPatternDatabase)

@@ -23,8 +23,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -106,18 +108,43 @@ DataSet* ManyRows(int rows)
         .release();
 }
 
-// A logger of whole-number sensor counts: read as a project, the first
-// count names a behaviour and the next two name rows of the data.
-QByteArray CountLogger(int lines)
+// A project of many groups, each a label tab when imported.
+QByteArray ManyGroupsProject(int lines)
 {
     QByteArray file;
     for (int k = 0; k < lines; ++k) {
         const int start = 1 + k * 7919 % 4000;
-        file += QByteArray::number(k * 37 % 4096) + ',' + QByteArray::number(start) + ','
-                + QByteArray::number(start + k % 50) + ',' + QByteArray::number(k * 13 % 4096) + '\n';
+        file += "g" + QByteArray::number(k * 37 % 4096) + ',' + QByteArray::number(start) + ','
+                + QByteArray::number(start + 1 + k % 50) + '\n';
     }
     return file;
 }
+
+// Raw counts of a tag at rest, three axes in narrow bands: read as a
+// project, the first count would name a group and the next two rows of the
+// data, on every line.
+QByteArray RestingCounts(int lines)
+{
+    QByteArray file;
+    for (int k = 0; k < lines; ++k)
+        file += QByteArray::number(2040 + k % 5) + ',' + QByteArray::number(1909 + k * 7 % 60) + ','
+                + QByteArray::number(2921 + k * 3 % 40) + '\n';
+    return file;
+}
+
+QByteArray TinyPng()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QString kWhatAProjectHolds = "A project file holds one line per labelled segment: the label name and the times "
+                                   "of its first and last row, separated by commas. Nothing was imported.";
 
 QStringList g_Messages;
 
@@ -154,9 +181,12 @@ private slots:
     void importSkipsIntervalsThatCannotBeCut();
     void importIntoTheOriginatingDataAddsNoGroup();
     void importSaysWhatItDropped();
-    void loggerOfCountsIsAskedAbout_data();
-    void loggerOfCountsIsAskedAbout();
+    void manyNewGroupsAreAskedAbout_data();
+    void manyNewGroupsAreAskedAbout();
     void loggerOfTimesIsRefused();
+    void loggerOfCountsIsRefused();
+    void nothingImportedIsSaidSo_data();
+    void nothingImportedIsSaidSo();
     void groundTruithOpensTheComparison();
     void groundTruithReadErrors_data();
     void groundTruithReadErrors();
@@ -651,23 +681,22 @@ void TestMainWindowLabelFiles::importSaysWhatItDropped()
     QCOMPARE(LabelRanges(w.GetLabelCollection()->GetBehaviorLabel(0)), (Ranges{{0, 9}}));
 }
 
-void TestMainWindowLabelFiles::loggerOfCountsIsAskedAbout_data()
+void TestMainWindowLabelFiles::manyNewGroupsAreAskedAbout_data()
 {
     QTest::addColumn<int>("answer");
     QTest::newRow("no") << int(QMessageBox::No);
     QTest::newRow("yes") << int(QMessageBox::Yes);
 }
 
-// A logger of counts matches a project's rules by accident; before it
-// makes its many groups the import says how many and asks. No changes
-// nothing; Yes adds them as work no file holds, and the tabs go again in
-// one go when other data is opened.
-void TestMainWindowLabelFiles::loggerOfCountsIsAskedAbout()
+// Before a project makes its many groups the import says how many and
+// asks. No changes nothing; Yes adds them as work no file holds, and the
+// tabs go again in one go when other data is opened.
+void TestMainWindowLabelFiles::manyNewGroupsAreAskedAbout()
 {
     QFETCH(int, answer);
     MainWindow w;
     w.SetDataSet(ManyRows(5000));
-    const QString path = TestSupport::WriteFile(m_Dir.filePath("counts.fcr"), CountLogger(20000));
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("groups.fcr"), ManyGroupsProject(20000));
     ModalSeam::ClearAsked();
     ModalSeam::PushAnswer(path);
     ModalSeam::PushAnswer(answer);
@@ -712,9 +741,9 @@ void TestMainWindowLabelFiles::loggerOfCountsIsAskedAbout()
     QVERIFY2(current.count() <= 2, qPrintable(QString::number(current.count())));
 }
 
-// A logger of time stamps names no row: the import refuses it, says why
-// in plain words and changes nothing, and the log names the dropped lines
-// by kind, not one line each.
+// A logger of time stamps is no project, however its first line reads:
+// the import refuses it at its first line of four fields, says why in
+// plain words and changes nothing, and the log holds no line per record.
 void TestMainWindowLabelFiles::loggerOfTimesIsRefused()
 {
     MainWindow w;
@@ -738,14 +767,110 @@ void TestMainWindowLabelFiles::loggerOfTimesIsRefused()
     qInstallMessageHandler(previous);
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(ErrorReporter::Last().first, QString("Import Project"));
-    QCOMPARE(ErrorReporter::Last().second,
-             QString("Only 2 of the file's 10002 records name rows of this data, so the file is no project of this "
-                     "data; nothing was imported. Of the others, 10000 naming a time no row of the data has."));
+    QCOMPARE(ErrorReporter::Last().second, "\"logger.fcr\" is no project file. Line 2 holds 4 fields, where a "
+                                           "project line holds three.\n"
+                                               + kWhatAProjectHolds);
     QCOMPARE(w.GetCutCollection()->GetSegmentCount(), segments);
     QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), 2);
     QCOMPARE(w.GetLabeledDataTab()->GetTabWidget()->count(), 0);
     QVERIFY(!w.HasUnsavedSegments());
     QVERIFY2(g_Messages.size() <= GroundTruithReader::kLoggedPerKind + 4, qPrintable(g_Messages.join('\n')));
+}
+
+// A tag at rest logs counts whose 2nd and 3rd fields look like row numbers
+// on nearly every line: it is refused for what its lines are, not for how
+// many of them name rows, and nothing changes.
+void TestMainWindowLabelFiles::loggerOfCountsIsRefused()
+{
+    MainWindow w;
+    w.SetDataSet(ManyRows(5000));
+    const QString path = TestSupport::WriteFile(m_Dir.filePath("counts.fcr"), RestingCounts(2000));
+    ModalSeam::PushAnswer(path);
+    w.importLabels();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("Import Project"));
+    QCOMPARE(ErrorReporter::Last().second, "\"counts.fcr\" is no project file. Line 1 begins with the number 2040, "
+                                           "where a project line begins with a label name.\n"
+                                               + kWhatAProjectHolds);
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Import Project: nothing was imported."));
+    QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
+    QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), 0);
+    QCOMPARE(w.GetLabeledDataTab()->GetTabWidget()->count(), 0);
+    QVERIFY(!w.HasUnsavedSegments());
+}
+
+// A file that gives nothing says so: refused when it is no project, told
+// as "nothing was imported" with the reasons when every record is left
+// out; never "Project imported: ... (0 labels, 0 segments)".
+void TestMainWindowLabelFiles::nothingImportedIsSaidSo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("refused"); // an error report rather than a word on what was left out
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an empty file") << "empty" << true
+                                   << "\"x.fcr\" is empty: it holds no line with a record.\n" + kWhatAProjectHolds;
+    QTest::newRow("a picture") << "png" << true
+                               << "\"x.fcr\" is no project file. Line 2 holds bytes that no text file holds: the "
+                                  "file is no text file.\n"
+                                      + kWhatAProjectHolds;
+    QTest::newRow("a label tab's export")
+        << "tab" << true
+        << "\"x.fcr\" is no project file. Line 1 is divided by tabs, where a project line is divided by commas.\n"
+               + kWhatAProjectHolds;
+    QTest::newRow("the project of this work")
+        << "own" << false
+        << "Nothing was imported from \"x.fcr\".\n3 record(s) name a segment that its group lists "
+           "already.";
+    QTest::newRow("every record past the data")
+        << "past" << false
+        << "Nothing was imported from \"x.fcr\".\n2 of the file's records were not imported: 2 past the last row of "
+           "the data.";
+}
+
+void TestMainWindowLabelFiles::nothingImportedIsSaidSo()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, refused);
+    QFETCH(QString, text);
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    Label(w);
+    const QString path = m_Dir.filePath("x.fcr");
+    if (file == "empty")
+        TestSupport::WriteFile(path, QByteArray());
+    else if (file == "png")
+        TestSupport::WriteFile(path, TinyPng());
+    else if (file == "past")
+        TestSupport::WriteFile(path, "walk,30,40\nrest,50,60\n");
+    else {
+        // The window's own files: the project, and the first tab's export.
+        LabelFileWriter writer(path);
+        writer.SetDataSet(w.GetDataSet());
+        QVERIFY(file == "own" ? writer.WriteProject(w.GetLabelCollection())
+                              : writer.WriteBehaviorLabel(w.GetLabelCollection()->GetBehaviorLabel(0)));
+    }
+    const int segments = w.GetCutCollection()->GetSegmentCount();
+    ModalSeam::ClearAsked();
+    ModalSeam::PushAnswer(path);
+    w.importLabels();
+    if (refused) {
+        QCOMPARE(ErrorReporter::Shown().size(), 1);
+        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Import Project"), text));
+        QCOMPARE(Titles(), QStringList{"Open Ground Truith Data"});
+        QCOMPARE(w.statusBar()->currentMessage(), QString("Import Project: nothing was imported."));
+    } else {
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+        const QList<ModalSeam::Asked> asked = ModalSeam::AskedQuestions();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(1).kind, ModalSeam::Kind::Information);
+        QCOMPARE(asked.at(1).title, QString("Import Project"));
+        QCOMPARE(asked.at(1).text, text);
+        QCOMPARE(w.statusBar()->currentMessage(), QString("Import Project: nothing was imported from x.fcr."));
+    }
+    QCOMPARE(w.GetCutCollection()->GetSegmentCount(), segments);
+    QCOMPARE(w.GetLabelCollection()->GetBehaviorLabelCount(), 2);
+    QCOMPARE(w.GetLabeledDataTab()->GetTabWidget()->count(), 0);
+    QVERIFY(!w.HasUnsavedSegments());
 }
 
 void TestMainWindowLabelFiles::groundTruithOpensTheComparison()

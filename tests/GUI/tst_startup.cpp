@@ -54,6 +54,7 @@ private slots:
     void freshAccountStartsAndCreatesTheDatabase();
     void partialSchemaEndsWithExitCodeOne();
     void noHomeEndsWithoutWritingAtTheRoot();
+    void configHomeServesWithoutHome();
 };
 
 void TestStartup::freshAccountStartsAndCreatesTheDatabase()
@@ -144,6 +145,34 @@ void TestStartup::noHomeEndsWithoutWritingAtTheRoot()
                           "HOME is not set"),
              qPrintable(log));
     QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore);
+}
+
+// XDG_CONFIG_HOME names the settings folder by itself: without HOME the
+// program starts and keeps its database there.
+void TestStartup::configHomeServesWithoutHome()
+{
+    QTemporaryDir dir;
+    const QString config = dir.path() + "/config";
+    const QString file = config + "/Kelvora/pattern_db.sqlite";
+    QProcessEnvironment env = Environment(QString(), config);
+    env.remove("HOME");
+    env.insert("XDG_DATA_HOME", dir.path() + "/data");
+    env.insert("XDG_CACHE_HOME", dir.path() + "/cache");
+    QProcess kelvora;
+    kelvora.setProcessEnvironment(env);
+    kelvora.setWorkingDirectory(dir.path());
+    kelvora.start(QStringLiteral(KELVORA_BINARY), QStringList());
+    QVERIFY(kelvora.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file) || kelvora.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(QFile::exists(file), qPrintable(QString::fromLocal8Bit(kelvora.readAllStandardError())));
+    int templates = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(Tables(file, &templates).size(), 4, 60000);
+    QVERIFY2(!kelvora.waitForFinished(500), qPrintable(QString::fromLocal8Bit(kelvora.readAllStandardError())));
+    QCOMPARE(kelvora.state(), QProcess::Running);
+    kelvora.terminate();
+    QVERIFY(kelvora.waitForFinished(30000));
+    Tables(file, &templates);
+    QCOMPARE(templates, 1);
 }
 
 KELVORA_TEST_MAIN(TestStartup)
