@@ -1033,20 +1033,20 @@ void TestSupplementaryPages::gpsFilesRefusedWithTheCause_data()
     // Nine columns, latitude and longitude first: by their place the first
     // would be an hour of 52.5.
     QTest::newRow("nine columns of another order")
-        << QByteArray("52.5,-3.2,10,0,1,1.1,5,1,7\n52.6,-3.3,10,0,4,1.2,5,1,7\n") << -1 << QString() << numbered
+        << QByteArray("52.5,-3.2,10,0,1,1.1,5,1,7\n52.6,-3.3,10,0,4,1.2,5,1,7\n") << 1 << QString() << numbered
         << QString("The columns are not named as the nine GPS columns, whose order they do not follow: column 1 "
                    "(\"GPS_Hour\") holds 52.5 in row 1, which is no hour (a whole number from 0 to 23). Click a "
                    "column's header to name it as what it holds.")
         << ImportGPSWizardPage::FixesUnnamedText();
     QTest::newRow("a header that names a column wrongly")
-        << QByteArray("Hour,Min,Sec,Lat,Lon\n10,0,1,51.5,-3.2\n10,0,4,151.5,-3.3\n") << -1 << QString()
+        << QByteArray("Hour,Min,Sec,Lat,Lon\n10,0,1,51.5,-3.2\n10,0,4,151.5,-3.3\n") << 1 << QString()
         << QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude"}
         << QString("The names do not fit the values: column 4 (\"GPS_Latitude\") holds 151.5 in row 2, which is no "
                    "latitude (-90 to 90 degrees).")
         << QString("Error - The column names do not fit the values: column 4 (\"GPS_Latitude\") holds 151.5 in row "
                    "2, which is no latitude (-90 to 90 degrees). Click the column's header");
     QTest::newRow("a time text under a GPS name")
-        << QByteArray("Time,Lat,Lon\n10:00:01,51.5,-3.2\n10:00:04,51.6,-3.3\n") << -1 << QString()
+        << QByteArray("Time,Lat,Lon\n10:00:01,51.5,-3.2\n10:00:04,51.6,-3.3\n") << 1 << QString()
         << QStringList{"Time", "GPS_Latitude", "GPS_Longitude"}
         << QString("Columns that hold no number (dates, times, text) are left out on Next: column 1 (Time).")
         << QString();
@@ -1081,7 +1081,7 @@ void TestSupplementaryPages::gpsFilesRefusedWithTheCause()
     auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
     SupplementaryImportForm* form = import->GetForm();
     QTemporaryDir dir;
-    SupplementaryImportFile(form, SupplementaryFixFile(dir.filePath("earlier.txt"), 0.0), -1);
+    SupplementaryImportFile(form, SupplementaryFixFile(dir.filePath("earlier.txt"), 0.0), 1);
     DataSet* earlier = *wizard.GetGpsDataSetField();
     QVERIFY(earlier);
     ErrorReporter::Clear();
