@@ -358,7 +358,10 @@ QString GpsAlignClock(const DataSet* data, const GPSAlignment::Columns& c, int r
     QStringList parts;
     for (int column : {c.hour, c.minute, c.second}) {
         const double v = data->GetValue(row, column);
-        parts.append(v >= 0.0 && v < 10.0 ? QStringLiteral("0") + GpsAlignNumber(v) : GpsAlignNumber(v));
+        // Two digits for a clock's whole numbers; any other value as it is,
+        // which shows a column that holds no clock for what it is.
+        const bool digit = v >= 0.0 && v < 10.0 && v == std::floor(v);
+        parts.append(digit ? QStringLiteral("0") + GpsAlignNumber(v) : GpsAlignNumber(v));
     }
     return parts.join(QLatin1Char(':'));
 }

@@ -414,6 +414,14 @@ void TestGPSAlignment::noFixOnARowIsRefusedAndChangesNothing()
                             "first fix is at 11:00:01, the logger runs from 10:00:00 to 10:00:02). Check the time "
                             "columns chosen for both sides, and that the GPS clock and the logger's keep the same time "
                             "zone. The data set is left as it was."));
+    // Columns that hold no clock show for what they are.
+    std::unique_ptr<DataSet> fractions = AlignLoggerSet({"0.5:10:2.25"});
+    GPSAlignment wrong(fractions.get(), later.get());
+    wrong.SetLoggerColumns({0, 1, 2, -1, -1});
+    wrong.SetGpsColumns({0, 1, 2, -1, -1});
+    QVERIFY(!wrong.Align());
+    QVERIFY2(wrong.GetErrorText().contains(QStringLiteral("the logger runs from 0.5:10:02 to 0.5:10:02)")),
+             qPrintable(wrong.GetErrorText()));
     // One fix on a row is enough: the others are listed as before.
     std::unique_ptr<DataSet> one = AlignGpsSet({"10:00:01.0", "11:00:02.0"});
     GPSAlignment partly(main.get(), one.get());
