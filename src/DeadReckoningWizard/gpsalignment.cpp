@@ -352,6 +352,20 @@ QString GpsAlignNumber(double value)
     return QString::number(value, 'g', 6);
 }
 
+// "14:05:07" for a row's hour, minute and second columns.
+QString GpsAlignClock(const DataSet* data, const GPSAlignment::Columns& c, int row)
+{
+    QStringList parts;
+    for (int column : {c.hour, c.minute, c.second}) {
+        const double v = data->GetValue(row, column);
+        // Two digits for a clock's whole numbers; any other value as it is,
+        // which shows a column that holds no clock for what it is.
+        const bool digit = v >= 0.0 && v < 10.0 && v == std::floor(v);
+        parts.append(digit ? QStringLiteral("0") + GpsAlignNumber(v) : GpsAlignNumber(v));
+    }
+    return parts.join(QLatin1Char(':'));
+}
+
 } // namespace
 
 GPSAlignment::GPSAlignment(DataSet* main, const DataSet* gps)
@@ -467,10 +481,30 @@ bool GPSAlignment::Match(std::vector<int>* rows, ProgressReporter* progress)
     return true;
 }
 
+QString GPSAlignment::NoFixOnARowText() const
+{
+    QString text = QStringLiteral("Error - No GPS fix falls on a row of the data: no logger row has the time of any "
+                                  "fix");
+    if (m_GpsData && m_Main && m_GpsData->GetItemCount() > 0 && m_Main->GetItemCount() > 0) {
+        text += QStringLiteral(" (the first fix is at ") + GpsAlignClock(m_GpsData, m_GpsColumns, 0)
+                + QStringLiteral(", the logger runs from ") + GpsAlignClock(m_Main, m_LoggerColumns, 0)
+                + QStringLiteral(" to ") + GpsAlignClock(m_Main, m_LoggerColumns, m_Main->GetItemCount() - 1)
+                + QLatin1Char(')');
+    }
+    return text
+           + QStringLiteral(". Check the time columns chosen for both sides, and that the GPS clock and the "
+                            "logger's keep the same time zone. The data set is left as it was.");
+}
+
 bool GPSAlignment::Align(ProgressReporter* progress)
 {
     if (!Match(&m_MatchedRows, progress))
         return false;
+    // Columns of zeros would take the place of an earlier import's fixes.
+    if (std::all_of(m_MatchedRows.begin(), m_MatchedRows.end(), [](int row) { return row < 0; })) {
+        m_ErrorText = NoFixOnARowText();
+        return false;
+    }
     const int oldCount = m_Main->GetAttributeCount();
     const int rows = m_Main->GetItemCount();
     const int gpsColumns = m_GpsData->GetAttributeCount();

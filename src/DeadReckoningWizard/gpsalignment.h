@@ -22,6 +22,9 @@ class ProgressReporter;
 // hour, minute and second alone). Fixes are taken in file order, so a fix
 // whose time lies before the previous match is not found; every fix
 // without a row is listed in the error text and its values go nowhere.
+// When no fix at all finds a row (a GPS clock hours apart from the
+// logger's, time columns chosen wrongly) Align refuses and changes nothing:
+// columns of zeros would put the fixes of an earlier import out of reach.
 //
 // The search is not a scan per fix. A logger clock runs forward but for its
 // wraps at midnight: one pass over the main rows cuts them into runs in
@@ -60,7 +63,8 @@ public:
     // names, the others appended) and the fixes with them. The unmatched fixes are listed in
     // GetUnmatchedText (empty when all were found); GetMatchedRows gives
     // the rows as Match does. False, with GetErrorText and the main set
-    // unchanged, also when two GPS columns share a name.
+    // unchanged, also when two GPS columns share a name, and when no fix
+    // finds a row (NoFixOnARowText).
     bool Align(ProgressReporter* progress = nullptr);
 
     // On, the hashed search is used whatever the order of the clock (the
@@ -73,6 +77,10 @@ public:
     QString GetUnmatchedText() const { return m_UnmatchedText; }
     const std::vector<int>& GetMatchedRows() const { return m_MatchedRows; }
     int GetUnmatchedCount() const { return m_Unmatched; }
+
+    // The refusal of fixes of which none finds a logger row, with the
+    // times of the first fix and of the logger's first and last rows.
+    QString NoFixOnARowText() const;
 
 private:
     bool CheckColumns();

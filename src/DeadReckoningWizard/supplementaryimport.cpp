@@ -1,7 +1,90 @@
 #include "supplementaryimport.h"
 
 #include "DataHandler/columnnames.h"
+#include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What a GPS column may hold, for the columns the later pages read or that
+// have a range of their own.
+struct GpsRange
+{
+    int id;
+    double low;
+    double high; // inclusive unless openHigh
+    bool openHigh;
+    bool whole;
+    const char* what; // "no hour (...)"
+};
+
+const GpsRange kGpsRanges[] = {
+    {DR_GPS_HOUR, 0.0, 23.0, false, true, "no hour (a whole number from 0 to 23)"},
+    {DR_GPS_MIN, 0.0, 59.0, false, true, "no minute (a whole number from 0 to 59)"},
+    {DR_GPS_SEC, 0.0, 60.0, true, false, "no second (from 0 to below 60)"},
+    {DR_GPS_HDOP, 0.0, HUGE_VAL, false, false, "no HDOP (0 or more)"},
+    {DR_GPS_LATITUDE, -90.0, 90.0, false, false, "no latitude (-90 to 90 degrees)"},
+    {DR_GPS_LONGITUDE, -180.0, 180.0, false, false, "no longitude (-180 to 180 degrees)"},
+    {DR_GPS_NO_SATELLITES, 0.0, HUGE_VAL, false, true, "no satellite count (a whole number, 0 or more)"},
+};
+
+bool GpsValueFits(const GpsRange& range, double v)
+{
+    if (!std::isfinite(v) || v < range.low || v > range.high || (range.openHigh && v >= range.high))
+        return false;
+    return !range.whole || v == std::floor(v);
+}
+
+// A header's name as a key: lower case, letters and digits only, units in
+// brackets and a leading "gps" left out ("GPS_Latitude [deg]" -> "latitude").
+QString GpsHeaderKey(const QString& name)
+{
+    static const QRegularExpression brackets(QStringLiteral("\\([^)]*\\)|\\[[^\\]]*\\]|\\{[^}]*\\}"));
+    QString plain = name;
+    plain.remove(brackets);
+    QString key;
+    for (const QChar c : plain) {
+        if (c.isLetterOrNumber())
+            key.append(c.toLower());
+    }
+    if (key.startsWith(QLatin1String("gps")) && key.size() > 3)
+        key.remove(0, 3);
+    return key;
+}
+
+int GpsHeaderId(const QString& name)
+{
+    static const struct
+    {
+        int id;
+        const char* keys[6];
+    } known[] = {
+        {DR_GPS_HOUR, {"hour", "hours", "hr"}},
+        {DR_GPS_MIN, {"min", "mins", "minute", "minutes"}},
+        {DR_GPS_SEC, {"sec", "secs", "second", "seconds"}},
+        {DR_GPS_HDOP, {"hdop"}},
+        {DR_GPS_LATITUDE, {"lat", "latitude"}},
+        {DR_GPS_LONGITUDE, {"lon", "long", "lng", "longitude"}},
+        {DR_GPS_ALTITUDE, {"alt", "altitude"}},
+        {DR_GPS_VALID, {"valid"}},
+        {DR_GPS_NO_SATELLITES, {"sats", "satellites", "nosatellites", "numsats", "nosats", "numsatellites"}},
+    };
+    const QString key = GpsHeaderKey(name);
+    for (const auto& entry : known) {
+        for (const char* k : entry.keys) {
+            if (k && key == QLatin1String(k))
+                return entry.id;
+        }
+    }
+    return -1;
+}
+
+} // namespace
 
 namespace SupplementaryImport {
 
@@ -49,6 +132,60 @@ bool IsUsableColumnName(const QString& name, QString* error)
         }
     }
     return true;
+}
+
+QString GpsMisfitText(const DataSet& data, const QStringList& names, const std::vector<bool>& columnsWithNumbers)
+{
+    const int columns = std::min(int(names.size()), data.GetAttributeCount());
+    for (int j = 0; j < columns; ++j) {
+        const GpsRange* range = nullptr;
+        for (const GpsRange& r : kGpsRanges) {
+            if (names.at(j) == DRAttributeName(r.id))
+                range = &r;
+        }
+        if (!range)
+            continue;
+        const QString column = QStringLiteral("column %1 (\"%2\")").arg(j + 1).arg(names.at(j));
+        if (size_t(j) < columnsWithNumbers.size() && !columnsWithNumbers[size_t(j)])
+            return column + QStringLiteral(" holds no number");
+        const double* values = data.GetColumnData(j);
+        const int rows = std::min(data.GetItemCount(), data.GetColumnLength(j));
+        for (int r = 0; values && r < rows; ++r) {
+            if (!GpsValueFits(*range, values[r])) {
+                return column + QStringLiteral(" holds ") + QString::number(values[r], 'g', 10)
+                       + QStringLiteral(" in row ") + QString::number(r + 1) + QStringLiteral(", which is ")
+                       + QLatin1String(range->what);
+            }
+        }
+    }
+    return QString();
+}
+
+QStringList HeaderNames(const QStringList& header)
+{
+    QStringList names;
+    for (int j = 0; j < header.size(); ++j) {
+        const QString name = header.at(j).trimmed();
+        names.append(name.isEmpty() || !IsUsableColumnName(name, nullptr)
+                         ? QStringLiteral("Col_") + QString::number(j + 1)
+                         : name);
+    }
+    return ::ColumnNames::Unique(names);
+}
+
+QStringList GpsHeaderNames(const QStringList& header)
+{
+    QStringList named = header;
+    // A GPS name once, for its first column.
+    QList<int> given;
+    for (QString& name : named) {
+        const int id = GpsHeaderId(name);
+        if (id >= 0 && !given.contains(id)) {
+            name = DRAttributeName(id);
+            given.append(id);
+        }
+    }
+    return HeaderNames(named);
 }
 
 } // namespace SupplementaryImport

@@ -18,10 +18,10 @@
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
 #include "LabelHandler/labelcollection.h"
-#include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
-#include "Visualizers/Utilities/Widgets/zoomwidget.h"
+#include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/Pathferret/Widgets/exportpathdialog.h"
+#include "Visualizers/Utilities/Widgets/zoomwidget.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -33,9 +33,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QSlider>
 #include <QtTest>
 
 #include <cmath>
@@ -157,6 +157,8 @@ private slots:
     void headingOffsetUsesTheTypedOffset();
     void exportDialogsGiveTheirFields();
     void dialogsOverNoColumnsGiveMinusOne();
+    void withoutAFixComputeWaitsForATypedStart_data();
+    void withoutAFixComputeWaitsForATypedStart();
 };
 
 void TestDRPathPage::init()
@@ -263,10 +265,11 @@ void TestDRPathPage::startPositionFollowsTheStartIndex_data()
     QTest::addColumn<double>("latitude");
     QTest::addColumn<QString>("note");
     QTest::newRow("none before: the first after")
-        << 0 << 51.123456789 << "Start position: no GPS fix at or before the start index; the first one after it, on row 3.";
+        << 0 << 51.123456789
+        << "Start position: no GPS fix at or before the start index; the first one after it, on row 3.";
     QTest::newRow("on the start row") << 4 << 52.0 << "Start position: the GPS fix on row 4, the start index.";
-    QTest::newRow("the nearest before")
-        << 9 << 52.0 << "Start position: the GPS fix on row 4, the nearest before the start index.";
+    QTest::newRow("the nearest before") << 9 << 52.0
+                                        << "Start position: the GPS fix on row 4, the nearest before the start index.";
 }
 
 // The start position the page proposes is the fix the run starts from, and
@@ -574,8 +577,11 @@ void TestDRPathPage::startIndexReachesTheLastRow()
     QCOMPARE(form.GetStartIndexBox()->maximum(), rows - 1);
     form.GetStartIndexBox()->setValue(rows - 1);
     QCOMPARE(form.GetStartIndexBox()->value(), rows - 1);
+    // No fix in the data: the run starts where the user says.
+    form.GetStartLatitudeEdit()->setText("51.5");
+    form.GetStartLongitudeEdit()->setText("-3.2");
     QString error;
-    QVERIFY(form.Check(data.get(), &error));
+    QVERIFY2(form.Check(data.get(), &error), qPrintable(error));
 }
 
 void TestDRPathPage::kmlExportWritesTheTrack()
@@ -985,6 +991,57 @@ void TestDRPathPage::dialogsOverNoColumnsGiveMinusOne()
     dialog.computePath();
     QCOMPARE(ErrorReporter::Last().second, QString("Error - The data set holds no rows."));
     QCOMPARE(empty->GetAttributeCount(), 0);
+}
+
+void TestDRPathPage::withoutAFixComputeWaitsForATypedStart_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("no GPS columns") << QStringList{"VeDBA", "Head_Yaw_Angle"};
+    QTest::newRow("GPS columns without a fix")
+        << QStringList{"VeDBA", "Head_Yaw_Angle", "GPS_Latitude", "GPS_Longitude"};
+}
+
+// Data without a fix never sets the track off from 0 N 0 E: the page says
+// that there is no fix, and Compute refuses until a position is typed.
+void TestDRPathPage::withoutAFixComputeWaitsForATypedStart()
+{
+    QFETCH(QStringList, names);
+    std::vector<std::vector<double>> columns(size_t(names.size()), std::vector<double>(6, 0.0));
+    columns[0].assign(6, 1.0);
+    // One latitude without its longitude is no fix.
+    if (names.size() > 2)
+        columns[2][3] = 51.0;
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    DataSet* field = data.get();
+    DeadReckoningParams params;
+    DeadReckoningParams* paramsField = &params;
+    HeadYawCollection* headYaw = nullptr;
+    QVector<int> stack;
+    QList<int> queue;
+    DeadReckoningPathPage page(&stack, &queue, nullptr, &field, &paramsField, &headYaw, nullptr);
+    page.initializePage();
+    DeadReckoningParamsForm* form = page.GetForm();
+    QCOMPARE(form->GetStartNote()->text(), DeadReckoningParamsForm::NoFixText());
+    QVERIFY(form->GetStartLatitudeEdit()->text().isEmpty());
+
+    QTest::mouseClick(page.GetComputeButton(), Qt::LeftButton);
+    QVERIFY(!page.GetTrack());
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), DeadReckoningParamsForm::NoStartText()));
+    // A decimal comma, or a latitude past the pole, is no position either.
+    for (const char* latitude : {"51,5", "91"}) {
+        form->GetStartLatitudeEdit()->setText(latitude);
+        form->GetStartLongitudeEdit()->setText("-3.2");
+        QTest::mouseClick(page.GetComputeButton(), Qt::LeftButton);
+        QVERIFY(!page.GetTrack());
+        QVERIFY2(
+            ErrorReporter::Last().second.startsWith(QString("Error - Invalid Start Latitude \"%1\"").arg(latitude)),
+            qPrintable(ErrorReporter::Last().second));
+    }
+    form->GetStartLatitudeEdit()->setText("51.5");
+    QTest::mouseClick(page.GetComputeButton(), Qt::LeftButton);
+    QVERIFY(page.GetTrack());
+    QCOMPARE(page.GetTrack()->GetPoints()->first()->latitude, 51.5);
+    QCOMPARE(page.GetTrack()->GetPoints()->first()->longitude, -3.2);
 }
 
 KELVORA_TEST_MAIN(TestDRPathPage)

@@ -124,6 +124,7 @@ private slots:
     void mergedSearchEqualsIndexedSearch_data();
     void mergedSearchEqualsIndexedSearch();
     void refusesMissingColumns();
+    void noFixOnARowIsRefusedAndChangesNothing();
     void columnsAndRangesEqualAScatterIntoZeros_data();
     void columnsAndRangesEqualAScatterIntoZeros();
 };
@@ -384,6 +385,52 @@ void TestGPSAlignment::refusesMissingColumns()
     QVERIFY(!noGps.Align());
 }
 
+// Columns of zeros in place of an earlier import's fixes would leave the
+// track nothing to start from: fixes that find no row are refused whole.
+void TestGPSAlignment::noFixOnARowIsRefusedAndChangesNothing()
+{
+    std::unique_ptr<DataSet> main = AlignLoggerSet({"10:00:00.0", "10:00:01.0", "10:00:02.0"});
+    main->AddAttributeColumn(QStringLiteral("GPS_Latitude"), Other, {0.0, 51.25, 0.0});
+    main->AddAttributeColumn(QStringLiteral("GPS_Longitude"), Other, {0.0, -3.5, 0.0});
+    const QStringList names = *main->GetAttributeNames();
+    // An hour later (a clock in another time zone); and no fix at all.
+    std::unique_ptr<DataSet> later = AlignGpsSet({"11:00:01.0", "11:00:02.0"});
+    std::unique_ptr<DataSet> none = AlignGpsSet({});
+    for (DataSet* gps : {later.get(), none.get()}) {
+        GPSAlignment alignment(main.get(), gps);
+        alignment.SetLoggerColumns({0, 1, 2, -1, -1});
+        alignment.SetGpsColumns({0, 1, 2, -1, -1});
+        QVERIFY(!alignment.Align());
+        QCOMPARE(alignment.GetErrorText(), alignment.NoFixOnARowText());
+        QCOMPARE(*main->GetAttributeNames(), names);
+        QCOMPARE(main->GetValue(1, 4), 51.25);
+        QCOMPARE(main->GetValue(1, 5), -3.5);
+    }
+    GPSAlignment alignment(main.get(), later.get());
+    alignment.SetLoggerColumns({0, 1, 2, -1, -1});
+    alignment.SetGpsColumns({0, 1, 2, -1, -1});
+    QCOMPARE(alignment.NoFixOnARowText(),
+             QStringLiteral("Error - No GPS fix falls on a row of the data: no logger row has the time of any fix (the "
+                            "first fix is at 11:00:01, the logger runs from 10:00:00 to 10:00:02). Check the time "
+                            "columns chosen for both sides, and that the GPS clock and the logger's keep the same time "
+                            "zone. The data set is left as it was."));
+    // Columns that hold no clock show for what they are.
+    std::unique_ptr<DataSet> fractions = AlignLoggerSet({"0.5:10:2.25"});
+    GPSAlignment wrong(fractions.get(), later.get());
+    wrong.SetLoggerColumns({0, 1, 2, -1, -1});
+    wrong.SetGpsColumns({0, 1, 2, -1, -1});
+    QVERIFY(!wrong.Align());
+    QVERIFY2(wrong.GetErrorText().contains(QStringLiteral("the logger runs from 0.5:10:02 to 0.5:10:02)")),
+             qPrintable(wrong.GetErrorText()));
+    // One fix on a row is enough: the others are listed as before.
+    std::unique_ptr<DataSet> one = AlignGpsSet({"10:00:01.0", "11:00:02.0"});
+    GPSAlignment partly(main.get(), one.get());
+    partly.SetLoggerColumns({0, 1, 2, -1, -1});
+    partly.SetGpsColumns({0, 1, 2, -1, -1});
+    QVERIFY(partly.Align());
+    QCOMPARE(partly.GetUnmatchedCount(), 1);
+    QCOMPARE(main->GetValue(1, main->GetAttributeIndex(QStringLiteral("GPS_Latitude"))), 51.0);
+}
 
 void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros_data()
 {
@@ -398,13 +445,11 @@ void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros_data()
                                           << std::vector<double>{5.5, -7.25, 3.0, 1e300, -1e300, 2.0};
     QTest::newRow("every row a fix, all above zero")
         << 4 << std::vector<double>{0, 1, 2, 3} << std::vector<double>{4.0, 2.5, 3.0, 9.0};
-    QTest::newRow("no fix finds a row") << 50 << std::vector<double>{-1, -1} << std::vector<double>{4.0, -3.0};
     QTest::newRow("some fixes find no row")
         << 30 << std::vector<double>{2, -1, 10, -1, 29} << std::vector<double>{-4.0, 100.0, 6.0, -100.0, 1.0};
     QTest::newRow("non-finite values are no range")
         << 6 << std::vector<double>{0, 1, 2, 3, 4, 5} << std::vector<double>{nan, inf, -inf, 2.0, nan, 3.0};
-    QTest::newRow("only non-finite values")
-        << 3 << std::vector<double>{0, 1, 2} << std::vector<double>{nan, inf, nan};
+    QTest::newRow("only non-finite values") << 3 << std::vector<double>{0, 1, 2} << std::vector<double>{nan, inf, nan};
     // Of equal values the first in row order gives the range's sign.
     QTest::newRow("negative zero before the first empty row")
         << 5 << std::vector<double>{0, 3} << std::vector<double>{-0.0, 1.0};
@@ -444,8 +489,7 @@ void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros()
         for (int c = 0; c < 5; ++c)
             expected[size_t(c)][size_t(fixRows[j])] = gps->GetValue(int(j), c);
     }
-    std::unique_ptr<DataSet> reference =
-        TestSupport::MakeColumnDataSet({"a", "b", "c", "d", "e"}, std::move(expected));
+    std::unique_ptr<DataSet> reference = TestSupport::MakeColumnDataSet({"a", "b", "c", "d", "e"}, std::move(expected));
 
     GPSAlignment alignment(main.get(), gps.get());
     alignment.SetLoggerColumns({0, 1, 2, 3, -1});

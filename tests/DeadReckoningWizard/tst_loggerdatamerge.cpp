@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,10 @@ private slots:
     void presetNames();
     void columnNamesThatBreakCsvAreRefused_data();
     void columnNamesThatBreakCsvAreRefused();
+    void gpsValuesCheckedByTheirName_data();
+    void gpsValuesCheckedByTheirName();
+    void gpsHeaderNames_data();
+    void gpsHeaderNames();
 };
 
 void TestLoggerDataMerge::shiftFromSelections_data()
@@ -256,6 +261,79 @@ void TestLoggerDataMerge::columnNamesThatBreakCsvAreRefused()
     QString error;
     QTEST(SupplementaryImport::IsUsableColumnName(name, &error), "usable");
     QCOMPARE(error.isEmpty(), SupplementaryImport::IsUsableColumnName(name, nullptr));
+}
+
+void TestLoggerDataMerge::gpsValuesCheckedByTheirName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("misfit"); // empty: the value fits the name
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("hour 23") << "GPS_Hour" << 23.0 << QString();
+    QTest::newRow("hour 24") << "GPS_Hour" << 24.0
+                             << "holds 24 in row 2, which is no hour (a whole number from 0 to 23)";
+    QTest::newRow("hour 10.5") << "GPS_Hour" << 10.5 << "holds 10.5 in row 2, which is no hour";
+    QTest::newRow("hour -1") << "GPS_Hour" << -1.0 << "holds -1 in row 2, which is no hour";
+    QTest::newRow("minute 59") << "GPS_Min" << 59.0 << QString();
+    QTest::newRow("minute 60") << "GPS_Min" << 60.0 << "which is no minute (a whole number from 0 to 59)";
+    QTest::newRow("second 59.75") << "GPS_Sec" << 59.75 << QString();
+    QTest::newRow("second 60") << "GPS_Sec" << 60.0 << "which is no second (from 0 to below 60)";
+    QTest::newRow("latitude -90") << "GPS_Latitude" << -90.0 << QString();
+    QTest::newRow("latitude 90.0001") << "GPS_Latitude" << 90.0001
+                                      << "holds 90.0001 in row 2, which is no latitude (-90 to 90 degrees)";
+    QTest::newRow("latitude not a number") << "GPS_Latitude" << nan << "holds nan in row 2, which is no latitude";
+    QTest::newRow("longitude 180") << "GPS_Longitude" << 180.0 << QString();
+    QTest::newRow("longitude -180.5") << "GPS_Longitude" << -180.5 << "which is no longitude (-180 to 180 degrees)";
+    QTest::newRow("HDOP below 0") << "GPS_HDOP" << -0.5 << "which is no HDOP (0 or more)";
+    QTest::newRow("satellites 7.5") << "GPS_No_Satellites" << 7.5 << "which is no satellite count";
+    QTest::newRow("altitude below the sea") << "GPS_Altitude" << -12.5 << QString();
+    QTest::newRow("another name") << "Depth" << 5000.0 << QString();
+}
+
+// A column is checked by what its GPS name allows, in every row.
+void TestLoggerDataMerge::gpsValuesCheckedByTheirName()
+{
+    QFETCH(QString, name);
+    QFETCH(double, value);
+    QFETCH(QString, misfit);
+    auto data = TestSupport::MakeColumnDataSet({"Col_1", name}, {{1.0, 2.0, 3.0}, {0.0, value, 1.0}});
+    const QString text = SupplementaryImport::GpsMisfitText(*data, {"Col_1", name}, {true, true});
+    if (misfit.isEmpty()) {
+        QCOMPARE(text, QString());
+        return;
+    }
+    QVERIFY2(text.startsWith(QStringLiteral("column 2 (\"%1\") ").arg(name)), qPrintable(text));
+    QVERIFY2(text.contains(misfit), qPrintable(text));
+    // A GPS column of no number is no GPS value.
+    QCOMPARE(SupplementaryImport::GpsMisfitText(*data, {"Col_1", "GPS_Latitude"}, {true, false}),
+             QStringLiteral("column 2 (\"GPS_Latitude\") holds no number"));
+}
+
+void TestLoggerDataMerge::gpsHeaderNames_data()
+{
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("short names, another order")
+        << QStringList{"lat", "lon", "hour", "min", "sec"}
+        << QStringList{"GPS_Latitude", "GPS_Longitude", "GPS_Hour", "GPS_Min", "GPS_Sec"};
+    QTest::newRow("the program's own names") << QStringList{"GPS_Hour", "GPS_No_Satellites", "GPS_HDOP"}
+                                             << QStringList{"GPS_Hour", "GPS_No_Satellites", "GPS_HDOP"};
+    QTest::newRow("units, case and marks")
+        << QStringList{"Latitude [deg]", "LONG (deg)", "Alt.", "Sats", "Valid"}
+        << QStringList{"GPS_Latitude", "GPS_Longitude", "GPS_Altitude", "GPS_No_Satellites", "GPS_Valid"};
+    QTest::newRow("other names kept, a repeat named apart")
+        << QStringList{"Date", "Lat", "Latitude", "Speed"} << QStringList{"Date", "GPS_Latitude", "Latitude", "Speed"};
+    QTest::newRow("empty and unusable names numbered")
+        << QStringList{"", "a,b", "Lon", "Lon"} << QStringList{"Col_1", "Col_2", "GPS_Longitude", "Lon"};
+    QTest::newRow("a word that only holds a GPS name")
+        << QStringList{"Minimum", "Seconds since start", "Longitude"}
+        << QStringList{"Minimum", "Seconds since start", "GPS_Longitude"};
+}
+
+void TestLoggerDataMerge::gpsHeaderNames()
+{
+    QFETCH(QStringList, header);
+    QTEST(SupplementaryImport::GpsHeaderNames(header), "names");
 }
 
 KELVORA_TEST_MAIN(TestLoggerDataMerge)

@@ -4,29 +4,29 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/Wizard/DataImport/aligngpsdatawizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignvldatawizardpage.h"
-#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
-#include "DeadReckoningWizard/Wizard/breltwizard.h"
-#include "DeadReckoningWizard/deadreckoningparams.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importvldatawizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
+#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
-#include "DataHandler/trackpath.h"
-#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/multiselectionplotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -85,14 +85,15 @@ void SupplementaryTick(BreltWizard& wizard, const QString& step, bool on)
 }
 
 // Imports a file on a form: chooses it through the file question, picks the
-// delimiter and presses "Import".
+// delimiter (-1 keeps the one proposed) and presses "Import".
 void SupplementaryImportFile(SupplementaryImportForm* form, const QString& path, int delimiter,
                              const QVariant& warningAnswer = QVariant())
 {
     ModalSeam::PushAnswer(path);
     form->locateFile();
     QCOMPARE(form->GetFileEdit()->text(), path);
-    form->GetDelimiterBox()->setCurrentIndex(delimiter);
+    if (delimiter >= 0)
+        form->GetDelimiterBox()->setCurrentIndex(delimiter);
     if (warningAnswer.isValid())
         ModalSeam::PushAnswer(warningAnswer);
     QTest::mouseClick(form->GetImportButton(), Qt::LeftButton);
@@ -209,6 +210,13 @@ private slots:
     void alignmentCaptionWholeAfterGpsImport_data();
     void alignmentCaptionWholeAfterGpsImport();
     void correctionValuesShowWhatNextWrites();
+    void gpsFilesReadAsWritten_data();
+    void gpsFilesReadAsWritten();
+    void gpsFilesRefusedWithTheCause_data();
+    void gpsFilesRefusedWithTheCause();
+    void gpsFixesOnNoRowAreRefusedAndEarlierFixesKept_data();
+    void gpsFixesOnNoRowAreRefusedAndEarlierFixesKept();
+    void loggerFileReadAsTheMainImportReadsIt();
 };
 
 void TestSupplementaryPages::init()
@@ -248,7 +256,8 @@ void TestSupplementaryPages::gpsImportedAndAligned()
              (QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_HDOP", "GPS_Latitude", "GPS_Longitude", "GPS_Altitude",
                           "GPS_Valid", "GPS_No_Satellites"}));
     QTableView* preview = import->GetForm()->GetPreview();
-    new QAbstractItemModelTester(preview->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, preview->model());
+    new QAbstractItemModelTester(preview->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 preview->model());
     QCOMPARE(preview->model()->rowCount(), 4);
     QCOMPARE(preview->model()->index(3, 4).data().toString(), QString("51.8"));
     QCOMPARE(preview->model()->headerData(8, Qt::Horizontal).toString(), QString("GPS_No_Satellites"));
@@ -939,6 +948,267 @@ void TestSupplementaryPages::correctionValuesShowWhatNextWrites()
     QCOMPARE(model->index(30, 2).data().toString(), QString("1"));
     QCOMPARE(model->index(30, 3).data().toString(), QString("3"));
     QVERIFY(model->index(100, 2).data().toString() != QString("1"));
+}
+
+void TestSupplementaryPages::gpsFilesReadAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("delimiter"); // proposed: 0 tab, 1 comma, 2 semicolon
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<double>>("firstRow");
+
+    const QStringList preset = {"GPS_Hour",      "GPS_Min",      "GPS_Sec",   "GPS_HDOP",         "GPS_Latitude",
+                                "GPS_Longitude", "GPS_Altitude", "GPS_Valid", "GPS_No_Satellites"};
+    QTest::newRow("comma, the nine columns") << QByteArray("10,0,1,1.1,51.5,-3.2,5,1,7\n10,0,4,1.2,51.6,-3.3,5,1,7\n")
+                                             << 1 << preset << QVector<double>{10, 0, 1, 1.1, 51.5, -3.2, 5, 1, 7};
+    // LibreOffice's German export: semicolons, decimal commas, grouped
+    // thousands where a number reaches them.
+    QTest::newRow("semicolon, decimal commas, grouping")
+        << QByteArray("10;0;1;1,1;51,5;-3,25;1.013,5;1;7\n10;0;4;0,9;51,6;-3,3;1.020,25;1;8\n") << 2 << preset
+        << QVector<double>{10, 0, 1, 1.1, 51.5, -3.25, 1013.5, 1, 7};
+    QTest::newRow("tab, decimal commas") << QByteArray(
+        "10\t0\t1\t1,1\t51,5\t-3,2\t5\t1\t7\n10\t0\t4\t1,2\t51,6\t-3,3\t5\t1\t7\n")
+                                         << 0 << preset << QVector<double>{10, 0, 1, 1.1, 51.5, -3.2, 5, 1, 7};
+    // Another order, named by the file's own header.
+    QTest::newRow("semicolon, a header of another order")
+        << QByteArray("Latitude;Longitude;Hour;Min;Sec\n51,5;-3,2;10;0;1\n51,6;-3,3;10;0;4\n") << 2
+        << QStringList{"GPS_Latitude", "GPS_Longitude", "GPS_Hour", "GPS_Min", "GPS_Sec"}
+        << QVector<double>{51.5, -3.2, 10, 0, 1};
+    QTest::newRow("comma, a header with units and its own names")
+        << QByteArray("gps_hour,min,sec,lat [deg],long [deg],speed\n10,0,1,51.5,-3.2,0.5\n10,0,4,51.6,-3.3,0.25\n") << 1
+        << QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude", "speed"}
+        << QVector<double>{10, 0, 1, 51.5, -3.2, 0.5};
+}
+
+// The GPS page reads a file as the main import does (proposal, reader,
+// decimal commas, grouping) and names its columns by what they are.
+void TestSupplementaryPages::gpsFilesReadAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, delimiter);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<double>, firstRow);
+
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QVERIFY(import);
+    QTemporaryDir dir;
+    SupplementaryImportFile(import->GetForm(), TestSupport::WriteFile(dir.filePath("gps.csv"), file), -1);
+    QCOMPARE(import->GetForm()->GetDelimiterBox()->currentIndex(), delimiter);
+    QVERIFY(import->GetForm()->GetProposalNote()->text().startsWith("Proposed from the first lines: delimiter "));
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(import->GetForm()->GetHeaderNames(), names);
+    QVERIFY2(import->GetForm()->GetReadNote()->isHidden(), qPrintable(import->GetForm()->GetReadNote()->text()));
+
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    const DataSet* gps = *wizard.GetGpsDataSetField();
+    QCOMPARE(*gps->GetAttributeNames(), names);
+    QCOMPARE(gps->GetItemCount(), 2);
+    for (int c = 0; c < firstRow.size(); ++c)
+        QCOMPARE(gps->GetValue(0, c), firstRow[c]);
+    // The alignment then finds the fixes on their rows: 10:00:01 is row 2.
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+    QCOMPARE(data->GetValue(2, data->GetAttributeIndex("GPS_Latitude")), 51.5);
+    QCOMPARE(data->GetValue(8, data->GetAttributeIndex("GPS_Longitude")), -3.3);
+}
+
+void TestSupplementaryPages::gpsFilesRefusedWithTheCause_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("delimiter");     // -1: the one proposed
+    QTest::addColumn<QString>("readError"); // the start of the import's refusal, or empty
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("note");      // in the note under the preview
+    QTest::addColumn<QString>("nextError"); // the start of Next's refusal
+
+    const QStringList numbered = {"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7", "Col_8", "Col_9"};
+    // Nine columns, latitude and longitude first: by their place the first
+    // would be an hour of 52.5.
+    QTest::newRow("nine columns of another order")
+        << QByteArray("52.5,-3.2,10,0,1,1.1,5,1,7\n52.6,-3.3,10,0,4,1.2,5,1,7\n") << 1 << QString() << numbered
+        << QString("The columns are not named as the nine GPS columns, whose order they do not follow: column 1 "
+                   "(\"GPS_Hour\") holds 52.5 in row 1, which is no hour (a whole number from 0 to 23). Click a "
+                   "column's header to name it as what it holds.")
+        << ImportGPSWizardPage::FixesUnnamedText();
+    QTest::newRow("a header that names a column wrongly")
+        << QByteArray("Hour,Min,Sec,Lat,Lon\n10,0,1,51.5,-3.2\n10,0,4,151.5,-3.3\n") << 1 << QString()
+        << QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude"}
+        << QString("The names do not fit the values: column 4 (\"GPS_Latitude\") holds 151.5 in row 2, which is no "
+                   "latitude (-90 to 90 degrees).")
+        << QString("Error - The column names do not fit the values: column 4 (\"GPS_Latitude\") holds 151.5 in row "
+                   "2, which is no latitude (-90 to 90 degrees). Click the column's header");
+    QTest::newRow("a time text under a GPS name")
+        << QByteArray("Time,Lat,Lon\n10:00:01,51.5,-3.2\n10:00:04,51.6,-3.3\n") << 1 << QString()
+        << QStringList{"Time", "GPS_Latitude", "GPS_Longitude"}
+        << QString("Columns that hold no number (dates, times, text) are left out on Next: column 1 (Time).")
+        << QString();
+    const QByteArray semicolons("10;0;1;1,1;51,5;-3,2;5;1;7\n10;0;4;1,2;51,6;-3,3;5;1;7\n");
+    QTest::newRow("semicolons read at Tab")
+        << semicolons << 0 << QString("Error reading file: The file holds no numbers: ") << QStringList() << QString()
+        << QString();
+    QTest::newRow("decimal commas read at Comma")
+        << semicolons << 1 << QString("Error reading file: The file's numbers cannot be read right: ") << QStringList()
+        << QString() << QString();
+}
+
+// A file the GPS page cannot read right, or whose columns are not what the
+// preset or its header names, is refused with the cause; what was imported
+// before stays.
+void TestSupplementaryPages::gpsFilesRefusedWithTheCause()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, delimiter);
+    QFETCH(QString, readError);
+    QFETCH(QStringList, names);
+    QFETCH(QString, note);
+    QFETCH(QString, nextError);
+
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    SupplementaryImportForm* form = import->GetForm();
+    QTemporaryDir dir;
+    SupplementaryImportFile(form, SupplementaryFixFile(dir.filePath("earlier.txt"), 0.0), 1);
+    DataSet* earlier = *wizard.GetGpsDataSetField();
+    QVERIFY(earlier);
+    ErrorReporter::Clear();
+
+    SupplementaryImportFile(form, TestSupport::WriteFile(dir.filePath("gps.csv"), file), delimiter);
+    if (!readError.isEmpty()) {
+        QCOMPARE(ErrorReporter::Last().first, QString("Error reading file"));
+        QVERIFY2(ErrorReporter::Last().second.startsWith(readError), qPrintable(ErrorReporter::Last().second));
+        // The earlier import, its names and preview stay.
+        QCOMPARE(*wizard.GetGpsDataSetField(), earlier);
+        QCOMPARE(form->GetHeaderNames().value(4), QString("GPS_Latitude"));
+        QCOMPARE(form->GetPreview()->model()->rowCount(), 3);
+        return;
+    }
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(form->GetHeaderNames(), names);
+    QVERIFY2(form->GetReadNote()->text().contains(note), qPrintable(form->GetReadNote()->text()));
+    QVERIFY(!form->GetReadNote()->isHidden());
+    wizard.next();
+    if (nextError.isEmpty()) {
+        // Only the columns of numbers go on.
+        QCOMPARE(wizard.currentId(), 24);
+        QCOMPARE(*(*wizard.GetGpsDataSetField())->GetAttributeNames(), names.mid(1));
+        QCOMPARE((*wizard.GetGpsDataSetField())->GetValue(1, 0), 51.6);
+        return;
+    }
+    QCOMPARE(wizard.currentId(), 23);
+    QVERIFY2(ErrorReporter::Last().second.startsWith(nextError), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(data->GetAttributeCount(), 4);
+}
+
+void TestSupplementaryPages::gpsFixesOnNoRowAreRefusedAndEarlierFixesKept_data()
+{
+    QTest::addColumn<double>("hour");      // of the new fixes
+    QTest::addColumn<QString>("gpsHour");  // the GPS column chosen as the hour
+    QTest::addColumn<QString>("firstFix"); // as the refusal gives it
+
+    QTest::newRow("the fixes an hour later") << 11.0 << QString("GPS_Hour") << QString("11:00:01");
+    QTest::newRow("the minute chosen as the hour") << 10.0 << QString("GPS_Min") << QString("00:00:01");
+}
+
+// An earlier run's fixes are in the data; fixes that fall on no row of it
+// are refused on Next, and the earlier ones stay where they were.
+void TestSupplementaryPages::gpsFixesOnNoRowAreRefusedAndEarlierFixesKept()
+{
+    QFETCH(double, hour);
+    QFETCH(QString, gpsHour);
+    QFETCH(QString, firstFix);
+
+    auto data = SupplementaryLogger(20);
+    const QStringList gpsNames = SupplementaryImport::ColumnNames(SupplementaryImport::Gps, 9);
+    for (int c = 0; c < gpsNames.size(); ++c) {
+        std::vector<double> column(20, 0.0);
+        column[2] = c == 4 ? 50.25 : c == 5 ? -4.5 : 1.0;
+        data->AddAttributeColumn(gpsNames[c], Other, std::move(column));
+    }
+    const SupplementaryColumns before(*data);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gps.txt");
+    TestSupport::WriteFile(
+        path, QStringLiteral("%1,0,1,1.1,51.5,-3.2,5,1,7\n%1,0,4,1.2,51.6,-3.3,5,1,7\n").arg(hour).toUtf8());
+    SupplementaryImportFile(import->GetForm(), path, -1);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    auto* align = qobject_cast<AlignGPSDataWizardPage*>(wizard.currentPage());
+    QComboBox* box = align->GetGpsBox(AlignGPSDataWizardPage::Hour);
+    box->setCurrentIndex(box->findText(gpsHour));
+    ErrorReporter::Clear();
+    wizard.next();
+
+    QCOMPARE(wizard.currentId(), 24);
+    QCOMPARE(ErrorReporter::Last().first, QString("Error"));
+    QCOMPARE(ErrorReporter::Last().second,
+             QString("Error - No GPS fix falls on a row of the data: no logger row has the time of any fix (the first "
+                     "fix is at %1, the logger runs from 10:00:00 to 10:00:09). Check the time columns chosen for both "
+                     "sides, and that the GPS clock and the logger's keep the same time zone. The data set is left as "
+                     "it was.")
+                 .arg(firstFix));
+    SupplementaryCompare(SupplementaryColumns(*data), before);
+}
+
+// "Import VL Data" reads a logger file as the main import does: the
+// semicolons and decimal commas of a spreadsheet export, and the note of a
+// field whose digits read as no number.
+void TestSupplementaryPages::loggerFileReadAsTheMainImportReadsIt()
+{
+    auto data = SupplementaryLogger(10);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "VL Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 20);
+    auto* import = qobject_cast<ImportVLDataWizardPage*>(wizard.currentPage());
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int r = 0; r < 4; ++r) {
+        QStringList fields = {
+            QStringLiteral("-0,%1").arg(r + 1),       "0,25", "1,5", "-12,5", "3,75", "40", "1.013,25", "0",
+            r == 2 ? "12:00:02" : QString::number(r), "0",    "10",  "0"};
+        text += fields.join(';').toUtf8() + "\n";
+    }
+    SupplementaryImportFile(import->GetForm(), TestSupport::WriteFile(dir.filePath("second.csv"), text), -1);
+    SupplementaryImportForm* form = import->GetForm();
+    QCOMPARE(form->GetDelimiterBox()->currentIndex(), 2);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(form->GetHeaderNames().mid(0, 3), (QStringList{"Acc_X", "Acc_Y", "Acc_Z"}));
+    QCOMPARE(form->GetReadNote()->text(),
+             QString("Fields that hold digits but read as no number are imported as 0: column 9 (VL_Sec): 1 field, "
+                     "first on line 3."));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 21);
+    const DataSet* second = *wizard.GetLoggerDataSetField();
+    QCOMPARE(second->GetAttributeCount(), 12);
+    QCOMPARE(second->GetValue(1, 0), -0.2);
+    QCOMPARE(second->GetValue(0, 3), -12.5);
+    QCOMPARE(second->GetValue(3, 6), 1013.25);
+    QCOMPARE(second->GetValue(2, 8), 0.0);
+    QCOMPARE(second->GetValue(3, 8), 3.0);
 }
 
 KELVORA_TEST_MAIN(TestSupplementaryPages)

@@ -27,7 +27,9 @@ void ImportGPSWizardPage::CreateLayout()
 
 bool ImportGPSWizardPage::validatePage()
 {
-    return BreltWizardPage::validatePage() && FixesNamed() && m_Form->Apply() && NamesFit();
+    // Every check before Apply, which leaves out the columns of no number.
+    return BreltWizardPage::validatePage() && FixesNamed() && m_Form->NamesUnique() && m_Form->NamesFitValues()
+           && NamesFit() && m_Form->Apply();
 }
 
 bool ImportGPSWizardPage::FixesNamed()
@@ -37,7 +39,7 @@ bool ImportGPSWizardPage::FixesNamed()
     // Whatever the file's layout, its fixes must land in "GPS_Latitude" and
     // "GPS_Longitude": the start position and the correction read those,
     // and would otherwise go on with an earlier import's fixes.
-    const QStringList names = m_Form->GetHeaderNames();
+    const QStringList names = m_Form->GetKeptNames();
     if (names.contains(DRAttributeName(DR_GPS_LATITUDE)) && names.contains(DRAttributeName(DR_GPS_LONGITUDE)))
         return true;
     ErrorReporter::Show(this, tr("Error"), FixesUnnamedText());
@@ -47,8 +49,9 @@ bool ImportGPSWizardPage::FixesNamed()
 QString ImportGPSWizardPage::FixesUnnamedText()
 {
     return tr("Error - No column is named \"GPS_Latitude\" and \"GPS_Longitude\", so which columns hold the "
-              "fixes cannot be told (a file of another layout than the nine GPS columns is named \"Col_1\", "
-              "\"Col_2\", ...). Click the header of the latitude column and of the longitude column and choose "
+              "fixes cannot be told (a file that is not the nine GPS columns in their order, and has no header "
+              "line that names them, is named \"Col_1\", \"Col_2\", ...). Click the header of the latitude column and "
+              "of the longitude column and choose "
               "their names; name the time columns \"GPS_Hour\", \"GPS_Min\" and \"GPS_Sec\" likewise.");
 }
 
@@ -58,9 +61,7 @@ bool ImportGPSWizardPage::NamesFit()
     // of their names: two of one name would leave one of them unreachable by
     // name, and a name of the logger's own (a "Col_n" the file importer
     // gave, or a header renamed so) would replace that column.
-    if (!m_Form->NamesUnique())
-        return false;
-    const QStringList names = m_Form->GetHeaderNames();
+    const QStringList names = m_Form->GetKeptNames();
     const DataSet* data = GetDataSet();
     if (!data)
         return true;

@@ -6,9 +6,11 @@
 class SupplementaryImportForm;
 
 // Page 23, "GPS Import": reads a GPS fix file into the wizard's GPS data
-// set (SupplementaryImportForm, nine-column preset, every row previewed);
-// Next refuses until a file was imported, and while two columns share a
-// name. A header click offers the preset's names, so the columns of a file
+// set (SupplementaryImportForm: the main import's proposal and reader,
+// the file's header or the nine-column preset where the values fit it,
+// every row previewed); Next refuses until a file was imported, while two
+// columns share a name, and while a column's GPS name does not fit what it
+// holds. A header click offers the preset's names, so the columns of a file
 // of another layout ("Col_1", ...) are mapped onto them; whatever the
 // layout, Next refuses (FixesUnnamedText) while no column is named
 // "GPS_Latitude" and "GPS_Longitude", so the later pages never go on with

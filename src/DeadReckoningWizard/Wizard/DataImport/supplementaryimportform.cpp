@@ -12,11 +12,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,8 +104,9 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
     m_StartRowBox->setMaximumWidth(100);
     form->addRow(tr("Data Start Row"), m_StartRowBox);
     m_DelimiterBox = new QComboBox(fileBox);
-    m_DelimiterBox->addItem(DelimitedFileReader::GetDelimiterName(0));
-    m_DelimiterBox->addItem(DelimitedFileReader::GetDelimiterName(1));
+    // Every delimiter the main import reads, in its order.
+    for (int id = 0; id < DelimiterDetector::kDelimiters; ++id)
+        m_DelimiterBox->addItem(DelimitedFileReader::GetDelimiterName(id));
     m_DelimiterBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_DelimiterBox->setMaximumWidth(100);
     form->addRow(tr("File Deliminator:"), m_DelimiterBox);
@@ -117,6 +121,11 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
     m_ImportButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_ImportButton->setMaximumWidth(100);
     form->addRow(m_ImportButton);
+    m_ProposalNote = new QLabel(fileBox);
+    m_ProposalNote->setWordWrap(true);
+    m_ProposalNote->setTextFormat(Qt::PlainText);
+    m_ProposalNote->hide();
+    form->addRow(m_ProposalNote);
     layout->addWidget(fileBox);
 
     auto* importBox = new QGroupBox(tr("File Import"), this);
@@ -127,6 +136,11 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
     m_Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     importLayout->addWidget(m_Preview);
     layout->addWidget(importBox);
+    m_ReadNote = new QLabel(this);
+    m_ReadNote->setWordWrap(true);
+    m_ReadNote->setTextFormat(Qt::PlainText);
+    m_ReadNote->hide();
+    layout->addWidget(m_ReadNote);
 
     connect(locate, &QPushButton::clicked, this, &SupplementaryImportForm::locateFile);
     connect(m_ImportButton, &QPushButton::clicked, this, &SupplementaryImportForm::readFile);
@@ -143,10 +157,84 @@ DataSet* SupplementaryImportForm::GetImported() const
 
 void SupplementaryImportForm::locateFile()
 {
+    // GPS fixes often come as ".csv": any file may be chosen.
     const QString file =
-        ModalSeam::GetOpenFileName(this, tr("Locate file"), QStringLiteral("/home"), tr("Text file (*.txt)"));
-    if (!file.isEmpty())
-        m_FileEdit->setText(file);
+        ModalSeam::GetOpenFileName(this, tr("Locate file"), QStringLiteral("/home"),
+                                   tr("Text file (*.txt)") + QStringLiteral(";;") + tr("All files (*)"));
+    if (file.isEmpty())
+        return;
+    m_FileEdit->setText(file);
+    ProposeLayout(file);
+}
+
+void SupplementaryImportForm::ProposeLayout(const QString& path)
+{
+    // The main import's proposal, from the same first lines.
+    m_Proposal = DelimitedLayout();
+    m_ProposalNote->hide();
+    const QStringList lines = DelimiterDetector::FirstLines(path);
+    if (lines.isEmpty())
+        return;
+    m_Proposal = DelimiterDetector::Detect(lines);
+    if (!m_Proposal.numbers) {
+        m_Proposal = DelimitedLayout();
+        m_ProposalNote->setText(FileSpecificationPage::NoProposalText());
+        m_ProposalNote->show();
+        return;
+    }
+    m_DelimiterBox->setCurrentIndex(m_Proposal.delimiter);
+    m_StartRowBox->setValue(m_Proposal.startRow);
+    m_ProposalNote->setText(FileSpecificationPage::ProposalText(m_Proposal));
+    m_ProposalNote->show();
+}
+
+bool SupplementaryImportForm::HeaderApplies(int columns) const
+{
+    return !m_Proposal.names.isEmpty() && m_StartRowBox->value() == m_Proposal.startRow
+           && m_DelimiterBox->currentIndex() == m_Proposal.delimiter && columns == m_Proposal.names.size();
+}
+
+void SupplementaryImportForm::NameColumns()
+{
+    const int columns = m_Imported->GetAttributeCount();
+    m_PresetRefusal.clear();
+    if (HeaderApplies(columns)) {
+        m_HeaderNames = m_Kind == SupplementaryImport::Gps ? SupplementaryImport::GpsHeaderNames(m_Proposal.names)
+                                                           : SupplementaryImport::HeaderNames(m_Proposal.names);
+        return;
+    }
+    m_HeaderNames = SupplementaryImport::ColumnNames(m_Kind, columns);
+    if (m_Kind != SupplementaryImport::Gps || columns != SupplementaryImport::PresetColumnCount(m_Kind))
+        return;
+    // Nine columns of another order would otherwise be named by their place.
+    const QString misfit = SupplementaryImport::GpsMisfitText(*m_Imported, m_HeaderNames, m_ColumnsWithNumbers);
+    if (misfit.isEmpty())
+        return;
+    m_PresetRefusal = tr("The columns are not named as the nine GPS columns, whose order they do not follow: %1. "
+                         "Click a column's header to name it as what it holds.")
+                          .arg(misfit);
+    m_HeaderNames.clear();
+    for (int j = 1; j <= columns; ++j)
+        m_HeaderNames.append(QStringLiteral("Col_") + QString::number(j));
+}
+
+void SupplementaryImportForm::UpdateNotes()
+{
+    QStringList notes;
+    // The main import's note; this page goes on with Next, not Finish.
+    QString unread = FileSpecificationPage::UnreadFieldsText(m_HeaderNames, m_ColumnsWithNumbers, m_DigitFields);
+    unread.replace(QStringLiteral(" on Finish"), QStringLiteral(" on Next"));
+    if (!unread.isEmpty())
+        notes.append(unread);
+    if (!m_PresetRefusal.isEmpty())
+        notes.append(m_PresetRefusal);
+    if (m_Kind == SupplementaryImport::Gps && GetImported()) {
+        const QString misfit = SupplementaryImport::GpsMisfitText(*m_Imported, m_HeaderNames, m_ColumnsWithNumbers);
+        if (!misfit.isEmpty())
+            notes.append(tr("The names do not fit the values: %1.").arg(misfit));
+    }
+    m_ReadNote->setText(notes.join(QLatin1Char('\n')));
+    m_ReadNote->setVisible(!notes.isEmpty());
 }
 
 void SupplementaryImportForm::headerClicked(int id)
@@ -170,16 +258,43 @@ void SupplementaryImportForm::headerClicked(int id)
     }
     m_HeaderNames[id] = name;
     static_cast<SupplementaryPreviewModel*>(m_Model)->NamesChanged();
+    UpdateNotes();
+}
+
+QStringList SupplementaryImportForm::GetKeptNames() const
+{
+    QStringList kept;
+    for (int j = 0; j < m_HeaderNames.size(); ++j) {
+        if (size_t(j) >= m_ColumnsWithNumbers.size() || m_ColumnsWithNumbers[size_t(j)])
+            kept.append(m_HeaderNames.at(j));
+    }
+    return kept;
+}
+
+bool SupplementaryImportForm::NamesFitValues()
+{
+    const DataSet* data = GetImported();
+    if (m_Kind != SupplementaryImport::Gps || !data)
+        return true;
+    const QString misfit = SupplementaryImport::GpsMisfitText(*data, m_HeaderNames, m_ColumnsWithNumbers);
+    if (misfit.isEmpty())
+        return true;
+    ErrorReporter::Show(this, tr("Error"),
+                        tr("Error - The column names do not fit the values: %1. Click the column's header and name "
+                           "it as what it holds before continuing.")
+                            .arg(misfit));
+    return false;
 }
 
 bool SupplementaryImportForm::NamesUnique()
 {
     // The later pages find a column by its name: of two, only the first.
-    for (int i = 0; i < m_HeaderNames.size(); ++i) {
-        if (m_HeaderNames.indexOf(m_HeaderNames[i]) != i) {
-            ErrorReporter::Show(this, tr("Error"),
-                                tr("Error - Two columns are named \"%1\". Click a column's header to rename it.")
-                                    .arg(m_HeaderNames[i]));
+    const QStringList names = GetKeptNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.indexOf(names[i]) != i) {
+            ErrorReporter::Show(
+                this, tr("Error"),
+                tr("Error - Two columns are named \"%1\". Click a column's header to rename it.").arg(names[i]));
             return false;
         }
     }
@@ -188,26 +303,55 @@ bool SupplementaryImportForm::NamesUnique()
 
 void SupplementaryImportForm::readFile()
 {
+    if (m_Reading)
+        return;
     if (m_FileEdit->text().isEmpty()) {
         ErrorReporter::Show(this, tr("Error"), tr("Error - No data file has been specified to be imported."));
         return;
     }
-    DelimitedFileReaderDialog reader(this, m_FileEdit->text());
-    reader.SetStartRow(m_StartRowBox->value());
-    reader.SetDelimiter(DelimitedFileReader::GetDelimiter(m_DelimiterBox->currentIndex()));
-    if (!reader.Read()) {
-        ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + reader.GetErrorText());
-        return;
+    // The main import's road: a delimiter that would cut decimal commas
+    // apart is refused before the read, decimal commas are read where the
+    // file writes them, and a file of no number is refused with the cause.
+    const QString path = m_FileEdit->text();
+    const int delimiter = m_DelimiterBox->currentIndex();
+    const QStringList lines = DelimiterDetector::FirstLines(path);
+    const QString cut = DelimiterDetector::CutNumbersCause(lines, delimiter);
+    DelimitedFileReaderDialog reader(this, path);
+    std::unique_ptr<DataSet> data;
+    QString error;
+    if (!cut.isEmpty()) {
+        error = FileSpecificationPage::CutNumbersText(cut);
+    } else {
+        m_Reading = true;
+        m_ImportButton->setEnabled(false);
+        reader.SetStartRow(m_StartRowBox->value());
+        reader.SetDelimiter(DelimitedFileReader::GetDelimiter(delimiter));
+        reader.SetDecimalCommas(DelimiterDetector::DecimalCommasApply(lines, delimiter));
+        if (reader.Read())
+            data = reader.TakeDataSet();
+        m_ImportButton->setEnabled(true);
+        m_Reading = false;
+        error = reader.GetErrorText();
     }
-    std::unique_ptr<DataSet> data = reader.TakeDataSet();
     // A file without a data line would leave the later pages nothing to read.
-    if (!data || data->GetItemCount() == 0 || data->GetAttributeCount() == 0) {
-        ErrorReporter::Show(this, tr("Error reading file"),
-                            tr("Error reading file: ") + FileSpecificationPage::NoDataRowsText());
+    if (data && (data->GetItemCount() == 0 || data->GetAttributeCount() == 0)) {
+        data.reset();
+        error = FileSpecificationPage::NoDataRowsText();
+    }
+    const std::vector<bool> numbers = reader.GetColumnsWithNumbers();
+    if (data && std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
+        data.reset();
+        error = FileSpecificationPage::NoNumbersText(DelimiterDetector::NoNumbersCause(lines, delimiter));
+    }
+    if (!data) {
+        // What was imported before stays; a cancel needs no word.
+        if (!reader.WasCancelled())
+            ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + error);
         return;
     }
+    // Lines of another field count are dropped: a GPS fix among them too.
     const QStringList warnings = reader.GetWarnings();
-    if (m_Kind == SupplementaryImport::Logger && !warnings.isEmpty()) {
+    if (!warnings.isEmpty()) {
         ModalSeam::Warning(this, tr("Warning"),
                            QStringLiteral("There are ") + QString::number(warnings.size())
                                + QStringLiteral(" attribute mis-match warnings: \n") + QStringLiteral("1. ")
@@ -225,10 +369,13 @@ void SupplementaryImportForm::readFile()
     }
     m_Imported = data.release();
     m_Imported->ComputeMinMax();
+    m_ColumnsWithNumbers = numbers;
+    m_DigitFields = reader.GetDigitFieldsWithoutNumber();
+    NameColumns();
     const int columns = m_Imported->GetAttributeCount();
-    m_HeaderNames = SupplementaryImport::ColumnNames(m_Kind, columns);
     const int rows = m_Kind == SupplementaryImport::Logger ? 50 : m_Imported->GetItemCount();
     model->Show(m_Imported, rows, columns, &m_HeaderNames);
+    UpdateNotes();
 }
 
 bool SupplementaryImportForm::Apply()
@@ -238,7 +385,24 @@ bool SupplementaryImportForm::Apply()
         ErrorReporter::Show(this, tr("Error"), tr("Error - No data file has been imported."));
         return false;
     }
+    // Columns of no number (dates, times, words) would read as zeros. Once
+    // left out they are gone from the form too, so a second Next (after a
+    // later check held the page) finds names and columns as they are.
     data->SetAttributeNames(new QStringList(m_HeaderNames));
+    auto* model = static_cast<SupplementaryPreviewModel*>(m_Model);
+    const int rows = model->rowCount();
+    model->Show(nullptr, 0, 0, nullptr);
+    for (int j = int(m_ColumnsWithNumbers.size()) - 1; j >= 0; --j) {
+        if (m_ColumnsWithNumbers[size_t(j)] || j >= data->GetAttributeCount())
+            continue;
+        data->RemoveAttribute(j);
+        m_HeaderNames.removeAt(j);
+        m_ColumnsWithNumbers.erase(m_ColumnsWithNumbers.begin() + j);
+        if (size_t(j) < m_DigitFields.size())
+            m_DigitFields.erase(m_DigitFields.begin() + j);
+    }
     data->SetSamplingRate(m_RateBox->value());
+    model->Show(data, rows, data->GetAttributeCount(), &m_HeaderNames);
+    UpdateNotes();
     return true;
 }

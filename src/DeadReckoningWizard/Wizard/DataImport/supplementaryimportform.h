@@ -2,13 +2,18 @@
 #define SUPPLEMENTARYIMPORTFORM_H
 
 #include "DeadReckoningWizard/supplementaryimport.h"
+#include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/delimiterdetector.h"
 
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 class DataSet;
 class QAbstractTableModel;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -20,12 +25,27 @@ class QTableView;
 // whose column headers the user renames with a click (choosing one of the
 // preset's names, or typing another).
 //
+// A file is read as the main import reads it: choosing it proposes the
+// delimiter (tab, comma, semicolon, space) and the first data row from its
+// first lines (DelimiterDetector) and says so; "Import" refuses a delimiter
+// that would cut the file's decimal commas apart, reads decimal commas and
+// grouped thousands where the file writes them, and after the read says
+// under the preview which columns hold fields with digits that read as no
+// number and which hold no number at all (FileSpecificationPage's notes). A
+// file in which no field reads as a number is refused with the cause.
+//
 // "Import" reads the file with DelimitedFileReader into a new data set that
-// replaces (and frees) the one in the wizard's field, names the columns
-// from the preset when the column count fits and shows the rows: at most 50
-// for a logger file, every row for a GPS file. The preview is a view over
-// the data set, so a long file costs no table items. Apply (the page's Next)
-// gives the data set the header names and the sampling rate. Names that
+// replaces (and frees) the one in the wizard's field, names the columns and
+// shows the rows: at most 50 for a logger file, every row for a GPS file.
+// The columns are named by the file's own header line while the proposed
+// delimiter and start row are kept (a GPS header's "Latitude", "lat", ...
+// become the GPS names), else from the preset when the column count fits,
+// else "Col_1", "Col_2", ... A GPS file is named by the preset only when
+// its columns hold what the preset's names say (SupplementaryImport::
+// GpsMisfitText); otherwise the page says why and names them "Col_".
+// The preview is a view over the data set, so a long file costs no table
+// items. Apply (the page's Next) leaves out the columns that hold no number
+// and gives the data set the header names and the sampling rate. Names that
 // would break a comma-separated file are refused at the rename.
 class SupplementaryImportForm : public QWidget
 {
@@ -38,11 +58,18 @@ public:
     // first import).
     DataSet* GetImported() const;
     QStringList GetHeaderNames() const { return m_HeaderNames; }
+    // The names of the columns Apply keeps: those that hold a number.
+    QStringList GetKeptNames() const;
     // False, after an "Error - Two columns are named ..." report, while two
-    // columns share a name.
+    // kept columns share a name.
     bool NamesUnique();
-    // Hands names and rate to the imported data set; false (after the
-    // "Error - No data file has been imported." report) without one.
+    // For a GPS file: false, after a report that names the column, the row
+    // and the value, while a kept column's GPS name does not fit what it
+    // holds (SupplementaryImport::GpsMisfitText).
+    bool NamesFitValues();
+    // Leaves out the columns without a number and hands names and rate to
+    // the imported data set; false (after the "Error - No data file has been
+    // imported." report) without one.
     bool Apply();
 
     QLineEdit* GetFileEdit() const { return m_FileEdit; }
@@ -51,6 +78,9 @@ public:
     QSpinBox* GetRateBox() const { return m_RateBox; }
     QPushButton* GetImportButton() const { return m_ImportButton; }
     QTableView* GetPreview() const { return m_Preview; }
+    // The proposal for the chosen file, and what the last read found.
+    QLabel* GetProposalNote() const { return m_ProposalNote; }
+    QLabel* GetReadNote() const { return m_ReadNote; }
 
 public slots:
     void headerClicked(int id);
@@ -58,6 +88,11 @@ public slots:
     void locateFile();
 
 private:
+    void ProposeLayout(const QString& path);
+    bool HeaderApplies(int columns) const;
+    void NameColumns();
+    void UpdateNotes();
+
     SupplementaryImport::Kind m_Kind;
     DataSet** m_DataSetField;
     DataSet* m_Imported = nullptr;
@@ -69,6 +104,15 @@ private:
     QPushButton* m_ImportButton = nullptr;
     QTableView* m_Preview = nullptr;
     QAbstractTableModel* m_Model = nullptr;
+    QLabel* m_ProposalNote = nullptr;
+    QLabel* m_ReadNote = nullptr;
+    DelimitedLayout m_Proposal; // proposed when the file was chosen
+    // Of the last read: the columns with a number, the fields with digits
+    // that read as none, and why the GPS preset was not given.
+    std::vector<bool> m_ColumnsWithNumbers;
+    std::vector<DelimitedFileReader::DigitFields> m_DigitFields;
+    QString m_PresetRefusal;
+    bool m_Reading = false;
 };
 
 #endif // SUPPLEMENTARYIMPORTFORM_H

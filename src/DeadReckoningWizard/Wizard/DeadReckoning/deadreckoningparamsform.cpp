@@ -7,6 +7,7 @@
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
+#include "Visualizers/LocationPathVis/trackpositiontext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,8 +100,7 @@ DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
     m_StartNote->setWordWrap(true);
     m_StartNote->setTextFormat(Qt::PlainText);
     layout->addRow(m_StartNote);
-    connect(m_StartIndex, qOverload<int>(&QSpinBox::valueChanged), this,
-            &DeadReckoningParamsForm::startIndexChanged);
+    connect(m_StartIndex, qOverload<int>(&QSpinBox::valueChanged), this, &DeadReckoningParamsForm::startIndexChanged);
     connect(m_Speed, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DeadReckoningParamsForm::speedColumnChanged);
 
@@ -172,8 +172,12 @@ bool DeadReckoningParamsForm::FindStartPosition(const DataSet* data)
     int row = -1;
     const int start = m_StartIndex->value();
     if (!DRTrackColumns::FindStartPosition(data, &latitude, &longitude, start, &row)) {
-        if (m_FoundPosition)
-            m_StartNote->setText(tr("No GPS fix in the data: type the start position."));
+        // Empty edits would start the run at 0 N 0 E: it waits for a typed
+        // position (Check) and says so here.
+        if (m_StartLatitude->text().trimmed().isEmpty() && m_StartLongitude->text().trimmed().isEmpty())
+            m_StartNote->setText(NoFixText());
+        else
+            m_StartNote->setText(tr("No GPS fix in the data: the run starts at the position shown."));
         return false;
     }
     SetStartPosition(latitude, longitude);
@@ -184,9 +188,20 @@ bool DeadReckoningParamsForm::FindStartPosition(const DataSet* data)
         m_StartNote->setText(tr("Start position: the GPS fix on row %1, the nearest before the start index.").arg(row));
     else
         m_StartNote->setText(
-            tr("Start position: no GPS fix at or before the start index; the first one after it, on row %1.")
-                .arg(row));
+            tr("Start position: no GPS fix at or before the start index; the first one after it, on row %1.").arg(row));
     return true;
+}
+
+QString DeadReckoningParamsForm::NoFixText()
+{
+    return tr("No GPS fix in the data (no row whose \"%1\" and \"%2\" are both non-zero): type the start "
+              "position.")
+        .arg(DRAttributeName(DR_GPS_LATITUDE), DRAttributeName(DR_GPS_LONGITUDE));
+}
+
+QString DeadReckoningParamsForm::NoStartText()
+{
+    return tr("Error - Type the start latitude and longitude: no GPS fix in the data gives the start position.");
 }
 
 bool DeadReckoningParamsForm::ShowsFoundPosition() const
@@ -267,6 +282,20 @@ bool DeadReckoningParamsForm::Check(const DataSet* data, QString* error) const
         return refuse(tr("Error - The start index %1 is beyond the last row (%2).")
                           .arg(m_StartIndex->value())
                           .arg(data->GetItemCount() - 1));
+    // A position the form was given (a fix, a stored run) is read exactly;
+    // a typed one must be a position: empty edits or words would start the
+    // track at 0 N 0 E without a word.
+    const bool given = !m_ExactLatitude.shown.isEmpty() && m_StartLatitude->text() == m_ExactLatitude.shown
+                       && m_StartLongitude->text() == m_ExactLongitude.shown;
+    if (given)
+        return true;
+    if (m_StartLatitude->text().trimmed().isEmpty() && m_StartLongitude->text().trimmed().isEmpty())
+        return refuse(NoStartText());
+    double latitude = 0.0;
+    double longitude = 0.0;
+    QString invalid;
+    if (!TrackPositionText::Read(m_StartLatitude->text(), m_StartLongitude->text(), &latitude, &longitude, &invalid))
+        return refuse(tr("Error - %1").arg(invalid));
     return true;
 }
 

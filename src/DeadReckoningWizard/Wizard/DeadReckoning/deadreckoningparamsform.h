@@ -27,7 +27,9 @@ class TrackPath;
 // significant digits, and while an edit still shows the text the form put
 // there, the form reads back the exact value it was given, not the rounded
 // text. Text the user typed is read with QString::toDouble (0.0 when it is
-// no number).
+// no number) once Check has made sure it is a position: a run never starts
+// from empty edits, words or a latitude past 90, which would set the track
+// off from 0 N 0 E or nowhere without a word.
 class DeadReckoningParamsForm : public QGroupBox
 {
     Q_OBJECT
@@ -49,9 +51,14 @@ public:
     // The GPS fix at the start index or the nearest before it (else the
     // first one after it; DRTrackColumns::FindStartPosition), with a line
     // under the edits that says which row it is. False and nothing changed
-    // without a fix. While the edits show a position found so, a new start
-    // index finds its own.
+    // without a fix, with NoFixText under the edits while they are empty
+    // (a position shown before stays, and the line says so). While
+    // the edits show a position found so, a new start index finds its own.
     bool FindStartPosition(const DataSet* data);
+    // The note of data without a fix, and the refusal of a run without a
+    // start position.
+    static QString NoFixText();
+    static QString NoStartText();
     QLabel* GetStartNote() const { return m_StartNote; }
     // Takes every stored value (the heading offset truncated to whole
     // degrees) except the valid flag.
@@ -60,8 +67,10 @@ public:
     DeadReckoningParams Read() const;
 
     // The chosen columns are columns of the data set, still under the name
-    // the combo shows, and the start index is a row of it; false with a
-    // message otherwise.
+    // the combo shows, the start index is a row of it, and the start
+    // position is the one the form was given or a typed latitude within
+    // +-90 and longitude within +-180 (TrackPositionText); false with a
+    // message otherwise (NoStartText for empty edits).
     bool Check(const DataSet* data, QString* error) const;
     // The track of the form's values (Check first) under a progress dialog
     // with a cancel button over progressParent. Null with *error set, or
