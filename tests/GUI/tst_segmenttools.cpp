@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -292,6 +293,16 @@ private slots:
         QDoubleSpinBox* high = dialog.GetMaximumBox(0);
         QCOMPARE(low->text(), minimumText);
         QCOMPARE(high->text(), maximumText);
+        // Each box is wide enough to show its text whole (a line edit keeps
+        // 2 px on either side).
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QDoubleSpinBox* box : {low, high}) {
+            const auto* edit = box->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            QVERIFY2(edit->contentsRect().width() - 4 >= edit->fontMetrics().horizontalAdvance(box->text()),
+                     qPrintable(box->text()));
+        }
         // "Reset Values" shows the data range alike.
         low->setValue(0.0);
         high->setValue(1.0);
