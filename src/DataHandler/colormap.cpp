@@ -134,15 +134,17 @@ void ColorMap::GetYellowToBlackColor(float value, float* r, float* g, float* b)
 
 void ColorMap::GetValueColor(DataSet* data, int item, int attribute, float* r, float* g, float* b)
 {
-    const float v = std::fabs(static_cast<float>(data->GetValue(item, attribute)));
-    const float hi = std::floor(data->GetMaxValue(attribute));
-    float lo = data->GetMinValue(attribute);
-    if (lo < 0.0f)
-        lo = 0.0f;
-    float span = hi - lo;
-    if (span == 0.0f)
-        span = 1.0f;
-    GetRainbowColor((v - lo) / span, r, g, b);
+    // Scaled in double precision, as the data holds its values and range;
+    // only the position on the scheme is narrowed.
+    const double v = std::fabs(data->GetValue(item, attribute));
+    const double hi = std::floor(data->GetMaxValue(attribute));
+    double lo = data->GetMinValue(attribute);
+    if (lo < 0.0)
+        lo = 0.0;
+    double span = hi - lo;
+    if (span == 0.0)
+        span = 1.0;
+    GetRainbowColor(float((v - lo) / span), r, g, b);
 }
 
 QString ColorMap::GetSchemeName(int scheme)

@@ -62,8 +62,8 @@ struct DataSet::ColumnCheckpoint
     QStringList names;
     QList<AttributeType> types;
     bool hadTypes = false;
-    std::vector<float> minValues;
-    std::vector<float> maxValues;
+    std::vector<double> minValues;
+    std::vector<double> maxValues;
     QHash<int, QPair<double, double>> axisRanges;
     QHash<int, bool> baselines;
     // Per attribute now: its index at the checkpoint, -1 for one added since.
@@ -441,11 +441,13 @@ void DataSet::SetAttributeTypes(QList<AttributeType>* types)
 
 namespace {
 
-// The finite range of a column, narrowed to single precision and clamped to
-// its finite range; false when the column holds no finite value.
-bool ColumnRange(const double* v, size_t n, float* low, float* high)
+// The finite range of a column, in double precision as the values are
+// held (a barometer's 1013.2501 and 1013.2502 stay apart), kept within
+// the range that a set without values reports; false when the column
+// holds no finite value.
+bool ColumnRange(const double* v, size_t n, double* low, double* high)
 {
-    const double largest = std::numeric_limits<float>::max();
+    const double largest = DataSet::kNoRange;
     double lo = std::numeric_limits<double>::infinity();
     double hi = -std::numeric_limits<double>::infinity();
     // Non-finite values are ignored so that one bad sample cannot wreck
@@ -461,8 +463,8 @@ bool ColumnRange(const double* v, size_t n, float* low, float* high)
     }
     if (lo > hi)
         return false;
-    *low = static_cast<float>(std::max(std::min(lo, largest), -largest));
-    *high = static_cast<float>(std::max(std::min(hi, largest), -largest));
+    *low = std::max(std::min(lo, largest), -largest);
+    *high = std::max(std::min(hi, largest), -largest);
     return true;
 }
 
@@ -471,7 +473,7 @@ bool ColumnRange(const double* v, size_t n, float* low, float* high)
 void DataSet::ComputeMinMax()
 {
     const size_t count = m_AttributeCount > 0 ? static_cast<size_t>(m_AttributeCount) : 0;
-    const float largest = std::numeric_limits<float>::max();
+    const double largest = kNoRange;
     m_MaxValues.assign(count, -largest);
     m_MinValues.assign(count, largest);
     const size_t rows = static_cast<size_t>(m_RowCount);
@@ -487,7 +489,7 @@ void DataSet::ComputeMinMax(int attribute)
         return;
     const size_t count = static_cast<size_t>(m_AttributeCount);
     const size_t a = static_cast<size_t>(attribute);
-    const float largest = std::numeric_limits<float>::max();
+    const double largest = kNoRange;
     // Only the range of a column just appended may be missing; anything else
     // means the ranges are stale as a whole.
     if (m_MaxValues.size() + 1 == count && m_MinValues.size() + 1 == count && a + 1 == count) {
@@ -506,17 +508,17 @@ void DataSet::ComputeMinMax(int attribute)
     }
 }
 
-float DataSet::GetMaxValue(int attribute) const
+double DataSet::GetMaxValue(int attribute) const
 {
     if (attribute < 0 || static_cast<size_t>(attribute) >= m_MaxValues.size())
-        return -std::numeric_limits<float>::max();
+        return -kNoRange;
     return m_MaxValues[static_cast<size_t>(attribute)];
 }
 
-float DataSet::GetMinValue(int attribute) const
+double DataSet::GetMinValue(int attribute) const
 {
     if (attribute < 0 || static_cast<size_t>(attribute) >= m_MinValues.size())
-        return std::numeric_limits<float>::max();
+        return kNoRange;
     return m_MinValues[static_cast<size_t>(attribute)];
 }
 

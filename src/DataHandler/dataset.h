@@ -10,13 +10,14 @@
 #include <QPair>
 #include <QStringList>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
 class MinMaxPyramid;
 
 // The loaded multi-channel time series: attributes (columns) with a name, a
-// type and cached single-precision minimum and maximum, and the rows.
+// type and cached minimum and maximum (double, as the values), and the rows.
 //
 // Values are stored column by column, contiguously, so that a week of 40 Hz
 // samples costs its 8 bytes per value and engines can walk a whole attribute
@@ -76,8 +77,16 @@ public:
     // the others keep theirs. Where the ranges were never computed for the
     // other attributes this is ComputeMinMax().
     void ComputeMinMax(int attribute);
-    float GetMaxValue(int attribute) const;
-    float GetMinValue(int attribute) const;
+    // The data range of the last ComputeMinMax, exactly as the column holds
+    // its extremes. A column without a finite value (or a set whose ranges
+    // were never computed) reports kNoRange as minimum and -kNoRange as
+    // maximum.
+    double GetMaxValue(int attribute) const;
+    double GetMinValue(int attribute) const;
+    // The largest finite single-precision value: the start of every range,
+    // and the bound of every range, so that a caller narrowing a range to
+    // float still gets finite numbers.
+    static constexpr double kNoRange = double(std::numeric_limits<float>::max());
     double GetAxisMax(int attribute) const;
     double GetAxisMin(int attribute) const;
     bool HasBaseline(int attribute) const { return m_Baselines.value(attribute, false); }
@@ -203,8 +212,8 @@ private:
     void Attach(DataItem* item);
 
     int m_AttributeCount = 0;
-    std::vector<float> m_MaxValues;
-    std::vector<float> m_MinValues;
+    std::vector<double> m_MaxValues;
+    std::vector<double> m_MinValues;
     QHash<int, QPair<double, double>> m_AxisRanges;
     QStringList* m_Names = nullptr;
     QList<AttributeType>* m_Types = nullptr;

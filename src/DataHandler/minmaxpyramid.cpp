@@ -5,19 +5,18 @@
 #include <limits>
 
 namespace {
-const float kNone = std::numeric_limits<float>::infinity();
+const double kNone = std::numeric_limits<double>::infinity();
 
-inline void Take(double value, float& lo, float& hi)
+inline void Take(double value, double& lo, double& hi)
 {
     // Written so that NaN, the infinities and doubles beyond the float range
-    // leave both untouched.
+    // (which no plot can draw) leave both untouched.
     if (!(std::fabs(value) <= double(std::numeric_limits<float>::max())))
         return;
-    const float v = static_cast<float>(value);
-    if (v < lo)
-        lo = v;
-    if (v > hi)
-        hi = v;
+    if (value < lo)
+        lo = value;
+    if (value > hi)
+        hi = value;
 }
 } // namespace
 
@@ -44,8 +43,8 @@ void MinMaxPyramid::Build(const double* values, int count)
     const long long blocks = (static_cast<long long>(count) + kBaseBlock - 1) / kBaseBlock;
     std::vector<Extremes> base(static_cast<size_t>(blocks));
     for (long long b = 0; b < blocks; ++b) {
-        float lo = kNone;
-        float hi = -kNone;
+        double lo = kNone;
+        double hi = -kNone;
         const long long first = b * kBaseBlock;
         const long long last = std::min<long long>(first + kBaseBlock, count);
         for (long long r = first; r < last; ++r)
@@ -58,8 +57,8 @@ void MinMaxPyramid::Build(const double* values, int count)
         const size_t n = (below.size() + kFanOut - 1) / kFanOut;
         std::vector<Extremes> level(n);
         for (size_t i = 0; i < n; ++i) {
-            float lo = kNone;
-            float hi = -kNone;
+            double lo = kNone;
+            double hi = -kNone;
             const size_t last = std::min(below.size(), (i + 1) * kFanOut);
             for (size_t j = i * kFanOut; j < last; ++j) {
                 lo = std::min(lo, below[j].lo);
@@ -71,10 +70,10 @@ void MinMaxPyramid::Build(const double* values, int count)
     }
 }
 
-bool MinMaxPyramid::ScanMinMax(const double* values, int from, int to, float& lo, float& hi)
+bool MinMaxPyramid::ScanMinMax(const double* values, int from, int to, double& lo, double& hi)
 {
-    float l = kNone;
-    float h = -kNone;
+    double l = kNone;
+    double h = -kNone;
     for (int r = from; r < to; ++r)
         Take(values[r], l, h);
     if (l > h)
@@ -101,7 +100,7 @@ bool MinMaxPyramid::ScanFinite(const double* values, int count, double& lo, doub
     return true;
 }
 
-void MinMaxPyramid::ScanBlocks(const std::vector<Extremes>& blocks, long long a, long long b, float& lo, float& hi)
+void MinMaxPyramid::ScanBlocks(const std::vector<Extremes>& blocks, long long a, long long b, double& lo, double& hi)
 {
     for (long long i = a; i < b; ++i) {
         const Extremes& e = blocks[static_cast<size_t>(i)];
@@ -113,7 +112,7 @@ void MinMaxPyramid::ScanBlocks(const std::vector<Extremes>& blocks, long long a,
 }
 
 // Blocks [a, b) of one level, all of them whole.
-void MinMaxPyramid::QueryBlocks(size_t level, long long a, long long b, float& lo, float& hi) const
+void MinMaxPyramid::QueryBlocks(size_t level, long long a, long long b, double& lo, double& hi) const
 {
     const std::vector<Extremes>& blocks = m_Levels[level];
     if (level + 1 >= m_Levels.size() || b - a < 2 * kFanOut) {
@@ -131,7 +130,7 @@ void MinMaxPyramid::QueryBlocks(size_t level, long long a, long long b, float& l
     QueryBlocks(level + 1, a2, b2, lo, hi);
 }
 
-bool MinMaxPyramid::MinMax(const double* values, int from, int to, float& lo, float& hi) const
+bool MinMaxPyramid::MinMax(const double* values, int from, int to, double& lo, double& hi) const
 {
     from = std::max(from, 0);
     to = std::min(to, m_Count);
@@ -139,8 +138,8 @@ bool MinMaxPyramid::MinMax(const double* values, int from, int to, float& lo, fl
         return false;
     if (m_Levels.empty())
         return ScanMinMax(values, from, to, lo, hi);
-    float l = kNone;
-    float h = -kNone;
+    double l = kNone;
+    double h = -kNone;
     const long long a = (static_cast<long long>(from) + kBaseBlock - 1) / kBaseBlock;
     const long long b = static_cast<long long>(to) / kBaseBlock;
     if (a >= b) {

@@ -5,19 +5,21 @@
 #include <vector>
 
 // Minimum and maximum of a column of values over blocks of rows, level
-// over level (16 rows, then 4 times as many per level), so that the extremes
+// over level (32 rows, then 4 times as many per level), so that the extremes
 // of any row range come from a few dozen entries instead of every row.
 // Plots use it to draw one pixel column of a very long series at a cost
 // that does not grow with the rows under it. The data set builds one per
 // column and revision and hands it, const, to every view that draws the
 // column (DataSet::GetColumnSummary).
 //
-// Values are taken in single precision, as the plots draw them; non-finite
-// values (also doubles beyond the float range) are ignored.
+// Extremes are kept in double precision, as the column holds them: a
+// narrow range of large values (a barometer stepping by 0.0001 hPa) keeps
+// its steps. Memory: about 2/3 byte per row. Non-finite values (also
+// doubles beyond the float range, which no plot draws) are ignored.
 class MinMaxPyramid
 {
 public:
-    static constexpr int kBaseBlock = 16;
+    static constexpr int kBaseBlock = 32;
     static constexpr int kFanOut = 4;
 
     // Summarises values[0 .. count). The pyramid keeps no pointer to them,
@@ -31,10 +33,10 @@ public:
 
     // Extremes of values[from .. to) (the array the pyramid was built on).
     // Returns false, leaving lo and hi alone, when no value there is finite.
-    bool MinMax(const double* values, int from, int to, float& lo, float& hi) const;
+    bool MinMax(const double* values, int from, int to, double& lo, double& hi) const;
 
     // The same by a plain scan, for arrays without a pyramid.
-    static bool ScanMinMax(const double* values, int from, int to, float& lo, float& hi);
+    static bool ScanMinMax(const double* values, int from, int to, double& lo, double& hi);
     // Extremes of the finite values of values[0 .. count) in double
     // precision, as the axes of raw series take them (a value beyond the
     // float range counts). Returns false, leaving lo and hi alone, when
@@ -44,11 +46,11 @@ public:
 private:
     struct Extremes
     {
-        float lo;
-        float hi;
+        double lo;
+        double hi;
     };
-    void QueryBlocks(size_t level, long long a, long long b, float& lo, float& hi) const;
-    static void ScanBlocks(const std::vector<Extremes>& blocks, long long a, long long b, float& lo, float& hi);
+    void QueryBlocks(size_t level, long long a, long long b, double& lo, double& hi) const;
+    static void ScanBlocks(const std::vector<Extremes>& blocks, long long a, long long b, double& lo, double& hi);
 
     std::vector<std::vector<Extremes>> m_Levels;
     int m_Count = 0;

@@ -1,5 +1,6 @@
 #include "axessettingsdialog.h"
 
+#include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 
@@ -15,15 +16,14 @@
 
 namespace {
 
-// Enough decimals for small channels (a range of 0.0012 to 0.0035 must not
-// round to 0.00 when saved untouched).
-constexpr int kAxesDecimals = 6;
 constexpr double kAxesLimit = 100000.0;
 
+// The value as the data holds it: a small channel (0.0012 to 0.0035, or
+// 2.5e-07) is not rounded to 0 when saved untouched, and a file's 1012.7
+// reads 1012.7.
 QDoubleSpinBox* AxesValueBox(double value, QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setDecimals(kAxesDecimals);
+    auto* box = new ExactSpinBox(parent);
     box->setRange(-kAxesLimit, kAxesLimit);
     box->setValue(std::isfinite(value) ? value : 0.0);
     return box;
@@ -142,9 +142,9 @@ void AxesSettingsDialog::ResetValues()
     if (!m_DataSet)
         return;
     for (int i = 0; i < m_Pairs.size(); ++i) {
-        const float minimum = m_DataSet->GetMinValue(i);
-        const float maximum = m_DataSet->GetMaxValue(i);
-        m_Pairs[i].first->setValue(std::isfinite(minimum) ? double(minimum) : 0.0);
-        m_Pairs[i].second->setValue(std::isfinite(maximum) ? double(maximum) : 0.0);
+        const double minimum = m_DataSet->GetMinValue(i);
+        const double maximum = m_DataSet->GetMaxValue(i);
+        m_Pairs[i].first->setValue(std::isfinite(minimum) ? minimum : 0.0);
+        m_Pairs[i].second->setValue(std::isfinite(maximum) ? maximum : 0.0);
     }
 }

@@ -123,8 +123,8 @@ std::vector<double> SAXConverter::Normalise(DataSet* data, int from, int to, int
         for (double& v : values)
             v = (v - mean) / s;
     } else if (normalisation == GlobalNormalisation) {
-        const double min = static_cast<double>(data->GetMinValue(attribute));
-        const double max = static_cast<double>(data->GetMaxValue(attribute));
+        const double min = data->GetMinValue(attribute);
+        const double max = data->GetMaxValue(attribute);
         for (double& v : values)
             v = (v - min) * 3.0 / (max - min) - 1.5;
     }

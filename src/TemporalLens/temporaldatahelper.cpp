@@ -390,9 +390,9 @@ double** TemporalDataHelper::Get2DBinnedCounts(int attribute, double xSize, doub
     last = std::min(last, rows);
     const int k = ItemsPerBin(last - first, xSize);
     if (k >= 1) {
-        const double minimum = double(m_DataSet->GetMinValue(attribute));
-        const float spread = std::fabs(m_DataSet->GetMaxValue(attribute) - m_DataSet->GetMinValue(attribute));
-        const double band = double(spread) / ySize;
+        const double minimum = m_DataSet->GetMinValue(attribute);
+        const double spread = std::fabs(m_DataSet->GetMaxValue(attribute) - minimum);
+        const double band = spread / ySize;
         // A constant attribute (or a range that is no number) has no band
         // height: every value goes to band 0.
         const bool flat = !(band > 0.0) || !std::isfinite(band);
@@ -407,9 +407,8 @@ double** TemporalDataHelper::Get2DBinnedCounts(int attribute, double xSize, doub
                     continue;
                 int y = 0;
                 if (!flat) {
-                    // The stored minimum is single precision and may lie a
-                    // little above the smallest value: such values, and all
-                    // below the range, count in band 0.
+                    // Values below the stored range (a range computed
+                    // before the column changed) count in band 0.
                     const double q = (value - minimum) / band;
                     if (q >= double(ys - 1))
                         y = ys - 1;

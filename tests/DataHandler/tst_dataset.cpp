@@ -152,23 +152,26 @@ void TestDataSet::removeAttribute()
 void TestDataSet::computeMinMax_data()
 {
     QTest::addColumn<QList<double>>("values");
-    QTest::addColumn<float>("min");
-    QTest::addColumn<float>("max");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("all negative") << QList<double>({-5, -1.5, -3}) << -5.0f << -1.5f;
-    QTest::newRow("constant") << QList<double>({7, 7, 7}) << 7.0f << 7.0f;
-    QTest::newRow("non-finite ignored") << QList<double>({inf, 2, nan, -inf, 1}) << 1.0f << 2.0f;
-    QTest::newRow("narrowed to float") << QList<double>({0.1, 0.3}) << float(0.1) << float(0.3);
+    QTest::newRow("all negative") << QList<double>({-5, -1.5, -3}) << -5.0 << -1.5;
+    QTest::newRow("constant") << QList<double>({7, 7, 7}) << 7.0 << 7.0;
+    QTest::newRow("non-finite ignored") << QList<double>({inf, 2, nan, -inf, 1}) << 1.0 << 2.0;
+    QTest::newRow("held as double") << QList<double>({0.1, 0.3}) << 0.1 << 0.3;
+    QTest::newRow("barometer steps stay apart")
+        << QList<double>({1013.2502, 1013.2501, 1013.2509}) << 1013.2501 << 1013.2509;
     QTest::newRow("beyond float range clamps")
-        << QList<double>({-1e300, 1e300}) << -std::numeric_limits<float>::max() << std::numeric_limits<float>::max();
+        << QList<double>({-1e300, 1e300}) << -double(std::numeric_limits<float>::max())
+        << double(std::numeric_limits<float>::max());
 }
 
 void TestDataSet::computeMinMax()
 {
     QFETCH(QList<double>, values);
-    QFETCH(float, min);
-    QFETCH(float, max);
+    QFETCH(double, min);
+    QFETCH(double, max);
     std::vector<std::vector<double>> rows;
     for (double v : values)
         rows.push_back({v});
@@ -471,8 +474,8 @@ void TestDataSet::columnSummaryPerAttributeAndRevision()
         rows.push_back({double(i), -double(i), i == 40 ? std::numeric_limits<double>::quiet_NaN() : 7.0});
     std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"a", "b", "c"}, rows));
     auto extremes = [&](const std::shared_ptr<const MinMaxPyramid>& summary, int attribute) {
-        float lo = -1.0f;
-        float hi = -1.0f;
+        double lo = -1.0;
+        double hi = -1.0;
         if (summary)
             summary->MinMax(data->GetColumnData(attribute), 0, data->GetColumnLength(attribute), lo, hi);
         return qMakePair(lo, hi);
@@ -488,8 +491,8 @@ void TestDataSet::columnSummaryPerAttributeAndRevision()
     QCOMPARE(data->GetColumnSummary(0), first); // the same object while nothing changes
     const std::weak_ptr<const MinMaxPyramid> second = data->GetColumnSummary(1);
     QCOMPARE(data->GetColumnSummaryBuilds(), quint64(2));
-    QCOMPARE(extremes(first, 0), qMakePair(0.0f, 99.0f));
-    QCOMPARE(extremes(data->GetColumnSummary(2), 2), qMakePair(7.0f, 7.0f));
+    QCOMPARE(extremes(first, 0), qMakePair(0.0, 99.0));
+    QCOMPARE(extremes(data->GetColumnSummary(2), 2), qMakePair(7.0, 7.0));
     QCOMPARE(data->GetColumnSummaryBuilds(), quint64(3));
 
     // After a change the next request summarises the new values, and the
@@ -498,7 +501,7 @@ void TestDataSet::columnSummaryPerAttributeAndRevision()
     const std::shared_ptr<const MinMaxPyramid> changed = data->GetColumnSummary(0);
     QVERIFY(changed != first);
     QCOMPARE(data->GetColumnSummaryBuilds(), quint64(4));
-    QCOMPARE(extremes(changed, 0), qMakePair(0.0f, 500.0f));
+    QCOMPARE(extremes(changed, 0), qMakePair(0.0, 500.0));
     QVERIFY(second.expired());
     QCOMPARE(first->GetCount(), 100); // a holder keeps its own
 
@@ -508,7 +511,7 @@ void TestDataSet::columnSummaryPerAttributeAndRevision()
     QVERIFY(!removed.expired());
     data->RemoveAttribute(1);
     QVERIFY(removed.expired());
-    QCOMPARE(extremes(data->GetColumnSummary(1), 1), qMakePair(7.0f, 7.0f));
+    QCOMPARE(extremes(data->GetColumnSummary(1), 1), qMakePair(7.0, 7.0));
 }
 
 // A set made of columns has no row objects; asking for a row makes the

@@ -428,7 +428,7 @@ void TestDRPathPage::computeAndNextWriteTheBuilderTrack()
     double largest = 0.0;
     for (int r = 0; r < kPathRows; ++r)
         largest = std::max(largest, f.data->GetValue(r, latAttr));
-    QCOMPARE(f.data->GetMaxValue(latAttr), float(largest));
+    QCOMPARE(f.data->GetMaxValue(latAttr), largest);
 
     QVERIFY(f.params.valid);
     QCOMPARE(f.params.startIndex, 4);

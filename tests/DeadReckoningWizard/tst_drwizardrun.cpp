@@ -194,7 +194,7 @@ void TestDRWizardRun::defaultRunWritesAlignedColumnsVeDBAAndExports()
         nonZero += expected[size_t(i)] != 0.0;
     }
     QVERIFY(nonZero > 4);
-    QCOMPARE(double(data->GetMaxValue(13)), double(float(*std::max_element(expected.begin(), expected.end()))));
+    QCOMPARE(data->GetMaxValue(13), *std::max_element(expected.begin(), expected.end()));
 
     // The panel shows the run, the arrow on the export page.
     NavigationWidget* panel = wizard.GetNavigation();

@@ -496,8 +496,8 @@ void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros()
     alignment.SetGpsColumns({0, 1, 2, 3, -1});
     QVERIFY(alignment.Align());
     QCOMPARE(main->GetAttributeCount(), 9);
-    auto bits = [](float v) {
-        quint32 b;
+    auto bits = [](double v) {
+        quint64 b;
         std::memcpy(&b, &v, sizeof b);
         return b;
     };

@@ -128,8 +128,8 @@ struct SupplementaryColumns
     QStringList names;
     QList<AttributeType> types;
     std::vector<std::vector<double>> values;
-    std::vector<float> minima;
-    std::vector<float> maxima;
+    std::vector<double> minima;
+    std::vector<double> maxima;
 
     explicit SupplementaryColumns(const DataSet& data)
         : names(*data.GetAttributeNames())

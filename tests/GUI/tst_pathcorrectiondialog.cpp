@@ -469,8 +469,8 @@ void TestPathCorrectionDialog::viewWheelZoomsAboutThePointer()
     QVERIFY(std::fabs(at.x() - pointer.x()) < 1e-9 && std::fabs(at.y() - pointer.y()) < 1e-9);
     QVERIFY(view.IsUserSpecified());
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(view.GetHorizontalAxis().GetMinimum(), float(b.minLat));
-    QCOMPARE(view.GetVerticalAxis().GetMaximum(), float(b.maxLong));
+    QCOMPARE(view.GetHorizontalAxis().GetMinimum(), b.minLat);
+    QCOMPARE(view.GetVerticalAxis().GetMaximum(), b.maxLong);
 }
 
 void TestPathCorrectionDialog::viewDragPansAndDoubleClickResets()

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -265,6 +266,60 @@ private slots:
         QCOMPARE(data->GetAxisMin(1), smallMin);
         QVERIFY(!data->HasBaseline(0)); // the dialog starts every box unchecked
         QVERIFY(data->HasBaseline(1));
+    }
+
+    void axesShowValuesAsHeld_data()
+    {
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<QString>("minimumText");
+        QTest::addColumn<QString>("maximumText");
+        QTest::newRow("a file's 1012.70 .. 1013.30") << 1012.7 << 1013.3 << "1012.7"
+                                                     << "1013.3";
+        QTest::newRow("steps of 0.0001") << 1013.2501 << 1013.2509 << "1013.2501"
+                                         << "1013.2509";
+        QTest::newRow("tiny") << -2.5e-7 << 7.5e-7 << "-0.00000025"
+                              << "0.00000075";
+    }
+    void axesShowValuesAsHeld()
+    {
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(QString, minimumText);
+        QFETCH(QString, maximumText);
+        auto data = TestSupport::MakeColumnDataSet({"Baro"}, {{maximum, minimum, (minimum + maximum) / 2.0}});
+        AxesSettingsDialog dialog(data.get());
+        QDoubleSpinBox* low = dialog.GetMinimumBox(0);
+        QDoubleSpinBox* high = dialog.GetMaximumBox(0);
+        QCOMPARE(low->text(), minimumText);
+        QCOMPARE(high->text(), maximumText);
+        // Each box is wide enough to show its text whole (a line edit keeps
+        // 2 px on either side).
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QDoubleSpinBox* box : {low, high}) {
+            const auto* edit = box->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            QVERIFY2(edit->contentsRect().width() - 4 >= edit->fontMetrics().horizontalAdvance(box->text()),
+                     qPrintable(box->text()));
+        }
+        // "Reset Values" shows the data range alike.
+        low->setValue(0.0);
+        high->setValue(1.0);
+        dialog.ResetValues();
+        QCOMPARE(low->text(), minimumText);
+        QCOMPARE(high->text(), maximumText);
+        // What is typed is taken as typed.
+        high->selectAll();
+        QTest::keyClicks(high, "1013.2505");
+        QCOMPARE(high->text(), QString("1013.2505"));
+        QVERIFY(high->value() == 1013.2505);
+        high->setValue(maximum);
+        // Saved untouched, the override is the data range itself.
+        ClickButton(&dialog, "Save");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(data->GetAxisMin(0) == minimum);
+        QVERIFY(data->GetAxisMax(0) == maximum);
     }
 
     void menuEntriesOpenTheTools()

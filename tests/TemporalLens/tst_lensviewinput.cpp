@@ -424,7 +424,7 @@ private slots:
         if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
             shown.picture.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/axis-" + QTest::currentDataTag() + ".png");
         QCOMPARE(shown.axis->GetLabel(), name);
-        QCOMPARE(shown.axis->GetMinimum(), float(minimum));
+        QCOMPARE(shown.axis->GetMinimum(), minimum);
         const QString ticks = TicksUnreadable(*shown.axis);
         QVERIFY2(ticks.isEmpty(), qPrintable(ticks));
         // The name is not shortened: it fits beside the axis.

@@ -214,10 +214,10 @@ void TestLinePlot::tickValues()
     VerticalAxis axis(0);
     axis.SetMinimum(minimum);
     axis.SetMaximum(maximum);
-    const QVector<float> got = axis.TickValues();
+    const QVector<double> got = axis.TickValues();
     QCOMPARE(got.size(), ticks.size());
     for (int i = 0; i < ticks.size(); ++i)
-        QVERIFY2(qFuzzyCompare(got[i] + 10.0f, ticks[i] + 10.0f), qPrintable(QString::number(i)));
+        QVERIFY2(qFuzzyCompare(float(got[i]) + 10.0f, ticks[i] + 10.0f), qPrintable(QString::number(i)));
     if (!ticks.isEmpty())
         QCOMPARE(got.last(), ticks.last());
 }
@@ -646,7 +646,7 @@ void TestLinePlot::decimationBoundsSegments()
         return;
     }
     // The spike is drawn: some bar reaches its height.
-    const double spikeY = 209.0 - double(plot.GetVerticalAxis()->ValueToPixel(50.0f));
+    const double spikeY = 209.0 - plot.GetVerticalAxis()->ValueToPixel(50.0);
     bool reached = false;
     for (const QLineF& bar : g.bars)
         reached = reached || std::min(bar.y1(), bar.y2()) <= spikeY + 0.01;
@@ -657,13 +657,13 @@ void TestLinePlot::decimationBoundsSegments()
     auto xOf = [&](int r) { return double(40.0f + axis->IndexToPixel(r)); };
     auto crossing = [&](int a, double x) {
         const double t = std::min(1.0, std::max(0.0, (x - xOf(a)) / (xOf(a + 1) - xOf(a))));
-        return float(values[size_t(a)] + (values[size_t(a + 1)] - values[size_t(a)]) * t);
+        return values[size_t(a)] + (values[size_t(a + 1)] - values[size_t(a)]) * t;
     };
     for (int k = 0; k < g.bars.size(); k += 37) {
         const QLineF& bar = g.bars[k];
         const int column = int(std::floor(bar.x1()));
-        float lo = std::numeric_limits<float>::max();
-        float hi = -lo;
+        double lo = std::numeric_limits<double>::max();
+        double hi = -lo;
         int firstRow = -1;
         int lastRow = -1;
         for (int r = 0; r < rows; ++r) {
@@ -671,8 +671,8 @@ void TestLinePlot::decimationBoundsSegments()
                 if (firstRow < 0)
                     firstRow = r;
                 lastRow = r;
-                lo = std::min(lo, float(values[size_t(r)]));
-                hi = std::max(hi, float(values[size_t(r)]));
+                lo = std::min(lo, values[size_t(r)]);
+                hi = std::max(hi, values[size_t(r)]);
             }
         }
         QVERIFY(firstRow >= 0);
@@ -684,8 +684,8 @@ void TestLinePlot::decimationBoundsSegments()
             lo = std::min(lo, crossing(lastRow, column + 1));
             hi = std::max(hi, crossing(lastRow, column + 1));
         }
-        const double top = double(209.0f - plot.GetVerticalAxis()->ValueToPixel(hi));
-        const double bottom = double(209.0f - plot.GetVerticalAxis()->ValueToPixel(lo));
+        const double top = 209.0 - plot.GetVerticalAxis()->ValueToPixel(hi);
+        const double bottom = 209.0 - plot.GetVerticalAxis()->ValueToPixel(lo);
         if (bottom - top >= 1.0) {
             QCOMPARE(std::min(bar.y1(), bar.y2()), top);
             QCOMPARE(std::max(bar.y1(), bar.y2()), bottom);
@@ -729,7 +729,7 @@ void TestLinePlot::decimatedPictureMatchesPolyline()
     double px = 0, py = 0;
     for (int r = 0; r < rows; ++r) {
         const double x = double(40.0f + plot.GetTimeAxis()->IndexToPixel(r));
-        const double y = double(209.0f - plot.GetVerticalAxis()->ValueToPixel(float(values[size_t(r)])));
+        const double y = 209.0 - plot.GetVerticalAxis()->ValueToPixel(values[size_t(r)]);
         take(int(std::floor(x)), y);
         if (r > 0) {
             for (int edge = int(std::floor(px)) + 1; edge <= int(std::floor(x)); ++edge) {
@@ -798,7 +798,7 @@ void TestLinePlot::pyramidAgreesWithScan()
             b = std::min(rows, a + k % 50);
         if (a > b)
             std::swap(a, b);
-        float lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
+        double lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
         const bool any1 = pyramid.MinMax(values.data(), a, b, lo1, hi1);
         const bool any2 = MinMaxPyramid::ScanMinMax(values.data(), a, b, lo2, hi2);
         QCOMPARE(any1, any2);
@@ -807,11 +807,11 @@ void TestLinePlot::pyramidAgreesWithScan()
             QCOMPARE(hi1, hi2);
         }
     }
-    float lo = 0, hi = 0;
+    double lo = 0, hi = 0;
     QVERIFY(!pyramid.MinMax(values.data(), 500, 501, lo, hi)); // only a NaN
     QVERIFY(pyramid.MinMax(values.data(), 776, 779, lo, hi));
-    QCOMPARE(lo, float(values[776]));
-    QCOMPARE(hi, float(values[776]));
+    QCOMPARE(lo, values[776]);
+    QCOMPARE(hi, values[776]);
 }
 
 void TestLinePlot::foldingAxisIsWalkedRowByRow()
@@ -919,10 +919,10 @@ void TestLinePlot::viewsOfOneColumnShareItsSummary()
     QVERIFY(old.expired());
     const MinMaxPyramid* rebuilt = strip.GetAmplitudeLine()->GetKeptSummary();
     QCOMPARE(overview.GetAmplitudeLine()->GetKeptSummary(), rebuilt);
-    float lo = 0.0f;
-    float hi = 0.0f;
+    double lo = 0.0;
+    double hi = 0.0;
     QVERIFY(rebuilt->MinMax(data.GetColumnData(0), row - 100, row + 100, lo, hi));
-    QCOMPARE(lo, -1.0f);
+    QCOMPARE(lo, -1.0);
     QVERIFY(stripAfter != stripBefore);
     // The column of the changed row now reaches down across the panel.
     const int x = int(std::floor(strip.GetTimeAxis()->GetStartPoint().x() + strip.GetTimeAxis()->IndexToPixel(row)));

@@ -88,11 +88,14 @@ void TestPathAxesSparklines::ticks_data()
     QTest::addColumn<float>("maximum");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("0..10") << 0.0f << 10.0f << QStringList{"0", "2", "4", "6", "8", "10"};
-    QTest::newRow("rounded") << 0.0f << 1.0f / 3.0f << QStringList{"0", "0.07", "0.13", "0.2", "0.27", "0.33"};
+    // Three decimals: two would read 0.13 for 0.1333, more than 1 % of the
+    // span away.
+    QTest::newRow("rounded") << 0.0f << 1.0f / 3.0f << QStringList{"0", "0.067", "0.133", "0.2", "0.267", "0.333"};
     QTest::newRow("zero span") << 7.5f << 7.5f << QStringList{"7.5"};
-    // A step below half an ulp of the values still ends.
-    QTest::newRow("tiny step") << 99999.99f << 100000.0f
-                               << QStringList{"100000", "100000", "100000", "100000", "100000", "100000"};
+    // A step below half an ulp of the values still ends, and every number
+    // reads its tick.
+    QTest::newRow("tiny step") << 99999.99f << 100000.0f << QStringList{"99999.9922", "99999.9937", "99999.9953",
+                                                                        "99999.9969", "99999.9984", "100000"};
     QTest::newRow("reversed") << 2.0f << 1.0f << QStringList();
 }
 
@@ -104,10 +107,7 @@ void TestPathAxesSparklines::ticks()
     PathHorizontalAxis axis;
     axis.SetMinimum(minimum);
     axis.SetMaximum(maximum);
-    QStringList got;
-    for (float v : axis.TickValues())
-        got << PathAxisBase::TickText(v);
-    QCOMPARE(got, texts);
+    QCOMPARE(axis.TickTexts(), texts);
 }
 
 void TestPathAxesSparklines::reversedRangePaintsOnlyTheLine()
@@ -142,7 +142,7 @@ void TestPathAxesSparklines::tickNumbersStandUnderTheirValues()
     QPainter painter(&image);
     axis.Paint(painter);
     painter.end();
-    for (float v : axis.TickValues()) {
+    for (double v : axis.TickValues()) {
         const int x = int(25 + axis.ValueToPixel(v));
         QVERIFY2(qGray(image.pixel(x, 43)) < 128, qPrintable(QString::number(v)));
     }

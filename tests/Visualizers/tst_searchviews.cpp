@@ -758,7 +758,7 @@ void TestSearchViews::overlayAxes()
         QCOMPARE(plot.GetLine(i)->GetTimeAxis()->GetEndPoint(), QPointF(290, 188));
     }
     // The last added line decides the value scale.
-    QCOMPARE(plot.GetVerticalAxis()->GetMaximum(), float(m_Data->GetAxisMax(1)));
+    QCOMPARE(plot.GetVerticalAxis()->GetMaximum(), m_Data->GetAxisMax(1));
     plot.RemoveLine(0);
     QCOMPARE(plot.GetNumberOfLines(), 1);
     plot.Clear();

@@ -114,7 +114,7 @@ double MinimaMaximaDialog::DefaultPersistence(DataSet* data, int attribute)
 {
     if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
         return 0.0;
-    const double range = double(data->GetMaxValue(attribute)) - double(data->GetMinValue(attribute));
+    const double range = data->GetMaxValue(attribute) - data->GetMinValue(attribute);
     if (!std::isfinite(range) || range <= 0.0)
         return 0.0;
     // Two decimals as the box shows them, never below the smallest step.

@@ -291,10 +291,10 @@ void PathVisualisationWidget::UpdateAxes()
 {
     if (!m_UserSpecified)
         GetBounds(m_MinLat, m_MaxLat, m_MinLong, m_MaxLong);
-    m_Horizontal.SetMinimum(float(m_MinLat));
-    m_Horizontal.SetMaximum(float(m_MaxLat));
-    m_Vertical.SetMinimum(float(m_MinLong));
-    m_Vertical.SetMaximum(float(m_MaxLong));
+    m_Horizontal.SetMinimum(m_MinLat);
+    m_Horizontal.SetMaximum(m_MaxLat);
+    m_Vertical.SetMinimum(m_MinLong);
+    m_Vertical.SetMaximum(m_MaxLong);
 }
 
 void PathVisualisationWidget::LayoutAxes()

@@ -32,7 +32,7 @@ float Clamped(double value)
 // A pixel coordinate from a value that may lie far off the picture.
 double PixelY(const VerticalAxis& axis, double value)
 {
-    const double y = axis.GetStartPoint().y() - double(axis.ValueToPixel(float(value)));
+    const double y = axis.GetStartPoint().y() - axis.ValueToPixel(value);
     if (!std::isfinite(y))
         return axis.GetStartPoint().y();
     return std::max(-1.0e6, std::min(1.0e6, y));

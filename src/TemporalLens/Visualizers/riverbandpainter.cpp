@@ -37,8 +37,8 @@ void RiverBandPainter::SetRange(double minimum, double maximum)
 {
     m_Minimum = minimum;
     m_Maximum = maximum;
-    m_ValueAxis->SetMinimum(float(minimum));
-    m_ValueAxis->SetMaximum(float(maximum));
+    m_ValueAxis->SetMinimum(minimum);
+    m_ValueAxis->SetMaximum(maximum);
 }
 
 void RiverBandPainter::SetSize(int width, int height)

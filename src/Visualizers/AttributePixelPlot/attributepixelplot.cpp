@@ -36,9 +36,11 @@ void AttributePixelPlot::Paint(QPainter& painter)
     if (n <= 0)
         return;
     const int binSize = n / m_BinCount;
-    const float minimum = m_DataSet->GetMinValue(m_AttributeID);
-    const float maximum = m_DataSet->GetMaxValue(m_AttributeID);
-    const float span = maximum - minimum == 0.0f ? 1.0f : maximum - minimum;
+    // The colour scale in double precision: bins of a narrow range of large
+    // values (a barometer) keep their colours apart.
+    const double minimum = m_DataSet->GetMinValue(m_AttributeID);
+    const double maximum = m_DataSet->GetMaxValue(m_AttributeID);
+    const double span = maximum - minimum == 0.0 ? 1.0 : maximum - minimum;
     const float cell = (m_Width - 55.0f) / float(m_BinCount);
     for (int b = 0; b < m_BinCount; ++b) {
         if (binSize == 0)
@@ -51,7 +53,7 @@ void AttributePixelPlot::Paint(QPainter& painter)
         float r = 0.0f;
         float g = 0.0f;
         float bl = 0.0f;
-        ColorMap::GetRainbowColor((float(mean) - minimum) / span, &r, &g, &bl);
+        ColorMap::GetRainbowColor(float((mean - minimum) / span), &r, &g, &bl);
         painter.fillRect(QRect(int(float(b) * cell + 40.0f), 0, int(cell), int(m_Height)),
                          QColor::fromRgbF(double(r), double(g), double(bl)));
     }

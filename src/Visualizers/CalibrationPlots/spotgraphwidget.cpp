@@ -2,6 +2,7 @@
 
 #include "DataHandler/headanglecollection.h"
 #include "DataHandler/headyawcollection.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QPainter>
 
@@ -14,24 +15,24 @@ SpotAxis::SpotAxis(bool vertical)
 {
 }
 
-float SpotAxis::ValueToPixel(float value) const
+double SpotAxis::ValueToPixel(double value) const
 {
-    float span = m_Maximum - m_Minimum;
-    if (span == 0.0f || !std::isfinite(span))
-        span = 1.0f;
-    const float length =
-        m_Vertical ? float(m_StartPoint.y() - m_EndPoint.y()) : float(m_EndPoint.x() - m_StartPoint.x());
+    double span = m_Maximum - m_Minimum;
+    if (span == 0.0 || !std::isfinite(span))
+        span = 1.0;
+    const double length = m_Vertical ? m_StartPoint.y() - m_EndPoint.y() : m_EndPoint.x() - m_StartPoint.x();
     return length * (value - m_Minimum) / span;
 }
 
-QList<float> SpotAxis::TickValues() const
+QVector<double> SpotAxis::TickValues() const
 {
-    const float span = m_Maximum - m_Minimum;
-    if (span == 0.0f || !std::isfinite(span) || !std::isfinite(m_Minimum))
+    const double span = m_Maximum - m_Minimum;
+    if (span == 0.0 || !std::isfinite(span) || !std::isfinite(m_Minimum))
         return {m_Minimum};
-    QList<float> values;
-    for (int k = 0; k <= 5; ++k)
-        values << m_Minimum + float(k) * span / 5.0f;
+    QVector<double> values;
+    for (int k = 0; k < 5; ++k)
+        values << m_Minimum + k * span / 5.0;
+    values << m_Maximum;
     return values;
 }
 
@@ -40,16 +41,19 @@ void SpotAxis::Paint(QPainter& painter) const
     painter.setPen(Qt::black);
     painter.drawLine(m_StartPoint, m_EndPoint);
     const QFontMetrics metrics = painter.fontMetrics();
-    for (float v : TickValues()) {
-        const QString text = QString::number(std::floor(double(v) * 100.0 + 0.5) / 100.0, 'g', 6);
+    const QVector<double> values = TickValues();
+    const QStringList texts = VerticalAxis::TickNumbers(values, m_Maximum - m_Minimum);
+    for (int k = 0; k < values.size(); ++k) {
+        const double v = values[k];
+        const QString& text = texts[k];
         if (!m_Vertical) {
-            const float x = float(m_StartPoint.x()) + ValueToPixel(v);
+            const double x = m_StartPoint.x() + ValueToPixel(v);
             if (!std::isfinite(x))
                 continue;
             painter.drawLine(QPointF(x, m_StartPoint.y() + 5), QPointF(x, m_StartPoint.y()));
             painter.drawText(QPoint(int(x), int(m_StartPoint.y() + metrics.height() + 3)), text);
         } else {
-            const float y = float(m_StartPoint.y()) - ValueToPixel(v);
+            const double y = m_StartPoint.y() - ValueToPixel(v);
             if (!std::isfinite(y))
                 continue;
             painter.drawLine(QPointF(m_StartPoint.x() - 5, y), QPointF(m_StartPoint.x(), y));
@@ -145,16 +149,16 @@ void SpotGraphWidget::ComputeRanges()
     }
     if (count == 0)
         return;
-    m_HorizontalAxis->SetMinimum(float(std::floor(xmin - std::fabs(0.2 * xmin))));
-    m_HorizontalAxis->SetMaximum(float(std::ceil(xmax + std::fabs(0.2 * xmax))));
-    m_VerticalAxis->SetMinimum(float(std::floor(ymin - std::fabs(0.2 * ymin))));
-    m_VerticalAxis->SetMaximum(float(std::ceil(ymax + std::fabs(0.2 * ymax))));
+    m_HorizontalAxis->SetMinimum(std::floor(xmin - std::fabs(0.2 * xmin)));
+    m_HorizontalAxis->SetMaximum(std::ceil(xmax + std::fabs(0.2 * xmax)));
+    m_VerticalAxis->SetMinimum(std::floor(ymin - std::fabs(0.2 * ymin)));
+    m_VerticalAxis->SetMaximum(std::ceil(ymax + std::fabs(0.2 * ymax)));
 }
 
 QPointF SpotGraphWidget::Map(double x, double y) const
 {
-    return QPointF(int(m_HorizontalAxis->GetStartPoint().x() + m_HorizontalAxis->ValueToPixel(float(x))),
-                   int(m_VerticalAxis->GetStartPoint().y() - m_VerticalAxis->ValueToPixel(float(y))));
+    return QPointF(int(m_HorizontalAxis->GetStartPoint().x() + m_HorizontalAxis->ValueToPixel(x)),
+                   int(m_VerticalAxis->GetStartPoint().y() - m_VerticalAxis->ValueToPixel(y)));
 }
 
 void SpotGraphWidget::resizeEvent(QResizeEvent* event)

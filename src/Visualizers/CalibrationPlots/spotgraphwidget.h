@@ -3,6 +3,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class HeadAngleCollection;
@@ -10,8 +11,9 @@ class HeadYawCollection;
 class QPainter;
 
 // An axis of the calibration scatter: a line from the start point (the
-// minimum end) to the end point, five steps of ticks with values rounded to
-// two decimals, and a title. Horizontal or vertical.
+// minimum end) to the end point, five steps of ticks numbered as every value
+// axis numbers them (VerticalAxis::TickNumbers), and a title. Horizontal or
+// vertical.
 class SpotAxis
 {
 public:
@@ -21,18 +23,18 @@ public:
     void SetEndPoint(const QPointF& point) { m_EndPoint = point; }
     QPointF GetStartPoint() const { return m_StartPoint; }
     QPointF GetEndPoint() const { return m_EndPoint; }
-    void SetMaximum(float maximum) { m_Maximum = maximum; }
-    void SetMinimum(float minimum) { m_Minimum = minimum; }
-    float GetMaximum() const { return m_Maximum; }
-    float GetMinimum() const { return m_Minimum; }
+    void SetMaximum(double maximum) { m_Maximum = maximum; }
+    void SetMinimum(double minimum) { m_Minimum = minimum; }
+    double GetMaximum() const { return m_Maximum; }
+    double GetMinimum() const { return m_Minimum; }
     void SetLabel(const QString& label) { m_Label = label; }
     QString GetLabel() const { return m_Label; }
     // Pixel offset of a value from the start point along the axis (added to
     // start x, subtracted from start y); a zero span counts as 1.
-    float ValueToPixel(float value) const;
+    double ValueToPixel(double value) const;
     // The tick values: min + k * (max - min) / 5 for k = 0 .. 5, or the
     // minimum alone when the span is zero or not finite.
-    QList<float> TickValues() const;
+    QVector<double> TickValues() const;
     void Paint(QPainter& painter) const;
 
 private:
@@ -40,8 +42,8 @@ private:
     QString m_Label;
     QPointF m_StartPoint;
     QPointF m_EndPoint;
-    float m_Maximum = 0.0f;
-    float m_Minimum = 0.0f;
+    double m_Maximum = 0.0;
+    double m_Minimum = 0.0;
 };
 
 using SpotHorizontalAxis = SpotAxis;

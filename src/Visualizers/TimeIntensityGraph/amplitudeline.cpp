@@ -13,7 +13,7 @@
 
 namespace {
 // Far beyond any panel, yet well inside what the rasteriser handles.
-const float kMaxCoordinate = 1.0e6f;
+const double kMaxCoordinate = 1.0e6;
 
 // The first row of [a, b) for which holds(row) is false, b when there is
 // none; holds must be true for every row before that one.
@@ -85,13 +85,13 @@ void AmplitudeLine::Paint(QPainter& painter)
         PaintRawData(painter);
 }
 
-float AmplitudeLine::AxisY(const VerticalAxis& axis, double value)
+double AmplitudeLine::AxisY(const VerticalAxis& axis, double value)
 {
-    const float y = float(axis.GetStartPoint().y()) - axis.ValueToPixel(float(value));
+    const double y = axis.GetStartPoint().y() - axis.ValueToPixel(value);
     return std::max(-kMaxCoordinate, std::min(kMaxCoordinate, y));
 }
 
-float AmplitudeLine::ValueY(double value) const
+double AmplitudeLine::ValueY(double value) const
 {
     return AxisY(*m_VerticalAxis, value);
 }
@@ -120,10 +120,10 @@ float AmplitudeLine::PointX(int row, int indexBase, bool truncate) const
     return truncate ? float(TimeAxis::SafeTruncate(x)) : x;
 }
 
-float AmplitudeLine::PointY(double value, bool truncate) const
+double AmplitudeLine::PointY(double value, bool truncate) const
 {
-    const float y = ValueY(value);
-    return truncate ? float(TimeAxis::SafeTruncate(y)) : y;
+    const double y = ValueY(value);
+    return truncate ? double(TimeAxis::SafeTruncate(y)) : y;
 }
 
 LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int last, int indexBase, double xLo,
@@ -145,9 +145,7 @@ LineGeometry AmplitudeLine::ComputeGeometry(const double* values, int first, int
             PointX(b - 1, indexBase, truncate) < PointX(a, indexBase, truncate) ? RunOrder::Falling : RunOrder::Rising;
         return ComputeRunGeometry(values, a, b, indexBase, xLo, xHi, pyramid, truncate, order, xHi - xLo);
     }
-    auto pointOf = [&](int r) {
-        return QPointF(double(PointX(r, indexBase, truncate)), double(PointY(values[r], truncate)));
-    };
+    auto pointOf = [&](int r) { return QPointF(double(PointX(r, indexBase, truncate)), PointY(values[r], truncate)); };
     for (int k = 0; k < pieces.size(); ++k) {
         // Clamped, so that an axis answering beyond the rows asked for
         // cannot make the line read outside them.
@@ -216,33 +214,33 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
 
     if (rows <= columns + 1.0 || rows < 2) {
         geometry.polylines =
-            DrawablePieces(values, lo, hi, [&](int r) { return QPointF(double(xOf(r)), double(yOf(values[r]))); });
+            DrawablePieces(values, lo, hi, [&](int r) { return QPointF(double(xOf(r)), yOf(values[r])); });
         return geometry;
     }
 
     const bool falling = order == RunOrder::Falling;
     // Value where the line between rows a and b crosses x. On a falling run
     // the row before a column lies right of it.
-    auto crossing = [&](int a, int b, double x, float& value) {
+    auto crossing = [&](int a, int b, double x, double& value) {
         if (a < first || b >= last || !IsDrawableValue(values[a]) || !IsDrawableValue(values[b]))
             return false;
         const double xa = double(xOf(a));
         const double xb = double(xOf(b));
         const bool spans = falling ? xb < xa : xb > xa;
         const double t = spans ? std::min(1.0, std::max(0.0, (x - xa) / (xb - xa))) : 1.0;
-        value = float(values[a] + (values[b] - values[a]) * t);
+        value = values[a] + (values[b] - values[a]) * t;
         return true;
     };
     auto addBar = [&](long long column, int rowA, int rowB) {
-        float vLo = 0.0f;
-        float vHi = 0.0f;
+        double vLo = 0.0;
+        double vHi = 0.0;
         bool any = pyramid ? pyramid->MinMax(values, rowA, rowB, vLo, vHi)
                            : MinMaxPyramid::ScanMinMax(values, rowA, rowB, vLo, vHi);
         // The pieces of line that join this column's rows to the rows of the
         // neighbouring columns reach into the column up to its edges.
         const double enter = falling ? double(column + 1) : double(column);
         const double leave = falling ? double(column) : double(column + 1);
-        float edge = 0.0f;
+        double edge = 0.0;
         const bool hasLeft = crossing(rowA - 1, rowA, enter, edge);
         if (hasLeft) {
             vLo = any ? std::min(vLo, edge) : edge;
@@ -256,8 +254,8 @@ LineGeometry AmplitudeLine::ComputeRunGeometry(const double* values, int first, 
         }
         if (!any)
             return;
-        double y0 = double(yOf(vLo));
-        double y1 = double(yOf(vHi));
+        double y0 = yOf(vLo);
+        double y1 = yOf(vHi);
         if (std::fabs(y1 - y0) < 1.0) {
             // A flat stretch still covers its pixel column, as the polyline would.
             const double middle = (y0 + y1) / 2.0;

@@ -110,9 +110,9 @@ public:
     // Rows above which a data-set line keeps a summary of its column.
     static constexpr int kPyramidThreshold = 1 << 18;
 
-    // The y of a value on a vertical axis, kept within what the rasteriser
-    // handles.
-    static float AxisY(const VerticalAxis& axis, double value);
+    // The y of a value on a vertical axis, in double precision, kept within
+    // what the rasteriser handles.
+    static double AxisY(const VerticalAxis& axis, double value);
 
 protected:
     // The pixel columns the painter can touch, in its own coordinates.
@@ -129,10 +129,10 @@ protected:
     // valid while the line paints; null when a plain scan of rowCount rows is
     // as cheap.
     const MinMaxPyramid* ColumnSummary(int rowCount);
-    float ValueY(double value) const;
+    double ValueY(double value) const;
     // Where row (drawn at axis index row - indexBase) and a value stand.
     float PointX(int row, int indexBase, bool truncate) const;
-    float PointY(double value, bool truncate) const;
+    double PointY(double value, bool truncate) const;
 
     // How the x of the rows of a run goes: never falling, never rising, or
     // either way (walked row by row).

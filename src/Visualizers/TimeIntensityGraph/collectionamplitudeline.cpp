@@ -72,8 +72,8 @@ void CollectionAmplitudeLine::SetHeight(int height)
         return;
     auto* axis = new VerticalAxis(m_Attribute);
     axis->SetLabel(m_DataSet->GetAttributeName(m_Attribute));
-    axis->SetMaximum(float(m_DataSet->GetAxisMax(m_Attribute)));
-    axis->SetMinimum(float(m_DataSet->GetAxisMin(m_Attribute)));
+    axis->SetMaximum(m_DataSet->GetAxisMax(m_Attribute));
+    axis->SetMinimum(m_DataSet->GetAxisMin(m_Attribute));
     axis->SetEndPoint(QPointF(0, height));
     axis->SetStartPoint(QPointF(0, 0));
     SetVerticalAxis(axis);
@@ -110,7 +110,7 @@ void CollectionAmplitudeLine::Paint(QPainter& painter)
     const double startX = m_TimeAxis->GetStartPoint().x();
     const double startY = m_VerticalAxis->GetStartPoint().y();
     auto yOf = [&](double value) {
-        const double y = double(m_VerticalAxis->ValueToPixel(float(value))) - startY;
+        const double y = m_VerticalAxis->ValueToPixel(value) - startY;
         return std::max(-1.0e6, std::min(1.0e6, y));
     };
 

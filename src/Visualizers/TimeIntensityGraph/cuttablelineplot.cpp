@@ -38,9 +38,8 @@ void CuttableLinePlot::PaintBaseline(QPainter& painter)
 {
     if (!m_DataSet || !m_DataSet->HasBaseline(m_AttributeID))
         return;
-    const float y0 = float(m_VerticalAxis->GetStartPoint().y()) - m_VerticalAxis->ValueToPixel(0.0f);
+    const double y0 = m_VerticalAxis->GetStartPoint().y() - m_VerticalAxis->ValueToPixel(0.0);
     if (!std::isfinite(y0))
         return;
-    painter.drawLine(QPointF(m_TimeAxis->GetStartPoint().x(), double(y0)),
-                     QPointF(m_TimeAxis->GetEndPoint().x(), double(y0)));
+    painter.drawLine(QPointF(m_TimeAxis->GetStartPoint().x(), y0), QPointF(m_TimeAxis->GetEndPoint().x(), y0));
 }

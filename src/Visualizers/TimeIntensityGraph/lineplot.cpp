@@ -47,8 +47,8 @@ void LinePlot::SetDataSet(DataSet* data)
     m_To = data->GetItemCount();
     m_TimeAxis->SetNumberOfItems(data->GetItemCount());
     m_VerticalAxis->SetLabel(data->GetAttributeName(m_AttributeID));
-    m_VerticalAxis->SetMaximum(float(data->GetAxisMax(m_AttributeID)));
-    m_VerticalAxis->SetMinimum(float(data->GetAxisMin(m_AttributeID)));
+    m_VerticalAxis->SetMaximum(data->GetAxisMax(m_AttributeID));
+    m_VerticalAxis->SetMinimum(data->GetAxisMin(m_AttributeID));
     UpdateAxes();
 }
 
@@ -63,8 +63,8 @@ void LinePlot::SetData(double* data, int size, QString name)
         double mn = 0.0;
         double mx = 0.0;
         if (MinMaxPyramid::ScanFinite(data, size, mn, mx)) {
-            m_VerticalAxis->SetMaximum(float(std::ceil(mx + std::fabs(mx * 0.1))));
-            m_VerticalAxis->SetMinimum(float(std::floor(mn - std::fabs(mn * 0.1))));
+            m_VerticalAxis->SetMaximum(std::ceil(mx + std::fabs(mx * 0.1)));
+            m_VerticalAxis->SetMinimum(std::floor(mn - std::fabs(mn * 0.1)));
         }
     }
     m_VerticalAxis->SetLabel(name);
@@ -79,8 +79,8 @@ void LinePlot::SetAttributeID(int attributeID)
     m_Line->SetAttributeID(attributeID);
     m_VerticalAxis->SetAttributeID(attributeID);
     m_VerticalAxis->SetLabel(m_DataSet->GetAttributeName(attributeID));
-    m_VerticalAxis->SetMaximum(float(m_DataSet->GetAxisMax(attributeID)));
-    m_VerticalAxis->SetMinimum(float(m_DataSet->GetAxisMin(attributeID)));
+    m_VerticalAxis->SetMaximum(m_DataSet->GetAxisMax(attributeID));
+    m_VerticalAxis->SetMinimum(m_DataSet->GetAxisMin(attributeID));
 }
 
 void LinePlot::SetDataRange(int from, int to)
@@ -95,8 +95,8 @@ void LinePlot::ResetAxisRange()
 {
     if (!m_DataSet)
         return;
-    m_VerticalAxis->SetMaximum(float(m_DataSet->GetAxisMax(m_AttributeID)));
-    m_VerticalAxis->SetMinimum(float(m_DataSet->GetAxisMin(m_AttributeID)));
+    m_VerticalAxis->SetMaximum(m_DataSet->GetAxisMax(m_AttributeID));
+    m_VerticalAxis->SetMinimum(m_DataSet->GetAxisMin(m_AttributeID));
 }
 
 void LinePlot::SetSize(float height, float width)

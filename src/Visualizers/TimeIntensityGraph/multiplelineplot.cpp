@@ -60,8 +60,8 @@ AmplitudeLine* MultipleLinePlot::AddLine(DataSet* data, void* key, int attribute
     line->SetRange(from, to);
     axis->SetNumberOfItems(to - from);
     if (data) {
-        m_VerticalAxis->SetMaximum(float(data->GetAxisMax(attributeID)));
-        m_VerticalAxis->SetMinimum(float(data->GetAxisMin(attributeID)));
+        m_VerticalAxis->SetMaximum(data->GetAxisMax(attributeID));
+        m_VerticalAxis->SetMinimum(data->GetAxisMin(attributeID));
     }
     return Store(key, line, axis);
 }

@@ -12,50 +12,49 @@ VerticalAxis::VerticalAxis(int attributeID)
 {
 }
 
-float VerticalAxis::Span() const
+double VerticalAxis::Span() const
 {
-    const float span = m_Maximum - m_Minimum;
-    return span == 0.0f ? 1.0f : span;
+    const double span = m_Maximum - m_Minimum;
+    return span == 0.0 ? 1.0 : span;
 }
 
-float VerticalAxis::ValueToPixel(float value) const
+double VerticalAxis::ValueToPixel(double value) const
 {
-    const float height = float(m_StartPoint.y() - m_EndPoint.y());
+    const double height = m_StartPoint.y() - m_EndPoint.y();
     return height * (value - m_Minimum) / Span();
 }
 
-float VerticalAxis::PixelToValue(float y) const
+double VerticalAxis::PixelToValue(double y) const
 {
-    const float height = float(m_StartPoint.y() - m_EndPoint.y());
-    if (height == 0.0f)
+    const double height = m_StartPoint.y() - m_EndPoint.y();
+    if (height == 0.0)
         return m_Minimum;
-    return Span() * (float(m_StartPoint.y()) - y) / height + m_Minimum;
+    return Span() * (m_StartPoint.y() - y) / height + m_Minimum;
 }
 
-QVector<float> VerticalAxis::TickValues() const
+QVector<double> VerticalAxis::TickValues() const
 {
-    QVector<float> ticks;
+    QVector<double> ticks;
     if (m_Maximum < m_Minimum)
         return ticks;
     if (!std::isfinite(m_Minimum))
         return ticks;
-    const double span = double(m_Maximum) - double(m_Minimum);
-    // Each tick is computed from the minimum, never by adding steps: in
-    // single precision a step below half an ulp of the value would never
-    // reach the maximum.
+    const double span = m_Maximum - m_Minimum;
+    // Each tick is computed from the minimum, never by adding steps: a step
+    // below half an ulp of the value would never reach the maximum.
     if (span == 0.0 || !std::isfinite(span)) {
         ticks.append(m_Minimum);
         return ticks;
     }
     for (int k = 0; k < 5; ++k)
-        ticks.append(float(double(m_Minimum) + k * span / 5.0));
+        ticks.append(m_Minimum + k * span / 5.0);
     ticks.append(m_Maximum);
     return ticks;
 }
 
-QString VerticalAxis::TickText(float value)
+QString VerticalAxis::TickText(double value)
 {
-    return TickText(double(value), 2);
+    return TickText(value, 2);
 }
 
 QString VerticalAxis::TickText(double value, int decimals)
@@ -67,26 +66,28 @@ QString VerticalAxis::TickText(double value, int decimals)
 
 QStringList VerticalAxis::TickTexts() const
 {
-    // The texts come from the ticks in double precision: over a narrow range
-    // of large numbers neighbouring ticks can be one single-precision value.
-    const QVector<float> ticks = TickValues();
-    const double span = double(m_Maximum) - double(m_Minimum);
-    QVector<double> values;
-    for (int k = 0; k < ticks.size(); ++k)
-        values.append(k == ticks.size() - 1 ? double(ticks[k]) : double(m_Minimum) + k * span / 5.0);
+    return TickNumbers(TickValues(), m_Maximum - m_Minimum);
+}
+
+QStringList VerticalAxis::TickNumbers(const QVector<double>& values, double span)
+{
+    const bool spread = std::isfinite(span) && span > 0.0;
+    // How far a text may read from its value.
+    auto tolerance = [&](double value) { return 0.01 * (spread ? span : std::fabs(value)); };
     QStringList texts;
     for (int decimals = 2; decimals <= 17; ++decimals) {
         texts.clear();
-        bool apart = true;
-        for (double value : qAsConst(values)) {
+        bool close = true;
+        for (double value : values) {
             texts.append(TickText(value, decimals));
-            apart = apart && (texts.size() == 1 || texts.last() != texts[texts.size() - 2]);
+            if (std::isfinite(value))
+                close = close && std::fabs(texts.last().toDouble() - value) <= tolerance(value);
         }
-        if (apart)
+        if (close)
             return texts;
     }
     texts.clear();
-    for (double value : qAsConst(values))
+    for (double value : values)
         texts.append(QString::number(value, 'g', 17));
     return texts;
 }
@@ -167,17 +168,18 @@ void VerticalAxis::PaintTicks(QPainter& painter, int xOffset)
     const double x = xOffset + m_StartPoint.x();
     painter.drawLine(QPointF(x, m_StartPoint.y()), QPointF(xOffset + m_EndPoint.x(), m_EndPoint.y()));
     const QFontMetrics metrics(painter.font());
-    const QVector<float> ticks = TickValues();
+    const QVector<double> ticks = TickValues();
     const QStringList tickTexts = TickTexts();
     QStringList texts;
     QVector<double> heights;
     for (int k = 0; k < ticks.size(); ++k) {
-        const float y = float(m_StartPoint.y()) - ValueToPixel(ticks[k]);
+        const double height = ValueToPixel(ticks[k]);
+        const double y = m_StartPoint.y() - height;
         if (!std::isfinite(y))
             continue;
-        painter.drawLine(QPointF(x - 5.0, double(y)), QPointF(x, double(y)));
+        painter.drawLine(QPointF(x - 5.0, y), QPointF(x, y));
         texts.append(tickTexts[k]);
-        heights.append(m_StartPoint.y() - double(y));
+        heights.append(height);
     }
     for (int k : ShownNumbers(heights, NumberHeight(metrics))) {
         const QString& text = texts[k];

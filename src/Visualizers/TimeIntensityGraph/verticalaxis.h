@@ -21,10 +21,12 @@ public:
     void SetEndPoint(const QPointF& point) { m_EndPoint = point; }
     QPointF GetStartPoint() const { return m_StartPoint; }
     QPointF GetEndPoint() const { return m_EndPoint; }
-    void SetMaximum(float maximum) { m_Maximum = maximum; }
-    void SetMinimum(float minimum) { m_Minimum = minimum; }
-    float GetMaximum() const { return m_Maximum; }
-    float GetMinimum() const { return m_Minimum; }
+    // The value range, in double precision as the data holds it: a narrow
+    // range of large values (a barometer at 1013.2501 hPa) keeps its steps.
+    void SetMaximum(double maximum) { m_Maximum = maximum; }
+    void SetMinimum(double minimum) { m_Minimum = minimum; }
+    double GetMaximum() const { return m_Maximum; }
+    double GetMinimum() const { return m_Minimum; }
     void SetLabel(const QString& label) { m_Label = label; }
     QString GetLabel() const { return m_Label; }
     void SetAttributeID(int attributeID) { m_AttributeID = attributeID; }
@@ -39,20 +41,26 @@ public:
     void SetLabelOffset(int offset) { m_LabelOffset = offset; }
     int GetLabelOffset() const { return m_LabelOffset; }
 
-    // Height above the start point (callers draw at start y minus this).
-    float ValueToPixel(float value) const;
-    float PixelToValue(float y) const;
+    // Height above the start point (callers draw at start y minus this),
+    // in double precision.
+    double ValueToPixel(double value) const;
+    double PixelToValue(double y) const;
 
     // The values that get a tick: minimum + k * (maximum - minimum) / 5 for
     // k = 0..5, the last exactly the maximum; one tick for a zero or
     // non-finite span; none when the maximum lies below the minimum.
-    QVector<float> TickValues() const;
+    QVector<double> TickValues() const;
     // The text of a value rounded to two decimals.
-    static QString TickText(float value);
-    // The texts printed at the ticks, bottom to top: the values rounded to
-    // two decimals, or to as many more as it takes for neighbouring ticks
-    // to read apart (a narrow range of large or of tiny numbers).
+    static QString TickText(double value);
+    // The texts printed at the ticks, bottom to top (TickNumbers of the
+    // tick values and the span).
     QStringList TickTexts() const;
+    // How every value axis writes its tick numbers: each value rounded to
+    // two decimals, or to as many more as it takes for every text to read
+    // its value to within 1 % of the span (of the value itself where the
+    // span is zero or not finite), so that no number reads a neighbour's
+    // value or half a step off (-2.5e-07, not -2e-07).
+    static QStringList TickNumbers(const QVector<double>& values, double span);
 
     // Which of the tick numbers at these heights above the axis start (bottom
     // to top) are drawn: each kept one clears the one below it by the
@@ -75,7 +83,7 @@ public:
     void PaintTicks(QPainter& painter, int xOffset);
 
 private:
-    float Span() const;
+    double Span() const;
     // value rounded to decimals places, with four more significant digits.
     static QString TickText(double value, int decimals);
 
@@ -86,8 +94,8 @@ private:
     int m_AttributeID;
     QPointF m_StartPoint;
     QPointF m_EndPoint;
-    float m_Maximum = 0.0f;
-    float m_Minimum = 0.0f;
+    double m_Maximum = 0.0;
+    double m_Minimum = 0.0;
 };
 
 #endif // VERTICALAXIS_H

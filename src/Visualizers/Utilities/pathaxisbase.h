@@ -3,6 +3,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // What the two path axes share: end points, value range, title and the
@@ -14,10 +15,12 @@ public:
     void SetEndPoint(const QPointF& point) { m_EndPoint = point; }
     QPointF GetStartPoint() const { return m_StartPoint; }
     QPointF GetEndPoint() const { return m_EndPoint; }
-    void SetMaximum(float maximum) { m_Maximum = maximum; }
-    void SetMinimum(float minimum) { m_Minimum = minimum; }
-    float GetMaximum() const { return m_Maximum; }
-    float GetMinimum() const { return m_Minimum; }
+    // The range in double precision, as a track holds its latitudes and
+    // longitudes (a few metres are 1e-5 degrees).
+    void SetMaximum(double maximum) { m_Maximum = maximum; }
+    void SetMinimum(double minimum) { m_Minimum = minimum; }
+    double GetMaximum() const { return m_Maximum; }
+    double GetMinimum() const { return m_Minimum; }
     void SetLabel(const QString& label) { m_Label = label; }
     QString GetLabel() const { return m_Label; }
     void SetExtraValue(float value) { m_ExtraValue = value; }
@@ -25,18 +28,20 @@ public:
     // minimum + k * (maximum - minimum) / 5 for k = 0..5, the last exactly
     // the maximum; one tick at the minimum when the span is zero or not
     // finite; none when the maximum lies below the minimum.
-    QVector<float> TickValues() const;
-    // The number printed at a tick: rounded to two decimals.
-    static QString TickText(float value);
+    QVector<double> TickValues() const;
+    // The numbers printed at the ticks, as every value axis writes them
+    // (VerticalAxis::TickNumbers): each reads its value to within 1 % of
+    // the span.
+    QStringList TickTexts() const;
 
 protected:
-    float Span() const;
+    double Span() const;
 
     QString m_Label;
     QPointF m_StartPoint;
     QPointF m_EndPoint;
-    float m_Maximum = 0.0f;
-    float m_Minimum = 0.0f;
+    double m_Maximum = 0.0;
+    double m_Minimum = 0.0;
     float m_ExtraValue = 0.0f;
 };
 

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
-float PathHorizontalAxis::ValueToPixel(float value) const
+double PathHorizontalAxis::ValueToPixel(double value) const
 {
-    return float(m_EndPoint.x() - m_StartPoint.x()) * (value - m_Minimum) / Span();
+    return (m_EndPoint.x() - m_StartPoint.x()) * (value - m_Minimum) / Span();
 }
 
 void PathHorizontalAxis::Paint(QPainter& painter)
@@ -15,11 +15,13 @@ void PathHorizontalAxis::Paint(QPainter& painter)
     painter.drawLine(m_StartPoint, m_EndPoint);
     const QFontMetrics metrics(painter.font());
     const double y = m_StartPoint.y();
-    for (float value : TickValues()) {
-        const double x = m_StartPoint.x() + double(ValueToPixel(value));
+    const QVector<double> values = TickValues();
+    const QStringList texts = TickTexts();
+    for (int k = 0; k < values.size(); ++k) {
+        const double x = m_StartPoint.x() + ValueToPixel(values[k]);
         if (!std::isfinite(x))
             continue;
         painter.drawLine(QPointF(x, y + 5.0), QPointF(x, y));
-        painter.drawText(QPoint(int(x), int(y + metrics.height() + 3.0)), TickText(value));
+        painter.drawText(QPoint(int(x), int(y + metrics.height() + 3.0)), texts[k]);
     }
 }

@@ -14,7 +14,7 @@ public:
 
     // Offset from start x: (end x - start x) * (v - minimum) / span, a zero
     // span taken as 1.
-    float ValueToPixel(float value) const;
+    double ValueToPixel(double value) const;
     void Paint(QPainter& painter);
 };
 

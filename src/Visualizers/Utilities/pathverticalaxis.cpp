@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
-float PathVerticalAxis::ValueToPixel(float value) const
+double PathVerticalAxis::ValueToPixel(double value) const
 {
-    return float(m_StartPoint.y() - m_EndPoint.y()) * (value - m_Minimum) / Span();
+    return (m_StartPoint.y() - m_EndPoint.y()) * (value - m_Minimum) / Span();
 }
 
 void PathVerticalAxis::Paint(QPainter& painter)
@@ -15,12 +15,14 @@ void PathVerticalAxis::Paint(QPainter& painter)
     painter.drawLine(m_StartPoint, m_EndPoint);
     const QFontMetrics metrics(painter.font());
     const double x = m_StartPoint.x();
-    for (float value : TickValues()) {
-        const double y = m_StartPoint.y() - double(ValueToPixel(value));
+    const QVector<double> values = TickValues();
+    const QStringList texts = TickTexts();
+    for (int k = 0; k < values.size(); ++k) {
+        const double y = m_StartPoint.y() - ValueToPixel(values[k]);
         if (!std::isfinite(y))
             continue;
         painter.drawLine(QPointF(x - 5.0, y), QPointF(x, y));
-        const QString text = TickText(value);
+        const QString& text = texts[k];
         painter.drawText(QPoint(int(x - metrics.horizontalAdvance(text) - 3.0), int(y)), text);
     }
     painter.save();

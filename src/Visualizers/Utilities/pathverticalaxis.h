@@ -15,7 +15,7 @@ public:
 
     // Offset to subtract from start y: (start y - end y) * (v - minimum) /
     // span, a zero span taken as 1.
-    float ValueToPixel(float value) const;
+    double ValueToPixel(double value) const;
     void Paint(QPainter& painter);
 };
 

@@ -245,11 +245,11 @@ QList<MotifInstance::Range> MotifGraphicsItem::GetRangesInRegion() const
 {
     QList<MotifInstance::Range> picked;
     const QRectF drag = m_DragRect;
-    const float top = float(m_PlotRect.top());
-    const float a = m_Plot->GetVerticalAxis()->PixelToValue(float(drag.y() + drag.height()) - top - 10.0f);
-    const float b = m_Plot->GetVerticalAxis()->PixelToValue(float(drag.y()) - top - 10.0f);
-    const float low = std::min(a, b);
-    const float high = std::max(a, b);
+    const double top = m_PlotRect.top();
+    const double a = m_Plot->GetVerticalAxis()->PixelToValue(drag.y() + drag.height() - top - 10.0);
+    const double b = m_Plot->GetVerticalAxis()->PixelToValue(drag.y() - top - 10.0);
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
     for (int l = 0; l < m_Plot->GetNumberOfLines(); ++l) {
         OldAmplitudeLine* line = m_Plot->GetLine(l);
         DataSet* data = line->GetDataSet();
@@ -265,7 +265,7 @@ QList<MotifInstance::Range> MotifGraphicsItem::GetRangesInRegion() const
         const int first = std::max(p1 + line->GetFrom(), 0);
         const int end = std::min(p2 + line->GetFrom(), data->GetColumnLength(line->GetAttributeID()));
         for (int row = first; row < end; ++row) {
-            const float value = float(values[row]);
+            const double value = values[row];
             if (low <= value && value <= high) {
                 const MotifInstance::Range range = RangeOf(line);
                 if (!picked.contains(range))

@@ -30,8 +30,8 @@ VerticalAxis* SignalLensRiverPlot::ValueAxis()
     m_ValueAxis->SetAttributeID(attribute);
     if (data && attribute >= 0 && attribute < data->GetAttributeCount()) {
         m_ValueAxis->SetLabel(data->GetAttributeName(attribute));
-        m_ValueAxis->SetMaximum(float(data->GetAxisMax(attribute)));
-        m_ValueAxis->SetMinimum(float(data->GetAxisMin(attribute)));
+        m_ValueAxis->SetMaximum(data->GetAxisMax(attribute));
+        m_ValueAxis->SetMinimum(data->GetAxisMin(attribute));
     }
     return m_ValueAxis.get();
 }
@@ -50,8 +50,8 @@ void SignalLensRiverPlot::BinRegions(const LensRegionLayout& regions, const bool
     const bool valid = attribute >= 0 && attribute < data->GetAttributeCount();
     // The bands are scaled to the data range, while the value axis shows the
     // axis range (an override when one is set).
-    const double minimum = valid ? double(data->GetMinValue(attribute)) : 0.0;
-    const double maximum = valid ? double(data->GetMaxValue(attribute)) : 0.0;
+    const double minimum = valid ? data->GetMinValue(attribute) : 0.0;
+    const double maximum = valid ? data->GetMaxValue(attribute) : 0.0;
     TemporalDataHelper helper;
     helper.SetDataSet(data);
     const LensRegion* layout[3] = {&regions.left, &regions.lens, &regions.right};

@@ -49,8 +49,8 @@ void TimeIntensityRiverPlot::computeBin()
         return;
     const bool valid = m_Attribute >= 0 && m_Attribute < m_DataSet->GetAttributeCount();
     m_ValueAxis->SetLabel(valid ? m_DataSet->GetAttributeName(m_Attribute) : QString());
-    m_ValueAxis->SetMaximum(valid ? float(m_DataSet->GetAxisMax(m_Attribute)) : 0.0f);
-    m_ValueAxis->SetMinimum(valid ? float(m_DataSet->GetAxisMin(m_Attribute)) : 0.0f);
+    m_ValueAxis->SetMaximum(valid ? m_DataSet->GetAxisMax(m_Attribute) : 0.0);
+    m_ValueAxis->SetMinimum(valid ? m_DataSet->GetAxisMin(m_Attribute) : 0.0);
     // The bins fill what the numbers and the name leave of the width.
     FitAxisPadding();
     const int n = BinnedPlotPainter::BinCount(width(), m_LeftPadding, m_BinSize);

@@ -31,8 +31,8 @@ void MultipleLinePlotWidget::ChangeAttributeID(int id)
         entry.line->SetRange(entry.line->GetFrom(), entry.line->GetTo());
     }
     if (m_DataSet && m_DataSet->GetItemCount() > 0) {
-        m_VerticalAxis->SetMaximum(float(m_DataSet->GetAxisMax(id)));
-        m_VerticalAxis->SetMinimum(float(m_DataSet->GetAxisMin(id)));
+        m_VerticalAxis->SetMaximum(m_DataSet->GetAxisMax(id));
+        m_VerticalAxis->SetMinimum(m_DataSet->GetAxisMin(id));
     }
     UpdateAxes();
     RepaintCache();
@@ -140,10 +140,10 @@ void MultipleLinePlotWidget::mouseReleaseEvent(QMouseEvent*)
 QList<void*> MultipleLinePlotWidget::LinesThrough(const QRectF& band)
 {
     QList<void*> keys;
-    const float a = m_VerticalAxis->PixelToValue(float(band.y() + band.height()));
-    const float b = m_VerticalAxis->PixelToValue(float(band.y()));
-    const float lo = std::min(a, b);
-    const float hi = std::max(a, b);
+    const double a = m_VerticalAxis->PixelToValue(band.y() + band.height());
+    const double b = m_VerticalAxis->PixelToValue(band.y());
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
     for (const Entry& entry : m_Lines) {
         AmplitudeLine* line = entry.line;
         DataSet* data = line->GetDataSet();
@@ -164,7 +164,7 @@ QList<void*> MultipleLinePlotWidget::LinesThrough(const QRectF& band)
         if (!values)
             continue;
         for (long long r = first; r < last; ++r) {
-            const float value = float(values[r]);
+            const double value = values[r];
             if (lo <= value && value <= hi) {
                 keys.append(entry.key);
                 break;

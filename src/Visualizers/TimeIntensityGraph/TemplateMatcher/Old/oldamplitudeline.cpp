@@ -94,7 +94,7 @@ float OldAmplitudeLine::X(int index) const
     return float(m_TimeAxis->GetStartPoint().x()) + m_TimeAxis->IndexToPixel(index);
 }
 
-float OldAmplitudeLine::Y(double value) const
+double OldAmplitudeLine::Y(double value) const
 {
     return AmplitudeLine::AxisY(*m_VerticalAxis, value);
 }
@@ -167,7 +167,7 @@ void OldAmplitudeLine::PaintDataSet(QPainter& painter)
         painter.setPen(QPen(effective));
         // One polyline per run of drawable values: the same segments, one call.
         for (const QPolygonF& piece :
-             DrawablePieces(values, from, to, [&](int r) { return QPointF(double(X(r - from)), double(Y(values[r]))); }))
+             DrawablePieces(values, from, to, [&](int r) { return QPointF(double(X(r - from)), Y(values[r])); }))
             painter.drawPolyline(piece);
         return;
     }
@@ -175,8 +175,8 @@ void OldAmplitudeLine::PaintDataSet(QPainter& painter)
         if (!IsDrawableValue(values[r]) || !IsDrawableValue(values[r + 1]))
             continue;
         painter.setPen(QPen(valueColor(r)));
-        painter.drawLine(QPointF(double(X(r - from)), double(Y(values[r]))),
-                         QPointF(double(X(r + 1 - from)), double(Y(values[r + 1]))));
+        painter.drawLine(QPointF(double(X(r - from)), Y(values[r])),
+                         QPointF(double(X(r + 1 - from)), Y(values[r + 1])));
     }
 }
 
@@ -197,7 +197,7 @@ void OldAmplitudeLine::PaintRawData(QPainter& painter)
         return;
     }
     for (const QPolygonF& piece :
-         DrawablePieces(m_RawData, 0, m_RawSize, [&](int i) { return QPointF(double(X(i)), double(Y(m_RawData[i]))); }))
+         DrawablePieces(m_RawData, 0, m_RawSize, [&](int i) { return QPointF(double(X(i)), Y(m_RawData[i])); }))
         painter.drawPolyline(piece);
 }
 
@@ -217,8 +217,8 @@ void OldAmplitudeLine::PaintPoints(QPainter& painter)
         const QPointF* q = m_Points->at(i + 1);
         if (!p || !q || p->x() < from || p->x() > to)
             continue;
-        const QPointF a(double(X(TimeAxis::SafeTruncate(p->x() - from))), double(Y(p->y())));
-        const QPointF b(double(X(TimeAxis::SafeTruncate(q->x() - from))), double(Y(q->y())));
+        const QPointF a(double(X(TimeAxis::SafeTruncate(p->x() - from))), Y(p->y()));
+        const QPointF b(double(X(TimeAxis::SafeTruncate(q->x() - from))), Y(q->y()));
         painter.drawLine(a, b);
         painter.drawEllipse(QRect(TimeAxis::SafeTruncate(a.x()), TimeAxis::SafeTruncate(a.y()), 4, 4));
     }

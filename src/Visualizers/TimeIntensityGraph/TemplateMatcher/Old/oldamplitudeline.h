@@ -72,7 +72,7 @@ private:
     void PaintRawData(QPainter& painter);
     void PaintPoints(QPainter& painter);
     float X(int index) const;
-    float Y(double value) const;
+    double Y(double value) const;
 
     class Geometry;
 

@@ -36,8 +36,8 @@ void OldLinePlot::SetDataSet(DataSet* data)
     m_To = data->GetItemCount();
     m_TimeAxis->SetNumberOfItems(data->GetItemCount());
     m_VerticalAxis->SetLabel(data->GetAttributeName(m_AttributeID));
-    m_VerticalAxis->SetMaximum(float(data->GetAxisMax(m_AttributeID)));
-    m_VerticalAxis->SetMinimum(float(data->GetAxisMin(m_AttributeID)));
+    m_VerticalAxis->SetMaximum(data->GetAxisMax(m_AttributeID));
+    m_VerticalAxis->SetMinimum(data->GetAxisMin(m_AttributeID));
     UpdateAxes();
 }
 
@@ -51,8 +51,8 @@ void OldLinePlot::SetData(double* data, int size)
     double lo = 0.0;
     double hi = 0.0;
     if (MinMaxPyramid::ScanFinite(data, size, lo, hi)) {
-        m_VerticalAxis->SetMaximum(float(hi));
-        m_VerticalAxis->SetMinimum(float(lo));
+        m_VerticalAxis->SetMaximum(hi);
+        m_VerticalAxis->SetMinimum(lo);
     }
 }
 

@@ -46,8 +46,8 @@ OldAmplitudeLine* OldMultipleLinePlot::AddLine(DataSet* data, int attributeID, i
     line->SetDataSet(data);
     line->SetRange(from, to);
     if (data) {
-        m_VerticalAxis->SetMaximum(float(data->GetAxisMax(attributeID)));
-        m_VerticalAxis->SetMinimum(float(data->GetAxisMin(attributeID)));
+        m_VerticalAxis->SetMaximum(data->GetAxisMax(attributeID));
+        m_VerticalAxis->SetMinimum(data->GetAxisMin(attributeID));
     }
     return Append(line, to - from);
 }
@@ -59,8 +59,8 @@ OldAmplitudeLine* OldMultipleLinePlot::AddLine(DataSet* data, int attributeID, Q
     line->SetColorValue(colorValue);
     line->SetDataSet(data);
     if (data) {
-        m_VerticalAxis->SetMaximum(float(data->GetAxisMax(attributeID)));
-        m_VerticalAxis->SetMinimum(float(data->GetAxisMin(attributeID)));
+        m_VerticalAxis->SetMaximum(data->GetAxisMax(attributeID));
+        m_VerticalAxis->SetMinimum(data->GetAxisMin(attributeID));
     }
     return Append(line, data ? data->GetItemCount() : 0);
 }
@@ -72,8 +72,8 @@ OldAmplitudeLine* OldMultipleLinePlot::AddLine(double* data, int size, QColor co
     line->SetColor(colour);
     line->SetColorValue(colorValue);
     line->SetData(data, size);
-    m_VerticalAxis->SetMaximum(float(max));
-    m_VerticalAxis->SetMinimum(float(min));
+    m_VerticalAxis->SetMaximum(max);
+    m_VerticalAxis->SetMinimum(min);
     return Append(line, size);
 }
 
@@ -86,8 +86,8 @@ OldAmplitudeLine* OldMultipleLinePlot::AddLine(double* data, int size, QColor co
     double lo = 0.0;
     double hi = 0.0;
     if (MinMaxPyramid::ScanFinite(data, size, lo, hi)) {
-        m_VerticalAxis->SetMaximum(float(hi));
-        m_VerticalAxis->SetMinimum(float(lo));
+        m_VerticalAxis->SetMaximum(hi);
+        m_VerticalAxis->SetMinimum(lo);
     }
     return Append(line, size);
 }
@@ -112,8 +112,8 @@ OldAmplitudeLine* OldMultipleLinePlot::AddLine(QList<QPointF*>* points, QColor c
         hi = std::max(hi, p->y());
     }
     if (hi >= lo) {
-        m_VerticalAxis->SetMaximum(float(hi));
-        m_VerticalAxis->SetMinimum(float(lo));
+        m_VerticalAxis->SetMaximum(hi);
+        m_VerticalAxis->SetMinimum(lo);
     }
     return Append(line, items);
 }

@@ -52,12 +52,12 @@ void SelectionMultipleLinePlotWidget::RemoveSelectedLines()
 {
     // The plot is drawn kTopOffset pixels lower than its axes say; the band
     // is taken where the user sees the lines.
-    const float top = float(m_RubberBand.y()) - kTopOffset;
-    const float bottom = float(m_RubberBand.y() + m_RubberBand.height()) - kTopOffset;
-    const float a = m_VerticalAxis->PixelToValue(bottom);
-    const float b = m_VerticalAxis->PixelToValue(top);
-    const float lo = std::min(a, b);
-    const float hi = std::max(a, b);
+    const double top = m_RubberBand.y() - double(kTopOffset);
+    const double bottom = m_RubberBand.y() + m_RubberBand.height() - double(kTopOffset);
+    const double a = m_VerticalAxis->PixelToValue(bottom);
+    const double b = m_VerticalAxis->PixelToValue(top);
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
     for (OldAmplitudeLine* line : qAsConst(m_Lines)) {
         DataSet* data = line->GetDataSet();
         TimeAxis* axis = line->GetTimeAxis();
@@ -77,7 +77,7 @@ void SelectionMultipleLinePlotWidget::RemoveSelectedLines()
         const int first = std::max(from, line->GetFrom() + std::max(i1, 0));
         const long long last = std::min<long long>(to, static_cast<long long>(line->GetFrom()) + i2);
         for (long long r = first; r < last; ++r) {
-            const float value = float(values[r]);
+            const double value = values[r];
             if (lo <= value && value <= hi) {
                 const QPair<int, int> pair(line->GetPatternID(), line->GetMatchPosition());
                 if (!m_RemovedSet.contains(pair)) {
