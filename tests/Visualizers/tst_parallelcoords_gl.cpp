@@ -92,6 +92,8 @@ private slots:
     void opensFromTheMainWindowMenu();
     void axesFollowTheirColumns();
     void opensWithPaintedProgressAndOneBuild();
+    void outerAxisPixelsFindTheirAxes_data();
+    void outerAxisPixelsFindTheirAxes();
 };
 
 void TestParallelCoordsGL::windowOpensWithTheExampleData()
@@ -286,7 +288,9 @@ void TestParallelCoordsGL::axisNamesStandWholeOutsideTheLines()
     int above = 0;
     int below = 0;
     int between = 0;
-    const int margin = QFontMetrics(QFont()).height() + 2; // the axis's own numbers sit at its ends
+    // The axis's own numbers sit at its ends, on the row the view gave
+    // them so that they do not meet their neighbours'.
+    const int margin = (last->GetNumberRow() + 1) * (QFontMetrics(QFont()).height() + 2);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (qGray(image.pixel(x, y)) >= 128)
@@ -409,6 +413,56 @@ void TestParallelCoordsGL::axesFollowTheirColumns()
     QVERIFY(!window);
     QCOMPARE(ErrorReporter::Last().first, ColumnWatch::GoneTitle());
     QCOMPARE(ErrorReporter::Last().second, ColumnWatch::GoneText("Mag_X", "Parallel Coordinates"));
+}
+
+void TestParallelCoordsGL::outerAxisPixelsFindTheirAxes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("axes");
+    QTest::newRow("12 axes, the window at 1100 x 800") << 740 << 12;
+    QTest::newRow("12 axes, odd width") << 741 << 12;
+    QTest::newRow("7 axes") << 997 << 7;
+    QTest::newRow("2 axes") << 600 << 2;
+}
+
+// Every pixel column the first and the last axis's lines ink finds its axis:
+// a right click or a drag there acts on that axis.
+void TestParallelCoordsGL::outerAxisPixelsFindTheirAxes()
+{
+    QFETCH(int, width);
+    QFETCH(int, axes);
+    QStringList names;
+    for (int c = 0; c < axes; ++c)
+        names << QString("c%1").arg(c);
+    // Every row at the bottom of every axis: halfway up only the axes ink.
+    auto data = TestSupport::MakeColumnDataSet(names, std::vector<std::vector<double>>(size_t(axes), {0.0, 0.0}));
+    ParallelCoords view;
+    view.resize(width, 400);
+    view.SetDataSet(data.get());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.GeneratePrimatives();
+    if (!view.HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    QCOMPARE(view.width(), width);
+    const QImage image = view.grabFramebuffer();
+    AxisCollection* collection = view.GetAxisCollection();
+    for (int position : {0, axes - 1}) {
+        const Axis* axis = collection->GetAxisAtPosition(position);
+        const double x = axis->GetEntryPoint(0.0).x();
+        const int y = int(axis->GetRect().center().y());
+        int inked = 0;
+        for (int column = int(x) - 4; column <= int(x) + 4; ++column) {
+            if (column < 0 || column >= image.width() || qGray(image.pixel(column, y)) > 250)
+                continue;
+            ++inked;
+            int found = -1;
+            QVERIFY2(collection->AxisAt(float(column), &found) == axis,
+                     qPrintable(QString("column %1 of the line at %2").arg(column).arg(x)));
+            QCOMPARE(found, position);
+        }
+        QVERIFY(inked >= 2);
+    }
 }
 
 #include "tst_parallelcoords_gl.moc"
