@@ -1,6 +1,7 @@
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -94,6 +95,7 @@ private slots:
     void opensWithPaintedProgressAndOneBuild();
     void outerAxisPixelsFindTheirAxes_data();
     void outerAxisPixelsFindTheirAxes();
+    void opensOnAScreenOf1100WithOneBuild();
 };
 
 void TestParallelCoordsGL::windowOpensWithTheExampleData()
@@ -463,6 +465,46 @@ void TestParallelCoordsGL::outerAxisPixelsFindTheirAxes()
         }
         QVERIFY(inked >= 2);
     }
+}
+
+// The window is 1200 pixels wide; on a screen of 1100 by 800 the main
+// window fits it before showing it. It is built at that size once: a view
+// resized after the build would build every row again, with no dialog.
+void TestParallelCoordsGL::opensOnAScreenOf1100WithOneBuild()
+{
+    WindowFit::SetFreeArea(QRect(0, 0, 1100, 800));
+    struct Restore
+    {
+        ~Restore() { WindowFit::SetFreeArea(QRect()); }
+    } restore;
+    const int rows = PCoordsLineCollection::kExactRowLimit + 20000; // bundled, so the build keeps its slots
+    std::vector<std::vector<double>> columns(3, std::vector<double>(rows));
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < 3; ++c)
+            columns[size_t(c)][size_t(i)] = std::sin(i * 0.001 * (c + 1));
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns)).release());
+    w.FindAction("Parallel Coordinates")->trigger();
+    QPointer<ParallelCoordsWidget> window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ParallelCoordsWidget*>(top))
+            window = found;
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ParallelCoords* view = window->GetView();
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    view->grabFramebuffer();
+    QVERIFY(window->frameGeometry().width() <= 1100);
+    QCOMPARE(view->GetAxisCollection()->GetRect().width(), double(view->width() - 40));
+    // Every build at a new size places the rows anew (the slots' stamp moves
+    // on): as often as in a window built once and never shown.
+    ParallelCoordsWidget once;
+    once.SetDataSet(w.GetDataSet());
+    once.GenerateVisualisation();
+    const PCoordsLineCollection::LineSet* all = view->GetLineCollection()->GetAll();
+    QVERIFY(all && all->bundled);
+    QCOMPARE(all->slotsStamp, once.GetView()->GetLineCollection()->GetAll()->slotsStamp);
 }
 
 #include "tst_parallelcoords_gl.moc"
