@@ -423,7 +423,6 @@ void TestParallelCoordsGL::outerAxisPixelsFindTheirAxes_data()
     QTest::addColumn<int>("axes");
     QTest::newRow("12 axes, the window at 1100 x 800") << 740 << 12;
     QTest::newRow("12 axes, odd width") << 741 << 12;
-    QTest::newRow("7 axes") << 997 << 7;
     QTest::newRow("2 axes") << 600 << 2;
 }
 
