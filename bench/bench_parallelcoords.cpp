@@ -18,21 +18,22 @@
 // taskset -c 2-7 with OMP_NUM_THREADS=6 (six).
 #include "benchutil.h"
 
+#include "Common/Widgets/windowfit.h"
 #include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/ParallelCoordinates/axis.h"
-#include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswidget.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWindow>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -90,7 +91,8 @@ double PCoordsColumnPassMs(int rows)
         for (int row = 0; row < rows; ++row)
             sum += column[row];
         benchmark::DoNotOptimize(sum);
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -286,12 +288,14 @@ void BM_ColumnPass(benchmark::State& state)
 // attributes): axes and lines built, the window shown and its view sized,
 // until the first frame is painted. Run under xvfb-run: without GL the view
 // is never sized and the figure leaves out what its first resize does.
+// "show ms" is what the user waits after the progress reached its end.
 void BM_OpenWindow(benchmark::State& state)
 {
     DataSet* data = PCoordsData(int(state.range(0)), int(state.range(1)));
     bool gl = true;
     double generateMs = 0.0;
     double showMs = 0.0;
+    double frameMs = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         ParallelCoordsWidget window;
@@ -299,12 +303,19 @@ void BM_OpenWindow(benchmark::State& state)
         window.GenerateVisualisation();
         const auto generated = std::chrono::steady_clock::now();
         const QSize built = window.GetView()->size();
+        // As the main window shows a tool window: fitted to the screen's
+        // free area before and after it shows (run under xvfb-run -s
+        // "-screen 0 1100x800x24" for the screen a user has).
+        WindowFit::Fit(&window);
         window.show();
+        WindowFit::Fit(&window);
         QElapsedTimer waited;
         waited.start();
         while ((!window.windowHandle() || !window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const auto exposed = std::chrono::steady_clock::now();
         window.GetView()->grabFramebuffer();
+        frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - exposed).count();
         gl = gl && window.GetView()->HasGL();
         state.counters["resized"] = window.GetView()->size() != built ? 1 : 0;
         const auto end = std::chrono::steady_clock::now();
@@ -314,6 +325,8 @@ void BM_OpenWindow(benchmark::State& state)
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["generate ms"] = generateMs / n;
     state.counters["show ms"] = showMs / n;
+    // Of that, painting the first frame (after the window was exposed).
+    state.counters["frame ms"] = frameMs / n;
     if (!gl)
         state.SkipWithError("no GL display (run under xvfb-run)");
 }

@@ -347,8 +347,11 @@ void MainWindow::aboutDialog()
 void MainWindow::openHelp()
 {
     const QString address = QString::fromLatin1(ProjectInfo::HelpPage());
-    if (!UrlOpener::Open(QUrl(address)))
+    // The desktop may say only later that nothing could open the address
+    // (no browser set up): the warning comes then.
+    UrlOpener::Open(QUrl(address), this, [this, address] {
         ModalSeam::Warning(this, tr("Cannot open"), tr("Cannot open") + QStringLiteral("\r\n") + address);
+    });
 }
 
 void MainWindow::ShowReadError(const QString& error)

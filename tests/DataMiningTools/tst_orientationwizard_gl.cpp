@@ -1,4 +1,5 @@
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -11,8 +12,8 @@
 #include "GUI/resultwidget.h"
 #include "GUI/segmentresizewidget.h"
 #include "Visualizers/CrystalBall/Widgets/glselectablecrystalball.h"
-#include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/Widgets/sphereattributedialog.h"
+#include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/sphericalhistogram.h"
 #include "Visualizers/GLVis/primitives.h"
 #include "testmain.h"
@@ -146,6 +147,7 @@ private slots:
     void openedFromTheResultsPanel();
     void finishPageSaysWhatFinishInserts();
     void cancelledSearchKeepsTheEarlierRuns();
+    void pagesFitTheScreen();
 };
 
 void TestOrientationWizardGL::init()
@@ -426,6 +428,58 @@ void TestOrientationWizardGL::cancelledSearchKeepsTheEarlierRuns()
     page->extractResults();
     QCOMPARE(*page->GetResults(), (QList<QPair<int, int>>{{100, 139}}));
     QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 1"));
+}
+
+// On a screen of 1100 by 800 every page, the crystal ball's with its
+// results too, leaves the wizard with its frame on the screen, its buttons
+// inside it and its page at least as large as the page needs (a page
+// squeezed below that would draw its rows over each other).
+void TestOrientationWizardGL::pagesFitTheScreen()
+{
+    WindowFit::SetFreeArea(QRect(0, 0, 1100, 800));
+    struct Restore
+    {
+        ~Restore() { WindowFit::SetFreeArea(QRect()); }
+    } restore;
+    QVector3D picked;
+    auto data = WizardData(&picked);
+    CutCollection cuts;
+    cuts.InsertCut(0, 400, CutSegment::UNLABELED);
+    AnswerAttributes(true);
+    OrientationWizard wizard(data.get(), &cuts, CutSegment::UNLABELED);
+    WindowFit::Fit(&wizard, false); // as ModalSeam::Exec runs it
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    auto check = [&wizard](const char* page) {
+        QApplication::processEvents();
+        const QSize extra = WindowFit::FrameExtra(&wizard);
+        const QString size = QString("%1: %2x%3").arg(page).arg(wizard.width()).arg(wizard.height());
+        QVERIFY2(wizard.width() + extra.width() <= 1100 && wizard.height() + extra.height() <= 800, qPrintable(size));
+        for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton}) {
+            QAbstractButton* button = wizard.button(which);
+            if (!button->isVisible())
+                continue;
+            const QRect at(button->mapTo(&wizard, QPoint(0, 0)), button->size());
+            QVERIFY2(wizard.rect().contains(at), qPrintable(size + " " + button->text()));
+        }
+        QWizardPage* shown = wizard.currentPage();
+        QVERIFY2(shown->height() >= shown->minimumSizeHint().height(), qPrintable(size));
+    };
+    check("welcome");
+    wizard.next();
+    OrientationFilterPage* page = wizard.GetFilterPage();
+    QCOMPARE(wizard.currentPage(), static_cast<QWizardPage*>(page));
+    check("data search");
+    PickDirection(page->GetCrystalBall(), picked);
+    page->extractResults();
+    QCOMPARE(page->GetResultLabel()->text(), QStringLiteral("Number matches: 2"));
+    check("data search with results");
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 2);
+    check("resizing");
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 3);
+    check("closing");
 }
 
 #include "tst_orientationwizard_gl.moc"

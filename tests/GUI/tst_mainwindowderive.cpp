@@ -1,20 +1,21 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
-#include "Common/projectinfo.h"
 #include "Common/Widgets/urlopener.h"
-#include "DataHandler/dataset.h"
+#include "Common/projectinfo.h"
 #include "DataHandler/Widgets/intmappedaction.h"
+#include "DataHandler/dataset.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/datatabledialog.h"
 #include "GUI/mainwindow.h"
 #include "GUI/vizattributeaction.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -83,6 +84,8 @@ private slots:
     void aboutBox();
     void onlineHelpOpensTheProjectPage();
     void onlineHelpFailureWarns();
+    void onlineHelpWarnsWhenTheDesktopCannotOpenIt_data();
+    void onlineHelpWarnsWhenTheDesktopCannotOpenIt();
 };
 
 void TestMainWindowDerive::init()
@@ -91,6 +94,7 @@ void TestMainWindowDerive::init()
     ModalSeam::ClearAsked();
     ErrorReporter::Clear();
     UrlOpener::ClearHandler();
+    UrlOpener::SetOpenerProgram(QString());
     UrlOpener::ClearRequested();
 }
 
@@ -259,6 +263,47 @@ void TestMainWindowDerive::onlineHelpFailureWarns()
     w.openHelp();
     QCOMPARE(UrlOpener::Requested().size(), 2);
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+}
+
+void TestMainWindowDerive::onlineHelpWarnsWhenTheDesktopCannotOpenIt_data()
+{
+    QTest::addColumn<QString>("program"); // run on the address in place of the desktop's opener
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("opened") << QStandardPaths::findExecutable("true") << false;
+    QTest::newRow("nothing opens it") << QStandardPaths::findExecutable("false") << true;
+    QTest::newRow("no opener") << QString("/nonexistent/xdg-open") << true;
+}
+
+// The desktop's opener starts, and only its exit says whether anything
+// could open the address (no browser set up): then the warning comes, once;
+// never after its window closed.
+void TestMainWindowDerive::onlineHelpWarnsWhenTheDesktopCannotOpenIt()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, warned);
+    QVERIFY(!program.isEmpty());
+    UrlOpener::SetOpenerProgram(program);
+    auto openers = [] { return QCoreApplication::instance()->findChildren<QProcess*>().size(); };
+    {
+        MainWindow w;
+        w.FindAction("Online Help")->trigger();
+        QCOMPARE(UrlOpener::Requested(), QList<QUrl>{QUrl(ProjectInfo::HelpPage())});
+        QTRY_COMPARE(openers(), 0);
+        QCOMPARE(ModalSeam::AskedQuestions().size(), warned ? 1 : 0);
+        if (warned) {
+            const ModalSeam::Asked asked = ModalSeam::AskedQuestions().first();
+            QCOMPARE(asked.kind, ModalSeam::Kind::Warning);
+            QCOMPARE(asked.title, QString("Cannot open"));
+            QCOMPARE(asked.text, QString("Cannot open\r\n") + ProjectInfo::HelpPage());
+        }
+    }
+    ModalSeam::ClearAsked();
+    {
+        MainWindow w;
+        w.openHelp();
+    }
+    QTRY_COMPARE(openers(), 0);
+    QVERIFY(ModalSeam::AskedQuestions().isEmpty());
 }
 
 KELVORA_TEST_MAIN(TestMainWindowDerive)

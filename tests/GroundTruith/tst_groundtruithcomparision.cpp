@@ -4,15 +4,15 @@
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
 #include "GUI/cuttablelineplotwidget.h"
-#include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
 #include "GroundTruith/Widgets/groundtruithwidget.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -50,8 +50,8 @@ QColor OverWhite(const QColor& c)
 
 bool Near(const QColor& a, const QColor& b)
 {
-    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
-           std::abs(a.blue() - b.blue()) <= 3;
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+           && std::abs(a.blue() - b.blue()) <= 3;
 }
 
 } // namespace
@@ -66,6 +66,7 @@ private slots:
     void zoomSizesBothViews_data();
     void zoomSizesBothViews();
     void bandsInTheBehaviourColours();
+    void bandsOnThePlotsOwnRows();
     void tilesAcrossTheWidth();
     void withoutDataOrBehaviours();
 };
@@ -218,6 +219,65 @@ void TestGroundTruithComparision::bandsInTheBehaviourColours()
     // A band spans the whole height, above the value axis too.
     QVERIFY(Near(QColor(tile.pixel(x(150), 2)), walk));
     QVERIFY(Near(QColor(tile.pixel(x(150), 150)), walk));
+}
+
+// Each band runs from the pixel of its first row to that of its last as the
+// plot under it maps rows, on a plot that ends inside the view, and over the
+// same rows of the labelling strip below: a band on the last rows is drawn,
+// at the right end.
+void TestGroundTruithComparision::bandsOnThePlotsOwnRows()
+{
+    auto data = Rows(3000);
+    CutCollection cuts;
+    cuts.InsertCut(0, 3000, CutSegment::UNLABELED);
+    GroundTruithBehaviorCollection behaviors;
+    behaviors.AddBehavior("walk", new GroundTruithBehavior(999, 1499));
+    behaviors.AddBehavior("walk", new GroundTruithBehavior(2799, 2999));
+    GroundTruithComparisionWidget window;
+    window.SetBehaviorCollection(&behaviors);
+    window.SetCutCollection(&cuts);
+    window.SetDataSet(data.get());
+    window.resize(660, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Settle();
+    GroundTruithWidget* view = window.GetGroundTruithWidget();
+    TimeAxis* axis = view->GetLinePlot()->GetTimeAxis();
+    TimeAxis* strip = window.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis();
+    auto at = [](TimeAxis* a, int row) { return double(a->IndexToPixel(row)) + a->GetStartPoint().x(); };
+    for (int row : {0, 999, 1499, 2799, 2999})
+        QCOMPARE(at(axis, row), at(strip, row));
+    QVERIFY(at(axis, 2999) < view->width() - 1);
+    QVERIFY(at(axis, 0) > 0.0);
+
+    const QImage tile = view->GetTile(0)->toImage();
+    const QColor band = OverWhite(ColorMap::GetLabelColors()[0]);
+    const int left = int(axis->GetStartPoint().x());
+    // A column no grid line (every 10 pixels from the axis's start, each
+    // touching the pixels on both sides of its x) touches, at px or the
+    // next one further in `step`.
+    auto offGrid = [left](int px, int step) {
+        while ((px - left) % 10 < 2 || (px - left) % 10 > 8)
+            px += step;
+        return px;
+    };
+    const int y = 25;
+    for (const auto& rows : {std::make_pair(999, 1499), std::make_pair(2799, 2999)}) {
+        const double x0 = at(axis, rows.first);
+        const int from = int(x0);
+        const int to = from + int(at(axis, rows.second) - x0); // one past the band's last column
+        for (int px : {offGrid(from + 1, 1), offGrid((from + to) / 2, 1), offGrid(to - 2, -1)}) {
+            const QColor seen(tile.pixel(px, y));
+            QVERIFY2(Near(seen, band),
+                     qPrintable(QString("row %1: %2 at x %3").arg(rows.first).arg(seen.name()).arg(px)));
+        }
+        for (int px : {from - 2, to + 1}) {
+            if (px >= view->width())
+                continue;
+            const QColor seen(tile.pixel(px, y));
+            QVERIFY2(!Near(seen, band), qPrintable(QString("row %1: band at x %2").arg(rows.first).arg(px)));
+        }
+    }
 }
 
 void TestGroundTruithComparision::tilesAcrossTheWidth()

@@ -1,23 +1,25 @@
 #include "Common/Widgets/errorreporter.h"
-#include "Common/mathconstants.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/mathconstants.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/Pathferret/Widgets/deadreckoningglwidget.h"
-#include "Visualizers/Pathferret/deadreckoningstrip.h"
 #include "Visualizers/Pathferret/Widgets/deadreckoningwindow.h"
 #include "Visualizers/Pathferret/Widgets/exportpathdialog.h"
+#include "Visualizers/Pathferret/deadreckoningstrip.h"
+#include "Visualizers/RotationVis/Widgets/rotationvisdialog.h"
 #include "Visualizers/RotationVis/rotationcube.h"
-#include "Visualizers/SpaceTimeCube/spacetimecubegeometry.h"
 #include "Visualizers/SpaceTimeCube/Widgets/spacetimecubewidget.h"
+#include "Visualizers/SpaceTimeCube/spacetimecubegeometry.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -75,6 +77,8 @@ private slots:
     void facingFace_data();
     void facingFace();
     void rowAnglesStayInsideTheData();
+    void rotationColumnsProposedByName_data();
+    void rotationColumnsProposedByName();
     void cubeHeightsAndFloor();
     void cubeDecimation();
     void timeGrid_data();
@@ -110,8 +114,7 @@ void TestDRViews::stripIntegratesHeadingAndSpeed_data()
     // 180 runs north, 90 east and 0 south.
     QTest::newRow("north") << 180.0 << 2.0 << 0.0 << QPointF(std::sin(MathConstants::kPi) * 2.0, 2.0);
     QTest::newRow("east") << 90.0 << 1.0 << 0.0 << QPointF(1.0, -std::cos(MathConstants::kPi / 2));
-    QTest::newRow("south by offset") << 270.0 << 1.5 << 90.0
-                                     << QPointF(std::sin(2.0 * MathConstants::kPi) * 1.5, -1.5);
+    QTest::newRow("south by offset") << 270.0 << 1.5 << 90.0 << QPointF(std::sin(2.0 * MathConstants::kPi) * 1.5, -1.5);
     QTest::newRow("single precision") << 30.1 << 0.1 << 0.0
                                       << QPointF(std::sin(double(float(30.1)) * MathConstants::kPi / 180)
                                                      * double(float(0.1)),
@@ -316,6 +319,38 @@ void TestDRViews::rowAnglesStayInsideTheData()
     QVERIFY(!RotationCube::RowAngles(data.get(), 0, 1, -1, &pitch, &roll));
     QVERIFY(!RotationCube::RowAngles(data.get(), 0, 2, 0, &pitch, &roll));
     QVERIFY(!RotationCube::RowAngles(nullptr, 0, 1, 0, &pitch, &roll));
+}
+
+void TestDRViews::rotationColumnsProposedByName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("pitch"); // -1: the box starts empty
+    QTest::addColumn<int>("roll");
+    QTest::newRow("accelerometer only") << QStringList{"Acc_X", "Acc_Y", "Acc_Z"} << -1 << -1;
+    QTest::newRow("derived pitch and roll") << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Pitch", "Roll"} << 3 << 4;
+    QTest::newRow("roll before pitch") << QStringList{"roll_deg", "Time", "pitch_deg"} << 2 << 0;
+    QTest::newRow("head pitch alone") << QStringList{"Head_Pitch_Angle", "Acc_X"} << -1 << -1;
+    QTest::newRow("pitch without roll") << QStringList{"Pitch", "Heading"} << -1 << -1;
+}
+
+// The rotation view's chooser proposes the columns named as a pitch and a
+// roll, two of them; where the names hold none it proposes nothing and
+// says that no column fits.
+void TestDRViews::rotationColumnsProposedByName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, pitch);
+    QFETCH(int, roll);
+    std::vector<std::vector<double>> columns(size_t(names.size()), std::vector<double>{1.0, 2.0});
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    RotationVisDialog dialog(data.get());
+    QCOMPARE(dialog.GetPitchCombo()->count(), names.size());
+    QCOMPARE(dialog.GetPitchAttribute(), pitch);
+    QCOMPARE(dialog.GetRollAttribute(), roll);
+    auto* note = dialog.findChild<QLabel*>("noColumnFits");
+    QCOMPARE(note != nullptr, pitch < 0);
+    if (note)
+        QVERIFY(note->text().startsWith("No column fits"));
 }
 
 void TestDRViews::cubeHeightsAndFloor()

@@ -529,7 +529,15 @@ void TestDRViewsGL::windowsOpenFromTheMenu()
         visible += widget->isVisible() && widget->windowTitle() == title ? 1 : 0;
     QCOMPARE(visible, 0);
 
-    ModalSeam::PushDialogHandler([](QDialog*) { return int(QDialog::Accepted); });
+    // Accepted as proposed; a chooser that found no column named for its
+    // boxes leaves them empty, and the user picks the first two.
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        for (int i = 0; i < combos.size(); ++i)
+            if (combos.at(i)->currentIndex() < 0)
+                combos.at(i)->setCurrentIndex(i);
+        return int(QDialog::Accepted);
+    });
     w.FindAction(entry)->trigger();
     QPointer<QWidget> opened;
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -2,9 +2,9 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
-#include "Visualizers/ParallelCoordinates/Widgets/parallelcoordsqt.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
 #include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
@@ -18,8 +18,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <omp.h>
 
@@ -291,6 +293,10 @@ private slots:
     void namesDoNotRunTogether();
     void scaleTextsTellTheEndsApart_data();
     void scaleTextsTellTheEndsApart();
+    void equalStepsLieEquallyFarApart_data();
+    void equalStepsLieEquallyFarApart();
+    void scaleNumbersReadTheirValuesAndNeverMeet_data();
+    void scaleNumbersReadTheirValuesAndNeverMeet();
 };
 
 void TestParallelCoords::lineAxisMaps()
@@ -1381,20 +1387,26 @@ void TestParallelCoords::namesDoNotRunTogether()
 
 void TestParallelCoords::scaleTextsTellTheEndsApart_data()
 {
-    QTest::addColumn<float>("minimum");
-    QTest::addColumn<float>("maximum");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
     QTest::addColumn<bool>("rounded");
     QTest::addColumn<QStringList>("texts"); // low, high
     // Two decimals (or six digits) read apart: as they always were.
-    QTest::newRow("two decimals") << -0.69f << 10.0f << true << QStringList{"-0.69", "10"};
-    QTest::newRow("six digits") << 0.001f << 0.004f << false << QStringList{"0.001", "0.004"};
-    QTest::newRow("equal ends") << 0.001f << 0.001f << true << QStringList{"0", "0"};
-    // Rounded alike: the fewest significant digits that tell them apart.
-    QTest::newRow("thousandths") << 0.001f << 0.004f << true << QStringList{"0.001", "0.004"};
-    QTest::newRow("around zero") << -0.0049f << 0.0049f << true << QStringList{"-0.005", "0.005"};
-    QTest::newRow("pressure") << 1012.92f << 1012.9201f << true << QStringList{"1012.92", "1012.9201"};
-    QTest::newRow("millions") << 1234567.0f << 1234568.0f << false << QStringList{"1234567", "1234568"};
-    QTest::newRow("millions, rounded") << 1234567.0f << 1234568.0f << true << QStringList{"1234567", "1234568"};
+    QTest::newRow("two decimals") << -0.69 << 10.0 << true << QStringList{"-0.69", "10"};
+    QTest::newRow("six digits") << 0.001 << 0.004 << false << QStringList{"0.001", "0.004"};
+    QTest::newRow("equal ends") << 0.001 << 0.001 << true << QStringList{"0", "0"};
+    // Rounded alike, or an end read further than 1 % of the span from its
+    // value: the fewest significant digits that tell them apart and read
+    // their values (-0.005 would read 1 % of the span off).
+    QTest::newRow("thousandths") << 0.001 << 0.004 << true << QStringList{"0.001", "0.004"};
+    QTest::newRow("around zero") << -0.0049 << 0.0049 << true << QStringList{"-0.0049", "0.0049"};
+    QTest::newRow("pressure") << 1012.92 << 1012.9201 << true << QStringList{"1012.92", "1012.9201"};
+    QTest::newRow("barometer") << 1013.2501 << 1013.2509 << true << QStringList{"1013.2501", "1013.2509"};
+    QTest::newRow("two decimals read off") << 1013.2549 << 1013.2601 << true << QStringList{"1013.2549", "1013.2601"};
+    QTest::newRow("tiny") << -2.5e-7 << 7.5e-7 << true << QStringList{"-2.5e-07", "7.5e-07"};
+    QTest::newRow("small") << 0.00085 << 0.00155 << true << QStringList{"0.00085", "0.00155"};
+    QTest::newRow("millions") << 1234567.0 << 1234568.0 << false << QStringList{"1234567", "1234568"};
+    QTest::newRow("millions, rounded") << 1234567.0 << 1234568.0 << true << QStringList{"1234567", "1234568"};
 }
 
 // The numbers at an axis's ends read apart when the ends differ, whether
@@ -1402,13 +1414,13 @@ void TestParallelCoords::scaleTextsTellTheEndsApart_data()
 // significant digits (line-graph axis), painted or over the GL picture.
 void TestParallelCoords::scaleTextsTellTheEndsApart()
 {
-    QFETCH(float, minimum);
-    QFETCH(float, maximum);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
     QFETCH(bool, rounded);
     QFETCH(QStringList, texts);
     const QString low = texts.first();
     const QString high = texts.last();
-    QCOMPARE(Axis::ScaleTexts(double(minimum), double(maximum), rounded), qMakePair(low, high));
+    QCOMPARE(Axis::ScaleTexts(minimum, maximum, rounded), qMakePair(low, high));
     std::unique_ptr<Axis> axis(rounded ? static_cast<Axis*>(new LineAxis(0)) : new LineGraphAxis(0));
     axis->SetRect(QRectF(100, 50, 200, 400));
     axis->SetMinimum(minimum);
@@ -1431,6 +1443,144 @@ void TestParallelCoords::scaleTextsTellTheEndsApart()
         QCOMPARE(texts.size(), low == high ? 1 : 2);
         QVERIFY(texts.contains(low));
         QVERIFY(texts.contains(high));
+    }
+}
+
+// A barometer's staircase of 1e-4 hPa steps at 1013 hPa, a latitude's of
+// 1e-7 degrees: equal steps lie equally far apart on the axis, for the
+// lines of every row and for the bundled lines of many rows alike.
+void TestParallelCoords::equalStepsLieEquallyFarApart_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("bundled");
+    QTest::newRow("barometer") << 1013.2501 << 1e-4 << false;
+    QTest::newRow("barometer, bundled") << 1013.2501 << 1e-4 << true;
+    QTest::newRow("latitude") << 52.5123456 << 1e-7 << false;
+    QTest::newRow("latitude, bundled") << 52.5123456 << 1e-7 << true;
+}
+
+void TestParallelCoords::equalStepsLieEquallyFarApart()
+{
+    QFETCH(double, first);
+    QFETCH(double, step);
+    QFETCH(bool, bundled);
+    const int steps = 9;
+    std::vector<double> stairs;
+    std::vector<double> index;
+    for (int k = 0; k < steps; ++k) {
+        stairs.push_back(first + k * step);
+        index.push_back(k);
+    }
+    auto data = TestSupport::MakeColumnDataSet({"baro", "k"}, {stairs, index});
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(20, 450, 560, -400));
+    axes.GenerateAxes();
+    Axis* axis = axes.GetAxisAtPosition(0);
+    axis->SetMinimum(stairs.front());
+    axis->SetMaximum(stairs.back());
+    PCoordsLineCollection lines;
+    lines.SetDataSet(data.get());
+    lines.SetAxisCollection(&axes);
+    if (bundled)
+        lines.SetExactRowLimit(0);
+    lines.Generate();
+    const PCoordsLineCollection::LineSet* all = lines.GetAll();
+    QCOMPARE(all->bundled, bundled);
+    // Where each step meets the axis, from the bottom (the first) up.
+    std::vector<double> heights;
+    if (bundled) {
+        for (const PCoordsLineCollection::Bundle& b : all->bundles)
+            heights.push_back(b.line.y1());
+    } else {
+        for (int k = 0; k < steps; ++k)
+            heights.push_back(lines.GetLine(k)->GetCrossing(0).p2().y());
+    }
+    std::sort(heights.begin(), heights.end(), std::greater<double>());
+    QCOMPARE(int(heights.size()), steps);
+    QVERIFY(std::fabs(heights.front() - 450.0) <= 0.5);
+    QVERIFY(std::fabs(heights.back() - 50.0) <= 0.5);
+    // 400 pixels in 8 steps: 50 each, to the pixel where bundled lines end
+    // on whole pixels.
+    for (int k = 1; k < steps; ++k) {
+        const double drawn = heights[size_t(k - 1)] - heights[size_t(k)];
+        QVERIFY2(std::fabs(drawn - 50.0) <= (bundled ? 1.0 : 1e-3),
+                 qPrintable(QString("step %1: %2").arg(k).arg(drawn)));
+        QVERIFY(std::fabs(axis->ValueHeight(stairs[size_t(k)]) - (450.0 - 50.0 * k)) < 1e-3);
+    }
+}
+
+void TestParallelCoords::scaleNumbersReadTheirValuesAndNeverMeet_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QSize>("view");
+    // The view of the window at 1100 x 800, and a wider one.
+    const QSize small(740, 420);
+    const QSize wide(1060, 460);
+    QTest::newRow("barometer staircase") << 1013.2501 << 1013.2509 << small;
+    QTest::newRow("barometer staircase, wide") << 1013.2501 << 1013.2509 << wide;
+    QTest::newRow("wide, negative") << -123400.0 << 100000.0 << small;
+    QTest::newRow("latitude") << 52.5123456 << 52.5123999 << small;
+    QTest::newRow("tiny") << -2.5e-7 << 7.5e-7 << small;
+    QTest::newRow("small") << 0.00085 << 0.00155 << small;
+    QTest::newRow("two decimals") << -0.69 << 10.0 << wide;
+}
+
+// Twelve axes, every other one on the row's range and the others on
+// -123400 .. 100000 (or the barometer's): the numbers written at the ends
+// of each axis read its minimum and maximum to within 1 % of its span, and
+// no two of them meet.
+void TestParallelCoords::scaleNumbersReadTheirValuesAndNeverMeet()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QSize, view);
+    const bool wideRow = low == -123400.0;
+    const std::pair<double, double> other =
+        wideRow ? std::make_pair(1013.2501, 1013.2509) : std::make_pair(-123400.0, 100000.0);
+    QStringList names;
+    std::vector<std::vector<double>> columns;
+    for (int c = 0; c < 12; ++c) {
+        names << QString("c%1").arg(c);
+        columns.push_back(c % 2 == 0 ? std::vector<double>{low, high} : std::vector<double>{other.first, other.second});
+    }
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(PCoordsPrimitives::AxisRect(view.width(), view.height(), 20.0f));
+    axes.GenerateAxes();
+    for (int p = 0; p < axes.GetAxisCount(); ++p) {
+        Axis* axis = axes.GetAxisAtPosition(p);
+        axis->SetMinimum(p % 2 == 0 ? low : other.first);
+        axis->SetMaximum(p % 2 == 0 ? high : other.second);
+        const QPair<QString, QString> texts = axis->GetScaleTexts();
+        const double span = axis->GetMaximum() - axis->GetMinimum();
+        QVERIFY2(texts.first != texts.second, qPrintable(texts.first));
+        QVERIFY2(std::fabs(texts.first.toDouble() - axis->GetMinimum()) <= span / 100.0, qPrintable(texts.first));
+        QVERIFY2(std::fabs(texts.second.toDouble() - axis->GetMaximum()) <= span / 100.0, qPrintable(texts.second));
+    }
+    PCoordsTextRecorder device(view);
+    {
+        QPainter painter(&device);
+        axes.PaintGLText(painter);
+    }
+    QVector<QPair<QString, QRectF>> numbers;
+    for (const PCoordsTextRecorder::Text& text : device.texts) {
+        if (names.contains(text.text))
+            continue;
+        const QFontMetricsF metrics(text.font);
+        numbers.append({text.text, QRectF(text.at.x(), text.at.y() - metrics.ascent(),
+                                          metrics.horizontalAdvance(text.text), metrics.ascent() + metrics.descent())});
+    }
+    QCOMPARE(numbers.size(), 24);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QRectF& a = numbers[i].second;
+        QVERIFY2(a.left() >= 0.0 && a.right() <= view.width() && a.top() >= 0.0 && a.bottom() <= view.height(),
+                 qPrintable(numbers[i].first));
+        for (int j = i + 1; j < numbers.size(); ++j)
+            QVERIFY2(!a.intersects(numbers[j].second), qPrintable(numbers[i].first + " meets " + numbers[j].first));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -92,6 +93,9 @@ private slots:
     void opensFromTheMainWindowMenu();
     void axesFollowTheirColumns();
     void opensWithPaintedProgressAndOneBuild();
+    void outerAxisPixelsFindTheirAxes_data();
+    void outerAxisPixelsFindTheirAxes();
+    void opensOnAScreenOf1100WithOneBuild();
 };
 
 void TestParallelCoordsGL::windowOpensWithTheExampleData()
@@ -286,7 +290,9 @@ void TestParallelCoordsGL::axisNamesStandWholeOutsideTheLines()
     int above = 0;
     int below = 0;
     int between = 0;
-    const int margin = QFontMetrics(QFont()).height() + 2; // the axis's own numbers sit at its ends
+    // The axis's own numbers sit at its ends, on the row the view gave
+    // them so that they do not meet their neighbours'.
+    const int margin = (last->GetNumberRow() + 1) * (QFontMetrics(QFont()).height() + 2);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (qGray(image.pixel(x, y)) >= 128)
@@ -409,6 +415,95 @@ void TestParallelCoordsGL::axesFollowTheirColumns()
     QVERIFY(!window);
     QCOMPARE(ErrorReporter::Last().first, ColumnWatch::GoneTitle());
     QCOMPARE(ErrorReporter::Last().second, ColumnWatch::GoneText("Mag_X", "Parallel Coordinates"));
+}
+
+void TestParallelCoordsGL::outerAxisPixelsFindTheirAxes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("axes");
+    QTest::newRow("12 axes, the window at 1100 x 800") << 740 << 12;
+    QTest::newRow("12 axes, odd width") << 741 << 12;
+    QTest::newRow("2 axes") << 600 << 2;
+}
+
+// Every pixel column the first and the last axis's lines ink finds its axis:
+// a right click or a drag there acts on that axis.
+void TestParallelCoordsGL::outerAxisPixelsFindTheirAxes()
+{
+    QFETCH(int, width);
+    QFETCH(int, axes);
+    QStringList names;
+    for (int c = 0; c < axes; ++c)
+        names << QString("c%1").arg(c);
+    // Every row at the bottom of every axis: halfway up only the axes ink.
+    auto data = TestSupport::MakeColumnDataSet(names, std::vector<std::vector<double>>(size_t(axes), {0.0, 0.0}));
+    ParallelCoords view;
+    view.resize(width, 400);
+    view.SetDataSet(data.get());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.GeneratePrimatives();
+    if (!view.HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    QCOMPARE(view.width(), width);
+    const QImage image = view.grabFramebuffer();
+    AxisCollection* collection = view.GetAxisCollection();
+    for (int position : {0, axes - 1}) {
+        const Axis* axis = collection->GetAxisAtPosition(position);
+        const double x = axis->GetEntryPoint(0.0).x();
+        const int y = int(axis->GetRect().center().y());
+        int inked = 0;
+        for (int column = int(x) - 4; column <= int(x) + 4; ++column) {
+            if (column < 0 || column >= image.width() || qGray(image.pixel(column, y)) > 250)
+                continue;
+            ++inked;
+            int found = -1;
+            QVERIFY2(collection->AxisAt(float(column), &found) == axis,
+                     qPrintable(QString("column %1 of the line at %2").arg(column).arg(x)));
+            QCOMPARE(found, position);
+        }
+        QVERIFY(inked >= 2);
+    }
+}
+
+// The window is 1200 pixels wide; on a screen of 1100 by 800 the main
+// window fits it before showing it. It is built at that size once: a view
+// resized after the build would build every row again, with no dialog.
+void TestParallelCoordsGL::opensOnAScreenOf1100WithOneBuild()
+{
+    WindowFit::SetFreeArea(QRect(0, 0, 1100, 800));
+    struct Restore
+    {
+        ~Restore() { WindowFit::SetFreeArea(QRect()); }
+    } restore;
+    const int rows = PCoordsLineCollection::kExactRowLimit + 20000; // bundled, so the build keeps its slots
+    std::vector<std::vector<double>> columns(3, std::vector<double>(rows));
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < 3; ++c)
+            columns[size_t(c)][size_t(i)] = std::sin(i * 0.001 * (c + 1));
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns)).release());
+    w.FindAction("Parallel Coordinates")->trigger();
+    QPointer<ParallelCoordsWidget> window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ParallelCoordsWidget*>(top))
+            window = found;
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ParallelCoords* view = window->GetView();
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    view->grabFramebuffer();
+    QVERIFY(window->frameGeometry().width() <= 1100);
+    QCOMPARE(view->GetAxisCollection()->GetRect().width(), double(view->width() - 40));
+    // Every build at a new size places the rows anew (the slots' stamp moves
+    // on): as often as in a window built once and never shown.
+    ParallelCoordsWidget once;
+    once.SetDataSet(w.GetDataSet());
+    once.GenerateVisualisation();
+    const PCoordsLineCollection::LineSet* all = view->GetLineCollection()->GetAll();
+    QVERIFY(all && all->bundled);
+    QCOMPARE(all->slotsStamp, once.GetView()->GetLineCollection()->GetAll()->slotsStamp);
 }
 
 #include "tst_parallelcoords_gl.moc"

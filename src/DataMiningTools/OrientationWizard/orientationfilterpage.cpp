@@ -5,13 +5,13 @@
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/orientationextractor.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
-#include "DataMiningTools/Widgets/searchmatchespanel.h"
 #include "DataMiningTools/ThresholdWizard/booleanmapviz.h"
+#include "DataMiningTools/Widgets/searchmatchespanel.h"
+#include "DataMiningTools/orientationextractor.h"
 #include "Visualizers/CrystalBall/Widgets/glselectablecrystalball.h"
-#include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/CrystalBall/Widgets/sphereattributedialog.h"
+#include "Visualizers/CrystalBall/glsphericalplot.h"
 #include "Visualizers/GLVis/Widgets/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 
@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -38,7 +39,20 @@ OrientationFilterPage::OrientationFilterPage(ResizeWizardPage* resizePage, DataS
     , m_Lines(new QCheckBox(tr("Line Plot")))
     , m_Histogram(new QCheckBox(tr("Histogram")))
 {
-    auto* layout = new QVBoxLayout(this);
+    // The ball, the extraction rows and the results are taller than a
+    // wizard of 520 by 700 holds, and a wizard grown to hold them put its
+    // buttons below a screen 800 pixels high: the body scrolls instead.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pageBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget();
+    auto* layout = new QVBoxLayout(body);
+    scroll->setWidget(body);
+    outer->addWidget(scroll);
     auto* search = new QGroupBox(tr("Data Search"));
     search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* form = new QFormLayout(search);
@@ -142,8 +156,7 @@ void OrientationFilterPage::extractResults()
     extractor.SetPoints(m_Ball->GetSphericalPlot()->GetPoints());
     extractor.SetSphere(m_Ball->GetSphere());
     extractor.SetDataSet(m_DataSet);
-    if (!extractor.Extract(&progress, m_CutCollection, m_SearchState, m_Length->value())
-        && extractor.WasCancelled()) {
+    if (!extractor.Extract(&progress, m_CutCollection, m_SearchState, m_Length->value()) && extractor.WasCancelled()) {
         // A cancelled search leaves the last extraction as it was.
         progress.Finish();
         return;

@@ -1,5 +1,6 @@
 #include "orientationwizard.h"
 
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutsegment.h"
 #include "DataMiningTools/OrientationWizard/orientationfilterpage.h"
 #include "DataMiningTools/OrientationWizard/orientationfinishpage.h"
@@ -19,6 +20,9 @@ OrientationWizard::OrientationWizard(DataSet* data, CutCollection* cuts, int sea
     setPage(2, m_ResizePage);
     m_FinishPage = new OrientationFinishPage(m_ResizePage, searchState, this);
     setPage(3, m_FinishPage);
+    // A page that needs more room grows the wizard where it stands: on a
+    // small screen it is shrunk (its pages scroll) and moved back inside.
+    connect(this, &QWizard::currentIdChanged, this, [this] { WindowFit::Fit(this, isVisible()); });
 }
 
 bool OrientationWizard::validateCurrentPage()

@@ -2,13 +2,20 @@
 
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// The left padding of a panel whose value axis needs no more room.
+const int kLeastPadding = 40;
+} // namespace
 
 GroundTruithWidget::GroundTruithWidget(QWidget* parent)
     : QWidget(parent)
@@ -67,11 +74,24 @@ void GroundTruithWidget::RebuildTiles()
 {
     m_Tiles.clear();
     m_TileSize = size();
-    m_Plot->SetSize(float(height()), float(width()));
+    LayOutPlot();
     const int contentsWidth = contentsRect().width();
     if (contentsWidth > 0 && contentsRect().height() > 0)
         m_Tiles.resize(size_t(std::ceil(double(contentsWidth) / double(kTileWidth))));
     update();
+}
+
+void GroundTruithWidget::LayOutPlot()
+{
+    // As the labelling strip below lays out its panel of the same column:
+    // the value axis's numbers and name in the left padding, and the time
+    // axis ending 5 pixels short of the right edge. The bands are drawn on
+    // this axis, so they stand over the rows of the line, the last row
+    // inside the widget, and over the same rows of the strip.
+    const int padding = std::max(kLeastPadding, m_Plot->GetVerticalAxis()->RequiredPadding(fontMetrics()));
+    m_Plot->SetLeftPadding(padding);
+    m_Plot->SetRightPadding(padding);
+    m_Plot->SetSize(float(height()), float(width()));
 }
 
 void GroundTruithWidget::PaintTile(int k, QPixmap& tile)
@@ -100,9 +120,9 @@ void GroundTruithWidget::PaintTile(int k, QPixmap& tile)
             for (const GroundTruithBehavior* interval : *intervals) {
                 const float x0 = axis->IndexToPixel(interval->GetStart()) + startX;
                 const float x1 = axis->IndexToPixel(interval->GetEnd()) + startX;
-                painter.fillRect(QRect(TimeAxis::SafeTruncate(x0), 0, TimeAxis::SafeTruncate(double(x1) - double(x0)),
-                                       height()),
-                                 color);
+                painter.fillRect(
+                    QRect(TimeAxis::SafeTruncate(x0), 0, TimeAxis::SafeTruncate(double(x1) - double(x0)), height()),
+                    color);
             }
         }
     }

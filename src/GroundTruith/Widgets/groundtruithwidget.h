@@ -47,6 +47,8 @@ private:
     // Tiles and plot follow the widget's size also while it is hidden (a
     // hidden widget hears of a resize only when it is shown).
     void FollowSize();
+    // The plot's paddings and size for the widget's size and font.
+    void LayOutPlot();
     void PaintTile(int k, QPixmap& tile);
 
     std::unique_ptr<LinePlot> m_Plot;

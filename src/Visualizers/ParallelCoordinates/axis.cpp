@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,19 +31,23 @@ void DrawNameOutside(QPainter& painter, const QString& name, double centreX, con
     painter.drawText(QPointF(left, baselines.second), name);
 }
 
-// A number written right of an axis, moved left as far as it must to stay
-// whole inside the view. The ends of the scale stand where the lines of the
-// rows at those ends run (black where many meet), so the number is written
-// on a white ground.
-void DrawNumberBeside(QPainter& painter, const QString& text, double x, double y)
+// The numbers at the ends of an axis's scale, in the rectangles
+// Axis::NumberRects gives (right of the axis, moved left as far as they must
+// to stay whole inside the view, on the axis's number row). The ends stand
+// where the lines of the rows at those ends run (black where many meet), so
+// each number is written on a white ground.
+void DrawNumbers(QPainter& painter, const Axis& axis)
 {
     const QFontMetricsF metrics(painter.font());
-    const double width = metrics.horizontalAdvance(text);
-    const double viewWidth = painter.device() ? double(painter.device()->width()) : x + width;
-    const QPointF at(std::max(0.0, std::min(x, viewWidth - width)), y);
-    painter.fillRect(QRectF(at.x() - 1.0, at.y() - metrics.ascent(), width + 2.0, metrics.ascent() + metrics.descent()),
-                     Qt::white);
-    painter.drawText(at, text);
+    const double viewWidth =
+        painter.device() ? double(painter.device()->width()) : std::numeric_limits<double>::max() / 4.0;
+    const QPair<QString, QString> texts = axis.GetScaleTexts();
+    const QVector<QRectF> rects = axis.NumberRects(metrics, viewWidth);
+    for (int i = 0; i < rects.size(); ++i) {
+        const QRectF& at = rects[i];
+        painter.fillRect(at.adjusted(-1.0, 0.0, 1.0, 0.0), Qt::white);
+        painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), i % 2 == 0 ? texts.first : texts.second);
+    }
 }
 
 // A brushed range's number at its text position, moved as far as it must to
@@ -112,16 +117,16 @@ QList<QPointF*> Axis::TakeRanges()
     return ranges;
 }
 
-float Axis::Span() const
+double Axis::Span() const
 {
-    const float span = m_Maximum - m_Minimum;
-    return span == 0.0f ? 1.0f : span;
+    const double span = m_Maximum - m_Minimum;
+    return span == 0.0 ? 1.0 : span;
 }
 
-float Axis::ValueHeight(float value) const
+double Axis::ValueHeight(double value) const
 {
-    const float y = float(m_Rect.y());
-    const float h = float(m_Rect.height());
+    const double y = m_Rect.y();
+    const double h = m_Rect.height();
     return (y + h) - (value - m_Minimum) * h / Span();
 }
 
@@ -171,35 +176,74 @@ QPair<QString, QString> Axis::ScaleTexts(double minimum, double maximum, bool ro
 {
     QString low = rounded ? Rounded(minimum) : Number(minimum);
     QString high = rounded ? Rounded(maximum) : Number(maximum);
-    // Nine significant digits tell any two single-precision values apart.
-    for (int digits = 1; low == high && minimum != maximum && digits <= 9; ++digits) {
+    // Two decimals of a barometer's 1013.2501 .. 1013.2509 read 1013.25 at
+    // both ends; an end may read no further from its value than 1 % of
+    // the span, as the value axes' tick numbers do.
+    if (minimum == maximum)
+        return {low, high};
+    const double tolerance = std::fabs(maximum - minimum) / 100.0;
+    const auto reads = [tolerance](const QString& text, double value) {
+        return !std::isfinite(value) || std::fabs(text.toDouble() - value) <= tolerance;
+    };
+    const auto fine = [&] { return low != high && reads(low, minimum) && reads(high, maximum); };
+    // Seventeen significant digits write any double as it is.
+    for (int digits = 1; !fine() && digits <= 17; ++digits) {
         low = QString::number(minimum, 'g', digits);
         high = QString::number(maximum, 'g', digits);
     }
     return {low, high};
 }
 
-float Axis::LinearPixelToValue(const QPointF& p) const
+QPair<QString, QString> Axis::GetScaleTexts() const
 {
-    const float y = float(m_Rect.y());
-    const float h = float(m_Rect.height());
-    const float v = m_Minimum + (float(p.y()) - (y + h)) * Span() / (-h);
+    return ScaleTexts(m_Minimum, m_Maximum, GetType() == Line);
+}
+
+QPair<double, double> Axis::NumberBaselines(const QFontMetricsF& metrics) const
+{
+    const double top = std::min(m_Rect.y(), m_Rect.y() + m_Rect.height());
+    const double bottom = std::max(m_Rect.y(), m_Rect.y() + m_Rect.height());
+    const double in = m_NumberRow * NameRowStep(metrics);
+    return {bottom - 0.5 - in, top + in};
+}
+
+QVector<QRectF> Axis::NumberRects(const QFontMetricsF& metrics, double viewWidth) const
+{
+    QVector<QRectF> rects;
+    const QPair<QString, QString> texts = GetScaleTexts();
+    const QPair<double, double> baselines = NumberBaselines(metrics);
+    for (double anchor : NumberAnchors()) {
+        for (const auto& number :
+             {qMakePair(texts.first, baselines.first), qMakePair(texts.second, baselines.second)}) {
+            const double width = metrics.horizontalAdvance(number.first);
+            const double left = std::max(0.0, std::min(anchor, viewWidth - width));
+            rects.append(QRectF(left, number.second - metrics.ascent(), width, metrics.ascent() + metrics.descent()));
+        }
+    }
+    return rects;
+}
+
+double Axis::LinearPixelToValue(const QPointF& p) const
+{
+    const double y = m_Rect.y();
+    const double h = m_Rect.height();
+    const double v = m_Minimum + (p.y() - (y + h)) * Span() / (-h);
     return qBound(m_Minimum, v, qMax(m_Minimum, m_Maximum));
 }
 
 // Line axis.
 
-QPointF LineAxis::GetEntryPoint(float value) const
+QPointF LineAxis::GetEntryPoint(double value) const
 {
-    return QPointF(double(AxisX()), double(ValueHeight(value)));
+    return QPointF(double(AxisX()), ValueHeight(value));
 }
 
-QPointF LineAxis::GetExitPoint(float value) const
+QPointF LineAxis::GetExitPoint(double value) const
 {
     return GetEntryPoint(value);
 }
 
-float LineAxis::PixelToValue(const QPointF& point) const
+double LineAxis::PixelToValue(const QPointF& point) const
 {
     return LinearPixelToValue(point);
 }
@@ -228,12 +272,9 @@ void LineAxis::PaintGLText(QPainter& painter) const
     if (w == 0.0 && h == 0.0)
         return;
     const double x = double(AxisX());
-    const double y = m_Rect.y();
     painter.setPen(Qt::black);
     DrawNameOutside(painter, GetShownName(), x, NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
-    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
-    DrawNumberBeside(painter, scale.first, x + 0.2, y + h - 0.5);
-    DrawNumberBeside(painter, scale.second, x + 0.2, y);
+    DrawNumbers(painter, *this);
 }
 
 void LineAxis::Paint(QPainter& painter)
@@ -245,9 +286,10 @@ void LineAxis::Paint(QPainter& painter)
     const QPair<double, double> baselines = NameBaselines(QFontMetricsF(painter.font()), false, m_NameRow);
     painter.drawText(AxisTextAt(x - 7, baselines.second), GetShownName());
     painter.drawText(AxisTextAt(x - 7, baselines.first), GetShownName());
-    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), true);
-    painter.drawText(AxisTextAt(x + 0.2, y + h + 8), scale.first);
-    painter.drawText(AxisTextAt(x + 0.2, y + 3), scale.second);
+    const QPair<QString, QString> scale = GetScaleTexts();
+    const double in = m_NumberRow * NameRowStep(QFontMetricsF(painter.font()));
+    painter.drawText(AxisTextAt(x + 0.2, y + h + 8 - in), scale.first);
+    painter.drawText(AxisTextAt(x + 0.2, y + 3 + in), scale.second);
 }
 
 QPair<double, double> LineAxis::NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const
@@ -269,8 +311,8 @@ void LineAxis::PaintRanges(QPainter& painter) const
 {
     for (const QPointF* range : m_Ranges) {
         painter.setOpacity(0.5);
-        const QPointF p1 = GetEntryPoint(float(range->x()));
-        const QPointF p2 = GetExitPoint(float(range->y()));
+        const QPointF p1 = GetEntryPoint(range->x());
+        const QPointF p2 = GetExitPoint(range->y());
         painter.fillRect(QRectF(p1.x() - 10, p1.y(), p2.x() - p1.x() + 20, p2.y() - p1.y()), Qt::lightGray);
         painter.setPen(Qt::lightGray);
         const double mid = (p1.x() + p2.x()) / 2;
@@ -295,16 +337,16 @@ float PolarAxis::Radius() const
     return qMin(float(m_Rect.width()) / 2.0f, float(m_Rect.height()) / 2.0f);
 }
 
-QPointF PolarAxis::GetEntryPoint(float value) const
+QPointF PolarAxis::GetEntryPoint(double value) const
 {
-    const float degrees = (value - m_Minimum) * 365.0f / Span();
-    const float a = degrees * 0.017453277f;
+    const double degrees = (value - m_Minimum) * 365.0 / Span();
+    const double a = degrees * 0.017453277;
     const QPointF c = Centre();
-    const float r = Radius();
-    return QPointF(c.x() + double(r * std::cos(a)), c.y() + double(r * std::sin(a)));
+    const double r = double(Radius());
+    return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
 }
 
-QPointF PolarAxis::GetExitPoint(float value) const
+QPointF PolarAxis::GetExitPoint(double value) const
 {
     return GetEntryPoint(value);
 }
@@ -360,17 +402,17 @@ void LineGraphAxis::SetRect(const QRectF& rect)
     m_Graph->SetHeight(int(rect.height()));
 }
 
-QPointF LineGraphAxis::GetEntryPoint(float value) const
+QPointF LineGraphAxis::GetEntryPoint(double value) const
 {
-    return QPointF(m_Rect.x(), double(ValueHeight(value)));
+    return QPointF(m_Rect.x(), ValueHeight(value));
 }
 
-QPointF LineGraphAxis::GetExitPoint(float value) const
+QPointF LineGraphAxis::GetExitPoint(double value) const
 {
-    return QPointF(m_Rect.x() + m_Rect.width(), double(ValueHeight(value)));
+    return QPointF(m_Rect.x() + m_Rect.width(), ValueHeight(value));
 }
 
-float LineGraphAxis::PixelToValue(const QPointF& point) const
+double LineGraphAxis::PixelToValue(const QPointF& point) const
 {
     return LinearPixelToValue(point);
 }
@@ -396,16 +438,10 @@ void LineGraphAxis::PaintGL(QOpenGLFunctions_2_0* gl) const
 void LineGraphAxis::PaintGLText(QPainter& painter) const
 {
     const double x = m_Rect.x();
-    const double y = m_Rect.y();
     const double w = m_Rect.width();
-    const double h = m_Rect.height();
     painter.setPen(Qt::black);
     DrawNameOutside(painter, GetShownName(), x + w / 2, NameBaselines(QFontMetricsF(painter.font()), true, m_NameRow));
-    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
-    DrawNumberBeside(painter, scale.first, x + 0.2, y + h - 0.5);
-    DrawNumberBeside(painter, scale.first, x + w + 0.2, y + h - 0.5);
-    DrawNumberBeside(painter, scale.second, x + 0.2, y);
-    DrawNumberBeside(painter, scale.second, x + w + 0.2, y);
+    DrawNumbers(painter, *this);
 }
 
 void LineGraphAxis::Paint(QPainter& painter)
@@ -418,11 +454,12 @@ void LineGraphAxis::Paint(QPainter& painter)
     const QPair<double, double> baselines = NameBaselines(QFontMetricsF(painter.font()), false, m_NameRow);
     painter.drawText(AxisTextAt(x + w / 2, baselines.second), GetShownName());
     painter.drawText(AxisTextAt(x + w / 2, baselines.first), GetShownName());
-    const QPair<QString, QString> scale = ScaleTexts(double(m_Minimum), double(m_Maximum), false);
-    painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5), scale.first);
-    painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5), scale.first);
-    painter.drawText(AxisTextAt(x + 0.2, y), scale.second);
-    painter.drawText(AxisTextAt(x + w + 0.2, y), scale.second);
+    const QPair<QString, QString> scale = GetScaleTexts();
+    const double in = m_NumberRow * NameRowStep(QFontMetricsF(painter.font()));
+    painter.drawText(AxisTextAt(x + 0.2, y + h - 0.5 - in), scale.first);
+    painter.drawText(AxisTextAt(x + w + 0.2, y + h - 0.5 - in), scale.first);
+    painter.drawText(AxisTextAt(x + 0.2, y + in), scale.second);
+    painter.drawText(AxisTextAt(x + w + 0.2, y + in), scale.second);
     painter.save();
     painter.translate(x, y + h);
     m_Graph->Paint(painter);
@@ -448,8 +485,8 @@ void LineGraphAxis::PaintRanges(QPainter& painter) const
 {
     for (const QPointF* range : m_Ranges) {
         painter.setOpacity(0.5);
-        const QPointF p1 = GetEntryPoint(float(range->x()));
-        const QPointF p2 = GetExitPoint(float(range->y()));
+        const QPointF p1 = GetEntryPoint(range->x());
+        const QPointF p2 = GetExitPoint(range->y());
         painter.fillRect(QRect(int(p1.x()), int(p1.y()), int(p2.x() - p1.x()), int(p2.y() - p1.y())), Qt::lightGray);
     }
 }

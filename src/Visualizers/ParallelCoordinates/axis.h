@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVector>
 #include <memory>
 
 class CollectionAmplitudeLine;
@@ -33,9 +34,11 @@ public:
     virtual void SetRect(const QRectF& rect);
     virtual int GetType() const = 0;
     virtual QString GetTypeName() const = 0;
-    virtual QPointF GetEntryPoint(float value) const = 0;
-    virtual QPointF GetExitPoint(float value) const = 0;
-    virtual float PixelToValue(const QPointF& point) const = 0;
+    // Values are mapped in double: equal steps of a narrow range of large
+    // values (a barometer at 1013.2501 hPa) lie equally far apart.
+    virtual QPointF GetEntryPoint(double value) const = 0;
+    virtual QPointF GetExitPoint(double value) const = 0;
+    virtual double PixelToValue(const QPointF& point) const = 0;
     virtual int GetPreferredWidth() const = 0;
     // The lines and shapes of the axis in GL; its texts go over the GL
     // picture through PaintGLText.
@@ -59,8 +62,8 @@ public:
     float GetCentreX() const { return float(m_Rect.x() + m_Rect.width() / 2); }
     QColor GetColor() const { return m_Colour; }
     bool IsEnabled() const { return m_Enabled; }
-    float GetMaximum() const { return m_Maximum; }
-    float GetMinimum() const { return m_Minimum; }
+    double GetMaximum() const { return m_Maximum; }
+    double GetMinimum() const { return m_Minimum; }
     QString GetName() const { return m_Name; }
     int GetAttributeID() const { return m_AttributeID; }
     int GetAlignment() const { return m_Alignment; }
@@ -68,8 +71,8 @@ public:
     void SetAlignment(int alignment) { m_Alignment = alignment; }
     void SetColor(const QColor& colour) { m_Colour = colour; }
     void SetEnabled(bool on) { m_Enabled = on; }
-    void SetMaximum(float maximum) { m_Maximum = maximum; }
-    void SetMinimum(float minimum) { m_Minimum = minimum; }
+    void SetMaximum(double maximum) { m_Maximum = maximum; }
+    void SetMinimum(double minimum) { m_Minimum = minimum; }
     void SetName(const QString& name)
     {
         m_Name = name;
@@ -100,18 +103,36 @@ public:
 
     // Shared maths: the span (1 when 0), the height of a value, the x of a
     // line-shaped axis, a value with two decimals.
-    float Span() const;
-    float ValueHeight(float value) const;
+    double Span() const;
+    double ValueHeight(double value) const;
     float AxisX() const;
     static QString Number(double value);
     static QString Rounded(double value);
     // The scale's two end texts, as Rounded (rounded) or Number gives them;
-    // when that makes two different values read alike, each is written
-    // with the fewest significant digits that tell them apart.
+    // where that makes two different values read alike, or an end read
+    // further than 1 % of the span from its value, each is written with the
+    // fewest significant digits that tell them apart and read their values.
     static QPair<QString, QString> ScaleTexts(double minimum, double maximum, bool rounded);
+    // The two end texts of this axis's scale.
+    QPair<QString, QString> GetScaleTexts() const;
+    // Where the collection writes this axis's end numbers: on row 0 at the
+    // ends, on row r that many lines further in along the axis, so that no
+    // two neighbours' numbers meet (AxisCollection::PlaceNumbers).
+    void SetNumberRow(int row) { m_NumberRow = row; }
+    int GetNumberRow() const { return m_NumberRow; }
+    // The rectangles of the end numbers (minimum, maximum) as PaintGLText
+    // writes them with these metrics in a view this wide; empty where this
+    // kind writes none.
+    QVector<QRectF> NumberRects(const QFontMetricsF& metrics, double viewWidth) const;
+    // The x where each pair of end numbers begins, right of a line or of
+    // each side of a box, before a number is moved inside the view.
+    virtual QVector<double> NumberAnchors() const { return {}; }
 
 protected:
-    float LinearPixelToValue(const QPointF& point) const;
+    double LinearPixelToValue(const QPointF& point) const;
+    // The base line of the minimum's (at the bottom end) and the maximum's
+    // (at the top end) number over the GL picture, on the number row.
+    QPair<double, double> NumberBaselines(const QFontMetricsF& metrics) const;
     // How much further out each row of names stands.
     static double NameRowStep(const QFontMetricsF& metrics);
 
@@ -120,8 +141,9 @@ protected:
     QRectF m_Rect;
     bool m_Enabled = true;
     int m_AttributeID;
-    float m_Minimum = 0.0f;
-    float m_Maximum = 0.0f;
+    double m_Minimum = 0.0;
+    double m_Maximum = 0.0;
+    int m_NumberRow = 0;
     QString m_Name;
     QString m_ShownName;
     int m_NameRow = 0;
@@ -137,12 +159,13 @@ public:
     }
     int GetType() const override { return Line; }
     QString GetTypeName() const override { return TypeName(Line); }
-    QPointF GetEntryPoint(float value) const override;
-    QPointF GetExitPoint(float value) const override;
-    float PixelToValue(const QPointF& point) const override;
+    QPointF GetEntryPoint(double value) const override;
+    QPointF GetExitPoint(double value) const override;
+    double PixelToValue(const QPointF& point) const override;
     int GetPreferredWidth() const override { return 50; }
     bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
     QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const override;
+    QVector<double> NumberAnchors() const override { return {double(AxisX()) + 0.2}; }
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
     void PaintGLText(QPainter& painter) const override;
     void Paint(QPainter& painter) override;
@@ -158,9 +181,9 @@ public:
     }
     int GetType() const override { return Polar; }
     QString GetTypeName() const override { return TypeName(Polar); }
-    QPointF GetEntryPoint(float value) const override;
-    QPointF GetExitPoint(float value) const override;
-    float PixelToValue(const QPointF&) const override { return 1.0f; }
+    QPointF GetEntryPoint(double value) const override;
+    QPointF GetExitPoint(double value) const override;
+    double PixelToValue(const QPointF&) const override { return 1.0; }
     int GetPreferredWidth() const override { return 200; }
     bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
@@ -180,12 +203,13 @@ public:
     void SetRect(const QRectF& rect) override;
     int GetType() const override { return LineGraph; }
     QString GetTypeName() const override { return TypeName(LineGraph); }
-    QPointF GetEntryPoint(float value) const override;
-    QPointF GetExitPoint(float value) const override;
-    float PixelToValue(const QPointF& point) const override;
+    QPointF GetEntryPoint(double value) const override;
+    QPointF GetExitPoint(double value) const override;
+    double PixelToValue(const QPointF& point) const override;
     int GetPreferredWidth() const override { return 200; }
     bool NameLeft(double textWidth, bool overGL, double viewWidth, double* left) const override;
     QPair<double, double> NameBaselines(const QFontMetricsF& metrics, bool overGL, int row) const override;
+    QVector<double> NumberAnchors() const override { return {m_Rect.x() + 0.2, m_Rect.x() + m_Rect.width() + 0.2}; }
     void PaintGL(QOpenGLFunctions_2_0* gl) const override;
     void PaintGLText(QPainter& painter) const override;
     void Paint(QPainter& painter) override;

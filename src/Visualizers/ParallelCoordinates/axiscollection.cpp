@@ -43,8 +43,8 @@ void AxisCollection::GenerateAxes()
     for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i) {
         auto* axis = new LineAxis(i);
         axis->SetName(m_DataSet->GetAttributeName(i));
-        axis->SetMinimum(float(m_DataSet->GetAxisMin(i)));
-        axis->SetMaximum(float(m_DataSet->GetAxisMax(i)));
+        axis->SetMinimum(m_DataSet->GetAxisMin(i));
+        axis->SetMaximum(m_DataSet->GetAxisMax(i));
         m_Axes.append(axis);
     }
     m_Order.resize(size_t(m_Axes.size()));
@@ -61,8 +61,8 @@ bool AxisCollection::FollowColumns(const QVector<int>& now)
         const int column = now[i];
         if (column < 0 || column >= m_DataSet->GetAttributeCount())
             continue;
-        const float minimum = float(m_DataSet->GetAxisMin(column));
-        const float maximum = float(m_DataSet->GetAxisMax(column));
+        const double minimum = m_DataSet->GetAxisMin(column);
+        const double maximum = m_DataSet->GetAxisMax(column);
         if (axis->GetAttributeID() == column && axis->GetMinimum() == minimum && axis->GetMaximum() == maximum)
             continue;
         changed = true;
@@ -312,9 +312,46 @@ void AxisCollection::PlaceNames(const QFontMetricsF& metrics, bool overGL, const
         name.axis->SetShownName(name.text, name.row);
 }
 
+void AxisCollection::PlaceNumbers(const QFontMetricsF& metrics, const QSizeF& view) const
+{
+    std::vector<Axis*> shown;
+    for (int p = 0; p < int(m_Order.size()); ++p) {
+        Axis* axis = GetAxisAtPosition(p);
+        axis->SetNumberRow(0);
+        if (axis->IsEnabled() && !axis->NumberAnchors().isEmpty())
+            shown.push_back(axis);
+    }
+    const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    // Rows go in from both ends of the axes; those of the minimum and of the
+    // maximum must not meet in the middle.
+    double height = view.height();
+    for (const Axis* axis : shown)
+        height = std::min(height, std::fabs(axis->GetRect().height()));
+    const double step = metrics.ascent() + metrics.descent() + 2.0;
+    const int most = std::max(1, int((height / 2.0 - step) / step) + 1);
+    for (int rows = 1; rows <= most; ++rows) {
+        std::vector<QVector<QRectF>> rects(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            shown[i]->SetNumberRow(int(i % size_t(rows)));
+            rects[i] = shown[i]->NumberRects(metrics, view.width());
+        }
+        bool apart = true;
+        for (size_t i = 0; i < shown.size() && apart; ++i) {
+            for (size_t j = i + 1; j < shown.size() && apart; ++j) {
+                for (const QRectF& a : rects[i])
+                    for (const QRectF& b : rects[j])
+                        apart = apart && !a.adjusted(-gap / 2.0, 0.0, gap / 2.0, 0.0).intersects(b);
+            }
+        }
+        if (apart)
+            return;
+    }
+}
+
 void AxisCollection::PaintGLText(QPainter& painter) const
 {
     PlaceNames(QFontMetricsF(painter.font()), true, ViewSize(painter));
+    PlaceNumbers(QFontMetricsF(painter.font()), ViewSize(painter));
     for (int p = 0; p < int(m_Order.size()); ++p) {
         const Axis* axis = GetAxisAtPosition(p);
         if (axis->IsEnabled())
@@ -325,6 +362,7 @@ void AxisCollection::PaintGLText(QPainter& painter) const
 void AxisCollection::Paint(QPainter& painter) const
 {
     PlaceNames(QFontMetricsF(painter.font()), false, ViewSize(painter));
+    PlaceNumbers(QFontMetricsF(painter.font()), ViewSize(painter));
     for (int p = 0; p < int(m_Order.size()); ++p) {
         Axis* axis = GetAxisAtPosition(p);
         if (axis->IsEnabled())
@@ -355,8 +393,8 @@ void AxisCollection::PaintRanges(QPainter& painter) const
             for (int j = 0; j < b->GetRangeCount(); ++j) {
                 const QPointF* ra = a->GetRange(i);
                 const QPointF* rb = b->GetRange(j);
-                const QPolygonF band({a->GetExitPoint(float(ra->y())), b->GetEntryPoint(float(rb->y())),
-                                      b->GetEntryPoint(float(rb->x())), a->GetExitPoint(float(ra->x()))});
+                const QPolygonF band({a->GetExitPoint(ra->y()), b->GetEntryPoint(rb->y()), b->GetEntryPoint(rb->x()),
+                                      a->GetExitPoint(ra->x())});
                 painter.drawPolygon(band);
             }
         }

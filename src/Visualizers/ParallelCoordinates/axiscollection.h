@@ -57,6 +57,12 @@ public:
     // ellipsis in its middle. The paint operations call it with their
     // painter's font and device.
     void PlaceNames(const QFontMetricsF& metrics, bool overGL, const QSizeF& view) const;
+    // Gives each enabled axis the row its end numbers stand on, so that no
+    // two axes' numbers meet (a space apart at least) in a view of this
+    // size: the fewest rows, each a line further in from the ends, taken by
+    // the axes in turn (with two rows every other axis writes its numbers a
+    // line in). PaintGLText calls it with its painter's font and device.
+    void PlaceNumbers(const QFontMetricsF& metrics, const QSizeF& view) const;
     void PaintRanges(QPainter& painter) const;
 
 public slots:

@@ -22,8 +22,8 @@ PCoordsLineCollection::Placement PCoordsLineCollection::Placement::Of(const Axis
     if (p.polar) {
         p.count = 720;
     } else {
-        p.top = float(axis.GetRect().y());
-        p.height = float(axis.GetRect().height());
+        p.top = axis.GetRect().y();
+        p.height = axis.GetRect().height();
         p.count = qMax(1, int(std::lround(axis.GetRect().height())) + 1);
     }
     return p;
@@ -32,7 +32,7 @@ PCoordsLineCollection::Placement PCoordsLineCollection::Placement::Of(const Axis
 bool PCoordsLineCollection::Placement::operator==(const Placement& other) const
 {
     // Bit for bit: a scale that is not a number still places like itself.
-    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     return column == other.column && polar == other.polar && same(minimum, other.minimum) && same(span, other.span)
            && same(top, other.top) && same(height, other.height) && count == other.count;
 }
@@ -185,7 +185,7 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested, 
             for (int row = range.first; row < range.second; ++row) {
                 PCoordsLine line;
                 for (size_t k = 0; k < placed.axes.size(); ++k) {
-                    const float v = float(placed.placements[k].column[row]);
+                    const double v = placed.placements[k].column[row];
                     line.AddCrossing(placed.axes[k]->GetEntryPoint(v), placed.axes[k]->GetExitPoint(v));
                 }
                 set->lines.push_back(line);

@@ -157,10 +157,10 @@ public:
     {
         const double* column = nullptr;
         bool polar = false;
-        float minimum = 0.0f;
-        float span = 1.0f;
-        float top = 0.0f;    // line-shaped: the axis rectangle's y
-        float height = 0.0f; // line-shaped: its height
+        double minimum = 0.0;
+        double span = 1.0;
+        double top = 0.0;    // line-shaped: the axis rectangle's y
+        double height = 0.0; // line-shaped: its height
         int count = 1;
         static Placement Of(const Axis& axis, const double* column);
         bool operator==(const Placement& other) const;

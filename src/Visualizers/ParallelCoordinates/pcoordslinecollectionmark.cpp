@@ -8,7 +8,6 @@
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
 
 #include <cstring>
-#include <limits>
 #include <omp.h>
 
 namespace {
@@ -31,7 +30,7 @@ struct PCoordsSlotRule
 // 0 none passes, 1 all pass, 2 each row's value decides. A line-shaped axis
 // places values in order (every step of its formula keeps or reverses the
 // order), so a slot strictly between those of the least and the greatest
-// single-precision value inside a range holds only values inside it, a slot
+// value inside a range holds only values inside it, a slot
 // beyond both holds none, and only the two end slots hold both kinds. For
 // the same reason a value in a slot that is neither can lie only in the
 // ranges that end in that slot.
@@ -43,12 +42,8 @@ PCoordsSlotRule PCoordsSlotVerdicts(const Placement& p, const std::vector<std::p
     std::vector<quint16> ends;
     std::vector<std::pair<double, double>> ending; // the range of each end
     for (const auto& range : ranges) {
-        float least = float(range.first);
-        if (double(least) < range.first)
-            least = std::nextafter(least, std::numeric_limits<float>::infinity());
-        float greatest = float(range.second);
-        if (double(greatest) > range.second)
-            greatest = std::nextafter(greatest, -std::numeric_limits<float>::infinity());
+        const double least = range.first;
+        const double greatest = range.second;
         if (!(least <= greatest))
             continue; // no value passes (or a bound is not a number)
         const quint16 a = PCoordsPlace(p, least);

@@ -72,62 +72,62 @@ using Placement = PCoordsLineCollection::Placement;
 // operation, so every slot is the same to the bit. On a line-shaped axis it
 // takes no branch (the rounding is lround's for a number that is not
 // negative), so a whole column is placed in vector registers.
-PCOORDS_VECTOR_LOOP inline quint16 PCoordsPlaceOnLine(float value, float minimum, float height, float span,
-                                                      float bottom, float top, float last)
+PCOORDS_VECTOR_LOOP inline quint16 PCoordsPlaceOnLine(double value, double minimum, double height, double span,
+                                                      double bottom, double top, double last)
 {
-    const float y = bottom - (value - minimum) * height / span;
-    const float d = y - top;
-    const float below = last < d ? last : d;
-    const float inside = 0.0f < below ? below : 0.0f;
+    const double y = bottom - (value - minimum) * height / span;
+    const double d = y - top;
+    const double below = last < d ? last : d;
+    const double inside = 0.0 < below ? below : 0.0;
     const int whole = int(inside);
-    const int slot = whole + int(inside - float(whole) >= 0.5f);
+    const int slot = whole + int(inside - double(whole) >= 0.5);
     // x - x is 0 exactly for a finite x.
-    const bool finite = (value - value == 0.0f) & (y - y == 0.0f);
+    const bool finite = (value - value == 0.0) & (y - y == 0.0);
     return finite ? quint16(slot) : kPCoordsNoSlot;
 }
 
-inline quint16 PCoordsPlaceOnCircle(float value, float minimum, float span, int count)
+inline quint16 PCoordsPlaceOnCircle(double value, double minimum, double span, int count)
 {
     if (!std::isfinite(value))
         return kPCoordsNoSlot;
-    const float degrees = (value - minimum) * 365.0f / span;
+    const double degrees = (value - minimum) * 365.0 / span;
     if (!std::isfinite(degrees))
         return kPCoordsNoSlot;
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f)
-        wrapped += 360.0f;
-    return quint16(int(std::lround(wrapped * 2.0f)) % count);
+    double wrapped = std::fmod(degrees, 360.0);
+    if (wrapped < 0.0)
+        wrapped += 360.0;
+    return quint16(int(std::lround(wrapped * 2.0)) % count);
 }
 
 } // namespace
 
-quint16 PCoordsPlace(const Placement& p, float value)
+quint16 PCoordsPlace(const Placement& p, double value)
 {
     if (p.polar)
         return PCoordsPlaceOnCircle(value, p.minimum, p.span, p.count);
-    return PCoordsPlaceOnLine(value, p.minimum, p.height, p.span, p.top + p.height, p.top, float(p.count - 1));
+    return PCoordsPlaceOnLine(value, p.minimum, p.height, p.span, p.top + p.height, p.top, double(p.count - 1));
 }
 
 // Every row's slot, on every core.
 PCOORDS_VECTOR_LOOP void PCoordsPlaceColumn(const Placement& p, int rows, quint16* out)
 {
     const double* column = p.column;
-    const float minimum = p.minimum;
-    const float span = p.span;
+    const double minimum = p.minimum;
+    const double span = p.span;
     if (p.polar) {
         const int count = p.count;
 #pragma omp parallel for schedule(static)
         for (int row = 0; row < rows; ++row)
-            out[row] = PCoordsPlaceOnCircle(float(column[row]), minimum, span, count);
+            out[row] = PCoordsPlaceOnCircle(column[row], minimum, span, count);
         return;
     }
-    const float height = p.height;
-    const float top = p.top;
-    const float bottom = top + height;
-    const float last = float(p.count - 1);
+    const double height = p.height;
+    const double top = p.top;
+    const double bottom = top + height;
+    const double last = double(p.count - 1);
 #pragma omp parallel for schedule(static)
     for (int row = 0; row < rows; ++row)
-        out[row] = PCoordsPlaceOnLine(float(column[row]), minimum, height, span, bottom, top, last);
+        out[row] = PCoordsPlaceOnLine(column[row], minimum, height, span, bottom, top, last);
 }
 
 void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,

@@ -44,8 +44,8 @@ void PCoordsLineCollection::BuildPlacingRows(LineSet* set, const PlacedAxes& pla
                 std::vector<quint32> local(selecting ? 2 * cells : cells, 0);
 #pragma omp for schedule(static)
                 for (int row = range.first; row < range.second; ++row) {
-                    const int s1 = left.Slot(float(a[row]));
-                    const int s2 = right.Slot(float(b[row]));
+                    const int s1 = left.Slot(a[row]);
+                    const int s2 = right.Slot(b[row]);
                     if (s1 >= 0 && s2 >= 0) {
                         const size_t cell = size_t(s1) * size_t(right.count) + size_t(s2);
                         ++local[selecting && !pass[size_t(row)] ? cells + cell : cell];

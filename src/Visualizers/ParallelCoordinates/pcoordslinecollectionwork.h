@@ -44,7 +44,7 @@ struct PCoordsSlots
 {
     const Axis* axis = nullptr;
     bool polar = false;
-    float top = 0.0f;
+    double top = 0.0;
     int count = 1;
 
     explicit PCoordsSlots(const Axis* a)
@@ -54,29 +54,29 @@ struct PCoordsSlots
         if (polar) {
             count = 720;
         } else {
-            top = float(a->GetRect().y());
+            top = a->GetRect().y();
             count = qMax(1, int(std::lround(a->GetRect().height())) + 1);
         }
     }
     // -1 for a value that cannot be placed (not finite).
-    int Slot(float value) const
+    int Slot(double value) const
     {
         if (!std::isfinite(value))
             return -1;
         if (polar) {
-            const float degrees = (value - axis->GetMinimum()) * 365.0f / axis->Span();
+            const double degrees = (value - axis->GetMinimum()) * 365.0 / axis->Span();
             if (!std::isfinite(degrees))
                 return -1;
-            float wrapped = std::fmod(degrees, 360.0f);
-            if (wrapped < 0.0f)
-                wrapped += 360.0f;
-            return int(std::lround(wrapped * 2.0f)) % count;
+            double wrapped = std::fmod(degrees, 360.0);
+            if (wrapped < 0.0)
+                wrapped += 360.0;
+            return int(std::lround(wrapped * 2.0)) % count;
         }
-        const float y = axis->ValueHeight(value);
+        const double y = axis->ValueHeight(value);
         if (!std::isfinite(y))
             return -1;
         // Clamped before rounding: a value far off the scale stays an int.
-        return int(std::lround(qBound(0.0f, y - top, float(count - 1))));
+        return int(std::lround(qBound(0.0, y - top, double(count - 1))));
     }
     // The place of a (possibly fractional, when slots were merged) slot.
     QPointF Point(double slot, bool exit) const
@@ -89,16 +89,15 @@ struct PCoordsSlots
         }
         // The x of an entry or exit does not depend on the value.
         const QPointF at = exit ? axis->GetExitPoint(axis->GetMinimum()) : axis->GetEntryPoint(axis->GetMinimum());
-        return QPointF(at.x(), double(top) + slot);
+        return QPointF(at.x(), top + slot);
     }
 };
 
-// As drawn: the value in single precision, inside one of the ranges.
+// The value inside one of the ranges.
 inline bool PCoordsInRanges(double value, const std::pair<double, double>* begin, const std::pair<double, double>* end)
 {
-    const double v = double(float(value));
     for (const auto* range = begin; range != end; ++range)
-        if (range->first <= v && v <= range->second)
+        if (range->first <= value && value <= range->second)
             return true;
     return false;
 }
@@ -109,7 +108,7 @@ inline bool PCoordsInRanges(double value, const std::vector<std::pair<double, do
 }
 
 // PCoordsSlots::Slot for a placement, to the bit.
-quint16 PCoordsPlace(const PCoordsLineCollection::Placement& p, float value);
+quint16 PCoordsPlace(const PCoordsLineCollection::Placement& p, double value);
 // Every row's slot, on every core.
 void PCoordsPlaceColumn(const PCoordsLineCollection::Placement& p, int rows, quint16* out);
 // For each pair of neighbouring axes k, k + 1: counts into counts[k] the

@@ -1,13 +1,13 @@
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
 
 #include "DataHandler/dataset.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
 #include "Visualizers/GLVis/Widgets/gltextoverlaywidget.h"
+#include "Visualizers/ParallelCoordinates/Widgets/pcoordsmenu.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
-#include "Visualizers/ParallelCoordinates/Widgets/pcoordsmenu.h"
 #include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
-#include "Visualizers/GLVis/Widgets/busydialog.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 
 #include <QDebug>
@@ -148,8 +148,8 @@ void ParallelCoords::mouseMoveEvent(QMouseEvent* event)
     Axis* axis = m_Axes->AxisSpanning(float(start.x()), float(end.x()), nullptr);
     if (!axis)
         return;
-    m_Selection->SetStartYValue(double(axis->PixelToValue(start)));
-    m_Selection->SetEndYValue(double(axis->PixelToValue(end)));
+    m_Selection->SetStartYValue(axis->PixelToValue(start));
+    m_Selection->SetEndYValue(axis->PixelToValue(end));
     m_Texts->update();
 }
 
@@ -165,11 +165,11 @@ void ParallelCoords::mouseReleaseEvent(QMouseEvent* event)
         m_Texts->update();
         return;
     }
-    const float a = axis->PixelToValue(start);
-    const float b = axis->PixelToValue(end);
-    const float lower = qMax(axis->GetMinimum(), qMin(a, b));
-    const float upper = qMin(axis->GetMaximum(), qMax(a, b));
-    auto* range = new QPointF(double(lower), double(upper));
+    const double a = axis->PixelToValue(start);
+    const double b = axis->PixelToValue(end);
+    const double lower = qMax(axis->GetMinimum(), qMin(a, b));
+    const double upper = qMin(axis->GetMaximum(), qMax(a, b));
+    auto* range = new QPointF(lower, upper);
     if (axis->AddRange(range)) {
         m_Selection->Reset();
         // The new range narrows the lines drawn in full.

@@ -1,6 +1,7 @@
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswidget.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -105,6 +106,11 @@ void ParallelCoordsWidget::GenerateVisualisation()
     // window not shown yet lays itself out now; its splitter shares its width
     // out on a resize event, which a hidden widget is only sent when shown.
     if (!isVisible() && layout()) {
+        // At the size the screen leaves it (1200 pixels are wider than a
+        // screen of 1100): the main window fits every tool window so before
+        // showing it, and a view resized then builds every row again, with
+        // no dialog to say so (seconds at 24 M rows).
+        WindowFit::Fit(this, false);
         // The note on bundled lines (one line of text, set after the build)
         // takes its room before the view is sized.
         const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;

@@ -26,7 +26,11 @@ RotationVisDialog::RotationVisDialog(DataSet* dataSet, QWidget* parent)
     m_Roll = new QComboBox(this);
     m_Roll->addItems(names);
     layout->addRow(tr("Roll"), m_Roll);
-    ProposeColumns({m_Pitch, m_Roll}, ColumnProposal::PitchRoll, dataSet);
+    // Angles of another column turn the cube by nonsense (Acc_X as both
+    // pitch and roll): only columns named as a pitch and a roll are
+    // proposed, else the boxes stay empty and the dialog says why.
+    if (!ProposeMatchingColumns({m_Pitch, m_Roll}, ColumnProposal::PitchRoll, dataSet))
+        layout->addRow(NewNoColumnFitsLabel(ColumnProposal::PitchRoll, this, {m_Pitch, m_Roll}));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* compute = buttons->addButton(tr("Compute"), QDialogButtonBox::ActionRole);

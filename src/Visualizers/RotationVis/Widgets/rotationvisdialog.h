@@ -7,7 +7,9 @@ class DataSet;
 class QComboBox;
 
 // "Rotation Params Dialog": chooses the pitch and the roll column (degrees)
-// of the rotation view. "Compute" accepts, "Cancel" rejects.
+// of the rotation view. "Compute" accepts, "Cancel" rejects. The boxes
+// start on the columns named as a pitch and a roll, or empty with a line
+// that says no column fits.
 class RotationVisDialog : public QDialog
 {
     Q_OBJECT
