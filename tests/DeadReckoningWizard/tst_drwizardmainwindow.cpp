@@ -179,7 +179,8 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     // Entries the user had ticked keep their tick.
     QVERIFY(w.GetAttributesMenu()->actions().at(6)->isChecked());
 
-    // VeDBA, then the alignment again: the aligned columns are written
+    // VeDBA, then the alignment again (in a new run, which the user lets
+    // write over the first run's columns): the aligned columns are written
     // where they stand, VeDBA stays behind them, and every entry shows the
     // column at its index.
     auto* vedba = qobject_cast<VedbaWizardPage*>(wizard->currentPage());
@@ -189,6 +190,7 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     wizard->restart();
     wizard->next(); // Welcome -> Analysis Steps
     wizard->next();
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard->next();
     QCOMPARE(AttributeTexts(w), *w.GetDataSet()->GetAttributeNames());
     QCOMPARE(AttributeTexts(w).at(7), QString("Acc_X_Cor"));
@@ -316,9 +318,11 @@ void TestDRWizardMainWindow::viewsKeepTheirColumnThroughRunsAndACancel()
     if (QTest::currentTestFailed())
         return;
 
+    // The later runs write over the first one's columns (Yes).
     wizard->restart();
     wizard->next(); // Welcome -> Analysis Steps
     wizard->next();
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard->next(); // the aligned columns again
     check("after the second run");
     if (QTest::currentTestFailed())
@@ -327,6 +331,7 @@ void TestDRWizardMainWindow::viewsKeepTheirColumnThroughRunsAndACancel()
     wizard->restart();
     wizard->next();
     wizard->next();
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard->next();
     wizard->reject();
     check("after a cancelled run");

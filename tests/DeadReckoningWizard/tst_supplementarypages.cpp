@@ -4,29 +4,29 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/Wizard/DataImport/aligngpsdatawizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignvldatawizardpage.h"
-#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
-#include "DeadReckoningWizard/Wizard/breltwizard.h"
-#include "DeadReckoningWizard/deadreckoningparams.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
-#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importvldatawizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
+#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
-#include "DataHandler/trackpath.h"
-#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/multiselectionplotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
-#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -248,7 +248,8 @@ void TestSupplementaryPages::gpsImportedAndAligned()
              (QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_HDOP", "GPS_Latitude", "GPS_Longitude", "GPS_Altitude",
                           "GPS_Valid", "GPS_No_Satellites"}));
     QTableView* preview = import->GetForm()->GetPreview();
-    new QAbstractItemModelTester(preview->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, preview->model());
+    new QAbstractItemModelTester(preview->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 preview->model());
     QCOMPARE(preview->model()->rowCount(), 4);
     QCOMPARE(preview->model()->index(3, 4).data().toString(), QString("51.8"));
     QCOMPARE(preview->model()->headerData(8, Qt::Horizontal).toString(), QString("GPS_No_Satellites"));
@@ -665,7 +666,9 @@ void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
     QFETCH(bool, closed);
     auto data = SupplementaryLogger(20);
     QTemporaryDir dir;
+    // Over a finished run's columns the user lets the run write (Yes).
     auto run = [&](BreltWizard& wizard, double north, int stopOn) {
+        const bool over = data->GetAttributeIndex("GPS_Latitude") >= 0;
         wizard.restart();
         SupplementaryTick(wizard, "GPS Import", true);
         SupplementaryTick(wizard, "Alignment", false);
@@ -679,11 +682,16 @@ void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
             return;
         wizard.next();
         QCOMPARE(wizard.currentId(), 24);
+        if (over)
+            ModalSeam::PushAnswer(int(QMessageBox::Yes));
         wizard.next();
         QCOMPARE(wizard.currentId(), 16);
         qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(2.5);
+        if (over)
+            ModalSeam::PushAnswer(int(QMessageBox::Yes));
         wizard.next();
         QCOMPARE(wizard.currentId(), 14);
+        QCOMPARE(ModalSeam::PendingAnswers(), 0);
     };
     LabelCollection labels;
     if (imported) {
@@ -721,49 +729,52 @@ void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
 }
 
 // A GPS column named like another column of the data set than a GPS
-// column replaces it only when the user agrees; two GPS columns of one name
-// are refused. Either way the user renames on the page.
+// column writes over it only when the user agrees, asked when the
+// alignment writes it ("Replace Columns", as every step asks); No keeps
+// the logger's column and names the GPS one apart. Two GPS columns of one
+// name are refused on the import page, where the user renames them.
 void TestSupplementaryPages::gpsNamesOfOtherColumnsAreAskedFor()
 {
-    auto data = SupplementaryLogger(20);
-    LabelCollection labels;
-    BreltWizard wizard(data.get(), &labels);
-    wizard.restart();
-    SupplementaryTick(wizard, "GPS Import", true);
-    SupplementaryTick(wizard, "Alignment", false);
-    wizard.next();
-    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
-    QTemporaryDir dir;
-    SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
-    ModalSeam::PushAnswer(QString("GPS_Min"));
-    import->headerClicked(0);
-    ErrorReporter::Clear();
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 23);
-    QCOMPARE(ErrorReporter::Last().second,
-             QString("Error - Two columns are named \"GPS_Min\". Click a column's header to rename it."));
+    for (bool replace : {false, true}) {
+        auto data = SupplementaryLogger(20);
+        LabelCollection labels;
+        BreltWizard wizard(data.get(), &labels);
+        wizard.restart();
+        SupplementaryTick(wizard, "GPS Import", true);
+        SupplementaryTick(wizard, "Alignment", false);
+        wizard.next();
+        auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+        QTemporaryDir dir;
+        SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
+        ModalSeam::PushAnswer(QString("GPS_Min"));
+        import->headerClicked(0);
+        ErrorReporter::Clear();
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 23);
+        QCOMPARE(ErrorReporter::Last().second,
+                 QString("Error - Two columns are named \"GPS_Min\". Click a column's header to rename it."));
 
-    ModalSeam::PushAnswer(QString("Acc_X"));
-    import->headerClicked(0);
-    ModalSeam::ClearAsked();
-    ModalSeam::PushAnswer(int(QMessageBox::No));
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 23);
-    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
-    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Replace Columns"));
-    QVERIFY(ModalSeam::AskedQuestions().first().text.contains("\"Acc_X\""));
-    QCOMPARE(data->GetAttributeCount(), 4);
-
-    ModalSeam::PushAnswer(int(QMessageBox::Yes));
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 24);
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 14);
-    const QStringList names = *data->GetAttributeNames();
-    QCOMPARE(names.count("Acc_X"), 1);
-    QCOMPARE(names.size(), 3 + 9);
-    // The fix hours, not the logger's row numbers.
-    QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X")), 10.0);
+        ModalSeam::PushAnswer(QString("Acc_X"));
+        import->headerClicked(0);
+        ModalSeam::ClearAsked();
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 24);
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        ModalSeam::PushAnswer(int(replace ? QMessageBox::Yes : QMessageBox::No));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 14);
+        QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+        QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Replace Columns"));
+        QCOMPARE(ModalSeam::AskedQuestions().first().text, BreltWizard::ReplaceColumnsText({"Acc_X"}, {"Acc_X_2"}));
+        const QStringList names = *data->GetAttributeNames();
+        QCOMPARE(names.count("Acc_X"), 1);
+        QCOMPARE(names.size(), replace ? 3 + 9 : 4 + 9);
+        QCOMPARE(data->GetAttributeIndex("Acc_X"), 3);
+        // The fix hours, or the logger's row numbers beside them.
+        QCOMPARE(data->GetValue(8, 3), replace ? 10.0 : 8.0);
+        if (!replace)
+            QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X_2")), 10.0);
+    }
 }
 
 // A GPS column that replaces a column before the sensor channels ("Replace
@@ -795,9 +806,9 @@ void TestSupplementaryPages::replacedColumnsKeepTheirPlaceForTheAlignmentPage()
     SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
     ModalSeam::PushAnswer(QString("Col_0"));
     import->headerClicked(3); // the HDOP column
-    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard.next();
     QCOMPARE(wizard.currentId(), 24);
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard.next();
     QCOMPARE(wizard.currentId(), AlignmentCorrectionPage::kPageId);
     // The GPS column in place of the one it replaced; the others where they were.
