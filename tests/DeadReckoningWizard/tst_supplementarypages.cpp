@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -201,6 +202,7 @@ private slots:
     void loggerImportedAndMergedWithLabelsKept();
     void multiSelectionDrag();
     void mainWindowSegmentsFollowAMergeThatAddsRows();
+    void closingAfterAMergeTakesItsRowsBack();
     void correctionPageDrawsAndWritesTheCorrectedTrack();
     void cancelledRunLeavesTheColumnsAsTheyWere_data();
     void cancelledRunLeavesTheColumnsAsTheyWere();
@@ -488,6 +490,94 @@ void TestSupplementaryPages::mainWindowSegmentsFollowAMergeThatAddsRows()
     w.GetLinePlotWidget()->repaint();
     w.GetOverviewWidget()->repaint();
     wizard->close();
+}
+
+// "VL Import" merged a second logger that adds rows in front and at the
+// end; meanwhile the user derived a column in the main window. Closing the
+// wizard takes the merged rows and columns back: the logger's columns as
+// they were, the segments on their rows, the strip over the rows left, and
+// the user's column over them. Where the user labelled the merged rows,
+// the rows stay and the wizard says so.
+void TestSupplementaryPages::closingAfterAMergeTakesItsRowsBack()
+{
+    for (bool labelOnMergedRows : {false, true}) {
+        MainWindow w;
+        w.SetDataSet(SupplementaryLogger(10).release());
+        CutSegment* cut = w.GetCutCollection()->InsertCut(3, 6, CutSegment::LABELED);
+        w.GetAttributesMenu()->actions().at(3)->trigger();
+        DataSet* data = w.GetDataSet();
+        const SupplementaryColumns before(*data);
+        w.FindAction("Dead Reckoning Wizard")->trigger();
+        QPointer<BreltWizard> wizard;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<BreltWizard*>(widget))
+                wizard = found;
+        }
+        QVERIFY(wizard);
+        wizard->next(); // Welcome -> Analysis Steps
+        SupplementaryTick(*wizard, "VL Import", true);
+        SupplementaryTick(*wizard, "Alignment", false);
+        wizard->next();
+        auto* import = qobject_cast<ImportVLDataWizardPage*>(wizard->currentPage());
+        QTemporaryDir dir;
+        QByteArray text;
+        for (int r = 0; r < 15; ++r)
+            text += QByteArray::number(r) + "\t" + QByteArray::number(100 + r) + "\n";
+        SupplementaryImportFile(import->GetForm(), TestSupport::WriteFile(dir.filePath("second.txt"), text), 0);
+        wizard->next();
+        auto* align = qobject_cast<AlignVLDataWizardPage*>(wizard->currentPage());
+        QVERIFY(align);
+        // Main row 0 is second row 2: two rows in front, three at the end.
+        for (int i = 0; i < 4; ++i)
+            align->GetRangeEdit(i)->setText(QString::number(i));
+        wizard->next();
+        QCOMPARE(wizard->currentId(), 14);
+        QCOMPARE(data->GetItemCount(), 15);
+        QCOMPARE(cut->GetStart(), 5);
+        QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 14);
+        std::vector<double> derived(15);
+        for (int r = 0; r < 15; ++r)
+            derived[size_t(r)] = 0.5 * r;
+        QVERIFY(data->AddAttributeColumn("Moving Average", Other, std::vector<double>(derived)));
+        w.dataColumnsChanged();
+        if (labelOnMergedRows)
+            QVERIFY(w.GetCutCollection()->InsertCut(0, 1, CutSegment::LABELED));
+        ModalSeam::ClearAsked();
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!wizard);
+
+        if (labelOnMergedRows) {
+            QCOMPARE(data->GetItemCount(), 15);
+            QCOMPARE(cut->GetStart(), 5);
+            QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+            QCOMPARE(ModalSeam::AskedQuestions().first().kind, ModalSeam::Kind::Warning);
+            QCOMPARE(ModalSeam::AskedQuestions().first().text,
+                     QString("Cancel took back what this run of the wizard wrote, except:\nThe 5 rows that \"VL "
+                             "Import\" added (2 in front, 3 at the end) stay, with the columns it added: segments "
+                             "on them were labelled or taken as results since."));
+            continue;
+        }
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        QCOMPARE(data->GetItemCount(), 10);
+        const SupplementaryColumns after(*data);
+        QCOMPARE(after.names, before.names + QStringList{"Moving Average"});
+        for (size_t a = 0; a < before.values.size(); ++a)
+            QVERIFY2(after.values[a] == before.values[a], qPrintable(before.names[int(a)]));
+        QVERIFY(after.values.back() == std::vector<double>(derived.begin() + 2, derived.begin() + 12));
+        // The segments on their rows again, tiling the rows left.
+        QCOMPARE(cut->GetStart(), 3);
+        QCOMPARE(cut->GetEnd(), 6);
+        QCOMPARE(w.GetCutCollection()->GetSegment(0)->GetStart(), 0);
+        QCOMPARE(w.GetCutCollection()->GetSegment(w.GetCutCollection()->GetSegmentCount() - 1)->GetEnd(), 10);
+        QVERIFY(w.GetCutCollection()->IsTiled());
+        // The views over the rows left.
+        QCOMPARE(w.GetAttributesMenu()->actions().size(), 5);
+        QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+        QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 9);
+        w.GetLinePlotWidget()->repaint();
+        w.GetOverviewWidget()->repaint();
+    }
 }
 
 void TestSupplementaryPages::multiSelectionDrag()
