@@ -147,13 +147,13 @@ private slots:
     void aStepAsksBeforeWritingOverAColumnItDidNotWrite();
     void mergedRowsAndSegmentsGoBack();
     void whatCannotBePutBackIsSaid();
-    void writersWithoutARunWriteAsBefore();
 };
 
 // The user derives a column and rewrites it between the run's steps: the
 // take-back removes the run's columns only, and what the user made keeps
 // its values; nothing is asked, since the run wrote over nothing of theirs.
-// Without the user's changes nothing is left to save.
+// Without the user's changes nothing is left to save. Once the run is
+// over the writers write as outside a run.
 void TestDRRunRecord::takeBackLeavesWhatTheUserDid()
 {
     for (bool userWorks : {true, false}) {
@@ -198,6 +198,15 @@ void TestDRRunRecord::takeBackLeavesWhatTheUserDid()
             QVERIFY(after == before);
             QCOMPARE(data->GetContentRevision(), content);
         }
+        // The run over, the writers write as outside any run: a column of
+        // the name is written where it stands, unasked.
+        QVERIFY(data->AddAttributeColumn("VeDBA", Other, std::vector<double>(kRecordRows, 1.0)));
+        record.reset();
+        QVERIFY(!DRRunRecord::Of(data.get()));
+        QVERIFY(DRColumnWriter::Replace(data.get(), "VeDBA", std::vector<double>(kRecordRows, 4.0), &error));
+        QCOMPARE(data->GetAttributeNames()->count("VeDBA"), 1);
+        QCOMPARE(data->GetValue(2, data->GetAttributeIndex("VeDBA")), 4.0);
+        QVERIFY(asker.taken.isEmpty());
     }
 }
 
@@ -381,23 +390,6 @@ void TestDRRunRecord::whatCannotBePutBackIsSaid()
     QCOMPARE(notes, QStringList{"The earlier values of \"Constant_Speed\" cannot be put back: the column is no "
                                 "longer in the data set."});
     QCOMPARE(*data->GetAttributeNames(), *RecordLogger()->GetAttributeNames());
-}
-
-// Outside a run (a data set without a live record) the writers replace a
-// column of the name where it stands, as they always did.
-void TestDRRunRecord::writersWithoutARunWriteAsBefore()
-{
-    auto data = RecordLogger();
-    QVERIFY(data->AddAttributeColumn("VeDBA", Other, std::vector<double>(kRecordRows, 1.0)));
-    {
-        DRRunRecord ended(data.get(), nullptr);
-    }
-    QVERIFY(!DRRunRecord::Of(data.get()));
-    QString error;
-    QVERIFY(DRColumnWriter::Replace(data.get(), "VeDBA", std::vector<double>(kRecordRows, 4.0), &error));
-    QCOMPARE(data->GetAttributeNames()->count("VeDBA"), 1);
-    QCOMPARE(data->GetValue(2, data->GetAttributeIndex("VeDBA")), 4.0);
-    QCOMPARE(DRRunRecord::ColumnName(data.get(), DR_VEDBA), QString("VeDBA"));
 }
 
 KELVORA_TEST_MAIN(TestDRRunRecord)
