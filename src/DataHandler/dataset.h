@@ -143,8 +143,10 @@ public:
         m_RestoredContent = content;
     }
 
-    // A checkpoint of the attributes, for work that may be cancelled (a run
-    // of the dead-reckoning wizard). From BeginColumnCheckpoint on, a column
+    // A checkpoint of the attributes, for work that may be cancelled as a
+    // whole while nothing else changes the set (the dead-reckoning wizard,
+    // which is modeless, keeps a record of its own run instead:
+    // DRRunRecord). From BeginColumnCheckpoint on, a column
     // the set removes (RemoveAttribute) is kept instead of freed, and one it
     // overwrites (SetColumnValues) has its old values copied first, so that
     // RestoreColumnCheckpoint can put every attribute back as it was: names,
