@@ -193,8 +193,13 @@ void BreltWizard::done(int result)
 {
     // Before the dialog reports its end, so that the main window follows
     // the columns as they are left.
-    EndRun(result == QDialog::Rejected);
+    const QStringList kept = EndRun(result == QDialog::Rejected);
     QWizard::done(result);
+    // Once the pages are hidden: none of them draws rows that went.
+    if (!kept.isEmpty())
+        ModalSeam::Warning(this, tr("DR Wizard"),
+                           tr("Cancel took back what this run of the wizard wrote, except:") + QLatin1Char('\n')
+                               + kept.join(QLatin1Char('\n')));
 }
 
 void BreltWizard::BeginRun()
@@ -211,16 +216,13 @@ void BreltWizard::BeginRun()
     });
 }
 
-void BreltWizard::EndRun(bool takeBack)
+QStringList BreltWizard::EndRun(bool takeBack)
 {
     std::unique_ptr<DRRunRecord> record = std::move(m_Record);
-    if (!record || !takeBack)
-        return;
     QStringList notes;
-    if (!record->TakeBack(&notes))
-        ModalSeam::Warning(this, tr("DR Wizard"),
-                           tr("Cancel took back what this run of the wizard wrote, except:") + QLatin1Char('\n')
-                               + notes.join(QLatin1Char('\n')));
+    if (record && takeBack)
+        record->TakeBack(&notes);
+    return notes;
 }
 
 QString BreltWizard::ReplaceColumnsText(const QStringList& taken, const QStringList& apart)

@@ -99,8 +99,8 @@ private slots:
 
 private:
     // Keeps (or, takeBack, undoes) what the run did; BeginRun starts a new
-    // record.
-    void EndRun(bool takeBack);
+    // record. Gives what a take-back left, one line each.
+    QStringList EndRun(bool takeBack);
     void BeginRun();
     // Moves a page's layout into a scroll area that fills the page.
     // (only when the page is taller than a small screen allows).
