@@ -58,6 +58,34 @@ void CutCollection::SegmentBoundaryChanged()
         m_Order = Order::Unknown;
 }
 
+bool CutCollection::CanRemoveRows(int front, int rowCount) const
+{
+    for (const CutSegment* segment : m_Created) {
+        const bool reaches = segment->m_Start < front || segment->m_End > front + rowCount;
+        if (reaches && segment->m_State != CutSegment::UNLABELED)
+            return false;
+    }
+    return true;
+}
+
+void CutCollection::RemoveRows(int front, int rowCount)
+{
+    Edit edit(this);
+    const int end = front + rowCount;
+    for (int i = m_List.Size() - 1; i >= 0; --i) {
+        const CutSegment* segment = m_List.At(i);
+        if (segment->m_End <= front || segment->m_Start >= end)
+            Unlink(i);
+    }
+    auto place = [front, rowCount](int row) { return std::min(std::max(row - front, 0), rowCount); };
+    for (CutSegment* segment : m_Created) {
+        segment->m_CutStart = place(segment->m_CutStart);
+        segment->m_CutEnd = place(segment->m_CutEnd);
+        segment->m_Start = place(segment->m_Start);
+        segment->m_End = place(segment->m_End);
+    }
+}
+
 bool CutCollection::IsTiled() const
 {
     if (m_Order == Order::Unknown) {

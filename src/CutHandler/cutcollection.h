@@ -97,6 +97,15 @@ public:
     // new rows at the start and after the last segment, so the list tiles
     // the rows again and no segment changes the samples it holds.
     void InsertRows(int front, int rowCount);
+    // The other way (rows added so are taken out again): the `front` rows
+    // before row `front` and every row after front + rowCount go, leaving
+    // rowCount rows. Every segment made here moves up by front rows and is
+    // clipped to the rows left; listed segments that held only rows that
+    // went leave the list, so the list tiles the rows left. CanRemoveRows
+    // tells first whether that changes only unlabelled segments (no label
+    // or search result loses rows); RemoveRows does it regardless.
+    bool CanRemoveRows(int front, int rowCount) const;
+    void RemoveRows(int front, int rowCount);
 
     // Whether the segments follow each other without gaps or overlaps, each
     // starting where the one before ends (then GetSegmentAt bisects).

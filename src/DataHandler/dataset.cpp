@@ -298,6 +298,60 @@ void DataSet::InsertItems(int index, int count)
     NoteRows(index, count, true);
 }
 
+void DataSet::RemoveItems(int index, int count)
+{
+    if (count <= 0 || index < 0 || index > m_RowCount - count)
+        return;
+    DropCheckpoint();
+    const int end = index + count;
+    // Whoever holds the object of a removed row keeps what it read there.
+    for (int r = index; r < end; ++r) {
+        RowPage* page = m_Pages[static_cast<size_t>(r) >> kPageShift].load(std::memory_order_relaxed);
+        if (!page) {
+            r = ((r >> kPageShift) + 1) * kPageRows - 1;
+            continue;
+        }
+        std::atomic<DataItem*>& slot = page->items[r & (kPageRows - 1)];
+        DataItem* item = slot.load(std::memory_order_relaxed);
+        if (!item)
+            continue;
+        auto detached = std::make_unique<DataItem::Detached>();
+        detached->time = m_Times.Get(r);
+        for (const std::vector<double>& column : m_Columns) {
+            if (column.size() <= static_cast<size_t>(r))
+                break;
+            detached->values.push_back(column[static_cast<size_t>(r)]);
+        }
+        item->m_Detached = std::move(detached);
+        item->m_Set = nullptr;
+        item->m_Row = -1;
+        slot.store(nullptr, std::memory_order_relaxed);
+    }
+    // From the first row down, so that no object is overwritten before it moved.
+    const size_t lastPage = (static_cast<size_t>(m_RowCount) - 1) >> kPageShift;
+    for (size_t p = static_cast<size_t>(end) >> kPageShift; p <= lastPage; ++p) {
+        RowPage* page = m_Pages[p].load(std::memory_order_relaxed);
+        if (!page)
+            continue;
+        const int first = static_cast<int>(p << kPageShift);
+        for (int r = std::max(first, end); r < std::min(m_RowCount, first + kPageRows); ++r) {
+            std::atomic<DataItem*>& slot = page->items[r - first];
+            DataItem* item = slot.load(std::memory_order_relaxed);
+            if (!item)
+                continue;
+            slot.store(nullptr, std::memory_order_relaxed);
+            PlaceItem(r - count, item);
+        }
+    }
+    for (std::vector<double>& column : m_Columns) {
+        if (column.size() > static_cast<size_t>(index))
+            column.erase(column.begin() + index, column.begin() + std::min(column.size(), static_cast<size_t>(end)));
+    }
+    m_Times.RemoveRows(index, count);
+    m_RowCount -= count;
+    ++m_Revision;
+}
+
 int DataSet::GetItemIndex(const DataItem* item) const
 {
     if (!item || item->m_Set != this)

@@ -53,6 +53,12 @@ public:
     void InsertItem(int index, DataItem* item);
     // Inserts count rows of zeros (empty time text) before position index.
     void InsertItems(int index, int count);
+    // Removes the rows index .. index + count - 1 (refused, nothing changed,
+    // unless 0 <= index and index + count <= rows); the rows below move up
+    // with their objects and time texts. An object of a removed row keeps
+    // its values and time text, detached from the set. The value ranges are
+    // left to ComputeMinMax.
+    void RemoveItems(int index, int count);
     DataItem* FindItem(int attrA, int attrB, int attrC, int attrD, int attrE, double valA, double valB, double valC,
                        double valD, bool useD, double valE, bool useE, int startIndex) const;
     int GetItemIndexByTime(const QString& time) const;
@@ -138,9 +144,19 @@ public:
     // Begin saw, so that the owner can tell whether the set differs from
     // what it wrote to a file (a cancelled run does not).
     quint64 GetContentRevision() const { return m_Revision == m_RestoredRevision ? m_RestoredContent : m_Revision; }
+    // Work undone through the other calls (a cancelled wizard run taken
+    // back) left the set holding exactly what it held at content revision
+    // `content`: GetContentRevision gives that number until the next change.
+    void RestoreContentRevision(quint64 content)
+    {
+        m_RestoredRevision = m_Revision;
+        m_RestoredContent = content;
+    }
 
-    // A checkpoint of the attributes, for work that may be cancelled (a run
-    // of the dead-reckoning wizard). From BeginColumnCheckpoint on, a column
+    // A checkpoint of the attributes, for work that may be cancelled as a
+    // whole while nothing else changes the set (the dead-reckoning wizard,
+    // which is modeless, keeps a record of its own run instead:
+    // DRRunRecord). From BeginColumnCheckpoint on, a column
     // the set removes (RemoveAttribute) is kept instead of freed, and one it
     // overwrites (SetColumnValues) has its old values copied first, so that
     // RestoreColumnCheckpoint can put every attribute back as it was: names,

@@ -64,5 +64,7 @@ QString DRAttributeName(int id);
 // with no such entry the box keeps its current entry. True when one matched.
 // (UI code: drattributenameui.cpp.)
 bool DRSelectAttribute(QComboBox* box, int id);
+// The same for a name (a column a wizard run named apart, "VeDBA_2").
+bool DRSelectAttribute(QComboBox* box, const QString& name);
 
 #endif // DRATTRIBUTENAME_H

@@ -148,6 +148,59 @@ void RowTimes::InsertRows(int index, int count)
         m_Runs[i].start += count;
 }
 
+void RowTimes::RemoveRows(int index, int count)
+{
+    if (count <= 0 || index < 0)
+        return;
+    const qint64 end = qint64(index) + count;
+    std::vector<Run> kept;
+    kept.reserve(m_Runs.size() + 1);
+    for (const Run& run : m_Runs) {
+        const qint64 runEnd = qint64(run.start) + run.count;
+        if (runEnd <= index) {
+            kept.push_back(run);
+            continue;
+        }
+        if (run.start >= end) {
+            Run moved = run;
+            moved.start -= count;
+            kept.push_back(moved);
+            continue;
+        }
+        // A text run holds one row: it goes whole.
+        if (run.number == 0) {
+            ForgetText(run.text);
+            continue;
+        }
+        if (run.start < index) {
+            Run above = run;
+            above.count = index - run.start;
+            kept.push_back(above);
+        }
+        if (runEnd > end) {
+            Run below = run;
+            below.start = index;
+            below.count = static_cast<int>(runEnd - end);
+            below.number = run.number + static_cast<int>(end - run.start);
+            kept.push_back(below);
+        }
+    }
+    // Numbers that go on from each other across the cut (an insertion taken
+    // back) are one run again.
+    m_Runs.clear();
+    for (const Run& run : kept) {
+        if (!m_Runs.empty()) {
+            Run& previous = m_Runs.back();
+            if (previous.number > 0 && run.number > 0 && qint64(previous.start) + previous.count == run.start
+                && qint64(previous.number) + previous.count == run.number) {
+                previous.count += run.count;
+                continue;
+            }
+        }
+        m_Runs.push_back(run);
+    }
+}
+
 int RowTimes::Find(const QString& time, int rows) const
 {
     if (time.isEmpty()) {

@@ -21,6 +21,9 @@ public:
     void NumberRows(int rows);
     // count rows without a time text come in before row index.
     void InsertRows(int index, int count);
+    // The rows index .. index + count - 1 go with their texts; the texts
+    // below move up with their rows.
+    void RemoveRows(int index, int count);
     // The first of the rows whose text is time, or -1.
     int Find(const QString& time, int rows) const;
     // Runs kept (for tests and benchmarks).

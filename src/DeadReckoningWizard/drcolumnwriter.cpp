@@ -1,6 +1,7 @@
 #include "drcolumnwriter.h"
 
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QObject>
 
@@ -8,7 +9,8 @@
 
 namespace DRColumnWriter {
 
-bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error)
+bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
+             const QStringList& emptied)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -28,7 +30,12 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         if (column.size() != rows)
             return refuse(QObject::tr("Error - The data changed while the columns were computed."));
     }
-    for (const QString& name : names) {
+    // Within a run: the run's own names, and a question before a column the
+    // run did not write is written over.
+    DRRunRecord* record = DRRunRecord::Of(data);
+    bool replaced = false;
+    const QStringList targets = record ? record->Claim(names, &replaced) : names;
+    for (const QString& name : targets) {
         const int at = data->GetAttributeIndex(name);
         if (at >= 0 && data->GetColumnLength(at) != int(rows))
             return refuse(QObject::tr("Error - The column \"%1\" does not hold a value in every row.").arg(name));
@@ -36,28 +43,56 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     // Every check is done before anything changes, so a refusal leaves the
     // data set as it was.
     // A set that already held two columns of a name (read before names were
-    // kept apart) keeps the first: the later ones go.
-    for (const QString& name : names) {
-        const int first = data->GetAttributeIndex(name);
-        for (int at = data->GetAttributeNames()->lastIndexOf(name); at > first;
-             at = data->GetAttributeNames()->lastIndexOf(name))
-            data->RemoveAttribute(at);
+    // kept apart) keeps the first: the later ones go. Not within a run: a
+    // run takes away no column it did not make.
+    if (!record) {
+        for (const QString& name : targets) {
+            const int first = data->GetAttributeIndex(name);
+            for (int at = data->GetAttributeNames()->lastIndexOf(name); at > first;
+                 at = data->GetAttributeNames()->lastIndexOf(name))
+                data->RemoveAttribute(at);
+        }
     }
-    for (int i = 0; i < names.size(); ++i) {
+    if (record)
+        record->BeginChange();
+    for (int i = 0; i < targets.size(); ++i) {
         std::vector<double>& values = columns[size_t(i)];
         // In place: every column keeps its index, and whatever shows one
         // of them keeps showing it.
-        const int at = data->GetAttributeIndex(names[i]);
+        const int at = data->GetAttributeIndex(targets[i]);
         if (at >= 0) {
+            if (record)
+                record->WritingOver(at);
             if (!data->SetColumnValues(at, values.data(), int(values.size())))
-                return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(names[i]));
+                return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(targets[i]));
             continue;
         }
-        if (!data->AddAttributeColumn(names[i], Other, std::move(values)))
-            return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(names[i]));
+        if (!data->AddAttributeColumn(targets[i], Other, std::move(values)))
+            return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(targets[i]));
+        if (record)
+            record->Added(targets[i]);
         // The other columns did not change: only the new one needs its range.
         data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
+    if (!emptied.isEmpty()) {
+        const std::vector<double> none(rows, std::numeric_limits<double>::quiet_NaN());
+        for (const QString& name : emptied) {
+            const QString target = record ? record->NameOf(name) : name;
+            const int at = data->GetAttributeIndex(target);
+            if (at < 0)
+                continue;
+            if (record) {
+                // The user's columns go with the user's columns: emptied
+                // only where the user let the run write over those.
+                if (!record->IsOwn(target) && !replaced)
+                    continue;
+                record->WritingOver(at);
+            }
+            data->SetColumnValues(at, none.data(), int(none.size()));
+        }
+    }
+    if (record)
+        record->EndChange();
     return true;
 }
 
@@ -77,28 +112,36 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
     };
     if (!data)
         return refuse(QObject::tr("Error - No data set is loaded."));
-    const int attribute = data->GetAttributeIndex(name);
+    DRRunRecord* record = DRRunRecord::Of(data);
+    const QString column = record ? record->NameOf(name) : name;
+    const int attribute = data->GetAttributeIndex(column);
     if (attribute < 0 || attribute >= data->GetAttributeCount())
-        return refuse(QObject::tr("Error - The data set has no column \"%1\".").arg(name));
+        return refuse(QObject::tr("Error - The data set has no column \"%1\".").arg(column));
     if (!values || count != data->GetItemCount() || data->GetColumnLength(attribute) != count)
-        return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
-    // One copy into the column (row objects read through it), and the
-    // range of that column only.
-    if (!data->SetColumnValues(attribute, values, count))
-        return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
-    return true;
-}
-
-void Clear(DataSet* data, const QStringList& names)
-{
-    if (!data)
-        return;
-    const std::vector<double> none(size_t(data->GetItemCount()), std::numeric_limits<double>::quiet_NaN());
-    for (const QString& name : names) {
-        const int at = data->GetAttributeIndex(name);
-        if (at >= 0)
-            data->SetColumnValues(at, none.data(), int(none.size()));
+        return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(column));
+    if (!record) {
+        // One copy into the column (row objects read through it), and the
+        // range of that column only.
+        if (!data->SetColumnValues(attribute, values, count))
+            return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
+        return true;
     }
+    const QString target = record->Claim(QStringList{name}).value(0);
+    record->BeginChange();
+    const int at = data->GetAttributeIndex(target);
+    bool written = false;
+    if (at >= 0) {
+        record->WritingOver(at);
+        written = data->SetColumnValues(at, values, count);
+    } else if (data->AddAttributeColumn(target, Other, std::vector<double>(values, values + count))) {
+        record->Added(target);
+        data->ComputeMinMax(data->GetAttributeCount() - 1);
+        written = true;
+    }
+    record->EndChange();
+    if (!written)
+        return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(target));
+    return true;
 }
 
 } // namespace DRColumnWriter

@@ -14,25 +14,36 @@ class DataSet;
 // appended (type Other). Only the written columns get their value range
 // computed anew. Running a step again therefore rewrites its columns where
 // they are, and no two columns share a name.
+//
+// Within a run of the wizard (the data set has a DRRunRecord) that holds
+// only for the run's own columns: a name resolves to the run's own column
+// (DRRunRecord::NameOf), a column of the name that the run did not write is
+// asked about first (written over, its values kept, or the run's own named
+// apart), and every change is recorded so that Cancel takes it back.
 namespace DRColumnWriter {
 
 // Writes the columns in order; each holds one value per row. False, with
 // the data set unchanged and *error set, when there is no data set, two
 // names are equal or a column's length is not the row count.
-bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error);
+//
+// `emptied` names columns that belonged to what these replace (a
+// correction of an earlier track): where the set holds them they are
+// emptied in place (every value NaN, "no value"), so they say nothing any
+// more and no column moves. Within a run only those that go with what the
+// run wrote: its own, or the user's where the user let the run write over
+// the columns they belonged to; with the run's columns named apart the
+// user's stay as they were.
+bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
+             const QStringList& emptied = QStringList());
 bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error);
 
 // Overwrites the values of the existing column of that name in place (it
 // keeps its index), then recomputes that column's range. False, with the data set
 // unchanged and *error set, when there is no such column or count is not
-// the row count.
+// the row count. Within a run the name resolves to the run's column; the
+// run writes over a column it did not write only when the user agrees,
+// and otherwise adds its own, named apart.
 bool Overwrite(DataSet* data, const QString& name, const double* values, int count, QString* error);
-
-// Empties the columns of these names that the set holds (every value NaN,
-// "no value"), in place: results that belonged to something just replaced
-// (a correction of an earlier track) say nothing any more, and no column
-// moves. Names the set does not hold are skipped.
-void Clear(DataSet* data, const QStringList& names);
 
 } // namespace DRColumnWriter
 

@@ -10,6 +10,7 @@
 #include "DeadReckoningWizard/Numeric/ellipsoidfit.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelinstance.h"
 
@@ -509,12 +510,12 @@ double* DRDataProcessor::CorrectedHeading(DataSet* data, double pitchOffset, dou
 {
     if (!CheckData(data))
         return nullptr;
-    const int accel[3] = {data->GetAttributeIndex(DRAttributeName(DR_ACC_X_COR)),
-                          data->GetAttributeIndex(DRAttributeName(DR_ACC_Y_COR)),
-                          data->GetAttributeIndex(DRAttributeName(DR_ACC_Z_COR))};
-    const int compass[3] = {data->GetAttributeIndex(DRAttributeName(DR_COMP_X_ERROR_COR)),
-                            data->GetAttributeIndex(DRAttributeName(DR_COMP_Y_ERROR_COR)),
-                            data->GetAttributeIndex(DRAttributeName(DR_COMP_Z_ERROR_COR))};
+    // The columns of the run under way, where it named its own apart.
+    const int accel[3] = {DRRunRecord::ColumnIndex(data, DR_ACC_X_COR), DRRunRecord::ColumnIndex(data, DR_ACC_Y_COR),
+                          DRRunRecord::ColumnIndex(data, DR_ACC_Z_COR)};
+    const int compass[3] = {DRRunRecord::ColumnIndex(data, DR_COMP_X_ERROR_COR),
+                            DRRunRecord::ColumnIndex(data, DR_COMP_Y_ERROR_COR),
+                            DRRunRecord::ColumnIndex(data, DR_COMP_Z_ERROR_COR)};
     for (int k = 0; k < 3; ++k) {
         if (accel[k] < 0 || compass[k] < 0 || !CheckAttribute(data, accel[k]) || !CheckAttribute(data, compass[k])) {
             Refuse(QStringLiteral("The corrected heading needs the columns Acc_X_Cor, Acc_Y_Cor, Acc_Z_Cor, "

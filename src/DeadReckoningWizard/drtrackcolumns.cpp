@@ -5,6 +5,7 @@
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QObject>
 
@@ -18,8 +19,9 @@ bool FindStartPosition(const DataSet* data, double* latitude, double* longitude,
 {
     if (!data)
         return false;
-    const int latAttr = data->GetAttributeIndex(DRAttributeName(DR_GPS_LATITUDE));
-    const int longAttr = data->GetAttributeIndex(DRAttributeName(DR_GPS_LONGITUDE));
+    // The fixes of the run under way, where it named its own apart.
+    const int latAttr = DRRunRecord::ColumnIndex(data, DR_GPS_LATITUDE);
+    const int longAttr = DRRunRecord::ColumnIndex(data, DR_GPS_LONGITUDE);
     if (latAttr < 0 || longAttr < 0)
         return false;
     const int rows = std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr));
@@ -48,8 +50,8 @@ bool PositionAt(const DataSet* data, int row, double* latitude, double* longitud
 {
     if (!data || row < 0)
         return false;
-    const int latAttr = data->GetAttributeIndex(DRAttributeName(DR_DR_LATITUDE));
-    const int longAttr = data->GetAttributeIndex(DRAttributeName(DR_DR_LONGITUDE));
+    const int latAttr = DRRunRecord::ColumnIndex(data, DR_DR_LATITUDE);
+    const int longAttr = DRRunRecord::ColumnIndex(data, DR_DR_LONGITUDE);
     if (latAttr < 0 || longAttr < 0 || row >= std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr)))
         return false;
     const double lat = data->GetColumnData(latAttr)[row];
@@ -129,15 +131,13 @@ bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<do
     std::vector<std::vector<double>> columns(2);
     columns[0] = std::move(latitudes);
     columns[1] = std::move(longitudes);
-    if (!DRColumnWriter::Replace(data, {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)},
-                                 std::move(columns), error))
-        return false;
     // A correction of the track just replaced would be exported beside the
     // new one as if it belonged to it: emptied where it stands, until the
     // correction of this track is written there.
-    DRColumnWriter::Clear(data, {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
-                                 DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)});
-    return true;
+    return DRColumnWriter::Replace(data, {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)},
+                                   std::move(columns), error,
+                                   {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
+                                    DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)});
 }
 
 } // namespace DRTrackColumns

@@ -552,11 +552,11 @@ bool GPSAlignment::Align(ProgressReporter* progress)
     QStringList names;
     for (int a = 0; a < gpsColumns; ++a)
         names.append(m_GpsData->GetAttributeName(a));
-    if (!DRColumnWriter::Replace(m_Main, names, std::move(values), &m_ErrorText))
-        return false;
     // A correction fitted to them says nothing any more (emptied in place).
-    DRColumnWriter::Clear(m_Main, {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
-                                   DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)});
+    if (!DRColumnWriter::Replace(m_Main, names, std::move(values), &m_ErrorText,
+                                 {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
+                                  DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)}))
+        return false;
     qDebug() << "old/ new sizes:" << oldCount << m_Main->GetAttributeCount();
     return true;
 }

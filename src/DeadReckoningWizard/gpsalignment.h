@@ -10,11 +10,11 @@ class ProgressReporter;
 // Puts the fixes of a GPS data set on the rows of the main (logger) data
 // set by exact clock time. Every GPS column goes into the main set, 0.0 on
 // every row but the fixes' own: in place of the main set's column of its
-// name (the fixes of an earlier import; DRColumnWriter::Replace), where
-// there is one, else appended; and the columns of a GPS
-// correction fitted to earlier fixes are emptied in place
-// ("Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed
-// Coefficent"; DRColumnWriter::Clear). Each fix's
+// name (the fixes of an earlier import; DRColumnWriter::Replace, which
+// within a wizard run asks first), where there is one, else appended; and
+// the columns of a GPS correction fitted to the fixes replaced are emptied
+// in place ("Corrected_Latitude", "Corrected_Longitude", "Heading Offset",
+// "Speed Coefficent"). Each fix's
 // values go into the first main row at or
 // after the row after the previous match whose hour, minute and second
 // columns equal the fix's exactly (and its millisecond and day columns

@@ -6,6 +6,7 @@
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -32,8 +33,9 @@ bool HeadingOffset::Adjust(HeadYawCollection* collection, DataSet* data, double 
         return refuse(OffsetText("Error - No head yaw calibration to adjust."));
     if (!collection->GetPitch() || !collection->GetRoll())
         return refuse(OffsetText("Error - The head yaw calibration holds no pitch and roll."));
-    if (data->GetAttributeIndex(column) < 0)
-        return refuse(OffsetText("Error - The data set has no column \"%1\".").arg(column));
+    if (DRRunRecord::ColumnIndex(data, DR_HEAD_YAW_ANGLE) < 0)
+        return refuse(
+            OffsetText("Error - The data set has no column \"%1\".").arg(DRRunRecord::ColumnName(data, column)));
     int compass[3] = {-1, -1, -1};
     collection->GetCompassAttributes(compass[0], compass[1], compass[2]);
     for (int a : compass) {

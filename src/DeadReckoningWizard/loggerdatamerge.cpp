@@ -3,6 +3,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,6 +25,10 @@ bool Merge(DataSet* main, const DataSet* second, int shift, CutCollection* cuts,
     const int oldRows = main->GetItemCount();
     const int secondRows = second->GetItemCount();
     const int front = shift < 0 ? -shift : 0;
+    // Within a wizard run, the rows and columns are recorded for Cancel.
+    DRRunRecord* record = DRRunRecord::Of(main);
+    if (record)
+        record->BeginChange();
     if (front > 0)
         main->InsertItems(0, front);
     const int attributes = main->GetAttributeCount();
@@ -34,6 +39,7 @@ bool Merge(DataSet* main, const DataSet* second, int shift, CutCollection* cuts,
             main->AppendRow(zeros.data(), attributes);
     }
     const int rows = main->GetItemCount();
+    const int merge = record && rows != oldRows ? record->RowsAdded(front, rows - oldRows - front, oldRows) : -1;
     // Second-set row j lands on row j + offset of the grown set.
     const int offset = shift < 0 ? 0 : shift;
     const int copyFrom = 0;
@@ -49,11 +55,14 @@ bool Merge(DataSet* main, const DataSet* second, int shift, CutCollection* cuts,
         // ("Acc_X" beside "Acc_X"): named apart, the raw columns of both stay
         // and each name finds its own.
         const QString name = ColumnNames::Apart(second->GetAttributeName(a), *main->GetAttributeNames());
-        main->AddAttributeColumn(name, Other, std::move(values));
+        if (main->AddAttributeColumn(name, Other, std::move(values)) && record)
+            record->Added(name, merge);
     }
     main->ComputeMinMax();
     if (cuts && (front > 0 || rows != oldRows))
         cuts->InsertRows(front, rows);
+    if (record)
+        record->EndChange();
     return true;
 }
 

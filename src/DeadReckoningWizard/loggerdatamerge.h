@@ -21,6 +21,9 @@ class DataSet;
 // with their rows and new unlabelled segments cover the added rows
 // (CutCollection::InsertRows), so labels stay on the samples they marked.
 //
+// Within a wizard run the record of the data set (DRRunRecord) notes the
+// rows and columns added, so that Cancel takes them out again.
+//
 // One pass over the second set and one per new column; the main set's own
 // columns are shifted once, not row by row.
 namespace LoggerDataMerge {

@@ -22,6 +22,9 @@ private slots:
     void insertRows_data();
     void insertRows();
     void unlistedSegmentsMoveToo();
+    void removeRowsTakesInsertedRowsBack_data();
+    void removeRowsTakesInsertedRowsBack();
+    void labelsOnAddedRowsKeepThem();
 };
 
 void TestCutInsertRows::insertRows_data()
@@ -67,6 +70,75 @@ void TestCutInsertRows::unlistedSegmentsMoveToo()
     QCOMPARE(middle->GetEnd(), 7);
     QCOMPARE(cuts.GetSegment(0)->GetStart(), 0);
     QCOMPARE(cuts.GetSegment(cuts.GetSegmentCount() - 1)->GetEnd(), 12);
+}
+
+void TestCutInsertRows::removeRowsTakesInsertedRowsBack_data()
+{
+    insertRows_data();
+}
+
+// Rows added and taken out again: the same segments over the same rows,
+// cut and current boundaries alike, whatever was cut on the original rows
+// meanwhile; unlabelled cuts made on the added rows go with them.
+void TestCutInsertRows::removeRowsTakesInsertedRowsBack()
+{
+    QFETCH(int, front);
+    QFETCH(int, rowCount);
+    CutSegment* right = nullptr;
+    CutSegment* unlisted = nullptr;
+    auto build = [&right, &unlisted](CutCollection& cuts) {
+        cuts.InsertCut(0, 10, CutSegment::UNLABELED);
+        right = cuts.InsertCut(4, CutSegment::LABELED);
+        unlisted = cuts.InsertCut(1, 3, CutSegment::UNLABELED);
+        QVERIFY(cuts.RemoveSegment(unlisted));
+    };
+    // What a cut on the original rows alone gives.
+    CutCollection plain;
+    build(plain);
+    QVERIFY(plain.InsertCut(2, CutSegment::UNLABELED));
+    const QString expected = InsertRowsLayout(plain);
+
+    CutCollection cuts;
+    build(cuts);
+    cuts.InsertRows(front, rowCount);
+    // Cut on the added rows (they stay unlabelled) and on the original ones.
+    if (front > 1)
+        QVERIFY(cuts.InsertCut(1, CutSegment::UNLABELED));
+    if (rowCount > front + 11)
+        QVERIFY(cuts.InsertCut(front + 11, CutSegment::UNLABELED));
+    QVERIFY(cuts.InsertCut(front + 2, CutSegment::UNLABELED));
+    QVERIFY(cuts.CanRemoveRows(front, 10));
+    cuts.RemoveRows(front, 10);
+    QCOMPARE(InsertRowsLayout(cuts), expected);
+    QVERIFY(cuts.IsTiled());
+    QCOMPARE(right->GetState(), CutSegment::LABELED);
+    QCOMPARE(right->GetCutStart(), 4);
+    QCOMPARE(right->GetCutEnd(), 10);
+    QCOMPARE(unlisted->GetStart(), 1);
+    QCOMPARE(unlisted->GetEnd(), 3);
+    int index = -1;
+    QCOMPARE(cuts.GetSegmentAt(7, &index), right);
+    QCOMPARE(cuts.GetStateCount(CutSegment::LABELED), 1);
+    QCOMPARE(cuts.GetStateCount(CutSegment::UNLABELED), cuts.GetSegmentCount() - 1);
+}
+
+// A label or a search result on the added rows would lose its rows: the
+// rows cannot go without changing the user's work.
+void TestCutInsertRows::labelsOnAddedRowsKeepThem()
+{
+    for (CutSegment::SEGMENT_STATE state : {CutSegment::LABELED, CutSegment::RESULT}) {
+        CutCollection cuts;
+        cuts.InsertCut(0, 10, CutSegment::UNLABELED);
+        cuts.InsertRows(3, 15); // 0-3 3-13 13-15
+        QVERIFY(cuts.CanRemoveRows(3, 10));
+        CutSegment* marked = cuts.InsertCut(13, 14, state); // on the rows added at the end
+        QVERIFY(marked);
+        QVERIFY(!cuts.CanRemoveRows(3, 10));
+        marked->SetState(CutSegment::UNLABELED);
+        QVERIFY(cuts.CanRemoveRows(3, 10));
+        QVERIFY(cuts.InsertCut(1, 2, state)); // on the rows added in front
+        QVERIFY(!cuts.CanRemoveRows(3, 10));
+    }
 }
 
 KELVORA_TEST_MAIN(TestCutInsertRows)

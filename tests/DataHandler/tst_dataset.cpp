@@ -36,6 +36,8 @@ private slots:
     void rowObjectsMadeOnDemand();
     void rowObjectsFollowInsertedRows_data();
     void rowObjectsFollowInsertedRows();
+    void removedRowsTakeTheirObjectsAndTexts_data();
+    void removedRowsTakeTheirObjectsAndTexts();
     void rowTimeRuns_data();
     void rowTimeRuns();
 };
@@ -633,12 +635,79 @@ void TestDataSet::rowObjectsFollowInsertedRows()
     QCOMPARE(data->GetItemIndexByTime(QString::number(later + 1)), laterNow);
 }
 
+// Rows taken out (a merge's rows taken back): the rows below move up with
+// their objects, values and time texts; an object of a removed row keeps
+// what it held; a refused range changes nothing.
+void TestDataSet::removedRowsTakeTheirObjectsAndTexts_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    const int page = DataSet::kPageRows;
+    QTest::newRow("front") << 0 << 3;
+    QTest::newRow("inside the first page") << 100 << 1;
+    QTest::newRow("a page's worth across a border") << page - 5 << page;
+    QTest::newRow("more than a page") << 10 << page + 7;
+    QTest::newRow("at the end") << 2 * page + 46 << 4;
+    QTest::newRow("every row") << 0 << 2 * page + 50;
+}
+
+void TestDataSet::removedRowsTakeTheirObjectsAndTexts()
+{
+    QFETCH(int, index);
+    QFETCH(int, count);
+    const int rows = 2 * DataSet::kPageRows + 50;
+    std::unique_ptr<DataSet> data = ColumnSet(rows, 2);
+    data->SetRowNumberTimes();
+    data->SetRowTime(rows - 2, QStringLiteral("last but one"));
+    auto timeOf = [rows](int row) { return row == rows - 2 ? QString("last but one") : QString::number(row + 1); };
+    std::vector<std::pair<int, DataItem*>> known;
+    for (int r : {0, 1, 99, 100, DataSet::kPageRows - 1, DataSet::kPageRows + 3, rows - 2, rows - 1})
+        known.emplace_back(r, data->GetItem(r));
+    const quint64 revision = data->GetRevision();
+
+    // Out of the rows: nothing happens.
+    data->RemoveItems(-1, 2);
+    data->RemoveItems(rows - 1, 2);
+    data->RemoveItems(3, 0);
+    QCOMPARE(data->GetItemCount(), rows);
+    QCOMPARE(data->GetRevision(), revision);
+
+    data->RemoveItems(index, count);
+    QCOMPARE(data->GetItemCount(), rows - count);
+    QVERIFY(data->GetRevision() != revision);
+    QCOMPARE(data->GetColumnLength(0), rows - count);
+    QCOMPARE(data->GetColumnLength(1), rows - count);
+    for (const auto& [row, item] : known) {
+        if (row >= index && row < index + count) {
+            // Detached, with the values and text it had.
+            QCOMPARE(data->GetItemIndex(item), -1);
+            QCOMPARE(item->GetValue(1), row * 10.0 + 1);
+            QCOMPARE(item->GetTime(), timeOf(row));
+            continue;
+        }
+        const int now = row >= index + count ? row - count : row;
+        QCOMPARE(data->GetItemIndex(item), now);
+        QCOMPARE(data->GetItem(now), item);
+        QCOMPARE(item->GetValue(1), row * 10.0 + 1);
+        QCOMPARE(item->GetTime(), timeOf(row));
+    }
+    // Every row left, with or without an object, reads its own values and text.
+    for (int now = 0; now < data->GetItemCount(); now += 97) {
+        const int row = now >= index ? now + count : now;
+        QCOMPARE(data->GetValue(now, 0), row * 10.0);
+        QCOMPARE(data->GetRowTime(now), timeOf(row));
+        QCOMPARE(data->GetItem(now)->GetValue(1), row * 10.0 + 1);
+        QCOMPARE(data->GetItemIndex(data->GetItem(now)), now);
+    }
+    QCOMPARE(data->GetItem(data->GetItemCount()), nullptr);
+}
+
 // Time texts are kept as runs of numbered rows and single other texts:
 // setting texts one by one, inserting rows and searching give what one text
 // per row would.
 void TestDataSet::rowTimeRuns_data()
 {
-    QTest::addColumn<QStringList>("steps"); // "number N", "set R TEXT", "insert R N"
+    QTest::addColumn<QStringList>("steps"); // "number N", "set R TEXT", "insert R N", "remove R N"
     QTest::addColumn<QStringList>("times");
     QTest::addColumn<int>("runs");
     QTest::newRow("numbered") << QStringList{"number 5"} << QStringList{"1", "2", "3", "4", "5"} << 1;
@@ -658,6 +727,12 @@ void TestDataSet::rowTimeRuns_data()
         << QStringList{"set 0 a", "set 1 b", "insert 1 1", "set 1 c"} << QStringList{"a", "c", "b"} << 3;
     QTest::newRow("numbers out of order")
         << QStringList{"set 0 9", "set 1 8", "set 2 10"} << QStringList{"9", "8", "10"} << 3;
+    QTest::newRow("inserted rows taken out join the run again")
+        << QStringList{"number 4", "insert 2 2", "remove 2 2"} << QStringList{"1", "2", "3", "4"} << 1;
+    QTest::newRow("rows taken out at the front")
+        << QStringList{"number 5", "insert 0 3", "remove 0 4"} << QStringList{"2", "3", "4", "5"} << 1;
+    QTest::newRow("rows taken out across texts")
+        << QStringList{"number 6", "set 2 x", "set 4 y", "remove 1 3"} << QStringList{"1", "y", "6"} << 3;
 }
 
 void TestDataSet::rowTimeRuns()
@@ -675,9 +750,12 @@ void TestDataSet::rowTimeRuns()
         } else if (parts[0] == "set") {
             rows = qMax(rows, parts[1].toInt() + 1);
             row.Set(parts[1].toInt(), parts.mid(2).join(' '));
-        } else {
+        } else if (parts[0] == "insert") {
             rows += parts[2].toInt();
             row.InsertRows(parts[1].toInt(), parts[2].toInt());
+        } else {
+            rows -= parts[2].toInt();
+            row.RemoveRows(parts[1].toInt(), parts[2].toInt());
         }
     }
     QCOMPARE(rows, times.size());

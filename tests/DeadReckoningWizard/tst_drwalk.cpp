@@ -3,9 +3,6 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
-#include "DeadReckoningWizard/compassmatrix.h"
-#include "DeadReckoningWizard/drdataprocessor.h"
-#include "DeadReckoningWizard/headyawmath.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
@@ -15,8 +12,11 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
+#include "DeadReckoningWizard/headyawmath.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/Pathferret/deadreckoningstrip.h"
@@ -110,7 +110,7 @@ struct Walk
     std::vector<int> legEnds;      // one past each leg's last row
     std::vector<double> trueNorth; // metres at each leg's end
     std::vector<double> trueEast;
-    std::vector<double> walked; // metres walked at each leg's end
+    std::vector<double> walked;   // metres walked at each leg's end
     std::vector<double> rowNorth; // metres at the start of each row
     std::vector<double> rowEast;
 };
@@ -319,15 +319,21 @@ QString WriteFixFile(const QString& path, const Walk& walk, int first, int every
 // Export". typedStart: the start position typed as the walk's origin, else
 // the one the page proposes. The run's speed is in metres per second. A
 // fix file with a fix number first (`counted`) has no preset names: Next
-// says so, and the user names the columns by their headers.
+// says so, and the user names the columns by their headers. Where an
+// earlier run wrote the columns, the user lets this run write over them
+// ("Replace Columns", Yes).
 void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedStart, double speed = kSpeed,
                const QString& gpsFile = QString(), bool counted = false)
 {
+    const bool later = data->GetAttributeIndex(DRAttributeName(DR_CONSTANT_SPEED)) >= 0;
+    const bool fixesBefore = data->GetAttributeIndex(DRAttributeName(DR_GPS_HOUR)) >= 0;
+    wizard.restart();
     std::vector<double> heading = ColumnValues(*data, DRAttributeName(DR_HEAD_YAW_ANGLE));
     QString error;
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     QVERIFY2(DRColumnWriter::Replace(data, DRAttributeName(DR_HEAD_YAW_ANGLE), std::move(heading), &error),
              qPrintable(error));
-    wizard.restart();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
     auto* steps = qobject_cast<AnalysisStepsWizardPage*>(wizard.currentPage());
     QVERIFY(steps);
     steps->GetChoice("Alignment")->setChecked(false);
@@ -357,11 +363,17 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
         }
         wizard.next();
         QCOMPARE(wizard.currentId(), 24);
+        if (fixesBefore)
+            ModalSeam::PushAnswer(int(QMessageBox::Yes));
         wizard.next(); // every fix has its logger row: no message
+        QCOMPARE(ModalSeam::PendingAnswers(), 0);
     }
     QCOMPARE(wizard.currentId(), 16);
     qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(speed);
+    if (later)
+        ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard.next();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QCOMPARE(wizard.currentId(), 18);
     auto* path = qobject_cast<DeadReckoningPathPage*>(wizard.currentPage());
     DeadReckoningParamsForm* form = path->GetForm();
@@ -374,7 +386,11 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
         form->SetStartPosition(kLat0, kLon0);
     path->computePath();
     QVERIFY(path->GetTrack());
+    // The earlier run's track, and with it its correction.
+    if (later)
+        ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard.next();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QCOMPARE(wizard.currentId(), 19);
     auto* correction = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
     QCOMPARE(correction->GetDRLatitudeBox()->currentText(), DRAttributeName(DR_DR_LATITUDE));
@@ -389,8 +405,10 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
     ModalSeam::PushAnswer(3);
     correction->differencesPathLoop();
     QCOMPARE(ErrorReporter::Last().second, QString());
+    const int asked = ModalSeam::AskedQuestions().size();
     wizard.next();
     QCOMPARE(wizard.currentId(), 14);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), asked);
 }
 
 const char* const kMountingNames[8] = {"up 0",   "up 90",   "up 180",   "up 270",

@@ -2,8 +2,12 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutcollection.h"
+#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/vedbawizardpage.h"
+#include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/welcomewizardpage.h"
 #include "GUI/classwidget.h"
@@ -23,12 +27,15 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -94,6 +101,34 @@ Shown ShownAt(const DataSet* data, int column)
     return {data->GetAttributeName(column), Values(data, column)};
 }
 
+// Derives a Moving Average of a column in the main window, as a user does
+// through "Derive Attributes", under the name the user types.
+void DeriveMovingAverage(MainWindow& w, int column, const QString& name)
+{
+    ModalSeam::PushDialogHandler([column, name](QDialog* dialog) {
+        for (QComboBox* box : dialog->findChildren<QComboBox*>())
+            box->setCurrentIndex(column);
+        const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!edits.isEmpty())
+            edits.first()->setText(name);
+        if (QSpinBox* window = dialog->findChild<QSpinBox*>())
+            window->setValue(2);
+        return int(QDialog::Accepted);
+    });
+    w.processAttribute(DataProcessor::MovingAverageOp);
+}
+
+enum class WizardEnd { Cancel, Escape, CloseButton };
+
+void EndWizard(BreltWizard* wizard, WizardEnd how)
+{
+    switch (how) {
+    case WizardEnd::Cancel: wizard->button(QWizard::CancelButton)->click(); break;
+    case WizardEnd::Escape: QTest::keyClick(wizard, Qt::Key_Escape); break;
+    case WizardEnd::CloseButton: wizard->close(); break;
+    }
+}
+
 } // namespace
 
 class TestDRWizardMainWindow : public QObject
@@ -108,6 +143,10 @@ private slots:
     void viewsKeepTheirColumnThroughRunsAndACancel();
     void cancelledRunLeavesNothingUnsaved();
     void replacingTheDataClosesTheWizard();
+    void cancelKeepsWhatTheUserDerivedMeanwhile_data();
+    void cancelKeepsWhatTheUserDerivedMeanwhile();
+    void aUserColumnNamedLikeAStepsOutputKeepsItsValues_data();
+    void aUserColumnNamedLikeAStepsOutputKeepsItsValues();
 };
 
 void TestDRWizardMainWindow::init()
@@ -179,7 +218,8 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     // Entries the user had ticked keep their tick.
     QVERIFY(w.GetAttributesMenu()->actions().at(6)->isChecked());
 
-    // VeDBA, then the alignment again: the aligned columns are written
+    // VeDBA, then the alignment again (in a new run, which the user lets
+    // write over the first run's columns): the aligned columns are written
     // where they stand, VeDBA stays behind them, and every entry shows the
     // column at its index.
     auto* vedba = qobject_cast<VedbaWizardPage*>(wizard->currentPage());
@@ -189,6 +229,7 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     wizard->restart();
     wizard->next(); // Welcome -> Analysis Steps
     wizard->next();
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard->next();
     QCOMPARE(AttributeTexts(w), *w.GetDataSet()->GetAttributeNames());
     QCOMPARE(AttributeTexts(w).at(7), QString("Acc_X_Cor"));
@@ -316,9 +357,11 @@ void TestDRWizardMainWindow::viewsKeepTheirColumnThroughRunsAndACancel()
     if (QTest::currentTestFailed())
         return;
 
+    // The later runs write over the first one's columns (Yes).
     wizard->restart();
     wizard->next(); // Welcome -> Analysis Steps
     wizard->next();
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard->next(); // the aligned columns again
     check("after the second run");
     if (QTest::currentTestFailed())
@@ -327,6 +370,7 @@ void TestDRWizardMainWindow::viewsKeepTheirColumnThroughRunsAndACancel()
     wizard->restart();
     wizard->next();
     wizard->next();
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard->next();
     wizard->reject();
     check("after a cancelled run");
@@ -396,6 +440,158 @@ void TestDRWizardMainWindow::replacingTheDataClosesTheWizard()
     QVERIFY(wizard);
     w.SetDataSet(MainWindowData());
     QVERIFY(!wizard);
+}
+
+void TestDRWizardMainWindow::cancelKeepsWhatTheUserDerivedMeanwhile_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Cancel") << int(WizardEnd::Cancel);
+    QTest::newRow("Escape") << int(WizardEnd::Escape);
+    QTest::newRow("close button") << int(WizardEnd::CloseButton);
+}
+
+// The wizard is modeless: while it is open the user derives a Moving
+// Average in the main window and looks at it in the strip and in a
+// "Temporal Data Inspector"; the run writes the aligned columns before and
+// VeDBA after. Ending the run without Finish takes the run's columns away
+// and leaves the user's column, its values and its windows.
+void TestDRWizardMainWindow::cancelKeepsWhatTheUserDerivedMeanwhile()
+{
+    QFETCH(int, how);
+    MainWindow w;
+    w.SetDataSet(MainWindowData());
+    const QStringList names = *w.GetDataSet()->GetAttributeNames();
+    w.deadReckWizard();
+    QPointer<BreltWizard> wizard = OpenWizard();
+    QVERIFY(wizard);
+    wizard->next(); // Welcome -> Analysis Steps
+    wizard->next();
+    wizard->next(); // the aligned columns
+    DataSet* data = w.GetDataSet();
+    QCOMPARE(data->GetAttributeCount(), names.size() + 6);
+
+    DeriveMovingAverage(w, 6, "Moving Average");
+    const int derived = data->GetAttributeIndex("Moving Average");
+    QCOMPARE(derived, names.size() + 6);
+    const Shown expected = ShownAt(data, derived);
+    QCOMPARE(expected.values.size(), size_t(5));
+    qobject_cast<VizAttributeAction*>(w.GetAttributesMenu()->actions().at(derived))->trigger();
+    w.FindAction("Temporal Data Inspector")->trigger();
+    QPointer<TemporalLensWindow> inspector = OpenWindow<TemporalLensWindow>();
+    QVERIFY(inspector);
+    inspector->GetAttributeCombo()->setCurrentIndex(derived);
+    emit inspector->GetAttributeCombo()->activated(derived);
+
+    qobject_cast<VedbaWizardPage*>(wizard->currentPage())->computeVeDBA();
+    wizard->next();
+    QCOMPARE(data->GetAttributeName(data->GetAttributeCount() - 1), QString("VeDBA"));
+    EndWizard(wizard, WizardEnd(how));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wizard);
+
+    QCOMPARE(*data->GetAttributeNames(), names + QStringList{"Moving Average"});
+    const int now = data->GetAttributeIndex("Moving Average");
+    QVERIFY(ShownAt(data, now) == expected);
+    QCOMPARE(AttributeTexts(w), *data->GetAttributeNames());
+    QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+    QVERIFY(ShownAt(data, w.GetLinePlotWidget()->GetPlot(0)->GetAttributeID()) == expected);
+    QVERIFY(w.GetAttributesMenu()->actions().at(now)->isChecked());
+    QVERIFY(inspector);
+    QCOMPARE(inspector->GetAttributeCombo()->currentText(), QString("Moving Average"));
+    QVERIFY(ShownAt(data, inspector->GetLineGraph()->GetPlot(0)->GetAttributeID()) == expected);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    // Nothing was asked, and the user's column is still to be saved.
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        QCOMPARE(asked.kind, ModalSeam::Kind::Dialog); // the derive dialog
+    QVERIFY(w.HasUnsavedColumns());
+}
+
+void TestDRWizardMainWindow::aUserColumnNamedLikeAStepsOutputKeepsItsValues_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("replace"); // the user's answer to "Replace Columns"
+    QTest::newRow("VeDBA, kept apart") << "VeDBA"
+                                       << "VeDBA" << false;
+    QTest::newRow("VeDBA, written over") << "VeDBA"
+                                         << "VeDBA" << true;
+    QTest::newRow("Constant Speed, kept apart") << "Constant Speed"
+                                                << "Constant_Speed" << false;
+    QTest::newRow("Constant Speed, written over") << "Constant Speed"
+                                                  << "Constant_Speed" << true;
+    QTest::newRow("Alignment, kept apart") << "Alignment"
+                                           << "Acc_X_Cor" << false;
+}
+
+// A column the user derived under the name of a step's output (a "VeDBA"
+// of their own, a Moving Average named "Constant_Speed", "Acc_X_Cor"): the
+// step asks first. The default keeps the user's column and its values and
+// names the run's own apart, which the later pages of the run propose; a
+// Yes writes over it, and Cancel brings the user's values back.
+void TestDRWizardMainWindow::aUserColumnNamedLikeAStepsOutputKeepsItsValues()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, name);
+    QFETCH(bool, replace);
+    MainWindow w;
+    w.SetDataSet(MainWindowData());
+    DeriveMovingAverage(w, 6, name);
+    DataSet* data = w.GetDataSet();
+    const int users = data->GetAttributeIndex(name);
+    QCOMPARE(users, 7);
+    const Shown expected = ShownAt(data, users);
+    const QStringList before = *data->GetAttributeNames();
+    w.deadReckWizard();
+    QPointer<BreltWizard> wizard = OpenWizard();
+    QVERIFY(wizard);
+    wizard->next(); // Welcome -> Analysis Steps
+    auto* steps = qobject_cast<AnalysisStepsWizardPage*>(wizard->currentPage());
+    steps->GetChoice("Constant Speed")->setChecked(step == "Constant Speed");
+    steps->GetChoice("Dead Reckoning")->setChecked(true);
+    ModalSeam::ClearAsked();
+    wizard->next();
+    wizard->next(); // the aligned columns: asked about "Acc_X_Cor" when the user has one
+    const QString own = replace ? name : name + "_2";
+    if (step == "VeDBA") {
+        auto* page = qobject_cast<VedbaWizardPage*>(wizard->currentPage());
+        QVERIFY(page);
+        page->computeVeDBA();
+        ModalSeam::PushAnswer(int(replace ? QMessageBox::Yes : QMessageBox::No));
+    } else if (step == "Constant Speed") {
+        QCOMPARE(wizard->currentId(), 16);
+        ModalSeam::PushAnswer(int(replace ? QMessageBox::Yes : QMessageBox::No));
+    } else {
+        // The VeDBA page proposes the run's aligned accelerometer.
+        auto* page = qobject_cast<VedbaWizardPage*>(wizard->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->GetAxisBox(0)->currentText(), own);
+        QCOMPARE(page->GetAxisBox(2)->currentText(), QString("Acc_Z_Cor"));
+        page->computeVeDBA();
+    }
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 18);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Replace Columns"));
+    QCOMPARE(ModalSeam::AskedQuestions().first().text, BreltWizard::ReplaceColumnsText({name}, {name + "_2"}));
+    QCOMPARE(data->GetAttributeIndex(name), users);
+    QCOMPARE(data->GetAttributeNames()->count(name), 1);
+    if (replace) {
+        QVERIFY(!(ShownAt(data, users) == expected));
+    } else {
+        QVERIFY(ShownAt(data, users) == expected);
+        QVERIFY(data->GetAttributeIndex(own) > users);
+    }
+    // The dead-reckoning page proposes the run's speed.
+    auto* path = qobject_cast<DeadReckoningPathPage*>(wizard->currentPage());
+    QVERIFY(path);
+    if (step != "Alignment")
+        QCOMPARE(path->GetForm()->GetSpeedCombo()->currentText(), own);
+    QCOMPARE(path->GetForm()->GetSpeedCoefficientBox()->value(), step == "Constant Speed" ? 1.0 / 40 : 0.2);
+
+    wizard->reject();
+    QCOMPARE(*data->GetAttributeNames(), before);
+    QVERIFY(ShownAt(data, users) == expected);
+    QCOMPARE(AttributeTexts(w), before);
 }
 
 KELVORA_TEST_MAIN(TestDRWizardMainWindow)

@@ -240,7 +240,8 @@ void TestDRWizardRun::defaultRunWritesAlignedColumnsVeDBAAndExports()
 void TestDRWizardRun::constantSpeedRunWritesTheRoundedValue()
 {
     auto data = RunData();
-    // An imported column of the same name goes; the new one is last.
+    // An imported column of the same name, which the user lets the step
+    // write over: written where it stands, the last column.
     data->AddAttributeColumn("Constant_Speed", Other, std::vector<double>(kRunRows, 9.0));
     BreltWizard wizard(data.get(), nullptr);
     wizard.restart();
@@ -253,7 +254,9 @@ void TestDRWizardRun::constantSpeedRunWritesTheRoundedValue()
     QCOMPARE(speed->GetSpeedBox()->value(), 0.0);
     QCOMPARE(speed->GetSpeedBox()->maximum(), 99.99);
     speed->GetSpeedBox()->setValue(1.234);
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard.next();
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Replace Columns"));
     QCOMPARE(wizard.currentId(), 14);
     QCOMPARE(data->GetAttributeCount(), 8);
     QCOMPARE(data->GetAttributeNames()->count("Constant_Speed"), 1);

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -202,6 +203,7 @@ private slots:
     void loggerImportedAndMergedWithLabelsKept();
     void multiSelectionDrag();
     void mainWindowSegmentsFollowAMergeThatAddsRows();
+    void closingAfterAMergeTakesItsRowsBack();
     void correctionPageDrawsAndWritesTheCorrectedTrack();
     void cancelledRunLeavesTheColumnsAsTheyWere_data();
     void cancelledRunLeavesTheColumnsAsTheyWere();
@@ -498,6 +500,94 @@ void TestSupplementaryPages::mainWindowSegmentsFollowAMergeThatAddsRows()
     wizard->close();
 }
 
+// "VL Import" merged a second logger that adds rows in front and at the
+// end; meanwhile the user derived a column in the main window. Closing the
+// wizard takes the merged rows and columns back: the logger's columns as
+// they were, the segments on their rows, the strip over the rows left, and
+// the user's column over them. Where the user labelled the merged rows,
+// the rows stay and the wizard says so.
+void TestSupplementaryPages::closingAfterAMergeTakesItsRowsBack()
+{
+    for (bool labelOnMergedRows : {false, true}) {
+        MainWindow w;
+        w.SetDataSet(SupplementaryLogger(10).release());
+        CutSegment* cut = w.GetCutCollection()->InsertCut(3, 6, CutSegment::LABELED);
+        w.GetAttributesMenu()->actions().at(3)->trigger();
+        DataSet* data = w.GetDataSet();
+        const SupplementaryColumns before(*data);
+        w.FindAction("Dead Reckoning Wizard")->trigger();
+        QPointer<BreltWizard> wizard;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<BreltWizard*>(widget))
+                wizard = found;
+        }
+        QVERIFY(wizard);
+        wizard->next(); // Welcome -> Analysis Steps
+        SupplementaryTick(*wizard, "VL Import", true);
+        SupplementaryTick(*wizard, "Alignment", false);
+        wizard->next();
+        auto* import = qobject_cast<ImportVLDataWizardPage*>(wizard->currentPage());
+        QTemporaryDir dir;
+        QByteArray text;
+        for (int r = 0; r < 15; ++r)
+            text += QByteArray::number(r) + "\t" + QByteArray::number(100 + r) + "\n";
+        SupplementaryImportFile(import->GetForm(), TestSupport::WriteFile(dir.filePath("second.txt"), text), 0);
+        wizard->next();
+        auto* align = qobject_cast<AlignVLDataWizardPage*>(wizard->currentPage());
+        QVERIFY(align);
+        // Main row 0 is second row 2: two rows in front, three at the end.
+        for (int i = 0; i < 4; ++i)
+            align->GetRangeEdit(i)->setText(QString::number(i));
+        wizard->next();
+        QCOMPARE(wizard->currentId(), 14);
+        QCOMPARE(data->GetItemCount(), 15);
+        QCOMPARE(cut->GetStart(), 5);
+        QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 14);
+        std::vector<double> derived(15);
+        for (int r = 0; r < 15; ++r)
+            derived[size_t(r)] = 0.5 * r;
+        QVERIFY(data->AddAttributeColumn("Moving Average", Other, std::vector<double>(derived)));
+        w.dataColumnsChanged();
+        if (labelOnMergedRows)
+            QVERIFY(w.GetCutCollection()->InsertCut(0, 1, CutSegment::LABELED));
+        ModalSeam::ClearAsked();
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!wizard);
+
+        if (labelOnMergedRows) {
+            QCOMPARE(data->GetItemCount(), 15);
+            QCOMPARE(cut->GetStart(), 5);
+            QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+            QCOMPARE(ModalSeam::AskedQuestions().first().kind, ModalSeam::Kind::Warning);
+            QCOMPARE(ModalSeam::AskedQuestions().first().text,
+                     QString("Cancel took back what this run of the wizard wrote, except:\nThe 5 rows that \"VL "
+                             "Import\" added (2 in front, 3 at the end) stay, with the columns it added: segments "
+                             "on them were labelled or taken as results since."));
+            continue;
+        }
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        QCOMPARE(data->GetItemCount(), 10);
+        const SupplementaryColumns after(*data);
+        QCOMPARE(after.names, before.names + QStringList{"Moving Average"});
+        for (size_t a = 0; a < before.values.size(); ++a)
+            QVERIFY2(after.values[a] == before.values[a], qPrintable(before.names[int(a)]));
+        QVERIFY(after.values.back() == std::vector<double>(derived.begin() + 2, derived.begin() + 12));
+        // The segments on their rows again, tiling the rows left.
+        QCOMPARE(cut->GetStart(), 3);
+        QCOMPARE(cut->GetEnd(), 6);
+        QCOMPARE(w.GetCutCollection()->GetSegment(0)->GetStart(), 0);
+        QCOMPARE(w.GetCutCollection()->GetSegment(w.GetCutCollection()->GetSegmentCount() - 1)->GetEnd(), 10);
+        QVERIFY(w.GetCutCollection()->IsTiled());
+        // The views over the rows left.
+        QCOMPARE(w.GetAttributesMenu()->actions().size(), 5);
+        QCOMPARE(w.GetLinePlotWidget()->GetPlotCount(), 1);
+        QCOMPARE(w.GetLinePlotWidget()->GetPlot(0)->GetTimeAxis()->GetLastIndex(), 9);
+        w.GetLinePlotWidget()->repaint();
+        w.GetOverviewWidget()->repaint();
+    }
+}
+
 void TestSupplementaryPages::multiSelectionDrag()
 {
     auto data = SupplementaryLogger(100);
@@ -674,7 +764,9 @@ void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
     QFETCH(bool, closed);
     auto data = SupplementaryLogger(20);
     QTemporaryDir dir;
+    // Over a finished run's columns the user lets the run write (Yes).
     auto run = [&](BreltWizard& wizard, double north, int stopOn) {
+        const bool over = data->GetAttributeIndex("GPS_Latitude") >= 0;
         wizard.restart();
         SupplementaryTick(wizard, "GPS Import", true);
         SupplementaryTick(wizard, "Alignment", false);
@@ -688,11 +780,16 @@ void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
             return;
         wizard.next();
         QCOMPARE(wizard.currentId(), 24);
+        if (over)
+            ModalSeam::PushAnswer(int(QMessageBox::Yes));
         wizard.next();
         QCOMPARE(wizard.currentId(), 16);
         qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(2.5);
+        if (over)
+            ModalSeam::PushAnswer(int(QMessageBox::Yes));
         wizard.next();
         QCOMPARE(wizard.currentId(), 14);
+        QCOMPARE(ModalSeam::PendingAnswers(), 0);
     };
     LabelCollection labels;
     if (imported) {
@@ -730,49 +827,52 @@ void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
 }
 
 // A GPS column named like another column of the data set than a GPS
-// column replaces it only when the user agrees; two GPS columns of one name
-// are refused. Either way the user renames on the page.
+// column writes over it only when the user agrees, asked when the
+// alignment writes it ("Replace Columns", as every step asks); No keeps
+// the logger's column and names the GPS one apart. Two GPS columns of one
+// name are refused on the import page, where the user renames them.
 void TestSupplementaryPages::gpsNamesOfOtherColumnsAreAskedFor()
 {
-    auto data = SupplementaryLogger(20);
-    LabelCollection labels;
-    BreltWizard wizard(data.get(), &labels);
-    wizard.restart();
-    SupplementaryTick(wizard, "GPS Import", true);
-    SupplementaryTick(wizard, "Alignment", false);
-    wizard.next();
-    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
-    QTemporaryDir dir;
-    SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
-    ModalSeam::PushAnswer(QString("GPS_Min"));
-    import->headerClicked(0);
-    ErrorReporter::Clear();
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 23);
-    QCOMPARE(ErrorReporter::Last().second,
-             QString("Error - Two columns are named \"GPS_Min\". Click a column's header to rename it."));
+    for (bool replace : {false, true}) {
+        auto data = SupplementaryLogger(20);
+        LabelCollection labels;
+        BreltWizard wizard(data.get(), &labels);
+        wizard.restart();
+        SupplementaryTick(wizard, "GPS Import", true);
+        SupplementaryTick(wizard, "Alignment", false);
+        wizard.next();
+        auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+        QTemporaryDir dir;
+        SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
+        ModalSeam::PushAnswer(QString("GPS_Min"));
+        import->headerClicked(0);
+        ErrorReporter::Clear();
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 23);
+        QCOMPARE(ErrorReporter::Last().second,
+                 QString("Error - Two columns are named \"GPS_Min\". Click a column's header to rename it."));
 
-    ModalSeam::PushAnswer(QString("Acc_X"));
-    import->headerClicked(0);
-    ModalSeam::ClearAsked();
-    ModalSeam::PushAnswer(int(QMessageBox::No));
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 23);
-    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
-    QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Replace Columns"));
-    QVERIFY(ModalSeam::AskedQuestions().first().text.contains("\"Acc_X\""));
-    QCOMPARE(data->GetAttributeCount(), 4);
-
-    ModalSeam::PushAnswer(int(QMessageBox::Yes));
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 24);
-    wizard.next();
-    QCOMPARE(wizard.currentId(), 14);
-    const QStringList names = *data->GetAttributeNames();
-    QCOMPARE(names.count("Acc_X"), 1);
-    QCOMPARE(names.size(), 3 + 9);
-    // The fix hours, not the logger's row numbers.
-    QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X")), 10.0);
+        ModalSeam::PushAnswer(QString("Acc_X"));
+        import->headerClicked(0);
+        ModalSeam::ClearAsked();
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 24);
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        ModalSeam::PushAnswer(int(replace ? QMessageBox::Yes : QMessageBox::No));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 14);
+        QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+        QCOMPARE(ModalSeam::AskedQuestions().first().title, QString("Replace Columns"));
+        QCOMPARE(ModalSeam::AskedQuestions().first().text, BreltWizard::ReplaceColumnsText({"Acc_X"}, {"Acc_X_2"}));
+        const QStringList names = *data->GetAttributeNames();
+        QCOMPARE(names.count("Acc_X"), 1);
+        QCOMPARE(names.size(), replace ? 3 + 9 : 4 + 9);
+        QCOMPARE(data->GetAttributeIndex("Acc_X"), 3);
+        // The fix hours, or the logger's row numbers beside them.
+        QCOMPARE(data->GetValue(8, 3), replace ? 10.0 : 8.0);
+        if (!replace)
+            QCOMPARE(data->GetValue(8, data->GetAttributeIndex("Acc_X_2")), 10.0);
+    }
 }
 
 // A GPS column that replaces a column before the sensor channels ("Replace
@@ -804,9 +904,9 @@ void TestSupplementaryPages::replacedColumnsKeepTheirPlaceForTheAlignmentPage()
     SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
     ModalSeam::PushAnswer(QString("Col_0"));
     import->headerClicked(3); // the HDOP column
-    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard.next();
     QCOMPARE(wizard.currentId(), 24);
+    ModalSeam::PushAnswer(int(QMessageBox::Yes));
     wizard.next();
     QCOMPARE(wizard.currentId(), AlignmentCorrectionPage::kPageId);
     // The GPS column in place of the one it replaced; the others where they were.

@@ -6,9 +6,16 @@
 
 bool DRSelectAttribute(QComboBox* box, int id)
 {
-    if (!box || id < 0 || id >= DR_ATTRIBUTE_COUNT)
+    if (id < 0 || id >= DR_ATTRIBUTE_COUNT)
         return false;
-    const int index = box->findText(DRAttributeName(id), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return DRSelectAttribute(box, DRAttributeName(id));
+}
+
+bool DRSelectAttribute(QComboBox* box, const QString& name)
+{
+    if (!box || name.isEmpty())
+        return false;
+    const int index = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0)
         return false;
     box->setCurrentIndex(index);

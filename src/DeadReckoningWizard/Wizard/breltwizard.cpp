@@ -1,11 +1,13 @@
 #include "breltwizard.h"
 
+#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/headanglecollection.h"
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "DeadReckoningWizard/Wizard/welcomewizardpage.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -153,46 +155,97 @@ void BreltWizard::FitButtons(QWizardPage* page)
     }
 }
 
+void BreltWizard::SetCutCollection(CutCollection* cuts)
+{
+    m_CutCollection = cuts;
+    if (m_Record)
+        m_Record->SetCutCollection(cuts);
+}
+
 void BreltWizard::initializePage(int id)
 {
     // The start page is entered forwards only when a run starts.
     if (id == startId())
         BeginRun();
+    if (m_Record)
+        m_Record->Activate();
     QWizard::initializePage(id);
+}
+
+bool BreltWizard::validateCurrentPage()
+{
+    // A page writes its columns on Next: into this wizard's run, whichever
+    // other wizard on the data set was used last.
+    if (m_Record)
+        m_Record->Activate();
+    return QWizard::validateCurrentPage();
+}
+
+void BreltWizard::changeEvent(QEvent* event)
+{
+    // The dialogs a page opens write while their wizard is the one in use.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_Record)
+        m_Record->Activate();
+    QWizard::changeEvent(event);
 }
 
 void BreltWizard::done(int result)
 {
     // Before the dialog reports its end, so that the main window follows
     // the columns as they are left.
-    EndRun(result == QDialog::Rejected);
+    const QStringList kept = EndRun(result == QDialog::Rejected);
     QWizard::done(result);
+    // Once the pages are hidden: none of them draws rows that went.
+    if (!kept.isEmpty())
+        ModalSeam::Warning(this, tr("DR Wizard"),
+                           tr("Cancel took back what this run of the wizard wrote, except:") + QLatin1Char('\n')
+                               + kept.join(QLatin1Char('\n')));
 }
 
 void BreltWizard::BeginRun()
 {
     EndRun(false);
-    if (m_DataSet && !m_Ending)
-        m_Checkpoint = m_DataSet->BeginColumnCheckpoint();
+    if (!m_DataSet || m_Ending)
+        return;
+    m_Record = std::make_unique<DRRunRecord>(m_DataSet, m_CutCollection);
+    m_Record->SetAsker([this](const QStringList& taken, const QStringList& apart) {
+        const QMessageBox::StandardButton answer =
+            ModalSeam::Question(this, tr("Replace Columns"), ReplaceColumnsText(taken, apart),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        return answer == QMessageBox::Yes ? DRRunRecord::Answer::Replace : DRRunRecord::Answer::Apart;
+    });
 }
 
-void BreltWizard::EndRun(bool restore)
+QStringList BreltWizard::EndRun(bool takeBack)
 {
-    if (!m_Checkpoint || !m_DataSet)
-        return;
-    if (restore)
-        m_DataSet->RestoreColumnCheckpoint(m_Checkpoint);
-    else
-        m_DataSet->EndColumnCheckpoint(m_Checkpoint);
-    m_Checkpoint = 0;
+    std::unique_ptr<DRRunRecord> record = std::move(m_Record);
+    QStringList notes;
+    if (record && takeBack)
+        record->TakeBack(&notes);
+    return notes;
+}
+
+QString BreltWizard::ReplaceColumnsText(const QStringList& taken, const QStringList& apart)
+{
+    auto quoted = [](const QStringList& names) {
+        QStringList list;
+        for (const QString& name : names)
+            list.append(QStringLiteral("\"%1\"").arg(name));
+        return list.join(QStringLiteral(", "));
+    };
+    if (taken.size() == 1)
+        return tr("The data set already has a column %1 that this run of the wizard did not write (your own, or "
+                  "an earlier run's). Write over it? (No: it stays as it is, and this run writes and reads its own "
+                  "column %2 instead.)")
+            .arg(quoted(taken), quoted(apart));
+    return tr("The data set already has columns %1 that this run of the wizard did not write (your own, or an "
+              "earlier run's). Write over them? (No: they stay as they are, and this run writes and reads its own "
+              "columns %2 instead.)")
+        .arg(quoted(taken), quoted(apart));
 }
 
 void BreltWizard::checkColumns()
 {
-    // A step that added rows ended the checkpoint: the rest of the run can
-    // still be put back.
-    if (m_Checkpoint && m_DataSet && !m_DataSet->HasColumnCheckpoint(m_Checkpoint))
-        m_Checkpoint = m_DataSet->BeginColumnCheckpoint();
     if (!m_DataSet || m_DataSet->GetRevision() == m_SeenRevision)
         return;
     m_SeenRevision = m_DataSet->GetRevision();

@@ -4,9 +4,11 @@
 #include <QList>
 #include <QVector>
 #include <QWizard>
+#include <memory>
 
 class CutCollection;
 class DataSet;
+class DRRunRecord;
 struct DeadReckoningParams;
 class HeadAngleCollection;
 class HeadYawCollection;
@@ -26,11 +28,13 @@ class NavigationWidget;
 // and the labels are borrowed.
 //
 // A run (from the start page on) may be cancelled: Cancel, Escape or
-// closing the window puts the data set's columns back as they were when
-// the run started (a column checkpoint of the data set); Finish, a restart
-// or the end of the wizard keeps them. Rows added to the data set (a merged
-// second logger) cannot be taken out again: from that step on the run
-// keeps what it did until then.
+// closing the window takes back what the run wrote and nothing else (the
+// run's record, DRRunRecord: columns it added, values it wrote over, rows
+// and columns a merged second logger added), so that whatever the user did
+// in the main window meanwhile stays; what cannot be put back exactly is
+// said in a message. Finish, a restart or the end of the wizard keeps it.
+// Within a run a step asks before it writes over a column the run did not
+// write ("Replace Columns"); No, the default, names the run's own apart.
 //
 // The pages are made in drwizardpages.cpp, one line per page.
 class BreltWizard : public QWizard
@@ -59,7 +63,7 @@ public:
     LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
     // The main window's segments (borrowed, may be null): a page that adds
     // rows to the data set moves them with their rows.
-    void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
+    void SetCutCollection(CutCollection* cuts);
     CutCollection* GetCutCollection() const { return m_CutCollection; }
     DataSet** GetDataSetField() { return &m_DataSet; }
     DataSet** GetLoggerDataSetField() { return &m_LoggerDataSet; }
@@ -70,6 +74,11 @@ public:
     QVector<int>* GetVisitedPageStack() const { return m_VisitedPageStack; }
     QList<int>* GetStepQueue() const { return m_StepQueue; }
     NavigationWidget* GetNavigation() const { return m_Navigation; }
+    // The record of the run under way (null before the first run).
+    DRRunRecord* GetRunRecord() const { return m_Record.get(); }
+    // "Replace Columns": the question a step asks before it writes over
+    // columns the run did not write.
+    static QString ReplaceColumnsText(const QStringList& taken, const QStringList& apart);
 
 signals:
     // The columns of the main data set changed (a page wrote its results);
@@ -77,19 +86,21 @@ signals:
     void DataColumnsChanged();
 
 public:
-    // Cancel (Rejected) puts the run's columns back first.
+    // Cancel (Rejected) takes the run back first.
     void done(int result) override;
+    bool validateCurrentPage() override;
 
 protected:
     void initializePage(int id) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void checkColumns();
 
 private:
-    // Keeps (or, restore, puts back) the columns of the run so far; then
-    // BeginRun starts a new checkpoint.
-    void EndRun(bool restore);
+    // Keeps (or, takeBack, undoes) what the run did; BeginRun starts a new
+    // record. Gives what a take-back left, one line each.
+    QStringList EndRun(bool takeBack);
     void BeginRun();
     // Moves a page's layout into a scroll area that fills the page.
     // (only when the page is taller than a small screen allows).
@@ -110,9 +121,7 @@ private:
     QVector<int>* m_VisitedPageStack = nullptr;
     QList<int>* m_StepQueue = nullptr;
     quint64 m_SeenRevision = 0;
-    // The data set's checkpoint of this run; 0 without one (another wizard
-    // holds the data set's, or no run started).
-    quint64 m_Checkpoint = 0;
+    std::unique_ptr<DRRunRecord> m_Record;
     bool m_Ending = false;
 };
 

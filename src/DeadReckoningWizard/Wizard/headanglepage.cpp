@@ -5,6 +5,7 @@
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headanglecollection.h"
 #include "DeadReckoningWizard/Wizard/HeadPitchAngle/headregressionform.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
@@ -59,9 +60,10 @@ void HeadAnglePage::SelectColumn(QComboBox* box, int id, const QString& fallback
     box->clear();
     if (data)
         box->addItems(*data->GetAttributeNames());
-    if (DRSelectAttribute(box, id))
+    // The run's own column where it named one apart.
+    if (DRSelectAttribute(box, DRRunRecord::ColumnName(data, id)))
         return;
-    const int other = fallback.isEmpty() ? -1 : box->findText(fallback);
+    const int other = fallback.isEmpty() ? -1 : box->findText(DRRunRecord::ColumnName(data, fallback));
     box->setCurrentIndex(other >= 0 ? other : (box->count() > 0 ? 0 : -1));
 }
 

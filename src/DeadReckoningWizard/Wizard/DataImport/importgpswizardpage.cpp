@@ -1,7 +1,6 @@
 #include "importgpswizardpage.h"
 
 #include "Common/Widgets/errorreporter.h"
-#include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
@@ -59,27 +58,10 @@ bool ImportGPSWizardPage::NamesFit()
 {
     // The alignment puts the GPS columns in place of the data set's columns
     // of their names: two of one name would leave one of them unreachable by
-    // name, and a name of the logger's own (a "Col_n" the file importer
-    // gave, or a header renamed so) would replace that column.
-    const QStringList names = m_Form->GetKeptNames();
-    const DataSet* data = GetDataSet();
-    if (!data)
-        return true;
-    QStringList gpsNames;
-    for (int id = DR_GPS_HOUR; id <= DR_GPS_NO_SATELLITES; ++id)
-        gpsNames.append(DRAttributeName(id));
-    QStringList others;
-    for (const QString& name : names) {
-        if (!gpsNames.contains(name) && data->GetAttributeIndex(name) >= 0)
-            others.append(QStringLiteral("\"%1\"").arg(name));
-    }
-    if (others.isEmpty())
-        return true;
-    const QString text = tr("The data set already has columns named %1. The GPS columns of these names will replace "
-                            "them. Replace them? (No: click a column's header to rename it.)")
-                             .arg(others.join(QStringLiteral(", ")));
-    return ModalSeam::Question(this, tr("Replace Columns"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    // name. Whether a GPS column may write over a column of the data set
+    // that this run did not write is asked when it is written (the run's
+    // rule for every step).
+    return m_Form->NamesUnique();
 }
 
 void ImportGPSWizardPage::headerClicked(int id)

@@ -14,9 +14,10 @@ class SupplementaryImportForm;
 // of another layout ("Col_1", ...) are mapped onto them; whatever the
 // layout, Next refuses (FixesUnnamedText) while no column is named
 // "GPS_Latitude" and "GPS_Longitude", so the later pages never go on with
-// an earlier import's fixes unawares. The alignment (page 24) replaces the data set's columns of the GPS
-// columns' names: for a name that is not one of the GPS preset's, Next asks
-// first ("Replace Columns"; No stays, for a rename).
+// an earlier import's fixes unawares. The alignment (page 24) writes the GPS
+// columns under their names; where the data set holds a column of such a
+// name that the run did not write, it asks first ("Replace Columns"; No
+// names the run's own apart), as every step of the wizard does.
 class ImportGPSWizardPage : public BreltWizardPage
 {
     Q_OBJECT

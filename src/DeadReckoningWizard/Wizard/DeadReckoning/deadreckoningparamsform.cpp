@@ -6,6 +6,7 @@
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 
@@ -121,14 +122,22 @@ void DeadReckoningParamsForm::SetColumns(const DataSet* data)
     m_StartIndex->setMaximum(std::max(0, rows - 1));
 }
 
+QString DeadReckoningParamsForm::SpeedKind(const QString& column) const
+{
+    // The run's VeDBA named apart ("VeDBA_2") is VeDBA all the same.
+    return column == DRRunRecord::ColumnName(m_Data, DR_VEDBA) ? DRAttributeName(DR_VEDBA) : column;
+}
+
 void DeadReckoningParamsForm::SelectStandardColumns(int speedId)
 {
     // The speed a previous step wrote: "Constant_Speed" or "VeDBA". A step
     // rewrites its column where it stands, so where both are there the
     // caller names the one its run wrote last; else the later column.
-    const int vedba = m_Speed->findText(DRAttributeName(DR_VEDBA), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const int constant =
-        m_Speed->findText(DRAttributeName(DR_CONSTANT_SPEED), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The run's own columns, where it named them apart from the user's.
+    const int vedba =
+        m_Speed->findText(DRRunRecord::ColumnName(m_Data, DR_VEDBA), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int constant = m_Speed->findText(DRRunRecord::ColumnName(m_Data, DR_CONSTANT_SPEED),
+                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
     int speed = std::max(vedba, constant);
     if (speedId == DR_VEDBA && vedba >= 0)
         speed = vedba;
@@ -136,12 +145,12 @@ void DeadReckoningParamsForm::SelectStandardColumns(int speedId)
         speed = constant;
     if (speed >= 0)
         m_Speed->setCurrentIndex(speed);
-    const int heading =
-        m_Heading->findText(DRAttributeName(DR_HEAD_YAW_ANGLE), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int heading = m_Heading->findText(DRRunRecord::ColumnName(m_Data, DR_HEAD_YAW_ANGLE),
+                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (heading >= 0)
         m_Heading->setCurrentIndex(heading);
-    m_ProposedCoefficient =
-        DRTrackColumns::ProposedSpeedCoefficient(m_Speed->currentText(), m_Data ? m_Data->GetSamplingRate() : 0);
+    m_ProposedCoefficient = DRTrackColumns::ProposedSpeedCoefficient(SpeedKind(m_Speed->currentText()),
+                                                                     m_Data ? m_Data->GetSamplingRate() : 0);
     m_SpeedCoefficient->setValue(m_ProposedCoefficient);
 }
 
@@ -150,8 +159,8 @@ void DeadReckoningParamsForm::speedColumnChanged()
     // A coefficient the user typed stays; a proposed one follows the column.
     if (m_ProposedCoefficient < 0.0 || std::abs(m_SpeedCoefficient->value() - m_ProposedCoefficient) >= 0.5e-4)
         return;
-    m_ProposedCoefficient =
-        DRTrackColumns::ProposedSpeedCoefficient(m_Speed->currentText(), m_Data ? m_Data->GetSamplingRate() : 0);
+    m_ProposedCoefficient = DRTrackColumns::ProposedSpeedCoefficient(SpeedKind(m_Speed->currentText()),
+                                                                     m_Data ? m_Data->GetSamplingRate() : 0);
     m_SpeedCoefficient->setValue(m_ProposedCoefficient);
 }
 

@@ -104,6 +104,8 @@ private:
         double value = 0.0;
     };
     static double ReadNumber(const QLineEdit* edit, const ExactText& exact);
+    // The speed column's name as the coefficient proposal knows it.
+    QString SpeedKind(const QString& column) const;
     // The edits still show the position FindStartPosition put there.
     bool ShowsFoundPosition() const;
     void startIndexChanged();

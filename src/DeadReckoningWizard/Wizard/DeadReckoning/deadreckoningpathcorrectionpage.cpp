@@ -12,6 +12,7 @@
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/correctionvaluesmodel.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -161,7 +162,7 @@ void DeadReckoningPathCorrectionPage::initializePage()
     for (int i = 0; i < 4; ++i) {
         boxes[i]->clear();
         boxes[i]->addItems(names);
-        DRSelectAttribute(boxes[i], ids[i]);
+        DRSelectAttribute(boxes[i], DRRunRecord::ColumnName(data, ids[i]));
     }
 }
 

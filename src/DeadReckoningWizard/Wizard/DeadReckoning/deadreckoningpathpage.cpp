@@ -3,15 +3,16 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/drattributename.h"
+#include "DataHandler/headyawcollection.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingcorrectiondialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
-#include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "DataHandler/headyawcollection.h"
 #include "FileHandler/kmltrackwriter.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
-#include "DataHandler/trackpath.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QGroupBox>
@@ -135,7 +136,7 @@ void DeadReckoningPathPage::adjustCallibration()
         dialog->show();
         opened = true;
     }
-    if (data && data->GetAttributeIndex(DRAttributeName(DR_COMP_X_ERROR_COR)) >= 0) {
+    if (data && DRRunRecord::ColumnIndex(data, DR_COMP_X_ERROR_COR) >= 0) {
         auto* dialog = new HeadingCorrectionDialog(data);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();

@@ -5,6 +5,7 @@
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -39,9 +40,12 @@ HeadingCorrectionDialog::HeadingCorrectionDialog(DataSet* dataSet, QWidget* pare
 
 void HeadingCorrectionDialog::computePath()
 {
+    // The heading of the run under way, where it named its own apart.
     const QString column = DRAttributeName(DR_HEAD_YAW_ANGLE);
-    if (!m_DataSet || m_DataSet->GetAttributeIndex(column) < 0) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - The data set has no column \"%1\".").arg(column));
+    if (!m_DataSet || DRRunRecord::ColumnIndex(m_DataSet, DR_HEAD_YAW_ANGLE) < 0) {
+        ErrorReporter::Show(this, tr("Error"),
+                            tr("Error - The data set has no column \"%1\".")
+                                .arg(DRRunRecord::ColumnName(m_DataSet, DR_HEAD_YAW_ANGLE)));
         return;
     }
     DRDataProcessor processor;

@@ -6,6 +6,7 @@
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
@@ -143,10 +144,17 @@ void VedbaWizardPage::initializePage()
         m_AxisBoxes[i]->setCurrentIndex(i < names.size() ? i : -1);
     }
     // The accelerometer by name, the aligned one ("Acc_X_Cor") where the
-    // alignment step wrote it; the first three columns only where no names
-    // fit.
-    if (const QVector<int> axes = ColumnProposal::Match(ColumnProposal::Acceleration, names, QStringLiteral("cor"));
-        !axes.isEmpty()) {
+    // alignment step wrote it (this run's own, where it named them apart);
+    // the first three columns only where no names fit.
+    QVector<int> axes;
+    for (int id : {DR_ACC_X_COR, DR_ACC_Y_COR, DR_ACC_Z_COR}) {
+        const int at = names.indexOf(DRRunRecord::ColumnName(data, id));
+        if (at >= 0)
+            axes.append(at);
+    }
+    if (axes.size() != 3)
+        axes = ColumnProposal::Match(ColumnProposal::Acceleration, names, QStringLiteral("cor"));
+    if (!axes.isEmpty()) {
         for (int i = 0; i < 3; ++i)
             m_AxisBoxes[i]->setCurrentIndex(axes[i]);
     }

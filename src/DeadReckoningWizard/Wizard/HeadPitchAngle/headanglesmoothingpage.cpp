@@ -4,6 +4,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -85,7 +86,7 @@ void HeadAngleSmoothingPage::initializePage()
     }
     // The aligned accelerometer when there is one, else the logger's own.
     for (int i = 0; i < 3; ++i) {
-        if (!DRSelectAttribute(m_AxisBoxes[i], DR_ACC_X_COR + i))
+        if (!DRSelectAttribute(m_AxisBoxes[i], DRRunRecord::ColumnName(data, DR_ACC_X_COR + i)))
             DRSelectAttribute(m_AxisBoxes[i], DR_ACC_X + i);
     }
     m_AttributeBox->setCurrentIndex(m_AxisBoxes[0]->currentIndex());

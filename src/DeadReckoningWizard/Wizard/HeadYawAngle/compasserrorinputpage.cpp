@@ -6,6 +6,7 @@
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -53,7 +54,7 @@ void CompassErrorInputPage::initializePage()
         m_CompassBoxes[i]->clear();
         if (data)
             m_CompassBoxes[i]->addItems(*data->GetAttributeNames());
-        DRSelectAttribute(m_CompassBoxes[i], ids[i]);
+        DRSelectAttribute(m_CompassBoxes[i], DRRunRecord::ColumnName(data, ids[i]));
     }
 }
 
@@ -77,11 +78,11 @@ bool CompassErrorInputPage::validatePage()
     int acc[3];
     const int accIds[3] = {DR_ACC_X_COR, DR_ACC_Y_COR, DR_ACC_Z_COR};
     for (int i = 0; i < 3; ++i) {
-        acc[i] = data->GetAttributeIndex(DRAttributeName(accIds[i]));
+        acc[i] = DRRunRecord::ColumnIndex(data, accIds[i]);
         if (acc[i] < 0) {
             ErrorReporter::Show(this, tr("Error"),
                                 tr("Error - The column \"%1\" is missing; the sensor axis alignment writes it.")
-                                    .arg(DRAttributeName(accIds[i])));
+                                    .arg(DRRunRecord::ColumnName(data, accIds[i])));
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -110,7 +111,7 @@ void EllipseCompassCorrectionPage::initializePage()
         QSignalBlocker block(m_CompassBoxes[i]);
         m_CompassBoxes[i]->clear();
         m_CompassBoxes[i]->addItems(names);
-        DRSelectAttribute(m_CompassBoxes[i], ids[i]);
+        DRSelectAttribute(m_CompassBoxes[i], DRRunRecord::ColumnName(data, ids[i]));
     }
     m_Plot->SetDataSet(data);
     graphAttributeChanged();

@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -81,7 +82,7 @@ void EllipseHeadingPage::initializePage()
         m_HeadingBox->clear();
         if (data)
             m_HeadingBox->addItems(*data->GetAttributeNames());
-        DRSelectAttribute(m_HeadingBox, DR_HEAD_YAW_ANGLE);
+        DRSelectAttribute(m_HeadingBox, DRRunRecord::ColumnName(data, DR_HEAD_YAW_ANGLE));
     }
     headingAttributeChanged();
 }
@@ -157,7 +158,7 @@ bool EllipseHeadingPage::validatePage()
     QSignalBlocker block(m_HeadingBox);
     m_HeadingBox->clear();
     m_HeadingBox->addItems(*data->GetAttributeNames());
-    DRSelectAttribute(m_HeadingBox, DR_HEAD_YAW_ANGLE);
+    DRSelectAttribute(m_HeadingBox, DRRunRecord::ColumnName(data, DR_HEAD_YAW_ANGLE));
     m_Plot->SetDataSet(data);
     m_Plot->SetAttributeID(m_HeadingBox->currentIndex());
     return true;

@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
@@ -95,11 +96,11 @@ bool EllipsePitchRollPage::validatePage()
     int columns[3];
     const int ids[3] = {DR_COMP_X_ERROR_COR, DR_COMP_Y_ERROR_COR, DR_COMP_Z_ERROR_COR};
     for (int k = 0; k < 3; ++k) {
-        columns[k] = ColumnReference::Named(data, DRAttributeName(ids[k])).Resolve(data);
+        const QString name = DRRunRecord::ColumnName(data, ids[k]);
+        columns[k] = ColumnReference::Named(data, name).Resolve(data);
         if (columns[k] < 0) {
-            ErrorReporter::Show(
-                this, tr("Error"),
-                ColumnReference::MissingText(DRAttributeName(ids[k]), tr("the compass correction writes it")));
+            ErrorReporter::Show(this, tr("Error"),
+                                ColumnReference::MissingText(name, tr("the compass correction writes it")));
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/Wizard/HeadYawAngle/headingadvanceddialog.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/GLVis/Widgets/busydialog.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/multiselectionplotareawidget.h"
@@ -199,7 +200,7 @@ void HeadYawHeadingCalculationPage::initializePage()
         m_CompassBoxes[i]->clear();
         if (data)
             m_CompassBoxes[i]->addItems(*data->GetAttributeNames());
-        DRSelectAttribute(m_CompassBoxes[i], preferred[i]);
+        DRSelectAttribute(m_CompassBoxes[i], DRRunRecord::ColumnName(data, preferred[i]));
     }
     HeadYawCollection* collection = Collection();
     m_SoftIronBox->setChecked(collection && collection->IsSoftIron());

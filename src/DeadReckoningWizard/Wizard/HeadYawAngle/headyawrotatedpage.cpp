@@ -9,6 +9,7 @@
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
+#include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/headyawmath.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -85,7 +86,7 @@ void HeadYawRotatedPage::FillHeadingBox(int select)
         m_HeadingBox->addItems(*data->GetAttributeNames());
     if (select >= 0 && select < m_HeadingBox->count())
         m_HeadingBox->setCurrentIndex(select);
-    else if (!DRSelectAttribute(m_HeadingBox, DR_HEAD_YAW_ANGLE))
+    else if (!DRSelectAttribute(m_HeadingBox, DRRunRecord::ColumnName(data, DR_HEAD_YAW_ANGLE)))
         m_HeadingBox->setCurrentIndex(m_HeadingBox->count() > 0 ? 0 : -1);
 }
 
@@ -168,6 +169,6 @@ void HeadYawRotatedPage::adjustHeadingDeclination()
     }
     // The written column, wherever it stands (in place of an earlier one, or
     // appended).
-    FillHeadingBox(data->GetAttributeIndex(DRAttributeName(DR_HEAD_YAW_ANGLE)));
+    FillHeadingBox(DRRunRecord::ColumnIndex(data, DR_HEAD_YAW_ANGLE));
     headingAttributeChanged();
 }

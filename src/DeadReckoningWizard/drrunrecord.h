@@ -1,0 +1,130 @@
+#ifndef DRRUNRECORD_H
+#define DRRUNRECORD_H
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class CutCollection;
+class DataSet;
+
+// What one run of the dead-reckoning wizard did to the open data set, so
+// that Cancel takes back exactly that and nothing the user did meanwhile
+// (the wizard is modeless: a column derived in the main window while it is
+// open is the user's, not the run's).
+//
+// The record keeps, in the order they happened: the columns the run added,
+// the old values of every column it wrote over that it had not added itself
+// (once, the first time), and the rows a merge of a second logger added in
+// front and at the end, with the columns that merge added. TakeBack undoes
+// them from the last to the first, through the data set's public calls, so
+// the views hear of every change. What cannot be put back exactly (a column
+// the run wrote over is gone; segments were cut or labelled on the merged
+// rows) stays, and TakeBack says what and why.
+//
+// It also holds the run's rule for names: a step writes its standard name
+// ("VeDBA") over a column only where this run wrote that column. A column of
+// that name that the run did not write (the user's own, or an earlier
+// run's) is asked about first; the default answer keeps it and names the
+// run's column apart ("VeDBA_2", ColumnNames::Apart), and from then on the
+// run writes and reads that name: the pages find their inputs through
+// ColumnName. DRColumnWriter and LoggerDataMerge consult the record of the
+// data set they write (Of); with none (engine code outside a run) they
+// write as they always did.
+//
+// Records register themselves by data set; where two wizards are open on
+// one data set, the one activated last (Activate: on every page change and
+// when its window becomes active) takes the writes.
+class DRRunRecord
+{
+public:
+    enum class Answer { Replace, Apart };
+    // Asked when a step would write the columns `taken` that this run did
+    // not write: Replace writes over them, Apart names the run's own
+    // `apart` instead. Without an asker the answer is Apart.
+    using Asker = std::function<Answer(const QStringList& taken, const QStringList& apart)>;
+
+    // cuts may be null (no segments move with merged rows).
+    DRRunRecord(DataSet* data, CutCollection* cuts);
+    ~DRRunRecord();
+    DRRunRecord(const DRRunRecord&) = delete;
+    DRRunRecord& operator=(const DRRunRecord&) = delete;
+
+    void SetAsker(Asker asker) { m_Asker = std::move(asker); }
+    void SetCutCollection(CutCollection* cuts) { m_Cuts = cuts; }
+    // This record takes the writes to its data set from now on.
+    void Activate();
+    // The live record of a data set (the one activated last), or null.
+    static DRRunRecord* Of(const DataSet* data);
+
+    DataSet* GetDataSet() const { return m_Data; }
+    // The name this run writes and reads for a standard name: the name
+    // itself, or the one it named its own column apart with.
+    QString NameOf(const QString& standard) const { return m_Names.value(standard, standard); }
+    // The same through the data set's live record (the name itself without
+    // one), and its column index (-1 when the data set has no such column).
+    static QString ColumnName(const DataSet* data, const QString& standard);
+    static QString ColumnName(const DataSet* data, int id);
+    static int ColumnIndex(const DataSet* data, int id);
+
+    // For the writers. Where each of `names` goes: for every name the run's
+    // own column, or a free name, or (asked) a column the run did not
+    // write. *replaced tells whether the user let the run write over such a
+    // column. Records nothing yet.
+    QStringList Claim(const QStringList& names, bool* replaced = nullptr);
+    bool IsOwn(const QString& name) const { return m_Own.contains(name); }
+    // A change of the run begins and ends: whatever changed the data set in
+    // between was the user's (the take-back then leaves it unsaved).
+    void BeginChange();
+    void EndChange();
+    // The run writes over the column at `attribute` in place: the first time
+    // for a column it did not add, its values are kept.
+    void WritingOver(int attribute);
+    // The run added a column; `merge` names the rows entry of the merge that
+    // added it (the index RowsAdded gave), -1 for none.
+    void Added(const QString& name, int merge = -1);
+    // A merge added `front` rows before the first row and `back` after the
+    // last one to a set of `rowsBefore` rows. Gives the entry's index.
+    int RowsAdded(int front, int back, int rowsBefore);
+
+    // Whether the run changed anything.
+    bool IsEmpty() const { return m_Journal.empty(); }
+    // Undoes the run from its last change to its first, then forgets it.
+    // True when everything was put back; otherwise *notes says, one line
+    // each, what stays and why. When nothing else changed the data set
+    // meanwhile, its content revision is the one the run began with again
+    // (nothing is left to save that was not before).
+    bool TakeBack(QStringList* notes);
+
+private:
+    struct Entry
+    {
+        enum Kind { AddedColumn, KeptValues, AddedRows } kind = AddedColumn;
+        QString name;
+        std::vector<double> values;
+        int front = 0;
+        int back = 0;
+        int rowsBefore = 0;
+        int merge = -1;
+    };
+
+    // Whether the rows of the merge entry `index` can go now (decided once).
+    bool RowsCanGo(size_t index, QStringList* notes);
+
+    DataSet* m_Data;
+    CutCollection* m_Cuts;
+    Asker m_Asker;
+    std::vector<Entry> m_Journal;
+    std::vector<int> m_RowsFate;     // per entry: -1 undecided, 0 stay, 1 go
+    QHash<QString, QString> m_Names; // standard name -> the run's own name
+    QSet<QString> m_Own;             // columns this run added or wrote over
+    QSet<QString> m_Consented;       // columns the user let the run write over
+    quint64 m_StartContent = 0;
+    quint64 m_Seen = 0;
+    bool m_Foreign = false;
+};
+
+#endif // DRRUNRECORD_H
