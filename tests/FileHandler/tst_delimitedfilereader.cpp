@@ -33,6 +33,8 @@ struct Result
     // Per column, the fields with digits that read as no number and the
     // line of the first.
     QVector<QPair<qint64, qint64>> digitFields;
+    // The same for blank fields.
+    QVector<QPair<qint64, qint64>> emptyFields;
 };
 
 bool Same(double a, double b)
@@ -42,10 +44,21 @@ bool Same(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// How a file's text is written, where it is not UTF-8 with line feeds.
+struct TextForm
+{
+    bool windows1252 = false;
+    bool carriageReturns = false;
+};
+
 Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0, int threads = 0,
-                int blockBytes = 0)
+                int blockBytes = 0, TextForm form = TextForm())
 {
     DelimitedFileReaderDialog reader(nullptr, path);
+    if (form.windows1252)
+        reader.SetEncoding(DelimitedFileReader::Encoding::kWindows1252);
+    if (form.carriageReturns)
+        reader.SetLineEnds(DelimitedFileReader::LineEnds::kCarriageReturn);
     reader.SetDelimiter(delimiter);
     reader.SetStartRow(startRow);
     reader.SetStartColumn(startColumn);
@@ -64,6 +77,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
             result.numbers.append(number);
         for (const DelimitedFileReader::DigitFields& digits : reader.GetDigitFieldsWithoutNumber())
             result.digitFields.append(qMakePair(digits.count, digits.firstLine));
+        for (const DelimitedFileReader::DigitFields& empty : reader.GetEmptyFields())
+            result.emptyFields.append(qMakePair(empty.count, empty.firstLine));
         result.hasSet = true;
         result.attributes = data->GetAttributeCount();
         for (int i = 0; i < data->GetItemCount(); ++i) {
@@ -78,9 +93,10 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
 
 // The reading rules taken literally (the fuzz harness's oracle): the byte
 // reader must give the same rows, numbers and fields read as no number.
-Result Reference(const QString& path, const QString& delimiter, int startRow)
+Result Reference(const QString& path, const QString& delimiter, int startRow, TextForm form = TextForm())
 {
-    const LiteralDelimited::Result literal = LiteralDelimited::Read(path, delimiter, startRow);
+    const LiteralDelimited::Result literal =
+        LiteralDelimited::Read(path, delimiter, startRow, true, form.windows1252, form.carriageReturns);
     Result result;
     result.ok = literal.ok;
     result.hasSet = literal.ok;
@@ -91,6 +107,8 @@ Result Reference(const QString& path, const QString& delimiter, int startRow)
     result.numbers = literal.numbers;
     for (int j = 0; j < literal.digitFields.size(); ++j)
         result.digitFields.append(qMakePair(literal.digitFields[j], literal.firstDigitLine[j]));
+    for (int j = 0; j < literal.emptyFields.size(); ++j)
+        result.emptyFields.append(qMakePair(literal.emptyFields[j], literal.firstEmptyLine[j]));
     return result;
 }
 
@@ -112,6 +130,8 @@ bool SameResult(const Result& a, const Result& b, QString* why)
         return fail(QStringLiteral("columns with numbers differ"));
     if (a.digitFields != b.digitFields)
         return fail(QStringLiteral("fields with digits read as no number differ"));
+    if (a.emptyFields != b.emptyFields)
+        return fail(QStringLiteral("empty fields differ"));
     for (int i = 0; i < a.rows.size(); ++i) {
         if (a.rows[i].size() != b.rows[i].size())
             return fail(QStringLiteral("row %1 width").arg(i));
@@ -480,9 +500,13 @@ void TestDelimitedFileReader::decimalCommas_data()
                                  << QVector<bool>{true, true} << "";
     QTest::newRow("point and comma on one line")
         << QByteArray("1.5;2,5\n") << ";" << Rows() << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(1, 1);
+    // A file writes one decimal mark: beside a decimal comma "1.234" can
+    // only be a thousand, beside a decimal point "1,234" too.
     QTest::newRow("a thousand beside a decimal comma")
-        << QByteArray("2,5\t1\n\n3\t1.234\n") << "\t" << Rows() << QVector<bool>()
-        << DelimitedFileReader::MixedDecimalsText(3, 1);
+        << QByteArray("2,5\t1\n\n3\t1.234\n") << "\t" << Rows{{2.5, 1}, {3, 1234}} << QVector<bool>{true, true} << "";
+    QTest::newRow("a thousand before the decimal comma")
+        << QByteArray("-1.000;7\n-1,5000;1.000\n") << ";" << Rows{{-1000, 7}, {-1.5, 1000}}
+        << QVector<bool>{true, true} << "";
     QTest::newRow("point first, comma later") << QByteArray("x;y\n0.5;1\n\n2;3\n4;5,5\n") << ";" << Rows()
                                               << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(2, 5);
     // Grouped thousands, as spreadsheets write them: the file's grouping
@@ -506,11 +530,11 @@ void TestDelimitedFileReader::decimalCommas_data()
     QTest::newRow("both groupings") << QByteArray("1.000,5\t2\n3\t1,000.5\n") << "\t" << Rows() << QVector<bool>()
                                     << DelimitedFileReader::MixedDecimalsText(2, 1);
     QTest::newRow("a thousand beside decimal points")
-        << QByteArray("1.5\t1\n2\t1,234\n") << "\t" << Rows() << QVector<bool>()
-        << DelimitedFileReader::MixedDecimalsText(1, 2);
+        << QByteArray("1.5\t1\n2\t1,234\n") << "\t" << Rows{{1.5, 1}, {2, 1234}} << QVector<bool>{true, true} << "";
+    // Two readings fit: refused, naming the fields that decide nothing.
     QTest::newRow("a thousand or a decimal, either mark")
         << QByteArray("1.234;1\n1,234;2\n") << ";" << Rows() << QVector<bool>()
-        << DelimitedFileReader::MixedDecimalsText(1, 2);
+        << DelimitedFileReader::TwoReadingsText("1.234", 1, "1,234", 2);
     // Quoted fields keep their delimiters; a doubled quote is one.
     QTest::newRow("quoted fields between commas")
         << QByteArray("\"1,5\",\"2.000,25\",3\n\"a,b\",4,\"5\"\n\"1\"\"5\",6,\"7\"x\n") << ","

@@ -50,7 +50,7 @@ void TestDelimiterDetector::detect_data()
     QTest::newRow("one column header") << "pressure\n1013.2\n1013.4\n" << 0 << 1 << 0 << QStringList{"pressure"};
     QTest::newRow("title, blank, header") << "Logger 7 export\n\nx,y\n1,2\n3,4\n" << 1 << 3 << 2
                                           << QStringList{"x", "y"};
-    QTest::newRow("title only") << "Logger 7 export\n1,2\n3,4\n" << 1 << 1 << -1 << QStringList();
+    QTest::newRow("title only") << "Logger 7 export\n1,2,3\n4,5,6\n" << 1 << 1 << -1 << QStringList();
     // Date and time texts are columns of the data, not a header.
     QTest::newRow("logger lines") << "01/03/2026\t00:00:00.00\t0.0065\t1.011\n01/03/2026\t00:00:00.02\t0.0107\t1.016\n"
                                   << 0 << 0 << -1 << QStringList();

@@ -947,8 +947,10 @@ void TestFileImportWizard::spreadsheetFiles_data()
         << "";
     QTest::newRow("both groupings") << QByteArray("a\tb\n1.000,5\t2\n3\t1,000.5\n") << -1 << 0 << QStringList()
                                     << Rows() << "" << DelimitedFileReader::MixedDecimalsText(3, 2);
-    QTest::newRow("a thousand or a decimal") << QByteArray("a;b\n2,5;1\n3;1.234\n") << -1 << 2 << QStringList()
-                                             << Rows() << "" << DelimitedFileReader::MixedDecimalsText(3, 2);
+    // A decimal comma leaves "1.234" one reading: a thousand.
+    QTest::newRow("a thousand beside a decimal comma")
+        << QByteArray("a;b\n2,5;1\n3;1.234\n") << -1 << 2 << QStringList{"a", "b"} << Rows{{2.5, 1}, {3, 1234}} << ""
+        << "";
 }
 
 void TestFileImportWizard::spreadsheetFiles()
