@@ -632,12 +632,12 @@ private:
     {
         SlowField field{0.0, nullptr, true};
         // A plain number cut short by a character that the toolkit never
-        // takes after one and no spreadsheet groups or marks decimals with
-        // ("01/03/2026", "12:00:00") is no number: the toolkit would read the
+        // takes after one and no spreadsheet groups (an apostrophe does) or
+        // marks decimals with ("01/03/2026", "12:00:00") is no number: the toolkit would read the
         // same digits and stop there too. (Another script is left to the
         // toolkit.)
         if (stop && stop != end && *stop != m_DelimiterByte && static_cast<unsigned char>(*stop) < 0x80
-            && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.') {
+            && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.' && *stop != '\'') {
             field.end = FindDelimiter(stop, end);
             field.number = false;
             if (notes->digitText)

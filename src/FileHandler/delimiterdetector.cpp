@@ -68,7 +68,7 @@ bool CommaGluesNumbers(const QStringList& lines, int id)
                 continue;
             int numbers = 0;
             for (const QString& part : DelimiterDetector::Fields(field, id))
-                numbers += IsPlainNumber(part) ? 1 : 0;
+                numbers += IsNumber(part, false) ? 1 : 0;
             if (numbers >= 2)
                 return true;
         }
@@ -173,6 +173,7 @@ struct Reading
     int numericColumns = 0;
     int numbers = 0;
     QVector<QStringList> data; // the data lines of `fields` fields
+    QVector<bool> numeric;     // per column: every field that is not empty a number
 };
 
 // The data lines' field count: the most common count of the lower half of
@@ -290,8 +291,11 @@ Reading Evaluate(const QStringList& lines, int id, int forcedStart)
             }
         }
     }
-    for (int j = 0; j < r.fields; ++j)
-        r.numericColumns += columnNumbers.at(j) > 0 && !columnText.at(j) ? 1 : 0;
+    r.numeric.fill(false, r.fields);
+    for (int j = 0; j < r.fields; ++j) {
+        r.numeric[j] = columnNumbers.at(j) > 0 && !columnText.at(j);
+        r.numericColumns += r.numeric.at(j) ? 1 : 0;
+    }
     r.conflict = TextNumber::Settle(evidence) == TextNumber::Settled::kNoReading;
     if (r.headerLine >= 0) {
         for (const QString& name : split.at(r.headerLine))
@@ -300,10 +304,11 @@ Reading Evaluate(const QStringList& lines, int id, int forcedStart)
     return r;
 }
 
-// A field of e's data lines that reads as one number and holds the
-// delimiter id (commas and spaces stand in numbers; tabs and semicolons
-// never): its evidence, and whether it has a decimal part ("1,5",
-// "1 234.5"; not "1,234,567"). With fraction, only such a field counts.
+// A field of e's data lines that reads as one number in a column of numbers
+// (a column of one kind) and holds the delimiter id (commas and spaces stand
+// in numbers; tabs and semicolons never): its evidence, and whether it has
+// a decimal part ("1,5", "1 234.5"; not "1,234,567"). With fraction, only
+// such a field counts.
 struct HeldNumber
 {
     bool found = false;
@@ -314,8 +319,10 @@ HeldNumber NumberHolding(const Reading& e, int id, bool fraction)
 {
     const QChar mark = id == kComma ? QLatin1Char(',') : QLatin1Char(' ');
     for (const QStringList& fields : e.data) {
-        for (const QString& field : fields) {
-            const QString text = Content(field).trimmed();
+        for (int j = 0; j < fields.size(); ++j) {
+            if (!e.numeric.at(j))
+                continue;
+            const QString text = Content(fields.at(j)).trimmed();
             unsigned bits = 0;
             if (!text.contains(mark) || !IsNumber(text, e.commas, &bits))
                 continue;
@@ -568,6 +575,7 @@ bool DecimalCommasApply(const QStringList& lines, int id)
     // than read with their comma.
     int between = 0;
     int read = 0;
+    bool quoted = false; // a number with a comma in quotes
     for (const QString& line : lines) {
         for (const QString& field : Fields(line, id)) {
             if (CommasBetweenNumbers(field)) {
@@ -576,13 +584,14 @@ bool DecimalCommasApply(const QStringList& lines, int id)
                 ++between;
             } else if (field.contains(QLatin1Char(',')) && IsNumber(field, true)) {
                 ++read;
+                quoted = quoted || field.startsWith(QLatin1Char('"'));
             }
         }
     }
     if (between > read)
         return false;
     // Words hold spaces: a number after one ("Tag 1,5") is no sign.
-    return id != kSpace || CommaGluesNumbers(lines, kSpace);
+    return id != kSpace || quoted || CommaGluesNumbers(lines, kSpace);
 }
 
 QStringList Fields(const QString& line, int id)
