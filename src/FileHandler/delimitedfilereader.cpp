@@ -97,16 +97,21 @@ inline bool IsLineSpace(unsigned char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+Q_NEVER_INLINE bool IsBlankText(const char* begin, const char* end)
+{
+    return TextNumber::Decode(begin, end).trimmed().isEmpty();
+}
+
 // Blank after trimming, with the toolkit's idea of white space (which
 // includes some non-ASCII spaces).
-bool IsBlank(const char* begin, const char* end)
+Q_ALWAYS_INLINE bool IsBlank(const char* begin, const char* end)
 {
     for (const char* p = begin; p != end; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (IsLineSpace(c))
             continue;
         if (c >= 0x80)
-            return TextNumber::Decode(begin, end).trimmed().isEmpty();
+            return IsBlankText(begin, end);
         return false;
     }
     return true;
@@ -461,11 +466,13 @@ struct LineNotes
     int* emptyText = nullptr;
     int emptyTexts = 0;
     std::string* loneTexts = nullptr;
+    unsigned loneWanted = 0; // the kLone* bits whose text is still wanted
     unsigned evidence = 0;
 
     void NoteLone(unsigned bits, const char* begin, const char* end)
     {
-        if (!loneTexts)
+        bits &= loneWanted;
+        if (!bits)
             return;
         for (int k = 0; k < 2; ++k) {
             const unsigned bit = k == 0 ? TextNumber::kLonePoint : TextNumber::kLoneComma;
@@ -518,14 +525,19 @@ public:
 
     // The values of the line's fields into row, whether each read as a
     // number into isNumber (unless null) and what they told into notes
-    // (LineNotes, unless null). Returns the number of fields, or -1 for a
-    // line that holds nothing. Splitting stops after limit + 1 fields: a line of more than
-    // limit is not cut further. row, isNumber and digitText have room for
-    // limit + 1 entries. `groups` are the file's known grouping marks
+    // (LineNotes; the first form keeps nothing). Returns the number of
+    // fields, or -1 for a line that holds nothing. Splitting stops after
+    // limit + 1 fields: a line of more than limit is not cut further. row,
+    // isNumber, digitText and emptyText have room for limit + 1 entries. `groups` are the file's known grouping marks
     // (TextNumber::kPointGroups, kCommaGroups); numbers with a decimal point
     // go the long way unless the file is known to write them (pointsKnown).
-    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber,
-              LineNotes* notes = nullptr, unsigned groups = 0, bool pointsKnown = true) const
+    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber) const
+    {
+        LineNotes ignored;
+        return Split(begin, end, limit, row, isNumber, &ignored);
+    }
+    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber, LineNotes* notes,
+              unsigned groups = 0, bool pointsKnown = true) const
     {
         while (end != begin && end[-1] == '\r')
             --end;
@@ -539,9 +551,6 @@ public:
                 return -1;
             p = at + delimiterLength;
         }
-        LineNotes ignored;
-        if (!notes)
-            notes = &ignored;
         // What the fast path needs to look at: an overflow or underflow,
         // which the toolkit reads but does not count as a number, and a
         // decimal point until the file is known to write them.
@@ -644,16 +653,25 @@ private:
                 notes->digitText[notes->digitTexts++] = index;
             return field;
         }
-        // The usual decimal comma ("-2,25") without the long way.
+        // The usual decimal comma ("-2,25") and grouped thousands
+        // ("1.013,25") without the long way.
         if (stop && stop != end && *stop == ',' && *stop != m_DelimiterByte && m_Commas) {
             unsigned evidence = 0;
-            field.end = PlainDecimalComma(p, stop, end, groups, &field.value, &evidence);
+            const char* last = FindDelimiter(stop, end);
+            field.end = PlainDecimalComma(p, stop, last, groups, &field.value, &evidence);
+            if (!field.end && PlainGrouped(p, last, &field.value, &evidence))
+                field.end = last;
             if (field.end) {
                 notes->evidence |= evidence;
                 if (evidence & kLoneBits)
                     notes->NoteLone(evidence, p, field.end);
                 return field;
             }
+        }
+        if (!stop && p != end && *p == '"' && m_SingleByte) {
+            field.end = QuotedShortWay(p, end, groups, &field.value, notes);
+            if (field.end)
+                return field;
         }
         FieldReading reading;
         std::string text;
@@ -698,10 +716,9 @@ private:
     // before the comma already read up to it, read as ReadWritten reads it:
     // the field's end, or null to leave the field to the long way (as for a
     // zero or an infinity, which may be an underflow or overflow).
-    const char* PlainDecimalComma(const char* p, const char* comma, const char* end, unsigned groups, double* value,
-                                  unsigned* evidence) const
+    Q_ALWAYS_INLINE const char* PlainDecimalComma(const char* p, const char* comma, const char* last, unsigned groups,
+                                                  double* value, unsigned* evidence) const
     {
-        const char* last = FindDelimiter(comma, end);
         const size_t length = static_cast<size_t>(last - p);
         auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
         if (comma == p || comma + 1 == last || length > 64 || !digit(comma[-1]) || !digit(comma[1]))
@@ -724,6 +741,78 @@ private:
             return nullptr;
         *evidence = thousand ? 0u : lone ? unsigned(TextNumber::kLoneComma) : unsigned(TextNumber::kCommaDecimal);
         return last;
+    }
+
+    // A field [p, last) "[+-]d{1,3}(.ddd)+,d+" (or with the marks the other
+    // way round), as spreadsheets write values past 999, read as ReadWritten
+    // reads it: whether it is one (else the long way decides).
+    static bool PlainGrouped(const char* p, const char* last, double* value, unsigned* evidence)
+    {
+        const size_t length = static_cast<size_t>(last - p);
+        if (length > 64 || length < 7)
+            return false;
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+        const char* q = p + (*p == '-' || *p == '+' ? 1 : 0);
+        const char* first = q;
+        while (q != last && digit(*q))
+            ++q;
+        if (q == first || q - first > 3 || *first == '0' || q == last || (*q != '.' && *q != ','))
+            return false;
+        const char group = *q;
+        const char decimal = group == '.' ? ',' : '.';
+        char text[64];
+        size_t used = static_cast<size_t>(q - p);
+        std::memcpy(text, p, used);
+        while (q != last && *q == group) {
+            if (last - q < 4 || !digit(q[1]) || !digit(q[2]) || !digit(q[3]))
+                return false;
+            std::memcpy(text + used, q + 1, 3);
+            used += 3;
+            q += 4;
+        }
+        if (q == last || *q != decimal || q + 1 == last)
+            return false;
+        text[used++] = '.';
+        for (++q; q != last; ++q) {
+            if (!digit(*q))
+                return false;
+            text[used++] = *q;
+        }
+        if (TextNumber::ParsePlain(text, text + used, value) != text + used || *value == 0 || std::isinf(*value))
+            return false;
+        *evidence = group == '.' ? unsigned(TextNumber::kPointGroups | TextNumber::kCommaDecimal)
+                                 : unsigned(TextNumber::kCommaGroups | TextNumber::kPointDecimal);
+        return true;
+    }
+
+    // A field in quotes that holds no quote and no carriage return, as
+    // LibreOffice writes "1,5" and "1.234,5" between commas: its content
+    // read the short way where that can (a whole number, a decimal comma,
+    // thousands grouped before a decimal mark). Its end, or null for the
+    // long way.
+    const char* QuotedShortWay(const char* p, const char* end, unsigned groups, double* value, LineNotes* notes) const
+    {
+        const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        if (!close || (close + 1 != end && close[1] != m_DelimiterByte))
+            return nullptr;
+        const char* from = p + 1;
+        unsigned plain = 0;
+        const char* stop = TextNumber::ParsePlain(from, close, value, &plain);
+        if (!stop)
+            return nullptr;
+        if (stop == close)
+            return plain ? nullptr : close + 1; // a point or an overflow tells the file something
+        unsigned evidence = 0;
+        if (*stop == ',' && m_Commas && !(plain & TextNumber::kPlainPoint)
+            && PlainDecimalComma(from, stop, close, groups, value, &evidence)) {
+        } else if (m_Commas && PlainGrouped(from, close, value, &evidence)) {
+        } else {
+            return nullptr;
+        }
+        notes->evidence |= evidence;
+        if (evidence & kLoneBits)
+            notes->NoteLone(evidence, from, close);
+        return close + 1;
     }
 
     QByteArray m_Delimiter;
@@ -808,14 +897,18 @@ struct DelimitedFileReader::Piece
         bool watch = true;
         qint64 line = 0;
         const char* next = begin;
+        LineNotes notes;
+        notes.digitText = digitText.data();
+        notes.emptyText = emptyText.data();
+        notes.loneTexts = lineTexts;
+        notes.loneWanted = kLoneBits;
         while (next != end) {
             const char* lineBegin = next;
             const char* lineEnd = LineEnd(lineBegin, end, &next);
             ++line;
-            LineNotes notes;
-            notes.digitText = digitText.data();
-            notes.emptyText = emptyText.data();
-            notes.loneTexts = lineTexts;
+            notes.digitTexts = 0;
+            notes.emptyTexts = 0;
+            notes.evidence = 0;
             const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                              &notes, groups, pointsKnown);
             if (count < 0)
@@ -828,8 +921,10 @@ struct DelimitedFileReader::Piece
                     return; // the read stops here at the latest
                 continue;
             }
-            Count(digitText, notes.digitTexts, digitFields, line);
-            Count(emptyText, notes.emptyTexts, emptyFields, line);
+            if (notes.digitTexts)
+                Count(digitText, notes.digitTexts, digitFields, line);
+            if (notes.emptyTexts)
+                Count(emptyText, notes.emptyTexts, emptyFields, line);
             if (notes.evidence) {
                 if (notes.evidence & kLoneBits) {
                     if ((notes.evidence & TextNumber::kLonePoint) && !evidence.lonePoint)
@@ -840,6 +935,8 @@ struct DelimitedFileReader::Piece
                     lineTexts[1].clear();
                 }
                 evidence.Note(notes.evidence, line);
+                notes.loneWanted = (evidence.lonePoint ? 0u : unsigned(TextNumber::kLonePoint))
+                                   | (evidence.loneComma ? 0u : unsigned(TextNumber::kLoneComma));
                 groups |= TextNumber::FileGroups(notes.evidence);
                 pointsKnown = pointsKnown || (notes.evidence & TextNumber::kPointDecimal);
             }

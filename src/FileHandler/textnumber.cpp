@@ -355,16 +355,6 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
     return read.number ? read : none;
 }
 
-unsigned FileGroups(unsigned evidence)
-{
-    unsigned groups = 0;
-    if (evidence & (kPointGroups | kCommaDecimal))
-        groups |= kPointGroups;
-    if (evidence & (kCommaGroups | kPointDecimal))
-        groups |= kCommaGroups;
-    return groups;
-}
-
 Settled Settle(unsigned evidence)
 {
     if ((evidence & kPointDecimal) && (evidence & kCommaDecimal))

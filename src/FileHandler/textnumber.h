@@ -79,13 +79,19 @@ WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas);
 // grouping marks returned, for ReadWritten's `groups`. "1.234" beside
 // "-1,5" is then 1234 (the only reading that fits both), and "1.234" or
 // "1,234" where nothing decides stays the decimal it reads as.
-unsigned FileGroups(unsigned evidence);
+inline unsigned FileGroups(unsigned evidence);
 enum class Settled {
     kOneReading,  // every field fits the reading FileGroups gives
     kNoReading,   // a sure decimal point and a sure decimal comma
     kTwoReadings, // "1.234" and "1,234" with no sure mark: either may be the decimal
 };
 Settled Settle(unsigned evidence);
+
+inline unsigned FileGroups(unsigned evidence)
+{
+    return ((evidence & (kPointGroups | kCommaDecimal)) ? unsigned(kPointGroups) : 0u)
+           | ((evidence & (kCommaGroups | kPointDecimal)) ? unsigned(kCommaGroups) : 0u);
+}
 
 // UTF-8 to text the way a text stream does it inside a file: invalid bytes
 // and a character cut off at the end become U+FFFD, and a byte order mark

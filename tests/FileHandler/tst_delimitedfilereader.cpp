@@ -415,54 +415,14 @@ void TestDelimitedFileReader::agreesWithLiteralReading()
 
 void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
 {
-    const char* pieces[] = {"1",
-                            "-2.5",
-                            "3e2",
-                            ",",
-                            ",",
-                            "\t",
-                            "\t",
-                            "\n",
-                            "\n",
-                            "\r\n",
-                            "\r",
-                            " ",
-                            "",
-                            "nan",
-                            "x",
-                            "\"",
-                            "\xc2\xa0",
-                            "\xe2\x88\x92",
-                            "\xff",
-                            "0.000",
-                            "1,5",
-                            ";",
-                            ";",
-                            "-2,25",
-                            "1e400",
-                            "0,0",
-                            "1.000",
-                            "1,000",
-                            "1 000",
-                            ".5",
-                            ",28",
-                            "\"",
-                            "\"\"",
-                            "-1.234.567",
-                            "1,000,000",
-                            "65'535",
-                            "'",
-                            "1\xe2\x80\x99"
-                            "234",
-                            "\xe2\x80\x89",
-                            "1,23,456.78",
-                            "12,34,567",
-                            "\xb0",
-                            "\xa0",
-                            "1\xa0"
-                            "234,5",
-                            "\xe2\x88\x92"
-                            "3,75"};
+    // clang-format off
+    const char* pieces[] = {"1", "-2.5", "3e2", ",", ",", "\t", "\t", "\n", "\n", "\r\n", "\r", " ", "", "nan", "x",
+                            "\"", "\xc2\xa0", "\xe2\x88\x92", "\xff", "0.000", "1,5", ";", ";", "-2,25", "1e400",
+                            "0,0", "1.000", "1,000", "1 000", ".5", ",28", "\"", "\"\"", "-1.234.567", "1,000,000",
+                            "65'535", "'", "1\xe2\x80\x99" "234", "\xe2\x80\x89", "1,23,456.78", "12,34,567", "\xb0",
+                            "\xa0", "1\xa0" "234,5", "\xe2\x88\x92" "3,75", "\"1.234,5\"", "\"-2,25\"",
+                            "\"1,000.5\"", "\"7\"", "1.234,5", "-1,000.25"};
+    // clang-format on
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 60);

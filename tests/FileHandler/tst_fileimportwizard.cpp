@@ -11,6 +11,7 @@
 #include "testsupport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,8 @@ private slots:
     void decimalCommaFiles();
     void spreadsheetFiles_data();
     void spreadsheetFiles();
+    void libreOfficeFiles_data();
+    void libreOfficeFiles();
     void chosenDelimiterDerivesRowsAndNames();
     void chosenStartRowDerivesNames();
 };
@@ -1089,6 +1092,37 @@ void TestFileImportWizard::spreadsheetFiles()
         for (int j = 0; j < names.size(); ++j)
             QVERIFY2(data->GetValue(i, j) == rows[i][j],
                      qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(data->GetValue(i, j), 0, 'g', 17)));
+    }
+}
+
+// Files LibreOffice Calc wrote "as shown" in six locales, with semicolons,
+// commas (decimal commas and grouped values then in quotes) and tabs in
+// Windows-1252: every one read exactly, names included.
+void TestFileImportWizard::libreOfficeFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(TestSupport::Fixture("libreoffice"));
+    for (const QString& name : folder.entryList({"*.csv"}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+void TestFileImportWizard::libreOfficeFiles()
+{
+    QFETCH(QString, path);
+    Wizard w;
+    w.Open(path);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"Zeit", "Druck [hPa]", "Schritte",
+                                                      QString::fromUtf8("Temp \xc2\xb0"
+                                                                        "C")}));
+    const QVector<QVector<double>> rows{
+        {1, 1013.25, 1234567, -1.5}, {2, 999.5, 1000, 2.25}, {3, 1012.8, 12, -0.75}, {4, 1001, 65535, 1234.5}};
+    QCOMPARE(data->GetItemCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < 4; ++j)
+            QCOMPARE(data->GetValue(i, j), rows[i][j]);
     }
 }
 
