@@ -24,12 +24,14 @@ struct DelimitedLayout;
 // each field reads as written (TextNumber::ReadWritten: as QString::toDouble
 // reads it, else with a decimal comma or with grouped thousands, "1.000,28",
 // "1,000.28", "1 000,28"; 0 when it is no number). A file keeps to one
-// decimal mark and groups with the other one only where a field shows it
-// ("1.000,28", "1.000.000"), wherever in the file that is: then "1.234" is
-// 1234 throughout. A file whose fields need both decimal marks is refused
-// at the line where the second shows, and one whose "1.234" (or "1,234")
-// would be a decimal beside decimal commas (points) and no field shows the
-// grouping at the end (MixedDecimalsText). The
+// decimal mark and groups with the other one where a field shows it
+// ("1.000,28", "1.000.000") or where the other one is its decimal mark
+// ("-1,5" makes "1.000" a thousand), wherever in the file that is: then
+// "1.234" is 1234 throughout (TextNumber::FileGroups, the rule the
+// import's proposal shares). A file whose fields need both decimal marks is
+// refused at the line where the second shows (MixedDecimalsText), and one
+// where "1.234" and "1,234" stand with no sure decimal mark, which fits two
+// readings, at the end (TwoReadingsText). The
 // first accepted line fixes the number of fields, a later line with another
 // count is dropped with a warning, and the eleventh such line ends the read.
 // A first accepted line of more than kMaxColumns fields is refused before
@@ -134,8 +136,8 @@ public:
     static QString CancelledText();
     static QString OutOfMemoryText();
     // The error text of a file whose numbers use a decimal point on one
-    // line and a decimal comma on another: "1.234" beside "2,5" may be a
-    // thousand, so neither is trusted.
+    // line and a decimal comma on another ("2.5" and "2,5"): no reading
+    // fits both.
     static QString MixedDecimalsText(qint64 pointLine, qint64 commaLine);
     // The error text of a file whose numbers fit two readings: a field such
     // as "1.234" and one such as "1,234" (the texts and lines given), each a
