@@ -391,19 +391,21 @@ QString CutCauseAmong(const QVector<Reading>& readings, int id)
 // The reading that stands, of those no other reading refuses.
 int BestReading(const QVector<Reading>& readings)
 {
-    auto key = [&](const Reading& r) {
+    using Key = std::tuple<bool, int, bool, bool, int, int, int, int>;
+    int best = -1;
+    Key bestKey;
+    for (int k = 0; k < readings.size(); ++k) {
+        const Reading& r = readings.at(k);
+        if (!CutCauseAmong(readings, r.id).isEmpty())
+            continue; // the page would refuse it
         bool whole = false;
         for (const Reading& e : readings)
             whole = whole || CutWhole(r.id, e);
-        return std::make_tuple(r.numbers > 0, r.named, !r.conflict, !whole, r.numericColumns, r.numbers, -r.mismatches,
-                               -r.id);
-    };
-    int best = -1;
-    for (int k = 0; k < readings.size(); ++k) {
-        if (!CutCauseAmong(readings, readings.at(k).id).isEmpty())
-            continue; // the page would refuse it
-        if (best < 0 || key(readings.at(k)) > key(readings.at(best)))
+        const Key key(r.numbers > 0, r.named, !r.conflict, !whole, r.numericColumns, r.numbers, -r.mismatches, -r.id);
+        if (best < 0 || key > bestKey) {
             best = k;
+            bestKey = key;
+        }
     }
     return best;
 }
