@@ -9,6 +9,11 @@
 // /tmp/kelvora-bench) and kept, since the 24 M file takes a while to write.
 // Run on one core for the single-core figure: taskset -c 2 bench_import
 //
+// BM_ImportQuotedDecimalCommas reads the same 1 M x 9 values twice, as a plain
+// comma file ("-0.1234,...") and as LibreOffice's German CSV writes them
+// (decimal commas, so every such field in quotes: "-0,1234","..."), and
+// reports the time per value of each and their ratio (goal: at most 2).
+//
 // BM_ImportCommaFile is one plain read of a comma-separated file
 // ($KELVORA_IMPORT_FILE, default a generated 24 M x 9 file: date, time and
 // seven channels) on the cores the process may use; it reports the seconds,
@@ -23,11 +28,14 @@
 #include "DataHandler/dataset.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "FileHandler/datafilewriter.h"
+#include "FileHandler/delimitedfilereader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -165,6 +173,87 @@ void BM_ImportCommaFile(benchmark::State& state)
     state.counters["peak_bytes/value"] = peak;
 }
 
+// The 1 M x 9 channel values as a comma file, plain or as LibreOffice's
+// German CSV, made once and kept.
+QString ValuesFile(bool germanQuoted)
+{
+    QDir().mkpath(BenchDir());
+    const QString path = QDir(BenchDir())
+                             .filePath(germanQuoted ? QStringLiteral("values-1000000x9-de.csv")
+                                                    : QStringLiteral("values-1000000x9.csv"));
+    const QString done = path + QStringLiteral(".complete");
+    if (QFileInfo::exists(done))
+        return path;
+    LoggerGenerator::Options options;
+    options.dateTimeColumns = false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    QByteArray text;
+    double values[9];
+    char number[64];
+    for (std::int64_t row = 0; row < 1000000; ++row) {
+        LoggerGenerator::Values(options, row, values, 9);
+        for (int j = 0; j < 9; ++j) {
+            std::snprintf(number, sizeof number, "%.4f", values[j]);
+            if (j)
+                text += ',';
+            if (germanQuoted) {
+                text += '"';
+                text += QByteArray(number).replace('.', ',');
+                text += '"';
+            } else {
+                text += number;
+            }
+        }
+        text += '\n';
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    file.write(text);
+    file.close();
+    QFile marker(done);
+    marker.open(QIODevice::WriteOnly);
+    return path;
+}
+
+// Seconds of one read of a comma file on the cores the process may use.
+double ReadSeconds(const QString& path, benchmark::State& state)
+{
+    QElapsedTimer clock;
+    clock.start();
+    DelimitedFileReader reader(path);
+    reader.SetDelimiter(QStringLiteral(","));
+    if (!reader.Read()) {
+        state.SkipWithError(qPrintable(reader.GetErrorText()));
+        return 0;
+    }
+    std::unique_ptr<DataSet> data = reader.TakeDataSet();
+    if (data->GetItemCount() != 1000000 || data->GetAttributeCount() != 9)
+        state.SkipWithError("wrong shape");
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+void BM_ImportQuotedDecimalCommas(benchmark::State& state)
+{
+    const QString plain = ValuesFile(false);
+    const QString quoted = ValuesFile(true);
+    double plainBest = 1e9;
+    double quotedBest = 1e9;
+    for (auto _ : state) {
+        plainBest = std::min(plainBest, ReadSeconds(plain, state));
+        quotedBest = std::min(quotedBest, ReadSeconds(quoted, state));
+    }
+    const double values = 9e6;
+    state.counters["plain_ns/value"] = plainBest / values * 1e9;
+    state.counters["quoted_ns/value"] = quotedBest / values * 1e9;
+    state.counters["x_plain"] = quotedBest / plainBest;
+}
+
 void BM_ExportDataFile(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
@@ -212,13 +301,15 @@ void BM_FormatValue(benchmark::State& state)
             bytes += std::size_t(DataFileWriter::FormatValue(v, out) - out);
         benchmark::DoNotOptimize(out);
     }
-    state.counters["values/s"] = benchmark::Counter(double(values.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["values/s"] =
+        benchmark::Counter(double(values.size()) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["bytes/value"] = double(bytes) / double(values.size() * state.iterations());
 }
 
 } // namespace
 
 BENCHMARK(BM_FormatValue)->Arg(17)->Arg(4);
+BENCHMARK(BM_ImportQuotedDecimalCommas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportDataFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -3,8 +3,10 @@
 // readLine, a split that keeps quoted fields whole, QString::toDouble,
 // decimal commas and grouped thousands by regular expressions, the file's
 // grouping taken from all its lines, mixed decimal marks refused) read,
-// down to the fields with digits that read as no number. The first input
-// byte picks the options (bit 6: commas in numbers not read).
+// down to the fields with digits that read as no number and the blank
+// fields. The first input byte picks the options (bit 6: commas in numbers
+// not read; bit 7: bits 3 and 4 choose Windows-1252 text and carriage
+// returns that end lines, in place of the column ReadColumn is asked for).
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "fuzzfile.h"
@@ -37,25 +39,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                : QStringLiteral("\t");
     const int startRow = (options >> 1) & 3;
     const bool commas = !(options & 64);
+    const bool textForm = options & 128;
+    const bool windows1252 = textForm && (options & 8);
+    const bool carriageReturns = textForm && (options & 16);
     const QString path = WriteScratchFile(data + 1, size - 1);
 
     DelimitedFileReader reader(path);
     reader.SetDelimiter(delimiter);
     reader.SetStartRow(startRow);
     reader.SetDecimalCommas(commas);
+    if (windows1252)
+        reader.SetEncoding(DelimitedFileReader::Encoding::kWindows1252);
+    if (carriageReturns)
+        reader.SetLineEnds(DelimitedFileReader::LineEnds::kCarriageReturn);
     const bool ok = reader.Read();
     const QString error = reader.GetErrorText();
     std::unique_ptr<DataSet> set(reader.GetDataSet());
     if (ok != (set != nullptr))
         __builtin_trap();
-    std::unique_ptr<QStringList> column(reader.ReadColumn((options >> 3) & 3));
+    std::unique_ptr<QStringList> column(reader.ReadColumn(textForm ? 0 : (options >> 3) & 3));
 
     // A text-mode stream mangles UTF-16 and UTF-32, which the reader decodes.
-    const bool wide = size >= 3 && ((data[1] == 0xFF && data[2] == 0xFE) || (data[1] == 0xFE && data[2] == 0xFF)
-                                    || (size >= 5 && data[1] == 0 && data[2] == 0 && data[3] == 0xFE && data[4] == 0xFF));
-    if (wide)
+    const bool wide = size >= 3
+                      && ((data[1] == 0xFF && data[2] == 0xFE) || (data[1] == 0xFE && data[2] == 0xFF)
+                          || (size >= 5 && data[1] == 0 && data[2] == 0 && data[3] == 0xFE && data[4] == 0xFF));
+    // A UTF-8 byte order mark says UTF-8 whatever the reader was told.
+    const bool utf8Mark = size >= 4 && data[1] == 0xEF && data[2] == 0xBB && data[3] == 0xBF;
+    if (wide || (windows1252 && utf8Mark))
         return 0;
-    const LiteralDelimited::Result literal = LiteralDelimited::Read(path, delimiter, startRow, commas);
+    const LiteralDelimited::Result literal =
+        LiteralDelimited::Read(path, delimiter, startRow, commas, windows1252, carriageReturns);
     if (literal.ok != ok || literal.warnings != reader.GetWarnings() || literal.error != error)
         __builtin_trap();
     if (!ok)
@@ -65,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     for (size_t j = 0; j < digits.size(); ++j) {
         if (digits[j].count != literal.digitFields[int(j)] || digits[j].firstLine != literal.firstDigitLine[int(j)])
+            __builtin_trap();
+    }
+    const std::vector<DelimitedFileReader::DigitFields>& empty = reader.GetEmptyFields();
+    if (empty.size() != static_cast<size_t>(literal.emptyFields.size()))
+        __builtin_trap();
+    for (size_t j = 0; j < empty.size(); ++j) {
+        if (empty[j].count != literal.emptyFields[int(j)] || empty[j].firstLine != literal.firstEmptyLine[int(j)])
             __builtin_trap();
     }
     if (set->GetItemCount() != literal.rows.size())

@@ -12,18 +12,20 @@
 namespace {
 
 const int kComma = 1;
+const int kSpace = 3;
 
 // The layout proposed for any file holds together: a delimiter of the
 // page's list, a start row its spin box reaches within the sample, header
 // names (safe ones, one per field of their line) only above the data, and
-// never a delimiter that the page would refuse as cutting numbers apart.
+// never a delimiter that the page would refuse as cutting numbers apart;
+// and a delimiter or start row picked by hand keeps what was picked.
 void CheckLayout(const uint8_t* data, size_t size)
 {
     const QString path = WriteScratchFile(data, size);
-    const QStringList lines = DelimiterDetector::FirstLines(path);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    const QStringList& lines = layout.sample;
     if (lines.size() > DelimiterDetector::kSampleLines)
         __builtin_trap();
-    const DelimitedLayout layout = DelimiterDetector::Detect(lines);
     if (layout.delimiter < 0 || layout.delimiter >= DelimiterDetector::kDelimiters)
         __builtin_trap();
     if (layout.startRow < 0 || layout.startRow > 99 || layout.startRow > lines.size())
@@ -48,7 +50,12 @@ void CheckLayout(const uint8_t* data, size_t size)
         if (!DelimiterDetector::NoNumbersCause(lines, id).startsWith(QLatin1String("no field reads as a number")))
             __builtin_trap();
         const QString cut = DelimiterDetector::CutNumbersCause(lines, id);
-        if (!cut.isEmpty() && (id != kComma || layout.delimiter == kComma))
+        if (!cut.isEmpty() && ((id != kComma && id != kSpace) || layout.delimiter == id))
+            __builtin_trap();
+        const DelimitedLayout chosen = DelimiterDetector::Propose(path, id, size % 3 ? -1 : int(size % 7));
+        if (chosen.delimiter != id || (size % 3 == 0 && chosen.startRow != int(size % 7)))
+            __builtin_trap();
+        if (chosen.headerLine >= chosen.startRow && chosen.headerLine >= 0)
             __builtin_trap();
     }
 }

@@ -1,8 +1,11 @@
 // The delimited reader's rules taken literally, as the fuzz harness and the
-// reader's tests compare the byte reader with them: a text-mode file, a UTF-8
-// text stream, readLine, a split that keeps a quoted field whole, each field
-// read by regular expressions over QString::toDouble, the file's grouping
-// marks taken from all its accepted lines before any value is read.
+// reader's tests compare the byte reader with them: the whole file decoded
+// (UTF-8 or Windows-1252) with its line ends made line feeds and every other
+// carriage return dropped, as a text-mode read drops them, a split that keeps
+// a quoted field whole, each field read by regular expressions over
+// QString::toDouble, the file's grouping marks taken from all its accepted
+// lines before any value is read (a sure decimal mark makes the other one
+// group thousands), and a file refused only where no reading or two fit.
 #ifndef LITERALDELIMITED_H
 #define LITERALDELIMITED_H
 
@@ -12,6 +15,7 @@
 #include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QVector>
 
@@ -25,6 +29,7 @@ struct Field
     bool number = false;
     unsigned evidence = 0;
     bool digits = false; // holds a digit but reads as no number
+    bool empty = false;  // blank
 };
 
 inline Field ReadOne(const QString& field, unsigned groups, bool commas)
@@ -35,8 +40,11 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
     f.value = plain;
     f.number = ok;
     f.digits = !ok && field.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    f.empty = !ok && !f.digits && field.trimmed().isEmpty();
     QString t = field;
     t.replace(QChar(0xA0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    t.replace(QChar(0x2009), QLatin1Char(' ')).replace(QChar(0x2019), QLatin1Char('\''));
+    t.replace(QChar(0x2212), QLatin1Char('-'));
     for (const QChar c : t) {
         if (c.unicode() >= 0x80) {
             f.evidence = ok && field.contains(QLatin1Char('.')) ? unsigned(kPoint) : 0u;
@@ -44,6 +52,11 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
         }
     }
     t = t.trimmed();
+    if (!ok && field.contains(QChar(0x2212))) {
+        const double minus = t.toDouble(&ok);
+        if (ok)
+            f = Field{minus, true, 0, false, false};
+    }
     const QString sign = QStringLiteral("^[+-]?");
     auto whole = [&](const QString& mark, unsigned evidence) {
         QString digits = t;
@@ -51,7 +64,7 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
         bool read = false;
         const double value = digits.toDouble(&read);
         if (read)
-            f = Field{value, true, evidence, false};
+            f = Field{value, true, evidence, false, false};
         return f;
     };
     const QRegularExpression lonePoint(sign + QStringLiteral("[1-9][0-9]{0,2}\\.[0-9]{3}$"));
@@ -79,12 +92,27 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
         bool read = false;
         const double value = text.toDouble(&read);
         if (read)
-            f = Field{value, true, lone ? unsigned(kLoneComma) : unsigned(kComma), false};
+            f = Field{value, true, lone ? unsigned(kLoneComma) : unsigned(kComma), false, false};
         return f;
     }
     const QString first = QStringLiteral("[1-9][0-9]{0,2}");
     if (QRegularExpression(sign + first + QStringLiteral("( [0-9]{3})+$")).match(t).hasMatch())
         return whole(QStringLiteral(" "), 0);
+    if (QRegularExpression(sign + first + QStringLiteral("('[0-9]{3})+$")).match(t).hasMatch())
+        return whole(QStringLiteral("'"), 0);
+    // Indian grouping: groups of two before the last three.
+    if (commas
+        && QRegularExpression(sign + QStringLiteral("[1-9][0-9]?(,[0-9]{2})+,[0-9]{3}(\\.[0-9]+)?$"))
+               .match(t)
+               .hasMatch()) {
+        QString text = t;
+        text.remove(QLatin1Char(','));
+        bool read = false;
+        const double value = text.toDouble(&read);
+        if (read)
+            f = Field{value, true, kCommaGroups | kPoint, false, false};
+        return f;
+    }
     if (commas && QRegularExpression(sign + first + QStringLiteral("(\\.[0-9]{3}){2,}$")).match(t).hasMatch())
         return whole(QStringLiteral("."), kPointGroups | kComma);
     if (QRegularExpression(sign + first + QStringLiteral("(,[0-9]{3}){2,}$")).match(t).hasMatch())
@@ -97,6 +125,8 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
         unsigned evidence;
     } decimals[] = {{"( [0-9]{3})+,[0-9]+$", " ", ",", kComma},
                     {"( [0-9]{3})+\\.[0-9]+$", " ", ".", kPoint},
+                    {"('[0-9]{3})+,[0-9]+$", "'", ",", kComma},
+                    {"('[0-9]{3})+\\.[0-9]+$", "'", ".", kPoint},
                     {"(\\.[0-9]{3})+,[0-9]+$", ".", ",", kComma | kPointGroups},
                     {"(,[0-9]{3})+\\.[0-9]+$", ",", ".", kPoint | kCommaGroups}};
     for (const auto& d : decimals) {
@@ -107,7 +137,7 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
         bool read = false;
         const double value = text.toDouble(&read);
         if (read)
-            f = Field{value, true, d.evidence, false};
+            f = Field{value, true, d.evidence, false, false};
         return f;
     }
     return f;
@@ -164,22 +194,44 @@ struct Result
     QVector<bool> numbers;          // per column: a field read as a number
     QVector<qint64> digitFields;    // per column: fields with digits read as no number
     QVector<qint64> firstDigitLine; // and the line of the first
+    QVector<qint64> emptyFields;    // per column: blank fields
+    QVector<qint64> firstEmptyLine; // and the line of the first
 };
 
-inline Result Read(const QString& path, const QString& delimiter, int startRow, bool commas = true)
+// The lines of the file as a text-mode read gives them: decoded, every line
+// feed (and, where they end lines, every carriage return alone) a line end,
+// and every other carriage return gone; no line after a last line end.
+inline QStringList TextLines(const QByteArray& bytes, bool windows1252, bool carriageReturns)
+{
+    QString text = windows1252 ? QTextCodec::codecForName("windows-1252")->toUnicode(bytes) : QString();
+    if (!windows1252) {
+        // As a text stream decodes: a byte order mark at the start goes.
+        QTextStream stream(bytes);
+        stream.setCodec("UTF-8");
+        text = stream.readAll();
+    }
+    if (carriageReturns)
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    else
+        text.remove(QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+inline Result Read(const QString& path, const QString& delimiter, int startRow, bool commas = true,
+                   bool windows1252 = false, bool carriageReturns = false)
 {
     Result result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("Can't open file");
         return result;
     }
+    const QStringList text = TextLines(file.readAll(), windows1252, carriageReturns);
     // At the comma, commas are read inside quotes whatever the option says.
     commas = commas || delimiter.contains(QLatin1Char(','));
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    for (int i = 0; i < startRow; ++i)
-        stream.readLine();
     qint64 lineNumber = startRow;
     int accepted = 0;
     auto fail = [&](const QString& error) {
@@ -187,12 +239,14 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
         result.error = error;
         return result;
     };
-    // First lines of each evidence bit over the accepted lines.
+    // First lines of each evidence bit over the accepted lines, and the
+    // first "1.234" and "1,234" that read as decimals.
     qint64 first[6] = {0, 0, 0, 0, 0, 0};
+    QString loneText[2];
     QVector<QPair<qint64, QStringList>> lines;
-    while (!stream.atEnd()) {
+    for (int at = startRow; at < text.size(); ++at) {
         ++lineNumber;
-        const QString line = stream.readLine();
+        const QString& line = text.at(at);
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = SplitLine(line, delimiter);
@@ -214,26 +268,29 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
         for (const QString& field : fields) {
             const unsigned evidence = ReadOne(field, 0, commas).evidence;
             for (int bit = 0; bit < 6; ++bit) {
-                if ((evidence & (1u << bit)) && !first[bit])
+                if ((evidence & (1u << bit)) && !first[bit]) {
                     first[bit] = lineNumber;
+                    if (bit >= 4)
+                        loneText[bit - 4] = field.trimmed();
+                }
             }
         }
         if (first[0] && first[1])
             return fail(DelimitedFileReader::MixedDecimalsText(first[0], first[1]));
         lines.append(qMakePair(lineNumber, fields));
     }
-    const unsigned groups = (first[2] ? unsigned(kPointGroups) : 0u) | (first[3] ? unsigned(kCommaGroups) : 0u);
-    if (first[1] && first[4] && !(groups & kPointGroups))
-        return fail(DelimitedFileReader::MixedDecimalsText(first[4], first[1]));
-    if (first[0] && first[5] && !(groups & kCommaGroups))
-        return fail(DelimitedFileReader::MixedDecimalsText(first[0], first[5]));
+    // One decimal mark a file: a sure one makes the other group thousands.
+    const unsigned groups =
+        (first[2] || first[1] ? unsigned(kPointGroups) : 0u) | (first[3] || first[0] ? unsigned(kCommaGroups) : 0u);
     if (!first[0] && !first[1] && first[4] && first[5])
-        return fail(DelimitedFileReader::MixedDecimalsText(first[4], first[5]));
+        return fail(DelimitedFileReader::TwoReadingsText(loneText[0], first[4], loneText[1], first[5]));
 
     result.attributes = accepted;
     result.numbers.fill(false, accepted);
     result.digitFields.fill(0, accepted);
     result.firstDigitLine.fill(0, accepted);
+    result.emptyFields.fill(0, accepted);
+    result.firstEmptyLine.fill(0, accepted);
     for (const auto& line : lines) {
         QVector<double> row;
         for (int j = 0; j < line.second.size(); ++j) {
@@ -244,6 +301,11 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
                 ++result.digitFields[j];
                 if (!result.firstDigitLine[j])
                     result.firstDigitLine[j] = line.first;
+            }
+            if (f.empty) {
+                ++result.emptyFields[j];
+                if (!result.firstEmptyLine[j])
+                    result.firstEmptyLine[j] = line.first;
             }
         }
         result.rows.append(row);

@@ -3,6 +3,7 @@
 #include "Common/hugepages.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "delimiterdetector.h"
 #include "textnumber.h"
 
 #include <QElapsedTimer>
@@ -96,27 +97,33 @@ inline bool IsLineSpace(unsigned char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+Q_NEVER_INLINE bool IsBlankText(const char* begin, const char* end)
+{
+    return TextNumber::Decode(begin, end).trimmed().isEmpty();
+}
+
 // Blank after trimming, with the toolkit's idea of white space (which
 // includes some non-ASCII spaces).
-bool IsBlank(const char* begin, const char* end)
+Q_ALWAYS_INLINE bool IsBlank(const char* begin, const char* end)
 {
     for (const char* p = begin; p != end; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (IsLineSpace(c))
             continue;
         if (c >= 0x80)
-            return TextNumber::Decode(begin, end).trimmed().isEmpty();
+            return IsBlankText(begin, end);
         return false;
     }
     return true;
 }
 
 // A field read as written (TextNumber::ReadWritten), with whether it holds
-// an ASCII digit though it reads as no number.
+// an ASCII digit though it reads as no number, and whether it is blank.
 struct FieldReading
 {
     TextNumber::WrittenNumber written;
     bool digits;
+    bool empty;
 };
 
 inline bool HoldsDigit(const char* begin, const char* end)
@@ -131,7 +138,8 @@ inline bool HoldsDigit(const char* begin, const char* end)
 FieldReading ReadField(const char* begin, const char* end, unsigned groups, bool commas)
 {
     const TextNumber::WrittenNumber written = TextNumber::ReadWritten(begin, end, groups, commas);
-    return {written, !written.number && HoldsDigit(begin, end)};
+    const bool digits = !written.number && HoldsDigit(begin, end);
+    return {written, digits, !written.number && !digits && IsBlank(begin, end)};
 }
 
 QString FieldText(const char* begin, const char* end)
@@ -196,8 +204,9 @@ QByteArray CompleteCharacters(const char* begin, const char* end)
 // The file as blocks of whole lines: every line of a block ends with its
 // line feed except the file's last one, which may have none. UTF-8 (the
 // usual case) is read straight into the block; a file that announces UTF-16
-// or UTF-32 with a byte order mark is decoded, and its lines are handed on as
-// UTF-8 without carriage returns. One thread at a time may call Read.
+// or UTF-32 with a byte order mark, or that is Windows-1252, is decoded to
+// UTF-8 as it is read, and where carriage returns alone end lines they
+// become line feeds. One thread at a time may call Read.
 class DelimitedFileReader::BlockSource
 {
 public:
@@ -209,9 +218,12 @@ public:
         const char* end() const { return buffer.data() + size; }
     };
 
-    BlockSource(QFile* file, size_t blockBytes)
+    BlockSource(QFile* file, size_t blockBytes, Encoding encoding = Encoding::kUtf8,
+                LineEnds ends = LineEnds::kLineFeed)
         : m_File(file)
         , m_BlockBytes(blockBytes)
+        , m_Windows1252(encoding == Encoding::kWindows1252)
+        , m_CarriageReturns(ends == LineEnds::kCarriageReturn)
     {
     }
 
@@ -238,14 +250,23 @@ public:
             skip = 2;
         } else if (starts("\xEF\xBB\xBF", 3)) {
             skip = 3;
+            m_Windows1252 = false; // the mark says UTF-8
         }
         if (!m_File->seek(skip))
             return false;
         m_Read = skip;
+        m_Text = skip;
         if (codec) {
-            m_Stream.reset(new QTextStream(m_File));
-            m_Stream->setAutoDetectUnicode(false);
-            m_Stream->setCodec(QTextCodec::codecForName(codec));
+            m_Decoder.reset(new QTextDecoder(QTextCodec::codecForName(codec), QTextCodec::IgnoreHeader));
+            m_Windows1252 = false;
+        } else if (m_Windows1252) {
+            // Each byte past ASCII as the UTF-8 of its character.
+            QTextCodec* windows = QTextCodec::codecForName("windows-1252");
+            for (int b = 0x80; b < 0x100; ++b) {
+                const char byte = static_cast<char>(b);
+                const QByteArray utf8 = windows ? windows->toUnicode(&byte, 1).toUtf8() : QByteArray("\xEF\xBF\xBD");
+                m_Upper[b - 0x80] = utf8.left(3);
+            }
         }
         // Small files get a small block.
         m_BlockBytes = static_cast<size_t>(qMax<qint64>(1, qMin<qint64>(m_File->size() + 1, qint64(m_BlockBytes))));
@@ -255,13 +276,13 @@ public:
     // The next block, or false at the end of the file (or on a read error).
     bool Read(Block* block)
     {
-        if (m_Stream)
-            return ReadDecoded(block);
         if (m_Eof && m_Carry.empty())
             return false;
         TextBuffer& buffer = block->buffer;
         const size_t carried = m_Carry.size();
-        size_t limit = carried + m_BlockBytes; // what to read up to
+        // Decoding needs room for a few characters at a time.
+        const size_t room = m_Decoder || m_Windows1252 ? kMinFetch : 1;
+        size_t limit = carried + std::max(m_BlockBytes, room); // what to read up to
         GrowText(buffer, limit);
         std::copy(m_Carry.begin(), m_Carry.end(), buffer.begin());
         size_t size = carried;
@@ -269,12 +290,11 @@ public:
         size_t cut = 0;
         for (;;) {
             if (!m_Eof) {
-                const qint64 got = m_File->read(buffer.data() + size, qint64(limit - size));
+                const qint64 got = Fetch(buffer.data() + size, qint64(limit - size));
                 if (got < 0) {
                     m_Failed = true;
                     return false;
                 }
-                m_Eof = got == 0;
                 size += static_cast<size_t>(got);
             }
             const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
@@ -287,17 +307,16 @@ public:
                 cut = size;
                 break;
             }
-            if (size == limit) {
+            if (limit - size < room) {
                 // One line longer than the block.
                 limit *= 2;
                 GrowText(buffer, limit);
             }
         }
-        m_Read += static_cast<qint64>(size - carried);
         m_Carry.assign(buffer.begin() + static_cast<std::ptrdiff_t>(cut),
                        buffer.begin() + static_cast<std::ptrdiff_t>(size));
         block->size = cut;
-        if (m_Eof && m_Carry.empty() && cut > 0 && buffer[cut - 1] != '\n') {
+        if (m_Eof && m_Carry.empty() && cut > 0 && buffer[cut - 1] != '\n' && !m_Decoder && !m_Windows1252) {
             // The file's last line, without a line feed.
             const char* begin = buffer.data();
             const void* feed = memrchr(begin, '\n', cut);
@@ -314,51 +333,153 @@ public:
         return block->size > 0;
     }
 
-    bool Failed() const { return m_Failed || (m_Stream && m_Stream->status() == QTextStream::ReadCorruptData); }
+    bool Failed() const { return m_Failed; }
     // Bytes of the file behind the blocks read so far.
-    qint64 Consumed() const { return m_Stream ? m_File->pos() : m_Read - static_cast<qint64>(m_Carry.size()); }
+    qint64 Consumed() const
+    {
+        const qint64 carry = static_cast<qint64>(m_Carry.size());
+        if (m_Text == m_Read || m_Text <= 0)
+            return m_Read - carry;
+        return static_cast<qint64>(double(m_Read) * double(m_Text - carry) / double(m_Text));
+    }
     // Bytes of text handed out so far, for the text per file byte.
     qint64 HandedOut() const { return m_HandedOut; }
 
 private:
-    bool ReadDecoded(Block* block)
+    // Room a fetch needs: a character decoded to UTF-8 takes up to four
+    // bytes.
+    static constexpr size_t kMinFetch = 16;
+
+    // Up to max bytes of UTF-8 text into to (at least one unless the file
+    // ended, which sets m_Eof), or -1 on a read error.
+    qint64 Fetch(char* to, qint64 max)
     {
-        TextBuffer& buffer = block->buffer;
-        size_t size = 0;
-        while (size < m_BlockBytes && !m_Stream->atEnd()) {
-            QString line = m_Stream->readLine();
-            line.remove(QLatin1Char('\r'));
-            const QByteArray text = line.toUtf8();
-            const size_t need = size + static_cast<size_t>(text.size()) + 1;
-            if (buffer.size() < need)
-                GrowText(buffer, std::max(need, m_BlockBytes + 1));
-            std::memcpy(buffer.data() + size, text.constData(), static_cast<size_t>(text.size()));
-            size = need;
-            buffer[size - 1] = '\n';
+        for (;;) {
+            qint64 got = 0;
+            if (m_Decoder) {
+                got = FetchDecoded(to, max);
+            } else if (m_Windows1252) {
+                got = FetchWindows1252(to, max);
+            } else {
+                got = m_File->read(to, max);
+                if (got > 0)
+                    m_Read += got;
+                else if (got == 0)
+                    m_Eof = true;
+            }
+            if (got < 0)
+                return -1;
+            if (m_CarriageReturns)
+                got = EndLinesAtCarriageReturns(to, got);
+            m_Text += got;
+            if (got > 0 || m_Eof)
+                return got;
         }
-        block->size = size;
-        m_HandedOut += static_cast<qint64>(size);
-        return size > 0;
+    }
+
+    qint64 FetchRaw(qint64 max)
+    {
+        m_Raw.resize(static_cast<size_t>(qMax<qint64>(4, max)));
+        const qint64 got = m_File->read(m_Raw.data(), qint64(m_Raw.size()));
+        if (got == 0)
+            m_Eof = true;
+        if (got > 0)
+            m_Read += got;
+        return got;
+    }
+
+    qint64 FetchDecoded(char* to, qint64 max)
+    {
+        // Two bytes of UTF-16 give at most three of UTF-8, four of UTF-32 at
+        // most four.
+        const qint64 got = FetchRaw(max / 3);
+        if (got <= 0)
+            return got;
+        const QByteArray text = m_Decoder->toUnicode(m_Raw.data(), static_cast<int>(got)).toUtf8();
+        std::memcpy(to, text.constData(), static_cast<size_t>(text.size()));
+        return text.size();
+    }
+
+    qint64 FetchWindows1252(char* to, qint64 max)
+    {
+        const qint64 got = FetchRaw(max / 3);
+        if (got <= 0)
+            return got;
+        char* out = to;
+        for (qint64 k = 0; k < got; ++k) {
+            const unsigned char c = static_cast<unsigned char>(m_Raw[static_cast<size_t>(k)]);
+            if (c < 0x80) {
+                *out++ = static_cast<char>(c);
+                continue;
+            }
+            const QByteArray& utf8 = m_Upper[c - 0x80];
+            std::memcpy(out, utf8.constData(), static_cast<size_t>(utf8.size()));
+            out += utf8.size();
+        }
+        return out - to;
+    }
+
+    // A carriage return alone ends a line: it becomes a line feed, and a line
+    // feed right after one goes. The text shrinks in place.
+    qint64 EndLinesAtCarriageReturns(char* text, qint64 size)
+    {
+        qint64 kept = 0;
+        for (qint64 k = 0; k < size; ++k) {
+            const char c = text[k];
+            if (c == '\n' && m_AfterCarriageReturn) {
+                m_AfterCarriageReturn = false;
+                continue;
+            }
+            m_AfterCarriageReturn = c == '\r';
+            text[kept++] = c == '\r' ? '\n' : c;
+        }
+        return kept;
     }
 
     QFile* m_File;
     size_t m_BlockBytes;
-    std::unique_ptr<QTextStream> m_Stream;
+    bool m_Windows1252;
+    bool m_CarriageReturns;
+    bool m_AfterCarriageReturn = false;
+    std::unique_ptr<QTextDecoder> m_Decoder;
+    QByteArray m_Upper[128];   // Windows-1252 bytes 0x80-0xFF as UTF-8
+    std::vector<char> m_Raw;   // bytes read before decoding
     std::vector<char> m_Carry; // the start of a line the last block did not end
     qint64 m_Read = 0;         // bytes read from the file
+    qint64 m_Text = 0;         // bytes of text those gave
     qint64 m_HandedOut = 0;
     bool m_Eof = false;
     bool m_Failed = false;
 };
 
-// What a line's fields told: the TextNumber evidence bits of its numbers, and
-// the fields that hold digits but read as no number (their indices into
-// digitText, unless null, which has room for one a field).
+const unsigned kLoneBits = TextNumber::kLonePoint | TextNumber::kLoneComma;
+
+// What a line's fields told: the TextNumber evidence bits of its numbers, the
+// fields that hold digits but read as no number and those that are blank
+// (their indices into digitText and emptyText, unless null, which have room
+// for one a field), and the first "1.234" and "1,234" read as decimals
+// (into loneTexts[0] and [1] where those are given and still empty).
 struct LineNotes
 {
     int* digitText = nullptr;
     int digitTexts = 0;
+    int* emptyText = nullptr;
+    int emptyTexts = 0;
+    std::string* loneTexts = nullptr;
+    unsigned loneWanted = 0; // the kLone* bits whose text is still wanted
     unsigned evidence = 0;
+
+    void NoteLone(unsigned bits, const char* begin, const char* end)
+    {
+        bits &= loneWanted;
+        if (!bits)
+            return;
+        for (int k = 0; k < 2; ++k) {
+            const unsigned bit = k == 0 ? TextNumber::kLonePoint : TextNumber::kLoneComma;
+            if ((bits & bit) && loneTexts[k].empty())
+                loneTexts[k].assign(begin, end);
+        }
+    }
 };
 
 // Splits one line into numbers, as a line of the file is read: a trailing
@@ -404,14 +525,19 @@ public:
 
     // The values of the line's fields into row, whether each read as a
     // number into isNumber (unless null) and what they told into notes
-    // (LineNotes, unless null). Returns the number of fields, or -1 for a
-    // line that holds nothing. Splitting stops after limit + 1 fields: a line of more than
-    // limit is not cut further. row, isNumber and digitText have room for
-    // limit + 1 entries. `groups` are the file's known grouping marks
+    // (LineNotes; the first form keeps nothing). Returns the number of
+    // fields, or -1 for a line that holds nothing. Splitting stops after
+    // limit + 1 fields: a line of more than limit is not cut further. row,
+    // isNumber, digitText and emptyText have room for limit + 1 entries. `groups` are the file's known grouping marks
     // (TextNumber::kPointGroups, kCommaGroups); numbers with a decimal point
     // go the long way unless the file is known to write them (pointsKnown).
-    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber,
-              LineNotes* notes = nullptr, unsigned groups = 0, bool pointsKnown = true) const
+    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber) const
+    {
+        LineNotes ignored;
+        return Split(begin, end, limit, row, isNumber, &ignored);
+    }
+    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber, LineNotes* notes,
+              unsigned groups = 0, bool pointsKnown = true) const
     {
         while (end != begin && end[-1] == '\r')
             --end;
@@ -425,9 +551,6 @@ public:
                 return -1;
             p = at + delimiterLength;
         }
-        LineNotes ignored;
-        if (!notes)
-            notes = &ignored;
         // What the fast path needs to look at: an overflow or underflow,
         // which the toolkit reads but does not count as a number, and a
         // decimal point until the file is known to write them.
@@ -518,32 +641,47 @@ private:
     {
         SlowField field{0.0, nullptr, true};
         // A plain number cut short by a character that the toolkit never
-        // takes after one and no spreadsheet groups or marks decimals with
-        // ("01/03/2026", "12:00:00") is no number: the toolkit would read the
+        // takes after one and no spreadsheet groups (an apostrophe does) or
+        // marks decimals with ("01/03/2026", "12:00:00") is no number: the toolkit would read the
         // same digits and stop there too. (Another script is left to the
         // toolkit.)
         if (stop && stop != end && *stop != m_DelimiterByte && static_cast<unsigned char>(*stop) < 0x80
-            && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.') {
+            && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.' && *stop != '\'') {
             field.end = FindDelimiter(stop, end);
             field.number = false;
             if (notes->digitText)
                 notes->digitText[notes->digitTexts++] = index;
             return field;
         }
-        // The usual decimal comma ("-2,25") without the long way.
+        // The usual decimal comma ("-2,25") and grouped thousands
+        // ("1.013,25") without the long way.
         if (stop && stop != end && *stop == ',' && *stop != m_DelimiterByte && m_Commas) {
             unsigned evidence = 0;
-            field.end = PlainDecimalComma(p, stop, end, groups, &field.value, &evidence);
+            const char* last = FindDelimiter(stop, end);
+            field.end = PlainDecimalComma(p, stop, last, groups, &field.value, &evidence);
+            if (!field.end && PlainGrouped(p, last, &field.value, &evidence))
+                field.end = last;
             if (field.end) {
                 notes->evidence |= evidence;
+                if (evidence & kLoneBits)
+                    notes->NoteLone(evidence, p, field.end);
                 return field;
             }
         }
+        if (!stop && p != end && *p == '"' && m_SingleByte) {
+            field.end = QuotedShortWay(p, end, groups, &field.value, notes);
+            if (field.end)
+                return field;
+        }
         FieldReading reading;
         std::string text;
+        const char* from = p; // the text read, for a note
+        const char* to = nullptr;
         if (const char* quotedEnd = QuotedField(p, end, &text)) {
             field.end = quotedEnd;
-            reading = ReadField(text.data(), text.data() + text.size(), groups, m_Commas);
+            from = text.data();
+            to = text.data() + text.size();
+            reading = ReadField(from, to, groups, m_Commas);
         } else {
             field.end = FindDelimiter(p, end);
             if (std::memchr(p, '\r', static_cast<size_t>(field.end - p))) {
@@ -554,16 +692,23 @@ private:
                     if (*q != '\r')
                         text.push_back(*q);
                 }
-                reading = ReadField(text.data(), text.data() + text.size(), groups, m_Commas);
+                from = text.data();
+                to = text.data() + text.size();
+                reading = ReadField(from, to, groups, m_Commas);
             } else {
+                to = field.end;
                 reading = ReadField(p, field.end, groups, m_Commas);
             }
         }
         field.value = reading.written.value;
         field.number = reading.written.number;
         notes->evidence |= reading.written.evidence;
+        if (reading.written.evidence & kLoneBits)
+            notes->NoteLone(reading.written.evidence, from, to);
         if (reading.digits && notes->digitText)
             notes->digitText[notes->digitTexts++] = index;
+        if (reading.empty && notes->emptyText)
+            notes->emptyText[notes->emptyTexts++] = index;
         return field;
     }
 
@@ -571,10 +716,9 @@ private:
     // before the comma already read up to it, read as ReadWritten reads it:
     // the field's end, or null to leave the field to the long way (as for a
     // zero or an infinity, which may be an underflow or overflow).
-    const char* PlainDecimalComma(const char* p, const char* comma, const char* end, unsigned groups, double* value,
-                                  unsigned* evidence) const
+    Q_ALWAYS_INLINE const char* PlainDecimalComma(const char* p, const char* comma, const char* last, unsigned groups,
+                                                  double* value, unsigned* evidence) const
     {
-        const char* last = FindDelimiter(comma, end);
         const size_t length = static_cast<size_t>(last - p);
         auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
         if (comma == p || comma + 1 == last || length > 64 || !digit(comma[-1]) || !digit(comma[1]))
@@ -599,6 +743,78 @@ private:
         return last;
     }
 
+    // A field [p, last) "[+-]d{1,3}(.ddd)+,d+" (or with the marks the other
+    // way round), as spreadsheets write values past 999, read as ReadWritten
+    // reads it: whether it is one (else the long way decides).
+    static bool PlainGrouped(const char* p, const char* last, double* value, unsigned* evidence)
+    {
+        const size_t length = static_cast<size_t>(last - p);
+        if (length > 64 || length < 7)
+            return false;
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+        const char* q = p + (*p == '-' || *p == '+' ? 1 : 0);
+        const char* first = q;
+        while (q != last && digit(*q))
+            ++q;
+        if (q == first || q - first > 3 || *first == '0' || q == last || (*q != '.' && *q != ','))
+            return false;
+        const char group = *q;
+        const char decimal = group == '.' ? ',' : '.';
+        char text[64];
+        size_t used = static_cast<size_t>(q - p);
+        std::memcpy(text, p, used);
+        while (q != last && *q == group) {
+            if (last - q < 4 || !digit(q[1]) || !digit(q[2]) || !digit(q[3]))
+                return false;
+            std::memcpy(text + used, q + 1, 3);
+            used += 3;
+            q += 4;
+        }
+        if (q == last || *q != decimal || q + 1 == last)
+            return false;
+        text[used++] = '.';
+        for (++q; q != last; ++q) {
+            if (!digit(*q))
+                return false;
+            text[used++] = *q;
+        }
+        if (TextNumber::ParsePlain(text, text + used, value) != text + used || *value == 0 || std::isinf(*value))
+            return false;
+        *evidence = group == '.' ? unsigned(TextNumber::kPointGroups | TextNumber::kCommaDecimal)
+                                 : unsigned(TextNumber::kCommaGroups | TextNumber::kPointDecimal);
+        return true;
+    }
+
+    // A field in quotes that holds no quote and no carriage return, as
+    // LibreOffice writes "1,5" and "1.234,5" between commas: its content
+    // read the short way where that can (a whole number, a decimal comma,
+    // thousands grouped before a decimal mark). Its end, or null for the
+    // long way.
+    const char* QuotedShortWay(const char* p, const char* end, unsigned groups, double* value, LineNotes* notes) const
+    {
+        const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        if (!close || (close + 1 != end && close[1] != m_DelimiterByte))
+            return nullptr;
+        const char* from = p + 1;
+        unsigned plain = 0;
+        const char* stop = TextNumber::ParsePlain(from, close, value, &plain);
+        if (!stop)
+            return nullptr;
+        if (stop == close)
+            return plain ? nullptr : close + 1; // a point or an overflow tells the file something
+        unsigned evidence = 0;
+        if (*stop == ',' && m_Commas && !(plain & TextNumber::kPlainPoint)
+            && PlainDecimalComma(from, stop, close, groups, value, &evidence)) {
+        } else if (m_Commas && PlainGrouped(from, close, value, &evidence)) {
+        } else {
+            return nullptr;
+        }
+        notes->evidence |= evidence;
+        if (evidence & kLoneBits)
+            notes->NoteLone(evidence, from, close);
+        return close + 1;
+    }
+
     QByteArray m_Delimiter;
     int m_StartColumn;
     char m_DelimiterByte = 0;
@@ -612,6 +828,17 @@ private:
 // mismatches. Its buffers are kept from block to block.
 struct DelimitedFileReader::Piece
 {
+    // Adds a line's fields (column indices) to the columns' counts.
+    static void Count(const std::vector<int>& indices, int n, std::vector<DigitFields>& counts, qint64 line)
+    {
+        for (int k = 0; k < n; ++k) {
+            DigitFields& column = counts[static_cast<size_t>(indices[static_cast<size_t>(k)])];
+            column.count += 1;
+            if (!column.firstLine)
+                column.firstLine = line;
+        }
+    }
+
     const char* begin = nullptr;
     const char* end = nullptr;
     qint64 lines = 0;
@@ -625,11 +852,14 @@ struct DelimitedFileReader::Piece
     Evidence evidence;
     std::vector<unsigned char> hasNumber;
     // Per column, the accepted fields that hold digits but read as no
-    // number, and the first line of one.
+    // number, and those that are blank, with the first line of one.
     std::vector<DigitFields> digitFields;
+    std::vector<DigitFields> emptyFields;
     std::vector<double> row;
     std::vector<unsigned char> isNumber;
     std::vector<int> digitText;
+    std::vector<int> emptyText;
+    std::string lineTexts[2]; // a line's first lone point and comma
     std::vector<int> missing; // columns that have not shown a number yet
     bool outOfMemory = false;
 
@@ -654,8 +884,10 @@ struct DelimitedFileReader::Piece
         row.resize(static_cast<size_t>(fields) + 1);
         isNumber.resize(static_cast<size_t>(fields) + 1);
         digitText.resize(static_cast<size_t>(fields) + 1);
+        emptyText.resize(static_cast<size_t>(fields) + 1);
         hasNumber.assign(static_cast<size_t>(fields), 0);
         digitFields.assign(static_cast<size_t>(fields), DigitFields());
+        emptyFields.assign(static_cast<size_t>(fields), DigitFields());
         // Whether each field reads as a number is watched only until every
         // column has shown one, and then only in the columns still without
         // one (a logger file's date and time columns never show one).
@@ -665,31 +897,47 @@ struct DelimitedFileReader::Piece
         bool watch = true;
         qint64 line = 0;
         const char* next = begin;
+        LineNotes notes;
+        notes.digitText = digitText.data();
+        notes.emptyText = emptyText.data();
+        notes.loneTexts = lineTexts;
+        notes.loneWanted = kLoneBits;
         while (next != end) {
             const char* lineBegin = next;
             const char* lineEnd = LineEnd(lineBegin, end, &next);
             ++line;
-            LineNotes notes;
-            notes.digitText = digitText.data();
+            notes.digitTexts = 0;
+            notes.emptyTexts = 0;
+            notes.evidence = 0;
             const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                              &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
             if (count != fields) {
+                lineTexts[0].clear();
+                lineTexts[1].clear();
                 mismatches.push_back(line);
                 if (mismatches.size() > size_t(kMaxMismatches))
                     return; // the read stops here at the latest
                 continue;
             }
-            for (int k = 0; k < notes.digitTexts; ++k) {
-                DigitFields& column = digitFields[static_cast<size_t>(digitText[static_cast<size_t>(k)])];
-                column.count += 1;
-                if (!column.firstLine)
-                    column.firstLine = line;
-            }
+            if (notes.digitTexts)
+                Count(digitText, notes.digitTexts, digitFields, line);
+            if (notes.emptyTexts)
+                Count(emptyText, notes.emptyTexts, emptyFields, line);
             if (notes.evidence) {
+                if (notes.evidence & kLoneBits) {
+                    if ((notes.evidence & TextNumber::kLonePoint) && !evidence.lonePoint)
+                        evidence.lonePointText = lineTexts[0];
+                    if ((notes.evidence & TextNumber::kLoneComma) && !evidence.loneComma)
+                        evidence.loneCommaText = lineTexts[1];
+                    lineTexts[0].clear();
+                    lineTexts[1].clear();
+                }
                 evidence.Note(notes.evidence, line);
-                groups |= notes.evidence & (TextNumber::kPointGroups | TextNumber::kCommaGroups);
+                notes.loneWanted = (evidence.lonePoint ? 0u : unsigned(TextNumber::kLonePoint))
+                                   | (evidence.loneComma ? 0u : unsigned(TextNumber::kLoneComma));
+                groups |= TextNumber::FileGroups(notes.evidence);
                 pointsKnown = pointsKnown || (notes.evidence & TextNumber::kPointDecimal);
             }
             double* out = values.get() + rows;
@@ -746,6 +994,25 @@ void DelimitedFileReader::SetDecimalCommas(bool read)
     m_DecimalCommas = read;
 }
 
+void DelimitedFileReader::SetEncoding(Encoding encoding)
+{
+    m_Encoding = encoding;
+}
+
+void DelimitedFileReader::SetLineEnds(LineEnds ends)
+{
+    m_LineEnds = ends;
+}
+
+void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
+{
+    SetDelimiter(GetDelimiter(layout.delimiter));
+    SetStartRow(layout.startRow);
+    SetDecimalCommas(layout.decimalCommas);
+    SetEncoding(layout.encoding);
+    SetLineEnds(layout.lineEnds);
+}
+
 void DelimitedFileReader::SetStartRow(int row)
 {
     m_StartRow = row;
@@ -778,6 +1045,17 @@ QString DelimitedFileReader::MixedDecimalsText(qint64 pointLine, qint64 commaLin
     return QStringLiteral("The file writes decimals with a point (line %1) and with a comma (line %2), so its "
                           "numbers cannot be read right.")
         .arg(pointLine)
+        .arg(commaLine);
+}
+
+QString DelimitedFileReader::TwoReadingsText(const QString& pointField, qint64 pointLine, const QString& commaField,
+                                             qint64 commaLine)
+{
+    return QStringLiteral("The file's numbers fit two readings: %1 (line %2) and %3 (line %4) may each be a decimal or "
+                          "a thousand, and no number of the file writes a decimal mark that decides which.")
+        .arg(pointField)
+        .arg(pointLine)
+        .arg(commaField)
         .arg(commaLine);
 }
 
@@ -868,6 +1146,7 @@ bool DelimitedFileReader::Read()
     for (;;) {
         m_ColumnHasNumber.clear();
         m_DigitFields.clear();
+        m_EmptyFields.clear();
         m_Evidence = Evidence();
         m_RereadGroups = 0;
         if (!QFileInfo::exists(m_FileName)) {
@@ -965,7 +1244,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     const int threads = m_ThreadCount > 0 ? m_ThreadCount : qMax(1, omp_get_max_threads());
     const size_t blockBytes = m_BlockBytes > 0 ? static_cast<size_t>(m_BlockBytes)
                                                : std::min(kMaxBlock, kBlockPerThread * static_cast<size_t>(threads));
-    BlockSource source(file, blockBytes);
+    BlockSource source(file, blockBytes, m_Encoding, m_LineEnds);
     if (!source.Open()) {
         m_ErrorText = QStringLiteral("Can't open file");
         return false;
@@ -989,6 +1268,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     std::vector<std::vector<double>> columns(static_cast<size_t>(fields));
     std::vector<unsigned char> hasNumber(static_cast<size_t>(fields), 0);
     m_DigitFields.assign(static_cast<size_t>(fields), DigitFields());
+    m_EmptyFields.assign(static_cast<size_t>(fields), DigitFields());
     if (fields > 0) {
         const qint64 lines = CountLines(text.from, text.to);
         ReserveColumns(columns, fileSize, source.Consumed(), source.HandedOut(), lines, 0, lines, text.to - text.from);
@@ -1137,7 +1417,8 @@ bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSp
     const int parses = parsing ? parsing->count : 0;
     const int tasks = appends + parses;
     // Threads are worth waking for two pieces or for a large append.
-    const bool parallel = threads > 1 && tasks > 1 && (parses > 1 || (parsed && parsed->rows * fields >= kParallelValues));
+    const bool parallel =
+        threads > 1 && tasks > 1 && (parses > 1 || (parsed && parsed->rows * fields >= kParallelValues));
     bool more = false;
 #pragma omp parallel num_threads(threads) if (parallel)
     {
@@ -1200,12 +1481,15 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
             m_Warnings.clear();
             return Fail(OutOfMemoryText());
         }
-        for (size_t j = 0; j < m_DigitFields.size() && j < piece.digitFields.size(); ++j) {
-            const DigitFields& part = piece.digitFields[j];
-            m_DigitFields[j].count += part.count;
-            if (part.firstLine && !m_DigitFields[j].firstLine)
-                m_DigitFields[j].firstLine = *lineNumber + part.firstLine;
-        }
+        auto add = [&](std::vector<DigitFields>& counts, const std::vector<DigitFields>& parts) {
+            for (size_t j = 0; j < counts.size() && j < parts.size(); ++j) {
+                counts[j].count += parts[j].count;
+                if (parts[j].firstLine && !counts[j].firstLine)
+                    counts[j].firstLine = *lineNumber + parts[j].firstLine;
+            }
+        };
+        add(m_DigitFields, piece.digitFields);
+        add(m_EmptyFields, piece.emptyFields);
         *lineNumber += piece.lines;
         *blockRows += piece.rows;
     }
@@ -1214,25 +1498,26 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
 
 bool DelimitedFileReader::SettleDecimals()
 {
-    // "1.234" beside decimal commas is a thousand where the file groups with
-    // points, else a second decimal mark; the same for "1,234" beside
-    // decimal points; and both with neither mark sure leave it open.
+    // The rule the proposal of the import page follows too
+    // (TextNumber::Settle): a file with one reading is read in it, which
+    // for a "1.234" read as a decimal where the file groups with points
+    // (a decimal comma or a point group anywhere) means a second read.
     const Evidence& e = m_Evidence;
-    auto refuse = [this](qint64 pointLine, qint64 commaLine) {
+    auto refuse = [this](const QString& text) {
         m_Warnings.clear();
-        return Fail(MixedDecimalsText(pointLine, commaLine));
+        return Fail(text);
     };
-    if (e.commaDecimal && e.lonePoint) {
-        if (!e.pointGroups)
-            return refuse(e.lonePoint, e.commaDecimal);
-        m_RereadGroups = TextNumber::kPointGroups;
-    } else if (e.pointDecimal && e.loneComma) {
-        if (!e.commaGroups)
-            return refuse(e.pointDecimal, e.loneComma);
-        m_RereadGroups = TextNumber::kCommaGroups;
-    } else if (!e.pointDecimal && !e.commaDecimal && e.lonePoint && e.loneComma) {
-        return refuse(e.lonePoint, e.loneComma);
+    switch (TextNumber::Settle(e.Bits())) {
+    case TextNumber::Settled::kNoReading: return refuse(MixedDecimalsText(e.pointDecimal, e.commaDecimal));
+    case TextNumber::Settled::kTwoReadings:
+        return refuse(TwoReadingsText(
+            QString::fromUtf8(e.lonePointText.data(), int(e.lonePointText.size())).trimmed(), e.lonePoint,
+            QString::fromUtf8(e.loneCommaText.data(), int(e.loneCommaText.size())).trimmed(), e.loneComma));
+    case TextNumber::Settled::kOneReading: break;
     }
+    const unsigned groups = e.Groups();
+    if ((e.lonePoint && (groups & TextNumber::kPointGroups)) || (e.loneComma && (groups & TextNumber::kCommaGroups)))
+        m_RereadGroups = groups;
     return true;
 }
 
@@ -1253,21 +1538,34 @@ void DelimitedFileReader::Evidence::Note(unsigned bits, qint64 line)
 void DelimitedFileReader::Evidence::Take(const Evidence& piece, qint64 base)
 {
     auto take = [&](qint64 line, qint64& first) {
-        if (line && !first)
+        if (line && !first) {
             first = base + line;
+            return true;
+        }
+        return false;
     };
     take(piece.pointDecimal, pointDecimal);
     take(piece.commaDecimal, commaDecimal);
     take(piece.pointGroups, pointGroups);
     take(piece.commaGroups, commaGroups);
-    take(piece.lonePoint, lonePoint);
-    take(piece.loneComma, loneComma);
+    if (take(piece.lonePoint, lonePoint))
+        lonePointText = piece.lonePointText;
+    if (take(piece.loneComma, loneComma))
+        loneCommaText = piece.loneCommaText;
+}
+
+unsigned DelimitedFileReader::Evidence::Bits() const
+{
+    return (pointDecimal ? unsigned(TextNumber::kPointDecimal) : 0u)
+           | (commaDecimal ? unsigned(TextNumber::kCommaDecimal) : 0u)
+           | (pointGroups ? unsigned(TextNumber::kPointGroups) : 0u)
+           | (commaGroups ? unsigned(TextNumber::kCommaGroups) : 0u)
+           | (lonePoint ? unsigned(TextNumber::kLonePoint) : 0u) | (loneComma ? unsigned(TextNumber::kLoneComma) : 0u);
 }
 
 unsigned DelimitedFileReader::Evidence::Groups() const
 {
-    return (pointGroups ? unsigned(TextNumber::kPointGroups) : 0u)
-           | (commaGroups ? unsigned(TextNumber::kCommaGroups) : 0u);
+    return TextNumber::FileGroups(Bits());
 }
 
 void DelimitedFileReader::AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column,
@@ -1295,7 +1593,7 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
         m_ErrorText = QStringLiteral("Can't open file");
         return values;
     }
-    BlockSource source(&file, kBlockPerThread);
+    BlockSource source(&file, kBlockPerThread, m_Encoding, m_LineEnds);
     if (!source.Open()) {
         m_ErrorText = QStringLiteral("Can't open file");
         return values;

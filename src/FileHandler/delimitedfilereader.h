@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <vector>
 
 class DataSet;
 class ProgressReporter;
 class QFile;
+struct DelimitedLayout;
 
 // Reads a delimited text file of numeric columns into a new DataSet, one row
 // per non-blank line, telling a ProgressReporter how far it got.
@@ -22,12 +24,14 @@ class QFile;
 // each field reads as written (TextNumber::ReadWritten: as QString::toDouble
 // reads it, else with a decimal comma or with grouped thousands, "1.000,28",
 // "1,000.28", "1 000,28"; 0 when it is no number). A file keeps to one
-// decimal mark and groups with the other one only where a field shows it
-// ("1.000,28", "1.000.000"), wherever in the file that is: then "1.234" is
-// 1234 throughout. A file whose fields need both decimal marks is refused
-// at the line where the second shows, and one whose "1.234" (or "1,234")
-// would be a decimal beside decimal commas (points) and no field shows the
-// grouping at the end (MixedDecimalsText). The
+// decimal mark and groups with the other one where a field shows it
+// ("1.000,28", "1.000.000") or where the other one is its decimal mark
+// ("-1,5" makes "1.000" a thousand), wherever in the file that is: then
+// "1.234" is 1234 throughout (TextNumber::FileGroups, the rule the
+// import's proposal shares). A file whose fields need both decimal marks is
+// refused at the line where the second shows (MixedDecimalsText), and one
+// where "1.234" and "1,234" stand with no sure decimal mark, which fits two
+// readings, at the end (TwoReadingsText). The
 // first accepted line fixes the number of fields, a later line with another
 // count is dropped with a warning, and the eleventh such line ends the read.
 // A first accepted line of more than kMaxColumns fields is refused before
@@ -38,8 +42,10 @@ class QFile;
 // The reporter's Cancelled() is asked at every progress step; a cancelled
 // read returns false with CancelledText() and hands over nothing.
 //
-// The file is parsed as bytes (UTF-8; a file with a UTF-16 or UTF-32 byte
-// order mark is decoded first), a block of whole lines at a time, each block
+// The file is parsed as bytes (UTF-8, or Windows-1252 where SetEncoding says
+// so; a file with a UTF-16 or UTF-32 byte order mark is decoded first, and
+// lines may end in a carriage return alone where SetLineEnds says so), a
+// block of whole lines at a time, each block
 // cut at line ends into pieces that the cores parse at once while the next
 // block is read; the pieces are then appended to the columns in file order,
 // so rows, warnings and their line numbers are those of a line-by-line read.
@@ -58,6 +64,21 @@ public:
 
     DelimitedFileReader(const DelimitedFileReader&) = delete;
     DelimitedFileReader& operator=(const DelimitedFileReader&) = delete;
+
+    // How the bytes of a file without a byte order mark are text: UTF-8
+    // (the default) or Windows-1252, as spreadsheets on Windows write it
+    // (`Temp\xB0C`). A byte order mark decides for itself.
+    enum class Encoding { kUtf8, kWindows1252 };
+    // What ends a line: a line feed (the default; a carriage return before
+    // it is dropped, as are all others, as a text-mode read drops them), or
+    // also a carriage return alone, as old Macintosh programs write.
+    enum class LineEnds { kLineFeed, kCarriageReturn };
+    void SetEncoding(Encoding encoding);
+    void SetLineEnds(LineEnds ends);
+    // Everything the import's proposal decided (DelimiterDetector::Propose):
+    // delimiter, start row, whether commas are read, encoding, line ends. The
+    // one way every import page sets a reader up.
+    void SetLayout(const DelimitedLayout& layout);
 
     void SetDelimiter(const QString& delimiter);
     // Whether a field with a comma may read as a number (decimal comma,
@@ -98,6 +119,9 @@ public:
         qint64 firstLine = 0;
     };
     const std::vector<DigitFields>& GetDigitFieldsWithoutNumber() const { return m_DigitFields; }
+    // After a successful Read, for each column the kept fields that are
+    // empty or blank (they read as 0), and the file line of the first.
+    const std::vector<DigitFields>& GetEmptyFields() const { return m_EmptyFields; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -112,9 +136,14 @@ public:
     static QString CancelledText();
     static QString OutOfMemoryText();
     // The error text of a file whose numbers use a decimal point on one
-    // line and a decimal comma on another: "1.234" beside "2,5" may be a
-    // thousand, so neither is trusted.
+    // line and a decimal comma on another ("2.5" and "2,5"): no reading
+    // fits both.
     static QString MixedDecimalsText(qint64 pointLine, qint64 commaLine);
+    // The error text of a file whose numbers fit two readings: a field such
+    // as "1.234" and one such as "1,234" (the texts and lines given), each a
+    // decimal or a thousand, and no field with a sure decimal mark.
+    static QString TwoReadingsText(const QString& pointField, qint64 pointLine, const QString& commaField,
+                                   qint64 commaLine);
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
@@ -134,10 +163,15 @@ private:
         qint64 commaGroups = 0;
         qint64 lonePoint = 0;
         qint64 loneComma = 0;
+        // The first "1.234" and "1,234" read as decimals, as written.
+        std::string lonePointText;
+        std::string loneCommaText;
         // Lines of the bits, for those not noted yet, offset by base.
         void Note(unsigned bits, qint64 line);
         void Take(const Evidence& piece, qint64 base);
-        // The grouping marks the file is known to use.
+        // The evidence bits noted so far.
+        unsigned Bits() const;
+        // The grouping marks the file is known to use (TextNumber::FileGroups).
         unsigned Groups() const;
     };
 
@@ -183,6 +217,8 @@ private:
     QString m_FileName;
     QString m_Delimiter;
     bool m_DecimalCommas = true;
+    Encoding m_Encoding = Encoding::kUtf8;
+    LineEnds m_LineEnds = LineEnds::kLineFeed;
     int m_StartRow = 0;
     int m_StartColumn = 0;
     int m_ThreadCount = 0;
@@ -196,6 +232,7 @@ private:
     unsigned m_RereadGroups = 0;
     std::vector<bool> m_ColumnHasNumber;
     std::vector<DigitFields> m_DigitFields;
+    std::vector<DigitFields> m_EmptyFields;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

@@ -5,7 +5,10 @@
 #include "textnumber.h"
 
 #include <QFile>
+#include <QTextCodec>
 #include <QVector>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -14,11 +17,6 @@ const qint64 kSampleBytes = 64 * 1024;
 const int kTab = 0;
 const int kComma = 1;
 const int kSpace = 3;
-
-QStringList Split(const QString& line, int id)
-{
-    return DelimiterDetector::Fields(line, id);
-}
 
 bool IsPlainNumber(const QString& field)
 {
@@ -37,21 +35,14 @@ QString Content(const QString& field)
 }
 
 // As the reader reads a field: a number as written, grouped thousands
-// included, with a decimal comma only where commas are read; decimalComma
-// tells whether it needs or may have one.
-bool IsNumber(const QString& field, bool decimalCommas, bool* decimalComma = nullptr)
+// included, with a decimal comma only where commas are read; what the field
+// tells of its file's marks into evidence.
+bool IsNumber(const QString& field, bool decimalCommas, unsigned* evidence = nullptr)
 {
     const TextNumber::WrittenNumber written = TextNumber::ReadWritten(Content(field), 0, decimalCommas);
-    if (decimalComma)
-        *decimalComma = written.number && (written.evidence & (TextNumber::kCommaDecimal | TextNumber::kLoneComma));
+    if (evidence)
+        *evidence = written.number ? written.evidence : 0u;
     return written.number;
-}
-
-// Where commas are read in numbers: at the comma only those in quotes, which
-// the comma does not split.
-bool ReadsCommas(const QStringList& lines, int id)
-{
-    return id == kComma || DelimiterDetector::DecimalCommasApply(lines, id);
 }
 
 // No number, not even with a decimal comma, but two or more between commas:
@@ -66,42 +57,18 @@ bool CommasBetweenNumbers(const QString& field)
     return numbers >= 2;
 }
 
-struct Count
-{
-    int numbers = 0;
-    // A number with a decimal comma stands between two delimiters.
-    bool decimalCommas = false;
-};
-
-Count NumberCount(const QStringList& lines, int id)
-{
-    Count count;
-    const bool decimalCommas = ReadsCommas(lines, id);
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = Split(line, id);
-        for (const QString& field : fields) {
-            bool decimalComma = false;
-            count.numbers += IsNumber(field, decimalCommas, &decimalComma) ? 1 : 0;
-            count.decimalCommas = count.decimalCommas || (decimalComma && fields.size() > 1);
-        }
-    }
-    return count;
-}
-
 // A comma split of the lines leaves a field that is no number but holds two
 // or more numbers between the delimiter id: the comma cut numbers apart
 // ("1,5 2,5" cut as "1", "5 2", "5").
 bool CommaGluesNumbers(const QStringList& lines, int id)
 {
     for (const QString& line : lines) {
-        for (const QString& field : Split(line, kComma)) {
+        for (const QString& field : DelimiterDetector::Fields(line, kComma)) {
             if (IsPlainNumber(field) || !field.contains(DelimitedFileReader::GetDelimiter(id)))
                 continue;
             int numbers = 0;
-            for (const QString& part : Split(field, id))
-                numbers += IsPlainNumber(part) ? 1 : 0;
+            for (const QString& part : DelimiterDetector::Fields(field, id))
+                numbers += IsNumber(part, false) ? 1 : 0;
             if (numbers >= 2)
                 return true;
         }
@@ -109,89 +76,55 @@ bool CommaGluesNumbers(const QStringList& lines, int id)
     return false;
 }
 
-// The lines write their numbers with decimal commas between the delimiters
-// id (a tab, a semicolon, a space), which a comma split would cut apart.
-// Words with spaces beside a number ("Tag 1,5") are common, so for the
-// space the comma split must also be seen to cut numbers apart.
-bool DecimalCommaLayout(const QStringList& lines, int id, const Count& count)
+// Where commas are read in numbers: at the comma only those in quotes, which
+// the comma does not split.
+bool ReadsCommas(const QStringList& lines, int id)
 {
-    if (id == kComma || !count.decimalCommas)
-        return false;
-    return id != kSpace || CommaGluesNumbers(lines, id);
+    return id == kComma || DelimiterDetector::DecimalCommasApply(lines, id);
 }
 
-// The delimiter under which the most fields read as numbers, never the comma
-// where it would cut decimal commas apart (CutNumbersCause); on a tie a
-// delimiter whose numbers have decimal commas goes before the comma that
-// would cut them, then the lower id goes first, so a one-column file keeps
-// the tab.
-int BestDelimiter(const QStringList& lines, int* numbers)
-{
-    int best = 0;
-    bool bestDecimalCommas = false;
-    *numbers = -1;
-    for (int id = 0; id < DelimiterDetector::kDelimiters; ++id) {
-        if (id == kComma && !DelimiterDetector::CutNumbersCause(lines, kComma).isEmpty())
-            continue; // the page would refuse it
-        const Count count = NumberCount(lines, id);
-        const bool decimalCommas = DecimalCommaLayout(lines, id, count);
-        if (count.numbers > *numbers || (count.numbers == *numbers && decimalCommas && !bestDecimalCommas)) {
-            *numbers = count.numbers;
-            best = id;
-            bestDecimalCommas = decimalCommas;
-        }
-    }
-    return best;
-}
+// What a field is, to tell data lines from titles and headers: a number as
+// the reader reads it, digits that read as no number (a date, a clock time,
+// a number with a unit or a mark the reader does not know: data all the
+// same), or text (letters, and no number in front).
+enum class Kind { kEmpty, kNumber, kDigits, kText };
 
-// A first line of one name (one word: no white space, comma or semicolon)
-// right above lines that each read as one number: one column, whatever
-// commas its numbers hold ("20,00" is not two columns under the name
-// "Temperatur").
-bool OneNamedColumn(const QStringList& lines)
+Kind KindOf(const QString& field, bool commas)
 {
-    const QString separators = QStringLiteral("\t ,;");
-    auto holdsSeparator = [&](const QString& line) {
-        for (const QChar c : separators) {
-            if (line.contains(c))
-                return true;
-        }
-        return false;
-    };
+    const QString text = Content(field).trimmed();
+    if (text.isEmpty())
+        return Kind::kEmpty;
+    if (IsNumber(text, commas))
+        return Kind::kNumber;
     int first = 0;
-    while (first < lines.size() && lines.at(first).trimmed().isEmpty())
+    while (first < text.size()
+           && (text.at(first) == QLatin1Char('-') || text.at(first) == QLatin1Char('+')
+               || text.at(first) == QChar(0x2212)))
         ++first;
-    if (first + 1 >= lines.size() || holdsSeparator(lines.at(first).trimmed()) || IsNumber(lines.at(first), true)
-        || lines.at(first + 1).trimmed().isEmpty())
-        return false;
-    const bool decimalCommas = DelimiterDetector::DecimalCommasApply(lines, kTab);
-    int data = 0;
-    for (int i = first + 1; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (line.trimmed().isEmpty())
-            continue;
-        if (line.contains(QLatin1Char('\t')) || line.contains(QLatin1Char(';')) || !IsNumber(line, decimalCommas))
-            return false;
-        ++data;
+    if (first < text.size() && text.at(first).isDigit())
+        return Kind::kDigits;
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return Kind::kText;
+        digit = digit || c.isDigit();
     }
-    return data > 0;
+    return digit ? Kind::kDigits : Kind::kText;
 }
 
-// A leading line that is not data: it holds a text that is not a number where
-// the data holds numbers, or a text beside a field count the data does not
-// have. Empty fields are missing values, not text.
-bool IsNoData(const QStringList& fields, const QStringList& reference, bool decimalCommas)
+// A header name the page keeps as it stands, as a column of this reading:
+// no separator of another reading inside it.
+bool CleanName(const QString& field)
 {
-    for (int j = 0; j < fields.size(); ++j) {
-        const QString field = fields.at(j).trimmed();
-        if (field.isEmpty() || IsNumber(field, decimalCommas))
-            continue;
-        if (fields.size() != reference.size())
-            return true;
-        if (IsNumber(reference.at(j), decimalCommas))
-            return true;
+    const QString name = Content(field).trimmed();
+    if (name.isEmpty())
+        return false;
+    for (const QChar c :
+         {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('\n'), QLatin1Char('\r')}) {
+        if (name.contains(c))
+            return false;
     }
-    return false;
+    return true;
 }
 
 QString HeaderName(QString name, int column)
@@ -220,21 +153,324 @@ QString PluralName(int id)
     }
 }
 
+bool IsBlank(const QString& line)
+{
+    return line.trimmed().isEmpty();
+}
+
+// The lines as one delimiter reads them.
+struct Reading
+{
+    int id = 0;
+    bool commas = false; // commas read in numbers
+    int startRow = 0;
+    int headerLine = -1;
+    int fields = 0; // the data lines' field count
+    int dataLines = 0;
+    int mismatches = 0;    // data lines of another field count
+    bool conflict = false; // the numbers need both decimal marks
+    int named = 0;         // columns the header names cleanly
+    int numericColumns = 0;
+    int numbers = 0;
+    QVector<QStringList> data; // the data lines of `fields` fields
+    QVector<bool> numeric;     // per column: every field that is not empty a number
+};
+
+// The data lines' field count: the most common count of the lower half of
+// the sample's lines (a file starts with its titles, not ends with them),
+// on a tie the one more common in the whole sample, then the later one.
+int DataFieldCount(const QVector<QStringList>& split, const QVector<int>& nonBlank)
+{
+    auto occurrences = [&](int count, int from) {
+        int n = 0;
+        for (int k = from; k < nonBlank.size(); ++k)
+            n += split.at(nonBlank.at(k)).size() == count ? 1 : 0;
+        return n;
+    };
+    int best = 0;
+    std::pair<int, int> bestScore(-1, -1);
+    for (int k = nonBlank.size() - 1; k >= nonBlank.size() / 2; --k) {
+        const int count = split.at(nonBlank.at(k)).size();
+        const std::pair<int, int> score(occurrences(count, nonBlank.size() / 2), occurrences(count, 0));
+        if (score > bestScore) {
+            best = count;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+Reading Evaluate(const QStringList& lines, int id, int forcedStart)
+{
+    Reading r;
+    r.id = id;
+    r.commas = ReadsCommas(lines, id);
+    QVector<QStringList> split(lines.size());
+    QVector<int> nonBlank;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (IsBlank(lines.at(i)))
+            continue;
+        split[i] = DelimiterDetector::Fields(lines.at(i), id);
+        nonBlank.append(i);
+    }
+    if (nonBlank.isEmpty()) {
+        r.startRow = qMax(0, forcedStart);
+        return r;
+    }
+    r.fields = DataFieldCount(split, nonBlank);
+    // The kind of each column: its lowest field that is not empty.
+    QVector<bool> numeric(r.fields, false);
+    for (int j = 0; j < r.fields; ++j) {
+        for (int k = nonBlank.size() - 1; k >= 0; --k) {
+            const QStringList& fields = split.at(nonBlank.at(k));
+            if (fields.size() != r.fields)
+                continue;
+            const Kind kind = KindOf(fields.at(j), r.commas);
+            if (kind == Kind::kEmpty)
+                continue;
+            numeric[j] = kind != Kind::kText;
+            break;
+        }
+    }
+    // A line that differs from the data in kind: letters over a column of
+    // numbers, or letters on a line of another field count.
+    auto noData = [&](int i) {
+        const QStringList& fields = split.at(i);
+        for (int j = 0; j < fields.size(); ++j) {
+            if (KindOf(fields.at(j), r.commas) != Kind::kText)
+                continue;
+            if (fields.size() != r.fields || numeric.at(j))
+                return true;
+        }
+        return false;
+    };
+    if (forcedStart < 0) {
+        for (int k = 0; k + 1 < nonBlank.size(); ++k) {
+            const int i = nonBlank.at(k);
+            if (!noData(i))
+                break;
+            r.startRow = i + 1;
+            r.headerLine = split.at(i).size() == r.fields ? i : -1;
+        }
+        // The spin box of the page reaches 99.
+        if (r.startRow > 99) {
+            r.startRow = 0;
+            r.headerLine = -1;
+        }
+    } else {
+        r.startRow = forcedStart;
+        int above = -1;
+        for (const int i : nonBlank) {
+            if (i < forcedStart)
+                above = i;
+        }
+        if (above >= 0 && split.at(above).size() == r.fields && noData(above))
+            r.headerLine = above;
+    }
+    QVector<int> columnNumbers(r.fields, 0);
+    QVector<bool> columnText(r.fields, false);
+    unsigned evidence = 0;
+    for (const int i : nonBlank) {
+        if (i < r.startRow)
+            continue;
+        ++r.dataLines;
+        const QStringList& fields = split.at(i);
+        if (fields.size() != r.fields) {
+            ++r.mismatches;
+            continue;
+        }
+        r.data.append(fields);
+        for (int j = 0; j < fields.size(); ++j) {
+            unsigned bits = 0;
+            if (IsNumber(fields.at(j), r.commas, &bits)) {
+                ++r.numbers;
+                ++columnNumbers[j];
+                evidence |= bits;
+            } else if (!Content(fields.at(j)).trimmed().isEmpty()) {
+                columnText[j] = true;
+            }
+        }
+    }
+    r.numeric.fill(false, r.fields);
+    for (int j = 0; j < r.fields; ++j) {
+        r.numeric[j] = columnNumbers.at(j) > 0 && !columnText.at(j);
+        r.numericColumns += r.numeric.at(j) ? 1 : 0;
+    }
+    r.conflict = TextNumber::Settle(evidence) == TextNumber::Settled::kNoReading;
+    if (r.headerLine >= 0) {
+        for (const QString& name : split.at(r.headerLine))
+            r.named += CleanName(name) ? 1 : 0;
+    }
+    return r;
+}
+
+// A field of e's data lines that reads as one number in a column of numbers
+// (a column of one kind) and holds the delimiter id (commas and spaces stand
+// in numbers; tabs and semicolons never): its evidence, and whether it has
+// a decimal part ("1,5", "1 234.5"; not "1,234,567"). With fraction, only
+// such a field counts.
+struct HeldNumber
+{
+    bool found = false;
+    unsigned evidence = 0;
+};
+
+HeldNumber NumberHolding(const Reading& e, int id, bool fraction)
+{
+    const QChar mark = id == kComma ? QLatin1Char(',') : QLatin1Char(' ');
+    for (const QStringList& fields : e.data) {
+        for (int j = 0; j < fields.size(); ++j) {
+            if (!e.numeric.at(j))
+                continue;
+            const QString text = Content(fields.at(j)).trimmed();
+            unsigned bits = 0;
+            if (!text.contains(mark) || !IsNumber(text, e.commas, &bits))
+                continue;
+            const bool decimals =
+                (text.contains(QLatin1Char('.')) && (bits & (TextNumber::kPointDecimal | TextNumber::kLonePoint)))
+                || (text.contains(QLatin1Char(',')) && (bits & (TextNumber::kCommaDecimal | TextNumber::kLoneComma)));
+            if (fraction && !decimals)
+                continue;
+            return {true, bits};
+        }
+    }
+    return {};
+}
+
+bool Cuttable(int id)
+{
+    return id == kComma || id == kSpace;
+}
+
+// e splits every data line into the same two or more fields and reads one
+// that holds id's delimiter as one number: id cuts numbers apart.
+HeldNumber CutBetween(int id, const Reading& e)
+{
+    if (!Cuttable(id) || e.id == id || e.fields < 2 || e.mismatches > 0 || e.data.isEmpty())
+        return {};
+    return NumberHolding(e, id, false);
+}
+
+// e reads each data line as one number with a decimal part that id would
+// cut: a column of "994,12" is not two of whole numbers.
+bool CutWhole(int id, const Reading& e)
+{
+    if (!Cuttable(id) || e.id == id || e.fields != 1 || e.mismatches > 0 || e.data.isEmpty())
+        return false;
+    return NumberHolding(e, id, true).found;
+}
+
+QString CutCause(int id, const Reading& e, const HeldNumber& held)
+{
+    const bool decimalComma = id == kComma && (held.evidence & (TextNumber::kCommaDecimal | TextNumber::kLoneComma));
+    const QString numbers = decimalComma ? QStringLiteral("numbers with decimal commas")
+                                         : QStringLiteral("numbers with thousands grouped by ") + PluralName(id);
+    return QStringLiteral("the lines hold ") + numbers + QStringLiteral(" between ") + PluralName(e.id)
+           + QStringLiteral(", which the delimiter ") + DelimiterDetector::ShortName(id)
+           + QStringLiteral(" cuts apart");
+}
+
+QVector<Reading> EvaluateAll(const QStringList& lines)
+{
+    QVector<Reading> readings;
+    for (int id = 0; id < DelimiterDetector::kDelimiters; ++id)
+        readings.append(Evaluate(lines, id, -1));
+    return readings;
+}
+
+QString CutCauseAmong(const QVector<Reading>& readings, int id)
+{
+    for (const Reading& e : readings) {
+        const HeldNumber held = CutBetween(id, e);
+        if (held.found)
+            return CutCause(id, e, held);
+    }
+    return QString();
+}
+
+// The reading that stands, of those no other reading refuses.
+int BestReading(const QVector<Reading>& readings)
+{
+    using Key = std::tuple<bool, int, bool, bool, int, int, int, int>;
+    int best = -1;
+    Key bestKey;
+    for (int k = 0; k < readings.size(); ++k) {
+        const Reading& r = readings.at(k);
+        if (!CutCauseAmong(readings, r.id).isEmpty())
+            continue; // the page would refuse it
+        bool whole = false;
+        for (const Reading& e : readings)
+            whole = whole || CutWhole(r.id, e);
+        const Key key(r.numbers > 0, r.named, !r.conflict, !whole, r.numericColumns, r.numbers, -r.mismatches, -r.id);
+        if (best < 0 || key > bestKey) {
+            best = k;
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+QTextCodec* Codec(const char* name)
+{
+    return QTextCodec::codecForName(name);
+}
+
 } // namespace
 
 namespace DelimiterDetector {
 
-QStringList FirstLines(const QString& path, int count)
+Sample ReadSample(const QString& path, int count)
 {
+    Sample sample;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return sample;
     const QByteArray head = file.read(kSampleBytes);
     const bool cut = !file.atEnd();
-    // With its size: a NUL byte is a character of the line, as the reader
-    // reads it, not the end of the text.
-    QStringList lines = QString::fromUtf8(head.constData(), head.size()).split(QLatin1Char('\n'));
-    if (!head.isEmpty() && head.endsWith('\n'))
+    auto starts = [&](const char* mark, int n) { return head.size() >= n && std::equal(mark, mark + n, head.begin()); };
+    const char* codec = nullptr;
+    int skip = 0;
+    if (starts("\xFF\xFE\x00\x00", 4)) {
+        codec = "UTF-32LE";
+        skip = 4;
+    } else if (starts("\x00\x00\xFE\xFF", 4)) {
+        codec = "UTF-32BE";
+        skip = 4;
+    } else if (starts("\xFF\xFE", 2)) {
+        codec = "UTF-16LE";
+        skip = 2;
+    } else if (starts("\xFE\xFF", 2)) {
+        codec = "UTF-16BE";
+        skip = 2;
+    } else if (starts("\xEF\xBB\xBF", 3)) {
+        skip = 3;
+    }
+    const char* bytes = head.constData() + skip;
+    const int size = head.size() - skip;
+    QString text;
+    if (codec) {
+        text = Codec(codec)->toUnicode(bytes, size);
+        sample.encodingName = QString::fromLatin1(codec).left(6);
+    } else {
+        // With its size: a NUL byte is a character of the line, as the
+        // reader reads it, not the end of the text.
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        text = Codec("UTF-8")->toUnicode(bytes, size, &state);
+        // Bytes that are no UTF-8 (a character cut off by the sample's
+        // end aside): a spreadsheet on Windows wrote them.
+        if (state.invalidChars > 0 && Codec("windows-1252")) {
+            text = Codec("windows-1252")->toUnicode(bytes, size);
+            sample.encoding = DelimitedFileReader::Encoding::kWindows1252;
+            sample.encodingName = QStringLiteral("Windows-1252");
+        }
+    }
+    QChar end = QLatin1Char('\n');
+    if (!text.contains(QLatin1Char('\n')) && text.contains(QLatin1Char('\r'))) {
+        end = QLatin1Char('\r');
+        sample.lineEnds = DelimitedFileReader::LineEnds::kCarriageReturn;
+    }
+    QStringList lines = text.split(end);
+    if (!text.isEmpty() && text.endsWith(end))
         lines.removeLast(); // the empty text after the last line end
     if (cut && lines.size() > 1)
         lines.removeLast();
@@ -244,45 +480,51 @@ QStringList FirstLines(const QString& path, int count)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
-    return lines;
+    sample.lines = lines;
+    return sample;
 }
 
-DelimitedLayout Detect(const QStringList& lines)
+QStringList FirstLines(const QString& path, int count)
+{
+    return ReadSample(path, count).lines;
+}
+
+DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
+{
+    const Sample sample = ReadSample(path);
+    DelimitedLayout layout = Detect(sample.lines, delimiter, startRow);
+    layout.encoding = sample.encoding;
+    layout.lineEnds = sample.lineEnds;
+    layout.encodingName = sample.encodingName;
+    return layout;
+}
+
+DelimitedLayout Detect(const QStringList& lines, int delimiter, int startRow)
 {
     DelimitedLayout layout;
-    int numbers = 0;
-    layout.delimiter = BestDelimiter(lines, &numbers);
-    if (numbers <= 0)
-        return layout; // nothing reads as a number: no guess at the rows either
-    layout.numbers = true;
-    if (OneNamedColumn(lines))
-        layout.delimiter = kTab;
-
-    // The last sample line stands for the data: a file starts with its titles
-    // and header, not ends with them.
-    int last = lines.size() - 1;
-    while (last >= 0 && lines.at(last).trimmed().isEmpty())
-        --last;
-    const QStringList reference = Split(lines.at(last), layout.delimiter);
-    const bool decimalCommas = ReadsCommas(lines, layout.delimiter);
-    int header = -1;
-    for (int i = 0; i < last; ++i) {
-        if (lines.at(i).trimmed().isEmpty())
-            continue;
-        const QStringList fields = Split(lines.at(i), layout.delimiter);
-        if (!IsNoData(fields, reference, decimalCommas))
-            break;
-        layout.startRow = i + 1;
-        header = fields.size() == reference.size() ? i : -1;
+    layout.sample = lines;
+    Reading chosen;
+    if (delimiter >= 0 && delimiter < kDelimiters) {
+        chosen = Evaluate(lines, delimiter, startRow);
+    } else {
+        const QVector<Reading> readings = EvaluateAll(lines);
+        const int best = BestReading(readings);
+        chosen = best >= 0 ? readings.at(best) : Evaluate(lines, kTab, -1);
+        if (startRow >= 0)
+            chosen = Evaluate(lines, chosen.id, startRow);
     }
-    // The spin box of the page reaches 99.
-    if (layout.startRow > 99) {
-        layout.startRow = 0;
-        header = -1;
+    layout.delimiter = chosen.id;
+    layout.decimalCommas = chosen.id != kComma && chosen.commas;
+    layout.numbers = chosen.numbers > 0;
+    if (!layout.numbers) {
+        // Nothing to go by: no guess at the rows either.
+        layout.startRow = qMax(0, startRow);
+        return layout;
     }
-    if (header >= 0) {
-        layout.headerLine = header;
-        const QStringList fields = Split(lines.at(header), layout.delimiter);
+    layout.startRow = chosen.startRow;
+    layout.headerLine = chosen.headerLine;
+    if (chosen.headerLine >= 0) {
+        const QStringList fields = Fields(lines.at(chosen.headerLine), chosen.id);
         for (int j = 0; j < fields.size(); ++j)
             layout.names.append(HeaderName(fields.at(j), j));
     }
@@ -303,9 +545,9 @@ QString ShortName(int id)
 QString NoNumbersCause(const QStringList& lines, int id)
 {
     QString cause = QStringLiteral("no field reads as a number with the delimiter ") + ShortName(id);
-    int numbers = 0;
-    int other = BestDelimiter(lines, &numbers);
-    if (numbers <= 0 || other == id) {
+    const DelimitedLayout proposal = Detect(lines);
+    int other = proposal.delimiter;
+    if (!proposal.numbers || other == id) {
         // No delimiter gives numbers; still name one the lines hold, spaces
         // aside (names and dates hold them).
         other = -1;
@@ -335,18 +577,23 @@ bool DecimalCommasApply(const QStringList& lines, int id)
     // than read with their comma.
     int between = 0;
     int read = 0;
+    bool quoted = false; // a number with a comma in quotes
     for (const QString& line : lines) {
-        for (const QString& field : Split(line, id)) {
+        for (const QString& field : Fields(line, id)) {
             if (CommasBetweenNumbers(field)) {
                 if (field.contains(QLatin1Char('.')))
                     return false;
                 ++between;
             } else if (field.contains(QLatin1Char(',')) && IsNumber(field, true)) {
                 ++read;
+                quoted = quoted || field.startsWith(QLatin1Char('"'));
             }
         }
     }
-    return between <= read;
+    if (between > read)
+        return false;
+    // Words hold spaces: a number after one ("Tag 1,5") is no sign.
+    return id != kSpace || quoted || CommaGluesNumbers(lines, kSpace);
 }
 
 QStringList Fields(const QString& line, int id)
@@ -387,22 +634,57 @@ QStringList Fields(const QString& line, int id)
 
 QString CutNumbersCause(const QStringList& lines, int id)
 {
-    if (id != kComma)
+    if (!Cuttable(id))
         return QString();
-    // Tabs and semicolons between decimal commas are the file's delimiter
-    // however many pieces the comma would cut; spaces are that only where
-    // they give as many numbers (words hold spaces).
-    const int commaNumbers = NumberCount(lines, kComma).numbers;
-    for (int other = 0; other < kDelimiters; ++other) {
-        if (other == kComma)
-            continue;
-        const Count count = NumberCount(lines, other);
-        if ((other != kSpace || count.numbers >= commaNumbers) && DecimalCommaLayout(lines, other, count)) {
-            return QStringLiteral("the lines hold numbers with decimal commas between ") + PluralName(other)
-                   + QStringLiteral(", which the delimiter Comma cuts apart");
+    return CutCauseAmong(EvaluateAll(lines), id);
+}
+
+QString TextColumnKind(const DelimitedLayout& layout, int column)
+{
+    const bool commas = layout.delimiter == kComma || layout.decimalCommas;
+    // A number with a sign of its unit before or after it.
+    auto withUnit = [&](const QString& text, auto isUnit) {
+        for (int length = 1; length <= 3 && length < text.size(); ++length) {
+            if (isUnit(text.left(length).trimmed()) && IsNumber(text.mid(length).trimmed(), commas))
+                return true;
+            if (isUnit(text.right(length).trimmed()) && IsNumber(text.left(text.size() - length).trimmed(), commas))
+                return true;
         }
+        return false;
+    };
+    auto percent = [](const QString& unit) { return unit == QLatin1String("%") || unit == QString(QChar(0x2030)); };
+    auto money = [](const QString& unit) {
+        if (unit.size() == 1)
+            return unit.at(0).category() == QChar::Symbol_Currency;
+        // ISO codes: EUR, USD, CHF.
+        return unit.size() == 3 && std::all_of(unit.begin(), unit.end(), [](QChar c) {
+                   return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+               });
+    };
+    int percents = 0;
+    int amounts = 0;
+    int others = 0;
+    for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+        if (IsBlank(layout.sample.at(i)))
+            continue;
+        const QStringList fields = Fields(layout.sample.at(i), layout.delimiter);
+        if (column >= fields.size())
+            continue;
+        const QString text = Content(fields.at(column)).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (withUnit(text, percent))
+            ++percents;
+        else if (withUnit(text, money))
+            ++amounts;
+        else
+            ++others;
     }
-    return QString();
+    if (others == 0 && percents > 0 && amounts == 0)
+        return QStringLiteral("percentages");
+    if (others == 0 && amounts > 0 && percents == 0)
+        return QStringLiteral("amounts of money");
+    return QStringLiteral("dates, times, text");
 }
 
 } // namespace DelimiterDetector

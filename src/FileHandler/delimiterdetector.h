@@ -1,34 +1,60 @@
 #ifndef DELIMITERDETECTOR_H
 #define DELIMITERDETECTOR_H
 
+#include "delimitedfilereader.h"
+
 #include <QString>
 #include <QStringList>
 
-// Guesses how a delimited text file is laid out from its first lines, before
-// it is read: which delimiter splits it (the DelimitedFileReader ids: tab,
-// comma, semicolon, space), how many leading lines hold no data (titles, a
-// header) and, when the line just above the data splits into as many fields
-// as the data, the column names it holds. A guess only: the import page shows
-// it and the user may change it. Widget-free; costs the sample lines only.
+// The import's proposal: how a delimited text file is laid out, decided as a
+// whole from its first lines before it is read, with the reader's own rules.
+// Every page that reads a delimited file asks Propose for it and hands the
+// result to DelimitedFileReader::SetLayout; a delimiter or start row the user
+// picks by hand goes back through Propose, which derives the rest again.
+// Widget-free; costs the first 64 KB of the file.
 //
-// A line of numbers is never taken for a header, so a header whose every
-// name reads as a number stays a data row; a data line with empty fields is
-// still data. Fields are cut and count as numbers as the reader cuts and
-// reads them (Fields, TextNumber::ReadWritten): split at a delimiter other
-// than the comma, "-2,25" and "1 234,5" are numbers (DecimalCommasApply), so
-// "1,5;-2,25;3" is three numbers between semicolons, not "1", "5;-2" and
-// "25;3", and Comma is never proposed where tabs or semicolons stand between
-// decimal commas (CutNumbersCause). A one-word first line right above lines
-// of one number each names one column (Tab). Header names quoted with the
-// export's spreadsheet guard ("'=x" in quotes) come back as they were
-// written (=x), double quotes and blanks inside the quotes included.
+// What it decides, together:
+// - the text: UTF-8, UTF-16 or UTF-32 where a byte order mark says so, and
+//   Windows-1252 where the bytes are no UTF-8; lines end in line feeds (a
+//   carriage return before one is dropped) or in carriage returns alone;
+// - for each delimiter (tab, comma, semicolon, space: the DelimitedFileReader
+//   ids) its reading of the lines: fields cut as the reader cuts them
+//   (quoted fields whole), numbers read as the reader reads them
+//   (TextNumber::ReadWritten, with commas where DecimalCommasApply), the
+//   leading lines that differ from the data below them in kind (a field of
+//   letters over a column of numbers, or a line of another field count
+//   holding letters: titles and a header; a field with digits but no
+//   letters is data even where it does not read as a number, so "65'535"
+//   or a date never makes a data row a title), and the header's names;
+// - which reading stands. A delimiter that cuts apart a field that another
+//   delimiter reads as one number between its own delimiters is refused
+//   (CutNumbersCause: "1,234,567" or "1,5" between tabs is never Comma,
+//   "-15 505 038.17" between tabs is never Space). Of the rest, the reading
+//   wins that finds numbers, whose header names more columns ("Temp C" over
+//   "20,00" is one column named "Temp C", not a title over 20 | 0), whose
+//   numbers fit one decimal mark (TextNumber::Settle), which cuts no number
+//   with a decimal part that a reading of one field a line reads whole (a
+//   column of "994,12" is 994.12, not 994 | 12; lines of whole numbers such
+//   as "512,498,760" say nothing so, as counts between commas read the
+//   same), with more columns of numbers only, more numbers, fewer lines of
+//   another field count, then the lower id. The data lines' field count is
+//   the most common one of the lower sample lines, and only lines of that
+//   count hold the data's numbers.
 struct DelimitedLayout
 {
-    int delimiter = 0;   // DelimitedFileReader::GetDelimiter id
-    int startRow = 0;    // lines before the first data line, blank ones too
-    int headerLine = -1; // 0-based line of the column names, or -1
-    QStringList names;   // the names on that line, one per data field
-    bool numbers = false; // some field of the lines reads as a number: the rest is a guess from them
+    int delimiter = 0;    // DelimitedFileReader::GetDelimiter id
+    int startRow = 0;     // lines before the first data line, blank ones too
+    int headerLine = -1;  // 0-based line of the column names, or -1
+    QStringList names;    // the names on that line, one per data field
+    bool numbers = false; // some field of the data lines reads as a number: the rest is a guess from them
+    // Whether the reader reads commas in numbers (DecimalCommasApply).
+    bool decimalCommas = true;
+    DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
+    DelimitedFileReader::LineEnds lineEnds = DelimitedFileReader::LineEnds::kLineFeed;
+    // "UTF-8", "UTF-16", "UTF-32" or "Windows-1252".
+    QString encodingName = QStringLiteral("UTF-8");
+    // The first lines of the file as text, as the proposal read them.
+    QStringList sample;
 };
 
 namespace DelimiterDetector {
@@ -36,12 +62,32 @@ namespace DelimiterDetector {
 constexpr int kDelimiters = 4;
 constexpr int kSampleLines = 20;
 
-// Up to `count` lines from the start of the file (line ends "\n" or "\r\n"),
-// reading at most 64 KiB; a line cut off by that limit is left out unless it
-// is the only one. Empty when the file cannot be read.
+// The proposal for the file at path: the one entry point of every page that
+// reads a delimited file. With delimiter (an id) or startRow at 0 or more,
+// that choice stands (the user's) and the rest is derived for it: the first
+// data line and the names for a delimiter picked by hand, the names from the
+// line above a start row picked by hand. A file that cannot be read, or in
+// whose lines no field reads as a number at the delimiter, gives a layout
+// whose `numbers` is false (with the delimiter and start row asked for).
+DelimitedLayout Propose(const QString& path, int delimiter = -1, int startRow = -1);
+
+// The first lines of a file and how its text is written, as Propose reads
+// them: up to `count` lines, at most 64 KiB; a line cut off by that limit is
+// left out unless it is the only one. Empty lines when the file cannot be
+// read.
+struct Sample
+{
+    QStringList lines;
+    DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
+    DelimitedFileReader::LineEnds lineEnds = DelimitedFileReader::LineEnds::kLineFeed;
+    QString encodingName = QStringLiteral("UTF-8");
+};
+Sample ReadSample(const QString& path, int count = kSampleLines);
 QStringList FirstLines(const QString& path, int count = kSampleLines);
 
-DelimitedLayout Detect(const QStringList& lines);
+// The decision of Propose over lines already read (the text fields of the
+// layout keep their defaults; `sample` is the lines).
+DelimitedLayout Detect(const QStringList& lines, int delimiter = -1, int startRow = -1);
 
 // A short name of a delimiter for messages: "Tab", "Comma", "Semicolon",
 // "Space".
@@ -55,9 +101,11 @@ QString NoNumbersCause(const QStringList& lines, int id);
 
 // Whether the reader reads commas in numbers in the file of `lines` split at
 // delimiter `id` (DelimitedFileReader::SetDecimalCommas): not at the comma
-// (it reads those in quotes all the same), and not where more fields hold
+// (it reads those in quotes all the same), not where more fields hold
 // numbers between commas ("1.5,2": the commas separate, so "3,4" is two
-// numbers, not 3.4) than fields that read with their commas.
+// numbers, not 3.4) than fields that read with their commas, and at the
+// space only where a comma split would leave numbers standing between
+// spaces ("1,5 2,5"; words hold spaces, "Tag 1,5" is no sign).
 bool DecimalCommasApply(const QStringList& lines, int id);
 
 // The fields of a line at delimiter `id`, cut as the reader cuts it: a field
@@ -67,10 +115,16 @@ QStringList Fields(const QString& line, int id);
 // Why reading `lines` at delimiter `id` would misread their numbers, as a
 // user can act on it, or empty: "the lines hold numbers with decimal commas
 // between semicolons, which the delimiter Comma cuts apart" (its "1,5" would
-// become the two numbers 1 and 5). Only the comma cuts numbers so; tabs or
-// semicolons between decimal commas always say so, spaces where they give as
-// many numbers as the comma. Detect never proposes what this refuses.
+// become the two numbers 1 and 5). Only the comma and the space cut numbers
+// so, where another delimiter splits every data line into the same two or
+// more fields and reads a field holding a comma (a space) as one number.
+// Propose never proposes what this refuses.
 QString CutNumbersCause(const QStringList& lines, int id);
+
+// What the fields of a column that holds no number are, for the page's note:
+// "percentages" ("12,5 %"), "amounts of money" ("1.234,50 €", "$12.00") or
+// "dates, times, text", from the data lines of the layout's sample.
+QString TextColumnKind(const DelimitedLayout& layout, int column);
 
 } // namespace DelimiterDetector
 

@@ -74,9 +74,7 @@ double ToDouble(const char* begin, const char* end, bool* ok)
         else
             return 0.0;
     }
-    auto is = [&](const char* word) {
-        return std::strlen(word) == length && std::memcmp(text, word, length) == 0;
-    };
+    auto is = [&](const char* word) { return std::strlen(word) == length && std::memcmp(text, word, length) == 0; };
     if (length <= 4) {
         *ok = true;
         if (is("nan"))
@@ -171,6 +169,42 @@ bool FitsBoth(const char* t, size_t n, char mark)
     return IsDigit(t[i + 1]) && IsDigit(t[i + 2]) && IsDigit(t[i + 3]);
 }
 
+// "d{1,2}(,dd)+,ddd(.d+)?" after the sign: lakh and crore grouping, as
+// Indian locales write "1,23,456.78". Never a western grouping (a group of
+// two), so it reads wherever it stands.
+bool IsIndian(const char* t, size_t n)
+{
+    size_t i = 0;
+    while (i < n && IsDigit(t[i]))
+        ++i;
+    if (i < 1 || i > 2 || t[0] == '0')
+        return false;
+    int pairs = 0;
+    for (;;) {
+        if (i >= n || t[i] != ',')
+            return false;
+        size_t start = ++i;
+        while (i < n && IsDigit(t[i]))
+            ++i;
+        if (i - start == 3)
+            break;
+        if (i - start != 2)
+            return false;
+        ++pairs;
+    }
+    if (pairs == 0)
+        return false;
+    if (i == n)
+        return true;
+    if (t[i] != '.' || i + 1 == n)
+        return false;
+    for (++i; i < n; ++i) {
+        if (!IsDigit(t[i]))
+            return false;
+    }
+    return true;
+}
+
 const int kNoMark = -1;
 
 // t read with its grouping mark left out and its decimal mark a point (each
@@ -194,22 +228,32 @@ WrittenNumber Plain(const char* t, size_t n, int group, int decimal, double fall
 WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, bool commas)
 {
     bool ok = false;
-    const double plain = ToDouble(begin, end, &ok);
-    // The field with the spaces spreadsheets group with made ASCII, and
+    double plain = ToDouble(begin, end, &ok);
+    // The field with the marks spreadsheets write in numbers made ASCII
+    // (spaces that group, an apostrophe that groups, a minus sign), and
     // trimmed.
     Scratch buffer(static_cast<size_t>(end - begin));
     char* t = buffer.data();
     size_t n = 0;
+    bool minus = false;
     for (const char* p = begin; p != end; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
+        const unsigned char c1 = end - p >= 2 ? static_cast<unsigned char>(p[1]) : 0;
+        const unsigned char c2 = end - p >= 3 ? static_cast<unsigned char>(p[2]) : 0;
         if (c < 0x80) {
             t[n++] = *p;
-        } else if (c == 0xC2 && end - p >= 2 && static_cast<unsigned char>(p[1]) == 0xA0) {
+        } else if (c == 0xC2 && c1 == 0xA0) { // U+00A0
             t[n++] = ' ';
             p += 1;
-        } else if (c == 0xE2 && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80
-                   && static_cast<unsigned char>(p[2]) == 0xAF) {
+        } else if (c == 0xE2 && c1 == 0x80 && (c2 == 0xAF || c2 == 0x89)) { // U+202F, U+2009
             t[n++] = ' ';
+            p += 2;
+        } else if (c == 0xE2 && c1 == 0x80 && c2 == 0x99) { // U+2019
+            t[n++] = '\'';
+            p += 2;
+        } else if (c == 0xE2 && c1 == 0x88 && c2 == 0x92) { // U+2212
+            t[n++] = '-';
+            minus = true;
             p += 2;
         } else {
             const bool point = ok && std::memchr(begin, '.', static_cast<size_t>(end - begin));
@@ -222,6 +266,8 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
     }
     while (n > 0 && IsAsciiSpace(static_cast<unsigned char>(t[n - 1])))
         --n;
+    if (minus && !ok)
+        plain = ToDouble(t, t + n, &ok);
     if (ok) {
         if (!std::memchr(t, '.', n))
             return {plain, true, 0};
@@ -237,6 +283,7 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
 
     // Digit runs between single marks, after an optional sign; one comma may
     // be followed by an exponent.
+    auto isMark = [](char c) { return c == '.' || c == ',' || c == ' ' || c == '\''; };
     const size_t sign = t[0] == '+' || t[0] == '-' ? 1 : 0;
     size_t i = sign;
     size_t marks = 0;
@@ -254,10 +301,10 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
             return none;
         if (marks == 0)
             firstRun = i - start;
-        else if (i - start != 3 && i < n && (t[i] == '.' || t[i] == ',' || t[i] == ' '))
+        else if (i - start != 3 && i < n && isMark(t[i]))
             threes = false;
         run = i - start;
-        if (i == n || (t[i] != '.' && t[i] != ',' && t[i] != ' '))
+        if (i == n || !isMark(t[i]))
             break;
         if (marks == 0)
             first = t[i];
@@ -274,9 +321,12 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
         const bool lone = !rest && FitsBoth(t, n, ',');
         if (lone && (groups & kCommaGroups))
             return Plain(t, n, ',', kNoMark, plain, 0);
-        const WrittenNumber read = Plain(t, n, kNoMark, ',', plain, lone ? unsigned(kLoneComma) : unsigned(kCommaDecimal));
+        const WrittenNumber read =
+            Plain(t, n, kNoMark, ',', plain, lone ? unsigned(kLoneComma) : unsigned(kCommaDecimal));
         return read.number ? read : none;
     }
+    if (!rest && !threes && same && first == ',' && IsIndian(t + sign, n - sign))
+        return Plain(t, n, ',', '.', plain, kCommaGroups | kPointDecimal);
     // Groups of three after one to three digits (the first not 0), all
     // with one mark; after them, maybe the other mark and a decimal part.
     if (rest || marks == 0 || !same || !threes || firstRun > 3 || t[sign] == '0')
@@ -285,8 +335,8 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
         // Whole thousands: one point or comma alone is a decimal (above).
         if (run != 3)
             return none;
-        if (first == ' ')
-            return Plain(t, n, ' ', kNoMark, plain, 0);
+        if (first == ' ' || first == '\'')
+            return Plain(t, n, first, kNoMark, plain, 0);
         if (marks < 2)
             return none;
         const unsigned evidence = first == '.' ? kPointGroups | kCommaDecimal : kCommaGroups | kPointDecimal;
@@ -294,7 +344,7 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
             return none;
         return Plain(t, n, first, kNoMark, plain, evidence);
     }
-    if (last == ' ')
+    if (last == ' ' || last == '\'')
         return none;
     unsigned evidence = last == '.' ? kPointDecimal : kCommaDecimal;
     if (first == '.')
@@ -303,6 +353,15 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
         evidence |= kCommaGroups;
     const WrittenNumber read = Plain(t, n, first, last, plain, evidence);
     return read.number ? read : none;
+}
+
+Settled Settle(unsigned evidence)
+{
+    if ((evidence & kPointDecimal) && (evidence & kCommaDecimal))
+        return Settled::kNoReading;
+    if ((evidence & kLonePoint) && (evidence & kLoneComma) && !(evidence & (kPointDecimal | kCommaDecimal)))
+        return Settled::kTwoReadings;
+    return Settled::kOneReading;
 }
 
 WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas)

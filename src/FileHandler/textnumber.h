@@ -57,15 +57,41 @@ struct WrittenNumber
 
 // The field [begin, end) read as written: what ToDouble reads, and else a
 // number with a decimal comma ("-2,25", "1,5e3"), or with its thousands
-// grouped by points, commas or spaces (also U+00A0 and U+202F) in groups of
+// grouped by points, commas, apostrophes (also U+2019, as Swiss exports
+// write "65'535") or spaces (also U+00A0, U+2009 and U+202F) in groups of
 // three digits, with a decimal part after the other mark ("1.000,28",
-// "1,000.28", "1 000,28", "1 000"). `groups` holds kPointGroups or
-// kCommaGroups when the file is known to group with that mark: then
-// "1.234" or "1,234" is 1234. Without `commas` a field that holds a comma or
-// needs a decimal comma is no number. Surrounding white space is ignored; a
-// field with other non-ASCII characters reads as ToDouble reads it.
+// "1,000.28", "1 000,28", "1'234.5", "1 000"), or in the Indian way with
+// commas ("1,23,456.78": groups of two before the last three). A minus sign
+// may be U+2212, as Gnumeric and some locales write it. Apostrophes, spaces and the Indian
+// groups mean one thing only, so they read wherever they stand. `groups`
+// holds kPointGroups or kCommaGroups when the file is known to group with
+// that mark (FileGroups): then "1.234" or "1,234" is 1234. Without `commas`
+// a field that holds a comma or needs a decimal comma is no number.
+// Surrounding white space is ignored; a field with other non-ASCII
+// characters reads as ToDouble reads it.
 WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, bool commas);
 WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas);
+
+// The one rule by which the evidence of a whole file (the union of its
+// fields' bits) settles its reading; the reader and the import's proposal
+// both ask it. A file writes one decimal mark, so a sure decimal comma makes
+// its points group thousands and a sure decimal point its commas: the
+// grouping marks returned, for ReadWritten's `groups`. "1.234" beside
+// "-1,5" is then 1234 (the only reading that fits both), and "1.234" or
+// "1,234" where nothing decides stays the decimal it reads as.
+inline unsigned FileGroups(unsigned evidence);
+enum class Settled {
+    kOneReading,  // every field fits the reading FileGroups gives
+    kNoReading,   // a sure decimal point and a sure decimal comma
+    kTwoReadings, // "1.234" and "1,234" with no sure mark: either may be the decimal
+};
+Settled Settle(unsigned evidence);
+
+inline unsigned FileGroups(unsigned evidence)
+{
+    return ((evidence & (kPointGroups | kCommaDecimal)) ? unsigned(kPointGroups) : 0u)
+           | ((evidence & (kCommaGroups | kPointDecimal)) ? unsigned(kCommaGroups) : 0u);
+}
 
 // UTF-8 to text the way a text stream does it inside a file: invalid bytes
 // and a character cut off at the end become U+FFFD, and a byte order mark
@@ -94,12 +120,12 @@ inline const char* ParsePlain(const char* p, const char* end, double* out, unsig
     }
     const char* numberStart = p;
     std::uint64_t mantissa = 0;
-    int taken = 0;          // significant digits held in mantissa
-    bool exact = true;      // false when significant digits did not fit
+    int taken = 0;     // significant digits held in mantissa
+    bool exact = true; // false when significant digits did not fit
     bool anyDigit = false;
     long integerDigits = 0; // significant digits before the point
     long leadingFractionZeros = 0;
-    long scale = 0;         // power of ten of the mantissa's last digit
+    long scale = 0; // power of ten of the mantissa's last digit
     while (p != end && static_cast<unsigned>(*p - '0') < 10u) {
         anyDigit = true;
         const unsigned d = static_cast<unsigned>(*p - '0');

@@ -1,8 +1,8 @@
-#include "DataHandler/dataset.h"
 #include "Common/progressreporter.h"
+#include "DataHandler/dataset.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 // The literal reading the fuzz harness compares the reader with.
 #include "../../fuzz/literaldelimited.h"
@@ -33,6 +33,8 @@ struct Result
     // Per column, the fields with digits that read as no number and the
     // line of the first.
     QVector<QPair<qint64, qint64>> digitFields;
+    // The same for blank fields.
+    QVector<QPair<qint64, qint64>> emptyFields;
 };
 
 bool Same(double a, double b)
@@ -42,10 +44,21 @@ bool Same(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// How a file's text is written, where it is not UTF-8 with line feeds.
+struct TextForm
+{
+    bool windows1252 = false;
+    bool carriageReturns = false;
+};
+
 Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0, int threads = 0,
-                int blockBytes = 0)
+                int blockBytes = 0, TextForm form = TextForm())
 {
     DelimitedFileReaderDialog reader(nullptr, path);
+    if (form.windows1252)
+        reader.SetEncoding(DelimitedFileReader::Encoding::kWindows1252);
+    if (form.carriageReturns)
+        reader.SetLineEnds(DelimitedFileReader::LineEnds::kCarriageReturn);
     reader.SetDelimiter(delimiter);
     reader.SetStartRow(startRow);
     reader.SetStartColumn(startColumn);
@@ -64,6 +77,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
             result.numbers.append(number);
         for (const DelimitedFileReader::DigitFields& digits : reader.GetDigitFieldsWithoutNumber())
             result.digitFields.append(qMakePair(digits.count, digits.firstLine));
+        for (const DelimitedFileReader::DigitFields& empty : reader.GetEmptyFields())
+            result.emptyFields.append(qMakePair(empty.count, empty.firstLine));
         result.hasSet = true;
         result.attributes = data->GetAttributeCount();
         for (int i = 0; i < data->GetItemCount(); ++i) {
@@ -78,9 +93,10 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
 
 // The reading rules taken literally (the fuzz harness's oracle): the byte
 // reader must give the same rows, numbers and fields read as no number.
-Result Reference(const QString& path, const QString& delimiter, int startRow)
+Result Reference(const QString& path, const QString& delimiter, int startRow, TextForm form = TextForm())
 {
-    const LiteralDelimited::Result literal = LiteralDelimited::Read(path, delimiter, startRow);
+    const LiteralDelimited::Result literal =
+        LiteralDelimited::Read(path, delimiter, startRow, true, form.windows1252, form.carriageReturns);
     Result result;
     result.ok = literal.ok;
     result.hasSet = literal.ok;
@@ -91,6 +107,8 @@ Result Reference(const QString& path, const QString& delimiter, int startRow)
     result.numbers = literal.numbers;
     for (int j = 0; j < literal.digitFields.size(); ++j)
         result.digitFields.append(qMakePair(literal.digitFields[j], literal.firstDigitLine[j]));
+    for (int j = 0; j < literal.emptyFields.size(); ++j)
+        result.emptyFields.append(qMakePair(literal.emptyFields[j], literal.firstEmptyLine[j]));
     return result;
 }
 
@@ -105,13 +123,20 @@ bool SameResult(const Result& a, const Result& b, QString* why)
     if (a.error != b.error)
         return fail(QStringLiteral("error text \"") + a.error + QStringLiteral("\" against \"") + b.error + "\"");
     if (a.warnings != b.warnings)
-        return fail(QStringLiteral("warnings ") + a.warnings.join('|') + QStringLiteral(" against ") + b.warnings.join('|'));
+        return fail(QStringLiteral("warnings ") + a.warnings.join('|') + QStringLiteral(" against ")
+                    + b.warnings.join('|'));
     if (a.hasSet != b.hasSet || a.attributes != b.attributes || a.rows.size() != b.rows.size())
-        return fail(QStringLiteral("shape %1x%2 against %3x%4").arg(a.rows.size()).arg(a.attributes).arg(b.rows.size()).arg(b.attributes));
+        return fail(QStringLiteral("shape %1x%2 against %3x%4")
+                        .arg(a.rows.size())
+                        .arg(a.attributes)
+                        .arg(b.rows.size())
+                        .arg(b.attributes));
     if (a.numbers != b.numbers)
         return fail(QStringLiteral("columns with numbers differ"));
     if (a.digitFields != b.digitFields)
         return fail(QStringLiteral("fields with digits read as no number differ"));
+    if (a.emptyFields != b.emptyFields)
+        return fail(QStringLiteral("empty fields differ"));
     for (int i = 0; i < a.rows.size(); ++i) {
         if (a.rows[i].size() != b.rows[i].size())
             return fail(QStringLiteral("row %1 width").arg(i));
@@ -214,6 +239,8 @@ private slots:
     void cancelHandsNothingOver();
     void anyThreadsAndBlocksReadAsOneThread_data();
     void anyThreadsAndBlocksReadAsOneThread();
+    void textFormsReadAsOneThread_data();
+    void textFormsReadAsOneThread();
     void progressStaysWithinTheFile();
 };
 
@@ -224,20 +251,19 @@ void TestDelimitedFileReader::reads_data()
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QStringList>("warnings");
 
-    QTest::newRow("mismatch dropped") << QByteArray("1,2,3\n4,5\n6,7,8\n") << ","
-                                      << Rows{{1, 2, 3}, {6, 7, 8}} << QStringList{"Attribute mis-match at line 2"};
-    QTest::newRow("blank lines count in numbering")
-        << QByteArray("1,2\n\n   \n3\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
-        << QStringList{"Attribute mis-match at line 4"};
+    QTest::newRow("mismatch dropped") << QByteArray("1,2,3\n4,5\n6,7,8\n") << "," << Rows{{1, 2, 3}, {6, 7, 8}}
+                                      << QStringList{"Attribute mis-match at line 2"};
+    QTest::newRow("blank lines count in numbering") << QByteArray("1,2\n\n   \n3\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
+                                                    << QStringList{"Attribute mis-match at line 4"};
     QTest::newRow("empty fields") << QByteArray("1,,3\n1,2,3,\n") << "," << Rows{{1, 0, 3}}
                                   << QStringList{"Attribute mis-match at line 2"};
     QTest::newRow("trailing comma") << QByteArray("1,2,3,\n") << "," << Rows{{1, 2, 3, 0}} << QStringList();
     QTest::newRow("tab file read as comma") << QByteArray("1\t2\n5\n") << "," << Rows{{0}, {5}} << QStringList();
-    QTest::newRow("crlf and no last line end") << QByteArray("1\t2\r\n3\t4") << "\t" << Rows{{1, 2}, {3, 4}}
-                                               << QStringList();
+    QTest::newRow("crlf and no last line end")
+        << QByteArray("1\t2\r\n3\t4") << "\t" << Rows{{1, 2}, {3, 4}} << QStringList();
     QTest::newRow("only blank lines") << QByteArray("\n \n\t\n") << "\t" << Rows{} << QStringList();
-    QTest::newRow("text fields give 0") << QByteArray("01/03/2026\t12:00:00.00\t-0.25\n") << "\t"
-                                        << Rows{{0, 0, -0.25}} << QStringList();
+    QTest::newRow("text fields give 0") << QByteArray("01/03/2026\t12:00:00.00\t-0.25\n") << "\t" << Rows{{0, 0, -0.25}}
+                                        << QStringList();
     QTest::newRow("toolkit number meaning") << QByteArray(" 1.5 ,1;5,nan,-INF,0x1A,1e400\n") << ","
                                             << Rows{{1.5, 0, qQNaN(), -qInf(), 0, qInf()}} << QStringList();
 }
@@ -299,8 +325,9 @@ void TestDelimitedFileReader::elevenMismatchesHandNoSetOver()
     content += "7,8,9\n";
     const Result result = ReadWith(TestSupport::WriteFile("many.txt", content), ",", 0);
     QVERIFY(!result.ok);
-    QCOMPARE(result.error, QString("A large number of attriubte mis-matches have been found. Please check the data "
-                                   "is in the correct format with the same number of columns are present on each row."));
+    QCOMPARE(result.error,
+             QString("A large number of attriubte mis-matches have been found. Please check the data "
+                     "is in the correct format with the same number of columns are present on each row."));
     QCOMPARE(result.warnings.size(), 11);
     QCOMPARE(result.warnings.last(), QString("Attribute mis-match at line 13"));
     // A failed read hands over nothing, not the rows before the failure.
@@ -388,10 +415,14 @@ void TestDelimitedFileReader::agreesWithLiteralReading()
 
 void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
 {
-    const char* pieces[] = {"1",     "-2.5",  "3e2", ",",   ",",   "\t",    "\t",         "\n",       "\n",
-                            "\r\n",  "\r",    " ",   "",    "nan", "x",     "\"",         "\xc2\xa0", "\xe2\x88\x92",
-                            "\xff",  "0.000", "1,5", ";",   ";",   "-2,25", "1e400",      "0,0",      "1.000",
-                            "1,000", "1 000", ".5",  ",28", "\"",  "\"\"",  "-1.234.567", "1,000,000"};
+    // clang-format off
+    const char* pieces[] = {"1", "-2.5", "3e2", ",", ",", "\t", "\t", "\n", "\n", "\r\n", "\r", " ", "", "nan", "x",
+                            "\"", "\xc2\xa0", "\xe2\x88\x92", "\xff", "0.000", "1,5", ";", ";", "-2,25", "1e400",
+                            "0,0", "1.000", "1,000", "1 000", ".5", ",28", "\"", "\"\"", "-1.234.567", "1,000,000",
+                            "65'535", "'", "1\xe2\x80\x99" "234", "\xe2\x80\x89", "1,23,456.78", "12,34,567", "\xb0",
+                            "\xa0", "1\xa0" "234,5", "\xe2\x88\x92" "3,75", "\"1.234,5\"", "\"-2,25\"",
+                            "\"1,000.5\"", "\"7\"", "1.234,5", "-1,000.25"};
+    // clang-format on
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 60);
@@ -403,9 +434,15 @@ void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
         if (file % 7 == 0)
             content += QByteArray("\0", 1);
         const QString path = TestSupport::WriteFile("random.txt", content);
+        // Some files as Windows-1252 text, some with carriage returns
+        // that end lines.
+        TextForm form;
+        form.windows1252 = file % 5 == 1 && !content.startsWith("\xef\xbb\xbf");
+        form.carriageReturns = file % 4 == 2;
         for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";")}) {
             QString why;
-            QVERIFY2(SameResult(ReadWith(path, delimiter, file % 3), Reference(path, delimiter, file % 3), &why),
+            QVERIFY2(SameResult(ReadWith(path, delimiter, file % 3, 0, 0, 0, form),
+                                Reference(path, delimiter, file % 3, form), &why),
                      qPrintable(QString::fromLatin1(content.toPercentEncoding()) + ": " + why));
         }
     }
@@ -420,8 +457,8 @@ void TestDelimitedFileReader::columnsWithNumbers_data()
     QTest::newRow("a number in a dropped line does not count")
         << QByteArray("a,b\n1\n2,3,4\nc,d\n") << QVector<bool>{false, false};
     QTest::newRow("empty fields") << QByteArray("1,,3\n") << QVector<bool>{true, false, true};
-    QTest::newRow("dates and clock times") << QByteArray("01/03/2026,12:00:00.00,-0.25\n")
-                                           << QVector<bool>{false, false, true};
+    QTest::newRow("dates and clock times")
+        << QByteArray("01/03/2026,12:00:00.00,-0.25\n") << QVector<bool>{false, false, true};
     QTest::newRow("nan and infinity are numbers") << QByteArray("nan,-inf\n") << QVector<bool>{true, true};
     QTest::newRow("numbers first, words later") << QByteArray("1,2\nx,y\n") << QVector<bool>{true, true};
 }
@@ -480,9 +517,13 @@ void TestDelimitedFileReader::decimalCommas_data()
                                  << QVector<bool>{true, true} << "";
     QTest::newRow("point and comma on one line")
         << QByteArray("1.5;2,5\n") << ";" << Rows() << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(1, 1);
+    // A file writes one decimal mark: beside a decimal comma "1.234" can
+    // only be a thousand, beside a decimal point "1,234" too.
     QTest::newRow("a thousand beside a decimal comma")
-        << QByteArray("2,5\t1\n\n3\t1.234\n") << "\t" << Rows() << QVector<bool>()
-        << DelimitedFileReader::MixedDecimalsText(3, 1);
+        << QByteArray("2,5\t1\n\n3\t1.234\n") << "\t" << Rows{{2.5, 1}, {3, 1234}} << QVector<bool>{true, true} << "";
+    QTest::newRow("a thousand before the decimal comma")
+        << QByteArray("-1.000;7\n-1,5000;1.000\n") << ";" << Rows{{-1000, 7}, {-1.5, 1000}} << QVector<bool>{true, true}
+        << "";
     QTest::newRow("point first, comma later") << QByteArray("x;y\n0.5;1\n\n2;3\n4;5,5\n") << ";" << Rows()
                                               << QVector<bool>() << DelimitedFileReader::MixedDecimalsText(2, 5);
     // Grouped thousands, as spreadsheets write them: the file's grouping
@@ -506,11 +547,11 @@ void TestDelimitedFileReader::decimalCommas_data()
     QTest::newRow("both groupings") << QByteArray("1.000,5\t2\n3\t1,000.5\n") << "\t" << Rows() << QVector<bool>()
                                     << DelimitedFileReader::MixedDecimalsText(2, 1);
     QTest::newRow("a thousand beside decimal points")
-        << QByteArray("1.5\t1\n2\t1,234\n") << "\t" << Rows() << QVector<bool>()
-        << DelimitedFileReader::MixedDecimalsText(1, 2);
+        << QByteArray("1.5\t1\n2\t1,234\n") << "\t" << Rows{{1.5, 1}, {2, 1234}} << QVector<bool>{true, true} << "";
+    // Two readings fit: refused, naming the fields that decide nothing.
     QTest::newRow("a thousand or a decimal, either mark")
         << QByteArray("1.234;1\n1,234;2\n") << ";" << Rows() << QVector<bool>()
-        << DelimitedFileReader::MixedDecimalsText(1, 2);
+        << DelimitedFileReader::TwoReadingsText("1.234", 1, "1,234", 2);
     // Quoted fields keep their delimiters; a doubled quote is one.
     QTest::newRow("quoted fields between commas")
         << QByteArray("\"1,5\",\"2.000,25\",3\n\"a,b\",4,\"5\"\n\"1\"\"5\",6,\"7\"x\n") << ","
@@ -703,13 +744,13 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
     // A carriage return between stray bytes: two invalid characters, not a
     // character cut off at the end.
     QTest::newRow("stray bytes around a carriage return") << QByteArray("\xef\r\x83") << "\t" << 0 << 0 << true << 1;
-    QTest::newRow("carriage return inside a cut character")
-        << NumberLines(5, 2, 15) + "4,5\xe2\r\x88" << "," << 0 << 0 << true << 6;
+    QTest::newRow("carriage return inside a cut character") << NumberLines(5, 2, 15) + "4,5\xe2\r\x88"
+                                                            << "," << 0 << 0 << true << 6;
     QTest::newRow("blank lines") << blankLines << "," << 0 << 0 << true << 80;
     // A column's one number in the file's last block, which reaches the
     // columns after every other block.
-    QTest::newRow("only number on the last line") << QByteArray("a,b\n").repeated(150) + "c,2" << "," << 0 << 0 << true
-                                                  << 151;
+    QTest::newRow("only number on the last line") << QByteArray("a,b\n").repeated(150) + "c,2"
+                                                  << "," << 0 << 0 << true << 151;
     QTest::newRow("data start row") << header << "," << 3 << 0 << true << 100;
     QTest::newRow("start row and column") << header << "," << 2 << 1 << false << 100;
     QTest::newRow("first line after many blank lines") << lateFirstLine << "," << 0 << 0 << true << 40;
@@ -794,6 +835,64 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread()
 
 // Progress counts bytes of the file: the values rise and stay within the
 // maximum announced for "Reading file".
+// Files whose text is decoded as it is read (UTF-16 with its mark,
+// Windows-1252) or whose lines end in carriage returns alone: the same rows
+// for any thread count and block size, and the literal reading's.
+void TestDelimitedFileReader::textFormsReadAsOneThread_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("windows1252");
+    QTest::addColumn<bool>("carriageReturns");
+    QTest::addColumn<bool>("literal");
+    QTest::addColumn<int>("rows");
+    QByteArray windows("Temp\xb0"
+                       "C;Druck\n");
+    QByteArray returns("a,b\r");
+    QString wide = QStringLiteral("Zeit\tWert ") + QChar(0xB0) + QStringLiteral("C\r\n");
+    for (int i = 0; i < 400; ++i) {
+        windows +=
+            QByteArray::number(i) + ";1\xa0" + QByteArray::number(100 + i) + "," + QByteArray::number(i % 10) + "\n";
+        returns += QByteArray::number(i) + "," + QByteArray::number(i * 0.25) + (i % 50 == 7 ? "\r\n" : "\r");
+        wide += QString::number(i) + QStringLiteral("\t") + QString::number(i) + QStringLiteral(",5\r\n");
+    }
+    QByteArray utf16("\xff\xfe");
+    utf16 += QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    QTest::newRow("Windows-1252") << windows << true << false << true << 400;
+    QTest::newRow("carriage returns alone") << returns << false << true << true << 400;
+    QTest::newRow("both") << QByteArray(windows).replace('\n', '\r') << true << true << true << 400;
+    QTest::newRow("UTF-16 with its mark") << utf16 << false << false << false << 400;
+    QTest::newRow("UTF-16, carriage returns told") << utf16 << false << true << false << 400;
+}
+
+void TestDelimitedFileReader::textFormsReadAsOneThread()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, windows1252);
+    QFETCH(bool, carriageReturns);
+    QFETCH(bool, literal);
+    QFETCH(int, rows);
+    const QString path = TestSupport::WriteFile("forms.txt", content);
+    TextForm form;
+    form.windows1252 = windows1252;
+    form.carriageReturns = carriageReturns;
+    const QString delimiter = content.contains(';')                              ? ";"
+                              : content.contains(',') && !content.contains('\t') ? ","
+                                                                                 : "\t";
+    const Result one = ReadWith(path, delimiter, 1, 0, 1, 0, form);
+    QVERIFY2(one.ok, qPrintable(one.error));
+    QCOMPARE(one.rows.size(), rows);
+    QString why;
+    if (literal)
+        QVERIFY2(SameResult(one, Reference(path, delimiter, 1, form), &why), qPrintable("literal reading: " + why));
+    for (int threads : {1, 2, 8}) {
+        for (int blockBytes : {1, 300, 0}) {
+            const Result result = ReadWith(path, delimiter, 1, 0, threads, blockBytes, form);
+            QVERIFY2(SameResult(result, one, &why),
+                     qPrintable(QStringLiteral("%1 threads, blocks of %2 bytes: ").arg(threads).arg(blockBytes) + why));
+        }
+    }
+}
+
 void TestDelimitedFileReader::progressStaysWithinTheFile()
 {
     class Recorder : public ProgressReporter

@@ -1,10 +1,80 @@
 // The layout guessed from a file's first lines: the delimiter, the lines
 // before the data and the header's names, and the refusal's named cause.
+#include "DataHandler/dataset.h"
 #include "FileHandler/delimiterdetector.h"
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QRegularExpression>
 #include <QtTest>
+#include <memory>
+#include <random>
+#include <set>
+
+namespace {
+
+using Table = QVector<QVector<double>>;
+
+// A convention a spreadsheet or logger writes numbers in.
+struct Convention
+{
+    char delimiter;
+    char decimal;
+    QString group; // empty: none
+    int quoting;   // 0 none, 1 where needed, 2 every field
+    int header;    // 0 none, 1 names, 2 a title and names
+};
+
+// A number as the convention writes it: whole part grouped by threes past
+// 999, `decimals` digits after the decimal mark.
+QString Written(qint64 hundredths, int decimals, const Convention& c)
+{
+    const bool negative = hundredths < 0;
+    const qint64 magnitude = negative ? -hundredths : hundredths;
+    QString whole = QString::number(magnitude / 10000);
+    if (!c.group.isEmpty()) {
+        for (int at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, c.group);
+    }
+    QString text = (negative ? QStringLiteral("-") : QString()) + whole;
+    if (decimals > 0)
+        text += QLatin1Char(c.decimal) + QString::number(magnitude % 10000).rightJustified(4, '0').left(decimals);
+    return text;
+}
+
+// The values of a data table read strictly in one convention (delimiter,
+// decimal mark, grouping mark), or false where a field does not fit it.
+bool ReadStrictly(const QStringList& lines, int delimiter, QChar decimal, const QString& group, Table* table)
+{
+    const QString sign = QStringLiteral("^-?");
+    const QString whole = group.isEmpty() ? QStringLiteral("[0-9]+")
+                                          : QStringLiteral("([0-9]+|[1-9][0-9]{0,2}(")
+                                                + QRegularExpression::escape(group) + QStringLiteral("[0-9]{3})+)");
+    const QRegularExpression number(sign + whole + QStringLiteral("(") + QRegularExpression::escape(QString(decimal))
+                                    + QStringLiteral("[0-9]+)?$"));
+    table->clear();
+    int width = -1;
+    for (const QString& line : lines) {
+        QStringList fields = DelimiterDetector::Fields(line, delimiter);
+        if (width >= 0 && fields.size() != width)
+            return false;
+        width = fields.size();
+        QVector<double> row;
+        for (QString field : fields) {
+            if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
+                field = field.mid(1, field.size() - 2);
+            if (!number.match(field).hasMatch())
+                return false;
+            if (!group.isEmpty())
+                field.remove(group);
+            row.append(field.replace(decimal, QLatin1Char('.')).toDouble());
+        }
+        table->append(row);
+    }
+    return true;
+}
+
+} // namespace
 
 class TestDelimiterDetector : public QObject
 {
@@ -19,6 +89,7 @@ private slots:
     void cutNumbersCause_data();
     void cutNumbersCause();
     void firstLines();
+    void generatedConventions();
 };
 
 void TestDelimiterDetector::detect_data()
@@ -34,32 +105,32 @@ void TestDelimiterDetector::detect_data()
     QTest::newRow("semicolon") << "1.5;2;3\n4;5;6\n" << 2 << 0 << -1 << QStringList();
     QTest::newRow("space") << "1.5 2 3\n4 5 6\n" << 3 << 0 << -1 << QStringList();
     QTest::newRow("comma and spaces") << "1.5, 2, 3\n4, 5, 6\n" << 1 << 0 << -1 << QStringList();
-    QTest::newRow("comma header") << "Acc_X,Acc_Y,Acc_Z\n0.1,0.2,1.0\n0.1,0.3,0.9\n" << 1 << 1 << 0
-                                  << QStringList{"Acc_X", "Acc_Y", "Acc_Z"};
-    QTest::newRow("quoted header, CRLF") << "\"time\",\"x\"\r\n1,2\r\n3,4\r\n" << 1 << 1 << 0
-                                         << QStringList{"time", "x"};
+    QTest::newRow("comma header") << "Acc_X,Acc_Y,Acc_Z\n0.1,0.2,1.0\n0.1,0.3,0.9\n"
+                                  << 1 << 1 << 0 << QStringList{"Acc_X", "Acc_Y", "Acc_Z"};
+    QTest::newRow("quoted header, CRLF") << "\"time\",\"x\"\r\n1,2\r\n3,4\r\n"
+                                         << 1 << 1 << 0 << QStringList{"time", "x"};
     // Names that are numbers do not make the line data while another name
     // stands over a column of numbers.
-    QTest::newRow("header that looks numeric") << "t;10;20;30\n0.5;1;2;3\n1.0;4;5;6\n" << 2 << 1 << 0
-                                               << QStringList{"t", "10", "20", "30"};
-    QTest::newRow("header with nan and inf names") << "speed,nan,inf\n1,2,3\n4,5,6\n" << 1 << 1 << 0
-                                                   << QStringList{"speed", "nan", "inf"};
+    QTest::newRow("header that looks numeric") << "t;10;20;30\n0.5;1;2;3\n1.0;4;5;6\n"
+                                               << 2 << 1 << 0 << QStringList{"t", "10", "20", "30"};
+    QTest::newRow("header with nan and inf names") << "speed,nan,inf\n1,2,3\n4,5,6\n"
+                                                   << 1 << 1 << 0 << QStringList{"speed", "nan", "inf"};
     // A line of numbers is data, never a header.
     QTest::newRow("all-number first line") << "1,2,3\n0.5,0.6,0.7\n" << 1 << 0 << -1 << QStringList();
     QTest::newRow("one column") << "1.5\n2.5\n3.5\n" << 0 << 0 << -1 << QStringList();
     QTest::newRow("one column header") << "pressure\n1013.2\n1013.4\n" << 0 << 1 << 0 << QStringList{"pressure"};
-    QTest::newRow("title, blank, header") << "Logger 7 export\n\nx,y\n1,2\n3,4\n" << 1 << 3 << 2
-                                          << QStringList{"x", "y"};
-    QTest::newRow("title only") << "Logger 7 export\n1,2\n3,4\n" << 1 << 1 << -1 << QStringList();
+    QTest::newRow("title, blank, header") << "Logger 7 export\n\nx,y\n1,2\n3,4\n"
+                                          << 1 << 3 << 2 << QStringList{"x", "y"};
+    QTest::newRow("title only") << "Logger 7 export\n1,2,3\n4,5,6\n" << 1 << 1 << -1 << QStringList();
     // Date and time texts are columns of the data, not a header.
     QTest::newRow("logger lines") << "01/03/2026\t00:00:00.00\t0.0065\t1.011\n01/03/2026\t00:00:00.02\t0.0107\t1.016\n"
                                   << 0 << 0 << -1 << QStringList();
-    QTest::newRow("logger header") << "Date\tTime\tAcc_X\tAcc_Z\n01/03/2026\t00:00:00.00\t0.0065\t1.011\n" << 0 << 1
-                                   << 0 << QStringList{"Date", "Time", "Acc_X", "Acc_Z"};
+    QTest::newRow("logger header") << "Date\tTime\tAcc_X\tAcc_Z\n01/03/2026\t00:00:00.00\t0.0065\t1.011\n"
+                                   << 0 << 1 << 0 << QStringList{"Date", "Time", "Acc_X", "Acc_Z"};
     // A missing value is not text: the line stays data.
     QTest::newRow("empty field in first line") << "1,,3\n4,5,6\n" << 1 << 0 << -1 << QStringList();
-    QTest::newRow("empty and comma-holding names") << "a\t\tb,c\n1\t2\t3\n" << 0 << 1 << 0
-                                                   << QStringList{"a", "Col_2", "Col_3"};
+    QTest::newRow("empty and comma-holding names") << "a\t\tb,c\n1\t2\t3\n"
+                                                   << 0 << 1 << 0 << QStringList{"a", "Col_2", "Col_3"};
     // Numbers with decimal commas between semicolons or tabs, as spreadsheets
     // write them in much of Europe: not "1", "5;-2" and "25;3".
     QTest::newRow("semicolons, decimal commas") << "1,5;-2,25;3\n4,75;5;-6,5\n" << 2 << 0 << -1 << QStringList();
@@ -120,11 +191,14 @@ void TestDelimiterDetector::noNumbersCause_data()
     QTest::addColumn<int>("delimiter");
     QTest::addColumn<QString>("cause");
     QTest::newRow("comma file read at tabs")
-        << "1.5,2\n3,4\n" << 0 << "no field reads as a number with the delimiter Tab; the lines hold commas";
+        << "1.5,2\n3,4\n"
+        << 0 << "no field reads as a number with the delimiter Tab; the lines hold commas";
     QTest::newRow("tab file read at commas")
-        << "1.5\t2\n3\t4\n" << 1 << "no field reads as a number with the delimiter Comma; the lines hold tabs";
+        << "1.5\t2\n3\t4\n"
+        << 1 << "no field reads as a number with the delimiter Comma; the lines hold tabs";
     QTest::newRow("semicolon file read at tabs")
-        << "1;2\n3;4\n" << 0 << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
+        << "1;2\n3;4\n"
+        << 0 << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
     // Decimal commas between semicolons: the semicolon reads them.
     QTest::newRow("decimal commas") << "1,5;2,5\n"
                                     << 0
@@ -223,6 +297,122 @@ void TestDelimiterDetector::firstLines()
     // A NUL byte is a character, not the end of the sample.
     QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("nul.txt", QByteArray("a\0b\nc\n", 6))),
              (QStringList{QString::fromUtf8("a\0b", 3), "c"}));
+}
+
+// Files in every convention (delimiter x decimal mark x grouping x quoting x
+// header), read on the page's road (Propose, then the reader set up by it):
+// where one reading fits every field, it is the one read, names included;
+// where more fit, one of them is read or the file is refused.
+void TestDelimiterDetector::generatedConventions()
+{
+    const char delimiters[] = {'\t', ',', ';', ' '};
+    const QString groups[] = {QString(), ".", ",", " ", QString(QChar(0xA0)), "'"};
+    std::mt19937 random(42);
+    int cases = 0;
+    int ambiguous = 0;
+    for (int k = 0; k < 500; ++k) {
+        Convention c{delimiters[random() % 4], random() % 2 ? ',' : '.', groups[random() % 6], int(random() % 3),
+                     int(random() % 3)};
+        if (c.group == QString(c.decimal) || (c.delimiter == ' ' && c.group == " "))
+            continue;
+        const int columns = 1 + int(random() % 4);
+        const int rows = 3 + int(random() % 6);
+        QVector<int> decimals;
+        QVector<qint64> scale;
+        for (int j = 0; j < columns; ++j) {
+            decimals.append(int(random() % 5));
+            scale.append(qint64(1) << (random() % 34)); // up to a million and more
+        }
+        QStringList lines;
+        QStringList names;
+        for (int j = 0; j < columns; ++j)
+            names.append(QStringList{"Alpha", "Beta", "Gamma", "Delta"}.at(j));
+        auto cell = [&](const QString& text) {
+            const bool quote = c.quoting == 2 || (c.quoting == 1 && text.contains(QLatin1Char(c.delimiter)));
+            return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+        };
+        Table expected;
+        QStringList data;
+        bool unquotedDelimiter = false;
+        for (int i = 0; i < rows; ++i) {
+            QStringList fields;
+            QVector<double> row;
+            for (int j = 0; j < columns; ++j) {
+                const qint64 value = qint64(random() % std::max<qint64>(1, scale[j] * 10000)) * (random() % 3 ? 1 : -1);
+                const QString text = Written(value, decimals[j], c);
+                unquotedDelimiter = unquotedDelimiter || (c.quoting == 0 && text.contains(QLatin1Char(c.delimiter)));
+                fields.append(cell(text));
+                QString plain = Written(value, decimals[j], Convention{'\t', '.', QString(), 0, 0});
+                row.append(plain.toDouble());
+            }
+            data.append(fields.join(QLatin1Char(c.delimiter)));
+            expected.append(row);
+        }
+        if (unquotedDelimiter)
+            continue; // no program writes that
+        if (c.header == 2)
+            lines.append(QStringLiteral("Logger export"));
+        if (c.header >= 1) {
+            QStringList header;
+            for (const QString& name : names)
+                header.append(cell(name));
+            lines.append(header.join(QLatin1Char(c.delimiter)));
+        }
+        lines += data;
+        ++cases;
+
+        // Every reading that fits every field, and what it reads.
+        std::set<std::vector<double>> readings;
+        auto flat = [](const Table& t) {
+            std::vector<double> v;
+            for (const QVector<double>& row : t) {
+                v.push_back(row.size());
+                v.insert(v.end(), row.begin(), row.end());
+            }
+            return v;
+        };
+        for (int d = 0; d < DelimiterDetector::kDelimiters; ++d) {
+            for (const QChar decimal : {QLatin1Char('.'), QLatin1Char(',')}) {
+                for (const QString& group : groups) {
+                    Table table;
+                    if (group != QString(decimal) && ReadStrictly(data, d, decimal, group, &table))
+                        readings.insert(flat(table));
+                }
+            }
+        }
+        QVERIFY(readings.count(flat(expected)) == 1);
+        const QString path = TestSupport::WriteFile("convention.txt", (lines.join('\n') + '\n').toUtf8());
+        const DelimitedLayout layout = DelimiterDetector::Propose(path);
+        DelimitedFileReader reader(path);
+        reader.SetLayout(layout);
+        const bool read = reader.Read();
+        std::unique_ptr<DataSet> set(reader.GetDataSet());
+        Table got;
+        for (int i = 0; set && i < set->GetItemCount(); ++i) {
+            QVector<double> row;
+            for (int j = 0; j < set->GetAttributeCount(); ++j)
+                row.append(set->GetValue(i, j));
+            got.append(row);
+        }
+        const QString what = QStringLiteral("%1\nproposed delimiter %2, start %3; %4")
+                                 .arg(lines.join('\n'))
+                                 .arg(layout.delimiter)
+                                 .arg(layout.startRow)
+                                 .arg(reader.GetErrorText());
+        if (readings.size() > 1) {
+            ++ambiguous;
+            QVERIFY2(!read || readings.count(flat(got)) == 1, qPrintable(what));
+            continue;
+        }
+        QVERIFY2(read, qPrintable(what));
+        QVERIFY2(got == expected, qPrintable(what));
+        QCOMPARE(layout.startRow, c.header);
+        QCOMPARE(layout.names, c.header ? names : QStringList());
+    }
+    // The table holds both kinds of file.
+    QVERIFY(cases > 250);
+    QVERIFY2(ambiguous > 5 && ambiguous < cases / 2,
+             qPrintable(QStringLiteral("%1 of %2 ambiguous").arg(ambiguous).arg(cases)));
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)

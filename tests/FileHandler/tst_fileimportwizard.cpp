@@ -7,18 +7,19 @@
 #include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/FileImporter/headernamedialog.h"
 #include "FileHandler/delimitedfilereader.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -41,6 +42,12 @@ QByteArray LoggerLines(int columns, int rows, char delimiter = '\t')
         text += '\n';
     }
     return text;
+}
+
+QByteArray Utf16(const char* text)
+{
+    const QString unicode = QString::fromUtf8(text);
+    return QByteArray(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
 }
 
 QStringList Headers(QTableWidget* table)
@@ -136,6 +143,10 @@ private slots:
     void decimalCommaFiles();
     void spreadsheetFiles_data();
     void spreadsheetFiles();
+    void libreOfficeFiles_data();
+    void libreOfficeFiles();
+    void chosenDelimiterDerivesRowsAndNames();
+    void chosenStartRowDerivesNames();
 };
 
 void TestFileImportWizard::init()
@@ -153,41 +164,42 @@ void TestFileImportWizard::presetNames_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<int>>("types");
 
-    QTest::newRow("preset 1, 9 columns")
-        << 0 << 9 << QStringList{"Date", "Time", "Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}
-        << QList<int>{0, 1, 2, 3, 4, 11, 12, 13, 14};
+    QTest::newRow("preset 1, 9 columns") << 0 << 9 << QStringList{"Date",   "Time",   "Acc_X",  "Acc_Y",     "Acc_Z",
+                                                                  "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}
+                                         << QList<int>{0, 1, 2, 3, 4, 11, 12, 13, 14};
     QTest::newRow("preset 1, 12 columns")
-        << 0 << 12
-        << QStringList{"Date", "Time", "Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_9", "Col_10", "Col_11"}
+        << 0 << 12 << QStringList{"Date",   "Time",   "Acc_X",      "Acc_Y", "Acc_Z",  "Comp_X",
+                                  "Comp_Y", "Comp_Z", "VL_Presure", "Col_9", "Col_10", "Col_11"}
         << QList<int>{0, 1, 2, 3, 4, 11, 12, 13, 14, 15, 15, 15};
     QTest::newRow("preset 1, 7 columns falls back")
         << 0 << 7 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7"}
         << QList<int>{15, 15, 15, 15, 15, 15, 15};
-    QTest::newRow("preset 1, 5 columns falls back") << 0 << 5 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5"}
-                                                     << QList<int>{15, 15, 15, 15, 15};
-    QTest::newRow("preset 2, 9 columns")
-        << 1 << 9 << QStringList{"Time", "Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "Col_8"}
-        << QList<int>{1, 2, 3, 4, 11, 12, 13, 14, 15};
+    QTest::newRow("preset 1, 5 columns falls back")
+        << 0 << 5 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5"} << QList<int>{15, 15, 15, 15, 15};
+    QTest::newRow("preset 2, 9 columns") << 1 << 9 << QStringList{"Time",   "Acc_X",  "Acc_Y",      "Acc_Z", "Comp_X",
+                                                                  "Comp_Y", "Comp_Z", "VL_Presure", "Col_8"}
+                                         << QList<int>{1, 2, 3, 4, 11, 12, 13, 14, 15};
     QTest::newRow("preset 2, 7 columns falls back")
         << 1 << 7 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7"}
         << QList<int>{15, 15, 15, 15, 15, 15, 15};
     QTest::newRow("preset 3, 12 columns")
-        << 2 << 12
-        << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "VL_Unknown", "VL_Sec", "VL_Min", "VL_Hour", "Col_11"}
+        << 2 << 12 << QStringList{"Acc_X",      "Acc_Y",      "Acc_Z",  "Comp_X", "Comp_Y",  "Comp_Z",
+                                  "VL_Presure", "VL_Unknown", "VL_Sec", "VL_Min", "VL_Hour", "Col_11"}
         << QList<int>{2, 3, 4, 11, 12, 13, 14, 15, 15, 15, 15, 15};
-    QTest::newRow("preset 3, 9 columns")
-        << 2 << 9 << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure", "VL_Unknown", "VL_Sec"}
-        << QList<int>{2, 3, 4, 11, 12, 13, 14, 15, 15};
-    QTest::newRow("preset 3, 7 columns") << 2 << 7
-                                         << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"}
+    QTest::newRow("preset 3, 9 columns") << 2 << 9
+                                         << QStringList{"Acc_X",  "Acc_Y",      "Acc_Z",      "Comp_X", "Comp_Y",
+                                                        "Comp_Z", "VL_Presure", "VL_Unknown", "VL_Sec"}
+                                         << QList<int>{2, 3, 4, 11, 12, 13, 14, 15, 15};
+    QTest::newRow("preset 3, 7 columns") << 2 << 7 << QStringList{"Acc_X",  "Acc_Y",  "Acc_Z",     "Comp_X",
+                                                                  "Comp_Y", "Comp_Z", "VL_Presure"}
                                          << QList<int>{2, 3, 4, 11, 12, 13, 14};
-    QTest::newRow("preset 3, 5 columns falls back") << 2 << 5 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5"}
-                                                     << QList<int>{15, 15, 15, 15, 15};
+    QTest::newRow("preset 3, 5 columns falls back")
+        << 2 << 5 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5"} << QList<int>{15, 15, 15, 15, 15};
     QTest::newRow("preset 4, 5 columns") << 3 << 5 << QStringList{"Acc_X", "Acc_Y", "Acc_Z", "Col_3", "Col_4"}
                                          << QList<int>{2, 3, 4, 15, 15};
-    QTest::newRow("preset 5, 9 columns")
-        << 4 << 9 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7", "Col_8", "Col_9"}
-        << QList<int>{15, 15, 15, 15, 15, 15, 15, 15, 15};
+    QTest::newRow("preset 5, 9 columns") << 4 << 9 << QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5",
+                                                                  "Col_6", "Col_7", "Col_8", "Col_9"}
+                                         << QList<int>{15, 15, 15, 15, 15, 15, 15, 15, 15};
 }
 
 void TestFileImportWizard::presetNames()
@@ -947,8 +959,105 @@ void TestFileImportWizard::spreadsheetFiles_data()
         << "";
     QTest::newRow("both groupings") << QByteArray("a\tb\n1.000,5\t2\n3\t1,000.5\n") << -1 << 0 << QStringList()
                                     << Rows() << "" << DelimitedFileReader::MixedDecimalsText(3, 2);
-    QTest::newRow("a thousand or a decimal") << QByteArray("a;b\n2,5;1\n3;1.234\n") << -1 << 2 << QStringList()
-                                             << Rows() << "" << DelimitedFileReader::MixedDecimalsText(3, 2);
+
+    // Grouping marks are no delimiters: a comma between digit groups is not
+    // cut where tabs or semicolons stand between the fields, nor a space.
+    QTest::newRow("comma groups between tabs")
+        << QByteArray("Time\tSteps\n10:00:00\t1,234,567\n10:00:01\t1,234,590\n") << -1 << 0 << QStringList{"Steps"}
+        << Rows{{1234567}, {1234590}} << noNumber + "column 1 (Time)."
+        << "";
+    QTest::newRow("LibreOffice English, semicolons")
+        << QByteArray("Time;Acc_X;Steps\n10:00:00;0.50;1,234,567\n10:00:01;-0.25;1,234,602\n") << -1 << 2
+        << QStringList{"Acc_X", "Steps"} << Rows{{0.5, 1234567}, {-0.25, 1234602}} << noNumber + "column 1 (Time)."
+        << "";
+    QTest::newRow("LibreOffice en_IN, lakh groups")
+        << QByteArray("Zeit\tWert\n1\t1,23,456.78\n2\t12,34,567.00\n3\t999.50\n") << -1 << 0
+        << QStringList{"Zeit", "Wert"} << Rows{{1, 123456.78}, {2, 1234567}, {3, 999.5}} << ""
+        << "";
+    QTest::newRow("space groups between tabs")
+        << QByteArray("-15 505 038.17\t-12 117 467.68\n-15 505 040.02\t-12 117 469.5\n") << -1 << 0
+        << QStringList{"Col_1", "Col_2"} << Rows{{-15505038.17, -12117467.68}, {-15505040.02, -12117469.5}} << ""
+        << "";
+    // One column is one column, whatever marks its numbers hold.
+    QTest::newRow("LibreOffice German, one column with a spaced name")
+        << QByteArray("Temp C\n20,00\n21,50\n-0,25\n") << -1 << 0 << QStringList{"Temp C"}
+        << Rows{{20}, {21.5}, {-0.25}} << ""
+        << "";
+    QTest::newRow("grouped pressure under a name with a unit")
+        << QByteArray("Druck [hPa]\n1.013,25\n1.012,80\n999,90\n") << -1 << 0 << QStringList{"Druck [hPa]"}
+        << Rows{{1013.25}, {1012.8}, {999.9}} << ""
+        << "";
+    QTest::newRow("one column of decimal commas, no header")
+        << QByteArray("994,12\n995,30\n996,01\n") << -1 << 0 << QStringList{"Col_1"}
+        << Rows{{994.12}, {995.3}, {996.01}} << ""
+        << "";
+    QTest::newRow("English grouping, one column") << QByteArray("Pressure hPa\n1,013.25\n1,012.80\n") << -1 << 0
+                                                  << QStringList{"Pressure hPa"} << Rows{{1013.25}, {1012.8}} << ""
+                                                  << "";
+    // Data rows stay data rows, whatever marks an early field holds.
+    QTest::newRow("Swiss apostrophes") << QByteArray("Zeit;Zaehler\n1;65'535\n2;65'536\n3;1'024.5\n4;17\n") << -1 << 2
+                                       << QStringList{"Zeit", "Zaehler"}
+                                       << Rows{{1, 65535}, {2, 65536}, {3, 1024.5}, {4, 17}} << ""
+                                       << "";
+    QTest::newRow("right single quotation marks")
+        << QByteArray("Zeit;Zaehler\n1;65\xe2\x80\x99"
+                      "535\n2;17\n3;18\n")
+        << -1 << 2 << QStringList{"Zeit", "Zaehler"} << Rows{{1, 65535}, {2, 17}, {3, 18}} << ""
+        << "";
+    QTest::newRow("thin spaces") << QByteArray("Zeit;Druck\n1;1\xe2\x80\x89"
+                                               "013,25\n2;999,5\n3;998\n")
+                                 << -1 << 2 << QStringList{"Zeit", "Druck"} << Rows{{1, 1013.25}, {2, 999.5}, {3, 998}}
+                                 << ""
+                                 << "";
+    QTest::newRow("minus signs") << QByteArray("Zeit;Temp\n1;\xe2\x88\x92"
+                                               "3,75\n2;1,5\n3;2\n")
+                                 << -1 << 2 << QStringList{"Zeit", "Temp"} << Rows{{1, -3.75}, {2, 1.5}, {3, 2}} << ""
+                                 << "";
+    QTest::newRow("Gnumeric German, one column")
+        << QByteArray("Wert\n1,5\n-2,25\n\"\xe2\x88\x92"
+                      "3,75\"\n")
+        << -1 << 0 << QStringList{"Wert"} << Rows{{1.5}, {-2.25}, {-3.75}} << ""
+        << "";
+    // A file with one reading is read in it.
+    QTest::newRow("LibreOffice as shown: decimal commas beside grouped counts")
+        << QByteArray("Wert;Menge\n-1,5000;1.000\n2,2500;12.000\n0,7500;7\n") << -1 << 2 << QStringList{"Wert", "Menge"}
+        << Rows{{-1.5, 1000}, {2.25, 12000}, {0.75, 7}} << ""
+        << "";
+    QTest::newRow("two readings") << QByteArray("a;b\n1.234;1\n1,234;2\n") << -1 << 2 << QStringList() << Rows() << ""
+                                  << DelimitedFileReader::TwoReadingsText("1.234", 2, "1,234", 3);
+    // Encodings and line ends.
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xff\xfe") + Utf16("Zeit\tWert\r\n1\t2,5\r\n2\t-3,25\r\n")
+                                          << -1 << 0 << QStringList{"Zeit", "Wert"} << Rows{{1, 2.5}, {2, -3.25}} << ""
+                                          << "";
+    QTest::newRow("carriage returns alone")
+        << QByteArray("a,b\r1.5,2\r3,4.25\r") << -1 << 1 << QStringList{"a", "b"} << Rows{{1.5, 2}, {3, 4.25}} << ""
+        << "";
+    QTest::newRow("Windows-1252") << QByteArray("Temp\xb0"
+                                                "C;Druck_\xe4\n20,5;1\xa0"
+                                                "013,25\n21;999,5\n")
+                                  << -1 << 2
+                                  << QStringList{QString::fromUtf8("Temp\xc2\xb0"
+                                                                   "C"),
+                                                 QString::fromUtf8("Druck_\xc3\xa4")}
+                                  << Rows{{20.5, 1013.25}, {21, 999.5}} << ""
+                                  << "";
+    // What the page says before Finish: empty cells in a column of
+    // numbers, and columns of percentages and money by name.
+    QTest::newRow("empty cells")
+        << QByteArray("Zeit;Druck\n1;1013,2\n2;\n3;1013,4\n4; \n") << -1 << 2 << QStringList{"Zeit", "Druck"}
+        << Rows{{1, 1013.2}, {2, 0}, {3, 1013.4}, {4, 0}}
+        << "Empty fields in columns of numbers are imported as 0: column 2 (Druck): 2 fields, first on line 3."
+        << "";
+    QTest::newRow("percent and money")
+        << QByteArray("Zeit;Anteil;Preis\n1;12,5 %;1.234,50 \xe2\x82\xac\n2;13 %;99,00 \xe2\x82\xac\n") << -1 << 2
+        << QStringList{"Zeit"} << Rows{{1}, {2}}
+        << "Columns that hold percentages, which read as no number, are left out on Finish: column 2 (Anteil).\n"
+           "Columns that hold amounts of money, which read as no number, are left out on Finish: column 3 (Preis)."
+        << "";
+    // A decimal comma leaves "1.234" one reading: a thousand.
+    QTest::newRow("a thousand beside a decimal comma")
+        << QByteArray("a;b\n2,5;1\n3;1.234\n") << -1 << 2 << QStringList{"a", "b"} << Rows{{2.5, 1}, {3, 1234}} << ""
+        << "";
 }
 
 void TestFileImportWizard::spreadsheetFiles()
@@ -984,6 +1093,92 @@ void TestFileImportWizard::spreadsheetFiles()
             QVERIFY2(data->GetValue(i, j) == rows[i][j],
                      qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(data->GetValue(i, j), 0, 'g', 17)));
     }
+}
+
+// Files LibreOffice Calc wrote "as shown" in six locales, with semicolons,
+// commas (decimal commas and grouped values then in quotes) and tabs in
+// Windows-1252: every one read exactly, names included.
+void TestFileImportWizard::libreOfficeFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(TestSupport::Fixture("libreoffice"));
+    for (const QString& name : folder.entryList({"*.csv"}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+void TestFileImportWizard::libreOfficeFiles()
+{
+    QFETCH(QString, path);
+    Wizard w;
+    w.Open(path);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"Zeit", "Druck [hPa]", "Schritte",
+                                                      QString::fromUtf8("Temp \xc2\xb0"
+                                                                        "C")}));
+    const QVector<QVector<double>> rows{
+        {1, 1013.25, 1234567, -1.5}, {2, 999.5, 1000, 2.25}, {3, 1012.8, 12, -0.75}, {4, 1001, 65535, 1234.5}};
+    QCOMPARE(data->GetItemCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < 4; ++j)
+            QCOMPARE(data->GetValue(i, j), rows[i][j]);
+    }
+}
+
+// A delimiter picked by hand goes through the proposal again: the first data
+// line and the names are those of that delimiter, not of the guess before.
+void TestFileImportWizard::chosenDelimiterDerivesRowsAndNames()
+{
+    Wizard w;
+    w.Choose(TestSupport::WriteFile("chosen.csv", "Logger 7\nZeit;Wert;Menge\n1;2,5;3\n2;3,5;4\n3;4,5;5\n"));
+    QCOMPARE(w.delimiter->currentIndex(), 2);
+    QCOMPARE(w.startRow->value(), 2);
+    auto* note = w.page->findChild<QLabel*>("proposalNote");
+    // The user tries the comma, which finds no number: the start row stays,
+    // and the import is refused with the cause.
+    w.delimiter->setCurrentIndex(1);
+    QCOMPARE(note->text(), QString("With the delimiter Comma: no field of the first lines reads as a number."));
+    QCOMPARE(w.startRow->value(), 2);
+    w.Import();
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Error reading file"), "Error reading file: "
+                                                          + FileSpecificationPage::CutNumbersText(
+                                                              "the lines hold numbers with decimal commas between "
+                                                              "semicolons, which the delimiter Comma cuts apart")));
+    // Back to the semicolon from a start row of 0: the title and the
+    // header go again, the names come back.
+    w.startRow->setValue(0);
+    w.delimiter->setCurrentIndex(2);
+    QCOMPARE(w.startRow->value(), 2);
+    QCOMPARE(note->text(), QString("With the delimiter Semicolon: data from line 3, column names from line 2."));
+    ErrorReporter::Clear();
+    w.Import();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(Headers(w.preview), (QStringList{"Zeit", "Wert", "Menge"}));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(data->GetItemCount(), 3);
+    QCOMPARE(data->GetValue(2, 1), 4.5);
+}
+
+// A start row picked by hand takes its names from the line above it, where
+// they fit the data.
+void TestFileImportWizard::chosenStartRowDerivesNames()
+{
+    Wizard w;
+    // Two lines of names: the proposal takes the lower.
+    w.Choose(TestSupport::WriteFile("units.txt", "Zeit\tDruck\ns\thPa\n1\t1013,5\n2\t1014\n"));
+    QCOMPARE(w.startRow->value(), 2);
+    w.Import();
+    QCOMPARE(Headers(w.preview), (QStringList{"s", "hPa"}));
+    // The user starts the data a line earlier: the names from line 1.
+    w.startRow->setValue(1);
+    QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(),
+             QString("With the delimiter Tab: data from line 2, column names from line 1."));
+    w.Import();
+    QCOMPARE(Headers(w.preview), (QStringList{"Zeit", "Druck"}));
+    QCOMPARE(w.preview->item(0, 0)->text(), QString("0"));
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)

@@ -44,9 +44,9 @@ bool Agrees(const QByteArray& field, QString* why)
     if (SameNumber(expected, got) && SameNumber(expected, gotWithOk) && gotOk == expectedOk)
         return true;
     *why = QStringLiteral("field \"") + Show(field) + QStringLiteral("\": toolkit ")
-        + QString::number(expected, 'g', 17) + (expectedOk ? QString() : QStringLiteral(" (not a number)"))
-        + QStringLiteral(", bytes ") + QString::number(got, 'g', 17) + QStringLiteral(" / ")
-        + QString::number(gotWithOk, 'g', 17) + (gotOk ? QString() : QStringLiteral(" (not a number)"));
+           + QString::number(expected, 'g', 17) + (expectedOk ? QString() : QStringLiteral(" (not a number)"))
+           + QStringLiteral(", bytes ") + QString::number(got, 'g', 17) + QStringLiteral(" / ")
+           + QString::number(gotWithOk, 'g', 17) + (gotOk ? QString() : QStringLiteral(" (not a number)"));
     return false;
 }
 
@@ -65,38 +65,155 @@ private slots:
     void plainParserStopsAtOtherBytes();
     void readsAsWritten_data();
     void readsAsWritten();
+    void settlesFiles_data();
+    void settlesFiles();
 };
 
 void TestTextNumber::agreesWithToolkit_data()
 {
     QTest::addColumn<QByteArray>("field");
     const char* fields[] = {
-        "", " ", "\t", "1", "-1", "+1", " 1.5 ", "\t-2\r", "\v3\f", "1,5", "1,000", ",5",
-        "0x10", "0X1A", "0x", "1p3", "0x1p3", "nan", "NaN", "NAN", "-nan", "+nan", "nan1", "nana",
-        "inf", "INF", "Inf", "+inf", "-inf", "-INF", "+Inf", "infinity", "Infinity", "-infinity",
-        "1e", "1e+", "1e-", "e5", "E5", ".", "-.", "+.", ".5", "5.", "-.5e-3", "+.5", "0.", "-0.",
-        "1.2.3", "1e5.5", "1e5e5", "1E5", "1e+05", "1e-05", "++1", "+-1", "--1", "- 1", "1 2",
-        "1_000", "1e400", "-1e400", "1e-400", "-1e-400", "4.9e-324", "5e-324", "2e-324",
-        "2.4703282292062327e-324", "2.4703282292062328e-324", "-2e-324", "1.7976931348623157e308",
-        "1.7976931348623158e308", "1.797693134862315807e308", "1.7976931348623159e308", "0.1",
-        "-0", "-0.0", "0e5", "-0e-999", "0e999999999999", "00000123", "000.000", "-000.0001",
-        "1e0000000000000000000001", "1e-0000000000000000000001", "1e99999999999999999999",
-        "1e-99999999999999999999", "123456789012345678901234567890", "9007199254740993",
-        "9007199254740992", "18446744073709551615", "18446744073709551616", "0.30000000000000004",
-        "3.14159265358979323846264338327950288", "1e22", "1e23", "9e22", "123456789e-22",
-        "4503599627370497.5", "2.2250738585072011e-308", "2.2250738585072012e-308",
+        "",
+        " ",
+        "\t",
+        "1",
+        "-1",
+        "+1",
+        " 1.5 ",
+        "\t-2\r",
+        "\v3\f",
+        "1,5",
+        "1,000",
+        ",5",
+        "0x10",
+        "0X1A",
+        "0x",
+        "1p3",
+        "0x1p3",
+        "nan",
+        "NaN",
+        "NAN",
+        "-nan",
+        "+nan",
+        "nan1",
+        "nana",
+        "inf",
+        "INF",
+        "Inf",
+        "+inf",
+        "-inf",
+        "-INF",
+        "+Inf",
+        "infinity",
+        "Infinity",
+        "-infinity",
+        "1e",
+        "1e+",
+        "1e-",
+        "e5",
+        "E5",
+        ".",
+        "-.",
+        "+.",
+        ".5",
+        "5.",
+        "-.5e-3",
+        "+.5",
+        "0.",
+        "-0.",
+        "1.2.3",
+        "1e5.5",
+        "1e5e5",
+        "1E5",
+        "1e+05",
+        "1e-05",
+        "++1",
+        "+-1",
+        "--1",
+        "- 1",
+        "1 2",
+        "1_000",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "-1e-400",
+        "4.9e-324",
+        "5e-324",
+        "2e-324",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "-2e-324",
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "1.797693134862315807e308",
+        "1.7976931348623159e308",
+        "0.1",
+        "-0",
+        "-0.0",
+        "0e5",
+        "-0e-999",
+        "0e999999999999",
+        "00000123",
+        "000.000",
+        "-000.0001",
+        "1e0000000000000000000001",
+        "1e-0000000000000000000001",
+        "1e99999999999999999999",
+        "1e-99999999999999999999",
+        "123456789012345678901234567890",
+        "9007199254740993",
+        "9007199254740992",
+        "18446744073709551615",
+        "18446744073709551616",
+        "0.30000000000000004",
+        "3.14159265358979323846264338327950288",
+        "1e22",
+        "1e23",
+        "9e22",
+        "123456789e-22",
+        "4503599627370497.5",
+        "2.2250738585072011e-308",
+        "2.2250738585072012e-308",
         "1.00000000000000011102230246251565404236316680908203125",
         "1.00000000000000011102230246251565404236316680908203124",
-        "1.00000000000000011102230246251565404236316680908203126", "\xc2\xa0" "1", "1\xc2\xa0",
-        "\xe2\x88\x92" "1", "\xe2\x88\x92" "1.5e\xe2\x88\x92" "3", "\xef\xbc\x91", "\xd9\xa1",
-        "\xff" "1", "1\xff", "\xef\xbb\xbf" "1", "\xe2\x80\x83" "2\xe3\x80\x80", "1%", "1;", "#1",
-        "1d", "1f", "1e5f", "$1", "1.5\x01", "\x1f" "1", "1\x1c", "\x7f",
+        "1.00000000000000011102230246251565404236316680908203126",
+        "\xc2\xa0"
+        "1",
+        "1\xc2\xa0",
+        "\xe2\x88\x92"
+        "1",
+        "\xe2\x88\x92"
+        "1.5e\xe2\x88\x92"
+        "3",
+        "\xef\xbc\x91",
+        "\xd9\xa1",
+        "\xff"
+        "1",
+        "1\xff",
+        "\xef\xbb\xbf"
+        "1",
+        "\xe2\x80\x83"
+        "2\xe3\x80\x80",
+        "1%",
+        "1;",
+        "#1",
+        "1d",
+        "1f",
+        "1e5f",
+        "$1",
+        "1.5\x01",
+        "\x1f"
+        "1",
+        "1\x1c",
+        "\x7f",
     };
     for (const char* field : fields)
         QTest::newRow(field) << QByteArray(field);
     QTest::newRow("nul alone") << QByteArray("\0", 1);
     QTest::newRow("nul after") << QByteArray("1\0", 2);
-    QTest::newRow("nul before") << QByteArray("\0" "1", 2);
+    QTest::newRow("nul before") << QByteArray("\0"
+                                              "1",
+                                              2);
     QTest::newRow("long digits") << QByteArray(800, '7');
     QTest::newRow("long fraction") << (QByteArray("0.") + QByteArray(900, '3') + "e2");
     QTest::newRow("long zeros then 1") << (QByteArray("0.") + QByteArray(400, '0') + "1");
@@ -127,8 +244,12 @@ void TestTextNumber::knownMeanings_data()
     QTest::newRow("overflow") << QByteArray("1e400") << inf;
     QTest::newRow("underflow") << QByteArray("1e-400") << 0.0;
     QTest::newRow("exponent") << QByteArray("-1.25E2") << -125.0;
-    QTest::newRow("unicode minus") << QByteArray("\xe2\x88\x92" "4") << -4.0;
-    QTest::newRow("byte order mark inside a file") << QByteArray("\xef\xbb\xbf" "4") << 0.0;
+    QTest::newRow("unicode minus") << QByteArray("\xe2\x88\x92"
+                                                 "4")
+                                   << -4.0;
+    QTest::newRow("byte order mark inside a file") << QByteArray("\xef\xbb\xbf"
+                                                                 "4")
+                                                   << 0.0;
 }
 
 void TestTextNumber::knownMeanings()
@@ -143,8 +264,33 @@ void TestTextNumber::knownMeanings()
 // Short texts from an alphabet of the characters that matter.
 void TestTextNumber::randomTextsAgree()
 {
-    const char* pieces[] = {"0", "1", "5", "9", "00", ".", "e", "E", "+", "-", " ", "\t", "\r", ",",
-                            "x", "n", "a", "i", "f", "N", "I", "\xc2\xa0", "\xe2\x88\x92", "\xff", "\xef\xbb\xbf", "\xcb", "\0"};
+    const char* pieces[] = {"0",
+                            "1",
+                            "5",
+                            "9",
+                            "00",
+                            ".",
+                            "e",
+                            "E",
+                            "+",
+                            "-",
+                            " ",
+                            "\t",
+                            "\r",
+                            ",",
+                            "x",
+                            "n",
+                            "a",
+                            "i",
+                            "f",
+                            "N",
+                            "I",
+                            "\xc2\xa0",
+                            "\xe2\x88\x92",
+                            "\xff",
+                            "\xef\xbb\xbf",
+                            "\xcb",
+                            "\0"};
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> piece(0, int(sizeof pieces / sizeof *pieces) - 1);
     std::uniform_int_distribution<int> length(0, 9);
@@ -178,18 +324,18 @@ void TestTextNumber::randomNumbersAgree()
         double v;
         const std::uint64_t bits = random();
         switch (i % 4) {
-        case 0: std::memcpy(&v, &bits, sizeof v); break;                        // any double
+        case 0: std::memcpy(&v, &bits, sizeof v); break; // any double
         case 1: v = double(std::int64_t(bits >> 11)) * std::pow(10.0, int(bits % 40) - 20); break;
         case 2: v = double(std::int64_t(bits % 2000001) - 1000000) / 10000.0; break; // logger style
-        default: v = double(bits >> 10); break;                                    // big integers
+        default: v = double(bits >> 10); break;                                      // big integers
         }
         const std::chars_format formats[] = {std::chars_format::general, std::chars_format::scientific,
                                              std::chars_format::fixed};
         for (std::chars_format format : formats) {
             for (int precision : {-1, 3, 17}) {
                 std::to_chars_result r = precision < 0
-                    ? std::to_chars(buffer, buffer + sizeof buffer, v, format)
-                    : std::to_chars(buffer, buffer + sizeof buffer, v, format, precision);
+                                             ? std::to_chars(buffer, buffer + sizeof buffer, v, format)
+                                             : std::to_chars(buffer, buffer + sizeof buffer, v, format, precision);
                 if (r.ec != std::errc())
                     continue;
                 QString why;
@@ -242,6 +388,28 @@ void TestTextNumber::readsAsWritten_data()
     QTest::newRow("no-break space groups, comma") << QByteArray("12\xc2\xa0"
                                                                 "345,5")
                                                   << 0u << true << 12345.5 << unsigned(kCommaDecimal);
+    // Marks that mean one thing only read wherever they stand.
+    QTest::newRow("apostrophe groups") << QByteArray("65'535") << 0u << true << 65535.0 << 0u;
+    QTest::newRow("apostrophe groups, point")
+        << QByteArray("-1'234'567.5") << 0u << true << -1234567.5 << unsigned(kPointDecimal);
+    QTest::newRow("right quotation mark groups, comma") << QByteArray("1\xe2\x80\x99"
+                                                                      "234,5")
+                                                        << 0u << true << 1234.5 << unsigned(kCommaDecimal);
+    QTest::newRow("thin space groups") << QByteArray("1\xe2\x80\x89"
+                                                     "013,25")
+                                       << 0u << true << 1013.25 << unsigned(kCommaDecimal);
+    QTest::newRow("minus sign, decimal comma") << QByteArray("\xe2\x88\x92"
+                                                             "3,75")
+                                               << 0u << true << -3.75 << unsigned(kCommaDecimal);
+    QTest::newRow("minus sign, lone point") << QByteArray("\xe2\x88\x92"
+                                                          "1.234")
+                                            << 0u << true << -1.234 << unsigned(kLonePoint);
+    QTest::newRow("Indian groups") << QByteArray("1,23,456.78") << 0u << true << 123456.78
+                                   << unsigned(kCommaGroups | kPointDecimal);
+    QTest::newRow("Indian groups, whole")
+        << QByteArray("-12,34,567") << 0u << true << -1234567.0 << unsigned(kCommaGroups | kPointDecimal);
+    QTest::newRow("apostrophe group of two") << QByteArray("1'23") << 0u << false << 0.0 << 0u;
+    QTest::newRow("Indian groups, last of two") << QByteArray("1,23,45") << 0u << false << 0.0 << 0u;
     QTest::newRow("group of two") << QByteArray("1.23.456") << 0u << false << 0.0 << 0u;
     QTest::newRow("leading zero group") << QByteArray("0.000,5") << 0u << false << 0.0 << 0u;
     QTest::newRow("three marks") << QByteArray("1.000 000,5") << 0u << false << 0.0 << 0u;
@@ -268,6 +436,38 @@ void TestTextNumber::readsAsWritten()
         TextNumber::ReadWritten(field.constData(), field.constData() + field.size(), groups, false);
     const bool needsComma = field.contains(',') || (evidence & TextNumber::kCommaDecimal);
     QCOMPARE(pointsOnly.number, number && !needsComma);
+}
+
+// A file's evidence settles its reading: a sure decimal mark makes the other
+// one group thousands; both sure fit no reading; a lone point and a lone
+// comma with neither sure fit two.
+void TestTextNumber::settlesFiles_data()
+{
+    using namespace TextNumber;
+    QTest::addColumn<unsigned>("evidence");
+    QTest::addColumn<unsigned>("groups");
+    QTest::addColumn<int>("settled");
+    const int one = int(Settled::kOneReading);
+    QTest::newRow("nothing") << 0u << 0u << one;
+    QTest::newRow("decimal comma: points group")
+        << unsigned(kCommaDecimal | kLonePoint) << unsigned(kPointGroups) << one;
+    QTest::newRow("decimal point: commas group")
+        << unsigned(kPointDecimal | kLoneComma) << unsigned(kCommaGroups) << one;
+    QTest::newRow("lone point alone stays a decimal") << unsigned(kLonePoint) << 0u << one;
+    QTest::newRow("both decimal marks") << unsigned(kPointDecimal | kCommaDecimal)
+                                        << unsigned(kPointGroups | kCommaGroups) << int(Settled::kNoReading);
+    QTest::newRow("lone point and lone comma") << unsigned(kLonePoint | kLoneComma) << 0u << int(Settled::kTwoReadings);
+    QTest::newRow("lone both, point groups")
+        << unsigned(kLonePoint | kLoneComma | kPointGroups | kCommaDecimal) << unsigned(kPointGroups) << one;
+}
+
+void TestTextNumber::settlesFiles()
+{
+    QFETCH(unsigned, evidence);
+    QFETCH(unsigned, groups);
+    QFETCH(int, settled);
+    QCOMPARE(TextNumber::FileGroups(evidence), groups);
+    QCOMPARE(int(TextNumber::Settle(evidence)), settled);
 }
 
 KELVORA_TEST_MAIN(TestTextNumber)

@@ -11,14 +11,15 @@
 #include "attributenamedialog.h"
 #include "headernamedialog.h"
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -68,6 +69,7 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_StartRow->setRange(0, 99);
     m_StartRow->setValue(0);
     m_StartRow->setMaximumWidth(100);
+    connect(m_StartRow, QOverload<int>::of(&QSpinBox::valueChanged), this, &FileSpecificationPage::startRowChosen);
     form->addRow(QStringLiteral("Data Start Row"), m_StartRow);
 
     m_Delimiter = new QComboBox(fileBox);
@@ -77,6 +79,8 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(2));
     m_Delimiter->addItem(DelimitedFileReader::GetDelimiterName(3));
     m_Delimiter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_Delimiter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FileSpecificationPage::delimiterChosen);
     form->addRow(QStringLiteral("File Deliminator:"), m_Delimiter);
 
     m_SamplingRate = new QSpinBox(fileBox);
@@ -156,6 +160,21 @@ QString FileSpecificationPage::NoProposalText()
                           "left as they were.");
 }
 
+namespace {
+
+// How the text is written, where it is not UTF-8 with line feeds.
+QString TextNote(const DelimitedLayout& layout)
+{
+    QString text;
+    if (layout.encodingName != QLatin1String("UTF-8"))
+        text += QStringLiteral(", text in ") + layout.encodingName;
+    if (layout.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn)
+        text += QStringLiteral(", lines ending in carriage returns");
+    return text;
+}
+
+} // namespace
+
 QString FileSpecificationPage::ProposalText(const DelimitedLayout& layout)
 {
     QString text = QStringLiteral("Proposed from the first lines: delimiter ")
@@ -163,7 +182,18 @@ QString FileSpecificationPage::ProposalText(const DelimitedLayout& layout)
                    + QString::number(layout.startRow + 1);
     if (layout.headerLine >= 0)
         text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
-    return text + QLatin1Char('.');
+    return text + TextNote(layout) + QLatin1Char('.');
+}
+
+QString FileSpecificationPage::ChosenText(const DelimitedLayout& layout)
+{
+    QString text = QStringLiteral("With the delimiter ") + DelimiterDetector::ShortName(layout.delimiter);
+    if (!layout.numbers)
+        return text + QStringLiteral(": no field of the first lines reads as a number.");
+    text += QStringLiteral(": data from line ") + QString::number(layout.startRow + 1);
+    if (layout.headerLine >= 0)
+        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
+    return text + TextNote(layout) + QLatin1Char('.');
 }
 
 QString FileSpecificationPage::NoDataColumnText()
@@ -172,7 +202,9 @@ QString FileSpecificationPage::NoDataColumnText()
 }
 
 QString FileSpecificationPage::UnreadFieldsText(const QStringList& names, const std::vector<bool>& columnsWithNumbers,
-                                                const std::vector<DelimitedFileReader::DigitFields>& digitFields)
+                                                const std::vector<DelimitedFileReader::DigitFields>& digitFields,
+                                                const std::vector<DelimitedFileReader::DigitFields>& emptyFields,
+                                                const QStringList& kinds)
 {
     auto column = [&](size_t j) {
         QString text = QStringLiteral("column ") + QString::number(j + 1);
@@ -180,26 +212,49 @@ QString FileSpecificationPage::UnreadFieldsText(const QStringList& names, const 
             text += QStringLiteral(" (") + names.at(int(j)) + QLatin1Char(')');
         return text;
     };
+    auto counted = [&](size_t j, const DelimitedFileReader::DigitFields& fields) {
+        return column(j) + QStringLiteral(": ") + QString::number(fields.count)
+               + (fields.count == 1 ? QStringLiteral(" field") : QStringLiteral(" fields"))
+               + QStringLiteral(", first on line ") + QString::number(fields.firstLine);
+    };
+    const QString textKind = QStringLiteral("dates, times, text");
     QStringList unread;
-    QStringList empty;
+    QStringList empties;
+    QStringList kindOrder{textKind};
+    QMap<QString, QStringList> left; // columns left out, by what they hold
     for (size_t j = 0; j < columnsWithNumbers.size(); ++j) {
         if (!columnsWithNumbers[j]) {
-            empty.append(column(j));
-        } else if (j < digitFields.size() && digitFields[j].count > 0) {
-            const qint64 count = digitFields[j].count;
-            unread.append(column(j) + QStringLiteral(": ") + QString::number(count)
-                          + (count == 1 ? QStringLiteral(" field") : QStringLiteral(" fields"))
-                          + QStringLiteral(", first on line ") + QString::number(digitFields[j].firstLine));
+            const QString kind = int(j) < kinds.size() && !kinds.at(int(j)).isEmpty() ? kinds.at(int(j)) : textKind;
+            if (!kindOrder.contains(kind))
+                kindOrder.append(kind);
+            left[kind].append(column(j));
+            continue;
         }
+        if (j < digitFields.size() && digitFields[j].count > 0)
+            unread.append(counted(j, digitFields[j]));
+        if (j < emptyFields.size() && emptyFields[j].count > 0)
+            empties.append(counted(j, emptyFields[j]));
     }
     QStringList text;
     if (!unread.isEmpty()) {
         text.append(QStringLiteral("Fields that hold digits but read as no number are imported as 0: ")
                     + unread.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }
-    if (!empty.isEmpty()) {
-        text.append(QStringLiteral("Columns that hold no number (dates, times, text) are left out on Finish: ")
-                    + empty.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!empties.isEmpty()) {
+        text.append(QStringLiteral("Empty fields in columns of numbers are imported as 0: ")
+                    + empties.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    for (const QString& kind : kindOrder) {
+        if (!left.contains(kind))
+            continue;
+        if (kind == textKind) {
+            text.append(QStringLiteral("Columns that hold no number (dates, times, text) are left out on Finish: ")
+                        + left[kind].join(QStringLiteral(", ")) + QLatin1Char('.'));
+        } else {
+            text.append(QStringLiteral("Columns that hold ") + kind
+                        + QStringLiteral(", which read as no number, are left out on Finish: ")
+                        + left[kind].join(QStringLiteral(", ")) + QLatin1Char('.'));
+        }
     }
     return text.join(QLatin1Char('\n'));
 }
@@ -317,7 +372,7 @@ void FileSpecificationPage::UpdateHeaders()
     m_Names = ColumnNames::Unique(m_Names);
     m_Preview->setHorizontalHeaderLabels(m_Names.mid(0, kPreviewColumns));
     // The note names the columns as the preview does.
-    const QString note = UnreadFieldsText(m_Names, m_ColumnsWithNumbers, m_DigitFields);
+    const QString note = UnreadFieldsText(m_Names, m_ColumnsWithNumbers, m_DigitFields, m_EmptyFields, m_Kinds);
     m_ReadNote->setText(note);
     m_ReadNote->setVisible(!note.isEmpty());
 }
@@ -331,6 +386,8 @@ void FileSpecificationPage::ClearPreview()
     m_ReadNote->hide();
     m_ColumnsWithNumbers.clear();
     m_DigitFields.clear();
+    m_EmptyFields.clear();
+    m_Kinds.clear();
     m_Names.clear();
     m_Types.clear();
 }
@@ -365,28 +422,54 @@ void FileSpecificationPage::ProposeLayout(const QString& path)
     m_ProposalNote->hide();
     if (FileReader::IsXmlFile(path))
         return;
-    const QStringList lines = DelimiterDetector::FirstLines(path);
-    if (lines.isEmpty())
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    if (layout.sample.isEmpty())
         return;
-    m_Proposal = DelimiterDetector::Detect(lines);
-    if (!m_Proposal.numbers) {
+    if (!layout.numbers) {
         // Nothing to go by (a header alone, words): the user's settings stand.
-        m_Proposal = DelimitedLayout();
         m_ProposalNote->setText(NoProposalText());
         m_ProposalNote->show();
         return;
     }
-    m_Delimiter->setCurrentIndex(m_Proposal.delimiter);
-    m_StartRow->setValue(m_Proposal.startRow);
-    m_ProposalNote->setText(ProposalText(m_Proposal));
+    ShowProposal(layout, false);
+}
+
+void FileSpecificationPage::ShowProposal(const DelimitedLayout& layout, bool chosen)
+{
+    m_Proposal = layout;
+    if (layout.numbers) {
+        const QSignalBlocker delimiter(m_Delimiter);
+        const QSignalBlocker startRow(m_StartRow);
+        m_Delimiter->setCurrentIndex(layout.delimiter);
+        m_StartRow->setValue(layout.startRow);
+    }
+    m_ProposalNote->setText(chosen ? ChosenText(layout) : ProposalText(layout));
     m_ProposalNote->show();
+}
+
+void FileSpecificationPage::delimiterChosen(int id)
+{
+    const QString path = m_FilePath->text();
+    if (path.isEmpty() || FileReader::IsXmlFile(path))
+        return;
+    // The first data line and the names as they stand for this delimiter.
+    ShowProposal(DelimiterDetector::Propose(path, id), true);
+}
+
+void FileSpecificationPage::startRowChosen(int row)
+{
+    const QString path = m_FilePath->text();
+    if (path.isEmpty() || FileReader::IsXmlFile(path))
+        return;
+    // The names from the line above the data, where they fit it.
+    ShowProposal(DelimiterDetector::Propose(path, m_Delimiter->currentIndex(), row), true);
 }
 
 bool FileSpecificationPage::HeaderApplies(const DataSet* data) const
 {
     return !m_Proposal.names.isEmpty() && m_StartRow->value() == m_Proposal.startRow
-           && m_Delimiter->currentIndex() == m_Proposal.delimiter
-           && m_StartColumn->value() == 0 && data->GetAttributeCount() == m_Proposal.names.size();
+           && m_Delimiter->currentIndex() == m_Proposal.delimiter && m_StartColumn->value() == 0
+           && data->GetAttributeCount() == m_Proposal.names.size();
 }
 
 void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>* types) const
@@ -427,9 +510,12 @@ void FileSpecificationPage::readFile()
         return;
     }
     m_FromXml = false;
+    // The file as it is now, read as the proposal for the page's delimiter
+    // and start row has it: its text, whether commas are read, the names.
+    m_Proposal = DelimiterDetector::Propose(path, m_Delimiter->currentIndex(), m_StartRow->value());
+    const QStringList& lines = m_Proposal.sample;
     // A comma between numbers written with decimal commas would read "1,5"
     // as 1 and a stray 5: refused before the read.
-    const QStringList lines = DelimiterDetector::FirstLines(path);
     const QString cut = DelimiterDetector::CutNumbersCause(lines, m_Delimiter->currentIndex());
     DelimitedFileReaderDialog reader(this, path);
     std::unique_ptr<DataSet> read;
@@ -439,10 +525,8 @@ void FileSpecificationPage::readFile()
     } else {
         m_Reading = true;
         m_ImportButton->setEnabled(false);
-        reader.SetStartRow(m_StartRow->value());
+        reader.SetLayout(m_Proposal);
         reader.SetStartColumn(m_StartColumn->value());
-        reader.SetDelimiter(DelimitedFileReader::GetDelimiter(m_Delimiter->currentIndex()));
-        reader.SetDecimalCommas(DelimiterDetector::DecimalCommasApply(lines, m_Delimiter->currentIndex()));
         if (reader.Read())
             read = reader.TakeDataSet();
         m_ImportButton->setEnabled(true);
@@ -474,6 +558,10 @@ void FileSpecificationPage::readFile()
 
     m_ColumnsWithNumbers = numbers;
     m_DigitFields = reader.GetDigitFieldsWithoutNumber();
+    m_EmptyFields = reader.GetEmptyFields();
+    m_Kinds.clear();
+    for (size_t j = 0; j < numbers.size(); ++j)
+        m_Kinds.append(numbers[j] ? QString() : DelimiterDetector::TextColumnKind(m_Proposal, int(j)));
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
@@ -522,6 +610,8 @@ void FileSpecificationPage::ReadXmlFile(const QString& path)
     }
     m_ColumnsWithNumbers.clear();
     m_DigitFields.clear();
+    m_EmptyFields.clear();
+    m_Kinds.clear();
     data->ComputeMinMax();
     FillPreview(data);
     m_Names = *data->GetAttributeNames();

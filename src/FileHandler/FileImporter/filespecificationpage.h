@@ -23,17 +23,22 @@ class QTableWidget;
 // rows and name and type the columns. Finish drops the Time and Date columns,
 // numbers the rows and hands names, types and rate to the data set.
 //
-// Choosing a file proposes the delimiter and the lines to skip from its first
-// lines and says so on the page; a header line that fits the data names the
-// columns ("File Header", shown while it is in force) as long as the user
-// keeps that delimiter and start row.
+// Choosing a file proposes its layout (DelimiterDetector::Propose: the text's
+// encoding and line ends, the delimiter, the lines to skip, the names) and
+// says so on the page; a delimiter or start row the user picks goes through
+// the same proposal, which derives the first data line and the names for it
+// again. "Import" reads the file as the proposal for the page's delimiter
+// and start row has it (DelimitedFileReader::SetLayout), and a header line
+// that fits the data names the columns ("File Header", shown while it is in
+// force).
 //
 // A read that fails, is cancelled or finds no data row keeps no set, so
 // Finish stays refused; so is Finish when no column would be left after the
 // Time and Date columns go. After a read the page says which columns hold
-// fields with digits that read as no number, and that the columns without
-// any number (dates, times, words) go on Finish. The preview shows at most kPreviewColumns
-// columns, whatever the file holds.
+// fields with digits that read as no number, which columns of numbers hold
+// empty fields (they read as 0), and that the columns without any number
+// (dates, times, words, percentages, amounts of money) go on Finish. The
+// preview shows at most kPreviewColumns columns, whatever the file holds.
 class FileSpecificationPage : public QWizardPage
 {
     Q_OBJECT
@@ -50,16 +55,23 @@ public:
     // The refusal of a delimiter that would cut the file's numbers apart
     // (DelimiterDetector::CutNumbersCause).
     static QString CutNumbersText(const QString& cause);
-    // What the page proposes for a file, as it shows it.
+    // What the page proposes for a file, as it shows it, and what it derives
+    // for a delimiter or start row the user picked.
     static QString ProposalText(const DelimitedLayout& layout);
+    static QString ChosenText(const DelimitedLayout& layout);
     static QString NoProposalText();
     static QString NoDataColumnText();
     // What the page says after a read of a file whose fields hold digits but
-    // read as no number (per column: how many, the first line), and whose
-    // columns hold no number at all (left out on Finish); empty when there
-    // is nothing to say. names: the columns' names as the preview shows them.
+    // read as no number, and whose columns of numbers hold empty fields (per
+    // column: how many, the first line), and whose columns hold no number at
+    // all (left out on Finish, named by what they hold: `kinds`, from
+    // DelimiterDetector::TextColumnKind, "dates, times, text" where none is
+    // given); empty when there is nothing to say. names: the columns' names
+    // as the preview shows them.
     static QString UnreadFieldsText(const QStringList& names, const std::vector<bool>& columnsWithNumbers,
-                                    const std::vector<DelimitedFileReader::DigitFields>& digitFields);
+                                    const std::vector<DelimitedFileReader::DigitFields>& digitFields,
+                                    const std::vector<DelimitedFileReader::DigitFields>& emptyFields = {},
+                                    const QStringList& kinds = {});
 
     // True while a file is being read (events are processed meanwhile).
     bool IsReading() const { return m_Reading; }
@@ -79,6 +91,10 @@ public:
 
 public slots:
     void setPresetNames(int id);
+    // The user picked a delimiter or a start row: the names and (for a
+    // delimiter) the first data line are derived for it again.
+    void delimiterChosen(int id);
+    void startRowChosen(int row);
     void headerClicked(int id);
     void readFile();
     void locateFile();
@@ -89,6 +105,9 @@ private:
     void FillPreview(DataSet* data);
     void ReadXmlFile(const QString& path);
     void ProposeLayout(const QString& path);
+    // Shows a proposal on the page: its delimiter and start row (unless
+    // chosen by the user), and the note.
+    void ShowProposal(const DelimitedLayout& layout, bool chosen);
     bool HeaderApplies(const DataSet* data) const;
     void HeaderNames(QStringList* names, QList<AttributeType>* types) const;
 
@@ -99,8 +118,10 @@ private:
     // with digits that read as none, per column.
     std::vector<bool> m_ColumnsWithNumbers;
     std::vector<DelimitedFileReader::DigitFields> m_DigitFields;
+    std::vector<DelimitedFileReader::DigitFields> m_EmptyFields;
+    QStringList m_Kinds; // what each column without a number holds
     QLabel* m_ProposalNote = nullptr;
-    DelimitedLayout m_Proposal; // proposed when the file was chosen
+    DelimitedLayout m_Proposal; // for the file, delimiter and start row on the page
     QSpinBox* m_SamplingRate = nullptr;
     QSpinBox* m_StartRow = nullptr;
     QSpinBox* m_StartColumn = nullptr;
