@@ -350,6 +350,12 @@ void DataSet::RemoveItems(int index, int count)
     m_Times.RemoveRows(index, count);
     m_RowCount -= count;
     ++m_Revision;
+    // The removed rows may have held a column's extremes.
+    for (int a = 0; a < m_AttributeCount; ++a) {
+        if (std::find(m_StaleRanges.begin(), m_StaleRanges.end(), a) == m_StaleRanges.end())
+            m_StaleRanges.push_back(a);
+    }
+    NoteRows(index, count, false);
 }
 
 int DataSet::GetItemIndex(const DataItem* item) const

@@ -57,7 +57,8 @@ public:
     // unless 0 <= index and index + count <= rows); the rows below move up
     // with their objects and time texts. An object of a removed row keeps
     // its values and time text, detached from the set. The value ranges are
-    // left to ComputeMinMax.
+    // brought up to date when the change is taken (TakeChanges), or by
+    // ComputeMinMax.
     void RemoveItems(int index, int count);
     DataItem* FindItem(int attrA, int attrB, int attrC, int attrD, int attrE, double valA, double valB, double valC,
                        double valD, bool useD, double valE, bool useE, int startIndex) const;

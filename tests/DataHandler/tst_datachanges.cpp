@@ -133,6 +133,8 @@ void TestDataChanges::everyChangeIsRecorded_data()
     }} << QVector<int>{1} << true << Rows({}) << false << false;
     QTest::newRow("rows inserted in front") << SetChange{[](DataSet* d) { d->InsertItems(0, 3); }} << QVector<int>{}
                                             << false << Rows({{0, 3, true}}) << false << false;
+    QTest::newRow("rows removed") << SetChange{[](DataSet* d) { d->RemoveItems(1, 2); }} << QVector<int>{} << false
+                                  << Rows({{1, 2, false}}) << false << false;
     QTest::newRow("rows appended one by one") << SetChange{[](DataSet* d) {
         const double row[] = {1, 2, 3};
         d->AppendRow(row, 3);
@@ -209,6 +211,12 @@ void TestDataChanges::rangesHoldTheValuesWhenTaken()
     data->TakeChanges(&observer);
     QCOMPARE(double(data->GetMaxValue(2)), 0.0); // "c" was -1 everywhere
     QCOMPARE(double(data->GetMinValue(0)), 0.0);
+    // Rows taken out again take their extremes with them.
+    data->RemoveItems(0, 2);
+    data->RemoveItems(2, 1); // the row that held 1013.2509
+    data->TakeChanges(&observer);
+    QCOMPARE(double(data->GetMaxValue(1)), 13.0);
+    QCOMPARE(double(data->GetMinValue(2)), -1.0);
     data->RemoveObserver(&observer);
 }
 
