@@ -190,7 +190,7 @@ void TestDRRunRecord::takeBackLeavesWhatTheUserDid()
         if (userWorks) {
             QCOMPARE(after.names, before.names + QStringList{"Moving Average"});
             QVERIFY(after.Of("Moving Average") == average);
-            QCOMPARE(data->GetMaxValue(before.names.size()), float(average.back()));
+            QCOMPARE(data->GetMaxValue(before.names.size()), average.back());
             for (int a = 0; a < before.names.size(); ++a)
                 QVERIFY(after.values[size_t(a)] == before.values[size_t(a)]);
             QVERIFY(data->GetContentRevision() != content);
