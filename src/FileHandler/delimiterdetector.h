@@ -8,9 +8,10 @@
 
 // The import's proposal: how a delimited text file is laid out, decided as a
 // whole from its first lines before it is read, with the reader's own rules.
-// Every page that reads a delimited file asks Propose for it and hands the
-// result to DelimitedFileReader::SetLayout; a delimiter or start row the user
-// picks by hand goes back through Propose, which derives the rest again.
+// Every page that reads a delimited file asks Propose for it and reads the
+// file with the result (DelimitedImport::Read, which sets the reader up with
+// DelimitedFileReader::SetLayout); a delimiter or start row the user picks by
+// hand goes back through Propose, which derives the rest again.
 // Widget-free; costs the first 64 KB of the file.
 //
 // What it decides, together:
