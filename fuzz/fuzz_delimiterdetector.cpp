@@ -92,7 +92,7 @@ void CheckNames(const uint8_t* data, size_t size)
     if (file.size() > 60000)
         return; // past the detector's sample
     const QString path = WriteScratchFile(reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size()));
-    const DelimitedLayout layout = DelimiterDetector::Detect(DelimiterDetector::FirstLines(path));
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
     if (layout.delimiter != kComma || layout.startRow != 1 || layout.headerLine != 0 || layout.names != names)
         __builtin_trap();
 }

@@ -415,11 +415,18 @@ QTextCodec* Codec(const char* name)
     return QTextCodec::codecForName(name);
 }
 
-} // namespace
+// The first lines of a file (up to kSampleLines, at most kSampleBytes; a
+// line cut off by that limit is left out unless it is the only one) and how
+// its text is written. Empty lines when the file cannot be read.
+struct Sample
+{
+    QStringList lines;
+    DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
+    DelimitedFileReader::LineEnds lineEnds = DelimitedFileReader::LineEnds::kLineFeed;
+    QString encodingName = QStringLiteral("UTF-8");
+};
 
-namespace DelimiterDetector {
-
-Sample ReadSample(const QString& path, int count)
+Sample ReadSample(const QString& path)
 {
     Sample sample;
     QFile file(path);
@@ -474,8 +481,8 @@ Sample ReadSample(const QString& path, int count)
         lines.removeLast(); // the empty text after the last line end
     if (cut && lines.size() > 1)
         lines.removeLast();
-    if (lines.size() > count)
-        lines.erase(lines.begin() + count, lines.end());
+    if (lines.size() > DelimiterDetector::kSampleLines)
+        lines.erase(lines.begin() + DelimiterDetector::kSampleLines, lines.end());
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -484,27 +491,14 @@ Sample ReadSample(const QString& path, int count)
     return sample;
 }
 
-QStringList FirstLines(const QString& path, int count)
-{
-    return ReadSample(path, count).lines;
-}
-
-DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
-{
-    const Sample sample = ReadSample(path);
-    DelimitedLayout layout = Detect(sample.lines, delimiter, startRow);
-    layout.encoding = sample.encoding;
-    layout.lineEnds = sample.lineEnds;
-    layout.encodingName = sample.encodingName;
-    return layout;
-}
-
-DelimitedLayout Detect(const QStringList& lines, int delimiter, int startRow)
+// The decision of Propose over lines already read (the text fields of the
+// layout keep their defaults; `sample` is the lines).
+DelimitedLayout Decide(const QStringList& lines, int delimiter = -1, int startRow = -1)
 {
     DelimitedLayout layout;
     layout.sample = lines;
     Reading chosen;
-    if (delimiter >= 0 && delimiter < kDelimiters) {
+    if (delimiter >= 0 && delimiter < DelimiterDetector::kDelimiters) {
         chosen = Evaluate(lines, delimiter, startRow);
     } else {
         const QVector<Reading> readings = EvaluateAll(lines);
@@ -524,10 +518,24 @@ DelimitedLayout Detect(const QStringList& lines, int delimiter, int startRow)
     layout.startRow = chosen.startRow;
     layout.headerLine = chosen.headerLine;
     if (chosen.headerLine >= 0) {
-        const QStringList fields = Fields(lines.at(chosen.headerLine), chosen.id);
+        const QStringList fields = DelimiterDetector::Fields(lines.at(chosen.headerLine), chosen.id);
         for (int j = 0; j < fields.size(); ++j)
             layout.names.append(HeaderName(fields.at(j), j));
     }
+    return layout;
+}
+
+} // namespace
+
+namespace DelimiterDetector {
+
+DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
+{
+    const Sample sample = ReadSample(path);
+    DelimitedLayout layout = Decide(sample.lines, delimiter, startRow);
+    layout.encoding = sample.encoding;
+    layout.lineEnds = sample.lineEnds;
+    layout.encodingName = sample.encodingName;
     return layout;
 }
 
@@ -545,7 +553,7 @@ QString ShortName(int id)
 QString NoNumbersCause(const QStringList& lines, int id)
 {
     QString cause = QStringLiteral("no field reads as a number with the delimiter ") + ShortName(id);
-    const DelimitedLayout proposal = Detect(lines);
+    const DelimitedLayout proposal = Decide(lines);
     int other = proposal.delimiter;
     if (!proposal.numbers || other == id) {
         // No delimiter gives numbers; still name one the lines hold, spaces

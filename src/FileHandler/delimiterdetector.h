@@ -8,9 +8,10 @@
 
 // The import's proposal: how a delimited text file is laid out, decided as a
 // whole from its first lines before it is read, with the reader's own rules.
-// Every page that reads a delimited file asks Propose for it and hands the
-// result to DelimitedFileReader::SetLayout; a delimiter or start row the user
-// picks by hand goes back through Propose, which derives the rest again.
+// Every page that reads a delimited file asks Propose for it and reads the
+// file with the result (DelimitedImport::Read, which sets the reader up with
+// DelimitedFileReader::SetLayout); a delimiter or start row the user picks by
+// hand goes back through Propose, which derives the rest again.
 // Widget-free; costs the first 64 KB of the file.
 //
 // What it decides, together:
@@ -62,32 +63,19 @@ namespace DelimiterDetector {
 constexpr int kDelimiters = 4;
 constexpr int kSampleLines = 20;
 
-// The proposal for the file at path: the one entry point of every page that
-// reads a delimited file. With delimiter (an id) or startRow at 0 or more,
-// that choice stands (the user's) and the rest is derived for it: the first
-// data line and the names for a delimiter picked by hand, the names from the
-// line above a start row picked by hand. A file that cannot be read, or in
-// whose lines no field reads as a number at the delimiter, gives a layout
-// whose `numbers` is false (with the delimiter and start row asked for).
+// The proposal for the file at path: the one way to propose a layout, and
+// the one entry point of every page that reads a delimited file. With
+// delimiter (an id) or startRow at 0 or more, that choice stands (the
+// user's) and the rest is derived for it: the first data line and the names
+// for a delimiter picked by hand, the names from the line above a start row
+// picked by hand. The sample is the file's first kSampleLines lines, at most
+// 64 KiB (a line cut off by that limit is left out unless it is the only
+// one), as text: a NUL byte is a character, a carriage return before a line
+// feed goes. A file that cannot be read, or in whose lines no field reads as
+// a number at the delimiter, gives a layout whose `numbers` is false (with
+// the delimiter and start row asked for); one that cannot be read gives an
+// empty sample.
 DelimitedLayout Propose(const QString& path, int delimiter = -1, int startRow = -1);
-
-// The first lines of a file and how its text is written, as Propose reads
-// them: up to `count` lines, at most 64 KiB; a line cut off by that limit is
-// left out unless it is the only one. Empty lines when the file cannot be
-// read.
-struct Sample
-{
-    QStringList lines;
-    DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
-    DelimitedFileReader::LineEnds lineEnds = DelimitedFileReader::LineEnds::kLineFeed;
-    QString encodingName = QStringLiteral("UTF-8");
-};
-Sample ReadSample(const QString& path, int count = kSampleLines);
-QStringList FirstLines(const QString& path, int count = kSampleLines);
-
-// The decision of Propose over lines already read (the text fields of the
-// layout keep their defaults; `sample` is the lines).
-DelimitedLayout Detect(const QStringList& lines, int delimiter = -1, int startRow = -1);
 
 // A short name of a delimiter for messages: "Tab", "Comma", "Semicolon",
 // "Space".

@@ -15,8 +15,8 @@
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
-#include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/datafilewriter.h"
+#include "FileHandler/delimitedimport.h"
 #include "GUI/aboutdialog.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -176,7 +176,7 @@ void MainWindow::openFile()
     if (ModalSeam::Exec(&wizard) == QDialog::Accepted) {
         std::unique_ptr<DataSet> data(wizard.GetDataSet());
         if (data && (data->GetItemCount() == 0 || data->GetAttributeCount() == 0))
-            ShowReadError(FileSpecificationPage::NoDataRowsText());
+            ShowReadError(DelimitedImport::NoDataRowsText());
         else if (data && ConfirmDiscard() && ConfirmToolWindowsClose())
             SetDataSet(data.release());
     }

@@ -100,6 +100,12 @@ void SupplementaryImportFile(SupplementaryImportForm* form, const QString& path,
     QTest::mouseClick(form->GetImportButton(), Qt::LeftButton);
 }
 
+QByteArray SupplementaryUtf16(const char* text)
+{
+    const QString unicode = QString::fromUtf8(text);
+    return QByteArray(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
+}
+
 // Drags over a plot from row a to row b.
 void SupplementaryDrag(MultiSelectionPlotAreaWidget* plot, int a, int b)
 {
@@ -219,6 +225,9 @@ private slots:
     void gpsFixesOnNoRowAreRefusedAndEarlierFixesKept_data();
     void gpsFixesOnNoRowAreRefusedAndEarlierFixesKept();
     void loggerFileReadAsTheMainImportReadsIt();
+    void filesReadOnBothPages_data();
+    void filesReadOnBothPages();
+    void gpsChosenDelimiterDerivesRowsAndNames();
 };
 
 void TestSupplementaryPages::init()
@@ -1309,6 +1318,171 @@ void TestSupplementaryPages::loggerFileReadAsTheMainImportReadsIt()
     QCOMPARE(second->GetValue(3, 6), 1013.25);
     QCOMPARE(second->GetValue(2, 8), 0.0);
     QCOMPARE(second->GetValue(3, 8), 3.0);
+}
+
+void TestSupplementaryPages::filesReadOnBothPages_data()
+{
+    QTest::addColumn<bool>("gps"); // "GPS Import", else "Import VL Data"
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");             // under the preview
+    QTest::addColumn<QVector<QVector<double>>>("rows"); // of the columns kept on Next, which stand first
+    QTest::addColumn<QString>("note");
+
+    using Rows = QVector<QVector<double>>;
+    const Rows fixes{{10, 0, 1, 51.5, -3.25}, {10, 0, 4, 51.625, -3.3}};
+    const QStringList gpsNames{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude"};
+    const QStringList ownNames{"Hour", "Min", "Sec", "Lat", "Lon"};
+    struct Case
+    {
+        const char* tag;
+        QByteArray file;
+        QStringList extraNames; // after the five above
+        Rows rows;
+        QString gpsNote;
+        QString loggerNote;
+    };
+    const QString celsius = QString::fromUtf8("Temp\xc2\xb0"
+                                              "C");
+    const QString pressure = QString::fromUtf8("Druck_\xc3\xa4");
+    const Case cases[] = {
+        {"plain comma", "Hour,Min,Sec,Lat,Lon\n10,0,1,51.5,-3.25\n10,0,4,51.625,-3.3\n", {}, fixes, "", ""},
+        {"semicolon, decimal commas, grouping",
+         "Hour;Min;Sec;Lat;Lon;Alt\n10;0;1;51,5;-3,25;1.013,5\n10;0;4;51,625;-3,3;1.020,25\n",
+         {"Alt"},
+         {{10, 0, 1, 51.5, -3.25, 1013.5}, {10, 0, 4, 51.625, -3.3, 1020.25}},
+         "",
+         ""},
+        {"quoted decimal commas between commas",
+         "Hour,Min,Sec,Lat,Lon\n10,0,1,\"51,5\",\"-3,25\"\n10,0,4,\"51,625\",\"-3,3\"\n",
+         {},
+         fixes,
+         "",
+         ""},
+        {"Windows-1252 names",
+         "Hour;Min;Sec;Lat;Lon;Temp\xb0"
+         "C;Druck_\xe4\n10;0;1;51,5;-3,25;20,5;1\xa0"
+         "013,25\n10;0;4;51,625;-3,3;21;999,5\n",
+         {celsius, pressure},
+         {{10, 0, 1, 51.5, -3.25, 20.5, 1013.25}, {10, 0, 4, 51.625, -3.3, 21, 999.5}},
+         "",
+         ""},
+        {"carriage returns alone", "Hour,Min,Sec,Lat,Lon\r10,0,1,51.5,-3.25\r10,0,4,51.625,-3.3\r", {}, fixes, "", ""},
+        {"UTF-16 with its mark",
+         QByteArray("\xff\xfe")
+             + SupplementaryUtf16("Hour\tMin\tSec\tLat\tLon\r\n10\t0\t1\t51,5\t-3,25\r\n10\t0\t4\t51,625\t-3,3\r\n"),
+         {},
+         fixes,
+         "",
+         ""},
+        // The notes of the main import, which go on here with Next.
+        {"an empty field, a column of percentages",
+         "Hour;Min;Sec;Lat;Lon;Alt;Anteil\n10;0;1;51,5;-3,25;;12,5 %\n10;0;4;51,625;-3,3;1.020,25;13 %\n",
+         {"Alt", "Anteil"},
+         {{10, 0, 1, 51.5, -3.25, 0}, {10, 0, 4, 51.625, -3.3, 1020.25}},
+         "Empty fields in columns of numbers are imported as 0: column 6 (GPS_Altitude): 1 field, first on line 2.\n"
+         "Columns that hold percentages, which read as no number, are left out on Next: column 7 (Anteil).",
+         "Empty fields in columns of numbers are imported as 0: column 6 (Alt): 1 field, first on line 2.\n"
+         "Columns that hold percentages, which read as no number, are left out on Next: column 7 (Anteil)."},
+    };
+    for (const Case& c : cases) {
+        for (const bool gps : {true, false}) {
+            QStringList names = (gps ? gpsNames : ownNames) + c.extraNames;
+            if (gps && c.extraNames.value(0) == "Alt")
+                names[5] = "GPS_Altitude";
+            QTest::newRow(qPrintable(QString(gps ? "GPS Import, " : "Import VL Data, ") + c.tag))
+                << gps << c.file << names << c.rows << (gps ? c.gpsNote : c.loggerNote);
+        }
+    }
+}
+
+// "GPS Import" and "Import VL Data" read every file the main import reads,
+// as it reads them: delimiter, decimal marks, grouping, quotes, the text's
+// encoding and line ends, the header's names, and the same notes.
+void TestSupplementaryPages::filesReadOnBothPages()
+{
+    QFETCH(bool, gps);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<QVector<double>>, rows);
+    QFETCH(QString, note);
+
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, gps ? "GPS Import" : "VL Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    const int page = gps ? 23 : 20;
+    QCOMPARE(wizard.currentId(), page);
+    auto* form = wizard.currentPage()->findChild<SupplementaryImportForm*>();
+    QVERIFY(form);
+    QTemporaryDir dir;
+    SupplementaryImportFile(form, TestSupport::WriteFile(dir.filePath("fixes.csv"), file), -1);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(form->GetHeaderNames(), names);
+    QCOMPARE(form->GetReadNote()->text(), note);
+    QCOMPARE(form->GetReadNote()->isHidden(), note.isEmpty());
+
+    wizard.next();
+    QVERIFY(wizard.currentId() != page);
+    const DataSet* read = gps ? *wizard.GetGpsDataSetField() : *wizard.GetLoggerDataSetField();
+    QVERIFY(read);
+    QCOMPARE(*read->GetAttributeNames(), names.mid(0, rows[0].size()));
+    QCOMPARE(read->GetItemCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < rows[i].size(); ++j)
+            QVERIFY2(read->GetValue(i, j) == rows[i][j],
+                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(read->GetValue(i, j), 0, 'g', 17)));
+    }
+}
+
+// A delimiter or start row picked by hand on the GPS page goes through the
+// proposal again: the first data line and the names are those of the
+// delimiter picked, not of the guess before.
+void TestSupplementaryPages::gpsChosenDelimiterDerivesRowsAndNames()
+{
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QVERIFY(import);
+    SupplementaryImportForm* form = import->GetForm();
+    QTemporaryDir dir;
+    ModalSeam::PushAnswer(TestSupport::WriteFile(dir.filePath("gps.csv"),
+                                                 "GPS logger 7\nLat;Lon;Hour;Min;Sec\n51,5;-3,25;10;0;1\n"
+                                                 "51,625;-3,3;10;0;4\n51,75;-3,5;10;0;7\n"));
+    form->locateFile();
+    QCOMPARE(form->GetDelimiterBox()->currentIndex(), 2);
+    QCOMPARE(form->GetStartRowBox()->value(), 2);
+    // The user starts at the top and tries the tab, which finds no number:
+    // the start row stays as the user left it.
+    form->GetStartRowBox()->setValue(0);
+    QCOMPARE(form->GetProposalNote()->text(), QString("With the delimiter Semicolon: data from line 1."));
+    form->GetDelimiterBox()->setCurrentIndex(0);
+    QCOMPARE(form->GetProposalNote()->text(),
+             QString("With the delimiter Tab: no field of the first lines reads as a number."));
+    QCOMPARE(form->GetStartRowBox()->value(), 0);
+    // Back to the semicolon: the title and the header go again, and the
+    // header names the columns.
+    form->GetDelimiterBox()->setCurrentIndex(2);
+    QCOMPARE(form->GetStartRowBox()->value(), 2);
+    QCOMPARE(form->GetProposalNote()->text(),
+             QString("With the delimiter Semicolon: data from line 3, column names from line 2."));
+    QTest::mouseClick(form->GetImportButton(), Qt::LeftButton);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(form->GetHeaderNames(), (QStringList{"GPS_Latitude", "GPS_Longitude", "GPS_Hour", "GPS_Min", "GPS_Sec"}));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    const DataSet* gps = *wizard.GetGpsDataSetField();
+    QCOMPARE(gps->GetItemCount(), 3);
+    QCOMPARE(gps->GetValue(0, 0), 51.5);
+    QCOMPARE(gps->GetValue(2, 1), -3.5);
+    QCOMPARE(gps->GetValue(2, 4), 7.0);
 }
 
 KELVORA_TEST_MAIN(TestSupplementaryPages)

@@ -176,7 +176,7 @@ void TestDelimiterDetector::detect()
     QFETCH(int, headerLine);
     QFETCH(QStringList, names);
     const QString path = TestSupport::WriteFile("sample.txt", text.toUtf8());
-    const DelimitedLayout layout = DelimiterDetector::Detect(DelimiterDetector::FirstLines(path));
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
     QCOMPARE(layout.delimiter, delimiter);
     QCOMPARE(layout.startRow, startRow);
     QCOMPARE(layout.headerLine, headerLine);
@@ -279,23 +279,27 @@ void TestDelimiterDetector::cutNumbersCause()
     QCOMPARE(DelimiterDetector::CutNumbersCause(text.split('\n'), delimiter), cause);
 }
 
+// The lines the proposal decides over: the first ones, as text.
 void TestDelimiterDetector::firstLines()
 {
-    // No line end on the last line; more lines than asked for.
+    // No line end on the last line; more lines than the sample holds.
     QString text;
-    for (int i = 0; i < 30; ++i)
+    QStringList first;
+    for (int i = 0; i < 30; ++i) {
         text += QString::number(i) + (i % 2 ? "\r\n" : "\n");
+        if (i < DelimiterDetector::kSampleLines)
+            first.append(QString::number(i));
+    }
     text += "last";
     const QString path = TestSupport::WriteFile("lines.txt", text.toUtf8());
-    const QStringList lines = DelimiterDetector::FirstLines(path, 5);
-    QCOMPARE(lines, (QStringList{"0", "1", "2", "3", "4"}));
-    QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("short.txt", "a\nb"), 5), (QStringList{"a", "b"}));
+    QCOMPARE(DelimiterDetector::Propose(path).sample, first);
+    QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("short.txt", "a\nb")).sample, (QStringList{"a", "b"}));
     // One line longer than the bytes read: kept, cut, as the only line there is.
     const QByteArray enormous(200000, '7');
-    QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("long.txt", enormous + "\n1\n")).size(), 1);
-    QVERIFY(DelimiterDetector::FirstLines("/no/such/file").isEmpty());
+    QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("long.txt", enormous + "\n1\n")).sample.size(), 1);
+    QVERIFY(DelimiterDetector::Propose("/no/such/file").sample.isEmpty());
     // A NUL byte is a character, not the end of the sample.
-    QCOMPARE(DelimiterDetector::FirstLines(TestSupport::WriteFile("nul.txt", QByteArray("a\0b\nc\n", 6))),
+    QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("nul.txt", QByteArray("a\0b\nc\n", 6))).sample,
              (QStringList{QString::fromUtf8("a\0b", 3), "c"}));
 }
 

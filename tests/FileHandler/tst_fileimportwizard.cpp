@@ -7,6 +7,7 @@
 #include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/FileImporter/headernamedialog.h"
 #include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/delimitedimport.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -606,8 +607,8 @@ void TestFileImportWizard::fileWithoutRowsIsRefused()
     w.Open(TestSupport::WriteFile("good.txt", "1\t2\n"));
     w.startRow->setValue(startRow);
     w.Open(TestSupport::WriteFile("norows.txt", content));
-    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error reading file"),
-                                              "Error reading file: " + FileSpecificationPage::NoDataRowsText()));
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Error reading file"), "Error reading file: " + DelimitedImport::NoDataRowsText()));
     QCOMPARE(w.preview->columnCount(), 0);
     QVERIFY(!w.Finish());
     QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));
@@ -815,7 +816,7 @@ void TestFileImportWizard::nothingToGoByKeepsTheSettings()
     w.Choose(TestSupport::WriteFile("words.txt", "Date\tTime\tAcc_X\n"));
     QCOMPARE(w.delimiter->currentIndex(), 2);
     QCOMPARE(w.startRow->value(), 3);
-    QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(), FileSpecificationPage::NoProposalText());
+    QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(), DelimitedImport::NoProposalText());
 }
 
 // Files with decimal commas, as spreadsheets write them in much of Europe:
@@ -844,7 +845,7 @@ void TestFileImportWizard::decimalCommaFiles_data()
         << QByteArray("1,5\n2,25\n") << 0 << 0 << QStringList{"Col_1"} << QVector<double>{2.25} << "";
     QTest::newRow("comma chosen for semicolons")
         << QByteArray("1,5;-2,25;3\n") << 1 << 1 << QStringList() << QVector<double>()
-        << FileSpecificationPage::CutNumbersText(
+        << DelimitedImport::CutNumbersText(
                "the lines hold numbers with decimal commas between semicolons, which the delimiter Comma cuts apart");
     QTest::newRow("point and comma") << QByteArray("x;y\n1,5;2\n3.5;4\n") << -1 << 2 << QStringList()
                                      << QVector<double>() << DelimitedFileReader::MixedDecimalsText(3, 2);
@@ -1142,10 +1143,10 @@ void TestFileImportWizard::chosenDelimiterDerivesRowsAndNames()
     QCOMPARE(w.startRow->value(), 2);
     w.Import();
     QCOMPARE(ErrorReporter::Last(),
-             qMakePair(QString("Error reading file"), "Error reading file: "
-                                                          + FileSpecificationPage::CutNumbersText(
-                                                              "the lines hold numbers with decimal commas between "
-                                                              "semicolons, which the delimiter Comma cuts apart")));
+             qMakePair(QString("Error reading file"),
+                       "Error reading file: "
+                           + DelimitedImport::CutNumbersText("the lines hold numbers with decimal commas between "
+                                                             "semicolons, which the delimiter Comma cuts apart")));
     // Back to the semicolon from a start row of 0: the title and the
     // header go again, the names come back.
     w.startRow->setValue(0);

@@ -6,8 +6,8 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
-#include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/delimitedimport.h"
 #include "GUI/addgroupdialog.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -424,9 +424,9 @@ void TestUnsavedWork::refusedFileKeepsCurrentWork_data()
     for (int i = 0; i < 500000; ++i)
         enormous += "1.2345\t";
     QTest::newRow("one enormous line") << enormous << "Error reading file: " + DelimitedFileReader::TooManyColumnsText();
-    QTest::newRow("empty file") << QByteArray() << "Error reading file: " + FileSpecificationPage::NoDataRowsText();
+    QTest::newRow("empty file") << QByteArray() << "Error reading file: " + DelimitedImport::NoDataRowsText();
     QTest::newRow("blank lines only") << QByteArray("\n\n  \n")
-                                      << "Error reading file: " + FileSpecificationPage::NoDataRowsText();
+                                      << "Error reading file: " + DelimitedImport::NoDataRowsText();
     // Words read as zeros: without a single number there is nothing to plot.
     QTest::newRow("words, no number") << QByteArray("the quick brown\nfox jumps over\nthe lazy dog\n")
                                       << QString("Error reading file: The file holds no numbers: no field reads "

@@ -666,7 +666,7 @@ void TestLabelFileWriter::hostileTextsGuardedInEveryExport()
         QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetStart(), 4);
         QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetEnd(), 5); // the last row's time
     } else if (writer == "data file") {
-        const DelimitedLayout layout = DelimiterDetector::Detect(DelimiterDetector::FirstLines(file, 20));
+        const DelimitedLayout layout = DelimiterDetector::Propose(file);
         // A carriage return in a name is refused as a line break is.
         QCOMPARE(layout.names, (QStringList{"x", text.contains('\r') ? QStringLiteral("Col_2") : text}));
     }

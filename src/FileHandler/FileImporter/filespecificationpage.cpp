@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -137,126 +136,9 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     layout->addWidget(import);
 }
 
-QString FileSpecificationPage::NoDataRowsText()
-{
-    return QStringLiteral("The file holds no data rows.");
-}
-
-QString FileSpecificationPage::NoNumbersText(const QString& cause)
-{
-    if (cause.isEmpty())
-        return QStringLiteral("The file holds no numbers: no field of any column reads as a number.");
-    return QStringLiteral("The file holds no numbers: ") + cause + QLatin1Char('.');
-}
-
-QString FileSpecificationPage::CutNumbersText(const QString& cause)
-{
-    return QStringLiteral("The file's numbers cannot be read right: ") + cause + QLatin1Char('.');
-}
-
-QString FileSpecificationPage::NoProposalText()
-{
-    return QStringLiteral("No field of the first lines reads as a number: the delimiter and the start row are "
-                          "left as they were.");
-}
-
-namespace {
-
-// How the text is written, where it is not UTF-8 with line feeds.
-QString TextNote(const DelimitedLayout& layout)
-{
-    QString text;
-    if (layout.encodingName != QLatin1String("UTF-8"))
-        text += QStringLiteral(", text in ") + layout.encodingName;
-    if (layout.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn)
-        text += QStringLiteral(", lines ending in carriage returns");
-    return text;
-}
-
-} // namespace
-
-QString FileSpecificationPage::ProposalText(const DelimitedLayout& layout)
-{
-    QString text = QStringLiteral("Proposed from the first lines: delimiter ")
-                   + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
-                   + QString::number(layout.startRow + 1);
-    if (layout.headerLine >= 0)
-        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
-    return text + TextNote(layout) + QLatin1Char('.');
-}
-
-QString FileSpecificationPage::ChosenText(const DelimitedLayout& layout)
-{
-    QString text = QStringLiteral("With the delimiter ") + DelimiterDetector::ShortName(layout.delimiter);
-    if (!layout.numbers)
-        return text + QStringLiteral(": no field of the first lines reads as a number.");
-    text += QStringLiteral(": data from line ") + QString::number(layout.startRow + 1);
-    if (layout.headerLine >= 0)
-        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
-    return text + TextNote(layout) + QLatin1Char('.');
-}
-
 QString FileSpecificationPage::NoDataColumnText()
 {
     return QStringLiteral("Error - No numeric column would be left: every column is a Time or Date column.");
-}
-
-QString FileSpecificationPage::UnreadFieldsText(const QStringList& names, const std::vector<bool>& columnsWithNumbers,
-                                                const std::vector<DelimitedFileReader::DigitFields>& digitFields,
-                                                const std::vector<DelimitedFileReader::DigitFields>& emptyFields,
-                                                const QStringList& kinds)
-{
-    auto column = [&](size_t j) {
-        QString text = QStringLiteral("column ") + QString::number(j + 1);
-        if (int(j) < names.size())
-            text += QStringLiteral(" (") + names.at(int(j)) + QLatin1Char(')');
-        return text;
-    };
-    auto counted = [&](size_t j, const DelimitedFileReader::DigitFields& fields) {
-        return column(j) + QStringLiteral(": ") + QString::number(fields.count)
-               + (fields.count == 1 ? QStringLiteral(" field") : QStringLiteral(" fields"))
-               + QStringLiteral(", first on line ") + QString::number(fields.firstLine);
-    };
-    const QString textKind = QStringLiteral("dates, times, text");
-    QStringList unread;
-    QStringList empties;
-    QStringList kindOrder{textKind};
-    QMap<QString, QStringList> left; // columns left out, by what they hold
-    for (size_t j = 0; j < columnsWithNumbers.size(); ++j) {
-        if (!columnsWithNumbers[j]) {
-            const QString kind = int(j) < kinds.size() && !kinds.at(int(j)).isEmpty() ? kinds.at(int(j)) : textKind;
-            if (!kindOrder.contains(kind))
-                kindOrder.append(kind);
-            left[kind].append(column(j));
-            continue;
-        }
-        if (j < digitFields.size() && digitFields[j].count > 0)
-            unread.append(counted(j, digitFields[j]));
-        if (j < emptyFields.size() && emptyFields[j].count > 0)
-            empties.append(counted(j, emptyFields[j]));
-    }
-    QStringList text;
-    if (!unread.isEmpty()) {
-        text.append(QStringLiteral("Fields that hold digits but read as no number are imported as 0: ")
-                    + unread.join(QStringLiteral("; ")) + QLatin1Char('.'));
-    }
-    if (!empties.isEmpty()) {
-        text.append(QStringLiteral("Empty fields in columns of numbers are imported as 0: ")
-                    + empties.join(QStringLiteral("; ")) + QLatin1Char('.'));
-    }
-    for (const QString& kind : kindOrder) {
-        if (!left.contains(kind))
-            continue;
-        if (kind == textKind) {
-            text.append(QStringLiteral("Columns that hold no number (dates, times, text) are left out on Finish: ")
-                        + left[kind].join(QStringLiteral(", ")) + QLatin1Char('.'));
-        } else {
-            text.append(QStringLiteral("Columns that hold ") + kind
-                        + QStringLiteral(", which read as no number, are left out on Finish: ")
-                        + left[kind].join(QStringLiteral(", ")) + QLatin1Char('.'));
-        }
-    }
-    return text.join(QLatin1Char('\n'));
 }
 
 void FileSpecificationPage::PresetNames(int id, int count, QStringList* names, QList<AttributeType>* types)
@@ -372,7 +254,7 @@ void FileSpecificationPage::UpdateHeaders()
     m_Names = ColumnNames::Unique(m_Names);
     m_Preview->setHorizontalHeaderLabels(m_Names.mid(0, kPreviewColumns));
     // The note names the columns as the preview does.
-    const QString note = UnreadFieldsText(m_Names, m_ColumnsWithNumbers, m_DigitFields, m_EmptyFields, m_Kinds);
+    const QString note = DelimitedImport::NotesText(m_Notes, m_Names, QStringLiteral("Finish"));
     m_ReadNote->setText(note);
     m_ReadNote->setVisible(!note.isEmpty());
 }
@@ -384,10 +266,7 @@ void FileSpecificationPage::ClearPreview()
     m_Preview->setColumnCount(0);
     m_PreviewNote->hide();
     m_ReadNote->hide();
-    m_ColumnsWithNumbers.clear();
-    m_DigitFields.clear();
-    m_EmptyFields.clear();
-    m_Kinds.clear();
+    m_Notes.Clear();
     m_Names.clear();
     m_Types.clear();
 }
@@ -425,25 +304,20 @@ void FileSpecificationPage::ProposeLayout(const QString& path)
     const DelimitedLayout layout = DelimiterDetector::Propose(path);
     if (layout.sample.isEmpty())
         return;
-    if (!layout.numbers) {
-        // Nothing to go by (a header alone, words): the user's settings stand.
-        m_ProposalNote->setText(NoProposalText());
-        m_ProposalNote->show();
-        return;
-    }
     ShowProposal(layout, false);
 }
 
 void FileSpecificationPage::ShowProposal(const DelimitedLayout& layout, bool chosen)
 {
     m_Proposal = layout;
+    // Nothing to go by (a header alone, words): the user's settings stand.
     if (layout.numbers) {
         const QSignalBlocker delimiter(m_Delimiter);
         const QSignalBlocker startRow(m_StartRow);
         m_Delimiter->setCurrentIndex(layout.delimiter);
         m_StartRow->setValue(layout.startRow);
     }
-    m_ProposalNote->setText(chosen ? ChosenText(layout) : ProposalText(layout));
+    m_ProposalNote->setText(DelimitedImport::ProposalNote(layout, chosen));
     m_ProposalNote->show();
 }
 
@@ -513,59 +387,32 @@ void FileSpecificationPage::readFile()
     // The file as it is now, read as the proposal for the page's delimiter
     // and start row has it: its text, whether commas are read, the names.
     m_Proposal = DelimiterDetector::Propose(path, m_Delimiter->currentIndex(), m_StartRow->value());
-    const QStringList& lines = m_Proposal.sample;
-    // A comma between numbers written with decimal commas would read "1,5"
-    // as 1 and a stray 5: refused before the read.
-    const QString cut = DelimiterDetector::CutNumbersCause(lines, m_Delimiter->currentIndex());
     DelimitedFileReaderDialog reader(this, path);
-    std::unique_ptr<DataSet> read;
-    QString error;
-    if (!cut.isEmpty()) {
-        error = CutNumbersText(cut);
-    } else {
-        m_Reading = true;
-        m_ImportButton->setEnabled(false);
-        reader.SetLayout(m_Proposal);
-        reader.SetStartColumn(m_StartColumn->value());
-        if (reader.Read())
-            read = reader.TakeDataSet();
-        m_ImportButton->setEnabled(true);
-        m_Reading = false;
-        error = reader.GetErrorText();
-    }
-    if (read && (read->GetItemCount() == 0 || read->GetAttributeCount() == 0)) {
-        read.reset();
-        error = NoDataRowsText();
-    }
-    // A file of words would read as columns of zeros.
-    const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
-    if (read && std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
-        read.reset();
-        error = NoNumbersText(DelimiterDetector::NoNumbersCause(lines, m_Delimiter->currentIndex()));
-    }
+    reader.SetStartColumn(m_StartColumn->value());
+    m_Reading = true;
+    m_ImportButton->setEnabled(false);
+    DelimitedImport::Outcome read = DelimitedImport::Read(reader, m_Proposal);
+    m_ImportButton->setEnabled(true);
+    m_Reading = false;
     // The user asked for the stop; nothing more to say.
-    if (!read && !reader.WasCancelled())
-        ErrorReporter::Show(this, QStringLiteral("Error reading file"), QStringLiteral("Error reading file: ") + error);
+    if (!read.data && !read.cancelled)
+        ErrorReporter::Show(this, QStringLiteral("Error reading file"),
+                            QStringLiteral("Error reading file: ") + read.error);
 
     // A failed or cancelled read hands over no set, so Finish stays refused.
     delete *m_Target;
-    *m_Target = read.release();
+    *m_Target = read.data.release();
     DataSet* data = *m_Target;
     if (!data) {
         ClearPreview();
         return;
     }
 
-    m_ColumnsWithNumbers = numbers;
-    m_DigitFields = reader.GetDigitFieldsWithoutNumber();
-    m_EmptyFields = reader.GetEmptyFields();
-    m_Kinds.clear();
-    for (size_t j = 0; j < numbers.size(); ++j)
-        m_Kinds.append(numbers[j] ? QString() : DelimiterDetector::TextColumnKind(m_Proposal, int(j)));
+    m_Notes = read.notes;
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
-    const int preset = HeaderApplies(data) ? kHeaderPreset : ProposedPreset(numbers);
+    const int preset = HeaderApplies(data) ? kHeaderPreset : ProposedPreset(m_Notes.withNumbers);
     {
         const QSignalBlocker blocker(m_Preset);
         if (preset == kHeaderPreset && m_Preset->count() == kHeaderPreset)
@@ -578,12 +425,11 @@ void FileSpecificationPage::readFile()
 
     // Dropped lines shift every later row against the file's own numbering;
     // say which once.
-    const QStringList warnings = reader.GetWarnings();
-    if (!warnings.isEmpty()) {
+    if (!read.warnings.isEmpty()) {
         ModalSeam::Information(this, QStringLiteral("Lines skipped"),
                                QStringLiteral("These lines have another number of columns than the first data "
                                               "line and were left out:\n")
-                                   + warnings.join(QLatin1Char('\n')));
+                                   + read.warnings.join(QLatin1Char('\n')));
     }
 }
 
@@ -596,7 +442,7 @@ void FileSpecificationPage::ReadXmlFile(const QString& path)
     QString error = reader.GetErrorText();
     if (read && (read->GetItemCount() == 0 || read->GetAttributeCount() == 0)) {
         read.reset();
-        error = NoDataRowsText();
+        error = DelimitedImport::NoDataRowsText();
     }
     if (!read)
         ErrorReporter::Show(this, QStringLiteral("Error reading file"), QStringLiteral("Error reading file: ") + error);
@@ -608,10 +454,7 @@ void FileSpecificationPage::ReadXmlFile(const QString& path)
         ClearPreview();
         return;
     }
-    m_ColumnsWithNumbers.clear();
-    m_DigitFields.clear();
-    m_EmptyFields.clear();
-    m_Kinds.clear();
+    m_Notes.Clear();
     data->ComputeMinMax();
     FillPreview(data);
     m_Names = *data->GetAttributeNames();
@@ -655,7 +498,7 @@ bool FileSpecificationPage::validatePage()
     // number, which would read as zeros; something must be left to show.
     std::vector<int> dropped;
     for (int j = 0; j < m_Names.size(); ++j) {
-        const bool empty = !m_FromXml && size_t(j) < m_ColumnsWithNumbers.size() && !m_ColumnsWithNumbers[size_t(j)];
+        const bool empty = !m_FromXml && size_t(j) < m_Notes.withNumbers.size() && !m_Notes.withNumbers[size_t(j)];
         if (empty || j == m_Types.indexOf(Time) || j == m_Types.indexOf(Date))
             dropped.push_back(j);
     }

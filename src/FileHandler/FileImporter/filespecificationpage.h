@@ -2,8 +2,7 @@
 #define FILESPECIFICATIONPAGE_H
 
 #include "DataHandler/dataitem.h"
-#include "FileHandler/delimitedfilereader.h"
-#include "FileHandler/delimiterdetector.h"
+#include "FileHandler/delimitedimport.h"
 
 #include <QList>
 #include <QStringList>
@@ -23,22 +22,23 @@ class QTableWidget;
 // rows and name and type the columns. Finish drops the Time and Date columns,
 // numbers the rows and hands names, types and rate to the data set.
 //
-// Choosing a file proposes its layout (DelimiterDetector::Propose: the text's
+// The file is read on the road every delimited page shares (DelimitedImport):
+// choosing a file proposes its layout (DelimiterDetector::Propose: the text's
 // encoding and line ends, the delimiter, the lines to skip, the names) and
 // says so on the page; a delimiter or start row the user picks goes through
 // the same proposal, which derives the first data line and the names for it
 // again. "Import" reads the file as the proposal for the page's delimiter
-// and start row has it (DelimitedFileReader::SetLayout), and a header line
-// that fits the data names the columns ("File Header", shown while it is in
-// force).
+// and start row has it (DelimitedImport::Read), and a header line that fits
+// the data names the columns ("File Header", shown while it is in force).
 //
-// A read that fails, is cancelled or finds no data row keeps no set, so
-// Finish stays refused; so is Finish when no column would be left after the
-// Time and Date columns go. After a read the page says which columns hold
-// fields with digits that read as no number, which columns of numbers hold
-// empty fields (they read as 0), and that the columns without any number
-// (dates, times, words, percentages, amounts of money) go on Finish. The
-// preview shows at most kPreviewColumns columns, whatever the file holds.
+// A read that is refused, fails, is cancelled or finds no data row keeps no
+// set, so Finish stays refused; so is Finish when no column would be left
+// after the Time and Date columns go. After a read the page says which
+// columns hold fields with digits that read as no number, which columns of
+// numbers hold empty fields (they read as 0), and that the columns without
+// any number (dates, times, words, percentages, amounts of money) go on
+// Finish (DelimitedImport::NotesText). The preview shows at most
+// kPreviewColumns columns, whatever the file holds.
 class FileSpecificationPage : public QWizardPage
 {
     Q_OBJECT
@@ -48,30 +48,8 @@ public:
     bool validatePage() override;
 
     static constexpr int kPreviewColumns = 100;
-    // The refusals of a file without data rows, of a file in which no field
-    // reads as a number, and of columns that are all Time or Date.
-    static QString NoDataRowsText();
-    static QString NoNumbersText(const QString& cause = QString());
-    // The refusal of a delimiter that would cut the file's numbers apart
-    // (DelimiterDetector::CutNumbersCause).
-    static QString CutNumbersText(const QString& cause);
-    // What the page proposes for a file, as it shows it, and what it derives
-    // for a delimiter or start row the user picked.
-    static QString ProposalText(const DelimitedLayout& layout);
-    static QString ChosenText(const DelimitedLayout& layout);
-    static QString NoProposalText();
+    // The refusal of Finish when every column is a Time or Date column.
     static QString NoDataColumnText();
-    // What the page says after a read of a file whose fields hold digits but
-    // read as no number, and whose columns of numbers hold empty fields (per
-    // column: how many, the first line), and whose columns hold no number at
-    // all (left out on Finish, named by what they hold: `kinds`, from
-    // DelimiterDetector::TextColumnKind, "dates, times, text" where none is
-    // given); empty when there is nothing to say. names: the columns' names
-    // as the preview shows them.
-    static QString UnreadFieldsText(const QStringList& names, const std::vector<bool>& columnsWithNumbers,
-                                    const std::vector<DelimitedFileReader::DigitFields>& digitFields,
-                                    const std::vector<DelimitedFileReader::DigitFields>& emptyFields = {},
-                                    const QStringList& kinds = {});
 
     // True while a file is being read (events are processed meanwhile).
     bool IsReading() const { return m_Reading; }
@@ -114,12 +92,7 @@ private:
     QTableWidget* m_Preview = nullptr;
     QLabel* m_PreviewNote = nullptr;
     QLabel* m_ReadNote = nullptr;
-    // Of the last delimited read: the columns with a number and the fields
-    // with digits that read as none, per column.
-    std::vector<bool> m_ColumnsWithNumbers;
-    std::vector<DelimitedFileReader::DigitFields> m_DigitFields;
-    std::vector<DelimitedFileReader::DigitFields> m_EmptyFields;
-    QStringList m_Kinds; // what each column without a number holds
+    DelimitedImport::ColumnNotes m_Notes; // of the last delimited read
     QLabel* m_ProposalNote = nullptr;
     DelimitedLayout m_Proposal; // for the file, delimiter and start row on the page
     QSpinBox* m_SamplingRate = nullptr;

@@ -3,7 +3,6 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
-#include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 
 #include <QAbstractTableModel>
@@ -144,6 +143,9 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
 
     connect(locate, &QPushButton::clicked, this, &SupplementaryImportForm::locateFile);
     connect(m_ImportButton, &QPushButton::clicked, this, &SupplementaryImportForm::readFile);
+    connect(m_DelimiterBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &SupplementaryImportForm::delimiterChosen);
+    connect(m_StartRowBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &SupplementaryImportForm::startRowChosen);
     connect(m_Preview->horizontalHeader(), &QHeaderView::sectionClicked, this, &SupplementaryImportForm::headerClicked);
 }
 
@@ -172,20 +174,42 @@ void SupplementaryImportForm::ProposeLayout(const QString& path)
     // The main import's proposal, from the same first lines.
     m_Proposal = DelimitedLayout();
     m_ProposalNote->hide();
-    const QStringList lines = DelimiterDetector::FirstLines(path);
-    if (lines.isEmpty())
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    if (layout.sample.isEmpty())
         return;
-    m_Proposal = DelimiterDetector::Detect(lines);
-    if (!m_Proposal.numbers) {
-        m_Proposal = DelimitedLayout();
-        m_ProposalNote->setText(FileSpecificationPage::NoProposalText());
-        m_ProposalNote->show();
-        return;
+    ShowProposal(layout, false);
+}
+
+void SupplementaryImportForm::ShowProposal(const DelimitedLayout& layout, bool picked)
+{
+    m_Proposal = layout;
+    // Nothing to go by (a header alone, words): the user's settings stand.
+    if (layout.numbers) {
+        const QSignalBlocker delimiter(m_DelimiterBox);
+        const QSignalBlocker startRow(m_StartRowBox);
+        m_DelimiterBox->setCurrentIndex(layout.delimiter);
+        m_StartRowBox->setValue(layout.startRow);
     }
-    m_DelimiterBox->setCurrentIndex(m_Proposal.delimiter);
-    m_StartRowBox->setValue(m_Proposal.startRow);
-    m_ProposalNote->setText(FileSpecificationPage::ProposalText(m_Proposal));
+    m_ProposalNote->setText(DelimitedImport::ProposalNote(layout, picked));
     m_ProposalNote->show();
+}
+
+void SupplementaryImportForm::delimiterChosen(int id)
+{
+    const QString path = m_FileEdit->text();
+    if (path.isEmpty())
+        return;
+    // The first data row and the names as they stand for this delimiter.
+    ShowProposal(DelimiterDetector::Propose(path, id), true);
+}
+
+void SupplementaryImportForm::startRowChosen(int row)
+{
+    const QString path = m_FileEdit->text();
+    if (path.isEmpty())
+        return;
+    // The names from the line above the data, where they fit it.
+    ShowProposal(DelimiterDetector::Propose(path, m_DelimiterBox->currentIndex(), row), true);
 }
 
 bool SupplementaryImportForm::HeaderApplies(int columns) const
@@ -207,7 +231,7 @@ void SupplementaryImportForm::NameColumns()
     if (m_Kind != SupplementaryImport::Gps || columns != SupplementaryImport::PresetColumnCount(m_Kind))
         return;
     // Nine columns of another order would otherwise be named by their place.
-    const QString misfit = SupplementaryImport::GpsMisfitText(*m_Imported, m_HeaderNames, m_ColumnsWithNumbers);
+    const QString misfit = SupplementaryImport::GpsMisfitText(*m_Imported, m_HeaderNames, m_Notes.withNumbers);
     if (misfit.isEmpty())
         return;
     m_PresetRefusal = tr("The columns are not named as the nine GPS columns, whose order they do not follow: %1. "
@@ -221,15 +245,14 @@ void SupplementaryImportForm::NameColumns()
 void SupplementaryImportForm::UpdateNotes()
 {
     QStringList notes;
-    // The main import's note; this page goes on with Next, not Finish.
-    QString unread = FileSpecificationPage::UnreadFieldsText(m_HeaderNames, m_ColumnsWithNumbers, m_DigitFields);
-    unread.replace(QStringLiteral(" on Finish"), QStringLiteral(" on Next"));
+    // The main import's note; this page goes on with Next.
+    const QString unread = DelimitedImport::NotesText(m_Notes, m_HeaderNames, QStringLiteral("Next"));
     if (!unread.isEmpty())
         notes.append(unread);
     if (!m_PresetRefusal.isEmpty())
         notes.append(m_PresetRefusal);
     if (m_Kind == SupplementaryImport::Gps && GetImported()) {
-        const QString misfit = SupplementaryImport::GpsMisfitText(*m_Imported, m_HeaderNames, m_ColumnsWithNumbers);
+        const QString misfit = SupplementaryImport::GpsMisfitText(*m_Imported, m_HeaderNames, m_Notes.withNumbers);
         if (!misfit.isEmpty())
             notes.append(tr("The names do not fit the values: %1.").arg(misfit));
     }
@@ -265,7 +288,7 @@ QStringList SupplementaryImportForm::GetKeptNames() const
 {
     QStringList kept;
     for (int j = 0; j < m_HeaderNames.size(); ++j) {
-        if (size_t(j) >= m_ColumnsWithNumbers.size() || m_ColumnsWithNumbers[size_t(j)])
+        if (size_t(j) >= m_Notes.withNumbers.size() || m_Notes.withNumbers[size_t(j)])
             kept.append(m_HeaderNames.at(j));
     }
     return kept;
@@ -276,7 +299,7 @@ bool SupplementaryImportForm::NamesFitValues()
     const DataSet* data = GetImported();
     if (m_Kind != SupplementaryImport::Gps || !data)
         return true;
-    const QString misfit = SupplementaryImport::GpsMisfitText(*data, m_HeaderNames, m_ColumnsWithNumbers);
+    const QString misfit = SupplementaryImport::GpsMisfitText(*data, m_HeaderNames, m_Notes.withNumbers);
     if (misfit.isEmpty())
         return true;
     ErrorReporter::Show(this, tr("Error"),
@@ -309,53 +332,31 @@ void SupplementaryImportForm::readFile()
         ErrorReporter::Show(this, tr("Error"), tr("Error - No data file has been specified to be imported."));
         return;
     }
-    // The main import's road: a delimiter that would cut decimal commas
-    // apart is refused before the read, decimal commas are read where the
-    // file writes them, and a file of no number is refused with the cause.
+    // The main import's road: the file as the proposal for the form's
+    // delimiter and start row has it, refused with the cause where its
+    // numbers would be cut apart or none is read.
     const QString path = m_FileEdit->text();
-    const int delimiter = m_DelimiterBox->currentIndex();
-    const QStringList lines = DelimiterDetector::FirstLines(path);
-    const QString cut = DelimiterDetector::CutNumbersCause(lines, delimiter);
+    const DelimitedLayout layout =
+        DelimiterDetector::Propose(path, m_DelimiterBox->currentIndex(), m_StartRowBox->value());
     DelimitedFileReaderDialog reader(this, path);
-    std::unique_ptr<DataSet> data;
-    QString error;
-    if (!cut.isEmpty()) {
-        error = FileSpecificationPage::CutNumbersText(cut);
-    } else {
-        m_Reading = true;
-        m_ImportButton->setEnabled(false);
-        reader.SetStartRow(m_StartRowBox->value());
-        reader.SetDelimiter(DelimitedFileReader::GetDelimiter(delimiter));
-        reader.SetDecimalCommas(DelimiterDetector::DecimalCommasApply(lines, delimiter));
-        if (reader.Read())
-            data = reader.TakeDataSet();
-        m_ImportButton->setEnabled(true);
-        m_Reading = false;
-        error = reader.GetErrorText();
-    }
-    // A file without a data line would leave the later pages nothing to read.
-    if (data && (data->GetItemCount() == 0 || data->GetAttributeCount() == 0)) {
-        data.reset();
-        error = FileSpecificationPage::NoDataRowsText();
-    }
-    const std::vector<bool> numbers = reader.GetColumnsWithNumbers();
-    if (data && std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
-        data.reset();
-        error = FileSpecificationPage::NoNumbersText(DelimiterDetector::NoNumbersCause(lines, delimiter));
-    }
-    if (!data) {
+    m_Reading = true;
+    m_ImportButton->setEnabled(false);
+    DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    m_ImportButton->setEnabled(true);
+    m_Reading = false;
+    if (!read.data) {
         // What was imported before stays; a cancel needs no word.
-        if (!reader.WasCancelled())
-            ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + error);
+        if (!read.cancelled)
+            ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + read.error);
         return;
     }
+    m_Proposal = layout;
     // Lines of another field count are dropped: a GPS fix among them too.
-    const QStringList warnings = reader.GetWarnings();
-    if (!warnings.isEmpty()) {
+    if (!read.warnings.isEmpty()) {
         ModalSeam::Warning(this, tr("Warning"),
-                           QStringLiteral("There are ") + QString::number(warnings.size())
+                           QStringLiteral("There are ") + QString::number(read.warnings.size())
                                + QStringLiteral(" attribute mis-match warnings: \n") + QStringLiteral("1. ")
-                               + warnings.first());
+                               + read.warnings.first());
     }
     // The preview lets go of the old set before it is freed.
     auto* model = static_cast<SupplementaryPreviewModel*>(m_Model);
@@ -363,14 +364,13 @@ void SupplementaryImportForm::readFile()
     // The wizard owns what its field holds: the set imported before goes.
     if (m_DataSetField) {
         delete *m_DataSetField;
-        *m_DataSetField = data.get();
+        *m_DataSetField = read.data.get();
     } else {
         delete m_Imported;
     }
-    m_Imported = data.release();
+    m_Imported = read.data.release();
     m_Imported->ComputeMinMax();
-    m_ColumnsWithNumbers = numbers;
-    m_DigitFields = reader.GetDigitFieldsWithoutNumber();
+    m_Notes = read.notes;
     NameColumns();
     const int columns = m_Imported->GetAttributeCount();
     const int rows = m_Kind == SupplementaryImport::Logger ? 50 : m_Imported->GetItemCount();
@@ -392,14 +392,12 @@ bool SupplementaryImportForm::Apply()
     auto* model = static_cast<SupplementaryPreviewModel*>(m_Model);
     const int rows = model->rowCount();
     model->Show(nullptr, 0, 0, nullptr);
-    for (int j = int(m_ColumnsWithNumbers.size()) - 1; j >= 0; --j) {
-        if (m_ColumnsWithNumbers[size_t(j)] || j >= data->GetAttributeCount())
+    for (int j = int(m_Notes.withNumbers.size()) - 1; j >= 0; --j) {
+        if (m_Notes.withNumbers[size_t(j)] || j >= data->GetAttributeCount())
             continue;
         data->RemoveAttribute(j);
         m_HeaderNames.removeAt(j);
-        m_ColumnsWithNumbers.erase(m_ColumnsWithNumbers.begin() + j);
-        if (size_t(j) < m_DigitFields.size())
-            m_DigitFields.erase(m_DigitFields.begin() + j);
+        m_Notes.RemoveColumn(j);
     }
     data->SetSamplingRate(m_RateBox->value());
     model->Show(data, rows, data->GetAttributeCount(), &m_HeaderNames);

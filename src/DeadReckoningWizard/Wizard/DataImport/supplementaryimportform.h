@@ -2,13 +2,10 @@
 #define SUPPLEMENTARYIMPORTFORM_H
 
 #include "DeadReckoningWizard/supplementaryimport.h"
-#include "FileHandler/delimitedfilereader.h"
-#include "FileHandler/delimiterdetector.h"
+#include "FileHandler/delimitedimport.h"
 
 #include <QStringList>
 #include <QWidget>
-
-#include <vector>
 
 class DataSet;
 class QAbstractTableModel;
@@ -25,14 +22,15 @@ class QTableView;
 // whose column headers the user renames with a click (choosing one of the
 // preset's names, or typing another).
 //
-// A file is read as the main import reads it: choosing it proposes the
-// delimiter (tab, comma, semicolon, space) and the first data row from its
-// first lines (DelimiterDetector) and says so; "Import" refuses a delimiter
-// that would cut the file's decimal commas apart, reads decimal commas and
-// grouped thousands where the file writes them, and after the read says
-// under the preview which columns hold fields with digits that read as no
-// number and which hold no number at all (FileSpecificationPage's notes). A
-// file in which no field reads as a number is refused with the cause.
+// A file is read on the main import's road (DelimitedImport): choosing it
+// proposes its layout (the text's encoding and line ends, the delimiter of
+// tab, comma, semicolon or space, the first data row, the header's names)
+// and says so; a delimiter or start row the user picks derives the first
+// data row and the names again. "Import" refuses a delimiter that would cut
+// the file's numbers apart and a file without a data row or a number, each
+// with its cause, reads decimal commas, grouped thousands and quoted fields
+// as the file writes them, and says under the preview what the main import
+// says before Finish, here before Next (DelimitedImport::NotesText).
 //
 // "Import" reads the file with DelimitedFileReader into a new data set that
 // replaces (and frees) the one in the wizard's field, names the columns and
@@ -83,12 +81,19 @@ public:
     QLabel* GetReadNote() const { return m_ReadNote; }
 
 public slots:
+    // The user picked a delimiter or a start row: the names and (for a
+    // delimiter) the first data row are derived for it again.
+    void delimiterChosen(int id);
+    void startRowChosen(int row);
     void headerClicked(int id);
     void readFile();
     void locateFile();
 
 private:
     void ProposeLayout(const QString& path);
+    // Shows a proposal: its delimiter and start row (where its first lines
+    // hold numbers), and the note, for a file chosen or a choice picked.
+    void ShowProposal(const DelimitedLayout& layout, bool picked);
     bool HeaderApplies(int columns) const;
     void NameColumns();
     void UpdateNotes();
@@ -106,11 +111,10 @@ private:
     QAbstractTableModel* m_Model = nullptr;
     QLabel* m_ProposalNote = nullptr;
     QLabel* m_ReadNote = nullptr;
-    DelimitedLayout m_Proposal; // proposed when the file was chosen
-    // Of the last read: the columns with a number, the fields with digits
-    // that read as none, and why the GPS preset was not given.
-    std::vector<bool> m_ColumnsWithNumbers;
-    std::vector<DelimitedFileReader::DigitFields> m_DigitFields;
+    DelimitedLayout m_Proposal; // for the file, delimiter and start row on the form
+    // Of the last read: what its columns hold, and why the GPS preset was
+    // not given.
+    DelimitedImport::ColumnNotes m_Notes;
     QString m_PresetRefusal;
     bool m_Reading = false;
 };

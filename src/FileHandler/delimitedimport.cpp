@@ -1,0 +1,189 @@
+#include "delimitedimport.h"
+
+#include "DataHandler/dataset.h"
+
+#include <QMap>
+#include <algorithm>
+
+namespace {
+
+// How the text is written, where it is not UTF-8 with line feeds.
+QString TextNote(const DelimitedLayout& layout)
+{
+    QString text;
+    if (layout.encodingName != QLatin1String("UTF-8"))
+        text += QStringLiteral(", text in ") + layout.encodingName;
+    if (layout.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn)
+        text += QStringLiteral(", lines ending in carriage returns");
+    return text;
+}
+
+} // namespace
+
+namespace DelimitedImport {
+
+void ColumnNotes::Clear()
+{
+    withNumbers.clear();
+    digitFields.clear();
+    emptyFields.clear();
+    kinds.clear();
+}
+
+void ColumnNotes::RemoveColumn(int column)
+{
+    auto erase = [column](auto& list) {
+        if (column >= 0 && size_t(column) < size_t(list.size()))
+            list.erase(list.begin() + column);
+    };
+    erase(withNumbers);
+    erase(digitFields);
+    erase(emptyFields);
+    erase(kinds);
+}
+
+QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button)
+{
+    auto column = [&](size_t j) {
+        QString text = QStringLiteral("column ") + QString::number(j + 1);
+        if (int(j) < names.size())
+            text += QStringLiteral(" (") + names.at(int(j)) + QLatin1Char(')');
+        return text;
+    };
+    auto counted = [&](size_t j, const DelimitedFileReader::DigitFields& fields) {
+        return column(j) + QStringLiteral(": ") + QString::number(fields.count)
+               + (fields.count == 1 ? QStringLiteral(" field") : QStringLiteral(" fields"))
+               + QStringLiteral(", first on line ") + QString::number(fields.firstLine);
+    };
+    const QString textKind = QStringLiteral("dates, times, text");
+    QStringList unread;
+    QStringList empties;
+    QStringList kindOrder{textKind};
+    QMap<QString, QStringList> left; // columns left out, by what they hold
+    for (size_t j = 0; j < notes.withNumbers.size(); ++j) {
+        if (!notes.withNumbers[j]) {
+            const QString kind = notes.kinds.value(int(j)).isEmpty() ? textKind : notes.kinds.at(int(j));
+            if (!kindOrder.contains(kind))
+                kindOrder.append(kind);
+            left[kind].append(column(j));
+            continue;
+        }
+        if (j < notes.digitFields.size() && notes.digitFields[j].count > 0)
+            unread.append(counted(j, notes.digitFields[j]));
+        if (j < notes.emptyFields.size() && notes.emptyFields[j].count > 0)
+            empties.append(counted(j, notes.emptyFields[j]));
+    }
+    QStringList text;
+    if (!unread.isEmpty()) {
+        text.append(QStringLiteral("Fields that hold digits but read as no number are imported as 0: ")
+                    + unread.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    if (!empties.isEmpty()) {
+        text.append(QStringLiteral("Empty fields in columns of numbers are imported as 0: ")
+                    + empties.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    const QString on = QStringLiteral(" on ") + button + QStringLiteral(": ");
+    for (const QString& kind : kindOrder) {
+        if (!left.contains(kind))
+            continue;
+        if (kind == textKind) {
+            text.append(QStringLiteral("Columns that hold no number (dates, times, text) are left out") + on
+                        + left[kind].join(QStringLiteral(", ")) + QLatin1Char('.'));
+        } else {
+            text.append(QStringLiteral("Columns that hold ") + kind
+                        + QStringLiteral(", which read as no number, are left out") + on
+                        + left[kind].join(QStringLiteral(", ")) + QLatin1Char('.'));
+        }
+    }
+    return text.join(QLatin1Char('\n'));
+}
+
+Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
+{
+    Outcome outcome;
+    // A comma between numbers written with decimal commas would read "1,5"
+    // as 1 and a stray 5: refused before the read.
+    const QString cut = DelimiterDetector::CutNumbersCause(layout.sample, layout.delimiter);
+    if (!cut.isEmpty()) {
+        outcome.error = CutNumbersText(cut);
+        return outcome;
+    }
+    reader.SetLayout(layout);
+    std::unique_ptr<DataSet> data;
+    if (reader.Read())
+        data = reader.TakeDataSet();
+    outcome.error = reader.GetErrorText();
+    outcome.cancelled = reader.WasCancelled();
+    if (!data)
+        return outcome;
+    if (data->GetItemCount() == 0 || data->GetAttributeCount() == 0) {
+        outcome.error = NoDataRowsText();
+        return outcome;
+    }
+    const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
+    if (std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
+        outcome.error = NoNumbersText(DelimiterDetector::NoNumbersCause(layout.sample, layout.delimiter));
+        return outcome;
+    }
+    outcome.warnings = reader.GetWarnings();
+    outcome.notes.withNumbers = numbers;
+    outcome.notes.digitFields = reader.GetDigitFieldsWithoutNumber();
+    outcome.notes.emptyFields = reader.GetEmptyFields();
+    for (size_t j = 0; j < numbers.size(); ++j)
+        outcome.notes.kinds.append(numbers[j] ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));
+    outcome.data = std::move(data);
+    return outcome;
+}
+
+QString ProposalNote(const DelimitedLayout& layout, bool picked)
+{
+    if (picked)
+        return ChosenText(layout);
+    return layout.numbers ? ProposalText(layout) : NoProposalText();
+}
+
+QString NoDataRowsText()
+{
+    return QStringLiteral("The file holds no data rows.");
+}
+
+QString NoNumbersText(const QString& cause)
+{
+    if (cause.isEmpty())
+        return QStringLiteral("The file holds no numbers: no field of any column reads as a number.");
+    return QStringLiteral("The file holds no numbers: ") + cause + QLatin1Char('.');
+}
+
+QString CutNumbersText(const QString& cause)
+{
+    return QStringLiteral("The file's numbers cannot be read right: ") + cause + QLatin1Char('.');
+}
+
+QString NoProposalText()
+{
+    return QStringLiteral("No field of the first lines reads as a number: the delimiter and the start row are "
+                          "left as they were.");
+}
+
+QString ProposalText(const DelimitedLayout& layout)
+{
+    QString text = QStringLiteral("Proposed from the first lines: delimiter ")
+                   + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
+                   + QString::number(layout.startRow + 1);
+    if (layout.headerLine >= 0)
+        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
+    return text + TextNote(layout) + QLatin1Char('.');
+}
+
+QString ChosenText(const DelimitedLayout& layout)
+{
+    QString text = QStringLiteral("With the delimiter ") + DelimiterDetector::ShortName(layout.delimiter);
+    if (!layout.numbers)
+        return text + QStringLiteral(": no field of the first lines reads as a number.");
+    text += QStringLiteral(": data from line ") + QString::number(layout.startRow + 1);
+    if (layout.headerLine >= 0)
+        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
+    return text + TextNote(layout) + QLatin1Char('.');
+}
+
+} // namespace DelimitedImport

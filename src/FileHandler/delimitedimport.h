@@ -1,0 +1,90 @@
+#ifndef DELIMITEDIMPORT_H
+#define DELIMITEDIMPORT_H
+
+#include "delimitedfilereader.h"
+#include "delimiterdetector.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class DataSet;
+
+// The one road of every page that reads a delimited file ("Open Data File",
+// the dead-reckoning wizard's "GPS Import" and "Import VL Data"): the page
+// asks DelimiterDetector::Propose for the layout (again for a delimiter or
+// start row the user picks, which derives the first data row and the names
+// anew) and shows ProposalNote; "Import" hands Read a reader of the file and
+// the proposal for the page's delimiter and start row, and shows the
+// outcome: the data set, or the refusal with its cause; and under the preview
+// NotesText, which names the button that goes on ("Finish", "Next").
+//
+// Read refuses, before reading, a delimiter that would cut the file's numbers
+// apart ("1,5" between semicolons read at the comma), and after it a file
+// without a data row or without a single number (a file of words would load
+// as zeros), naming the delimiter the lines hold. A refusal, a failed read or
+// a cancelled one hands over no data set. Widget-free: the page passes its
+// own reader (under a progress dialog there), and costs one read of the file
+// beside the proposal's 64 KB.
+namespace DelimitedImport {
+
+// What a read found in each column, for the note under the preview.
+struct ColumnNotes
+{
+    // Whether at least one field reads as a number (the others go on
+    // Finish or Next).
+    std::vector<bool> withNumbers;
+    // Fields that hold digits but read as no number, and empty fields in
+    // columns of numbers: both read as 0.
+    std::vector<DelimitedFileReader::DigitFields> digitFields;
+    std::vector<DelimitedFileReader::DigitFields> emptyFields;
+    // What a column without a number holds (DelimiterDetector::TextColumnKind),
+    // empty for a column of numbers.
+    QStringList kinds;
+
+    void Clear();
+    // A column the page left out: the notes of the later ones move up.
+    void RemoveColumn(int column);
+};
+
+// What a page says under its preview, or empty when there is nothing to say:
+// the columns whose fields hold digits that read as no number and the
+// columns of numbers with empty fields (how many, the first line), both
+// imported as 0, and the columns without any number, named by what they
+// hold, which are left out when the user presses `button`. names: the
+// columns' names as the preview shows them.
+QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button);
+
+struct Outcome
+{
+    std::unique_ptr<DataSet> data; // null after a refusal, a failure or a cancel
+    QString error;                 // why there is no data set (empty after a cancel)
+    bool cancelled = false;
+    QStringList warnings; // lines of another field count, left out
+    ColumnNotes notes;
+};
+
+// Reads the file of `reader` as `layout` has it (the proposal for the page's
+// delimiter and start row, DelimitedFileReader::SetLayout); the start column
+// and progress the caller set on the reader stand.
+Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout);
+
+// What a page says of a proposal: for a file just chosen (`picked` false)
+// what it proposes, or that nothing in the first lines goes by; for a
+// delimiter or start row the user picked what follows from it.
+QString ProposalNote(const DelimitedLayout& layout, bool picked);
+
+// The texts of the road, after "Error reading file: " where they refuse.
+QString NoDataRowsText();
+QString NoNumbersText(const QString& cause = QString());
+// A delimiter that would cut the file's numbers apart
+// (DelimiterDetector::CutNumbersCause).
+QString CutNumbersText(const QString& cause);
+QString ProposalText(const DelimitedLayout& layout);
+QString ChosenText(const DelimitedLayout& layout);
+QString NoProposalText();
+
+} // namespace DelimitedImport
+
+#endif // DELIMITEDIMPORT_H
