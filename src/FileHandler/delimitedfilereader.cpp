@@ -454,11 +454,14 @@ private:
 
 const unsigned kLoneBits = TextNumber::kLonePoint | TextNumber::kLoneComma;
 
-// What a line's fields told: the TextNumber evidence bits of its numbers, the
-// fields that hold digits but read as no number and those that are blank
-// (their indices into digitText and emptyText, unless null, which have room
-// for one a field), and the first "1.234" and "1,234" read as decimals
-// (into loneTexts[0] and [1] where those are given and still empty).
+// What a line's fields told: the fields that hold digits but read as no
+// number and those that are blank (their indices into digitText and
+// emptyText, unless null, which have room for one a field), the TextNumber
+// evidence bits of its numbers, and the first "1.234" and "1,234" read as
+// decimals where the lines before showed none (into loneTexts[0] and [1]
+// while they are empty). Only a field that the plain parse does not take
+// notes anything, so a line of plain numbers costs one test (`noted`), and a
+// line that shows only evidence the lines before showed (`known`) little more.
 struct LineNotes
 {
     int* digitText = nullptr;
@@ -466,19 +469,57 @@ struct LineNotes
     int* emptyText = nullptr;
     int emptyTexts = 0;
     std::string* loneTexts = nullptr;
-    unsigned loneWanted = 0; // the kLone* bits whose text is still wanted
     unsigned evidence = 0;
+    unsigned known = 0; // the evidence bits of the lines before
+    bool noted = false;
 
-    void NoteLone(unsigned bits, const char* begin, const char* end)
+    // Notes that keep nothing.
+    static LineNotes None()
     {
-        bits &= loneWanted;
-        if (!bits)
-            return;
+        LineNotes notes;
+        notes.known = ~0u;
+        return notes;
+    }
+    void Digits(int index)
+    {
+        if (digitText) {
+            digitText[digitTexts++] = index;
+            noted = true;
+        }
+    }
+    void Empty(int index)
+    {
+        if (emptyText) {
+            emptyText[emptyTexts++] = index;
+            noted = true;
+        }
+    }
+    // A number's evidence bits, the number written as [begin, end).
+    void Evidence(unsigned bits, const char* begin, const char* end)
+    {
+        evidence |= bits;
+        noted = true;
+        if (bits & kLoneBits)
+            Lone(bits & ~known, begin, end);
+    }
+    void Lone(unsigned fresh, const char* begin, const char* end)
+    {
         for (int k = 0; k < 2; ++k) {
             const unsigned bit = k == 0 ? TextNumber::kLonePoint : TextNumber::kLoneComma;
-            if ((bits & bit) && loneTexts[k].empty())
+            if ((fresh & bit) && loneTexts[k].empty())
                 loneTexts[k].assign(begin, end);
         }
+    }
+    void Clear()
+    {
+        if (evidence & kLoneBits) {
+            loneTexts[0].clear();
+            loneTexts[1].clear();
+        }
+        digitTexts = 0;
+        emptyTexts = 0;
+        evidence = 0;
+        noted = false;
     }
 };
 
@@ -533,11 +574,11 @@ public:
     // go the long way unless the file is known to write them (pointsKnown).
     int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber) const
     {
-        LineNotes ignored;
+        LineNotes ignored = LineNotes::None();
         return Split(begin, end, limit, row, isNumber, &ignored);
     }
-    int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber, LineNotes* notes,
-              unsigned groups = 0, bool pointsKnown = true) const
+    Q_ALWAYS_INLINE int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber,
+                              LineNotes* notes, unsigned groups = 0, bool pointsKnown = true) const
     {
         while (end != begin && end[-1] == '\r')
             --end;
@@ -556,27 +597,40 @@ public:
         // decimal point until the file is known to write them.
         const unsigned plainWatch = TextNumber::kPlainOutOfRange | (pointsKnown ? 0u : TextNumber::kPlainPoint);
         int count = 0;
-        for (;;) {
-            double value;
-            const char* fieldEnd;
-            bool number = true;
-            unsigned plain = 0;
-            const char* stop = m_SingleByte ? TextNumber::ParsePlain(p, end, &value, &plain) : nullptr;
-            if (stop && (stop == end || *stop == m_DelimiterByte) && !(plain & plainWatch)) {
-                fieldEnd = stop;
-            } else {
-                const SlowField field = ReadSlowField(p, stop, end, groups, count, notes);
-                value = field.value;
-                fieldEnd = field.end;
-                number = field.number;
+        if (m_SingleByte) {
+            // The plain parse runs up to the delimiter; anything else (a
+            // field it does not take whole, or takes with a mark to look
+            // at) goes to ReadSlowField, so that this loop holds little.
+            const char delimiter = m_DelimiterByte;
+            for (;;) {
+                double value;
+                unsigned plain = 0;
+                const char* fieldEnd = TextNumber::ParsePlain(p, end, &value, &plain);
+                bool number = true;
+                if (!fieldEnd || (fieldEnd != end && *fieldEnd != delimiter) || (plain & plainWatch)) {
+                    const SlowField field = ReadSlowField(p, fieldEnd, end, groups, count, notes);
+                    value = field.value;
+                    fieldEnd = field.end;
+                    number = field.number;
+                }
+                row[count] = value;
+                if (isNumber)
+                    isNumber[count] = number;
+                ++count;
+                if (fieldEnd == end || count > limit)
+                    return count;
+                p = fieldEnd + 1;
             }
-            row[count] = value;
+        }
+        for (;;) {
+            const SlowField field = ReadSlowField(p, nullptr, end, groups, count, notes);
+            row[count] = field.value;
             if (isNumber)
-                isNumber[count] = number;
+                isNumber[count] = field.number;
             ++count;
-            if (fieldEnd == end || delimiterLength == 0 || count > limit)
+            if (field.end == end || delimiterLength == 0 || count > limit)
                 return count;
-            p = fieldEnd + delimiterLength;
+            p = field.end + delimiterLength;
         }
     }
 
@@ -649,8 +703,7 @@ private:
             && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.' && *stop != '\'') {
             field.end = FindDelimiter(stop, end);
             field.number = false;
-            if (notes->digitText)
-                notes->digitText[notes->digitTexts++] = index;
+            notes->Digits(index);
             return field;
         }
         // The usual decimal comma ("-2,25") and grouped thousands
@@ -662,9 +715,8 @@ private:
             if (!field.end && PlainGrouped(p, last, &field.value, &evidence))
                 field.end = last;
             if (field.end) {
-                notes->evidence |= evidence;
-                if (evidence & kLoneBits)
-                    notes->NoteLone(evidence, p, field.end);
+                if (evidence)
+                    notes->Evidence(evidence, p, field.end);
                 return field;
             }
         }
@@ -702,13 +754,12 @@ private:
         }
         field.value = reading.written.value;
         field.number = reading.written.number;
-        notes->evidence |= reading.written.evidence;
-        if (reading.written.evidence & kLoneBits)
-            notes->NoteLone(reading.written.evidence, from, to);
-        if (reading.digits && notes->digitText)
-            notes->digitText[notes->digitTexts++] = index;
-        if (reading.empty && notes->emptyText)
-            notes->emptyText[notes->emptyTexts++] = index;
+        if (reading.written.evidence)
+            notes->Evidence(reading.written.evidence, from, to);
+        if (reading.digits)
+            notes->Digits(index);
+        if (reading.empty)
+            notes->Empty(index);
         return field;
     }
 
@@ -809,9 +860,8 @@ private:
         } else {
             return nullptr;
         }
-        notes->evidence |= evidence;
-        if (evidence & kLoneBits)
-            notes->NoteLone(evidence, from, close);
+        if (evidence)
+            notes->Evidence(evidence, from, close);
         return close + 1;
     }
 
@@ -901,44 +951,37 @@ struct DelimitedFileReader::Piece
         notes.digitText = digitText.data();
         notes.emptyText = emptyText.data();
         notes.loneTexts = lineTexts;
-        notes.loneWanted = kLoneBits;
         while (next != end) {
             const char* lineBegin = next;
             const char* lineEnd = LineEnd(lineBegin, end, &next);
             ++line;
-            notes.digitTexts = 0;
-            notes.emptyTexts = 0;
-            notes.evidence = 0;
             const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                              &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
             if (count != fields) {
-                lineTexts[0].clear();
-                lineTexts[1].clear();
+                notes.Clear();
                 mismatches.push_back(line);
                 if (mismatches.size() > size_t(kMaxMismatches))
                     return; // the read stops here at the latest
                 continue;
             }
-            if (notes.digitTexts)
-                Count(digitText, notes.digitTexts, digitFields, line);
-            if (notes.emptyTexts)
-                Count(emptyText, notes.emptyTexts, emptyFields, line);
-            if (notes.evidence) {
-                if (notes.evidence & kLoneBits) {
+            if (notes.noted) {
+                if (notes.digitTexts)
+                    Count(digitText, notes.digitTexts, digitFields, line);
+                if (notes.emptyTexts)
+                    Count(emptyText, notes.emptyTexts, emptyFields, line);
+                if (notes.evidence & ~notes.known) {
                     if ((notes.evidence & TextNumber::kLonePoint) && !evidence.lonePoint)
                         evidence.lonePointText = lineTexts[0];
                     if ((notes.evidence & TextNumber::kLoneComma) && !evidence.loneComma)
                         evidence.loneCommaText = lineTexts[1];
-                    lineTexts[0].clear();
-                    lineTexts[1].clear();
+                    evidence.Note(notes.evidence, line);
+                    notes.known |= notes.evidence;
+                    groups |= TextNumber::FileGroups(notes.evidence);
+                    pointsKnown = pointsKnown || (notes.evidence & TextNumber::kPointDecimal);
                 }
-                evidence.Note(notes.evidence, line);
-                notes.loneWanted = (evidence.lonePoint ? 0u : unsigned(TextNumber::kLonePoint))
-                                   | (evidence.loneComma ? 0u : unsigned(TextNumber::kLoneComma));
-                groups |= TextNumber::FileGroups(notes.evidence);
-                pointsKnown = pointsKnown || (notes.evidence & TextNumber::kPointDecimal);
+                notes.Clear();
             }
             double* out = values.get() + rows;
             for (int j = 0; j < fields; ++j)
