@@ -11,6 +11,12 @@
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
+#include "GUI/resultwidget.h"
+#include "GUI/segmenttablemodel.h"
+#include "GUI/segmentviewspanel.h"
+#include "GUI/tableresultwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
 #include "GroundTruith/Widgets/groundtruithwidget.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
@@ -173,6 +179,7 @@ private slots:
     void rewrittenColumnRedrawsItsPanel_data();
     void rewrittenColumnRedrawsItsPanel();
     void stripStaysOnItsRowsThroughAMerge();
+    void resultsShowTheirSegmentsRowsThroughAMerge();
     void windowsStayOnTheirRowsThroughAMerge_data();
     void windowsStayOnTheirRowsThroughAMerge();
     void attributePixelPlotKeepsItsStripsWhenAnotherColumnGoes();
@@ -283,6 +290,28 @@ void TestMainWindowFollow::stripStaysOnItsRowsThroughAMerge()
     QCOMPARE(w.GetCutCollection()->GetSegment(0)->GetEnd(), kFront);
     QCOMPARE(w.GetCutCollection()->GetSegment(1)->GetEnd(), kRows + kFront);
     QVERIFY(w.GetOverviewWidget()->GetSelectionStart() > w.GetOverviewWidget()->width() / 4);
+}
+
+// A search result on rows 300 .. 400 moves with its rows: its sparkline and
+// its overlay line draw rows 800 .. 900 after the merge.
+void TestMainWindowFollow::resultsShowTheirSegmentsRowsThroughAMerge()
+{
+    MainWindow w;
+    w.SetDataSet(Walk());
+    QVERIFY(w.GetCutCollection()->InsertCut(300, 400, CutSegment::RESULT));
+    w.GetResultWidget()->ClearAndUpdateSegments();
+    SegmentViewsPanel* results = w.GetResultWidget()->GetViewsPanel();
+    QCOMPARE(results->GetTable()->GetRowCount(), 1);
+    CutSegment* result = results->GetTable()->GetSegment(0);
+    MergeInFront(w);
+    QCOMPARE(result->GetStart(), 300 + kFront);
+    const SegmentTableModel::Row& row = results->GetTable()->GetModel()->At(0);
+    QCOMPARE(row.start, 300 + kFront);
+    QCOMPARE(row.end, 400 + kFront);
+    AmplitudeLine* line = results->GetOverlay()->GetLine(result);
+    QVERIFY(line);
+    QCOMPARE(line->GetFrom(), 300 + kFront);
+    QCOMPARE(line->GetTo(), 400 + kFront);
 }
 
 void TestMainWindowFollow::windowsStayOnTheirRowsThroughAMerge_data()
