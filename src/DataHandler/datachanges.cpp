@@ -64,6 +64,17 @@ bool DataChanges::Touches(const QVector<int>& columns) const
     return false;
 }
 
+bool DataChanges::ChangesData(const QVector<int>& columns) const
+{
+    if (m_Replaced || !m_Rows.isEmpty())
+        return true;
+    for (int column : columns) {
+        if (ValuesChanged(column))
+            return true;
+    }
+    return false;
+}
+
 void DataChanges::AddValues(int column)
 {
     const auto at = std::lower_bound(m_ValueColumns.begin(), m_ValueColumns.end(), column);

@@ -51,6 +51,11 @@ public:
     // Whether a view of `columns` (indices now, as followed) must draw anew:
     // their values, the rows, the axis ranges or the set changed.
     bool Touches(const QVector<int>& columns) const;
+    // Whether what a view of `columns` read from the rows is no longer what
+    // they hold: their values, the rows or the whole set changed (not other
+    // columns, names or axis ranges). A view that built something costly
+    // from the values (a track, points, lines) builds again only then.
+    bool ChangesData(const QVector<int>& columns) const;
 
     // Recording (the data set's side).
     void AddValues(int column);

@@ -2,7 +2,9 @@
 
 #include "Common/Widgets/columnwatch.h"
 #include "CutHandler/cutcollection.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/rowstretch.h"
 #include "Visualizers/CrystalBall/Widgets/crystalballwidget.h"
 #include "Visualizers/CrystalBall/Widgets/crystalballwindows.h"
 #include "Visualizers/TimeIntensityGraph/cuttableamplitudeline.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 const char* const kZoomOnRegion = "Zoom On Region";
@@ -121,6 +124,52 @@ bool CuttableLinePlotWidget::GetSelectionRange(int& from, int& to)
     const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
     from = std::max(0, std::min(rows, axis->PixelToIndex(float(left))));
     to = std::max(0, std::min(rows, axis->PixelToIndex(float(right))));
+    return true;
+}
+
+void CuttableLinePlotWidget::SetSelectionRange(int from, int to)
+{
+    TimeAxis* axis = GetTimeAxis();
+    if (!axis)
+        return;
+    if (from > to)
+        std::swap(from, to);
+    // The pixel of a row, nudged right where single-precision rounding
+    // would read it back as the row before.
+    auto pixelOf = [axis](int row) {
+        float x = float(axis->GetStartPoint().x()) + axis->IndexToPixel(row);
+        for (int step = 0; step < 4 && axis->PixelToIndex(x) < row; ++step)
+            x = std::nextafter(x, std::numeric_limits<float>::max());
+        return double(x);
+    };
+    m_Selection.Clear();
+    m_Selection.SetActive(true);
+    m_Selection.SetStart(pixelOf(from));
+    m_Selection.SetEnd(pixelOf(to));
+    update();
+}
+
+void CuttableLinePlotWidget::SetColumnWatch(ColumnWatch* watch)
+{
+    m_ColumnWatch = watch;
+}
+
+bool CuttableLinePlotWidget::FollowData(const DataChanges& changes)
+{
+    int from = 0;
+    int to = 0;
+    const bool selected = GetSelectionRange(from, to);
+    if (!PlotAreaWidget::FollowData(changes))
+        return false;
+    if (m_CursorIndex >= 0 && m_ShowLabeledData)
+        m_CursorIndex = changes.MapRow(m_CursorIndex);
+    if (!selected)
+        return true;
+    RowStretch rows(from, to);
+    if (rows.Follow(changes))
+        SetSelectionRange(rows.GetFrom(), rows.GetTo(m_DataSet));
+    else
+        m_Selection.Clear();
     return true;
 }
 
@@ -244,11 +293,22 @@ void CuttableLinePlotWidget::OpenPlot(int from, int to)
     plot->SetDataSet(m_DataSet);
     plot->SetDataRange(from, to);
     plot->resize(600, 250);
-    if (ColumnWatch* watch = ColumnWatch::Of(this)) {
-        watch->Follow(plot, m_DataSet, {plot->GetAttributeID()}, [plot](const QVector<int>& now) {
-            plot->SetAttributeID(now[0]);
-            plot->update();
-        });
+    // The plot stays on the segment's rows, its title with them, and on its
+    // column; it draws the values as they now are on an axis that holds them.
+    ColumnWatch* watch = m_ColumnWatch ? m_ColumnWatch.data() : ColumnWatch::Of(this);
+    if (watch) {
+        DataSet* data = m_DataSet;
+        watch->Follow(
+            plot, data, {plot->GetAttributeID()}, [plot] { return RowStretch(plot->GetFrom(), plot->GetTo()); },
+            [plot, data](const QVector<int>& now, const RowStretch& rows, const DataChanges& changes) {
+                plot->SetAttributeID(now[0]);
+                if (changes.RowsChanged()) {
+                    plot->SetDataSet(data);
+                    plot->SetDataRange(rows.GetFrom(), rows.GetTo(data));
+                    plot->setWindowTitle(tr("Rows %1 - %2").arg(rows.GetFrom()).arg(rows.GetTo(data)));
+                }
+                plot->update();
+            });
     }
     plot->show();
     m_OpenedWindows.removeAll(QPointer<QWidget>());

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+class ColumnWatch;
 class LabelCollection;
 class QAction;
 class QDrag;
@@ -32,6 +33,8 @@ public:
     // Rows under the dragged selection, in order and inside the data; false
     // without a selection or panel.
     bool GetSelectionRange(int& from, int& to);
+    // A selection over the rows [from, to) as the panels lay them out now.
+    void SetSelectionRange(int from, int to);
     bool GetCursorIndex(int& index);
     void SetLabelCollection(LabelCollection* labels) { m_LabelCollection = labels; }
     LabelCollection* GetLabelCollection() const { return m_LabelCollection; }
@@ -53,6 +56,12 @@ public:
     QPixmap CreateDragPixmap(int from, int to);
     // Closes the plot windows opened from the strip (they borrow the data).
     void CloseOpenedWindows();
+    // The watch the plot windows opened from this strip follow the data
+    // through; without one, the watch of the main window the strip sits in.
+    void SetColumnWatch(ColumnWatch* watch);
+    // Panels as PlotAreaWidget::FollowData; the dragged selection and the
+    // row cursor stay on their rows.
+    bool FollowData(const DataChanges& changes) override;
 
 signals:
     void ZoomOnRegion(int startIndex, int endIndex);
@@ -108,6 +117,7 @@ private:
     bool m_AxisOverlay = true;
     int m_BoundariesDrawn = 0;
     QList<QPointer<QWidget>> m_OpenedWindows;
+    QPointer<ColumnWatch> m_ColumnWatch;
 };
 
 #endif // CUTTABLELINEPLOTWIDGET_H

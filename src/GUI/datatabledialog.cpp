@@ -1,5 +1,6 @@
 #include "datatabledialog.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,23 @@ int DataTableDialog::GetPageCount() const
 
 void DataTableDialog::Refresh()
 {
+    Fill();
+}
+
+void DataTableDialog::FollowData(const DataSet* data, const DataChanges& changes)
+{
+    if (data != m_DataSet || !m_DataSet)
+        return;
+    if (changes.RowsChanged()) {
+        const int rows = m_DataSet->GetItemCount();
+        const int first = changes.MapRow(m_FirstRow);
+        m_FirstRow = first >= 0 ? first : std::min(m_FirstRow, rows);
+        m_EndRow = m_FirstRow + kPageSize;
+        if (m_EndRow >= rows)
+            ToLastPage();
+        if (auto* pages = qobject_cast<QIntValidator*>(const_cast<QValidator*>(m_PageField->validator())))
+            pages->setTop(GetPageCount());
+    }
     Fill();
 }
 

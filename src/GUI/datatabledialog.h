@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class DataChanges;
 class DataSet;
 class QLineEdit;
 class QTableWidget;
@@ -32,6 +33,10 @@ public slots:
     void pageManuallySet();
     // The columns as they are now (added, removed or moved), on the same rows.
     void Refresh();
+    // What the data set announced: the page starts at the row it started at
+    // wherever that row went (rows inserted or removed before it), and the
+    // names and values are read as they are now.
+    void FollowData(const DataSet* data, const DataChanges& changes);
 
 private:
     void Fill();

@@ -12,9 +12,9 @@ void RegisterDataWindows(ToolWindowRegistry& registry)
             return ToolWindow();
         auto* table = new DataTableDialog(context.data, context.parent);
         // It shows every column: after a change it names and reads them as
-        // they are then.
+        // they are then, on the rows it showed.
         if (context.columns)
-            QObject::connect(context.columns, &ColumnWatch::Changed, table, &DataTableDialog::Refresh);
+            QObject::connect(context.columns, &ColumnWatch::DataChanged, table, &DataTableDialog::FollowData);
         return ToolWindow::Modal(table);
     });
 }

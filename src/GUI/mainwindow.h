@@ -211,6 +211,12 @@ private:
     QStringList FollowColumns(const DataChanges& changes);
     // What the watch announced of the current set.
     void FollowData(const DataSet* data, const DataChanges& changes);
+    // The rows [first, last) in sight on the strip; false without a panel.
+    bool StripRowsInSight(int* first, int* last);
+    // After rows were inserted or removed: the strip shows the rows it
+    // showed (zoom and scroll position), its selection with them, and the
+    // overview its bars and band where the rows are now.
+    void KeepStripOnRows(bool hadRows, int first, int last, const DataChanges& changes);
     // The guards of the segment actions: false, with the message shown,
     // without data or without a cursor row on the strip.
     bool CheckSegmentData();

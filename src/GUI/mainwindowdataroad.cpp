@@ -14,6 +14,7 @@
 #include "DataHandler/columnreference.h"
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/rowstretch.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/datafilewriter.h"
 #include "FileHandler/delimitedimport.h"
@@ -285,15 +286,68 @@ void MainWindow::FollowData(const DataSet* data, const DataChanges& changes)
     // Unsaved only while the columns differ from what was opened or saved:
     // a cancelled run that put them back leaves nothing to save.
     m_UnsavedColumns = m_DataSet->GetContentRevision() != m_SavedContent;
+    // What the strip shows, in rows, before its panels learn the rows of now.
+    int first = 0;
+    int last = 0;
+    const bool hadRows = StripRowsInSight(&first, &last);
     const QStringList gone = FollowColumns(changes);
+    KeepStripOnRows(hadRows, first, last, changes);
     if (!gone.isEmpty())
         statusBar()->showMessage(
             tr("No longer in the data set, taken off the strip and the attribute choices: %1").arg(gone.join(", ")));
 }
 
+bool MainWindow::StripRowsInSight(int* first, int* last)
+{
+    TimeAxis* axis = m_LinePlotWidget->GetTimeAxis();
+    if (!axis)
+        return false;
+    const int rows = axis->GetLastIndex() + 1;
+    const int left = m_ScrollArea->horizontalScrollBar()->value();
+    const int right = left + m_ScrollArea->viewport()->width();
+    *first = std::max(0, std::min(rows, axis->PixelToIndex(float(left))));
+    *last = std::max(*first, std::min(rows, axis->PixelToIndex(float(right)) + 1));
+    return true;
+}
+
+void MainWindow::KeepStripOnRows(bool hadRows, int first, int last, const DataChanges& changes)
+{
+    if (!changes.RowsChanged() && !changes.Replaced())
+        return;
+    m_OverviewWidget->UpdateLabels();
+    QScrollBar* bar = m_ScrollArea->horizontalScrollBar();
+    RowStretch inSight(first, last);
+    // With every row in sight every row stays in sight; zoomed in, the
+    // strip is zoomed and scrolled so that the same rows fill the view.
+    if (!hadRows || bar->maximum() == bar->minimum() || !inSight.Follow(changes)) {
+        updateSelection();
+        return;
+    }
+    int from = 0;
+    int to = 0;
+    const bool selected = m_LinePlotWidget->GetSelectionRange(from, to);
+    const double view = double(m_ScrollArea->viewport()->width());
+    const double zoomUnit = std::max(1.0, double(StripViewWidth()) - 5.0);
+    const int shown = std::max(1, inSight.GetTo(m_DataSet) - inSight.GetFrom());
+    const double zoom = double(m_DataSet->GetItemCount()) * view / (double(shown) * zoomUnit);
+    QSlider* slider = m_ZoomWidget->GetSlider();
+    m_ZoomWidget->ShowValue(std::max(slider->minimum(), std::min(slider->maximum(), int(std::lround(zoom)))));
+    resizeLinePlotWidget();
+    if (TimeAxis* axis = m_LinePlotWidget->GetTimeAxis()) {
+        const double middle = axis->GetStartPoint().x()
+                              + 0.5
+                                    * (double(axis->IndexToPixel(inSight.GetFrom()))
+                                       + double(axis->IndexToPixel(inSight.GetTo(m_DataSet))));
+        bar->setValue(TimeAxis::SafeTruncate(middle - 0.5 * view));
+    }
+    // A new zoom lays the strip out anew, which drops the selection.
+    if (selected)
+        m_LinePlotWidget->SetSelectionRange(from, to);
+    updateSelection();
+}
+
 QStringList MainWindow::FollowColumns(const DataChanges& changes)
 {
-    Q_UNUSED(changes)
     QStringList shown;
     QList<int> ticked;
     const QList<QAction*> entries = m_AttributesMenu->actions();
@@ -323,13 +377,11 @@ QStringList MainWindow::FollowColumns(const DataChanges& changes)
             gone.append(shown.value(lost));
     }
     gone.removeDuplicates();
-    // A wizard page that added rows (a merged second logger): the strip's
-    // panels span every row again.
-    for (int i = 0; i < m_LinePlotWidget->GetPlotCount(); ++i) {
-        LinePlot* panel = m_LinePlotWidget->GetPlot(i);
-        if (panel->GetTimeAxis()->GetLastIndex() + 1 != m_DataSet->GetItemCount())
-            panel->SetDataSet(m_DataSet);
-    }
+    // Values rewritten, rows inserted or removed, a user's axis range: the
+    // panels, the tables and the overlays draw the data as it now is.
+    m_LinePlotWidget->FollowData(changes);
+    for (SegmentViewsPanel* chooser : qAsConst(choosers))
+        chooser->FollowData(changes);
     m_LinePlotWidget->RepaintCache();
     m_LinePlotWidget->update();
     UpdateStripHint();

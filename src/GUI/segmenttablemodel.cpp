@@ -140,6 +140,19 @@ void SegmentTableModel::SetAttribute(int attribute)
         emit dataChanged(index(0, 0), index(m_Rows.size() - 1, 0));
 }
 
+void SegmentTableModel::FollowSegments()
+{
+    Flush();
+    for (Row& row : m_Rows) {
+        if (row.segment) {
+            row.start = row.segment->GetStart();
+            row.end = row.segment->GetEnd();
+        }
+    }
+    if (!m_Rows.isEmpty())
+        emit dataChanged(index(0, 0), index(m_Rows.size() - 1, 1));
+}
+
 CutSegment* SegmentTableModel::SegmentAt(int row) const
 {
     return row >= 0 && row < m_Rows.size() ? m_Rows.at(row).segment : nullptr;

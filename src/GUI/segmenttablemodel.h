@@ -50,6 +50,9 @@ public:
     int RemoveSegments(const QSet<const CutSegment*>& segments);
     void Clear();
     void SetAttribute(int attribute);
+    // Every row takes its segment's rows as they are now (rows were
+    // inserted or removed and the segments moved with them).
+    void FollowSegments();
     const Row& At(int row) const { return m_Rows.at(row); }
     CutSegment* SegmentAt(int row) const;
 

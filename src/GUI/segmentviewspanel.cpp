@@ -1,9 +1,11 @@
 #include "segmentviewspanel.h"
 
 #include "CutHandler/cutsegment.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "GUI/tableresultwidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -76,6 +78,22 @@ int SegmentViewsPanel::FollowColumns(const DataSet* data, const QVector<int>& no
     if (m_AttributeCombo->currentIndex() != before || (before >= 0 && after < 0))
         changeAttribute(m_AttributeCombo->currentIndex());
     return before >= 0 && after < 0 ? before : -1;
+}
+
+void SegmentViewsPanel::FollowData(const DataChanges& changes)
+{
+    const int attribute = CurrentAttribute();
+    if (attribute < 0 || !changes.Touches({attribute}))
+        return;
+    m_Table->FollowSegments();
+    // Every overlay line stands for its segment (its key).
+    for (void* key : m_Overlay->GetKeys()) {
+        const auto* segment = static_cast<const CutSegment*>(key);
+        if (AmplitudeLine* line = m_Overlay->GetLine(key))
+            line->SetRange(segment->GetStart(), segment->GetEnd());
+    }
+    // Ranges of now on the shared axis, and a new picture.
+    m_Overlay->ChangeAttributeID(attribute);
 }
 
 void SegmentViewsPanel::AddSegment(DataSet* data, CutSegment* segment, const QColor& colour)

@@ -6,6 +6,7 @@
 #include <QVector>
 
 class CutSegment;
+class DataChanges;
 class DataSet;
 class MultipleLinePlotWidget;
 class QComboBox;
@@ -43,6 +44,10 @@ public:
     // lists data's columns and the views keep their column. When it went
     // they show the first column and the former index is returned; else -1.
     int FollowColumns(const DataSet* data, const QVector<int>& now);
+    // After values or rows changed (FollowColumns first when columns
+    // moved): the table and the overlay draw each segment's rows as they
+    // are now, on the attribute's range of now.
+    void FollowData(const DataChanges& changes);
 
     // Adds the segment's rows of `data` to both views in `colour`, on the
     // current attribute; between BeginBatch and EndBatch the table lays out

@@ -334,6 +334,14 @@ void TableResultWidget::SetAttribute(int attribute)
     m_View->viewport()->update();
 }
 
+void TableResultWidget::FollowSegments()
+{
+    // The sparklines are kept by data revision and rows: the rows of now
+    // make new ones.
+    m_Model->FollowSegments();
+    m_View->viewport()->update();
+}
+
 void TableResultWidget::SetBatch(bool batch)
 {
     m_Batch = batch;

@@ -115,6 +115,9 @@ public:
     int RemoveSegments(const QList<CutSegment*>& segments);
     void Clear();
     void SetAttribute(int attribute);
+    // After the data changed: every row shows its segment's rows as they
+    // are now, drawn from the values as they are now.
+    void FollowSegments();
     void SetBatch(bool batch);
     bool IsBatch() const { return m_Batch; }
     // Segments of the rows holding a selected cell, each row once, in the

@@ -42,6 +42,7 @@ private slots:
     void otherDataSetIsNoneOfItsBusiness();
     void panelFindsItsWindowsWatch();
     void watchedSetIsAnnouncedOncePerBurst();
+    void windowOverRowsFollowsThemOrCloses();
 };
 
 void TestColumnWatch::init()
@@ -229,6 +230,40 @@ void TestColumnWatch::watchedSetIsAnnouncedOncePerBurst()
     QVERIFY(!watch.GetWatched());
     QCoreApplication::processEvents();
     QCOMPARE(told.size(), 2);
+}
+
+// A plot of rows 1 .. 3 of "b": rows put in front move it, and when its
+// rows go the window closes and names them.
+void TestColumnWatch::windowOverRowsFollowsThemOrCloses()
+{
+    auto data = FourColumns();
+    ColumnWatch watch(nullptr);
+    watch.Watch(data.get());
+    auto* window = new QWidget();
+    window->setWindowTitle("Rows 1 - 3");
+    QPointer<QWidget> alive(window);
+    RowStretch shown(1, 3);
+    QVector<int> column;
+    watch.Follow(
+        window, data.get(), {1}, [&shown] { return shown; },
+        [&](const QVector<int>& now, const RowStretch& rows, const DataChanges&) {
+            column = now;
+            shown = rows;
+        });
+    data->InsertItems(0, 2);
+    data->RemoveAttribute("a");
+    watch.Announce();
+    QCOMPARE(column, QVector<int>{0});
+    QCOMPARE(shown, RowStretch(3, 5));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    // Rows removed from around it (a cancelled merge) take them all.
+    DataChanges removed;
+    removed.AddRows(2, 4, false);
+    emit watch.DataChanged(data.get(), removed);
+    QTRY_VERIFY(!alive);
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(ColumnWatch::RowsGoneTitle(), ColumnWatch::RowsGoneText(RowStretch(3, 5), "Rows 1 - 3")));
 }
 
 KELVORA_TEST_MAIN(TestColumnWatch)

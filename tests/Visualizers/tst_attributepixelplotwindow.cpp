@@ -258,7 +258,9 @@ void TestAttributePixelPlotWindow::stripsFollowTheirColumns()
     std::vector<double> up(data->GetColumnData(0), data->GetColumnData(0) + data->GetItemCount());
     data->RemoveAttribute(QString("up"));
     QVERIFY(data->AddAttributeColumn("up", Other, std::move(up)));
-    window.FollowColumns({3, 0, 1, 2});
+    DataChanges moved;
+    moved.AddColumnsChanged();
+    window.FollowData({3, 0, 1}, moved); // where "up", "down" and "flat" are now
     QStringList strips;
     for (int attribute : window.GetPlot()->GetAttributes())
         strips << data->GetAttributeName(attribute);

@@ -51,6 +51,15 @@ ColumnFollower* ColumnWatch::Follow(QWidget* window, const DataSet* data, const 
     return follower;
 }
 
+ColumnFollower* ColumnWatch::Follow(QWidget* window, const DataSet* data, const QVector<int>& columns, Rows rows,
+                                    RowsUpdate update)
+{
+    ColumnFollower* follower = Follow(window, data, columns, Update());
+    if (follower)
+        follower->SetRows(std::move(rows), std::move(update));
+    return follower;
+}
+
 void ColumnWatch::DataSetChanged(DataSet* data)
 {
     if (data != m_Watched || m_Scheduled)
@@ -117,6 +126,43 @@ QString ColumnWatch::GoneText(const QString& column, const QString& window)
         .arg(column, window);
 }
 
+QString ColumnWatch::RowsGoneTitle()
+{
+    return QCoreApplication::translate("ColumnWatch", "Rows removed");
+}
+
+QString ColumnWatch::RowsGoneText(const RowStretch& rows, const QString& window)
+{
+    return QCoreApplication::translate("ColumnWatch",
+                                       "The rows %1 that \"%2\" shows are no longer in the data set; the window "
+                                       "was closed.")
+        .arg(rows.Text(), window);
+}
+
+QString ColumnWatch::ChangedTitle()
+{
+    return QCoreApplication::translate("ColumnWatch", "Data changed");
+}
+
+QString ColumnWatch::ChangedText(const QString& window)
+{
+    return QCoreApplication::translate("ColumnWatch",
+                                       "The values or rows that \"%1\" found its results in changed; the window "
+                                       "was closed.")
+        .arg(window);
+}
+
+void ColumnWatch::CloseWindow(QWidget* window, QWidget* messageParent, const QString& title, const QString& text)
+{
+    if (!window)
+        return;
+    ErrorReporter::ShowAlways(messageParent, title, text);
+    window->setProperty("kelvoraCloseConfirmed", true);
+    if (!window->testAttribute(Qt::WA_DeleteOnClose))
+        window->deleteLater();
+    window->close();
+}
+
 ColumnFollower::ColumnFollower(QWidget* window, const DataSet* data, const QVector<int>& columns,
                                ColumnWatch::Update update, QWidget* messageParent)
     : QObject(window)
@@ -126,6 +172,12 @@ ColumnFollower::ColumnFollower(QWidget* window, const DataSet* data, const QVect
     , m_MessageParent(messageParent)
 {
     SetColumns(columns);
+}
+
+void ColumnFollower::SetRows(ColumnWatch::Rows rows, ColumnWatch::RowsUpdate update)
+{
+    m_Rows = std::move(rows);
+    m_RowsUpdate = std::move(update);
 }
 
 void ColumnFollower::SetColumns(const QVector<int>& columns)
@@ -157,18 +209,28 @@ void ColumnFollower::Follow(const DataSet* data, const DataChanges& changes)
         if (column.GetIndex() < 0 && gone.isEmpty())
             gone = column.GetName();
     }
-    if (!now.contains(-1)) {
-        if (m_Update)
-            m_Update(now, changes);
+    if (now.contains(-1)) {
+        // Reading any other column under this name would show a figure that
+        // is not the column's: the window goes, and says why.
+        m_Closing = true;
+        ColumnWatch::CloseWindow(m_Window, m_MessageParent, ColumnWatch::GoneTitle(),
+                                 ColumnWatch::GoneText(gone, m_Window->windowTitle()));
         return;
     }
-    // Reading any other column under this name would show a figure that is
-    // not the column's: the window goes, and says why.
-    m_Closing = true;
-    ErrorReporter::ShowAlways(m_MessageParent, ColumnWatch::GoneTitle(),
-                              ColumnWatch::GoneText(gone, m_Window->windowTitle()));
-    m_Window->setProperty("kelvoraCloseConfirmed", true);
-    if (!m_Window->testAttribute(Qt::WA_DeleteOnClose))
-        m_Window->deleteLater();
-    m_Window->close();
+    if (m_Rows) {
+        const RowStretch before = m_Rows();
+        RowStretch rows = before;
+        if (!rows.Follow(changes)) {
+            // Other rows under the same title would be figures that are not
+            // the ones the window was opened on.
+            m_Closing = true;
+            ColumnWatch::CloseWindow(m_Window, m_MessageParent, ColumnWatch::RowsGoneTitle(),
+                                     ColumnWatch::RowsGoneText(before, m_Window->windowTitle()));
+            return;
+        }
+        if (m_RowsUpdate)
+            m_RowsUpdate(now, rows, changes);
+    }
+    if (m_Update)
+        m_Update(now, changes);
 }

@@ -3,6 +3,7 @@
 
 #include "DataHandler/columnreference.h"
 #include "DataHandler/datachanges.h"
+#include "DataHandler/rowstretch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,10 +33,12 @@ class DataSet;
 // and what changed (DataChanges): the window then draws from the data as it
 // now is (ranges, row axes, cached pictures). When one of its columns is no
 // longer in the data set (or two columns now carry its name) the window
-// closes and the user is told which column went. A window that shows no
-// column of its own listens to DataChanged. The watch owns nothing; a
-// follower lives as long as its window. Each change costs a pass over the
-// names per followed column.
+// closes and the user is told which column went. A window over a stretch
+// of rows follows it the same way (RowStretch): the stretch moves with its
+// rows, and the window closes, saying which rows went, when none is left.
+// A window that shows no column of its own listens to DataChanged. The
+// watch owns nothing; a follower lives as long as its window. Each change
+// costs a pass over the names per followed column.
 class ColumnWatch : public QObject, private DataSetObserver
 {
     Q_OBJECT
@@ -58,6 +61,16 @@ public:
     {
         return Follow(window, data, columns, Update());
     }
+    // A window over a stretch of rows (a segment's plot, a ball over a
+    // segment): `rows` tells the stretch it shows when a change comes (it
+    // may have taken another since), the watch moves it with its rows
+    // (RowStretch::Follow) and hands it to `update` with the columns; when
+    // none of its rows is left the window closes and says which rows went.
+    using Rows = std::function<RowStretch()>;
+    using RowsUpdate =
+        std::function<void(const QVector<int>& columns, const RowStretch& rows, const DataChanges& changes)>;
+    ColumnFollower* Follow(QWidget* window, const DataSet* data, const QVector<int>& columns, Rows rows,
+                           RowsUpdate update);
 
     // The watch of the main window `widget` sits in (null outside one):
     // for windows a panel or menu of the main window opens by itself.
@@ -67,6 +80,18 @@ public:
     // set; the window was closed."
     static QString GoneTitle();
     static QString GoneText(const QString& column, const QString& window);
+    // "The rows <from> - <to> that "<window>" shows are no longer in the
+    // data set; the window was closed."
+    static QString RowsGoneTitle();
+    static QString RowsGoneText(const RowStretch& rows, const QString& window);
+    // "The values or rows that "<window>" found its results in changed; the
+    // window was closed." (results that cannot be placed on the data of
+    // now, a motif search's).
+    static QString ChangedTitle();
+    static QString ChangedText(const QString& window);
+    // Closes a window that can no longer show what it showed, with the
+    // message (always shown, over `messageParent`).
+    static void CloseWindow(QWidget* window, QWidget* messageParent, const QString& title, const QString& text);
 
 public slots:
     // Announces the watched set's changes now rather than from the event
@@ -99,6 +124,9 @@ class ColumnFollower : public QObject
 public:
     ColumnFollower(QWidget* window, const DataSet* data, const QVector<int>& columns, ColumnWatch::Update update,
                    QWidget* messageParent);
+    // The window's stretch of rows, followed before `update` is called
+    // (ColumnWatch::Follow with rows).
+    void SetRows(ColumnWatch::Rows rows, ColumnWatch::RowsUpdate update);
     // A new choice of columns (the user picked another column in the window).
     void SetColumns(const QVector<int>& columns);
     // The names of the followed columns, in order.
@@ -112,6 +140,8 @@ private:
     const DataSet* m_DataSet;
     QVector<ColumnReference> m_Columns;
     ColumnWatch::Update m_Update;
+    ColumnWatch::Rows m_Rows;
+    ColumnWatch::RowsUpdate m_RowsUpdate;
     QPointer<QWidget> m_MessageParent;
     bool m_Closing = false;
 };

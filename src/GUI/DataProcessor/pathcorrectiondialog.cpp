@@ -8,6 +8,7 @@
 #include "Common/safefilewriter.h"
 #include "Common/csvcell.h"
 #include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
@@ -317,6 +318,35 @@ bool PathCorrectionDialog::ReadStart(double* latitude, double* longitude)
         return false;
     }
     return true;
+}
+
+void PathCorrectionDialog::FollowData(int heading, int speed, const DataChanges& changes)
+{
+    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
+    if (changes.RowsChanged()) {
+        const int start = changes.MapRow(m_StartIndex->value());
+        const int dataStart = changes.MapRow(m_DataStartIndex->value());
+        m_StartIndex->setMaximum(std::max(0, rows - 1));
+        m_DataStartIndex->setMaximum(std::max(0, rows));
+        m_StartIndex->setValue(start >= 0 ? start : m_StartIndex->maximum());
+        m_DataStartIndex->setValue(dataStart >= 0 ? dataStart : m_DataStartIndex->maximum());
+    }
+    if (!changes.ChangesData({heading, speed}))
+        return;
+    if (m_Tracks[CorPath]) {
+        Replace(CorPath, nullptr);
+        ErrorReporter::ShowAlways(this, tr("Path Correction"),
+                                  tr("The rows or values the corrected track was built from changed; it was "
+                                     "taken away. Run the correction again."));
+    }
+    if (m_Tracks[DRPath]) {
+        Replace(DRPath, nullptr);
+        generateDRPath();
+    }
+    if (m_Tracks[GPSPath] && changes.RowsChanged()) {
+        Replace(GPSPath, nullptr);
+        generateGPSPath();
+    }
 }
 
 void PathCorrectionDialog::Replace(PathIDs id, std::unique_ptr<TrackPath> track)

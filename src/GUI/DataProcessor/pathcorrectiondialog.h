@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class DataChanges;
 class DataSet;
 class PathVisualisationWidget;
 class QCheckBox;
@@ -43,6 +44,12 @@ public:
     ~PathCorrectionDialog() override;
 
     TrackPath* GetTrack(PathIDs id) const;
+    // After the data set changed (heading and speed at `heading`, `speed`
+    // now): the start rows stay on their rows, and the tracks built from
+    // rows or values that no longer hold are built again (the dead-reckoned
+    // one, the GPS one where the rows moved) or, for the corrected track,
+    // which only its passes make, taken away with a note that says so.
+    void FollowData(int heading, int speed, const DataChanges& changes);
     PathVisualisationWidget* GetView() const { return m_View.get(); }
     // Passes run since the dialog was made (tests count the loop's passes).
     int GetPassCount() const { return m_Passes; }

@@ -14,14 +14,16 @@ namespace {
 
 // "Heading" and "Speed" keep their columns when the data set's columns move
 // (the boxes list the columns as they are then), from the moment both name
-// one; the window closes, saying so, when one of them goes.
+// one; the window closes, saying so, when one of them goes. Its start rows
+// and tracks follow the rows and values (PathCorrectionDialog::FollowData).
 void FollowColumns(PathCorrectionDialog* dialog, DataSet* data, ColumnWatch* watch)
 {
     if (!watch)
         return;
     QComboBox* heading = dialog->m_Heading;
     QComboBox* speed = dialog->m_Speed;
-    const ColumnWatch::Apply show = [heading, speed, data](const QVector<int>& now) {
+    const ColumnWatch::Update show = [dialog, heading, speed, data](const QVector<int>& now,
+                                                                    const DataChanges& changes) {
         const QList<QComboBox*> boxes{heading, speed};
         for (int b = 0; b < boxes.size(); ++b) {
             const QSignalBlocker quiet(boxes[b]);
@@ -30,6 +32,7 @@ void FollowColumns(PathCorrectionDialog* dialog, DataSet* data, ColumnWatch* wat
                 boxes[b]->addItem(data->GetAttributeName(i));
             boxes[b]->setCurrentIndex(now[b]);
         }
+        dialog->FollowData(now[0], now[1], changes);
     };
     auto follower = std::make_shared<QPointer<ColumnFollower>>();
     const auto chosen = [dialog, data, watch, heading, speed, show, follower] {

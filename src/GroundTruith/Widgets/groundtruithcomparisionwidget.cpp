@@ -1,6 +1,7 @@
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
 
 #include "Common/Widgets/columnwatch.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -99,14 +100,20 @@ void GroundTruithComparisionWidget::FollowColumns(ColumnWatch* watch)
 {
     if (!watch || !m_DataSet || m_Column >= m_DataSet->GetAttributeCount())
         return;
-    watch->Follow(this, m_DataSet, {m_Column}, [this](const QVector<int>& now) {
+    // The plots opened from the strip ("Rows a - b") follow through the
+    // same watch.
+    m_LinePlotWidget->SetColumnWatch(watch);
+    watch->Follow(this, m_DataSet, {m_Column}, [this](const QVector<int>& now, const DataChanges& changes) {
         QVector<int> moves(m_Column + 1, -1);
         moves[m_Column] = now[0];
         m_Column = now[0];
         m_LinePlotWidget->FollowColumns(moves);
+        m_LinePlotWidget->FollowData(changes);
         m_LinePlotWidget->RepaintCache();
         m_LinePlotWidget->update();
-        ListAttributes();
+        m_GroundTruithWidget->FollowData(m_Column, changes);
+        if (changes.ColumnsChanged() || changes.Replaced())
+            ListAttributes();
     });
 }
 

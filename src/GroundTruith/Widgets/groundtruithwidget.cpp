@@ -1,6 +1,7 @@
 #include "GroundTruith/Widgets/groundtruithwidget.h"
 
 #include "DataHandler/colormap.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "GroundTruith/groundtruithbehaviorcollection.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
@@ -41,6 +42,32 @@ void GroundTruithWidget::SetBehaviorCollection(GroundTruithBehaviorCollection* b
     RebuildTiles();
 }
 
+void GroundTruithWidget::FollowData(int column, const DataChanges& changes)
+{
+    if (!m_DataSet || column < 0 || column >= m_DataSet->GetAttributeCount())
+        return;
+    const bool moved = column != m_Plot->GetAttributeID();
+    if (!moved && !changes.Touches({column}))
+        return;
+    if (m_Behaviors && changes.RowsChanged()) {
+        for (const QString& name : m_Behaviors->GetBehaviorNames()) {
+            const QList<GroundTruithBehavior*>* intervals = m_Behaviors->GetBehaviors(name);
+            for (GroundTruithBehavior* interval : *intervals) {
+                int first = interval->GetStart();
+                int last = interval->GetEnd();
+                // An interval whose rows all went covers none.
+                if (!changes.MapRange(&first, &last))
+                    first = last = 0;
+                interval->SetStart(first);
+                interval->SetEnd(last);
+            }
+        }
+    }
+    if (moved)
+        m_Plot = std::make_unique<LinePlot>(column);
+    RebuildTiles();
+}
+
 int GroundTruithWidget::GetTileCount()
 {
     FollowSize();
@@ -64,16 +91,28 @@ const QPixmap* GroundTruithWidget::GetTile(int k)
     return tile.get();
 }
 
+PictureKey GroundTruithWidget::KeyNow() const
+{
+    const int column = m_Plot->GetAttributeID();
+    if (!m_DataSet || column < 0 || column >= m_DataSet->GetAttributeCount())
+        return PictureKey(m_DataSet, size());
+    return PictureKey(m_DataSet, size(),
+                      {double(column), m_DataSet->GetAxisMin(column), m_DataSet->GetAxisMax(column)});
+}
+
 void GroundTruithWidget::FollowSize()
 {
-    if (size() != m_TileSize)
+    if (KeyNow() != m_TilesKey)
         RebuildTiles();
 }
 
 void GroundTruithWidget::RebuildTiles()
 {
     m_Tiles.clear();
-    m_TileSize = size();
+    // The rows, name and value range of now.
+    if (m_DataSet && m_Plot->GetAttributeID() < m_DataSet->GetAttributeCount())
+        m_Plot->SetDataSet(m_DataSet);
+    m_TilesKey = KeyNow();
     LayOutPlot();
     const int contentsWidth = contentsRect().width();
     if (contentsWidth > 0 && contentsRect().height() > 0)

@@ -1,11 +1,14 @@
 #ifndef GROUNDTRUITHWIDGET_H
 #define GROUNDTRUITHWIDGET_H
 
+#include "Visualizers/Utilities/picturekey.h"
+
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
+class DataChanges;
 class DataSet;
 class GroundTruithBehaviorCollection;
 class LinePlot;
@@ -30,6 +33,11 @@ public:
     DataSet* GetDataSet() const { return m_DataSet; }
     GroundTruithBehaviorCollection* GetBehaviorCollection() const { return m_Behaviors; }
     LinePlot* GetLinePlot() const { return m_Plot.get(); }
+    // After the data set changed: the plot draws `column` (the window's
+    // plotted column where it is now) over the rows and values of now, and
+    // every interval stays on the rows it covered (rows inserted before it
+    // move it, rows inserted inside it widen it).
+    void FollowData(int column, const DataChanges& changes);
 
     // Number of tile slots for the current width.
     int GetTileCount();
@@ -45,17 +53,19 @@ protected:
 private:
     void RebuildTiles();
     // Tiles and plot follow the widget's size also while it is hidden (a
-    // hidden widget hears of a resize only when it is shown).
+    // hidden widget hears of a resize only when it is shown), and the data
+    // as it now is (its values, rows and axis range).
     void FollowSize();
     // The plot's paddings and size for the widget's size and font.
     void LayOutPlot();
+    PictureKey KeyNow() const;
     void PaintTile(int k, QPixmap& tile);
 
     std::unique_ptr<LinePlot> m_Plot;
     DataSet* m_DataSet = nullptr;
     GroundTruithBehaviorCollection* m_Behaviors = nullptr;
     std::vector<std::unique_ptr<QPixmap>> m_Tiles;
-    QSize m_TileSize; // the size the tiles were laid out for
+    PictureKey m_TilesKey; // what the tiles were laid out for
 };
 
 #endif // GROUNDTRUITHWIDGET_H

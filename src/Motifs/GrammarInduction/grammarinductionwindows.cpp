@@ -6,6 +6,8 @@
 #include "Motifs/CorrelationInduction/correlationinductionwindow.h"
 #include "Motifs/GrammarInduction/grammarinductionwindow.h"
 
+#include <QListWidget>
+
 namespace {
 
 template <class Window>
@@ -22,9 +24,17 @@ ToolWindow MakeGrammarWindow(const ToolWindowContext& context)
     if (context.segmentsChanged && context.parent)
         QObject::connect(window, &MotifGrammarWindow::ClassificationsUpdated, context.parent, context.segmentsChanged);
     // Its rules and plots are of the first column: when that goes, so does
-    // the window.
-    if (context.columns && context.data->GetAttributeCount() > 0)
-        context.columns->Follow(window, context.data, {0}, nullptr);
+    // the window; so it does when the motifs it found stand on rows or
+    // values that changed (a computation reads the data anew).
+    if (context.columns && context.data->GetAttributeCount() > 0) {
+        QWidget* parent = context.parent;
+        context.columns->Follow(window, context.data, {0},
+                                [window, parent](const QVector<int>& now, const DataChanges& changes) {
+                                    if (window->GetResultList()->count() > 0 && changes.ChangesData(now))
+                                        ColumnWatch::CloseWindow(window, parent, ColumnWatch::ChangedTitle(),
+                                                                 ColumnWatch::ChangedText(window->windowTitle()));
+                                });
+    }
     return ToolWindow::Modeless(window);
 }
 

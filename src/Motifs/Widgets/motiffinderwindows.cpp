@@ -4,6 +4,7 @@
 #include "Common/Widgets/toolwindowregistry.h"
 #include "DataHandler/dataset.h"
 #include "Motifs/Widgets/motifwindow.h"
+#include "Motifs/motifcollection.h"
 
 namespace {
 
@@ -20,9 +21,18 @@ ToolWindow MakeMotifFinder(const ToolWindowContext& context)
     if (context.segmentsChanged)
         QObject::connect(window, &MotifWindow::ClassificationsUpdated, window, context.segmentsChanged);
     // Its search, candidates and plots are of the first column: when that
-    // goes, so does the window.
-    if (context.columns && context.data && context.data->GetAttributeCount() > 0)
-        context.columns->Follow(window, context.data, {0}, nullptr);
+    // goes, so does the window; so it does when the motifs it found stand
+    // on rows or values that changed (a search reads the data anew).
+    if (context.columns && context.data && context.data->GetAttributeCount() > 0) {
+        QWidget* parent = context.parent;
+        context.columns->Follow(window, context.data, {0},
+                                [window, parent](const QVector<int>& now, const DataChanges& changes) {
+                                    const MotifCollection* found = window->GetCandidates();
+                                    if (found && found->GetMotifCount() > 0 && changes.ChangesData(now))
+                                        ColumnWatch::CloseWindow(window, parent, ColumnWatch::ChangedTitle(),
+                                                                 ColumnWatch::ChangedText(window->windowTitle()));
+                                });
+    }
     return ToolWindow::Modeless(window);
 }
 

@@ -1,5 +1,6 @@
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwidget.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 
 #include <QPainter>
@@ -53,6 +54,26 @@ void AttributePixelPlotWidget::RemoveAttribute(int attribute)
     Invalidate();
 }
 
+void AttributePixelPlotWidget::FollowData(const QVector<int>& shown, const DataChanges& changes)
+{
+    if (!m_DataSet)
+        return;
+    const bool moved = shown != m_Attributes.toVector();
+    if (!moved && !changes.Touches(shown))
+        return;
+    if (changes.RowsChanged() || changes.Replaced())
+        m_Stack.SetRange(0, m_DataSet->GetItemCount());
+    if (moved) {
+        // The strips keep their order, each on its own column.
+        for (int attribute : QList<int>(m_Attributes))
+            RemoveAttribute(attribute);
+        for (int attribute : shown)
+            AddAttribute(attribute);
+    }
+    UpdateBinCount();
+    Invalidate();
+}
+
 void AttributePixelPlotWidget::SetRequestedBinCount(int count)
 {
     count = count <= 0 ? 0 : qMin(count, kMaxBinCount);
@@ -83,10 +104,21 @@ void AttributePixelPlotWidget::UpdateBinCount()
     emit BinCountChanged(bins);
 }
 
+PictureKey AttributePixelPlotWidget::KeyNow() const
+{
+    QVector<double> inputs{double(m_Bins), double(m_RequestedBins)};
+    for (int attribute : m_Attributes)
+        inputs.append(attribute);
+    return PictureKey(m_DataSet, size(), inputs);
+}
+
 const QImage& AttributePixelPlotWidget::GetPicture()
 {
-    // A widget resized while hidden gets its resize event only when shown.
-    if (m_Picture.size() != size()) {
+    // A widget resized while hidden gets its resize event only when shown;
+    // rows inserted or removed since the last picture change the range.
+    if (m_Stale || KeyNow() != m_PictureKey) {
+        if (m_DataSet)
+            m_Stack.SetRange(0, m_DataSet->GetItemCount());
         UpdateBinCount();
         m_Stale = true;
     }
@@ -104,6 +136,7 @@ void AttributePixelPlotWidget::Invalidate()
 void AttributePixelPlotWidget::BuildPicture()
 {
     m_Stale = false;
+    m_PictureKey = KeyNow();
     CountRebuild();
     m_Picture = QImage(size(), QImage::Format_RGB32);
     m_Picture.fill(Qt::white);

@@ -3,17 +3,20 @@
 
 #include "Visualizers/AttributePixelPlot/stackedattributepixelplot.h"
 #include "Visualizers/Utilities/Widgets/cachedpicturewidget.h"
+#include "Visualizers/Utilities/picturekey.h"
 
 #include <QImage>
 #include <QList>
 
+class DataChanges;
 class DataSet;
 
 // Paints one StackedAttributePixelPlot over all rows of a data set. The
 // strips are painted into a picture that is kept until the attributes, the
-// size or the bin count change, so a repaint (a window moved over it) reads
-// no data; a rebuild reads each chosen column once. The picture is made at
-// the first paint (or GetPicture) after a change, not at the change itself.
+// size, the bin count or the data (its values or rows, PictureKey) change,
+// so a repaint (a window moved over it) reads no data; a rebuild reads each
+// chosen column once. The picture is made at the first paint (or
+// GetPicture) after a change, not at the change itself.
 class AttributePixelPlotWidget : public CachedPictureWidget
 {
     Q_OBJECT
@@ -35,6 +38,10 @@ public:
     void RemoveAttribute(int attribute);
     // The attributes shown, from the top strip down.
     QList<int> GetAttributes() const { return m_Attributes; }
+    // After the data set changed: `shown[i]` is where the column of strip i
+    // is now. The strips read their columns there, over every row of now,
+    // and the picture is made anew when what it shows changed.
+    void FollowData(const QVector<int>& shown, const DataChanges& changes);
 
     // 0: one bin per kPixelsPerBin pixels of the cell area; otherwise a fixed
     // count (1..kMaxBinCount).
@@ -59,6 +66,8 @@ protected:
 private:
     void Invalidate();
     void UpdateBinCount();
+    // What the picture shows now.
+    PictureKey KeyNow() const;
 
     StackedAttributePixelPlot m_Stack;
     DataSet* m_DataSet = nullptr;
@@ -66,6 +75,7 @@ private:
     int m_RequestedBins = 0;
     int m_Bins = 1;
     QImage m_Picture;
+    PictureKey m_PictureKey;
     bool m_Stale = true;
 };
 

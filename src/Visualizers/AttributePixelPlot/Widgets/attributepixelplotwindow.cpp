@@ -1,11 +1,11 @@
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwindow.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwidget.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -60,44 +60,33 @@ AttributePixelPlotWindow::AttributePixelPlotWindow(QWidget* parent)
 
 void AttributePixelPlotWindow::SetDataSet(DataSet* data)
 {
+    m_DataSet = data;
+    m_Plot->SetDataSet(data);
+    for (int attribute = 0; data && attribute < data->GetAttributeCount() && attribute < kInitiallyChecked; ++attribute)
+        m_Plot->AddAttribute(attribute);
+    ListAttributes();
+}
+
+void AttributePixelPlotWindow::ListAttributes()
+{
     const QSignalBlocker blocker(m_List);
     m_List->clear();
-    m_Plot->SetDataSet(data);
-    if (!data)
+    if (!m_DataSet)
         return;
-    for (int attribute = 0; attribute < data->GetAttributeCount(); ++attribute) {
-        auto* item = new QListWidgetItem(data->GetAttributeName(attribute), m_List);
+    const QList<int> shown = m_Plot->GetAttributes();
+    for (int attribute = 0; attribute < m_DataSet->GetAttributeCount(); ++attribute) {
+        auto* item = new QListWidgetItem(m_DataSet->GetAttributeName(attribute), m_List);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setData(Qt::UserRole, attribute);
-        const bool checked = attribute < kInitiallyChecked;
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        if (checked)
-            m_Plot->AddAttribute(attribute);
+        item->setCheckState(shown.contains(attribute) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
-void AttributePixelPlotWindow::FollowColumns(const QVector<int>& now)
+void AttributePixelPlotWindow::FollowData(const QVector<int>& shown, const DataChanges& changes)
 {
-    QHash<int, int> moved;
-    {
-        const QSignalBlocker blocker(m_List);
-        for (int row = 0; row < m_List->count() && row < now.size(); ++row) {
-            QListWidgetItem* item = m_List->item(row);
-            const int before = item->data(Qt::UserRole).toInt();
-            if (now[row] >= 0 && now[row] != before) {
-                moved.insert(before, now[row]);
-                item->setData(Qt::UserRole, now[row]);
-            }
-        }
-    }
-    if (moved.isEmpty())
-        return;
-    // The strips keep their order, each on its own column.
-    const QList<int> shown = m_Plot->GetAttributes();
-    for (int attribute : shown)
-        m_Plot->RemoveAttribute(attribute);
-    for (int attribute : shown)
-        m_Plot->AddAttribute(moved.value(attribute, attribute));
+    m_Plot->FollowData(shown, changes);
+    if (changes.ColumnsChanged() || changes.Replaced())
+        ListAttributes();
 }
 
 void AttributePixelPlotWindow::attributeToggled(QListWidgetItem* item)
@@ -107,6 +96,7 @@ void AttributePixelPlotWindow::attributeToggled(QListWidgetItem* item)
         m_Plot->AddAttribute(attribute);
     else
         m_Plot->RemoveAttribute(attribute);
+    emit AttributesChosen();
 }
 
 void AttributePixelPlotWindow::binModeChanged()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AttributePixelPlotWidget;
+class DataChanges;
 class DataSet;
 class QCheckBox;
 class QListWidget;
@@ -27,14 +28,21 @@ public:
 
     // Borrowed: the window must be closed before the data set goes.
     void SetDataSet(DataSet* data);
-    // After the data set's columns moved: `now[row]` is where the column of
-    // the list's row is now; rows and strips read their column there.
-    void FollowColumns(const QVector<int>& now);
+    // After the data set changed: `shown` gives, for each strip from the
+    // top, where its column is now. The strips read their columns there,
+    // over the rows and values of now, and the list names the columns as
+    // they now are (a column no strip shows may come and go).
+    void FollowData(const QVector<int>& shown, const DataChanges& changes);
 
     QListWidget* GetAttributeList() const { return m_List; }
     AttributePixelPlotWidget* GetPlot() const { return m_Plot; }
     QSpinBox* GetBinsBox() const { return m_Bins; }
     QCheckBox* GetFollowWidthBox() const { return m_FollowWidth; }
+
+signals:
+    // The user checked or cleared a column: the strips are those of
+    // GetPlot()->GetAttributes() now.
+    void AttributesChosen();
 
 private slots:
     void attributeToggled(QListWidgetItem* item);
@@ -42,7 +50,12 @@ private slots:
     void showBinCount(int count);
 
 private:
+    // One checkable row per column of the data set, checked where a strip
+    // shows it.
+    void ListAttributes();
+
     QListWidget* m_List;
+    DataSet* m_DataSet = nullptr;
     AttributePixelPlotWidget* m_Plot;
     QSpinBox* m_Bins;
     QCheckBox* m_FollowWidth;

@@ -5,8 +5,6 @@
 #include "DataHandler/dataset.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwindow.h"
 
-#include <numeric>
-
 void RegisterAttributePixelPlotWindows(ToolWindowRegistry& registry)
 {
     registry.Register(QStringLiteral("Attribute Pixel Plot"), [](const ToolWindowContext& context) {
@@ -15,12 +13,16 @@ void RegisterAttributePixelPlotWindows(ToolWindowRegistry& registry)
         auto* window = new AttributePixelPlotWindow(nullptr);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->SetDataSet(context.data);
-        // One list row per column, in column order.
+        // The window follows the columns its strips show (it closes when one
+        // of them goes); the list offers the columns as they are now.
         if (context.columns) {
-            QVector<int> columns(context.data->GetAttributeCount());
-            std::iota(columns.begin(), columns.end(), 0);
-            context.columns->Follow(window, context.data, columns,
-                                    [window](const QVector<int>& now) { window->FollowColumns(now); });
+            const QVector<int> shown = window->GetPlot()->GetAttributes().toVector();
+            ColumnFollower* follower = context.columns->Follow(
+                window, context.data, shown,
+                [window](const QVector<int>& now, const DataChanges& changes) { window->FollowData(now, changes); });
+            QObject::connect(window, &AttributePixelPlotWindow::AttributesChosen, follower, [window, follower] {
+                follower->SetColumns(window->GetPlot()->GetAttributes().toVector());
+            });
         }
         return ToolWindow::Modeless(window);
     });

@@ -38,11 +38,22 @@ CrystalBallWidget* Create(DataSet* data, CutCollection* cuts, QWidget* dialogPar
     }
     if (from >= 0 && from < to && to <= rows)
         window->GetCrystalBall()->SetRange(from, to);
-    // A dropped segment computes the ball again: on its own columns.
+    // A dropped segment computes the ball again: on its own columns. The
+    // ball stays on its rows (a segment's moves with them; every row stays
+    // every row) and is computed again from the values as they now are.
     if (watch) {
         const int* columns = window->GetAttributes();
-        watch->Follow(window, data, {columns[0], columns[1], columns[2]},
-                      [window](const QVector<int>& now) { window->SetColumns(now); });
+        GLCrystalBall* ball = window->GetCrystalBall();
+        watch->Follow(
+            window, data, {columns[0], columns[1], columns[2]}, [ball] { return ball->GetRows(); },
+            [window, ball, data](const QVector<int>& now, const RowStretch& rows, const DataChanges& changes) {
+                window->SetColumns(now);
+                if (!changes.ChangesData(now))
+                    return;
+                auto busy = BusyDialog::Show(window, rows.GetTo(data) - rows.GetFrom(), QObject::tr("Crystal Ball"),
+                                             QObject::tr("Computing the spherical plot and histogram..."));
+                ball->SetRows(rows);
+            });
     }
     return window;
 }

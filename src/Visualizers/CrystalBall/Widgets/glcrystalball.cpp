@@ -37,8 +37,7 @@ GLCrystalBall::~GLCrystalBall() = default;
 void GLCrystalBall::SetDataSet(DataSet* data)
 {
     m_DataSet = data;
-    m_RangeFrom = 0;
-    m_RangeTo = data ? data->GetItemCount() : 0;
+    m_Range = RowStretch();
 }
 
 void GLCrystalBall::SetCutCollection(CutCollection* cuts)
@@ -76,12 +75,16 @@ void GLCrystalBall::ComputeVisualisation()
 
 void GLCrystalBall::SetRange(int from, int to)
 {
-    m_RangeFrom = from;
-    m_RangeTo = to;
+    SetRows(RowStretch(from, to));
+}
+
+void GLCrystalBall::SetRows(const RowStretch& rows)
+{
+    m_Range = rows;
     m_Plot->SetAttributes(m_Attributes);
     if (!m_Plot->GetPoints())
         m_Plot->SetDataSet(m_DataSet);
-    m_Plot->SetRange(from, to);
+    m_Plot->SetRange(rows.GetFrom(), rows.GetTo(m_DataSet));
     m_Plot->Compute();
     m_Histogram->SetSphere(m_Sphere->GetFaces());
     m_Histogram->SetPoints(m_Plot->GetPoints());
@@ -91,8 +94,8 @@ void GLCrystalBall::SetRange(int from, int to)
 
 bool GLCrystalBall::GetRange(int* from, int* to) const
 {
-    *from = m_RangeFrom;
-    *to = m_RangeTo;
+    *from = m_Range.GetFrom();
+    *to = m_Range.GetTo(m_DataSet);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #ifndef GLCRYSTALBALL_H
 #define GLCRYSTALBALL_H
 
+#include "DataHandler/rowstretch.h"
 #include "Visualizers/GLVis/coordinateaxes3d.h"
 #include "Visualizers/GLVis/Widgets/glviewerscene.h"
 
@@ -38,6 +39,11 @@ public:
     // Stores the range and rebuilds the points and the histogram for it.
     void SetRange(int from, int to);
     bool GetRange(int* from, int* to) const;
+    // The rows shown: every row after SetDataSet, a stretch after SetRange.
+    const RowStretch& GetRows() const { return m_Range; }
+    // The rows as they are now (after rows were inserted or removed, or the
+    // values changed): the points and the histogram are built anew.
+    void SetRows(const RowStretch& rows);
     TriangleTreePrimitive** GetSphere();
     GLSphericalPlot* GetSphericalPlot() const { return m_Plot.get(); }
     SphericalHistogram* GetHistogram() const { return m_Histogram.get(); }
@@ -69,8 +75,7 @@ protected:
     QOpenGLFunctions_2_0* GL() const { return m_GL; }
 
 private:
-    int m_RangeFrom = 0;
-    int m_RangeTo = 0;
+    RowStretch m_Range;
     int* m_Attributes;
     bool m_Layers[2] = {false, false};
     PlayBack* m_Cursor = nullptr;

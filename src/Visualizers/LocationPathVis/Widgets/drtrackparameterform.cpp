@@ -95,6 +95,15 @@ void DRTrackParameterForm::Propose(const DataSet* data, int speedAttr)
                      });
 }
 
+void DRTrackParameterForm::FollowRows(const DataSet* data, const DataChanges& changes)
+{
+    if (!data || !changes.RowsChanged())
+        return;
+    const int row = changes.MapRow(startIndex->value());
+    startIndex->setMaximum(std::max(0, data->GetItemCount() - 1));
+    startIndex->setValue(row >= 0 ? row : startIndex->maximum());
+}
+
 bool DRTrackParameterForm::ReadStart(QWidget* window, double* latitude, double* longitude) const
 {
     QString error;

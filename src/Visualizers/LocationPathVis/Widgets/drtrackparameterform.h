@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class DataChanges;
 class DataSet;
 class ProgressReporter;
 class QDoubleSpinBox;
@@ -38,6 +39,10 @@ struct DRTrackParameterForm
     // after it). The position follows a new start index while the edits
     // still show the proposal; nothing is proposed where neither is there.
     void Propose(const DataSet* data, int speedAttr);
+
+    // After rows were inserted or removed: "Start Index:" stays on its row
+    // (the last row where its own went) and reaches the last row of now.
+    void FollowRows(const DataSet* data, const DataChanges& changes);
 
     // The typed start position; a refused one is shown to the user over
     // `window` and gives false.

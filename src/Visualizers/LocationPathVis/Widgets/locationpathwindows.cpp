@@ -25,13 +25,16 @@ ToolWindow LocationPathNoColumns()
         QCoreApplication::translate("MainWindow", "Please choose two attributes of the data set."));
 }
 
-// The window keeps its two columns when others move.
+// The window keeps its two columns when others move, and draws from the
+// data as it now is when their values or the rows change.
 template <typename Window>
 void LocationPathFollow(const ToolWindowContext& context, Window* window, int first, int second)
 {
     if (context.columns)
         context.columns->Follow(window, context.data, {first, second},
-                                [window](const QVector<int>& now) { window->SetColumns(now[0], now[1]); });
+                                [window](const QVector<int>& now, const DataChanges& changes) {
+                                    window->FollowData(now[0], now[1], changes);
+                                });
 }
 
 ToolWindow MakeTrackPathView(const ToolWindowContext& context)

@@ -1,6 +1,7 @@
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvisualisationwidget.h"
 
 #include "Common/Widgets/windowfit.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/Widgets/drtrackparameterform.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -103,7 +104,29 @@ void SlippyMapPathVisualisationWidget::showTiltedMap()
     m_TiltedMap->raise();
 }
 
+void SlippyMapPathVisualisationWidget::FollowData(int headingAttr, int speedAttr, const DataChanges& changes)
+{
+    SetColumns(headingAttr, speedAttr);
+    m_Form.FollowRows(m_DataSet, changes);
+    if (!m_Track || !changes.ChangesData({headingAttr, speedAttr}))
+        return;
+    // The track was integrated from rows or values that no longer hold: it
+    // goes, and a new one is built where the form allows (where the user
+    // looks stays).
+    m_MapView->SetPath(nullptr);
+    if (m_TiltedMap)
+        m_TiltedMap->SetPath(nullptr);
+    m_Track.reset();
+    BuildPath(false);
+    m_MapView->update();
+}
+
 void SlippyMapPathVisualisationWidget::computePath()
+{
+    BuildPath(true);
+}
+
+void SlippyMapPathVisualisationWidget::BuildPath(bool fit)
 {
     double latitude = 0.0;
     double longitude = 0.0;
@@ -121,7 +144,9 @@ void SlippyMapPathVisualisationWidget::computePath()
         return;
     m_Track = std::move(track);
     m_MapView->SetPath(m_Track.get());
-    fitTrack();
+    if (fit)
+        fitTrack();
+    m_MapView->update();
     if (m_TiltedMap) {
         m_TiltedMap->SetPath(m_Track.get());
         m_TiltedMap->FitPath();

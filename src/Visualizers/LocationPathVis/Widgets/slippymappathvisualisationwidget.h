@@ -10,6 +10,7 @@
 #include <memory>
 
 class CutCollection;
+class DataChanges;
 class DataSet;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -40,6 +41,11 @@ public:
         m_SpeedAttr = speedAttr;
     }
 
+    // After the data set changed: the form's start row stays on its row,
+    // and a track built from rows or values that no longer hold is built
+    // again from the data as it now is.
+    void FollowData(int headingAttr, int speedAttr, const DataChanges& changes);
+
     TrackPath* GetTrack() const { return m_Track.get(); }
     int GetHeadingAttribute() const { return m_HeadingAttr; }
     int GetSpeedAttribute() const { return m_SpeedAttr; }
@@ -66,6 +72,9 @@ public slots:
     void showTiltedMap();
 
 private:
+    // computePath, zooming to the new track when `fit` is set.
+    void BuildPath(bool fit);
+
     std::unique_ptr<TrackPath> m_Track;
     SlippyMapPathVis* m_MapView = nullptr;
     DRTrackParameterForm m_Form;

@@ -1,5 +1,6 @@
 #include "Visualizers/LocationPathVis/Widgets/trackpathviswidget.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
 #include "LabelHandler/behaviorlabel.h"
@@ -114,6 +115,15 @@ void TrackPathVisWidget::computePath()
     checkBoxStateChanged();
     m_MapView->SetPath(m_Track.get());
     m_MapView->update();
+}
+
+void TrackPathVisWidget::FollowData(int latitudeAttr, int longitudeAttr, const DataChanges& changes)
+{
+    SetColumns(latitudeAttr, longitudeAttr);
+    if (changes.ChangesData({latitudeAttr, longitudeAttr}))
+        computePath();
+    else
+        m_MapView->update();
 }
 
 void TrackPathVisWidget::resizeSlippyMap()

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+class DataChanges;
 class DataSet;
 class LabelCollection;
 class QCheckBox;
@@ -30,6 +31,11 @@ public:
         m_LatitudeAttr = latitudeAttr;
         m_LongitudeAttr = longitudeAttr;
     }
+
+    // After the data set changed: the track is read again where its
+    // columns' values or the rows changed, and the labelled segments are
+    // drawn where their rows are now.
+    void FollowData(int latitudeAttr, int longitudeAttr, const DataChanges& changes);
 
     TrackPath* GetTrack() const { return m_Track.get(); }
     SlippyMapPathVis* GetMapView() const { return m_MapView; }

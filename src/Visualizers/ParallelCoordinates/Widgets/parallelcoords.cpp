@@ -1,6 +1,8 @@
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/rowstretch.h"
 #include "Visualizers/GLVis/Widgets/busydialog.h"
 #include "Visualizers/GLVis/Widgets/gltextoverlaywidget.h"
 #include "Visualizers/ParallelCoordinates/Widgets/pcoordsmenu.h"
@@ -117,6 +119,25 @@ void ParallelCoords::FollowColumns(const QVector<int>& now)
     if (!m_Axes || !m_Axes->FollowColumns(now))
         return;
     m_Lines->Generate();
+    update();
+}
+
+void ParallelCoords::FollowData(const QVector<int>& now, const DataChanges& changes)
+{
+    if (!m_Axes)
+        return;
+    const bool axesChanged = m_Axes->FollowColumns(now);
+    if (m_FocusFrom >= 0 && m_FocusTo >= 0 && (changes.RowsChanged() || changes.Replaced())) {
+        RowStretch focus(m_FocusFrom, m_FocusTo);
+        const bool kept = focus.Follow(changes);
+        m_FocusFrom = kept ? focus.GetFrom() : -1;
+        m_FocusTo = kept ? focus.GetTo(m_DataSet) : -1;
+    }
+    if (axesChanged || changes.ChangesData(now)) {
+        auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+                                     tr("Drawing the rows..."));
+        m_Lines->Generate();
+    }
     update();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AxisCollection;
+class DataChanges;
 class DataSet;
 class GLTextOverlayWidget;
 class MouseSelectionManager;
@@ -54,6 +55,10 @@ public slots:
     // The axes onto their columns where those are now (AxisCollection::
     // FollowColumns); the lines are drawn again when any axis changed.
     void FollowColumns(const QVector<int>& now);
+    // After the data set changed: the axes as FollowColumns, the focus rows
+    // moved with their rows (none when they went), and the lines built
+    // again from the values of now when those or the rows changed.
+    void FollowData(const QVector<int>& now, const DataChanges& changes);
     void SetVizFocus(bool state);
     void SetFocusRegion(int fromStep, int toStep);
     void ChangeAxisType(int axisType, int axisID);

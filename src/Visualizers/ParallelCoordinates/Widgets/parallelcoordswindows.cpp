@@ -24,8 +24,9 @@ void RegisterParallelCoordsWindows(ToolWindowRegistry& registry)
             QVector<int> columns(window->GetView()->GetAxisCollection()->GetAxisCount());
             std::iota(columns.begin(), columns.end(), 0);
             ParallelCoords* view = window->GetView();
-            context.columns->Follow(window, context.data, columns,
-                                    [view](const QVector<int>& now) { view->FollowColumns(now); });
+            context.columns->Follow(
+                window, context.data, columns,
+                [view](const QVector<int>& now, const DataChanges& changes) { view->FollowData(now, changes); });
         }
         return ToolWindow::Modeless(window);
     });

@@ -3,6 +3,7 @@
 #include "Common/Widgets/progressdialogreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/GLVis/playback.h"
 
@@ -23,7 +24,6 @@ DeadReckoningGLWidget::DeadReckoningGLWidget(DataSet* dataSet, int headingAttr, 
     , m_DataSet(dataSet)
     , m_HeadingAttr(headingAttr)
     , m_SpeedAttr(speedAttr)
-    , m_RangeTo(dataSet ? dataSet->GetItemCount() : 0)
 {
     setAcceptDrops(true);
     BuildStrip(true);
@@ -43,15 +43,24 @@ void DeadReckoningGLWidget::SetPlayBack(PlayBack* cursor)
 
 bool DeadReckoningGLWidget::GetRange(int* from, int* to) const
 {
-    *from = m_RangeFrom;
-    *to = m_RangeTo;
+    *from = m_Range.GetFrom();
+    *to = m_Range.GetTo(m_DataSet);
     return true;
 }
 
 void DeadReckoningGLWidget::ResetRange()
 {
-    m_RangeFrom = 0;
-    m_RangeTo = m_DataSet ? m_DataSet->GetItemCount() : 0;
+    m_Range = RowStretch();
+    update();
+}
+
+void DeadReckoningGLWidget::FollowData(int headingAttr, int speedAttr, const DataChanges& changes)
+{
+    SetColumns(headingAttr, speedAttr);
+    if (!m_Range.Follow(changes))
+        m_Range = RowStretch();
+    if (changes.ChangesData({headingAttr, speedAttr}))
+        BuildStrip(true);
     update();
 }
 
@@ -67,8 +76,7 @@ bool DeadReckoningGLWidget::DropSegment(const QByteArray& data)
     const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
     const int from = qBound(0, segment->GetStart(), rows);
     const int to = qBound(0, segment->GetEnd(), rows);
-    m_RangeFrom = qMin(from, to);
-    m_RangeTo = qMax(from, to);
+    m_Range = RowStretch(from, to);
     update();
     return true;
 }
@@ -96,7 +104,7 @@ void DeadReckoningGLWidget::BuildStrip(bool showProgress)
                        DeadReckoningStrip::RunStartRow(m_DataSet)))
         qDebug() << m_Strip.GetErrorText();
     progress.reset();
-    m_BuiltRevision = m_DataSet->GetRevision();
+    m_Built = KeyNow();
     const QRectF bounds = m_Strip.GetBounds();
     qDebug() << "Y extent" << bounds.height() << "from" << bounds.top() << "to" << bounds.bottom();
     qDebug() << "X extent" << bounds.width() << "from" << bounds.left() << "to" << bounds.right();
@@ -127,7 +135,7 @@ void DeadReckoningGLWidget::resizeGL(int w, int h)
     }
     // The data may have changed in place since the track was built.
     // No dialog here: it would run the event loop inside a GL resize.
-    if (m_DataSet && m_DataSet->GetRevision() != m_BuiltRevision)
+    if (m_DataSet && KeyNow() != m_Built)
         BuildStrip(false);
     else
         Refit();
@@ -153,11 +161,13 @@ void DeadReckoningGLWidget::paintGL()
         return;
     // Point k + 1 is the position after row k: rows from .. to - 1 run from
     // point 'from' to point 'to'.
-    int last = m_RangeTo;
+    const int from = m_Range.GetFrom();
+    const int to = m_Range.GetTo(m_DataSet);
+    int last = to;
     if (m_Cursor && (m_Cursor->IsPlaying() || m_Cursor->IsPaused()))
-        last = qBound(m_RangeFrom, m_Cursor->GetCurrentTime(), m_RangeTo);
+        last = qBound(from, m_Cursor->GetCurrentTime(), to);
     m_Drawn.clear();
-    m_Strip.AppendDrawnRange(m_RangeFrom, last + 1, &m_Drawn);
+    m_Strip.AppendDrawnRange(from, last + 1, &m_Drawn);
     m_LastDrawn = int(m_Drawn.size());
     m_GL->glLineWidth(1.0f);
     m_GL->glColor3f(1.0f, 0.0f, 0.0f);

@@ -1,12 +1,15 @@
 #ifndef DEADRECKONINGGLWIDGET_H
 #define DEADRECKONINGGLWIDGET_H
 
+#include "DataHandler/rowstretch.h"
 #include "Visualizers/GLVis/Widgets/glviswindow.h"
 #include "Visualizers/Pathferret/deadreckoningstrip.h"
+#include "Visualizers/Utilities/picturekey.h"
 
 #include <QPointer>
 
 class CutCollection;
+class DataChanges;
 class DataSet;
 class PlayBack;
 
@@ -31,6 +34,11 @@ public:
         m_HeadingAttr = headingAttr;
         m_SpeedAttr = speedAttr;
     }
+    // After the data set changed: the range stays on its rows (every row
+    // stays every row; a dropped segment's rows that went give every row),
+    // and a track integrated from rows or values that no longer hold is
+    // integrated again.
+    void FollowData(int headingAttr, int speedAttr, const DataChanges& changes);
     int GetHeadingAttribute() const { return m_HeadingAttr; }
     int GetSpeedAttribute() const { return m_SpeedAttr; }
     void SetPlayBack(PlayBack* cursor);
@@ -65,16 +73,16 @@ private:
     // Integrates the track again, under a progress dialog for a large data
     // set when showProgress is set.
     void BuildStrip(bool showProgress);
+    PictureKey KeyNow() const { return PictureKey(m_DataSet, QSize(), {double(m_HeadingAttr), double(m_SpeedAttr)}); }
 
     DeadReckoningStrip m_Strip;
     CutCollection* m_CutCollection = nullptr;
     DataSet* m_DataSet = nullptr;
     int m_HeadingAttr = -1;
     int m_SpeedAttr = -1;
-    int m_RangeFrom = 0;
-    int m_RangeTo = 0;
+    RowStretch m_Range; // every row until a segment is dropped
     QPointer<PlayBack> m_Cursor;
-    quint64 m_BuiltRevision = 0;
+    PictureKey m_Built; // the data and columns the track was integrated from
     int m_LastDrawn = 0;
     std::vector<QPointF> m_Drawn;
     QPointF m_Offset;

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/Pathferret/Widgets/exportpathdialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
@@ -60,6 +61,13 @@ void DeadReckoningWindow::SetColumns(int headingAttr, int speedAttr)
     m_HeadingAttr = headingAttr;
     m_SpeedAttr = speedAttr;
     m_GLWidget->SetColumns(headingAttr, speedAttr);
+}
+
+void DeadReckoningWindow::FollowData(int headingAttr, int speedAttr, const DataChanges& changes)
+{
+    m_HeadingAttr = headingAttr;
+    m_SpeedAttr = speedAttr;
+    m_GLWidget->FollowData(headingAttr, speedAttr, changes);
 }
 
 QPushButton* DeadReckoningWindow::GetButton(const QString& text) const

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CutCollection;
+class DataChanges;
 class DataSet;
 class DeadReckoningGLWidget;
 class PlayBack;
@@ -27,6 +28,8 @@ public:
     // The heading and speed columns at their indices now (the main window's
     // columns moved), for the view and the export.
     void SetColumns(int headingAttr, int speedAttr);
+    // The view follows the data (DeadReckoningGLWidget::FollowData).
+    void FollowData(int headingAttr, int speedAttr, const DataChanges& changes);
 
     DeadReckoningGLWidget* GetGLWidget() const { return m_GLWidget; }
     PlayBack* GetPlayBack() const { return m_Cursor.get(); }

@@ -38,13 +38,16 @@ bool DRViewAskColumns(const ToolWindowContext& context, int* heading, int* speed
 }
 
 // The window keeps its two columns (heading and speed, pitch and roll)
-// when others move.
+// when others move, and draws from the data as it now is when their
+// values or the rows change.
 template <typename Window>
 void DRViewFollow(const ToolWindowContext& context, Window* window, int heading, int speed)
 {
     if (context.columns)
         context.columns->Follow(window, context.data, {heading, speed},
-                                [window](const QVector<int>& now) { window->SetColumns(now[0], now[1]); });
+                                [window](const QVector<int>& now, const DataChanges& changes) {
+                                    window->FollowData(now[0], now[1], changes);
+                                });
 }
 
 ToolWindow MakeDeadReckoning3D(const ToolWindowContext& context)

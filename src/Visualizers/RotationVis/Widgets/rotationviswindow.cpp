@@ -1,5 +1,6 @@
 #include "Visualizers/RotationVis/Widgets/rotationviswindow.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/RotationVis/Widgets/rotationvisgl.h"
@@ -35,6 +36,14 @@ RotationVisWindow::RotationVisWindow(CutCollection*, DataSet* dataSet, int pitch
 void RotationVisWindow::SetColumns(int pitchAttr, int rollAttr)
 {
     m_GLWidget->SetColumns(pitchAttr, rollAttr);
+}
+
+void RotationVisWindow::FollowData(int pitchAttr, int rollAttr, const DataChanges& changes)
+{
+    SetColumns(pitchAttr, rollAttr);
+    // Nothing is kept from the rows but the picture of the cursor's row.
+    if (changes.ChangesData({pitchAttr, rollAttr}))
+        m_GLWidget->update();
 }
 
 RotationVisWindow::~RotationVisWindow()

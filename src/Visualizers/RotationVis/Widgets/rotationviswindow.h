@@ -5,6 +5,7 @@
 #include <memory>
 
 class CutCollection;
+class DataChanges;
 class DataSet;
 class PlayBack;
 class QPushButton;
@@ -21,6 +22,9 @@ public:
 
     RotationVisGL* GetGLWidget() const { return m_GLWidget; }
     void SetColumns(int pitchAttr, int rollAttr);
+    // The cube reads its columns where they are now and shows the values of
+    // now at the cursor's row.
+    void FollowData(int pitchAttr, int rollAttr, const DataChanges& changes);
     PlayBack* GetPlayBack() const { return m_Cursor.get(); }
     QPushButton* GetButton(const QString& text) const;
 

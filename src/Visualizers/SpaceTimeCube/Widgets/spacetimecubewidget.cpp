@@ -1,6 +1,7 @@
 #include "Visualizers/SpaceTimeCube/Widgets/spacetimecubewidget.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drtrackbuilder.h"
 #include "DataHandler/trackpath.h"
@@ -104,6 +105,19 @@ QPushButton* SpaceTimeCubeWidget::GetButton(const QString& text) const
 QStringList* SpaceTimeCubeWidget::MakeTimeLabels(int startIndex, int rows, ProgressReporter* progress)
 {
     return DRTrackBuilder::MakeTimeLabels(startIndex, rows, progress);
+}
+
+void SpaceTimeCubeWidget::FollowData(int headingAttr, int speedAttr, const DataChanges& changes)
+{
+    SetColumns(headingAttr, speedAttr);
+    m_Form.FollowRows(m_DataSet, changes);
+    if (!m_Track || !changes.ChangesData({headingAttr, speedAttr}))
+        return;
+    // The track was integrated from rows or values that no longer hold: it
+    // goes, and a new one is built where the form allows.
+    m_CubeView->SetPath(nullptr);
+    m_Track.reset();
+    computePath();
 }
 
 void SpaceTimeCubeWidget::computePath()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CutCollection;
+class DataChanges;
 class DataSet;
 class ProgressReporter;
 class QDoubleSpinBox;
@@ -33,6 +34,10 @@ public:
         m_HeadingAttr = headingAttr;
         m_SpeedAttr = speedAttr;
     }
+    // After the data set changed: the form's start row stays on its row,
+    // and a track built from rows or values that no longer hold is built
+    // again from the data as it now is.
+    void FollowData(int headingAttr, int speedAttr, const DataChanges& changes);
     int GetHeadingAttribute() const { return m_HeadingAttr; }
     int GetSpeedAttribute() const { return m_SpeedAttr; }
 

@@ -1,5 +1,7 @@
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 
+#include "DataHandler/datachanges.h"
+#include "DataHandler/rowstretch.h"
 #include "Visualizers/TimeIntensityGraph/cuttablelineplot.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/pixmapcache.h"
@@ -175,6 +177,46 @@ QList<int> PlotAreaWidget::FollowColumns(const QVector<int>& now)
     PaintCache(m_Tiles);
     update();
     return gone;
+}
+
+bool PlotAreaWidget::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet || changes.IsEmpty())
+        return false;
+    QVector<int> shown;
+    for (const LinePlot* panel : qAsConst(m_Plots)) {
+        if (panel->GetAttributeID() >= 0)
+            shown.append(panel->GetAttributeID());
+    }
+    if (shown.isEmpty() || !changes.Touches(shown))
+        return false;
+    // A range of rows shown (a segment's neighbourhood) stays on its rows;
+    // one that lost all of them shows every row.
+    bool lostRange = false;
+    if (m_From != -1 && m_To != -1 && (changes.RowsChanged() || changes.Replaced())) {
+        RowStretch rows(m_From, m_To);
+        lostRange = !rows.Follow(changes);
+        m_From = lostRange ? -1 : rows.GetFrom();
+        m_To = lostRange ? -1 : rows.GetTo(m_DataSet);
+    }
+    for (LinePlot* panel : qAsConst(m_Plots)) {
+        if (panel->GetAttributeID() < 0)
+            continue;
+        if (lostRange)
+            panel->SetDataRange(-1, -1);
+        if (changes.RowsChanged() || changes.Replaced())
+            panel->SetDataSet(m_DataSet); // row count, name and range of now
+        else
+            panel->SetAttributeID(panel->GetAttributeID()); // name and range of now
+        if (m_From != -1 && m_To != -1)
+            panel->SetDataRange(m_From, m_To);
+    }
+    // The tiles show the old values on the old axes; numbers of another
+    // width may also need another left padding.
+    SetSize(width(), height());
+    PaintCache(m_Tiles);
+    update();
+    return true;
 }
 
 void PlotAreaWidget::TogglePlot(int attributeID)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CutCollection;
+class DataChanges;
 class DataSet;
 class LinePlot;
 class PixmapCache;
@@ -64,6 +65,14 @@ public:
     // Returns the old indices of the panels taken off. Panels of a plain
     // array (no attribute) stay as they are.
     QList<int> FollowColumns(const QVector<int>& now);
+    // After the data set announced other changes (values rewritten in
+    // place, rows inserted or removed, a user's axis range): every panel
+    // over a touched column takes its value range, name and row count from
+    // the data as it now is (a user's axis range stays as set), a panel's
+    // row range moves with its rows, and the tiles are painted anew. Call
+    // FollowColumns first when columns moved. False (nothing redrawn) when
+    // no panel was touched.
+    virtual bool FollowData(const DataChanges& changes);
     float GetPlotHeight() const;
     int GetPlotCount() const { return m_Plots.size(); }
     bool GetDataRange(int& from, int& to) const;
