@@ -47,7 +47,18 @@ void BookmarkScene::FollowColumns(ColumnWatch* watch, QWidget* window)
         return;
     m_Watch = watch;
     m_Followed = GetShownAttributes();
-    m_Follower = watch->Follow(window, m_DataSet, m_Followed, [this](const QVector<int>& now) { MoveAttributes(now); });
+    m_Follower =
+        watch->Follow(window, m_DataSet, m_Followed, [this](const QVector<int>& now, const DataChanges& changes) {
+            MoveAttributes(now);
+            if (changes.Touches(now))
+                FollowData(changes);
+        });
+}
+
+void BookmarkScene::FollowData(const DataChanges& changes)
+{
+    if (m_Root)
+        m_Root->FollowData(changes);
 }
 
 ColumnWatch* BookmarkScene::GetColumnWatch() const

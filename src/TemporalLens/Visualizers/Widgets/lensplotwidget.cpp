@@ -1,5 +1,6 @@
 #include "TemporalLens/Visualizers/Widgets/lensplotwidget.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
@@ -66,6 +67,15 @@ void LensPlotWidget::SetDataSet(DataSet* dataSet)
     m_Model.SetItemCount(dataSet ? dataSet->GetItemCount() : 0);
     DataSetReplaced();
     SetupPlotZoom();
+}
+
+void LensPlotWidget::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet)
+        return;
+    if (changes.RowsChanged())
+        m_Model.FollowRows(changes, m_DataSet->GetItemCount());
+    SetDataSet(m_DataSet);
 }
 
 void LensPlotWidget::SetLeftPlotPadding(int padding)
