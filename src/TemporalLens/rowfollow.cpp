@@ -4,6 +4,17 @@
 
 namespace RowFollow {
 
+bool Redraws(const DataChanges& changes, const QVector<int>& columns)
+{
+    if (changes.Replaced() || changes.RowsChanged() || changes.AxisRangesChanged())
+        return true;
+    for (int column : columns) {
+        if (changes.ValuesChanged(column))
+            return true;
+    }
+    return false;
+}
+
 int Row(const DataChanges& changes, int row)
 {
     for (const DataChanges::RowChange& change : changes.GetRowChanges()) {

@@ -8,7 +8,15 @@ class DataChanges;
 // data set announces, DataChanges): a lens, a zoom level, a stack, a handle
 // or a labelled section moves with its rows. Plain arithmetic on the few
 // row changes recorded, never a pass over the rows.
+#include <QVector>
+
 namespace RowFollow {
+
+// Whether a view of these columns (their indices now) shows anything else
+// after the changes: their values, the rows, a user's axis ranges or the
+// whole set changed. Columns added, removed or moved elsewhere leave its
+// picture as it is (a view follows a moved column by its index).
+bool Redraws(const DataChanges& changes, const QVector<int>& columns);
 
 // Where a row of before the changes is now; a row that was removed gives
 // the first row after the rows removed with it (the row that now stands

@@ -462,8 +462,9 @@ private slots:
                 QCOMPARE(series.averages[size_t(b)], (rows.first + rows.second) / 2.0);
             }
         }
-        // Every row: the last column of the right context ends at the last
-        // row.
+        // Every row: the lens region holds the lens's rows and the last
+        // column of the right context ends at the last row.
+        QCOMPARE(qMakePair(view.GetRegions().lens.first, view.GetRegions().lens.last), lens);
         QCOMPARE(ColumnRows(view, view.GetRegions().right, context - 1).second, kBinViewRows - 1);
     }
 

@@ -58,6 +58,7 @@
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -299,10 +300,18 @@ private slots:
                 scene->addZoomHandle(scene->GetLevels()->first(), 1000);
             },
             [](BaseUserWidget* w) {
+                StackLensGraphItem* upper = As<StackLensWidget>(w)->GetScene()->GetLevels()->first();
                 StackLensGraphItem* level = As<StackLensWidget>(w)->GetScene()->GetLevels()->last();
                 StackLensHandle* handle = MovableHandle(level);
+                if (!handle)
+                    return qMakePair(-1, -1);
+                // Its top line where its row lies on the level above.
+                StackLensTimeAxis* axis = upper->GetTimeAxis();
+                const double top = axis->GetStartPoint().x() + double(axis->IndexToPixel(handle->GetTimeIndex()));
+                if (std::abs(handle->GetTopPixel() - top) > 1.0)
+                    return qMakePair(-2, -2);
                 // The handle's row and the right boundary's (the row count).
-                return qMakePair(handle ? handle->GetTimeIndex() : -1, level->GetHandles()->last()->GetTimeIndex());
+                return qMakePair(handle->GetTimeIndex(), level->GetHandles()->last()->GetTimeIndex());
             }};
         QTest::newRow("Chrono Lens Plot") << WindowProbe{
             &L::openChronoLensWidget,

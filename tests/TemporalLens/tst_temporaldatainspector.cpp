@@ -29,6 +29,7 @@
 #include "TemporalLens/ZoomScene/zoomscene.h"
 #include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/ZoomScene/zoomscenewidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotzoomwidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"

@@ -6,6 +6,7 @@
 #include "TemporalLens/BookmarkScene/diagramtextitem.h"
 
 #include "DataHandler/dataset.h"
+#include "TemporalLens/rowfollow.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
@@ -50,7 +51,7 @@ void BookmarkScene::FollowColumns(ColumnWatch* watch, QWidget* window)
     m_Follower =
         watch->Follow(window, m_DataSet, m_Followed, [this](const QVector<int>& now, const DataChanges& changes) {
             MoveAttributes(now);
-            if (changes.Touches(now))
+            if (RowFollow::Redraws(changes, now))
                 FollowData(changes);
         });
 }

@@ -104,6 +104,20 @@ void StackLensScene::FollowData(const DataChanges& changes)
         level->Rebuild();
         level->RepaintCache();
     }
+    if (!changes.RowsChanged())
+        return;
+    // A handle's top line stands where its row lies on the level above (a
+    // mirror's where its parent's bottom line is, which stays): on that
+    // level's axis as it is now.
+    for (StackLensGraphItem* level : qAsConst(m_Levels)) {
+        const double start = level->GetTimeAxis()->GetStartPoint().x();
+        for (StackLensHandle* handle : *level->GetChildHandles()) {
+            if (handle->GetType() == 1 || !handle->GetParents().isEmpty())
+                continue;
+            const double x = start + double(level->GetTimeAxis()->IndexToPixel(handle->GetTimeIndex()));
+            handle->MoveTopLine(TimeAxis::SafeTruncate(x));
+        }
+    }
 }
 
 void StackLensScene::SetCacheEnabled(bool enabled)

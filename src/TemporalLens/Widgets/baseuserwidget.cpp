@@ -9,6 +9,7 @@
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/studysvgexport.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QCheckBox>
@@ -83,7 +84,7 @@ void BaseUserWidget::FollowColumns(ColumnWatch* watch)
                                                  ListColumns(now[0]);
                                                  if (now[0] != before)
                                                      emit box->activated(now[0]);
-                                                 if (changes.Touches(now))
+                                                 if (RowFollow::Redraws(changes, now))
                                                      FollowData(changes);
                                              });
     connect(box, QOverload<int>::of(&QComboBox::activated), follower,

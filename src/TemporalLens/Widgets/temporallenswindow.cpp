@@ -19,6 +19,7 @@
 #include "TemporalLens/Widgets/focusandcontextwidget.h"
 #include "TemporalLens/Widgets/zoomstudywidget.h"
 #include "TemporalLens/ZoomScene/zoomscenewidget.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotzoomwidget.h"
 #include "Visualizers/Utilities/Widgets/linearcolormapwidget.h"
@@ -317,7 +318,7 @@ void TemporalLensWindow::FollowColumns(ColumnWatch* watch)
     m_Follower = watch->Follow(this, m_DataSet, {m_AttributeCombo->currentIndex()},
                                [this](const QVector<int>& now, const DataChanges& changes) {
                                    ShowColumns(now);
-                                   if (changes.Touches(now))
+                                   if (RowFollow::Redraws(changes, now))
                                        FollowData(changes);
                                });
     connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_Follower,
