@@ -15,6 +15,11 @@ bool Redraws(const DataChanges& changes, const QVector<int>& columns)
     return false;
 }
 
+bool RowsMoved(const DataChanges& changes)
+{
+    return changes.RowsChanged() || changes.Replaced();
+}
+
 int Row(const DataChanges& changes, int row)
 {
     for (const DataChanges::RowChange& change : changes.GetRowChanges()) {

@@ -17,6 +17,10 @@ namespace RowFollow {
 // whole set changed. Columns added, removed or moved elsewhere leave its
 // picture as it is (a view follows a moved column by its index).
 bool Redraws(const DataChanges& changes, const QVector<int>& columns);
+// Whether rows may stand elsewhere now: rows were inserted or removed, or
+// the whole set was replaced (then every row is taken where it is, inside
+// the rows there are now).
+bool RowsMoved(const DataChanges& changes);
 
 // Where a row of before the changes is now; a row that was removed gives
 // the first row after the rows removed with it (the row that now stands

@@ -146,6 +146,26 @@ private slots:
         tree.GetConnectionRange(nested, from, to);
         QCOMPARE(QPoint(from, to), QPoint(500, 600));
     }
+
+    // A set replaced whole, now with fewer rows: rows are taken where they
+    // are, and nothing shown lies past the last one.
+    void replacedSetKeepsWhatIsShownInsideTheRows()
+    {
+        DataChanges replaced;
+        replaced.SetReplaced();
+        QVERIFY(RowFollow::RowsMoved(replaced));
+        QVERIFY(!RowFollow::RowsMoved(DataChanges()));
+        StackZoomTree levels;
+        levels.Reset(4000);
+        const int inside = levels.AddLevel(StackZoomTree::kRoot, 100, 200);
+        const int past = levels.AddLevel(StackZoomTree::kRoot, 3000, 3100);
+        QCOMPARE(levels.FollowRows(replaced, 2000), QVector<int>{past});
+        QCOMPARE(QPoint(levels.GetFirst(inside), levels.GetLast(inside)), QPoint(100, 200));
+        BookmarkRangeTree stacks(4000);
+        const int stack = stacks.AddStack(BookmarkRangeTree::kRoot, 3000, 3100);
+        QVERIFY(stacks.FollowRows(replaced, 2000).empty());
+        QCOMPARE(QPoint(stacks.GetFirst(stack), stacks.GetLast(stack)), QPoint(1900, 2000));
+    }
 };
 
 KELVORA_TEST_MAIN(TestRowFollow)

@@ -9,6 +9,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
 #include "TemporalLens/bookmarklayout.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
@@ -269,7 +270,7 @@ void BookmarkMainGraphItem::FollowData(const DataChanges& changes)
 {
     if (!m_DataSet)
         return;
-    if (changes.RowsChanged()) {
+    if (RowFollow::RowsMoved(changes)) {
         // Parents first: removing one takes its stacks below along.
         for (int id : m_Tree.FollowRows(changes, m_DataSet->GetItemCount())) {
             BookmarkChildItem* stack = GetStack(id);

@@ -85,7 +85,7 @@ void ChronoLensGraph::FollowData(const DataChanges& changes)
         LensGraphItem* lens = entry.second;
         int from = lens->GetFrom();
         int to = lens->GetTo();
-        if (changes.RowsChanged() && !RowFollow::Stretch(changes, from, to)) {
+        if (RowFollow::RowsMoved(changes) && !RowFollow::Stretch(changes, from, to)) {
             removeLensItem(lens);
             continue;
         }
@@ -94,7 +94,7 @@ void ChronoLensGraph::FollowData(const DataChanges& changes)
         lens->GetPlot()->SetDataSet(m_DataSet);
         lens->GetPlot()->SetAttributeID(attribute);
         lens->SetRange(from, to);
-        if (changes.RowsChanged()) {
+        if (RowFollow::RowsMoved(changes)) {
             // The bar over the lens's rows; it says nothing while it moves,
             // or the rows would be taken back from its pixels.
             const QSignalBlocker quiet(bar);

@@ -84,7 +84,7 @@ void StackLensScene::FollowData(const DataChanges& changes)
     if (!m_DataSet)
         return;
     const int count = m_DataSet->GetItemCount();
-    if (changes.RowsChanged()) {
+    if (RowFollow::RowsMoved(changes)) {
         // Each handle stands on one level (its lower one). Every new row is
         // found before any is set: setting a handle's row sets its mirrors'
         // too.
@@ -104,7 +104,7 @@ void StackLensScene::FollowData(const DataChanges& changes)
         level->Rebuild();
         level->RepaintCache();
     }
-    if (!changes.RowsChanged())
+    if (!RowFollow::RowsMoved(changes))
         return;
     // A handle's top line stands where its row lies on the level above (a
     // mirror's where its parent's bottom line is, which stays): on that

@@ -69,9 +69,9 @@ void FocusAndContextWidget::FollowData(const DataChanges& changes)
     int markTo = 0;
     const bool marked = m_ContextPlot->GetZoomRange(markFrom, markTo);
     bool picked = from >= 0 && to > from && (from > 0 || to < m_ContextPlot->GetTo());
-    if (picked && changes.RowsChanged())
+    if (picked && RowFollow::RowsMoved(changes))
         picked = RowFollow::HalfOpen(changes, from, to) && to > from;
-    if (changes.RowsChanged()) {
+    if (RowFollow::RowsMoved(changes)) {
         m_ContextPlot->ClearSelection();
         m_FocusPlot->ClearSelection();
         m_FocusPlot->ClearZoomSelection();

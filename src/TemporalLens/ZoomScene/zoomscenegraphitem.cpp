@@ -122,7 +122,7 @@ double ZoomSceneGraphItem::AxisEndX() const
 void ZoomSceneGraphItem::FollowData(const DataChanges& changes)
 {
     const int last = std::max(ItemCount() - 1, 0);
-    if (changes.RowsChanged()) {
+    if (RowFollow::RowsMoved(changes)) {
         for (ZoomSceneHandle* handle : qAsConst(m_Handles)) {
             int row = handle->GetType() == 1 ? (handle->GetTimeIndex() == 0 ? 0 : last)
                                              : RowFollow::Row(changes, handle->GetTimeIndex());

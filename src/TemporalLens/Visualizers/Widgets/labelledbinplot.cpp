@@ -4,6 +4,7 @@
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/binnedplotpainter.h"
 #include "TemporalLens/Widgets/labelinstanceaction.h"
+#include "TemporalLens/rowfollow.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "TemporalLens/temporaldatahelper.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -39,7 +40,7 @@ void LabelledBinPlot::SetDataSet(DataSet* dataSet)
 
 void LabelledBinPlot::FollowData(const DataChanges& changes)
 {
-    if (changes.RowsChanged())
+    if (RowFollow::RowsMoved(changes))
         m_Selection->Clear();
     setAxis();
     RequestBuild();

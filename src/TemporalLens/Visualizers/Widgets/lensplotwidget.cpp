@@ -3,6 +3,7 @@
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Widgets/labelinstanceaction.h"
+#include "TemporalLens/rowfollow.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -73,7 +74,7 @@ void LensPlotWidget::FollowData(const DataChanges& changes)
 {
     if (!m_DataSet)
         return;
-    if (changes.RowsChanged())
+    if (RowFollow::RowsMoved(changes))
         m_Model.FollowRows(changes, m_DataSet->GetItemCount());
     SetDataSet(m_DataSet);
 }

@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/Widgets/stackzoomselectionplotwidget.h"
 #include "TemporalLens/Visualizers/stackzoomregion.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ void StackZoomVisualiser::FollowData(const DataChanges& changes)
 {
     if (!IsRoot() || !m_DataSet)
         return;
-    if (changes.RowsChanged())
+    if (RowFollow::RowsMoved(changes))
         DropLevels(m_Tree.FollowRows(changes, m_DataSet->GetItemCount()));
     for (StackZoomVisualiser* level : qAsConst(m_Levels)) {
         // The rows and the value range as they are now; the level's own
