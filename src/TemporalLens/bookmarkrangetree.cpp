@@ -1,5 +1,8 @@
 #include "bookmarkrangetree.h"
 
+#include "DataHandler/datachanges.h"
+#include "TemporalLens/rowfollow.h"
+
 #include <algorithm>
 
 namespace {
@@ -182,4 +185,30 @@ void BookmarkRangeTree::Fit(int id, std::vector<int>* changed)
     }
     if (changed && (node.first != oldFirst || node.last != oldLast))
         changed->push_back(id);
+}
+
+std::vector<int> BookmarkRangeTree::FollowRows(const DataChanges& changes, int rowCount)
+{
+    m_Nodes[kRoot].first = 0;
+    m_Nodes[kRoot].last = std::max(0, rowCount);
+    std::vector<int> gone;
+    // Parents before their children, so each is fitted into its parent's
+    // rows as they are now.
+    std::vector<int> pending = m_Nodes[kRoot].children;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const int id = pending[i];
+        Node& node = m_Nodes[size_t(id)];
+        const bool parentGone = std::find(gone.begin(), gone.end(), node.parent) != gone.end();
+        int first = node.first;
+        int last = node.last;
+        if (parentGone || !RowFollow::HalfOpen(changes, first, last) || first >= last) {
+            gone.push_back(id);
+        } else {
+            node.first = first;
+            node.last = last;
+            Fit(id, nullptr);
+        }
+        pending.insert(pending.end(), node.children.begin(), node.children.end());
+    }
+    return gone;
 }

@@ -13,6 +13,8 @@
 // count), so no plot reads a row outside the data set, and a move that would
 // break that is refused or fitted. Stack 0 is the root. Ids stay valid until
 // their stack is removed and are not reused.
+class DataChanges;
+
 class BookmarkRangeTree
 {
 public:
@@ -58,6 +60,13 @@ public:
     // Whether rows from..to still hold every nested stack of the stack (a
     // marker resize that would cut one off is refused).
     bool HoldsChildren(int id, int from, int to) const;
+
+    // Rows were inserted or removed and the data set now holds rowCount
+    // rows: the root holds them all and every stack moves with its rows
+    // (RowFollow::HalfOpen), fitted inside its parent's. The stacks whose
+    // rows all went, parents before their children: their rows are left as
+    // they were, for the caller to remove them.
+    std::vector<int> FollowRows(const DataChanges& changes, int rowCount);
 
 private:
     struct Node

@@ -3,6 +3,7 @@
 
 #include <QList>
 
+class DataChanges;
 class StudyLabelInstance;
 
 // The study labels of one launcher, in the order they were added (the order
@@ -18,6 +19,9 @@ public:
     int GetLabelCount() const { return m_Labels.size(); }
     // The caller keeps 0 <= i < GetLabelCount().
     StudyLabelInstance* GetLabel(int i) const { return m_Labels.at(i); }
+    // Every label's sections move with their rows (StudyLabelInstance::
+    // FollowRows); whoever keeps the labels calls it once per change.
+    void FollowRows(const DataChanges& changes);
 
 private:
     QList<StudyLabelInstance*> m_Labels;

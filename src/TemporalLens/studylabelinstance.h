@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+class DataChanges;
+
 // One study label of a temporal-lens study: a name, a colour and the index
 // ranges (first, last) marked with it, in the order they were added (not
 // sorted, not merged; a section added twice is kept twice).
@@ -20,6 +22,9 @@ public:
     int GetSectionCount() const { return m_Sections.size(); }
     // The caller keeps 0 <= i < GetSectionCount().
     QPair<int, int> GetSection(int i) const { return m_Sections.at(i); }
+    // Rows were inserted or removed: each section moves with its rows (a
+    // section whose rows all went goes with them).
+    void FollowRows(const DataChanges& changes);
 
 private:
     QColor m_Color;

@@ -98,6 +98,45 @@ inline void ReduceFour(const double* v, long long from, long long k, Bin* bins)
     }
 }
 
+// Four neighbouring columns of any lengths (column l over from[l] ..
+// to[l] - 1), reduced side by side as ReduceFour reduces four of one length:
+// the rows all four have together first, then the rest of each in its own
+// order, so every result is Reduce's to the bit.
+inline void ReduceFourRanges(const double* v, const long long* from, const long long* to, Bin* bins)
+{
+    constexpr int kLanes = 4;
+    double hi[kLanes];
+    double lo[kLanes];
+    double sum[kLanes];
+    int count[kLanes];
+    long long common = to[0] - from[0];
+    for (int l = 0; l < kLanes; ++l) {
+        hi[l] = -std::numeric_limits<double>::infinity();
+        lo[l] = std::numeric_limits<double>::infinity();
+        sum[l] = 0.0;
+        count[l] = 0;
+        common = std::min(common, to[l] - from[l]);
+    }
+    const auto step = [&](int l, double x) {
+        const bool number = !std::isnan(x);
+        hi[l] = x > hi[l] ? x : hi[l];
+        lo[l] = x <= lo[l] ? x : lo[l];
+        sum[l] += number ? x : 0.0;
+        count[l] += number ? 1 : 0;
+    };
+    for (long long j = 0; j < common; ++j) {
+        for (int l = 0; l < kLanes; ++l)
+            step(l, v[from[l] + j]);
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        for (long long r = from[l] + common; r < to[l]; ++r)
+            step(l, v[r]);
+        bins[l] = count[l] > 0
+                      ? Bin{hi[l], lo[l], sum[l], count[l]}
+                      : Bin{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0.0, 0};
+    }
+}
+
 inline double Value(const Bin& bin, TemporalDataHelper::Intensity_Functions function)
 {
     switch (function) {
@@ -290,6 +329,140 @@ void TemporalDataHelper::FillBinSeries(int attribute, double binCount, int first
     }
 }
 
+std::vector<int> TemporalDataHelper::ColumnEdges(int first, int last, int columns, double x0, double columnWidth,
+                                                 const std::function<double(int)>& xOf)
+{
+    std::vector<int> edges;
+    if (columns < 1 || columns > kMaxBins || !(columnWidth > 0.0) || !xOf)
+        return edges;
+    first = std::max(first, 0);
+    last = std::max(last, first);
+    edges.assign(static_cast<size_t>(columns) + 1, first);
+    edges.back() = last;
+    int from = first;
+    for (int c = 1; c < columns; ++c) {
+        const double left = x0 + double(c) * columnWidth;
+        // The first row drawn at or right of the column's left edge.
+        int a = from;
+        int b = last;
+        while (a < b) {
+            const int middle = a + (b - a) / 2;
+            if (xOf(middle) >= left)
+                b = middle;
+            else
+                a = middle + 1;
+        }
+        edges[static_cast<size_t>(c)] = a;
+        from = a;
+    }
+    return edges;
+}
+
+void TemporalDataHelper::ColumnRows(const std::vector<int>& edges, int c, int rows, long long& from, long long& to)
+{
+    const long long lowest = std::min<long long>(std::max(edges.front(), 0), rows);
+    const long long highest = std::max<long long>(lowest, std::min<long long>(edges.back(), rows));
+    from = std::max<long long>(lowest, std::min<long long>(edges[static_cast<size_t>(c)], highest));
+    to = std::max<long long>(from, std::min<long long>(edges[static_cast<size_t>(c) + 1], highest));
+    if (from < to)
+        return;
+    // No row of its own: the line passes here from the row drawn before.
+    if (from - 1 >= lowest)
+        --from;
+    else if (from < highest)
+        ++to;
+}
+
+double* TemporalDataHelper::GetBinnedItems(Intensity_Functions function, int attribute, const std::vector<int>& edges)
+{
+    const int n = edges.empty() ? 0 : static_cast<int>(edges.size()) - 1;
+    auto* result = new double[static_cast<size_t>(n)]();
+    int rows = 0;
+    const double* v = Column(attribute, rows);
+    if (!v || n < 1 || (function != Maximum && function != Minimum && function != Average))
+        return result;
+    const long long reads = static_cast<long long>(edges.back()) - edges.front();
+#pragma omp parallel for schedule(dynamic, kBinsPerHandOut) if (reads >= kThreadedReads)
+    for (int c = 0; c < n; ++c) {
+        long long from = 0;
+        long long to = 0;
+        ColumnRows(edges, c, rows, from, to);
+        result[c] = ReduceOne(v, from, to, function);
+    }
+    return result;
+}
+
+void TemporalDataHelper::FillBinSeries(int attribute, const std::vector<int>& edges, BinSeries& series)
+{
+    const int n = edges.empty() ? 0 : static_cast<int>(edges.size()) - 1;
+    series.maxima.assign(static_cast<size_t>(n), 0.0);
+    series.minima.assign(static_cast<size_t>(n), 0.0);
+    series.averages.assign(static_cast<size_t>(n), 0.0);
+    int rows = 0;
+    const double* v = Column(attribute, rows);
+    if (!v || n < 1)
+        return;
+    const long long reads = static_cast<long long>(edges.back()) - edges.front();
+    const int groups = (n + 3) / 4;
+#pragma omp parallel for schedule(dynamic, kGroupsPerHandOut) if (reads >= kThreadedReads)
+    for (int g = 0; g < groups; ++g) {
+        const int c0 = g * 4;
+        const int lanes = std::min(4, n - c0);
+        long long from[4];
+        long long to[4];
+        for (int l = 0; l < lanes; ++l)
+            ColumnRows(edges, c0 + l, rows, from[l], to[l]);
+        Bin bins[4];
+        if (lanes == 4) {
+            ReduceFourRanges(v, from, to, bins);
+        } else {
+            for (int l = 0; l < lanes; ++l)
+                bins[l] = Reduce(v, from[l], to[l]);
+        }
+        for (int l = 0; l < lanes; ++l) {
+            const size_t i = static_cast<size_t>(c0 + l);
+            series.maxima[i] = Value(bins[l], Maximum);
+            series.minima[i] = Value(bins[l], Minimum);
+            series.averages[i] = Value(bins[l], Average);
+        }
+    }
+}
+
+double** TemporalDataHelper::Get2DBinnedItems(int attribute, const std::vector<int>& edges, double ySize)
+{
+    const int xs = edges.empty() ? 0 : static_cast<int>(edges.size()) - 1;
+    return NormalizeArray(Get2DBinnedCounts(attribute, edges, ySize), xs, BinCount(ySize));
+}
+
+double** TemporalDataHelper::Get2DMinimumGrid(int attribute, const std::vector<int>& edges, double ySize)
+{
+    const int xs = edges.empty() ? 0 : static_cast<int>(edges.size()) - 1;
+    const int ys = BinCount(ySize);
+    double** grid = NewGrid(xs, ys);
+    int rows = 0;
+    const double* v = Column(attribute, rows);
+    if (!v || xs < 1 || ys < 1)
+        return grid;
+    const long long reads = static_cast<long long>(edges.back()) - edges.front();
+#pragma omp parallel for schedule(dynamic, kBinsPerHandOut) if (reads >= kThreadedReads)
+    for (int x = 0; x < xs; ++x) {
+        long long from = 0;
+        long long to = 0;
+        ColumnRows(edges, x, rows, from, to);
+        const long long n = to - from;
+        for (int y = 0; y < ys; ++y) {
+            if (n < 1) {
+                grid[x][y] = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
+            const long long a = from + static_cast<long long>(y) * n / ys;
+            const long long b = std::max(a + 1, from + static_cast<long long>(y + 1) * n / ys);
+            grid[x][y] = ReduceOne(v, a, b, Minimum);
+        }
+    }
+    return grid;
+}
+
 double* TemporalDataHelper::NormalizeValues(double* values, int count)
 {
     if (!values || count < 1)
@@ -378,45 +551,59 @@ double** TemporalDataHelper::Get2DBinnedItems(int attribute, double xSize, doubl
 double** TemporalDataHelper::Get2DBinnedCounts(int attribute, double xSize, double ySize, int first, int last)
 {
     const int xs = BinCount(xSize);
-    const int ys = BinCount(ySize);
     qCDebug(lcBinning) << "arrayXSize " << xs;
-    qCDebug(lcBinning) << "arrayYSize" << ys;
+    qCDebug(lcBinning) << "arrayYSize" << BinCount(ySize);
+    int rows = 0;
+    Column(attribute, rows);
+    first = std::max(first, 0);
+    last = std::min(last, rows);
+    const int k = ItemsPerBin(last - first, xSize);
+    // k rows per time bin from first on; the rows after xs * k in none.
+    if (xs < 1 || k < 1)
+        return NewGrid(xs, BinCount(ySize));
+    std::vector<int> edges(static_cast<size_t>(xs) + 1);
+    for (int x = 0; x <= xs; ++x)
+        edges[static_cast<size_t>(x)] = first + x * k;
+    return Get2DBinnedCounts(attribute, edges, ySize);
+}
+
+double** TemporalDataHelper::Get2DBinnedCounts(int attribute, const std::vector<int>& edges, double ySize)
+{
+    const int xs = edges.empty() ? 0 : static_cast<int>(edges.size()) - 1;
+    const int ys = BinCount(ySize);
     double** grid = NewGrid(xs, ys);
     int rows = 0;
     const double* v = Column(attribute, rows);
     if (!v || xs < 1 || ys < 1)
         return grid;
-    first = std::max(first, 0);
-    last = std::min(last, rows);
-    const int k = ItemsPerBin(last - first, xSize);
-    if (k >= 1) {
-        const double minimum = m_DataSet->GetMinValue(attribute);
-        const double spread = std::fabs(m_DataSet->GetMaxValue(attribute) - minimum);
-        const double band = spread / ySize;
-        // A constant attribute (or a range that is no number) has no band
-        // height: every value goes to band 0.
-        const bool flat = !(band > 0.0) || !std::isfinite(band);
-        const long long reads = static_cast<long long>(xs) * k;
-#pragma omp parallel for schedule(static) if (reads >= kThreadedReads)
-        for (int x = 0; x < xs; ++x) {
-            double* row = grid[x];
-            const long long from = first + static_cast<long long>(x) * k;
-            for (long long r = from; r < from + k; ++r) {
-                const double value = v[r];
-                if (std::isnan(value))
-                    continue;
-                int y = 0;
-                if (!flat) {
-                    // Values below the stored range (a range computed
-                    // before the column changed) count in band 0.
-                    const double q = (value - minimum) / band;
-                    if (q >= double(ys - 1))
-                        y = ys - 1;
-                    else if (q > 0.0)
-                        y = static_cast<int>(q);
-                }
-                row[y] += 1.0;
+    const double minimum = double(m_DataSet->GetMinValue(attribute));
+    const double spread = std::fabs(double(m_DataSet->GetMaxValue(attribute)) - minimum);
+    const double band = spread / ySize;
+    // A constant attribute (or a range that is no number) has no band
+    // height: every value goes to band 0.
+    const bool flat = !(band > 0.0) || !std::isfinite(band);
+    const long long reads = static_cast<long long>(edges.back()) - edges.front();
+#pragma omp parallel for schedule(dynamic, kBinsPerHandOut) if (reads >= kThreadedReads)
+    for (int x = 0; x < xs; ++x) {
+        double* row = grid[x];
+        long long from = 0;
+        long long to = 0;
+        ColumnRows(edges, x, rows, from, to);
+        for (long long r = from; r < to; ++r) {
+            const double value = v[r];
+            if (std::isnan(value))
+                continue;
+            int y = 0;
+            if (!flat) {
+                // Values below the stored minimum (a range computed
+                // before the column changed) count in band 0.
+                const double q = (value - minimum) / band;
+                if (q >= double(ys - 1))
+                    y = ys - 1;
+                else if (q > 0.0)
+                    y = static_cast<int>(q);
             }
+            row[y] += 1.0;
         }
     }
     return grid;

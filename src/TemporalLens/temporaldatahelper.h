@@ -2,6 +2,7 @@
 #define TEMPORALDATAHELPER_H
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class DataSet;
@@ -28,6 +29,13 @@ class DataSet;
 // Arrays returned as pointers are new and belong to the caller: delete[] a
 // one-dimensional result, and give a grid to FreeGrid (its cells are one
 // block that row 0 points at, so rows are not freed one by one).
+//
+// The views bin by columns instead (the forms that take edges): column c
+// holds the rows edges[c] .. edges[c + 1] - 1, which ColumnEdges finds as
+// the rows a line view of the same time axis draws in that column, so every
+// row is drawn, and where a line view draws it. A column that no row falls
+// in (fewer rows than columns) shows the row drawn before it, through which
+// the line passes there; every column thus holds at least one row.
 class TemporalDataHelper
 {
 public:
@@ -90,6 +98,30 @@ public:
     static double** NewGrid(int xSize, int ySize);
     static void FreeGrid(double** grid, int xSize);
 
+    // Columns of pixels as a line view draws the rows: `columns` columns of
+    // columnWidth pixels from x0, and xOf(row) the x at which the view's
+    // time axis draws a row (never decreasing over first .. last - 1). Edge
+    // c (0 < c < columns) is the first row drawn at or right of column c's
+    // left edge; edge 0 is first and the last edge last, so rows drawn left
+    // of x0 fall in the first column and rows right of the last column in
+    // the last one. Empty without columns; costs about columns * log(rows)
+    // calls of xOf, never a pass over the rows.
+    static std::vector<int> ColumnEdges(int first, int last, int columns, double x0, double columnWidth,
+                                        const std::function<double(int)>& xOf);
+    // The reductions over such columns (edges.size() - 1 of them; rows
+    // outside the attribute's rows are not read).
+    double* GetBinnedItems(Intensity_Functions function, int attribute, const std::vector<int>& edges);
+    void FillBinSeries(int attribute, const std::vector<int>& edges, BinSeries& series);
+    // Value histogram per column (ySize bands over the data range, as
+    // Get2DBinnedCounts counts them), before and after NormalizeArray.
+    double** Get2DBinnedCounts(int attribute, const std::vector<int>& edges, double ySize);
+    double** Get2DBinnedItems(int attribute, const std::vector<int>& edges, double ySize);
+    // Per-cell minima: column x's rows cut top to bottom into ySize cells,
+    // cell y holding rows edges[x] + floor(y * n / ySize) .. up to the next
+    // cell's first row (n the column's rows); a cell that no row falls in
+    // shows the row of its column drawn there.
+    double** Get2DMinimumGrid(int attribute, const std::vector<int>& edges, double ySize);
+
     // Layout shared with the views.
     // Whole bins of a bin count (0 below 1, NaN or beyond kMaxBins).
     static int BinCount(double binCount);
@@ -101,6 +133,10 @@ private:
     // The readable rows of the attribute; null (and 0) when there are none.
     const double* Column(int attribute, int& rows) const;
     double* BinnedItems(Intensity_Functions function, int attribute, double binCount, int first, int last);
+    // The rows column c of the edges reads, inside the attribute's rows:
+    // its own, or the one drawn before it when it has none; from == to when
+    // there is nothing to read.
+    static void ColumnRows(const std::vector<int>& edges, int c, int rows, long long& from, long long& to);
 
     DataSet* m_DataSet = nullptr;
 };

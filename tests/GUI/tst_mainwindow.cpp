@@ -12,6 +12,8 @@
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
 #include "Motifs/GrammarInduction/grammarinductionwindow.h"
 #include "Motifs/Widgets/motifwindow.h"
+#include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
+#include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
@@ -22,6 +24,8 @@
 #include "TemporalLens/StackLensScene/stacklensgraphitem.h"
 #include "TemporalLens/StackLensScene/stacklensscene.h"
 #include "TemporalLens/StackLensScene/stacklenswidget.h"
+#include "TemporalLens/Visualizers/Widgets/signallensplot.h"
+#include "TemporalLens/Visualizers/nonlineartimeplot.h"
 #include "TemporalLens/Widgets/linegraphstudywidget.h"
 #include "TemporalLens/Widgets/temporallensuserwindow.h"
 #include "TemporalLens/Widgets/temporallenswindow.h"
@@ -30,7 +34,10 @@
 #include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/ZoomScene/zoomscenewidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwidget.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwindow.h"
 #include "LabelHandler/labelcollection.h"
@@ -138,6 +145,7 @@ private slots:
     void windowsFollowTheirColumn_data();
     void windowsFollowTheirColumn();
     void dataTableShowsTheColumnsNow();
+    void lensWindowsFollowTheData();
 };
 
 void TestMainWindow::frame()
@@ -576,6 +584,61 @@ void TestMainWindow::dataTableShowsTheColumnsNow()
     w.FindAction("Data Table")->trigger();
     QCOMPARE(headers, (QStringList{"a", "b"}));
     QCOMPARE(first, QString("2"));
+}
+
+// The inspector and Chartleaf, opened from their entries, over a column
+// rewritten in place and then over rows merged in front: each draws the new
+// values on an axis that holds them, lays its rows out anew, and keeps its
+// lens and its stack on their rows.
+void TestMainWindow::lensWindowsFollowTheData()
+{
+    ModalSeam::ClearAnswers();
+    ErrorReporter::Clear();
+    constexpr int kRows = 2000;
+    constexpr int kFront = 300;
+    std::vector<double> a(kRows), b(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        a[size_t(i)] = double(i % 50);
+        b[size_t(i)] = double(i % 7);
+    }
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeColumnDataSet({"a", "b"}, {a, b}).release());
+    DataSet* data = w.GetDataSet();
+    w.FindAction("Temporal Data Inspector")->trigger();
+    w.FindAction("Chartleaf")->trigger();
+    QPointer<TemporalLensWindow> inspector = OpenedWindow<TemporalLensWindow>();
+    QPointer<ChartsleafWindow> chartleaf = OpenedWindow<ChartsleafWindow>();
+    QVERIFY(inspector && chartleaf);
+    SignalLensPlot* lens = inspector->GetSignalLensPlot();
+    QTest::keyClick(lens, Qt::Key_Right); // a lens on row 19
+    QCOMPARE(lens->GetModel().GetZoomStartIndex(), 19);
+    BookmarkChildItem* stack = chartleaf->GetScene()->GetRoot()->AddChildPlot(500, 700);
+    QVERIFY(stack);
+    const auto tops = [&] {
+        return QVector<double>{double(inspector->GetLineGraph()->GetPlot(0)->GetVerticalAxis()->GetMaximum()),
+                               double(lens->GetLinePlot()->GetVerticalAxis()->GetMaximum()),
+                               double(chartleaf->GetScene()->GetRoot()->GetPlot()->GetVerticalAxis()->GetMaximum()),
+                               double(stack->GetPlot()->GetVerticalAxis()->GetMaximum())};
+    };
+    QCOMPARE(tops(), QVector<double>(4, 49.0));
+
+    for (int i = 0; i < kRows; ++i)
+        a[size_t(i)] = 1000.0 + double(i % 50);
+    QVERIFY(data->SetColumnValues(0, a.data(), kRows));
+    w.dataColumnsChanged();
+    QCOMPARE(tops(), QVector<double>(4, 1049.0));
+
+    data->InsertItems(0, kFront);
+    w.dataColumnsChanged();
+    QVERIFY(inspector && chartleaf);
+    QCOMPARE(inspector->GetLineGraph()->GetTimeAxis()->GetLastIndex(), kRows + kFront - 1);
+    QCOMPARE(lens->GetModel().GetItemCount(), kRows + kFront);
+    QCOMPARE(lens->GetModel().GetZoomStartIndex(), 19 + kFront);
+    QCOMPARE(lens->GetModel().GetZoomEndIndex(), 19 + kFront);
+    QCOMPARE(chartleaf->GetScene()->GetRoot()->GetPlot()->GetTimeAxis()->GetLastIndex(), kRows + kFront - 1);
+    QCOMPARE(stack->GetFirstRow(), 500 + kFront);
+    QCOMPARE(stack->GetLastRow(), 700 + kFront);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
 }
 
 KELVORA_TEST_MAIN(TestMainWindow)

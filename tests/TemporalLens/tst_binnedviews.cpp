@@ -3,11 +3,13 @@
 // selection, river), labelling through the right-click menu, and the
 // density picture.
 #include "DataHandler/dataset.h"
-#include "TemporalLens/Visualizers/binnedplotpainter.h"
+#include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/temporalrivervisualiser.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensitypixelplot.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensitytwodpixelplot.h"
+#include "TemporalLens/Visualizers/binnedplotpainter.h"
+#include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "TemporalLens/temporaldatahelper.h"
@@ -22,8 +24,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -85,6 +89,37 @@ QString Describe(QRgb c)
     return QString("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
 }
 
+// The reference the views' columns are checked against: each row put, one
+// by one, in the column of columnWidth pixels from x0 in which a line over
+// the axis draws it (rows drawn right of the last column in the last one),
+// and reduced there; a column no row falls in repeats the column before.
+std::vector<double> ReferenceColumns(const DataSet& data, TimeAxis& axis, int columns, int x0, int columnWidth,
+                                     TemporalDataHelper::Intensity_Functions function)
+{
+    std::vector<std::vector<double>> rows(static_cast<size_t>(columns));
+    for (int r = 0; r < data.GetItemCount(); ++r) {
+        const double x = axis.GetStartPoint().x() + double(axis.IndexToPixel(r));
+        const int c = std::min(std::max(int(std::floor((x - x0) / columnWidth)), 0), columns - 1);
+        rows[size_t(c)].push_back(data.GetItem(r)->GetValue(0));
+    }
+    std::vector<double> values(static_cast<size_t>(columns), 0.0);
+    for (int c = 0; c < columns; ++c) {
+        const std::vector<double>& own = rows[size_t(c)];
+        if (own.empty()) {
+            values[size_t(c)] = c > 0 ? values[size_t(c) - 1] : 0.0;
+            continue;
+        }
+        double v = own.front();
+        double sum = 0.0;
+        for (double x : own) {
+            v = function == TemporalDataHelper::Maximum ? std::max(v, x) : std::min(v, x);
+            sum += x;
+        }
+        values[size_t(c)] = function == TemporalDataHelper::Average ? sum / double(own.size()) : v;
+    }
+    return values;
+}
+
 struct Labels
 {
     StudyLabelInstance red{QColor(255, 0, 0), "label1"};
@@ -115,8 +150,9 @@ private slots:
         QVERIFY(qBlue(BinColor(1.0).rgb()) > 200 && qRed(BinColor(1.0).rgb()) < 30); // blue at 1
     }
 
-    // 940 px, padding 40, bin size 3: 300 bins of 100 rows, the last at
-    // x = 937..939; pixel 940 of a 941-px plot stays white.
+    // 941 px, padding 40, bin size 3: 300 bins, the last at x = 937..939;
+    // pixel 940 stays white. Every row is in the bin a line over the view's
+    // axis (40 .. 941) draws it in, about 100 rows each.
     void pixelPlotBinColumns_data()
     {
         QTest::addColumn<int>("function");
@@ -135,22 +171,96 @@ private slots:
         plot.SetBinSize(3);
         plot.SetIntensityFunction(function);
         QCOMPARE(plot.GetBinCount(), 300);
-        TemporalDataHelper helper;
-        helper.SetDataSet(data.get());
-        std::unique_ptr<double[]> expected(TemporalDataHelper::NormalizeValues(
-            helper.GetBinnedItems(TemporalDataHelper::Intensity_Functions(function), 0, 300), 300));
+        std::vector<double> expected =
+            ReferenceColumns(*data, *plot.GetTimeAxis(), 300, 40, 3, TemporalDataHelper::Intensity_Functions(function));
+        TemporalDataHelper::NormalizeValues(expected.data(), 300);
         for (int b = 0; b < 300; ++b)
-            QCOMPARE(plot.GetBins()[b], expected[size_t(b)]);
+            QVERIFY2(qAbs(plot.GetBins()[b] - expected[size_t(b)]) < 1e-12, qPrintable(QString("bin %1").arg(b)));
         const QImage cache = plot.GetCache()->toImage();
         for (int b : {0, 1, 150, 299}) {
             for (int x = 40 + 3 * b; x < 40 + 3 * b + 3; ++x) {
                 const QRgb pixel = cache.pixel(x, 25);
-                QVERIFY2(pixel == BinnedPlotPainter::BinColor(expected[size_t(b)]).rgb(),
+                QVERIFY2(pixel == BinnedPlotPainter::BinColor(plot.GetBins()[b]).rgb(),
                          qPrintable(QString("bin %1 x %2 %3").arg(b).arg(x).arg(Describe(pixel))));
             }
         }
         QCOMPARE(cache.pixel(940, 25), qRgb(255, 255, 255));
         QCOMPARE(cache.pixel(600, 55), qRgb(255, 255, 255)); // label strip, no section
+    }
+
+    // 3 000 rows in a 900 px view: every row is drawn, in the column a line
+    // over the view's axis draws it in: the spike at row 1000 where the line
+    // has it (within the pixel of a line view of the same width, such as the
+    // Signal Lens), the last row in the last column.
+    void everyRowWhereTheLineDrawsIt()
+    {
+        auto data = Rows(3000, [](int i) { return i == 1000 || i == 2999 ? 100.0 : 0.0; });
+        Labels labels;
+        TimeIntensityPixelPlot pixel(&labels.collection);
+        TimeIntensityRiverPlot river(&labels.collection);
+        TimeIntensityTwoDPixelPlot cells(&labels.collection);
+        TemporalRiverVisualiser density;
+        SignalLensPlot lens(&labels.collection);
+        for (QWidget* view : std::initializer_list<QWidget*>{&pixel, &river, &cells, &density, &lens})
+            view->resize(900, 200);
+        pixel.SetDataSet(data.get());
+        river.SetDataSet(data.get());
+        cells.SetDataSet(data.get());
+        density.SetDataSet(data.get());
+        lens.SetDataSet(data.get());
+        const auto column = [](LabelledBinPlot& view, int row) {
+            TimeAxis* axis = view.GetTimeAxis();
+            const double x = axis->GetStartPoint().x() + double(axis->IndexToPixel(row));
+            return std::min(int(x) - view.GetLeftPadding(), 900 - view.GetLeftPadding() - 1);
+        };
+
+        const int spike = column(pixel, 1000);
+        const int last = 900 - pixel.GetLeftPadding() - 1;
+        QCOMPARE(column(pixel, 2999), last);
+        for (int b = 0; b < pixel.GetBinCount(); ++b)
+            QCOMPARE(pixel.GetBins()[b], b == spike || b == last ? 1.0 : 0.0);
+
+        const TemporalDataHelper::BinSeries& series = river.GetSeries();
+        for (int b = 0; b < river.GetBinCount(); ++b)
+            QCOMPARE(series.maxima[size_t(b)], b == column(river, 1000) || b == column(river, 2999) ? 100.0 : 0.0);
+        // The river's spike within a pixel of the Signal Lens's, whose axis
+        // ends 5 px short of the edge.
+        NonLinearAxis* line = lens.GetModel().GetAxis();
+        QVERIFY(line);
+        const double lineX = line->GetStartPoint().x() + double(line->IndexToPixel(1000));
+        QVERIFY2(std::abs(lineX - double(river.GetLeftPadding() + column(river, 1000))) <= 2.0,
+                 qPrintable(QString::number(lineX)));
+
+        // The 2-D plot's column of the spike holds a cell of the spike's row
+        // alone (its minimum is the spike); a column of zeros none.
+        const auto highCells = [&cells](int x) {
+            int high = 0;
+            for (int y = 0; y < cells.GetYBins(); ++y)
+                high += cells.GetGrid()[x][y] > 0.5 ? 1 : 0;
+            return high;
+        };
+        QVERIFY(highCells(column(cells, 1000)) > 0);
+        QCOMPARE(highCells(column(cells, 500)), 0);
+
+        // The density picture's column of x = 0 .. its width.
+        const int densityColumn = int(900.0f * 1000.0f / 2999.0f);
+        QVERIFY(density.GetGrid()[densityColumn][199] > 0.0);
+        QVERIFY(density.GetGrid()[899][199] > 0.0);
+    }
+
+    // Nine levels of equal length: nine colours of bins.
+    void nineLevelsNineBands()
+    {
+        auto data = Rows(3000, [](int i) { return double(i * 9 / 3000); });
+        Labels labels;
+        TimeIntensityPixelPlot plot(&labels.collection);
+        plot.resize(900, 60);
+        plot.SetDataSet(data.get());
+        const QImage cache = plot.GetCache()->toImage();
+        QSet<QRgb> colours;
+        for (int x = plot.GetLeftPadding() + 1; x < 898; ++x)
+            colours.insert(cache.pixel(x, 25));
+        QCOMPARE(colours.size(), 9);
     }
 
     void pixelPlotLabelStripAndSelection()
@@ -231,7 +341,9 @@ private slots:
     }
 
     // Height 200: 63 rows of cells (y = 0 .. 188); row 189 and the label
-    // strip hold none. Time runs down each column.
+    // strip hold none. Time runs down each column: the 2 000 rows of a
+    // column (those a line over the axis draws there) cut into 63 cells of
+    // 31 or 32 rows.
     void twoDimensionalCells()
     {
         // Rows decrease, so each cell's minimum is its last row.
@@ -243,26 +355,25 @@ private slots:
         plot.SetBinSize(4);
         QCOMPARE(plot.GetXBins(), 50);
         QCOMPARE(plot.GetYBins(), 63);
-        // 2000 rows per column, 31 per cell; minima scaled over the columns
-        // but the last 20.
-        TemporalDataHelper helper;
-        helper.SetDataSet(data.get());
-        double** grid = TemporalDataHelper::NormalizeArray(helper.Get2DMinimumGrid(0, 50, 63), 50, 63);
-        QCOMPARE(plot.GetGrid()[7][30], grid[7][30]);
-        QCOMPARE(plot.GetGrid()[7][30], (100000.0 - (7 * 2000 + 30 * 31 + 30) - (100000.0 - (29 * 2000 + 62 * 31 + 30)))
-                                            / (99970.0 - (100000.0 - (29 * 2000 + 62 * 31 + 30))));
+        // The last row of cell (x, y): x * 2000 + floor((y + 1) * 2000 / 63) - 1;
+        // minima scaled over the columns but the last 20.
+        const auto lastRow = [](int x, int y) { return x * 2000 + (y + 1) * 2000 / 63 - 1; };
+        const double lowest = 100000.0 - lastRow(29, 62);
+        const double highest = 100000.0 - lastRow(0, 0);
+        const auto scaled = [&](int x, int y) { return (100000.0 - lastRow(x, y) - lowest) / (highest - lowest); };
+        QCOMPARE(plot.GetGrid()[7][30], scaled(7, 30));
+        QCOMPARE(plot.GetGrid()[49][62], scaled(49, 62));
         const QImage cache = plot.GetCache()->toImage();
         for (const QPoint cell : {QPoint(0, 0), QPoint(7, 30), QPoint(49, 62)}) {
             // Clear of the antialiased outline at x = 40, x = 238 and y = 0.
             for (int dy = 1; dy < 3; ++dy) {
                 const QRgb pixel = cache.pixel(40 + 4 * cell.x() + (cell.x() == 49 ? 0 : 2), 3 * cell.y() + dy);
-                QVERIFY2(pixel == BinnedPlotPainter::BinColor(grid[cell.x()][cell.y()]).rgb(),
+                QVERIFY2(pixel == BinnedPlotPainter::BinColor(scaled(cell.x(), cell.y())).rgb(),
                          qPrintable(QString("cell %1,%2 %3").arg(cell.x()).arg(cell.y()).arg(Describe(pixel))));
             }
         }
         QCOMPARE(cache.pixel(100, 189), qRgb(255, 255, 255));
         QCOMPARE(cache.pixel(100, 195), qRgb(255, 255, 255));
-        TemporalDataHelper::FreeGrid(grid, 50);
 
         // Another intensity function recomputes the same grid.
         const double before = plot.GetGrid()[3][3];
@@ -520,17 +631,23 @@ private slots:
         QVERIFY(density.GetPicture().isNull());
     }
 
-    void tooFewRowsGiveZeros()
+    // Fewer rows than bins: each row in the bin the line draws it in, and a
+    // bin between two rows shows the row before it (the line passes there
+    // from it on); 9 rows over 20 bins (axis 40 .. 60, 2.5 px per row).
+    void fewRowsEachInItsBin()
     {
         auto data = Rows(9, [](int i) { return double(i); });
         Labels labels;
         TimeIntensityPixelPlot plot(&labels.collection);
-        plot.resize(45, 40); // 5 bins of one row each: all 0
+        plot.resize(60, 40);
         plot.SetDataSet(data.get());
-        QCOMPARE(plot.GetBinCount(), 5);
-        for (int b = 0; b < 5; ++b)
-            QCOMPARE(plot.GetBins()[b], 0.0);
-        QCOMPARE(plot.GetCache()->toImage().pixel(42, 10), BinnedPlotPainter::BinColor(0.0).rgb());
+        QCOMPARE(plot.GetBinCount(), 20);
+        // Row r at x = 40 + 2.5 r: bins 0, 2, 5, 7, 10, 12, 15, 17 and the
+        // last row (x = 60) in the last bin.
+        const std::vector<double> rows = {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 6, 6, 7, 7, 8};
+        for (int b = 0; b < 20; ++b)
+            QCOMPARE(plot.GetBins()[b], rows[size_t(b)] / 8.0);
+        QCOMPARE(plot.GetCache()->toImage().pixel(41, 10), BinnedPlotPainter::BinColor(0.0).rgb());
     }
 };
 

@@ -2,10 +2,11 @@
 // numbers, and the pixel and river lens views driven with the mouse and
 // keys, probed on their regions and pictures.
 #include "DataHandler/dataset.h"
-#include "TemporalLens/Visualizers/binnedplotpainter.h"
-#include "TemporalLens/Visualizers/lensregions.h"
 #include "TemporalLens/Visualizers/Widgets/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
+#include "TemporalLens/Visualizers/binnedplotpainter.h"
+#include "TemporalLens/Visualizers/lensregions.h"
+#include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -88,6 +91,27 @@ struct PlacedBins
 QColor Pixel(QWidget& view, int x, int y)
 {
     return view.grab().toImage().pixelColor(x, y);
+}
+
+// The first and last row of a region's column b, found row by row through
+// the view's lens axis: the rows a line over that axis draws in the column
+// (those drawn right of the last column in the last one).
+QPair<int, int> ColumnRows(LensRegionWidget& view, const LensRegion& region, int b)
+{
+    NonLinearAxis* axis = view.GetLensAxis();
+    const double start = axis->GetStartPoint().x();
+    int first = -1;
+    int last = -1;
+    for (int r = region.first; r < region.last; ++r) {
+        const double x = start + double(axis->IndexToPixel(r));
+        const int c =
+            std::min(std::max(int(std::floor((x - region.xOffset) / region.columnWidth)), 0), region.Columns() - 1);
+        if (c == b) {
+            first = first < 0 ? r : first;
+            last = r;
+        }
+    }
+    return qMakePair(first, last);
 }
 
 // A red band at opacity 0.2 over white.
@@ -217,7 +241,13 @@ private slots:
             QCOMPARE(values[counts[r] - 1], 1.0);
         }
         QCOMPARE(Pixel(view, 418, 100), BinnedPlotPainter::BinColor(view.GetRegionValues(0)[378]));
-        QCOMPARE(view.GetRegionValues(0)[378], 378.0 / 379.0);
+        // Every row of the left context is drawn, each in the column of its
+        // pixel: on the ramp a column's maximum is its last row.
+        const LensRegion& left = view.GetRegions().left;
+        const double low = ColumnRows(view, left, 0).second;
+        const double high = ColumnRows(view, left, 379).second;
+        QCOMPARE(high, double(lens.first - 1));
+        QCOMPARE(view.GetRegionValues(0)[378], (ColumnRows(view, left, 378).second - low) / (high - low));
         QCOMPARE(Pixel(view, 522, 100), BinnedPlotPainter::BinColor(view.GetRegionValues(2)[2]));
         // The intensity function leaves the maxima as they are.
         const double before = view.GetRegionValues(0)[100];
@@ -384,20 +414,23 @@ private slots:
         else
             pixel.Zoom(126, 128);
         QVERIFY(view.GetRegions().hasLens);
-        const int contextRows = view.GetRegions().left.ItemsPerColumn();
         const int before = view.GetRegionBinnings();
+        // A new picture of the same lens bins nothing again.
+        view.SetupPlotZoom();
+        QCOMPARE(view.GetRegionBinnings() - before, 0);
+        // The key moves the lens 20 rows: each region's columns hold other
+        // rows (the context before the lens holds 20 more or fewer).
         QTest::keyClick(&view, Qt::Key(key));
-        QCOMPARE(view.GetRegions().left.ItemsPerColumn(), contextRows);
-        QCOMPARE(view.GetRegionBinnings() - before, 2);
+        QCOMPARE(view.GetRegionBinnings() - before, 3);
         const QImage moved = view.GetCachedPicture()->toImage();
 
         data.Touch();
         view.SetupPlotZoom();
-        QCOMPARE(view.GetRegionBinnings() - before, 5);
+        QCOMPARE(view.GetRegionBinnings() - before, 6);
         QCOMPARE(view.GetCachedPicture()->toImage(), moved);
         // The same data given again counts as new data.
         view.SetDataSet(&data);
-        QCOMPARE(view.GetRegionBinnings() - before, 8);
+        QCOMPARE(view.GetRegionBinnings() - before, 9);
     }
 
     void riverLensColumnsAndSeries()
@@ -417,20 +450,22 @@ private slots:
         QCOMPARE(view.GetLeftPainter().GetBinWidth(), 2.0);
         QCOMPARE(view.GetRightPainter().GetCount(), context);
         // On the ramp: maxima the last row of each column, minima the first,
-        // averages their middle; each region over its own rows, the lens's
-        // rows per column from its 12.5 columns.
-        const int k[3] = {lens.first / context, int(float(lens.second - lens.first) / 12.5f),
-                          (kBinViewRows - lens.second) / context};
-        const int first[3] = {0, lens.first, lens.second};
+        // averages their middle; each region over its own rows, every row in
+        // the column its pixel on the lens axis falls in.
+        const LensRegion* regions[3] = {&view.GetRegions().left, &view.GetRegions().lens, &view.GetRegions().right};
         for (int r = 0; r < 3; ++r) {
             const TemporalDataHelper::BinSeries& series = view.GetRegionSeries(r);
-            for (const int b : {0, 5, 11}) {
-                const double from = first[r] + b * k[r];
-                QCOMPARE(series.minima[size_t(b)], from);
-                QCOMPARE(series.maxima[size_t(b)], from + k[r] - 1);
-                QCOMPARE(series.averages[size_t(b)], from + (k[r] - 1) / 2.0);
+            for (const int b : {0, 5, 11, regions[r]->Columns() - 1}) {
+                const QPair<int, int> rows = ColumnRows(view, *regions[r], b);
+                QCOMPARE(series.minima[size_t(b)], double(rows.first));
+                QCOMPARE(series.maxima[size_t(b)], double(rows.second));
+                QCOMPARE(series.averages[size_t(b)], (rows.first + rows.second) / 2.0);
             }
         }
+        // Every row: the lens region holds the lens's rows and the last
+        // column of the right context ends at the last row.
+        QCOMPARE(qMakePair(view.GetRegions().lens.first, view.GetRegions().lens.last), lens);
+        QCOMPARE(ColumnRows(view, view.GetRegions().right, context - 1).second, kBinViewRows - 1);
     }
 
     void riverScalesAndLabelBands()

@@ -22,14 +22,18 @@
 #include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensitytwodpixelplot.h"
 #include "TemporalLens/Widgets/baseuserwidget.h"
+#include "TemporalLens/Widgets/focusandcontextwidget.h"
 #include "TemporalLens/Widgets/temporallensuserwindow.h"
 #include "TemporalLens/Widgets/temporallenswindow.h"
 #include "TemporalLens/Widgets/temporallenswindows.h"
 #include "TemporalLens/ZoomScene/zoomscene.h"
 #include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/ZoomScene/zoomscenewidget.h"
-#include "Visualizers/TimeIntensityGraph/lineplot.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/plotzoomwidget.h"
+#include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
+#include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "lenstestinput.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -303,15 +307,11 @@ private slots:
         // Rebuilt from the other column, not only told its number.
         QVERIFY(f.window->GetTemporalRiver()->GetPicture() != river);
         QVERIFY(Bins(f.window->GetPixelPlot()) != bins);
-        // The two views the choice does not reach say what they show.
-        const QString note =
-            "Shows \"" + f.data->GetAttributeName(0) + "\" (attribute 0) whatever \"Data Attribute:\" chooses.";
-        QCOMPARE(f.window->GetAttributeNotes().size(), 2);
-        for (QLabel* label : f.window->GetAttributeNotes()) {
-            QCOMPARE(label->text(), note);
-            QCOMPARE(label->textFormat(), Qt::PlainText);
-            QVERIFY(label->isVisibleTo(f.window.get()));
-        }
+        // Focus + context and zoom too, both plots of the one.
+        QCOMPARE(f.window->GetFocusContext()->GetContextPlot()->GetAttributeID(), 1);
+        QCOMPARE(f.window->GetFocusContext()->GetFocusPlot()->GetAttributeID(), 1);
+        QCOMPARE(f.window->GetZoom()->GetPlot()->GetPlotCount(), 1);
+        QCOMPARE(f.window->GetZoom()->GetPlot()->GetPlot(0)->GetAttributeID(), 1);
     }
 
     // The views that bin or draw every row build their pictures once when

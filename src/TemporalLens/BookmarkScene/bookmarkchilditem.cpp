@@ -108,6 +108,25 @@ void BookmarkChildItem::SetRange(int from, int to)
     InvalidateCache();
 }
 
+void BookmarkChildItem::ReadRowsAnew()
+{
+    const BookmarkRangeTree& tree = m_Root->GetRangeTree();
+    const int id = GetRangeId();
+    if (!tree.Contains(id))
+        return;
+    m_Plot->SetDataSet(m_DataSet);
+    m_Plot->SetAttributeID(m_DataAttribute);
+    SetRange(tree.GetFirst(id), tree.GetLast(id));
+    UpdateSelectionMarker();
+    int from = 0;
+    int to = 0;
+    tree.GetConnectionRange(id, from, to);
+    if (BookmarkBaseConnection* incoming = GetIncoming())
+        incoming->SetRange(from, to);
+    FollowStatistics(GetFirstRow(), GetLastRow());
+    update();
+}
+
 void BookmarkChildItem::AddParentConnection(BookmarkBaseConnection* connection)
 {
     m_RootConnections.append(connection);

@@ -79,6 +79,10 @@ public:
     // where the user put them.
     void MoveRange(int from, int to, int delta);
     void UpdateSelectionMarker();
+    // Shows the rows the root's range tree holds for this stack now and the
+    // data set's values and range as they are; its marker and funnel go
+    // over those rows.
+    void ReadRowsAnew();
 
     void SetRect(const QRectF& rect, bool withOverlay, bool checkBounds);
     void SetPlotHeight(int height, bool recursive);

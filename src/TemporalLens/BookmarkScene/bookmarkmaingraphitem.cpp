@@ -1,5 +1,6 @@
 #include "bookmarkmaingraphitem.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
 #include "TemporalLens/BookmarkScene/bookmarkconnection.h"
@@ -8,6 +9,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkselectionitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
 #include "TemporalLens/bookmarklayout.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
@@ -262,6 +264,34 @@ void BookmarkMainGraphItem::removeChild(BookmarkChildItem* stack)
 void BookmarkMainGraphItem::selectDataAttribute(int dataAttr)
 {
     ShowAttribute(dataAttr);
+}
+
+void BookmarkMainGraphItem::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet)
+        return;
+    if (RowFollow::RowsMoved(changes)) {
+        // Parents first: removing one takes its stacks below along.
+        for (int id : m_Tree.FollowRows(changes, m_DataSet->GetItemCount())) {
+            BookmarkChildItem* stack = GetStack(id);
+            if (!stack)
+                continue;
+            if (BookmarkChildItem* parent = stack->GetParentStack())
+                parent->removeChild(stack);
+            else
+                removeChild(stack);
+        }
+    }
+    m_Plot->SetDataSet(m_DataSet);
+    m_Plot->SetAttributeID(m_DataAttribute);
+    FitAxisPadding();
+    for (BookmarkChildItem* stack : GetAllStacks())
+        stack->ReadRowsAnew();
+    PlaceFirstLevel();
+    FollowStatistics(0, m_DataSet->GetItemCount());
+    RepaintCache();
+    if (scene())
+        scene()->update();
 }
 
 void BookmarkMainGraphItem::RepaintCache()

@@ -10,6 +10,7 @@
 class BookmarkBaseConnection;
 class BookmarkChildItem;
 class BookmarkScene;
+class DataChanges;
 class DataSet;
 class StudyLabelCollection;
 class StudyLabelInstance;
@@ -72,6 +73,11 @@ public:
     void RepaintCache();
     void PaintCache(QPixmap* picture);
     void RepaintStacks();
+    // The data set changed: the root and every stack read their rows and
+    // value range anew and draw again; when rows came or went, every stack
+    // moves with its rows (the markers and funnels with it), and a stack
+    // whose rows all went is removed with the stacks below it.
+    void FollowData(const DataChanges& changes);
 
     QMenu* GetContextMenu() override;
 

@@ -10,6 +10,7 @@
 #include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
@@ -136,6 +137,14 @@ void BookmarkPlotItem::OpenStatistics(int from, int to)
 {
     NodeStatsWidget::Open(m_DataSet, m_DataAttribute, from, to, &m_Statistics,
                           m_Scene ? m_Scene->GetColumnWatch() : nullptr);
+}
+
+void BookmarkPlotItem::FollowStatistics(int from, int to)
+{
+    for (NodeStatsWidget* dialog : GetOpenStatistics()) {
+        dialog->SetRange(from, to);
+        dialog->computeStats(dialog->GetAttributeCombo()->currentIndex());
+    }
 }
 
 QList<NodeStatsWidget*> BookmarkPlotItem::GetOpenStatistics() const

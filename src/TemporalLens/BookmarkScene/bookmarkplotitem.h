@@ -61,6 +61,9 @@ public:
     virtual void selectDataAttribute(int dataAttr) = 0;
     // The plot shows another attribute; the stacks below keep theirs.
     void ShowAttribute(int attribute);
+    // The open "Statistics" dialogs count over rows from..to now (the
+    // item's rows moved with the data set's) and show their figures anew.
+    void FollowStatistics(int from, int to);
 
 protected:
     BookmarkPlotItem(QGraphicsItem* parent, BookmarkScene* scene, DataSet* data, StudyLabelCollection* labels,

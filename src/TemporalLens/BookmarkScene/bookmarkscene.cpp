@@ -6,6 +6,7 @@
 #include "TemporalLens/BookmarkScene/diagramtextitem.h"
 
 #include "DataHandler/dataset.h"
+#include "TemporalLens/rowfollow.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
@@ -47,7 +48,18 @@ void BookmarkScene::FollowColumns(ColumnWatch* watch, QWidget* window)
         return;
     m_Watch = watch;
     m_Followed = GetShownAttributes();
-    m_Follower = watch->Follow(window, m_DataSet, m_Followed, [this](const QVector<int>& now) { MoveAttributes(now); });
+    m_Follower =
+        watch->Follow(window, m_DataSet, m_Followed, [this](const QVector<int>& now, const DataChanges& changes) {
+            MoveAttributes(now);
+            if (RowFollow::Redraws(changes, now))
+                FollowData(changes);
+        });
+}
+
+void BookmarkScene::FollowData(const DataChanges& changes)
+{
+    if (m_Root)
+        m_Root->FollowData(changes);
 }
 
 ColumnWatch* BookmarkScene::GetColumnWatch() const

@@ -9,6 +9,7 @@
 class BookmarkMainGraphItem;
 class ColumnFollower;
 class ColumnWatch;
+class DataChanges;
 class DataSet;
 class QMenu;
 class QWidget;
@@ -59,6 +60,10 @@ public:
     // The watch FollowColumns was given (null before): the statistics
     // windows of the plots follow their columns through it.
     ColumnWatch* GetColumnWatch() const;
+    // The data set changed: the root and every stack follow it
+    // (BookmarkMainGraphItem::FollowData). FollowColumns calls it after
+    // every change of the columns the plots show, of the rows or ranges.
+    void FollowData(const DataChanges& changes);
     // A plot shows another column: it is followed from now on.
     void AttributeShown();
     // The columns the plots show, each once, in ascending order.

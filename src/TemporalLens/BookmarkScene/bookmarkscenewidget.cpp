@@ -7,6 +7,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QGraphicsView>
 #include <QPainter>
@@ -47,6 +48,9 @@ void BookmarkSceneWidget::CreateLayout()
     PlaceView(m_View);
     AddLabelCollectionWidget();
     m_Scene->SetDataSet(m_DataSet);
+    // Every plot of the tree shows the column chosen.
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int attribute) { m_Scene->SetDataAttribute(attribute); });
 }
 
 void BookmarkSceneWidget::SetDataSet(DataSet* data)
@@ -57,7 +61,10 @@ void BookmarkSceneWidget::SetDataSet(DataSet* data)
 
 void BookmarkSceneWidget::FollowColumns(ColumnWatch* watch)
 {
+    // The scene follows every column its plots show, and the data; the box
+    // lists the columns as they are then.
     m_Scene->FollowColumns(watch, this);
+    connect(m_Scene, &BookmarkScene::AttributesMoved, this, [this] { ListColumns(m_Scene->GetDataAttribute()); });
 }
 
 double BookmarkSceneWidget::VisWidth() const

@@ -1,5 +1,6 @@
 #include "chartsleafwindow.h"
 
+#include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
@@ -146,6 +147,14 @@ void ChartsleafWindow::SetDataSet(DataSet* data)
 
 void ChartsleafWindow::FollowColumns(ColumnWatch* watch)
 {
+    if (!watch)
+        return;
+    // The sections of this window's labels move with their rows before the
+    // plots draw them again.
+    connect(watch, &ColumnWatch::DataChanged, this, [this](const DataSet* data, const DataChanges& changes) {
+        if (data && data == m_DataSet)
+            m_StudyLabels->FollowRows(changes);
+    });
     m_Scene->FollowColumns(watch, this);
     connect(m_Scene, &BookmarkScene::AttributesMoved, this, &ChartsleafWindow::ListAttributes, Qt::UniqueConnection);
 }

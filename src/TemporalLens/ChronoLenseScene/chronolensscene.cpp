@@ -1,10 +1,12 @@
 #include "chronolensscene.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/ChronoLenseScene/chronographpositionhandle.h"
 #include "TemporalLens/ChronoLenseScene/lensgraphitem.h"
 #include "TemporalLens/Visualizers/lineplotlabel.h"
 #include "TemporalLens/Widgets/labelinstanceaction.h"
+#include "TemporalLens/rowfollow.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace {
@@ -57,6 +60,59 @@ void ChronoLensScene::SetDataAttribute(int attribute)
         if (auto* graph = dynamic_cast<ChronoLensGraph*>(item))
             graph->ShowAttribute(attribute);
     }
+}
+
+void ChronoLensScene::FollowData(const DataChanges& changes)
+{
+    for (QGraphicsItem* item : items()) {
+        if (auto* graph = dynamic_cast<ChronoLensGraph*>(item))
+            graph->FollowData(changes);
+    }
+}
+
+void ChronoLensGraph::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet)
+        return;
+    const int attribute = m_Plot->GetAttributeID();
+    m_Plot->SetDataSet(m_DataSet);
+    m_Plot->SetAttributeID(attribute);
+    TimeAxis* axis = m_Plot->GetTimeAxis();
+    const double start = axis->GetStartPoint().x();
+    const QVector<LensTable::Entry> lenses = m_Lenses.Entries();
+    for (const LensTable::Entry& entry : lenses) {
+        ChronoGraphPositionHandle* bar = entry.first;
+        LensGraphItem* lens = entry.second;
+        int from = lens->GetFrom();
+        int to = lens->GetTo();
+        if (RowFollow::RowsMoved(changes) && !RowFollow::Stretch(changes, from, to)) {
+            removeLensItem(lens);
+            continue;
+        }
+        from = std::min(from, LastRow());
+        to = std::min(to, LastRow());
+        lens->GetPlot()->SetDataSet(m_DataSet);
+        lens->GetPlot()->SetAttributeID(attribute);
+        lens->SetRange(from, to);
+        if (RowFollow::RowsMoved(changes)) {
+            // The bar over the lens's rows; it says nothing while it moves,
+            // or the rows would be taken back from its pixels.
+            const QSignalBlocker quiet(bar);
+            const double left = start + double(axis->IndexToPixel(from));
+            const double right = start + double(axis->IndexToPixel(to));
+            const QRectF rect = bar->GetRect();
+            bar->setPos(left - rect.x(), 0);
+            bar->SetRect(QRectF(rect.x(), rect.y(), right - left, rect.height()));
+            if (bar->IsLocked()) {
+                const ChronoBarGeometry geometry = bar->Geometry();
+                lens->setPos(
+                    ChronoLensRules::CentredLensX(geometry.Left(), lens->GetRect().width(), geometry.rectWidth), 0);
+            }
+        }
+        lens->update();
+    }
+    RepaintCache();
+    update();
 }
 
 void ChronoLensGraph::ShowAttribute(int attribute)

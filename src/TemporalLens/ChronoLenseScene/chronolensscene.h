@@ -12,6 +12,7 @@
 
 class ChronoGraphPositionHandle;
 class ChronoLensGraph;
+class DataChanges;
 class DataSet;
 class LensGraphItem;
 class LinePlotLabel;
@@ -38,6 +39,9 @@ public:
     // Every overview and lens, and each one made later, reads this column.
     void SetDataAttribute(int attribute);
     int GetDataAttribute() const { return m_DataAttribute; }
+    // The data set changed: every overview follows it (ChronoLensGraph::
+    // FollowData).
+    void FollowData(const DataChanges& changes);
 
 private:
     DataSet* m_DataSet = nullptr;
@@ -65,6 +69,11 @@ public:
     void SetCacheEnabled(bool enabled);
     // The overview and its lenses read another column (the same one, moved).
     void ShowAttribute(int attribute);
+    // The data set changed: the overview and the lenses read its rows and
+    // value range anew and draw again; when rows came or went, each lens
+    // stays on its rows and its bar moves to them on the overview (a lens
+    // whose rows all went goes with its bar).
+    void FollowData(const DataChanges& changes);
     LinePlotLabel* GetPlot() const { return m_Plot.get(); }
     // The lenses with their bars, in the order they were made.
     const LensTable& GetLenses() const { return m_Lenses; }

@@ -5,6 +5,7 @@
 #include "TemporalLens/Visualizers/lineplotlabel.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QComboBox>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QStyle>
@@ -13,6 +14,8 @@ ChronoLensWidget::ChronoLensWidget(DataSet* data, StudyLabelCollection* labels, 
     : SceneStudyWidget(data, labels, tr("ChronoLense"), parent)
 {
     CreateLayout();
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int attribute) { m_Scene->SetDataAttribute(attribute); });
 }
 
 void ChronoLensWidget::CreateLayout()
@@ -83,7 +86,7 @@ void ChronoLensWidget::saveSVG()
         m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::KeepAspectRatio);
 }
 
-void ChronoLensWidget::FollowColumns(ColumnWatch* watch)
+void ChronoLensWidget::FollowData(const DataChanges& changes)
 {
-    FollowColumn(watch, m_Scene->GetDataAttribute(), [this](int column) { m_Scene->SetDataAttribute(column); });
+    m_Scene->FollowData(changes);
 }

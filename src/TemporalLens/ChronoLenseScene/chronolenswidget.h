@@ -15,7 +15,8 @@ public:
 
     // Adds a further overview of the data set to the scene.
     void SetDataSet(DataSet* data) override;
-    void FollowColumns(ColumnWatch* watch) override;
+    // The scene follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
     ChronoLensScene* GetScene() const { return m_Scene; }
 
 public slots:

@@ -1,14 +1,18 @@
 #include "stacklensscene.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/StackLensScene/stacklensgraphitem.h"
 #include "TemporalLens/StackLensScene/stacklenshandle.h"
+#include "TemporalLens/rowfollow.h"
 #include "TemporalLens/sectioncollapse.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QDebug>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QPair>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcStackLensScene, "kelvora.lens.stacklensscene", QtInfoMsg)
 
@@ -73,6 +77,47 @@ void StackLensScene::SetDataSet(DataSet* data)
     m_DataSet = data;
     NewLevel(QPointF(0, 0));
     addStackLevel();
+}
+
+void StackLensScene::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet)
+        return;
+    const int count = m_DataSet->GetItemCount();
+    if (RowFollow::RowsMoved(changes)) {
+        // Each handle stands on one level (its lower one). Every new row is
+        // found before any is set: setting a handle's row sets its mirrors'
+        // too.
+        QList<QPair<StackLensHandle*, int>> moves;
+        for (StackLensGraphItem* level : qAsConst(m_Levels)) {
+            for (StackLensHandle* handle : *level->GetHandles()) {
+                const int row = handle->GetType() == 1 ? (handle->GetTimeIndex() == 0 ? 0 : count)
+                                                       : RowFollow::Row(changes, handle->GetTimeIndex());
+                moves.append({handle, std::min(std::max(row, 0), count)});
+            }
+        }
+        for (const QPair<StackLensHandle*, int>& move : qAsConst(moves))
+            move.first->SetTimeIndex(move.second);
+    }
+    for (StackLensGraphItem* level : qAsConst(m_Levels)) {
+        level->ReadDataAnew();
+        level->Rebuild();
+        level->RepaintCache();
+    }
+    if (!RowFollow::RowsMoved(changes))
+        return;
+    // A handle's top line stands where its row lies on the level above (a
+    // mirror's where its parent's bottom line is, which stays): on that
+    // level's axis as it is now.
+    for (StackLensGraphItem* level : qAsConst(m_Levels)) {
+        const double start = level->GetTimeAxis()->GetStartPoint().x();
+        for (StackLensHandle* handle : *level->GetChildHandles()) {
+            if (handle->GetType() == 1 || !handle->GetParents().isEmpty())
+                continue;
+            const double x = start + double(level->GetTimeAxis()->IndexToPixel(handle->GetTimeIndex()));
+            handle->MoveTopLine(TimeAxis::SafeTruncate(x));
+        }
+    }
 }
 
 void StackLensScene::SetCacheEnabled(bool enabled)

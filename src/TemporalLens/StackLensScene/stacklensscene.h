@@ -4,6 +4,7 @@
 #include <QGraphicsScene>
 #include <QList>
 
+class DataChanges;
 class DataSet;
 class StackLensGraphItem;
 class StackLensHandle;
@@ -28,6 +29,11 @@ public:
     // Every level, and each one made later, reads this column.
     void SetDataAttribute(int attribute);
     int GetDataAttribute() const { return m_DataAttribute; }
+    // The data set changed: every level reads its rows and value range anew
+    // and draws again; when rows came or went, each movable handle stays on
+    // its row (one whose row went takes the row now in its place) and the
+    // boundary handles on the first row and the row count.
+    void FollowData(const DataChanges& changes);
     bool IsCacheEnabled() const { return m_CacheEnabled; }
     bool IsMirroring() const { return m_MirrorMarkers; }
     // Top to bottom.

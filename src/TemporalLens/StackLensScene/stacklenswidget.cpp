@@ -8,6 +8,7 @@
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPushButton>
@@ -20,6 +21,8 @@ StackLensWidget::StackLensWidget(DataSet* data, StudyLabelCollection* labels, QW
     AddLabelCollectionWidget();
     CreateStackToolBar();
     m_Scene->SetDataSet(m_DataSet);
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int attribute) { m_Scene->SetDataAttribute(attribute); });
 }
 
 void StackLensWidget::CreateLayout()
@@ -105,7 +108,7 @@ void StackLensWidget::saveSVG()
         m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::IgnoreAspectRatio);
 }
 
-void StackLensWidget::FollowColumns(ColumnWatch* watch)
+void StackLensWidget::FollowData(const DataChanges& changes)
 {
-    FollowColumn(watch, m_Scene->GetDataAttribute(), [this](int column) { m_Scene->SetDataAttribute(column); });
+    m_Scene->FollowData(changes);
 }

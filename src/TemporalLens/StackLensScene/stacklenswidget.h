@@ -18,7 +18,8 @@ public:
 
     // Adds a further pair of levels to the scene.
     void SetDataSet(DataSet* data) override;
-    void FollowColumns(ColumnWatch* watch) override;
+    // The scene follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
     StackLensScene* GetScene() const { return m_Scene; }
     QPushButton* GetAddStackButton() const { return m_AddStackButton; }
     QCheckBox* GetMirrorCheckBox() const { return m_MirrorCheckBox; }

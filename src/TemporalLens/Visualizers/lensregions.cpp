@@ -18,6 +18,16 @@ int LensRegion::ItemsPerColumn() const
     return k < 2 ? 0 : k;
 }
 
+void RegionEdges(LensRegionLayout& layout, const std::function<double(int)>& xOf)
+{
+    for (LensRegion* region : {&layout.left, &layout.lens, &layout.right}) {
+        const bool exists = region == &layout.left || layout.hasLens;
+        region->edges = exists ? TemporalDataHelper::ColumnEdges(region->first, region->last, region->Columns(),
+                                                                 region->xOffset, region->columnWidth, xOf)
+                               : std::vector<int>();
+    }
+}
+
 namespace {
 
 // Pixels over a column width, as a float quotient; nothing when negative.
@@ -38,7 +48,7 @@ LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensCo
     layout.hasLens = lensFirst >= 0 && lensLast >= 0;
     if (!layout.hasLens) {
         const int room = width - leftPadding;
-        layout.left = {0, rows, room > 0 ? double(room / size) : 0.0, size, leftPadding};
+        layout.left = {0, rows, room > 0 ? double(room / size) : 0.0, size, leftPadding, {}};
         return layout;
     }
     int first = std::min(lensFirst, rows);
@@ -48,9 +58,9 @@ LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensCo
     const double start = std::min(lensStart, lensEnd);
     const double end = std::max(lensStart, lensEnd);
     const int lensWidth = size * std::max(lensColumnFactor, 1);
-    layout.left = {0, first, SingleCount(start - leftPadding, size), size, leftPadding};
-    layout.lens = {first, last, SingleCount(end - start, lensWidth), lensWidth, TimeAxis::SafeTruncate(start)};
-    layout.right = {last, rows, SingleCount(double(width) - end, size), size, TimeAxis::SafeTruncate(end)};
+    layout.left = {0, first, SingleCount(start - leftPadding, size), size, leftPadding, {}};
+    layout.lens = {first, last, SingleCount(end - start, lensWidth), lensWidth, TimeAxis::SafeTruncate(start), {}};
+    layout.right = {last, rows, SingleCount(double(width) - end, size), size, TimeAxis::SafeTruncate(end), {}};
     // A context narrower than one column still shows its rows: in one
     // column as wide as the context.
     for (auto* context : {&layout.left, &layout.right}) {
@@ -66,7 +76,7 @@ LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensCo
 bool LensRegionKey::operator==(const LensRegionKey& other) const
 {
     return data == other.data && revision == other.revision && attribute == other.attribute && rows == other.rows
-           && first == other.first && bins == other.bins && rowsPerBin == other.rowsPerBin;
+           && edges == other.edges;
 }
 
 LensRegionKey KeyOfRegion(const DataSet* data, int attribute, const LensRegion& region)
@@ -79,12 +89,6 @@ LensRegionKey KeyOfRegion(const DataSet* data, int attribute, const LensRegion& 
     key.attribute = attribute;
     const bool readable = attribute >= 0 && attribute < data->GetAttributeCount() && data->GetColumnData(attribute);
     key.rows = readable ? std::min(data->GetItemCount(), data->GetColumnLength(attribute)) : 0;
-    // The range as the binning clamps it.
-    const int first = std::max(region.first, 0);
-    const int last = std::min(region.last, key.rows);
-    key.first = first;
-    key.bins = TemporalDataHelper::BinCount(region.binCount);
-    const int k = TemporalDataHelper::ItemsPerBin(last - first, region.binCount);
-    key.rowsPerBin = k < 2 ? 0 : k;
+    key.edges = region.edges;
     return key;
 }

@@ -2,6 +2,8 @@
 #define LENSREGIONS_H
 
 #include <QtGlobal>
+#include <functional>
+#include <vector>
 
 class DataSet;
 
@@ -20,8 +22,13 @@ struct LensRegion
     int columnWidth = 1;
     int xOffset = 0;
 
-    // Whole columns, and the rows each holds (0 when a column would hold
-    // fewer than two: the binning then gives zeros).
+    // The rows of each column (TemporalDataHelper::ColumnEdges): those the
+    // view's lens axis draws in it, every row of the region in one; empty
+    // until RegionEdges lays them out.
+    std::vector<int> edges;
+
+    // Whole columns, and the rows a column holds at the least (0 when one
+    // would hold fewer than two).
     int Columns() const;
     int ItemsPerColumn() const;
 };
@@ -48,22 +55,25 @@ struct LensRegionLayout
 LensRegionLayout LensRegions(int width, int leftPadding, int binSize, int lensColumnFactor, int items, int lensFirst,
                              int lensLast, double lensStart, double lensEnd);
 
+// The columns of every region of the layout laid out over the rows: the rows
+// of a column are those xOf (the x at which the view's lens axis draws a row)
+// puts in it.
+void RegionEdges(LensRegionLayout& layout, const std::function<double(int)>& xOf);
+
 // What the binned values of a region depend on: the column read (data
-// set, its revision, attribute, readable rows) and the bins laid over it
-// (first row, whole bins, rows per bin, as TemporalDataHelper takes them).
-// Regions with equal keys bin to the same values bit for bit, whatever their
-// last row: a lens moved by a key leaves the bins of the context before it
-// as they were while its rows per bin stay, so a view bins again only the
-// regions whose key changed. The default key matches no binned region.
+// set, its revision, attribute, readable rows) and the columns laid over it
+// (their rows, as the region's edges give them). Regions with equal keys
+// bin to the same values bit for bit: a lens change that leaves a region's
+// columns on the same rows leaves its bins as they were, so a view bins
+// again only the regions whose key changed. The default key matches no
+// binned region.
 struct LensRegionKey
 {
     const DataSet* data = nullptr;
     quint64 revision = 0;
     int attribute = -1;
     int rows = 0;
-    int first = 0;
-    int bins = 0;
-    int rowsPerBin = 0;
+    std::vector<int> edges;
 
     bool operator==(const LensRegionKey& other) const;
     bool operator!=(const LensRegionKey& other) const { return !(*this == other); }

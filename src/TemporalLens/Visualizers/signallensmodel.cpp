@@ -1,5 +1,7 @@
 #include "signallensmodel.h"
 
+#include "DataHandler/datachanges.h"
+#include "TemporalLens/rowfollow.h"
 #include "nonlinearaxis.h"
 
 #include <algorithm>
@@ -17,6 +19,22 @@ void SignalLensModel::SetItemCount(int items)
     m_Items = std::max(0, items);
     if (HasLens() && (m_Items == 0 || std::max(m_ZoomStartIndex, m_ZoomEndIndex) > LastIndex()))
         ClearZoom();
+}
+
+void SignalLensModel::FollowRows(const DataChanges& changes, int items)
+{
+    m_Selection.Clear();
+    m_Selecting = false;
+    m_Dragged = Edge::None;
+    if (HasLens()) {
+        int first = m_ZoomStartIndex;
+        int last = m_ZoomEndIndex;
+        if (RowFollow::Stretch(changes, first, last))
+            SetZoomIndices(first, last);
+        else
+            ClearZoom();
+    }
+    SetItemCount(items);
 }
 
 void SignalLensModel::SetZoomIndices(int first, int last)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class DataChanges;
 class NonLinearAxis;
 
 // What a lens view knows about its lens and what the mouse and keys do to
@@ -48,6 +49,11 @@ public:
     // the new rows is dropped.
     void SetItemCount(int items);
     int GetItemCount() const { return m_Items; }
+    // Rows were inserted or removed and the data now holds `items` rows:
+    // the lens moves with its rows (and goes when they all went); a drag
+    // or a selection in progress, which stands for rows through the old
+    // mapping, is dropped.
+    void FollowRows(const DataChanges& changes, int items);
     void SetLensWidth(int width) { m_LensWidth = width; }
     int GetLensWidth() const { return m_LensWidth; }
     void SetCentred(bool centred) { m_Centred = centred; }

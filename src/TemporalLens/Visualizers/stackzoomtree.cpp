@@ -1,6 +1,8 @@
 #include "stackzoomtree.h"
 
 #include "DataHandler/colormap.h"
+#include "DataHandler/datachanges.h"
+#include "TemporalLens/rowfollow.h"
 
 #include <algorithm>
 
@@ -210,4 +212,29 @@ bool StackZoomTree::CheckOrdering()
         }
     }
     return changed;
+}
+
+QVector<int> StackZoomTree::FollowRows(const DataChanges& changes, int itemCount)
+{
+    m_ItemCount = std::max(0, itemCount);
+    m_Levels[kRoot].first = 0;
+    m_Levels[kRoot].last = m_ItemCount;
+    QVector<int> gone;
+    for (int id : DepthFirst(kRoot)) {
+        Level& level = m_Levels[id];
+        int first = level.first;
+        int last = level.last;
+        if (!RowFollow::HalfOpen(changes, first, last) || first >= last || first >= m_ItemCount) {
+            gone.append(id);
+            continue;
+        }
+        level.first = std::max(first, 0);
+        level.last = std::min(last, m_ItemCount);
+    }
+    QVector<int> removed;
+    for (int id : qAsConst(gone)) {
+        if (Contains(id))
+            removed += RemoveLevel(id);
+    }
+    return removed;
 }

@@ -25,6 +25,8 @@
 // (an unknown id, the root where a zoom level is needed, a range without
 // rows or outside the data) change nothing and return -1, false or an empty
 // list. Every operation costs the levels it touches, never the rows.
+class DataChanges;
+
 class StackZoomTree
 {
 public:
@@ -84,6 +86,12 @@ public:
 
     // One left-to-right pass over each row; true when a level moved.
     bool CheckOrdering();
+
+    // Rows were inserted or removed and the data now holds itemCount rows:
+    // the root shows them all and every zoom level moves with its rows; a
+    // level whose rows all went is removed with everything zoomed from it.
+    // The removed ids, deepest first.
+    QVector<int> FollowRows(const DataChanges& changes, int itemCount);
 
 private:
     struct Level

@@ -4,11 +4,12 @@
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
-#include "TemporalLens/Visualizers/dualscaleseries.h"
 #include "TemporalLens/Visualizers/Widgets/labelcollectionwidget.h"
+#include "TemporalLens/Visualizers/dualscaleseries.h"
 #include "TemporalLens/Widgets/dualscalechartwidget.h"
 #include "TemporalLens/Widgets/dualscalevisualiser.h"
 #include "TemporalLens/Widgets/studysvgexport.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QCheckBox>
@@ -77,21 +78,28 @@ void BaseUserWidget::FollowColumns(ColumnWatch* watch)
     if (!watch || !m_DataSet || !m_AttributeCombo || m_AttributeCombo->currentIndex() < 0)
         return;
     QComboBox* box = m_AttributeCombo;
-    ColumnFollower* follower =
-        watch->Follow(this, m_DataSet, {box->currentIndex()}, [this, box](const QVector<int>& now) {
-            const int before = box->currentIndex();
-            {
-                const QSignalBlocker quiet(box);
-                box->clear();
-                for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i)
-                    box->addItem(m_DataSet->GetAttributeName(i));
-                box->setCurrentIndex(now[0]);
-            }
-            if (now[0] != before)
-                emit box->activated(now[0]);
-        });
+    ColumnFollower* follower = watch->Follow(this, m_DataSet, {box->currentIndex()},
+                                             [this, box](const QVector<int>& now, const DataChanges& changes) {
+                                                 const int before = box->currentIndex();
+                                                 ListColumns(now[0]);
+                                                 if (now[0] != before)
+                                                     emit box->activated(now[0]);
+                                                 if (RowFollow::Redraws(changes, now))
+                                                     FollowData(changes);
+                                             });
     connect(box, QOverload<int>::of(&QComboBox::activated), follower,
             [follower](int column) { follower->SetColumns({column}); });
+}
+
+void BaseUserWidget::FollowData(const DataChanges&) {}
+
+void BaseUserWidget::ListColumns(int chosen)
+{
+    const QSignalBlocker quiet(m_AttributeCombo);
+    m_AttributeCombo->clear();
+    for (int i = 0; m_DataSet && i < m_DataSet->GetAttributeCount(); ++i)
+        m_AttributeCombo->addItem(m_DataSet->GetAttributeName(i));
+    m_AttributeCombo->setCurrentIndex(chosen);
 }
 
 void BaseUserWidget::CreateBinToolBar()

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ColumnWatch;
+class DataChanges;
 class DataSet;
 class DualScaleChartWidget;
 class QCheckBox;
@@ -66,8 +67,14 @@ public:
     // Keeps the view on the column "Data Attribute:" chose when the data
     // set's columns move: the box lists the columns as they are then and
     // announces the column's new place as a choice, which the view follows.
-    // The window closes, saying so, when the column goes.
+    // After every change of that column's values, of the rows, the ranges or
+    // the columns, the view follows the data as it now is (FollowData). The
+    // window closes, saying so, when the column goes.
     virtual void FollowColumns(ColumnWatch* watch);
+    // The view draws from the data set as it now is: its rows, the values
+    // and range of its column, the stretches it shows moved with their rows
+    // (nothing in the frame itself).
+    virtual void FollowData(const DataChanges& changes);
 
 public slots:
     virtual void saveSVG() = 0;
@@ -76,6 +83,9 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // "Data Attribute:" lists the data set's columns as they are now, the
+    // given one chosen (without announcing it).
+    void ListColumns(int chosen);
 
     // The number of rows, 0 without a data set.
     int ItemCount() const;

@@ -97,3 +97,8 @@ RiverPlotStudyWidget::RiverPlotStudyWidget(DataSet* data, StudyLabelCollection* 
     ShowOn(m_View);
     SetExportWithoutPadding(false);
 }
+
+void BinnedStudyWidget::FollowData(const DataChanges& changes)
+{
+    m_BinnedView->FollowData(changes);
+}

@@ -25,6 +25,8 @@ class BinnedStudyWidget : public BaseUserWidget
 public:
     LabelledBinPlot* GetBinnedView() const { return m_BinnedView; }
 
+    // The view follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
 public slots:
     void saveSVG() override;
     void showStats() override;

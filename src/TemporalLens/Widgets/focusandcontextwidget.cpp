@@ -1,10 +1,13 @@
 #include "focusandcontextwidget.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FocusAndContextWidget::FocusAndContextWidget(StudyLabelCollection* labels, QWidget* parent)
     : QWidget(parent)
@@ -41,6 +44,52 @@ void FocusAndContextWidget::SetDataSet(DataSet* data)
         m_FocusPlot->SetDataRange(0, data->GetItemCount());
     m_ContextPlot->update();
     m_FocusPlot->update();
+}
+
+void FocusAndContextWidget::SetDataAttribute(int attribute)
+{
+    if (!m_DataSet || attribute < 0 || attribute >= m_DataSet->GetAttributeCount())
+        return;
+    m_Attribute = attribute;
+    for (SelectionPlotLabelWidget* plot : {m_ContextPlot, m_FocusPlot}) {
+        plot->SetAttributeID(attribute);
+        plot->update();
+    }
+}
+
+void FocusAndContextWidget::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet)
+        return;
+    // The picked stretch, as the focus plot holds its rows (the whole set
+    // before any pick), and whether the context plot marks it.
+    int from = m_FocusPlot->GetFrom();
+    int to = m_FocusPlot->GetTo();
+    int markFrom = 0;
+    int markTo = 0;
+    const bool marked = m_ContextPlot->GetZoomRange(markFrom, markTo);
+    bool picked = from >= 0 && to > from && (from > 0 || to < m_ContextPlot->GetTo());
+    if (picked && RowFollow::RowsMoved(changes))
+        picked = RowFollow::HalfOpen(changes, from, to) && to > from;
+    if (RowFollow::RowsMoved(changes)) {
+        m_ContextPlot->ClearSelection();
+        m_FocusPlot->ClearSelection();
+        m_FocusPlot->ClearZoomSelection();
+    }
+    m_ContextPlot->ClearZoomSelection();
+    SetDataSet(m_DataSet);
+    if (m_Attribute >= m_DataSet->GetAttributeCount())
+        m_Attribute = 0;
+    for (SelectionPlotLabelWidget* plot : {m_ContextPlot, m_FocusPlot})
+        plot->SetAttributeID(m_Attribute);
+    if (!picked)
+        return;
+    const int rows = m_DataSet->GetItemCount();
+    from = std::min(from, rows);
+    to = std::min(to, rows);
+    if (marked)
+        m_ContextPlot->SetZoomSelection(from, to);
+    ShowFocus(from, to);
 }
 
 void FocusAndContextWidget::ShowFocus(int from, int to)

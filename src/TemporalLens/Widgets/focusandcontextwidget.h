@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class DataChanges;
 class DataSet;
 class SelectionPlotLabelWidget;
 class StudyLabelCollection;
@@ -21,6 +22,11 @@ public:
 
     void SetDataSet(DataSet* data);
     DataSet* GetDataSet() const { return m_DataSet; }
+    // The data set changed: both plots read its rows and values anew; the
+    // picked stretch moves with its rows (and the focus shows the whole set
+    // again when they all went).
+    void FollowData(const DataChanges& changes);
+    int GetDataAttribute() const { return m_Attribute; }
     SelectionPlotLabelWidget* GetContextPlot() const { return m_ContextPlot; }
     SelectionPlotLabelWidget* GetFocusPlot() const { return m_FocusPlot; }
 
@@ -28,6 +34,8 @@ public:
     static constexpr int kKeyStep = 20;
 
 public slots:
+    // Both plots show the attribute; the picked stretch stays.
+    void SetDataAttribute(int attribute);
     void newFocusSelectionMade();
     void newSelectionMade();
 
@@ -41,6 +49,7 @@ private:
     SelectionPlotLabelWidget* m_FocusPlot;
     StudyLabelCollection* m_Labels;
     DataSet* m_DataSet = nullptr;
+    int m_Attribute = 0;
 };
 
 #endif // FOCUSANDCONTEXTWIDGET_H

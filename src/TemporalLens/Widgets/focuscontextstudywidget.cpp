@@ -4,6 +4,7 @@
 #include "Visualizers/TimeIntensityGraph/Widgets/selectionplotlabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QComboBox>
 #include <QPainter>
 
 FocusContextStudyWidget::FocusContextStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
@@ -15,6 +16,8 @@ FocusContextStudyWidget::FocusContextStudyWidget(DataSet* data, StudyLabelCollec
     if (m_DataSet)
         m_View->SetDataSet(m_DataSet);
     AddLabelCollectionWidget();
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_View,
+            &FocusAndContextWidget::SetDataAttribute);
 }
 
 double FocusContextStudyWidget::ContextWidth() const
@@ -55,4 +58,9 @@ void FocusContextStudyWidget::saveSVG()
     });
     m_View->resize(previous);
     m_View->update();
+}
+
+void FocusContextStudyWidget::FollowData(const DataChanges& changes)
+{
+    m_View->FollowData(changes);
 }

@@ -5,7 +5,8 @@
 
 class FocusAndContextWidget;
 
-// "Focus & Context Graph": the focus-and-context view in the study frame.
+// "Focus & Context Graph": the focus-and-context view in the study frame,
+// both plots on the column "Data Attribute:" names.
 class FocusContextStudyWidget : public BaseUserWidget
 {
     Q_OBJECT
@@ -14,6 +15,8 @@ public:
 
     FocusAndContextWidget* GetView() const { return m_View; }
 
+    // The view follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
 public slots:
     void saveSVG() override;
     void showStats() override;

@@ -48,3 +48,10 @@ void LineGraphStudyWidget::saveSVG()
     m_View->SetSize(previous.width(), previous.height());
     m_View->update();
 }
+
+void LineGraphStudyWidget::FollowData(const DataChanges&)
+{
+    // A new panel over the rows and the value range as they are now.
+    if (m_DataSet && m_AttributeCombo->currentIndex() >= 0)
+        m_View->ClearAndAddPlot(m_AttributeCombo->currentIndex());
+}

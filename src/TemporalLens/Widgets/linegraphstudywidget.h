@@ -15,6 +15,8 @@ public:
 
     PlotAreaLabelWidget* GetView() const { return m_View; }
 
+    // The view follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
 public slots:
     void saveSVG() override;
     void showStats() override;

@@ -1,6 +1,5 @@
 #include "scenestudywidget.h"
 
-#include "Common/Widgets/columnwatch.h"
 #include "DataHandler/dataset.h"
 
 SceneStudyWidget::SceneStudyWidget(DataSet* data, StudyLabelCollection* labels, const QString& title, QWidget* parent)
@@ -19,11 +18,4 @@ QString SceneStudyWidget::SectionStatistics(int number, int items, int width)
 {
     return tr("Axis ") + QString::number(number) + tr("- Data Items: ") + QString::number(items) + tr(" Width: ")
            + QString::number(width);
-}
-
-void SceneStudyWidget::FollowColumn(ColumnWatch* watch, int column, std::function<void(int)> show)
-{
-    if (!watch || !m_DataSet || column < 0 || column >= m_DataSet->GetAttributeCount())
-        return;
-    watch->Follow(this, m_DataSet, {column}, [show](const QVector<int>& now) { show(now[0]); });
 }

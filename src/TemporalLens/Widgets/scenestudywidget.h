@@ -3,18 +3,17 @@
 
 #include "TemporalLens/Widgets/baseuserwidget.h"
 
-#include <functional>
-
-class ColumnWatch;
 class QGraphicsView;
 
 // The study window of one graphics scene ("ChronoLense", "Stack Lens",
 // "Zoom Scene", "Bookmark Scene"): the frame, the scene in a view of its
 // own, and the study-label legend. The window owns its scene; the subclass
 // makes it, places it (PlaceSceneView or a view of its own) and answers the
-// three tools from the scene's graphs. The statistics and charts count
-// pixels along the width of the scene's first graph (VisWidth), 0 while the
-// scene holds none.
+// three tools from the scene's graphs. "Data Attribute:" names the column
+// the scene's graphs read (every plot of a bookmark tree), and the scene
+// follows the data set as it now is (FollowData). The statistics and charts
+// count pixels along the width of the scene's first graph (VisWidth), 0
+// while the scene holds none.
 class SceneStudyWidget : public BaseUserWidget
 {
     Q_OBJECT
@@ -22,9 +21,6 @@ public:
     // Hands a data set to the scene again; what that adds (a further graph,
     // a new root, more levels) is the scene's rule.
     virtual void SetDataSet(DataSet* data) = 0;
-    // Keeps the scene's graphs on their columns when the data set's columns
-    // move; the window closes, saying so, when one of them goes.
-    void FollowColumns(ColumnWatch* watch) override = 0;
     QGraphicsView* GetView() const { return m_View; }
 
 protected:
@@ -38,9 +34,6 @@ protected:
     // One section between two handles: "Axis <number>- Data Items: <items>
     // Width: <width>".
     static QString SectionStatistics(int number, int items, int width);
-    // For a scene whose graphs all read one column (`column`): `show` gets
-    // that column's index after every change of columns.
-    void FollowColumn(ColumnWatch* watch, int column, std::function<void(int)> show);
 
     QGraphicsView* m_View = nullptr;
 };

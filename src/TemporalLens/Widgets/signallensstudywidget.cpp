@@ -1,8 +1,8 @@
 #include "signallensstudywidget.h"
 
-#include "TemporalLens/Visualizers/lensbreaks.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/smoothsignallensplot.h"
+#include "TemporalLens/Visualizers/lensbreaks.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 
 #include <QCheckBox>
@@ -99,4 +99,9 @@ SmoothSignalLensStudyWidget::SmoothSignalLensStudyWidget(DataSet* data, StudyLab
 {
     setWindowTitle(tr("Smooth Signal Lens Graph"));
     GetView()->setMinimumHeight(150);
+}
+
+void LensLineStudyWidget::FollowData(const DataChanges& changes)
+{
+    m_View->FollowData(changes);
 }

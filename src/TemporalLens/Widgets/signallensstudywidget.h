@@ -17,6 +17,8 @@ class LensLineStudyWidget : public BaseUserWidget
 public:
     LensPlotWidget* GetView() const { return m_View; }
 
+    // The view follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
 public slots:
     void saveSVG() override;
     void showStats() override;

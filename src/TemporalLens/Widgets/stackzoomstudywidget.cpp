@@ -92,3 +92,8 @@ void StackZoomStudyWidget::saveSVG()
     m_RootLevel->resize(rootSize);
     m_ScrollArea->setWidgetResizable(true);
 }
+
+void StackZoomStudyWidget::FollowData(const DataChanges& changes)
+{
+    m_RootLevel->FollowData(changes);
+}

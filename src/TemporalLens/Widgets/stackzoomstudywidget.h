@@ -24,6 +24,8 @@ public:
     StackZoomCuesWidget* GetCuesWidget() const { return m_Cues; }
     QScrollArea* GetScrollArea() const { return m_ScrollArea; }
 
+    // The view follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
 public slots:
     void saveSVG() override;
     void showStats() override;

@@ -120,7 +120,13 @@ QList<QWidget*> TemporalLensUserWindow::GetOpenedWindows() const
 
 void TemporalLensUserWindow::FollowColumns(ColumnWatch* watch)
 {
+    if (!watch || m_Watch)
+        return;
     m_Watch = watch;
+    connect(watch, &ColumnWatch::DataChanged, this, [this](const DataSet* data, const DataChanges& changes) {
+        if (data && data == m_DataSet)
+            m_Labels.FollowRows(changes);
+    });
 }
 
 void TemporalLensUserWindow::OpenWindow(Slot slot)

@@ -35,7 +35,9 @@ public:
     QList<QPushButton*> GetButtons() const { return m_Buttons; }
     // The windows opened so far that still exist, in the order opened.
     QList<QWidget*> GetOpenedWindows() const;
-    // The windows opened from now on follow their columns through `watch`.
+    // The windows opened from now on follow their columns through `watch`,
+    // and the labels' sections move with their rows when rows come or go
+    // (before any window draws them again).
     void FollowColumns(ColumnWatch* watch);
 
 public slots:

@@ -6,7 +6,6 @@
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/StackLensScene/stacklenswidget.h"
-#include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/Visualizers/Widgets/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
@@ -16,8 +15,11 @@
 #include "TemporalLens/Visualizers/Widgets/timeintensitypixelplot.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensitytwodpixelplot.h"
+#include "TemporalLens/Visualizers/nonlinearaxis.h"
 #include "TemporalLens/Widgets/focusandcontextwidget.h"
+#include "TemporalLens/Widgets/zoomstudywidget.h"
 #include "TemporalLens/ZoomScene/zoomscenewidget.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotzoomwidget.h"
 #include "Visualizers/Utilities/Widgets/linearcolormapwidget.h"
@@ -61,11 +63,6 @@ const SceneButton kSceneButtons[] = {
     {QT_TRANSLATE_NOOP("TemporalLensWindow", "Bookmark Stack"), &TemporalLensWindow::openStackBookmarkWindow,
      &MakeSceneWindow<BookmarkSceneWidget>},
 };
-
-QString FirstAttributeNote(const QString& name)
-{
-    return TemporalLensWindow::tr("Shows \"%1\" (attribute 0) whatever \"Data Attribute:\" chooses.").arg(name);
-}
 
 } // namespace
 
@@ -165,16 +162,10 @@ void TemporalLensWindow::CreateForm()
     layout()->addWidget(group);
 }
 
-void TemporalLensWindow::AddViewRow(const QString& caption, QWidget* view, int minimumHeight, const QString& note)
+void TemporalLensWindow::AddViewRow(const QString& caption, QWidget* view, int minimumHeight)
 {
     if (!caption.isEmpty())
         m_ViewRows->addRow(new QLabel(caption, m_ViewRows->parentWidget()));
-    if (!note.isEmpty()) {
-        auto* label = new QLabel(note, m_ViewRows->parentWidget());
-        label->setTextFormat(Qt::PlainText);  // an attribute name from the file
-        m_ViewRows->addRow(QString(), label); // beside the views, not a caption
-        m_AttributeNotes.append(label);
-    }
     if (minimumHeight > 0)
         view->setMinimumHeight(minimumHeight);
     m_ViewRows->addRow(view);
@@ -232,16 +223,11 @@ void TemporalLensWindow::CreateViews()
     m_TemporalRiver = new TemporalRiverVisualiser(content);
     AddViewRow(QString(), m_TemporalRiver, 500);
 
-    // These two plot the first attribute whatever the form chooses: they
-    // say so, so that a user comparing views is not misled.
-    m_FirstAttribute = m_DataSet && m_DataSet->GetAttributeCount() > 0 ? m_DataSet->GetAttributeName(0) : QString();
-    const QString note = m_FirstAttribute.isEmpty() ? QString() : FirstAttributeNote(m_FirstAttribute);
-
     m_FocusContext = new FocusAndContextWidget(&m_Labels, content);
-    AddViewRow(tr("Focus + Context:"), m_FocusContext, 0, note);
+    AddViewRow(tr("Focus + Context:"), m_FocusContext, 0);
 
     m_Zoom = new PlotZoomWidget(&m_Labels, content);
-    AddViewRow(tr("Zoom:"), m_Zoom, 0, note);
+    AddViewRow(tr("Zoom:"), m_Zoom, 0);
 
     CreateSceneButtons(m_ViewRows);
 
@@ -307,6 +293,10 @@ void TemporalLensWindow::ConnectForm()
     }
     connect(m_AttributeCombo, activated, m_StackZoom, &StackZoomVisualiser::SetDataAttribute);
     connect(m_AttributeCombo, activated, m_TemporalRiver, &TemporalRiverVisualiser::SetDataAttribute);
+    connect(m_AttributeCombo, activated, m_FocusContext, &FocusAndContextWidget::SetDataAttribute);
+    PlotZoomWidget* zoom = m_Zoom;
+    connect(m_AttributeCombo, activated, this,
+            [zoom](int attribute) { ZoomStudyWidget::ShowAttribute(zoom, attribute); });
     connect(m_ClearFocusButton, &QPushButton::clicked, m_StackZoom, &StackZoomVisualiser::ClearZoom);
 
     connect(m_IntensityCombo, activated, m_PixelPlot,
@@ -326,7 +316,11 @@ void TemporalLensWindow::FollowColumns(ColumnWatch* watch)
         return;
     m_Watch = watch;
     m_Follower = watch->Follow(this, m_DataSet, {m_AttributeCombo->currentIndex()},
-                               [this](const QVector<int>& now) { ShowColumns(now); });
+                               [this](const QVector<int>& now, const DataChanges& changes) {
+                                   ShowColumns(now);
+                                   if (RowFollow::Redraws(changes, now))
+                                       FollowData(changes);
+                               });
     connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), m_Follower,
             [this](int attribute) { m_Follower->SetColumns({attribute}); });
 }
@@ -344,16 +338,25 @@ void TemporalLensWindow::ShowColumns(const QVector<int>& now)
     }
     if (chosen >= 0 && chosen != before)
         ShowAttribute(chosen);
-    // Focus + context and zoom read attribute 0, whichever column that is
-    // now: they take its name and range, and the notes say which it is.
-    const QString first = m_DataSet->GetAttributeCount() > 0 ? m_DataSet->GetAttributeName(0) : QString();
-    if (first == m_FirstAttribute || first.isEmpty())
+}
+
+void TemporalLensWindow::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet)
         return;
-    m_FirstAttribute = first;
-    for (QLabel* note : qAsConst(m_AttributeNotes))
-        note->setText(FirstAttributeNote(first));
-    m_FocusContext->SetDataSet(m_DataSet);
-    m_Zoom->SetDataSet(m_DataSet);
+    // The labels' sections first: the views draw them.
+    m_Labels.FollowRows(changes);
+    const int attribute = m_AttributeCombo->currentIndex();
+    if (attribute >= 0)
+        m_LineGraph->ClearAndAddPlot(attribute);
+    for (LabelledBinPlot* view : BinnedPlots())
+        view->FollowData(changes);
+    for (LensPlotWidget* view : LensPlots())
+        view->FollowData(changes);
+    m_StackZoom->FollowData(changes);
+    m_TemporalRiver->FollowData(changes);
+    m_FocusContext->FollowData(changes);
+    ZoomStudyWidget::FollowData(m_Zoom, attribute, changes);
 }
 
 void TemporalLensWindow::ShowAttribute(int attribute)
@@ -365,6 +368,8 @@ void TemporalLensWindow::ShowAttribute(int attribute)
         view->SetDataAttribute(attribute);
     m_StackZoom->SetDataAttribute(attribute);
     m_TemporalRiver->SetDataAttribute(attribute);
+    m_FocusContext->SetDataAttribute(attribute);
+    ZoomStudyWidget::ShowAttribute(m_Zoom, attribute);
 }
 
 void TemporalLensWindow::SetBinSize(int size)

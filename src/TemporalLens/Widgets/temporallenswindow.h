@@ -10,6 +10,7 @@
 
 class ColumnFollower;
 class ColumnWatch;
+class DataChanges;
 class DataSet;
 class FocusAndContextWidget;
 class LinearColorMapWidget;
@@ -18,7 +19,6 @@ class PlotZoomWidget;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -55,9 +55,14 @@ public:
     DataSet* GetDataSet() const { return m_DataSet; }
     // Keeps "Data Attribute:" and the views on the chosen column when the
     // data set's columns move (the form lists the columns as they are
-    // then, and the notes name the column at attribute 0 then); the window
-    // closes, saying so, when the chosen column goes.
+    // then), and every view on the data as it now is after a change of that
+    // column, of the rows or of the ranges (FollowData); the window closes,
+    // saying so, when the chosen column goes.
     void FollowColumns(ColumnWatch* watch);
+    // Every view draws from the data set as it now is: the rows, the
+    // chosen column's values and range; lenses, zoom levels and the picked
+    // stretch move with their rows.
+    void FollowData(const DataChanges& changes);
     int GetBinSize() const { return m_BinSize; }
     StudyLabelCollection* GetLabels() { return &m_Labels; }
 
@@ -83,8 +88,6 @@ public:
     TemporalRiverVisualiser* GetTemporalRiver() const { return m_TemporalRiver; }
     FocusAndContextWidget* GetFocusContext() const { return m_FocusContext; }
     PlotZoomWidget* GetZoom() const { return m_Zoom; }
-    // The notes of the views that keep to one attribute, in view order.
-    QList<QLabel*> GetAttributeNotes() const { return m_AttributeNotes; }
     QScrollArea* GetViewScrollArea() const { return m_ViewScrollArea; }
     // The scene windows opened so far that still exist, in the order opened.
     QList<QWidget*> GetOpenedWindows() const;
@@ -103,9 +106,8 @@ private:
     void CreateViews();
     void CreateSceneButtons(QFormLayout* rows);
     void ConnectForm();
-    // A caption (when given) and the view, each a row of its own.
-    // A caption row, a note row below it when given, then the view.
-    void AddViewRow(const QString& caption, QWidget* view, int minimumHeight, const QString& note = QString());
+    // A caption row (when given), then the view.
+    void AddViewRow(const QString& caption, QWidget* view, int minimumHeight);
     void OpenSceneWindow(Slot slot);
     // Every view that follows "Data Attribute:" onto the attribute.
     void ShowAttribute(int attribute);
@@ -143,8 +145,6 @@ private:
     TemporalRiverVisualiser* m_TemporalRiver = nullptr;
     FocusAndContextWidget* m_FocusContext = nullptr;
     PlotZoomWidget* m_Zoom = nullptr;
-    QList<QLabel*> m_AttributeNotes;
-    QString m_FirstAttribute; // the name the notes give attribute 0
     ColumnFollower* m_Follower = nullptr;
     QPointer<ColumnWatch> m_Watch; // the scene windows follow their columns too
 

@@ -1,9 +1,13 @@
 #include "zoomstudywidget.h"
 
+#include "DataHandler/datachanges.h"
+#include "DataHandler/dataset.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotarealabelwidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotzoomwidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +22,9 @@ ZoomStudyWidget::ZoomStudyWidget(DataSet* data, StudyLabelCollection* labels, QW
     if (m_DataSet)
         m_View->SetDataSet(m_DataSet);
     AddLabelCollectionWidget();
+    PlotZoomWidget* view = m_View;
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), this,
+            [view](int attribute) { ShowAttribute(view, attribute); });
 }
 
 double ZoomStudyWidget::ZoomAxisWidth() const
@@ -64,4 +71,33 @@ void ZoomStudyWidget::saveSVG()
     scroll->resize(previous);
     m_View->resizeLinePlotWidget();
     m_View->updateSelection();
+}
+
+void ZoomStudyWidget::FollowData(const DataChanges& changes)
+{
+    FollowData(m_View, m_AttributeCombo->currentIndex(), changes);
+}
+
+void ZoomStudyWidget::ShowAttribute(PlotZoomWidget* view, int attribute)
+{
+    DataSet* data = view->GetPlot()->GetDataSet();
+    if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
+        return;
+    view->GetPlot()->ClearAndAddPlot(attribute);
+    view->GetPlot()->RepaintCache();
+}
+
+void ZoomStudyWidget::FollowData(PlotZoomWidget* view, int attribute, const DataChanges& changes)
+{
+    PlotAreaLabelWidget* plot = view->GetPlot();
+    QScrollBar* bar = view->GetScrollArea()->horizontalScrollBar();
+    // The row at the left edge of the view, to keep it there.
+    TimeAxis* axis = plot->GetTimeAxis();
+    const int shown = axis && changes.RowsChanged() ? axis->PixelToIndex(float(bar->value())) : -1;
+    ShowAttribute(view, attribute);
+    axis = plot->GetTimeAxis();
+    if (shown < 0 || !axis)
+        return;
+    const int row = std::max(RowFollow::Row(changes, std::max(shown, 0)), 0);
+    bar->setValue(TimeAxis::SafeTruncate(axis->GetStartPoint().x() + double(axis->IndexToPixel(row))));
 }

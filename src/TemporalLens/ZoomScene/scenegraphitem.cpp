@@ -43,6 +43,15 @@ void SceneGraphItem::ShowAttribute(int attribute)
     update();
 }
 
+void SceneGraphItem::ReadDataAnew()
+{
+    if (!m_DataSet)
+        return;
+    const int attribute = m_Plot->GetAttributeID();
+    m_Plot->SetDataSet(m_DataSet);
+    m_Plot->SetAttributeID(attribute);
+}
+
 SceneGraphItem::~SceneGraphItem()
 {
     if (m_Menu)

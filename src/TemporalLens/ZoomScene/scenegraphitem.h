@@ -53,6 +53,10 @@ public:
     void RepaintCache();
     // The plot reads another column (the same one, moved), drawn now.
     void ShowAttribute(int attribute);
+    // The plot reads the data set's rows and its column's value range as
+    // they are now; the caller draws the picture again once its axis is
+    // laid out.
+    void ReadDataAnew();
     virtual void PaintCache(QPixmap* pixmap);
     // Asks for the picture to be drawn again once the current event is
     // handled; any number of asks make one picture.

@@ -50,6 +50,14 @@ void ZoomScene::SetDataAttribute(int attribute)
     }
 }
 
+void ZoomScene::FollowData(const DataChanges& changes)
+{
+    for (QGraphicsItem* item : items()) {
+        if (auto* graph = dynamic_cast<ZoomSceneGraphItem*>(item))
+            graph->FollowData(changes);
+    }
+}
+
 void ZoomScene::addGraph()
 {
     if (!m_Graph)

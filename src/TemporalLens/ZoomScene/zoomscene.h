@@ -4,6 +4,7 @@
 #include <QGraphicsScene>
 #include <QList>
 
+class DataChanges;
 class DataSet;
 class StudyLabelCollection;
 class ZoomSceneGraphItem;
@@ -32,6 +33,9 @@ public:
     void RepaintPictures(ZoomSceneGraphItem* except);
     // Every graph, and each one made later, reads this column.
     void SetDataAttribute(int attribute);
+    // The data set changed: every graph follows it (ZoomSceneGraphItem::
+    // FollowData).
+    void FollowData(const DataChanges& changes);
     int GetDataAttribute() const { return m_DataAttribute; }
 
 public slots:

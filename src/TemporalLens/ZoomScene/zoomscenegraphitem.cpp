@@ -1,8 +1,10 @@
 #include "zoomscenegraphitem.h"
 
+#include "DataHandler/datachanges.h"
 #include "TemporalLens/Visualizers/handlesplittimeaxis.h"
 #include "TemporalLens/ZoomScene/zoomscene.h"
 #include "TemporalLens/ZoomScene/zoomscenehandle.h"
+#include "TemporalLens/rowfollow.h"
 #include "TemporalLens/sectioncollapse.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
@@ -115,6 +117,22 @@ double ZoomSceneGraphItem::AxisStartX() const
 double ZoomSceneGraphItem::AxisEndX() const
 {
     return m_Axis->GetEndPoint().x();
+}
+
+void ZoomSceneGraphItem::FollowData(const DataChanges& changes)
+{
+    const int last = std::max(ItemCount() - 1, 0);
+    if (RowFollow::RowsMoved(changes)) {
+        for (ZoomSceneHandle* handle : qAsConst(m_Handles)) {
+            int row = handle->GetType() == 1 ? (handle->GetTimeIndex() == 0 ? 0 : last)
+                                             : RowFollow::Row(changes, handle->GetTimeIndex());
+            handle->SetTimeIndex(std::min(std::max(row, 0), last));
+        }
+    }
+    ReadDataAnew();
+    RebuildAxis();
+    m_PictureLayout = CurrentLayout();
+    RepaintCache();
 }
 
 void ZoomSceneGraphItem::RebuildAxis()

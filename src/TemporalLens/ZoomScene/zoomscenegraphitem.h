@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QVector>
 
+class DataChanges;
 class ZoomLensTimeAxis;
 class ZoomScene;
 class ZoomSceneHandle;
@@ -38,6 +39,12 @@ public:
     const QList<ZoomSceneHandle*>& GetHandles() const { return m_Handles; }
     ZoomLensTimeAxis* GetTimeAxis() const { return m_Axis; }
     ZoomScene* GetScene() const { return m_Scene; }
+
+    // The data set changed: the rows and the value range are read anew and
+    // the picture drawn again; when rows came or went, each movable handle
+    // stays on its row (one whose row went takes the row now in its place)
+    // and the boundary handles on the first and the last row.
+    void FollowData(const DataChanges& changes);
 
     // Collapses the section under x, as "Collapse Section" after a right
     // press there; false when no section lies under x.

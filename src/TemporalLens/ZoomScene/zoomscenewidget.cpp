@@ -5,6 +5,7 @@
 #include "TemporalLens/ZoomScene/zoomscenegraphitem.h"
 #include "TemporalLens/ZoomScene/zoomscenehandle.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QGraphicsView>
 #include <QPushButton>
@@ -21,6 +22,8 @@ ZoomSceneWidget::ZoomSceneWidget(DataSet* data, StudyLabelCollection* labels, QW
     m_SaveStateButton = new QPushButton(tr("Save State"), stacks);
     stacks->addWidget(m_SaveStateButton);
     connect(m_SaveStateButton, &QPushButton::clicked, m_Scene, &ZoomScene::addGraph);
+    connect(m_AttributeCombo, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int attribute) { m_Scene->SetDataAttribute(attribute); });
 }
 
 void ZoomSceneWidget::CreateLayout()
@@ -84,7 +87,7 @@ void ZoomSceneWidget::saveSVG()
         m_Scene, [this](bool enabled) { m_Scene->SetCacheEnabled(enabled); }, Qt::KeepAspectRatio);
 }
 
-void ZoomSceneWidget::FollowColumns(ColumnWatch* watch)
+void ZoomSceneWidget::FollowData(const DataChanges& changes)
 {
-    FollowColumn(watch, m_Scene->GetDataAttribute(), [this](int column) { m_Scene->SetDataAttribute(column); });
+    m_Scene->FollowData(changes);
 }

@@ -17,7 +17,8 @@ public:
 
     // A further live graph of the data set the window was made with.
     void SetDataSet(DataSet* data) override;
-    void FollowColumns(ColumnWatch* watch) override;
+    // The scene follows the data set as it now is.
+    void FollowData(const DataChanges& changes) override;
     ZoomScene* GetScene() const { return m_Scene; }
     QPushButton* GetSaveStateButton() const { return m_SaveStateButton; }
 

@@ -1,9 +1,12 @@
 #include "TemporalLens/Visualizers/Widgets/labelledbinplot.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/binnedplotpainter.h"
 #include "TemporalLens/Widgets/labelinstanceaction.h"
+#include "TemporalLens/rowfollow.h"
 #include "TemporalLens/studylabelinstance.h"
+#include "TemporalLens/temporaldatahelper.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/Utilities/plotselection.h"
 
@@ -33,6 +36,15 @@ void LabelledBinPlot::SetDataSet(DataSet* dataSet)
     m_DataSet = dataSet;
     setAxis();
     RequestBuild();
+}
+
+void LabelledBinPlot::FollowData(const DataChanges& changes)
+{
+    if (RowFollow::RowsMoved(changes))
+        m_Selection->Clear();
+    setAxis();
+    RequestBuild();
+    update();
 }
 
 void LabelledBinPlot::SetBinSize(int binSize)
@@ -119,6 +131,15 @@ void LabelledBinPlot::OpenMenu()
                                              [this](StudyLabelInstance* label) { labelClicked(label); });
     m_Menu = menu;
     menu->popup(QCursor::pos());
+}
+
+std::vector<int> LabelledBinPlot::ColumnEdges(int columns) const
+{
+    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
+    TimeAxis* axis = m_TimeAxis.get();
+    const double start = axis->GetStartPoint().x();
+    return TemporalDataHelper::ColumnEdges(0, rows, columns, m_LeftPadding, m_BinSize,
+                                           [axis, start](int row) { return start + double(axis->IndexToPixel(row)); });
 }
 
 void LabelledBinPlot::PaintSelection(QPainter& painter)

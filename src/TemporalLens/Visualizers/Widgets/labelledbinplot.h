@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
+class DataChanges;
 class DataSet;
 class PlotSelection;
 class QPixmap;
@@ -46,6 +48,10 @@ public:
 
     // Stores the data set, lays out the axis and computes.
     void SetDataSet(DataSet* dataSet);
+    // The data set changed: the axis over its rows now and the bins anew (a
+    // selection, which stood for rows through the old axis, goes when rows
+    // came or went).
+    void FollowData(const DataChanges& changes);
     // Time axis from (left padding, height) to (width, height) over the
     // data set's rows.
     void setAxis();
@@ -68,6 +74,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
+    // The rows of each of `columns` columns binSize pixels wide from the
+    // left padding: those this view's time axis (laid out by setAxis) draws
+    // there, as a line view of the same axis draws them; every row falls in
+    // a column (TemporalDataHelper::ColumnEdges).
+    std::vector<int> ColumnEdges(int columns) const;
     // The selection at opacity 0.4 over the whole height.
     void PaintSelection(QPainter& painter);
     // Every labelled section at opacity 0.2, from y = top, height high.

@@ -1,7 +1,9 @@
 #include "TemporalLens/Visualizers/Widgets/lensplotwidget.h"
 
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Widgets/labelinstanceaction.h"
+#include "TemporalLens/rowfollow.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -66,6 +68,15 @@ void LensPlotWidget::SetDataSet(DataSet* dataSet)
     m_Model.SetItemCount(dataSet ? dataSet->GetItemCount() : 0);
     DataSetReplaced();
     SetupPlotZoom();
+}
+
+void LensPlotWidget::FollowData(const DataChanges& changes)
+{
+    if (!m_DataSet)
+        return;
+    if (RowFollow::RowsMoved(changes))
+        m_Model.FollowRows(changes, m_DataSet->GetItemCount());
+    SetDataSet(m_DataSet);
 }
 
 void LensPlotWidget::SetLeftPlotPadding(int padding)

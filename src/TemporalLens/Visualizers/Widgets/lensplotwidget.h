@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <memory>
 
+class DataChanges;
 class DataSet;
 class LinePlot;
 class QPixmap;
@@ -51,6 +52,11 @@ public:
     int GetAxisType() const { return m_AxisType; }
 
     DataSet* GetDataSet() const { return m_DataSet; }
+
+    // The data set changed: the rows and the value range are read anew and
+    // the picture drawn again; the lens moves with its rows (and goes when
+    // they all went).
+    void FollowData(const DataChanges& changes);
 
     // The view at its current size for an export: background, panel and
     // frames, without the selection and the edge markers.

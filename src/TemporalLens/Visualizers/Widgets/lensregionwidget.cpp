@@ -102,6 +102,10 @@ void LensRegionWidget::computeBin()
     m_Regions = LensRegions(width(), GetLeftPadding(), m_BinSize, m_LensColumnFactor, data->GetItemCount(),
                             model.GetZoomStartIndex(), model.GetZoomEndIndex(), model.GetLensStartPixel(),
                             model.GetLensEndPixel());
+    // Every row in the column the lens axis draws it in.
+    NonLinearAxis* axis = m_Axis.get();
+    const double start = axis->GetStartPoint().x();
+    RegionEdges(m_Regions, [axis, start](int row) { return start + double(axis->IndexToPixel(row)); });
     const LensRegion* layout[3] = {&m_Regions.left, &m_Regions.lens, &m_Regions.right};
     bool rebin[3];
     for (int r = 0; r < 3; ++r) {

@@ -14,11 +14,11 @@
 // The lens, the selection, the menu, the edge drags and the keys are
 // LensPlotWidget's (an edge dragged past the other one swaps with it).
 //
-// Every rebuild re-applies the lens and bins the regions whose bins changed
-// (LensRegionKey): a key move of the lens bins its rows and the context
-// after it again, while the context before it keeps its values as long as
-// its rows per bin stay. A binning reads each row at most once, and the
-// drawing costs columns, not rows.
+// Every rebuild re-applies the lens and bins the regions whose columns
+// changed (LensRegionKey): a region whose columns stay on the same rows
+// keeps its values. Each column holds the rows the lens axis draws in it, so
+// every row is drawn, where the line would be. A binning reads each row at
+// most once, and the drawing costs columns, not rows.
 class LensRegionWidget : public LensPlotWidget
 {
     Q_OBJECT

@@ -31,8 +31,7 @@ void SignalLensPixelPlot::BinRegions(const LensRegionLayout& regions, const bool
         // The maximum of each column, always: the columns show peaks. A
         // region whose bins did not change keeps its scaled values.
         if (rebin[r] || !m_Values[r]) {
-            m_Values[r].reset(helper.GetBinnedItems(TemporalDataHelper::Maximum, GetDataAttribute(),
-                                                    region.binCount, region.first, region.last));
+            m_Values[r].reset(helper.GetBinnedItems(TemporalDataHelper::Maximum, GetDataAttribute(), region.edges));
             TemporalDataHelper::NormalizeValues(m_Values[r].get(), count);
         }
         painter.SetValues(m_Values[r].get(), count, region.columnWidth);

@@ -61,9 +61,9 @@ void SignalLensRiverPlot::BinRegions(const LensRegionLayout& regions, const bool
         // regions do not overlap: the nine series read each row once. The
         // series are filled in place, so a move allocates nothing.
         if (r > 0 && !regions.hasLens)
-            helper.FillBinSeries(attribute, 0.0, 0, 0, m_Series[r]);
+            helper.FillBinSeries(attribute, std::vector<int>(), m_Series[r]);
         else if (rebin[r])
-            helper.FillBinSeries(attribute, layout[r]->binCount, layout[r]->first, layout[r]->last, m_Series[r]);
+            helper.FillBinSeries(attribute, layout[r]->edges, m_Series[r]);
         RiverBandPainter& painter = m_Painters[r];
         const int count = int(m_Series[r].maxima.size());
         const double columnWidth = layout[r]->columnWidth;

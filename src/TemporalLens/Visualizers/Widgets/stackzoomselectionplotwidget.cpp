@@ -6,6 +6,7 @@
 #include "TemporalLens/Widgets/labelinstanceaction.h"
 #include "TemporalLens/studylabelinstance.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -17,7 +18,8 @@
 bool StackZoomSelectionPlotWidget::CacheKey::operator==(const CacheKey& o) const
 {
     return size == o.size && data == o.data && revision == o.revision && attribute == o.attribute && from == o.from
-           && to == o.to && left == o.left && right == o.right && axis == o.axis;
+           && to == o.to && left == o.left && right == o.right && axis == o.axis && minimum == o.minimum
+           && maximum == o.maximum;
 }
 
 StackZoomSelectionPlotWidget::StackZoomSelectionPlotWidget(StudyLabelCollection* labels, int attributeID,
@@ -150,6 +152,8 @@ StackZoomSelectionPlotWidget::CacheKey StackZoomSelectionPlotWidget::CurrentKey(
     key.left = GetLeftPadding();
     key.right = GetRightPadding();
     key.axis = GetShowVerticalAxis();
+    key.minimum = double(GetVerticalAxis()->GetMinimum());
+    key.maximum = double(GetVerticalAxis()->GetMaximum());
     return key;
 }
 

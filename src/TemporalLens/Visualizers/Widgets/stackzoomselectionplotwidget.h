@@ -84,6 +84,9 @@ private:
         int left = 0;
         int right = 0;
         bool axis = true;
+        // The value axis's range (a column rewritten, a user's range).
+        double minimum = 0.0;
+        double maximum = 0.0;
         bool operator==(const CacheKey& o) const;
     };
     CacheKey CurrentKey() const;

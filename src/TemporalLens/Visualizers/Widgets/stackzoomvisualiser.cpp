@@ -1,9 +1,11 @@
 #include "TemporalLens/Visualizers/Widgets/stackzoomvisualiser.h"
 
 #include "DataHandler/colormap.h"
+#include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
-#include "TemporalLens/Visualizers/stackzoomregion.h"
 #include "TemporalLens/Visualizers/Widgets/stackzoomselectionplotwidget.h"
+#include "TemporalLens/Visualizers/stackzoomregion.h"
+#include "TemporalLens/rowfollow.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QHBoxLayout>
@@ -66,6 +68,23 @@ void StackZoomVisualiser::SetDataSet(DataSet* data)
     m_Plot->SetAttributeID(m_Attribute);
     m_Tree.Reset(data ? data->GetItemCount() : 0);
     FollowTree();
+}
+
+void StackZoomVisualiser::FollowData(const DataChanges& changes)
+{
+    if (!IsRoot() || !m_DataSet)
+        return;
+    if (RowFollow::RowsMoved(changes))
+        DropLevels(m_Tree.FollowRows(changes, m_DataSet->GetItemCount()));
+    for (StackZoomVisualiser* level : qAsConst(m_Levels)) {
+        // The rows and the value range as they are now; the level's own
+        // range again below.
+        level->m_Plot->SetDataSet(m_DataSet);
+        level->m_Plot->SetAttributeID(level->m_Attribute);
+        level->m_Plot->SetDataRange(GetTree().GetFirst(level->m_Id), GetTree().GetLast(level->m_Id));
+    }
+    FollowTree();
+    updateAll();
 }
 
 void StackZoomVisualiser::SetDataAttribute(int attr)

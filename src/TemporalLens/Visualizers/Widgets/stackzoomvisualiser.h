@@ -8,6 +8,7 @@
 #include <QList>
 #include <QWidget>
 
+class DataChanges;
 class DataSet;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -41,6 +42,11 @@ public:
     // On the root level: shows the data set from its first to its last row
     // and forgets the zoom levels made on the one before.
     void SetDataSet(DataSet* data);
+    // The data set changed (on the root level): every level reads its
+    // values and range anew and draws again; when rows came or went, each
+    // zoom level moves with its rows, and one whose rows all went is
+    // removed with the levels zoomed from it.
+    void FollowData(const DataChanges& changes);
     void GetRange(int& first, int& last) const;
     int GetFirst() const;
     int GetLast() const;

@@ -3,6 +3,7 @@
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/binnedplotpainter.h"
 #include "TemporalLens/temporaldatahelper.h"
+#include "Visualizers/TimeIntensityGraph/timeaxis.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -35,6 +36,11 @@ void TemporalRiverVisualiser::SetDataSet(DataSet* dataSet)
     RequestBuild();
 }
 
+void TemporalRiverVisualiser::FollowData(const DataChanges&)
+{
+    RequestBuild();
+}
+
 void TemporalRiverVisualiser::SetLeftPlotPadding(int padding)
 {
     m_LeftPadding = padding;
@@ -62,7 +68,15 @@ void TemporalRiverVisualiser::computeBin()
     const int ySize = std::max(height(), 0);
     TemporalDataHelper helper;
     helper.SetDataSet(m_DataSet);
-    m_Grid = helper.Get2DBinnedItems(m_Attribute, xSize, ySize, 0, m_DataSet->GetItemCount());
+    // Every row, in the column a line over the picture's width (a time axis
+    // from x = 0 to the width) draws it in.
+    TimeAxis axis;
+    axis.SetStartPoint(QPointF(0, ySize));
+    axis.SetEndPoint(QPointF(xSize, ySize));
+    axis.SetNumberOfItems(m_DataSet->GetItemCount());
+    const std::vector<int> edges = TemporalDataHelper::ColumnEdges(
+        0, m_DataSet->GetItemCount(), xSize, 0.0, 1.0, [&axis](int row) { return double(axis.IndexToPixel(row)); });
+    m_Grid = helper.Get2DBinnedItems(m_Attribute, edges, ySize);
     m_XSize = xSize;
     m_YSize = ySize;
     m_Picture = BinnedPlotPainter::DensityImage(m_Grid, m_XSize, m_YSize);

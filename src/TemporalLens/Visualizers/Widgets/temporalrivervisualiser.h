@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+class DataChanges;
 class DataSet;
 
 // A density picture of one attribute: each pixel column a time bin, each
@@ -25,6 +26,8 @@ public:
     double* const* GetGrid() const { return m_Grid; }
     const QImage& GetPicture() const { return m_Picture; }
     void computeBin();
+    // The data set changed (values, rows, ranges): the picture anew.
+    void FollowData(const DataChanges& changes);
 
 public slots:
     void SetDataAttribute(int attr);

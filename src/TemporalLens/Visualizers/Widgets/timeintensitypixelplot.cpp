@@ -31,7 +31,11 @@ void TimeIntensityPixelPlot::computeBin()
     const int n = BinnedPlotPainter::BinCount(width(), m_LeftPadding, m_BinSize);
     TemporalDataHelper helper;
     helper.SetDataSet(m_DataSet);
-    double* bins = helper.GetBinnedItems(m_Function, m_Attribute, n);
+    // Every row, in the column a line view of this width draws it in.
+    setAxis();
+    const bool known = m_Function == TemporalDataHelper::Maximum || m_Function == TemporalDataHelper::Minimum
+                       || m_Function == TemporalDataHelper::Average;
+    double* bins = known ? helper.GetBinnedItems(m_Function, m_Attribute, ColumnEdges(n)) : nullptr;
     // An unknown function gives no bins: the plot shows its outline only.
     m_BinCount = bins ? n : 0;
     if (bins)

@@ -53,11 +53,13 @@ void TimeIntensityRiverPlot::computeBin()
     m_ValueAxis->SetMinimum(valid ? m_DataSet->GetAxisMin(m_Attribute) : 0.0);
     // The bins fill what the numbers and the name leave of the width.
     FitAxisPadding();
+    setAxis();
     const int n = BinnedPlotPainter::BinCount(width(), m_LeftPadding, m_BinSize);
     TemporalDataHelper helper;
     helper.SetDataSet(m_DataSet);
-    // The three series of the same bins from one pass over the rows.
-    m_Series = helper.GetBinSeries(m_Attribute, n, 0, m_DataSet->GetItemCount());
+    // The three series of the same columns from one pass over the rows:
+    // every row, in the column a line view of this width draws it in.
+    helper.FillBinSeries(m_Attribute, ColumnEdges(n), m_Series);
     m_HasSeries = true;
     m_BinCount = n;
     RepaintCache();

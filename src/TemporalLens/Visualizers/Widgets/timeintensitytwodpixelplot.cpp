@@ -47,7 +47,11 @@ void TimeIntensityTwoDPixelPlot::computeBin()
     const int yBins = BinnedPlotPainter::CellRows(height());
     TemporalDataHelper helper;
     helper.SetDataSet(m_DataSet);
-    m_Grid = TemporalDataHelper::NormalizeArray(helper.Get2DMinimumGrid(m_Attribute, xBins, yBins), xBins, yBins);
+    // Every row, each column holding the rows a line view of this width
+    // draws in it, down its cells.
+    setAxis();
+    m_Grid = TemporalDataHelper::NormalizeArray(helper.Get2DMinimumGrid(m_Attribute, ColumnEdges(xBins), yBins), xBins,
+                                                yBins);
     m_XBins = xBins;
     m_YBins = yBins;
     RepaintCache();
