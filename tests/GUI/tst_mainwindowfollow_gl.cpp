@@ -239,8 +239,8 @@ void TestMainWindowFollow::rewrittenColumnRedrawsItsPanel()
     data->SetColumnValues(hdop, rewritten.data(), kRows);
     // The announcement comes from the event loop, as after a GPS page.
     QTRY_VERIFY(strip->GetTile(0) && strip->GetTile(0)->IsPainted() && strip->GetTile(0)->toImage() != before);
-    QCOMPARE(double(strip->GetPlot(0)->GetVerticalAxis()->GetMaximum()), double(float(maximum)));
-    QCOMPARE(double(strip->GetPlot(0)->GetVerticalAxis()->GetMinimum()), double(float(minimum)));
+    QCOMPARE(double(strip->GetPlot(0)->GetVerticalAxis()->GetMaximum()), maximum);
+    QCOMPARE(double(strip->GetPlot(0)->GetVerticalAxis()->GetMinimum()), minimum);
 }
 
 // Zoomed in on rows 900 .. 1100 with rows 950 .. 1000 selected, a merge

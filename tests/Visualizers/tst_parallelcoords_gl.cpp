@@ -402,8 +402,8 @@ void TestParallelCoordsGL::axesFollowTheirColumns()
     for (int p = 0; p < axes->GetAxisCount(); ++p) {
         const Axis* axis = axes->GetAxisAtPosition(p);
         QCOMPARE(data->GetAttributeName(axis->GetAttributeID()), axis->GetName());
-        QCOMPARE(axis->GetMinimum(), float(data->GetAxisMin(axis->GetAttributeID())));
-        QCOMPARE(axis->GetMaximum(), float(data->GetAxisMax(axis->GetAttributeID())));
+        QCOMPARE(axis->GetMinimum(), data->GetAxisMin(axis->GetAttributeID()));
+        QCOMPARE(axis->GetMaximum(), data->GetAxisMax(axis->GetAttributeID()));
     }
     QCOMPARE(axes->GetAxisAtPosition(1)->GetName(), QString("Acc_Y"));
     QCOMPARE(axes->GetAxisAtPosition(1)->GetAttributeID(), 9);
