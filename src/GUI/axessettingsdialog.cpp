@@ -18,13 +18,29 @@ namespace {
 
 constexpr double kAxesLimit = 100000.0;
 
+// The boxes' range: -100000 to 100000, or wider where the data's values or
+// ranges go further (step counts in the millions), so that no box opens,
+// resets or mirrors to a value other than the data's and Save never cuts an
+// axis short.
+double AxesLimit(const DataSet* data)
+{
+    double limit = kAxesLimit;
+    const int count = data ? data->GetAttributeCount() : 0;
+    for (int i = 0; i < count; ++i)
+        for (const double value :
+             {data->GetAxisMin(i), data->GetAxisMax(i), data->GetMinValue(i), data->GetMaxValue(i)})
+            if (std::isfinite(value))
+                limit = std::max(limit, std::fabs(value));
+    return limit;
+}
+
 // The value as the data holds it: a small channel (0.0012 to 0.0035, or
 // 2.5e-07) is not rounded to 0 when saved untouched, and a file's 1012.7
 // reads 1012.7.
-QDoubleSpinBox* AxesValueBox(double value, QWidget* parent)
+QDoubleSpinBox* AxesValueBox(double value, double limit, QWidget* parent)
 {
     auto* box = new ExactSpinBox(parent);
-    box->setRange(-kAxesLimit, kAxesLimit);
+    box->setRange(-limit, limit);
     box->setValue(std::isfinite(value) ? value : 0.0);
     return box;
 }
@@ -49,10 +65,11 @@ AxesSettingsDialog::AxesSettingsDialog(DataSet* data, QWidget* parent)
     form->addRow(top);
 
     const int count = data ? data->GetAttributeCount() : 0;
+    const double limit = AxesLimit(data);
     for (int i = 0; i < count; ++i) {
         auto* row = new QHBoxLayout();
-        QDoubleSpinBox* minimum = AxesValueBox(data->GetAxisMin(i), this);
-        QDoubleSpinBox* maximum = AxesValueBox(data->GetAxisMax(i), this);
+        QDoubleSpinBox* minimum = AxesValueBox(data->GetAxisMin(i), limit, this);
+        QDoubleSpinBox* maximum = AxesValueBox(data->GetAxisMax(i), limit, this);
         auto* baseline = new QCheckBox(tr("Baseline"), this);
         row->addWidget(new QLabel(tr("Min:"), this));
         row->addWidget(minimum);

@@ -280,6 +280,12 @@ private slots:
                                          << "1013.2509";
         QTest::newRow("tiny") << -2.5e-7 << 7.5e-7 << "-0.00000025"
                               << "0.00000075";
+        // Beyond the boxes' usual -100000 .. 100000: step counts, a
+        // position in metres.
+        QTest::newRow("step counts") << 1000.0 << 1495503.0 << "1000"
+                                     << "1495503";
+        QTest::newRow("wide negative") << -2500000.5 << 120000.25 << "-2500000.5"
+                                       << "120000.25";
     }
     void axesShowValuesAsHeld()
     {
