@@ -2,11 +2,11 @@
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
 #include "GUI/mainwindow.h"
-#include "DataHandler/trackpath.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -495,8 +495,8 @@ void TestPathCorrectionDialog::viewDragPansAndDoubleClickResets()
     QCOMPARE(b.maxLong, 23.4 - 20 * 0.008);
     QCOMPARE(moved.count(), 2);
     // Moving without the button pressed does nothing.
-    QMouseEvent hover(QEvent::MouseMove, QPointF(10, 10), view.mapToGlobal(QPoint(10, 10)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(10, 10), view.mapToGlobal(QPoint(10, 10)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &hover);
     QCOMPARE(ViewShownOf(view).minLat, b.minLat);
 
@@ -534,23 +534,24 @@ void TestPathCorrectionDialog::viewZoomKeepsTheDialogInStep()
     ViewWheel(view, QPoint(225, 200), 120);
     QVERIFY(dialog.m_CustomAxis->isChecked());
     const ViewShown zoomed = ViewShownOf(*view);
-    QCOMPARE(dialog.m_MinLat->value(), std::round(zoomed.minLat * 100.0) / 100.0);
-    QCOMPARE(dialog.m_MaxLat->value(), std::round(zoomed.maxLat * 100.0) / 100.0);
-    QCOMPARE(dialog.m_MinLong->value(), std::round(zoomed.minLong * 100.0) / 100.0);
-    QCOMPARE(dialog.m_MaxLong->value(), std::round(zoomed.maxLong * 100.0) / 100.0);
-    // Showing them did not move the view to the rounded values.
+    // The fields show the bounds as the view holds them, not to 0.01 degrees.
+    QVERIFY(dialog.m_MinLat->value() == zoomed.minLat);
+    QVERIFY(dialog.m_MaxLat->value() == zoomed.maxLat);
+    QVERIFY(dialog.m_MinLong->value() == zoomed.minLong);
+    QVERIFY(dialog.m_MaxLong->value() == zoomed.maxLong);
     QCOMPARE(ViewShownOf(*view).minLat, zoomed.minLat);
-    // A field typed afterwards sets the bounds.
+    // A field typed afterwards sets the bounds; the others stay where they were.
     dialog.m_MaxLat->setValue(30.0);
     QCOMPARE(ViewShownOf(*view).maxLat, 30.0);
-    QCOMPARE(ViewShownOf(*view).minLat, dialog.m_MinLat->value());
+    QVERIFY(ViewShownOf(*view).minLat == zoomed.minLat);
+    QVERIFY(ViewShownOf(*view).minLong == zoomed.minLong);
 
     // A double-click returns to the tracks' extent and unticks the box.
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
     QVERIFY(!dialog.m_CustomAxis->isChecked());
     QVERIFY(!view->IsUserSpecified());
     QCOMPARE(ViewShownOf(*view).minLat, minLat);
-    QCOMPARE(dialog.m_MaxLong->value(), std::round(maxLong * 100.0) / 100.0);
+    QVERIFY(dialog.m_MaxLong->value() == maxLong);
     // The box still drives the view.
     dialog.m_CustomAxis->setChecked(true);
     QVERIFY(view->IsUserSpecified());
@@ -607,7 +608,8 @@ void TestPathCorrectionDialog::viewRetracingTrackDrawsNoMoreSegmentsThanPixels()
         for (int x = 0; x < every.width(); ++x)
             covered += qRed(every.pixel(x, y)) > 200 && qGreen(every.pixel(x, y)) < 100;
     const int apart = ViewPixelsApart(image.convertToFormat(QImage::Format_ARGB32), every);
-    QVERIFY2(apart * 6 <= covered, qPrintable(QString("%1 of %2 pixels apart, %3 segments").arg(apart).arg(covered).arg(drawn)));
+    QVERIFY2(apart * 6 <= covered,
+             qPrintable(QString("%1 of %2 pixels apart, %3 segments").arg(apart).arg(covered).arg(drawn)));
 }
 
 void TestPathCorrectionDialog::viewDrawsEverySegmentOfAShortTrack()

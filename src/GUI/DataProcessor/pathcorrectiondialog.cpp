@@ -1,12 +1,14 @@
 #include "pathcorrectiondialog.h"
 
+#include "Common/Widgets/exactspinbox.h"
+
 #include "DataHandler/columnproposal.h"
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
-#include "Common/safefilewriter.h"
 #include "Common/csvcell.h"
+#include "Common/safefilewriter.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
@@ -42,11 +44,13 @@ QLabel* PathCorrectionLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// The view's bounds as the view holds them: a track within a kilometre
+// (0.01 degrees) keeps its extent when one bound is typed and the four are
+// handed back to the view.
 QDoubleSpinBox* PathCorrectionDouble(double minimum, double maximum, QWidget* parent)
 {
-    auto* spin = new QDoubleSpinBox(parent);
+    auto* spin = new ExactSpinBox(parent);
     spin->setRange(minimum, maximum);
-    spin->setDecimals(2);
     return spin;
 }
 
