@@ -110,7 +110,12 @@ extern const double kPow10[23];
 // *flags (unless null) gets kPlainPoint when the number holds a decimal
 // point, and kPlainOutOfRange when it overflows to an infinity or underflows
 // to 0: then QString::toDouble reads the value but says it is no number.
+// Always inlined: it is the reader's per-field fast path, and called out of
+// line the plain file pays a tenth more.
 enum : unsigned { kPlainPoint = 1, kPlainOutOfRange = 2 };
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline const char* ParsePlain(const char* p, const char* end, double* out, unsigned* flags = nullptr)
 {
     bool negative = false;
