@@ -233,25 +233,11 @@ public:
         const qint64 got = m_File->read(head, 4);
         if (got < 0)
             return false;
-        auto starts = [&](const char* mark, int n) { return got >= n && std::memcmp(head, mark, size_t(n)) == 0; };
-        const char* codec = nullptr;
-        int skip = 0;
-        if (starts("\xFF\xFE\x00\x00", 4)) {
-            codec = "UTF-32LE";
-            skip = 4;
-        } else if (starts("\x00\x00\xFE\xFF", 4)) {
-            codec = "UTF-32BE";
-            skip = 4;
-        } else if (starts("\xFF\xFE", 2)) {
-            codec = "UTF-16LE";
-            skip = 2;
-        } else if (starts("\xFE\xFF", 2)) {
-            codec = "UTF-16BE";
-            skip = 2;
-        } else if (starts("\xEF\xBB\xBF", 3)) {
-            skip = 3;
+        const ByteOrderMark mark = ByteOrderMarkOf(head, got);
+        const char* codec = mark.codec;
+        const int skip = mark.length;
+        if (skip > 0 && !codec)
             m_Windows1252 = false; // the mark says UTF-8
-        }
         if (!m_File->seek(skip))
             return false;
         m_Read = skip;
@@ -1011,6 +997,23 @@ struct DelimitedFileReader::PieceSet
     int count = 0;
     qint64 rows = 0; // accepted rows of the pieces, once their warnings are taken
 };
+
+DelimitedFileReader::ByteOrderMark DelimitedFileReader::ByteOrderMarkOf(const char* head, qint64 size)
+{
+    auto starts = [&](const char* mark, int n) { return size >= n && std::memcmp(head, mark, size_t(n)) == 0; };
+    // UTF-32's marks first: UTF-32LE's begins with UTF-16LE's.
+    if (starts("\xFF\xFE\x00\x00", 4))
+        return {"UTF-32LE", 4};
+    if (starts("\x00\x00\xFE\xFF", 4))
+        return {"UTF-32BE", 4};
+    if (starts("\xFF\xFE", 2))
+        return {"UTF-16LE", 2};
+    if (starts("\xFE\xFF", 2))
+        return {"UTF-16BE", 2};
+    if (starts("\xEF\xBB\xBF", 3))
+        return {nullptr, 3};
+    return {};
+}
 
 DelimitedFileReader::DelimitedFileReader(const QString& fileName)
     : m_FileName(fileName)

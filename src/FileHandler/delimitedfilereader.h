@@ -73,6 +73,16 @@ public:
     // it is dropped, as are all others, as a text-mode read drops them), or
     // also a carriage return alone, as old Macintosh programs write.
     enum class LineEnds { kLineFeed, kCarriageReturn };
+    // What a byte order mark at the start of a file says: the codec of its
+    // text ("UTF-16LE", ... ; null for UTF-8 or no mark) and how many bytes
+    // the mark takes (0 without one). The reader and the import's proposal
+    // both read a file's start by this.
+    struct ByteOrderMark
+    {
+        const char* codec = nullptr;
+        int length = 0;
+    };
+    static ByteOrderMark ByteOrderMarkOf(const char* head, qint64 size);
     void SetEncoding(Encoding encoding);
     void SetLineEnds(LineEnds ends);
     // Everything the import's proposal decided (DelimiterDetector::Propose):

@@ -434,24 +434,9 @@ Sample ReadSample(const QString& path)
         return sample;
     const QByteArray head = file.read(kSampleBytes);
     const bool cut = !file.atEnd();
-    auto starts = [&](const char* mark, int n) { return head.size() >= n && std::equal(mark, mark + n, head.begin()); };
-    const char* codec = nullptr;
-    int skip = 0;
-    if (starts("\xFF\xFE\x00\x00", 4)) {
-        codec = "UTF-32LE";
-        skip = 4;
-    } else if (starts("\x00\x00\xFE\xFF", 4)) {
-        codec = "UTF-32BE";
-        skip = 4;
-    } else if (starts("\xFF\xFE", 2)) {
-        codec = "UTF-16LE";
-        skip = 2;
-    } else if (starts("\xFE\xFF", 2)) {
-        codec = "UTF-16BE";
-        skip = 2;
-    } else if (starts("\xEF\xBB\xBF", 3)) {
-        skip = 3;
-    }
+    const DelimitedFileReader::ByteOrderMark mark = DelimitedFileReader::ByteOrderMarkOf(head.constData(), head.size());
+    const char* codec = mark.codec;
+    const int skip = mark.length;
     const char* bytes = head.constData() + skip;
     const int size = head.size() - skip;
     QString text;
