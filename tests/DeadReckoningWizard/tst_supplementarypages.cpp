@@ -85,6 +85,17 @@ void SupplementaryTick(BreltWizard& wizard, const QString& step, bool on)
     vedba->setChecked(false);
 }
 
+// The wizard started again with "GPS Import" ticked and "Alignment" not:
+// on the GPS page.
+ImportGPSWizardPage* SupplementaryGpsPage(BreltWizard& wizard)
+{
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    return qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+}
+
 // Imports a file on a form: chooses it through the file question, picks the
 // delimiter (-1 keeps the one proposed) and presses "Import".
 void SupplementaryImportFile(SupplementaryImportForm* form, const QString& path, int delimiter,
@@ -846,11 +857,7 @@ void TestSupplementaryPages::gpsNamesOfOtherColumnsAreAskedFor()
         auto data = SupplementaryLogger(20);
         LabelCollection labels;
         BreltWizard wizard(data.get(), &labels);
-        wizard.restart();
-        SupplementaryTick(wizard, "GPS Import", true);
-        SupplementaryTick(wizard, "Alignment", false);
-        wizard.next();
-        auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+        auto* import = SupplementaryGpsPage(wizard);
         QTemporaryDir dir;
         SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.0), 1);
         ModalSeam::PushAnswer(QString("GPS_Min"));
@@ -1101,11 +1108,7 @@ void TestSupplementaryPages::gpsFilesReadAsWritten()
     auto data = SupplementaryLogger(20);
     LabelCollection labels;
     BreltWizard wizard(data.get(), &labels);
-    wizard.restart();
-    SupplementaryTick(wizard, "GPS Import", true);
-    SupplementaryTick(wizard, "Alignment", false);
-    wizard.next();
-    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    auto* import = SupplementaryGpsPage(wizard);
     QVERIFY(import);
     QTemporaryDir dir;
     SupplementaryImportFile(import->GetForm(), TestSupport::WriteFile(dir.filePath("gps.csv"), file), -1);
@@ -1183,11 +1186,7 @@ void TestSupplementaryPages::gpsFilesRefusedWithTheCause()
     auto data = SupplementaryLogger(20);
     LabelCollection labels;
     BreltWizard wizard(data.get(), &labels);
-    wizard.restart();
-    SupplementaryTick(wizard, "GPS Import", true);
-    SupplementaryTick(wizard, "Alignment", false);
-    wizard.next();
-    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    auto* import = SupplementaryGpsPage(wizard);
     SupplementaryImportForm* form = import->GetForm();
     QTemporaryDir dir;
     SupplementaryImportFile(form, SupplementaryFixFile(dir.filePath("earlier.txt"), 0.0), 1);
@@ -1250,11 +1249,7 @@ void TestSupplementaryPages::gpsFixesOnNoRowAreRefusedAndEarlierFixesKept()
     const SupplementaryColumns before(*data);
     LabelCollection labels;
     BreltWizard wizard(data.get(), &labels);
-    wizard.restart();
-    SupplementaryTick(wizard, "GPS Import", true);
-    SupplementaryTick(wizard, "Alignment", false);
-    wizard.next();
-    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    auto* import = SupplementaryGpsPage(wizard);
     QTemporaryDir dir;
     const QString path = dir.filePath("gps.txt");
     TestSupport::WriteFile(
@@ -1445,11 +1440,7 @@ void TestSupplementaryPages::gpsChosenDelimiterDerivesRowsAndNames()
     auto data = SupplementaryLogger(20);
     LabelCollection labels;
     BreltWizard wizard(data.get(), &labels);
-    wizard.restart();
-    SupplementaryTick(wizard, "GPS Import", true);
-    SupplementaryTick(wizard, "Alignment", false);
-    wizard.next();
-    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    auto* import = SupplementaryGpsPage(wizard);
     QVERIFY(import);
     SupplementaryImportForm* form = import->GetForm();
     QTemporaryDir dir;
