@@ -792,24 +792,10 @@ void TestPatternDatabase::syncRefusalsRunWithTheFailingCallsPreloaded()
 {
     if (PreloadedSyncFailure())
         QSKIP("already running with the failing calls preloaded");
-    const QString library = QCoreApplication::applicationDirPath() + "/libkelvora_failingcalls.so";
-    QVERIFY2(QFile::exists(library), qPrintable(library));
     QStringList arguments{"-class", "TestPatternDatabase"};
     for (const char* row : {"sync not supported", "no sync call", "file cannot be synced", "sync fails"})
         arguments << QString("templatesSaveWhereSyncIsNotSupported:") + row;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", library);
-    // The address sanitizer wants its runtime first among the libraries.
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.start(QCoreApplication::applicationFilePath(), arguments);
-    QVERIFY(run.waitForFinished(300000));
-    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
-    // Every row ran (none skipped), with init/cleanup of the case.
-    QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
-             qPrintable(output));
+    TestSupport::RunRowsWithFailingCalls(arguments);
 }
 
 KELVORA_TEST_MAIN(TestPatternDatabase)

@@ -463,8 +463,6 @@ void TestSaveFailures::systemRefusingSyncOrCloseIsSeen()
 {
     if (FailingCalls())
         QSKIP("already running with the failing calls preloaded");
-    const QString library = QCoreApplication::applicationDirPath() + "/libkelvora_failingcalls.so";
-    QVERIFY2(QFile::exists(library), qPrintable(library));
     QStringList arguments{"-class", "TestSaveFailures"};
     for (const auto& entry : Writers()) {
         for (const char* refusal : {", system refuses sync", ", system refuses close"})
@@ -474,19 +472,7 @@ void TestSaveFailures::systemRefusingSyncOrCloseIsSeen()
     }
     arguments << "writesWhenNothingFails:Save Data File, sync not supported (ENOTSUP)"
               << "writesWhenNothingFails:Save Data File, file cannot be synced";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", library);
-    // The address sanitizer wants its runtime first among the libraries.
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.start(QCoreApplication::applicationFilePath(), arguments);
-    QVERIFY(run.waitForFinished(300000));
-    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
-    // Every row ran (none skipped), with initTestCase and cleanupTestCase.
-    QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
-             qPrintable(output));
+    TestSupport::RunRowsWithFailingCalls(arguments);
 }
 
 // Files larger than the small disk: the system takes what fits of a write

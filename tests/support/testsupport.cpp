@@ -6,12 +6,16 @@
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "patterndatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QtTest>
 
 namespace TestSupport {
 
@@ -108,6 +112,25 @@ void PatternDatabaseSandbox::Close()
 {
     CloseDefaultDatabase();
     m_Dir.reset();
+}
+
+void RunRowsWithFailingCalls(const QStringList& arguments)
+{
+    const QString library = QCoreApplication::applicationDirPath() + "/libkelvora_failingcalls.so";
+    QVERIFY2(QFile::exists(library), qPrintable(library));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", library);
+    // The address sanitizer wants its runtime first among the libraries.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
+    // Every row ran (none skipped), with initTestCase and cleanupTestCase.
+    QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
+             qPrintable(output));
 }
 
 } // namespace TestSupport

@@ -30,6 +30,13 @@ QByteArray ReadFile(const QString& path);
 // next case can open a database of its own.
 void CloseDefaultDatabase();
 
+// Runs this test program again for the rows named in `arguments` ("-class",
+// the class, then "function:row" entries), with the library that makes the
+// system's own calls fail as a row asks (libkelvora_failingcalls.so beside
+// the program, preloaded), and checks that it ends well with every row run
+// and passed. Failures are reported as the caller's.
+void RunRowsWithFailingCalls(const QStringList& arguments);
+
 // A pattern database of the case's own in a fresh settings folder, with the
 // modal seam in test mode and nothing queued, asked or reported yet.
 class PatternDatabaseSandbox
