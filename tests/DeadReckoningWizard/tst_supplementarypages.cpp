@@ -432,6 +432,18 @@ void TestSupplementaryPages::loggerImportedAndMergedWithLabelsKept()
     auto* align = qobject_cast<AlignVLDataWizardPage*>(wizard.currentPage());
     QCOMPARE(align->GetParamBox(0)->currentText(), QString("VL_Hour"));
     QCOMPARE(align->GetParamBox(5)->currentText(), QString("Acc_Z"));
+    // At zoom 1 each plot fills the width its scroll area has, also when the
+    // scroll area is laid out after the page (as on a real screen, where the
+    // page itself keeps its size).
+    QApplication::processEvents();
+    for (MultiSelectionPlotAreaWidget* plot : {align->GetFirstPlot(), align->GetSecondPlot()}) {
+        auto* scroll = qobject_cast<QScrollArea*>(plot->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QCOMPARE(plot->width(), scroll->width() - 5);
+        scroll->resize(scroll->width() - 40, scroll->height());
+        QCOMPARE(plot->width(), scroll->width() - 5);
+        scroll->resize(scroll->width() + 40, scroll->height());
+    }
     // Next without both selections is refused.
     wizard.next();
     QCOMPARE(wizard.currentId(), 21);

@@ -9,6 +9,7 @@
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@ AlignVLDataWizardPage::AlignVLDataWizardPage(QVector<int>* visitedPageStack, QLi
 {
     setTitle(tr("VL Import Alignment"));
     CreateLayout();
+    m_FirstScroll->installEventFilter(this);
+    m_SecondScroll->installEventFilter(this);
     resizeLinePlot();
 }
 
@@ -167,6 +170,13 @@ void AlignVLDataWizardPage::resizeEvent(QResizeEvent* event)
 {
     BreltWizardPage::resizeEvent(event);
     resizeLinePlot();
+}
+
+bool AlignVLDataWizardPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_FirstScroll || watched == m_SecondScroll))
+        resizeLinePlot();
+    return BreltWizardPage::eventFilter(watched, event);
 }
 
 void AlignVLDataWizardPage::SetSelection(MultiSelectionPlotAreaWidget* plot, QLineEdit* from, QLineEdit* to)

@@ -47,6 +47,9 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The plots follow their scroll areas, which the page's layout sizes
+    // after the page (on a page of unchanged size, with no resize of its own).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetSelection(MultiSelectionPlotAreaWidget* plot, QLineEdit* from, QLineEdit* to);
