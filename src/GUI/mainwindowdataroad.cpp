@@ -53,6 +53,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 void MainWindow::SetDataSet(DataSet* data)

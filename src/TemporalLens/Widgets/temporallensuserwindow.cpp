@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/windowfit.h"
+#include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
 #include "TemporalLens/StackLensScene/stacklenswidget.h"
