@@ -3,6 +3,7 @@
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/toolwindowregistry.h"
 #include "DataHandler/dataset.h"
+#include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwidget.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwindow.h"
 
 void RegisterAttributePixelPlotWindows(ToolWindowRegistry& registry)
