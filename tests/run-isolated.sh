@@ -19,6 +19,11 @@ if [ -z "${DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
 export KELVORA_TEST_MODE=1
+# Idle OpenMP threads sleep, as in the program (its start sets the same):
+# ctest runs several test programs at once, each with a thread per core,
+# and a thread that spins at a barrier takes the core another program's
+# thread is waiting for.
+export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 here=$(cd "$(dirname "$0")" && pwd)

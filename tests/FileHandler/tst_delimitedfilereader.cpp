@@ -824,8 +824,8 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread()
         // A block of one byte ends at every line end; one of a few hundred
         // bytes is cut into pieces of a line or two.
         for (int blockBytes : {1, 300, 0}) {
-            if (blockBytes > 0 && content.size() > 100000)
-                continue;
+            if ((blockBytes > 0 && content.size() > 100000) || (threads == 1 && blockBytes == 0))
+                continue; // the second: the read above
             const Result result = ReadWith(path, delimiter, startRow, startColumn, threads, blockBytes);
             QVERIFY2(SameResult(result, one, &why),
                      qPrintable(QStringLiteral("%1 threads, blocks of %2 bytes: ").arg(threads).arg(blockBytes) + why));
@@ -886,6 +886,8 @@ void TestDelimitedFileReader::textFormsReadAsOneThread()
         QVERIFY2(SameResult(one, Reference(path, delimiter, 1, form), &why), qPrintable("literal reading: " + why));
     for (int threads : {1, 2, 8}) {
         for (int blockBytes : {1, 300, 0}) {
+            if (threads == 1 && blockBytes == 0)
+                continue; // the read above
             const Result result = ReadWith(path, delimiter, 1, 0, threads, blockBytes, form);
             QVERIFY2(SameResult(result, one, &why),
                      qPrintable(QStringLiteral("%1 threads, blocks of %2 bytes: ").arg(threads).arg(blockBytes) + why));

@@ -412,24 +412,25 @@ void TestSlidingMotifSearch::diagonalFormMatchesTransform()
     QVERIFY(search.Prepare(data.get(), window));
     const Candidates expected = RunSearch(search, SlidingMotifSearch::Method::Transform, 1, step, threshold);
     QVERIFY(!expected.isEmpty());
-    // Both builds of the row loop where the processor has the wide one.
-    for (const bool wide : {true, false})
-        for (int threads : {1, 2, 8}) {
-            SlidingMotifSearch::SetWideVectors(wide);
-            const Candidates found = RunSearch(search, SlidingMotifSearch::Method::Diagonal, threads, step, threshold);
-            SlidingMotifSearch::SetWideVectors(true);
-            QCOMPARE(found.size(), expected.size());
-            for (int k = 0; k < expected.size(); ++k)
-                QVERIFY2(found[k] == expected[k],
-                         qPrintable(QStringLiteral("%1%2 threads, candidate %3 (seed %4-%5): %6 vs %7 occurrences")
-                                        .arg(wide ? QLatin1String("") : QLatin1String("plain vectors, "))
-                                        .arg(threads)
-                                        .arg(k)
-                                        .arg(expected[k].last().first)
-                                        .arg(expected[k].last().second)
-                                        .arg(found[k].size())
-                                        .arg(expected[k].size())));
-        }
+    // Both builds of the row loop where the processor has the wide one;
+    // one thread reuses one workspace for every block, eight share the
+    // blocks out, two share them with the plain loop.
+    for (const auto& [wide, threads] : {std::pair<bool, int>{true, 1}, {true, 8}, {false, 2}}) {
+        SlidingMotifSearch::SetWideVectors(wide);
+        const Candidates found = RunSearch(search, SlidingMotifSearch::Method::Diagonal, threads, step, threshold);
+        SlidingMotifSearch::SetWideVectors(true);
+        QCOMPARE(found.size(), expected.size());
+        for (int k = 0; k < expected.size(); ++k)
+            QVERIFY2(found[k] == expected[k],
+                     qPrintable(QStringLiteral("%1%2 threads, candidate %3 (seed %4-%5): %6 vs %7 occurrences")
+                                    .arg(wide ? QLatin1String("") : QLatin1String("plain vectors, "))
+                                    .arg(threads)
+                                    .arg(k)
+                                    .arg(expected[k].last().first)
+                                    .arg(expected[k].last().second)
+                                    .arg(found[k].size())
+                                    .arg(expected[k].size())));
+    }
 }
 
 void TestSlidingMotifSearch::methodIsChosenPerRun()

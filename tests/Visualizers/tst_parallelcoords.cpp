@@ -972,6 +972,15 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
         axes.GetAxisAtPosition(p)->SetMinimum(scales[p][0]);
         axes.GetAxisAtPosition(p)->SetMaximum(scales[p][1]);
     }
+    const int threads = omp_get_max_threads();
+    // The reference gives the same counts on any number of threads, and
+    // each of its threads clears and adds up a table of every pair of
+    // pixels at every build: on one thread it costs a fraction.
+    auto oneThread = [threads](auto work) {
+        omp_set_num_threads(1);
+        work();
+        omp_set_num_threads(threads);
+    };
     // Earlier: every row placed anew; now: from the kept slots.
     PCoordsLineCollection earlier;
     PCoordsLineCollection kept;
@@ -982,15 +991,16 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
         lines->SetReferenceMode(lines == &earlier);
         if (changeListLimit >= 0)
             lines->SetChangeListLimit(size_t(changeListLimit));
-        lines->Generate();
     }
+    kept.Generate();
+    oneThread([&] { earlier.Generate(); });
     const std::vector<std::pair<int, int>> segments{{100, 900}, {2500, 5200}};
-    const int threads = omp_get_max_threads();
     auto compare = [&]() {
         QCOMPARE(kept.HasSelection(), earlier.HasSelection());
         for (int row = 0; row < data->GetItemCount(); row += 7)
             QCOMPARE(kept.RowSelected(row), earlier.RowSelected(row));
         PCoordsCompareSets(*kept.GetAll(), *earlier.GetAll());
+        oneThread([&] { earlier.GetRows(segments); });
         PCoordsCompareSets(*kept.GetRows(segments), *earlier.GetRows(segments));
         QCOMPARE(PCoordsPicture(&kept), PCoordsPicture(&earlier));
         QCOMPARE(kept.GetFullRowsPainted(), earlier.GetFullRowsPainted());
@@ -1002,7 +1012,7 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
             axis->ClearRanges();
         else
             QVERIFY(axis->AddRange(new QPointF(step.lower, step.upper)));
-        earlier.UpdateSelection();
+        oneThread([&] { earlier.UpdateSelection(); });
         kept.UpdateSelection();
         compare();
         if (QTest::currentTestFailed())
@@ -1021,10 +1031,10 @@ void TestParallelCoords::keptSlotsDrawLikePlacingEveryRow()
     // What a Generate does with the ranges standing gives the same again,
     // and so does a brush after it.
     kept.Generate();
-    earlier.Generate();
+    oneThread([&] { earlier.Generate(); });
     compare();
     QVERIFY(axes.GetAxisAtPosition(1)->AddRange(new QPointF(99.5, 100.0)));
-    earlier.UpdateSelection();
+    oneThread([&] { earlier.UpdateSelection(); });
     kept.UpdateSelection();
     compare();
 }
