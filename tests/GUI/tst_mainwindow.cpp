@@ -4,6 +4,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/Widgets/intmappedaction.h"
+#include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "Common/Widgets/toolwindowregistry.h"
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
