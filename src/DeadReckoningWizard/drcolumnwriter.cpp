@@ -10,7 +10,7 @@
 namespace DRColumnWriter {
 
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const QStringList& emptied)
+             const DRFittedColumns& fitted)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -31,11 +31,22 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
             return refuse(QObject::tr("Error - The data changed while the columns were computed."));
     }
     // Within a run: the run's own names, and a question before a column the
-    // run did not write is written over.
+    // run did not write is written over, which names every column its Yes
+    // changes. Outside a run the fitted columns go with what they were
+    // fitted to, wherever the set holds them.
     DRRunRecord* record = DRRunRecord::Of(data);
-    bool replaced = false;
-    const QStringList targets = record ? record->Claim(names, &replaced) : names;
-    for (const QString& name : targets) {
+    DRRunRecord::Plan plan;
+    if (record) {
+        plan = record->Claim(names, fitted);
+    } else {
+        plan.targets = names;
+        for (const QString& name : fitted.names) {
+            if (data->GetAttributeIndex(name) >= 0 && !names.contains(name) && !plan.emptied.contains(name))
+                plan.emptied.append(name);
+        }
+    }
+    const QStringList& targets = plan.targets;
+    for (const QString& name : targets + plan.emptied) {
         const int at = data->GetAttributeIndex(name);
         if (at >= 0 && data->GetColumnLength(at) != int(rows))
             return refuse(QObject::tr("Error - The column \"%1\" does not hold a value in every row.").arg(name));
@@ -74,20 +85,14 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         // The other columns did not change: only the new one needs its range.
         data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
-    if (!emptied.isEmpty()) {
+    if (!plan.emptied.isEmpty()) {
         const std::vector<double> none(rows, std::numeric_limits<double>::quiet_NaN());
-        for (const QString& name : emptied) {
-            const QString target = record ? record->NameOf(name) : name;
-            const int at = data->GetAttributeIndex(target);
+        for (const QString& name : qAsConst(plan.emptied)) {
+            const int at = data->GetAttributeIndex(name);
             if (at < 0)
                 continue;
-            if (record) {
-                // The user's columns go with the user's columns: emptied
-                // only where the user let the run write over those.
-                if (!record->IsOwn(target) && !replaced)
-                    continue;
+            if (record)
                 record->WritingOver(at);
-            }
             data->SetColumnValues(at, none.data(), int(none.size()));
         }
     }
@@ -126,7 +131,7 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
             return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(name));
         return true;
     }
-    const QString target = record->Claim(QStringList{name}).value(0);
+    const QString target = record->Claim(QStringList{name}).targets.value(0);
     record->BeginChange();
     const int at = data->GetAttributeIndex(target);
     bool written = false;

@@ -1,6 +1,8 @@
 #ifndef DRCOLUMNWRITER_H
 #define DRCOLUMNWRITER_H
 
+#include "DeadReckoningWizard/drrunrecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,15 +28,14 @@ namespace DRColumnWriter {
 // the data set unchanged and *error set, when there is no data set, two
 // names are equal or a column's length is not the row count.
 //
-// `emptied` names columns that belonged to what these replace (a
-// correction of an earlier track): where the set holds them they are
-// emptied in place (every value NaN, "no value"), so they say nothing any
-// more and no column moves. Within a run only those that go with what the
-// run wrote: its own, or the user's where the user let the run write over
-// the columns they belonged to; with the run's columns named apart the
-// user's stay as they were.
+// `fitted` names columns fitted to some of these (a correction of an
+// earlier track): where the set holds them they are emptied in place (every
+// value NaN, "no value"), so they say nothing any more and no column moves.
+// Within a run only those of the run's plan (DRRunRecord::Claim): its own,
+// and the ones its question named beside the columns the user let the run
+// write over; every other column keeps its values.
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const QStringList& emptied = QStringList());
+             const DRFittedColumns& fitted = DRFittedColumns());
 bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error);
 
 // Overwrites the values of the existing column of that name in place (it

@@ -75,16 +75,25 @@ int DRRunRecord::ColumnIndex(const DataSet* data, int id)
     return data ? data->GetAttributeIndex(ColumnName(data, id)) : -1;
 }
 
-QStringList DRRunRecord::Claim(const QStringList& names, bool* replaced)
+DRFittedColumns DRFittedColumns::Correction(Kind kind, const QStringList& to)
 {
-    if (replaced)
-        *replaced = false;
-    QStringList actual;
+    DRFittedColumns fitted;
+    fitted.kind = kind;
+    fitted.names = QStringList{DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
+                               DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)};
+    fitted.to = to;
+    return fitted;
+}
+
+DRRunRecord::Plan DRRunRecord::Claim(const QStringList& names, const DRFittedColumns& fitted)
+{
+    Plan plan;
     QStringList taken;
     QList<int> takenAt;
+    bool fittedGo = false; // a column taken is one the fitted columns were fitted to
     for (int i = 0; i < names.size(); ++i) {
         const QString name = NameOf(names[i]);
-        actual.append(name);
+        plan.targets.append(name);
         const bool present = m_Data && m_Data->GetAttributeIndex(name) >= 0;
         // A column of the run's that went is the run's no more: a column
         // of that name made since is someone else's.
@@ -93,31 +102,49 @@ QStringList DRRunRecord::Claim(const QStringList& names, bool* replaced)
         if (present && !m_Own.contains(name) && !m_Consented.contains(name)) {
             taken.append(name);
             takenAt.append(i);
+            if (fitted.to.contains(names[i]))
+                fittedGo = true;
         }
     }
+    // The run's own fitted columns go whatever the answer; one it did not
+    // write goes only with what it was fitted to, and only when asked.
+    QStringList besideTaken;
+    for (const QString& standard : fitted.names) {
+        const QString name = NameOf(standard);
+        if (!m_Data || m_Data->GetAttributeIndex(name) < 0 || plan.targets.contains(name)
+            || plan.emptied.contains(name) || besideTaken.contains(name))
+            continue;
+        if (m_Own.contains(name))
+            plan.emptied.append(name);
+        else if (fittedGo)
+            besideTaken.append(name);
+    }
     if (taken.isEmpty())
-        return actual;
+        return plan;
     QStringList used = m_Data->GetAttributeNames() ? *m_Data->GetAttributeNames() : QStringList();
-    used += actual;
-    QStringList apart;
+    used += plan.targets;
+    Question question;
+    question.taken = taken;
     for (const QString& name : qAsConst(taken)) {
         const QString own = ColumnNames::Apart(name, used);
         used.append(own);
-        apart.append(own);
+        question.apart.append(own);
     }
-    const Answer answer = m_Asker ? m_Asker(taken, apart) : Answer::Apart;
+    question.emptied = plan.emptied + besideTaken;
+    if (!question.emptied.isEmpty())
+        question.fittedTo = fitted.kind;
+    const Answer answer = m_Asker ? m_Asker(question) : Answer::Apart;
     if (answer == Answer::Replace) {
         for (const QString& name : qAsConst(taken))
             m_Consented.insert(name);
-        if (replaced)
-            *replaced = true;
-        return actual;
+        plan.emptied = question.emptied;
+        return plan;
     }
     for (int k = 0; k < taken.size(); ++k) {
-        m_Names.insert(names[takenAt[k]], apart[k]);
-        actual[takenAt[k]] = apart[k];
+        m_Names.insert(names[takenAt[k]], question.apart[k]);
+        plan.targets[takenAt[k]] = question.apart[k];
     }
-    return actual;
+    return plan;
 }
 
 void DRRunRecord::BeginChange()

@@ -11,6 +11,28 @@
 class CutCollection;
 class DataSet;
 
+// Columns fitted to some of the columns a step writes: the four columns of a
+// GPS correction were fitted to a track and its fixes. Once what they were
+// fitted to is written over they say nothing any more, so they are emptied
+// in place (every value NaN, "no value") with it, and no column moves.
+struct DRFittedColumns
+{
+    enum Kind { Nothing, Track, Fixes };
+    // What they were fitted to, for the question that names them.
+    Kind kind = Nothing;
+    // Their standard names.
+    QStringList names;
+    // The standard names, among those the step writes, they were fitted to:
+    // a column that merely shares a name with one of them goes only with
+    // these, never because the step wrote over some other column.
+    QStringList to;
+
+    // The columns a GPS correction writes ("Corrected_Latitude",
+    // "Corrected_Longitude", "Heading Offset", "Speed Coefficent"), fitted
+    // to the positions `to` of a track or of the fixes.
+    static DRFittedColumns Correction(Kind kind, const QStringList& to);
+};
+
 // What one run of the dead-reckoning wizard did to the open data set, so
 // that Cancel takes back exactly that and nothing the user did meanwhile
 // (the wizard is modeless: a column derived in the main window while it is
@@ -43,9 +65,28 @@ class DRRunRecord
 public:
     enum class Answer { Replace, Apart };
     // Asked when a step would write the columns `taken` that this run did
-    // not write: Replace writes over them, Apart names the run's own
-    // `apart` instead. Without an asker the answer is Apart.
-    using Asker = std::function<Answer(const QStringList& taken, const QStringList& apart)>;
+    // not write: Replace writes over them and empties `emptied` (the
+    // columns fitted to what goes, the run's own and those beside the
+    // taken ones), Apart names the run's own `apart` instead and leaves
+    // every column the run did not write as it is. Nothing else changes on
+    // either answer. Without an asker the answer is Apart.
+    struct Question
+    {
+        QStringList taken;
+        QStringList apart;
+        QStringList emptied;
+        DRFittedColumns::Kind fittedTo = DRFittedColumns::Nothing;
+    };
+    using Asker = std::function<Answer(const Question& question)>;
+    // What a write does, decided before anything changes: the column each
+    // name goes to, and the columns emptied beside them (each present in
+    // the data set). The writer applies exactly this, so the question and
+    // the write cannot say different things.
+    struct Plan
+    {
+        QStringList targets;
+        QStringList emptied;
+    };
 
     // cuts may be null (no segments move with merged rows).
     DRRunRecord(DataSet* data, CutCollection* cuts);
@@ -72,9 +113,11 @@ public:
 
     // For the writers. Where each of `names` goes: for every name the run's
     // own column, or a free name, or (asked) a column the run did not
-    // write. *replaced tells whether the user let the run write over such a
-    // column. Records nothing yet.
-    QStringList Claim(const QStringList& names, bool* replaced = nullptr);
+    // write. Of the `fitted` columns present, the run's own are emptied,
+    // and one the run did not write only where the question named it: it
+    // lies beside a column the user let the run write over that it was
+    // fitted to. Records nothing yet.
+    Plan Claim(const QStringList& names, const DRFittedColumns& fitted = DRFittedColumns());
     bool IsOwn(const QString& name) const { return m_Own.contains(name); }
     // A change of the run begins and ends: whatever changed the data set in
     // between was the user's (the take-back then leaves it unsaved).

@@ -134,10 +134,9 @@ bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<do
     // A correction of the track just replaced would be exported beside the
     // new one as if it belonged to it: emptied where it stands, until the
     // correction of this track is written there.
-    return DRColumnWriter::Replace(data, {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)},
-                                   std::move(columns), error,
-                                   {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
-                                    DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)});
+    const QStringList track = {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)};
+    return DRColumnWriter::Replace(data, track, std::move(columns), error,
+                                   DRFittedColumns::Correction(DRFittedColumns::Track, track));
 }
 
 } // namespace DRTrackColumns

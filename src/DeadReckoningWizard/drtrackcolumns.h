@@ -50,7 +50,9 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
 // the same names in place (DRColumnWriter), or are appended, latitude first.
 // The columns a GPS correction wrote from an earlier track
 // ("Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed
-// Coefficent") are emptied where they stand (DRColumnWriter::Replace).
+// Coefficent") are emptied where they stand (DRColumnWriter::Replace;
+// within a run the run's own, and others only where the question about the
+// track they lie beside named them).
 // False, with the data set unchanged and *error set, on a refusal.
 bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error);
 // Write for columns already laid out so (one value per row, as MakeColumns

@@ -552,10 +552,11 @@ bool GPSAlignment::Align(ProgressReporter* progress)
     QStringList names;
     for (int a = 0; a < gpsColumns; ++a)
         names.append(m_GpsData->GetAttributeName(a));
-    // A correction fitted to them says nothing any more (emptied in place).
-    if (!DRColumnWriter::Replace(m_Main, names, std::move(values), &m_ErrorText,
-                                 {DRAttributeName(DR_CORRECTED_LATITUDE), DRAttributeName(DR_CORRECTED_LONGITUDE),
-                                  DRAttributeName(DR_HEADING_OFFSET), DRAttributeName(DR_SPEED_COEFFICENT)}))
+    // A correction fitted to the fixes replaced says nothing any more
+    // (emptied in place).
+    const DRFittedColumns correction = DRFittedColumns::Correction(
+        DRFittedColumns::Fixes, {DRAttributeName(DR_GPS_LATITUDE), DRAttributeName(DR_GPS_LONGITUDE)});
+    if (!DRColumnWriter::Replace(m_Main, names, std::move(values), &m_ErrorText, correction))
         return false;
     qDebug() << "old/ new sizes:" << oldCount << m_Main->GetAttributeCount();
     return true;

@@ -14,7 +14,8 @@ class ProgressReporter;
 // within a wizard run asks first), where there is one, else appended; and
 // the columns of a GPS correction fitted to the fixes replaced are emptied
 // in place ("Corrected_Latitude", "Corrected_Longitude", "Heading Offset",
-// "Speed Coefficent"). Each fix's
+// "Speed Coefficent"; within a run only the run's own and those the
+// question about the fixes' positions named). Each fix's
 // values go into the first main row at or
 // after the row after the previous match whose hour, minute and second
 // columns equal the fix's exactly (and its millisecond and day columns

@@ -70,12 +70,14 @@ struct RecordAsker
     DRRunRecord::Answer answer = DRRunRecord::Answer::Apart;
     QList<QStringList> taken;
     QList<QStringList> apart;
+    QList<QStringList> emptied;
 
     void Attach(DRRunRecord& record)
     {
-        record.SetAsker([this](const QStringList& t, const QStringList& a) {
-            taken.append(t);
-            apart.append(a);
+        record.SetAsker([this](const DRRunRecord::Question& question) {
+            taken.append(question.taken);
+            apart.append(question.apart);
+            emptied.append(question.emptied);
             return answer;
         });
     }
@@ -271,6 +273,8 @@ void TestDRRunRecord::aStepAsksBeforeWritingOverAColumnItDidNotWrite()
         QCOMPARE(asker.taken.size(), 1);
         QCOMPARE(asker.taken[0], QStringList{written});
         QCOMPARE(asker.apart[0], QStringList{written + "_2"});
+        // The question names the correction that goes with the track.
+        QCOMPARE(asker.emptied[0], (step == RecordTrack || step == RecordGps) ? QStringList{correction} : QStringList());
         const QString own = DRRunRecord::ColumnName(data.get(), written);
         QCOMPARE(own, replace ? written : written + "_2");
         QCOMPARE(data->GetAttributeIndex(written), usersAt);

@@ -13,11 +13,14 @@
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
+#include "DeadReckoningWizard/supplementaryimport.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
@@ -49,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -162,6 +166,21 @@ struct SupplementaryColumns
     }
 };
 
+// A column's values, and whether two columns hold the same values (a row
+// without a value in both counts as the same).
+std::vector<double> SupplementaryValues(const DataSet& data, const QString& name)
+{
+    const int at = data.GetAttributeIndex(name);
+    const double* v = at >= 0 ? data.GetColumnData(at) : nullptr;
+    return v ? std::vector<double>(v, v + data.GetColumnLength(at)) : std::vector<double>();
+}
+
+bool SupplementarySame(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); });
+}
+
 void SupplementaryCompare(const SupplementaryColumns& actual, const SupplementaryColumns& expected)
 {
     QCOMPARE(actual.names, expected.names);
@@ -225,6 +244,8 @@ private slots:
     void cancelledRunLeavesTheColumnsAsTheyWere_data();
     void cancelledRunLeavesTheColumnsAsTheyWere();
     void gpsNamesOfOtherColumnsAreAskedFor();
+    void aYesChangesOnlyWhatItsQuestionNames_data();
+    void aYesChangesOnlyWhatItsQuestionNames();
     void replacedColumnsKeepTheirPlaceForTheAlignmentPage();
     void alignmentCaptionWholeAfterGpsImport_data();
     void alignmentCaptionWholeAfterGpsImport();
@@ -856,6 +877,156 @@ void TestSupplementaryPages::cancelledRunLeavesTheColumnsAsTheyWere()
         return;
     // Told once more when columns went, not at all when none did.
     QCOMPARE(changed.count(), cancelOn == 14 ? signalled + 1 : 0);
+}
+
+void TestSupplementaryPages::aYesChangesOnlyWhatItsQuestionNames_data()
+{
+    const QStringList gps = SupplementaryImport::ColumnNames(SupplementaryImport::Gps, 9);
+    const QStringList track = {"DR_Latitude", "DR_Longitude"};
+    const QStringList corrections = {"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"};
+    QTest::addColumn<QStringList>("before"); // columns of the data set before the run (an earlier run's, the user's)
+    QTest::addColumn<bool>("importFixes");   // the run imports a GPS file
+    // What each question of the run names, in the order asked: the columns
+    // taken, then those its Yes empties beside them (with what they were
+    // fitted to).
+    QTest::addColumn<QList<QStringList>>("taken");
+    QTest::addColumn<QList<QStringList>>("emptied");
+    QTest::addColumn<QList<int>>("fittedTo");
+    const int fixes = DRFittedColumns::Fixes, onTrack = DRFittedColumns::Track, nothing = DRFittedColumns::Nothing;
+
+    // Over an earlier run's fixes and track the columns beside them are
+    // taken as their corrections: named, with the reason, then emptied.
+    // The second question names them again, since its Yes empties them too.
+    QTest::newRow("earlier fixes and track") << gps + track << true << QList<QStringList>{gps, track}
+                                             << QList<QStringList>{corrections, corrections}
+                                             << QList<int>{fixes, onTrack};
+    QTest::newRow("earlier track") << track << false << QList<QStringList>{track} << QList<QStringList>{corrections}
+                                   << QList<int>{onTrack};
+    // A question about other columns than what a correction is fitted to
+    // names none of them, and they keep their values.
+    QTest::newRow("a column of the user's named like a GPS column")
+        << QStringList{"GPS_HDOP"} << true << QList<QStringList>{{"GPS_HDOP"}} << QList<QStringList>{QStringList()}
+        << QList<int>{nothing};
+    QTest::newRow("a speed of the user's") << QStringList{"Constant_Speed"} << false
+                                           << QList<QStringList>{{"Constant_Speed"}}
+                                           << QList<QStringList>{QStringList()} << QList<int>{nothing};
+    QTest::newRow("nothing to ask") << QStringList() << true << QList<QStringList>() << QList<QStringList>()
+                                    << QList<int>();
+}
+
+// The user keeps columns named like each column of a GPS correction (a
+// Moving Average so named, say) beside columns an earlier run wrote. A run
+// imports fixes, writes a speed and a dead-reckoned track, and every
+// "Replace Columns" is answered Yes: each question names every column its
+// Yes changes, and a column no question named keeps its values. Cancel
+// puts back every column as it was, the emptied ones included.
+void TestSupplementaryPages::aYesChangesOnlyWhatItsQuestionNames()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, importFixes);
+    QFETCH(QList<QStringList>, taken);
+    QFETCH(QList<QStringList>, emptied);
+    QFETCH(QList<int>, fittedTo);
+    const int rows = 20;
+    auto data = SupplementaryLogger(rows);
+    QVERIFY(data->AddAttributeColumn("Head_Yaw_Angle", Other, std::vector<double>(size_t(rows), 45.0)));
+    const QStringList users = {"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"};
+    QStringList columns = before;
+    columns += users;
+    for (int c = 0; c < columns.size(); ++c) {
+        std::vector<double> values(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            values[size_t(r)] = 1000.5 + 10.0 * c + 0.25 * r;
+        QVERIFY(data->AddAttributeColumn(columns[c], Other, std::move(values)));
+    }
+    data->ComputeMinMax();
+    const SupplementaryColumns start(*data);
+    QTemporaryDir dir;
+
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", importFixes);
+    SupplementaryTick(wizard, "Alignment", false);
+    SupplementaryTick(wizard, "Constant Speed", true);
+    SupplementaryTick(wizard, "Dead Reckoning", true);
+    wizard.next();
+    if (importFixes) {
+        QCOMPARE(wizard.currentId(), 23);
+        auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+        SupplementaryImportFile(import->GetForm(), SupplementaryFixFile(dir.filePath("gps.txt"), 0.25), 1);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), 24);
+    }
+    int asked = 0;
+    // Next with Yes to any question; what changed is what the question named.
+    auto nextSayingYes = [&](int to) {
+        const SupplementaryColumns was(*data);
+        ModalSeam::ClearAsked();
+        ModalSeam::ClearAnswers();
+        ModalSeam::PushAnswer(int(QMessageBox::Yes));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), to);
+        QStringList named, goes;
+        const QList<ModalSeam::Asked> questions = ModalSeam::AskedQuestions();
+        if (ModalSeam::PendingAnswers() == 0) {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY(asked < taken.size());
+            QStringList apart;
+            for (const QString& name : taken[asked])
+                apart.append(name + "_2");
+            QCOMPARE(questions[0].title, QString("Replace Columns"));
+            QCOMPARE(questions[0].text,
+                     BreltWizard::ReplaceColumnsText(taken[asked], apart, emptied[asked],
+                                                     DRFittedColumns::Kind(fittedTo[asked])));
+            named = taken[asked] + emptied[asked];
+            goes = emptied[asked];
+            ++asked;
+        } else {
+            QVERIFY(questions.isEmpty());
+        }
+        for (int a = 0; a < was.names.size(); ++a) {
+            const QString& name = was.names[a];
+            if (!named.contains(name))
+                QVERIFY2(SupplementarySame(SupplementaryValues(*data, name), was.values[size_t(a)]),
+                         qPrintable(name + " changed, unnamed"));
+        }
+        for (const QString& name : qAsConst(goes)) {
+            for (double value : SupplementaryValues(*data, name))
+                QVERIFY2(std::isnan(value), qPrintable(name));
+        }
+    };
+    if (importFixes) {
+        nextSayingYes(16);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(wizard.currentId(), 16);
+    qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(1.5);
+    nextSayingYes(18);
+    if (QTest::currentTestFailed())
+        return;
+    auto* path = qobject_cast<DeadReckoningPathPage*>(wizard.currentPage());
+    QVERIFY(path);
+    path->GetForm()->SetStartPosition(51.5, -3.2);
+    path->computePath();
+    QVERIFY(path->GetTrack());
+    nextSayingYes(14);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(asked, taken.size());
+    // A column named like a correction that no question named has its values.
+    QStringList named;
+    for (const QStringList& list : qAsConst(emptied))
+        named += list;
+    for (const QString& name : users) {
+        if (!named.contains(name))
+            QVERIFY2(SupplementaryValues(*data, name) == start.values[size_t(start.names.indexOf(name))],
+                     qPrintable(name));
+    }
+
+    wizard.reject();
+    SupplementaryCompare(SupplementaryColumns(*data), start);
 }
 
 // A GPS column named like another column of the data set than a GPS

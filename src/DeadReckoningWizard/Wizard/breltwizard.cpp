@@ -208,9 +208,11 @@ void BreltWizard::BeginRun()
     if (!m_DataSet || m_Ending)
         return;
     m_Record = std::make_unique<DRRunRecord>(m_DataSet, m_CutCollection);
-    m_Record->SetAsker([this](const QStringList& taken, const QStringList& apart) {
+    m_Record->SetAsker([this](const DRRunRecord::Question& question) {
         const QMessageBox::StandardButton answer =
-            ModalSeam::Question(this, tr("Replace Columns"), ReplaceColumnsText(taken, apart),
+            ModalSeam::Question(this, tr("Replace Columns"),
+                                ReplaceColumnsText(question.taken, question.apart, question.emptied,
+                                                   question.fittedTo),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         return answer == QMessageBox::Yes ? DRRunRecord::Answer::Replace : DRRunRecord::Answer::Apart;
     });
@@ -225,7 +227,8 @@ QStringList BreltWizard::EndRun(bool takeBack)
     return notes;
 }
 
-QString BreltWizard::ReplaceColumnsText(const QStringList& taken, const QStringList& apart)
+QString BreltWizard::ReplaceColumnsText(const QStringList& taken, const QStringList& apart,
+                                        const QStringList& emptied, DRFittedColumns::Kind fittedTo)
 {
     auto quoted = [](const QStringList& names) {
         QStringList list;
@@ -233,15 +236,31 @@ QString BreltWizard::ReplaceColumnsText(const QStringList& taken, const QStringL
             list.append(QStringLiteral("\"%1\"").arg(name));
         return list.join(QStringLiteral(", "));
     };
-    if (taken.size() == 1)
-        return tr("The data set already has a column %1 that this run of the wizard did not write (your own, or "
-                  "an earlier run's). Write over it? (No: it stays as it is, and this run writes and reads its own "
-                  "column %2 instead.)")
-            .arg(quoted(taken), quoted(apart));
-    return tr("The data set already has columns %1 that this run of the wizard did not write (your own, or an "
-              "earlier run's). Write over them? (No: they stay as they are, and this run writes and reads its own "
-              "columns %2 instead.)")
-        .arg(quoted(taken), quoted(apart));
+    const bool one = taken.size() == 1;
+    QString text = one ? tr("The data set already has a column %1 that this run of the wizard did not write (your "
+                            "own, or an earlier run's). Write over it?")
+                             .arg(quoted(taken))
+                       : tr("The data set already has columns %1 that this run of the wizard did not write (your "
+                            "own, or an earlier run's). Write over them?")
+                             .arg(quoted(taken));
+    // Whatever else Yes does is said here: a column the question does not
+    // name keeps its values.
+    if (!emptied.isEmpty()) {
+        const QString what = fittedTo == DRFittedColumns::Fixes   ? tr("the GPS fixes being replaced")
+                             : fittedTo == DRFittedColumns::Track ? tr("the track being replaced")
+                                                                  : tr("the columns being replaced");
+        text += QLatin1Char(' ')
+                + (emptied.size() == 1 ? tr("Yes also empties the column %1 (no value in any row): it was fitted to "
+                                            "%2 and would no longer match.")
+                                       : tr("Yes also empties the columns %1 (no value in any row): they were fitted "
+                                            "to %2 and would no longer match."))
+                      .arg(quoted(emptied), what);
+    }
+    text += QLatin1Char(' ')
+            + (one ? tr("(No: it stays as it is, and this run writes and reads its own column %1 instead.)")
+                   : tr("(No: they stay as they are, and this run writes and reads its own columns %1 instead.)"))
+                  .arg(quoted(apart));
+    return text;
 }
 
 void BreltWizard::checkColumns()

@@ -1,6 +1,8 @@
 #ifndef BRELTWIZARD_H
 #define BRELTWIZARD_H
 
+#include "DeadReckoningWizard/drrunrecord.h"
+
 #include <QList>
 #include <QVector>
 #include <QWizard>
@@ -77,8 +79,12 @@ public:
     // The record of the run under way (null before the first run).
     DRRunRecord* GetRunRecord() const { return m_Record.get(); }
     // "Replace Columns": the question a step asks before it writes over
-    // columns the run did not write.
-    static QString ReplaceColumnsText(const QStringList& taken, const QStringList& apart);
+    // columns the run did not write (`taken`; No writes `apart` instead),
+    // naming the columns its Yes empties beside them and what they were
+    // fitted to.
+    static QString ReplaceColumnsText(const QStringList& taken, const QStringList& apart,
+                                      const QStringList& emptied = QStringList(),
+                                      DRFittedColumns::Kind fittedTo = DRFittedColumns::Nothing);
 
 signals:
     // The columns of the main data set changed (a page wrote its results);

@@ -16,8 +16,9 @@ class SupplementaryImportForm;
 // "GPS_Latitude" and "GPS_Longitude", so the later pages never go on with
 // an earlier import's fixes unawares. The alignment (page 24) writes the GPS
 // columns under their names; where the data set holds a column of such a
-// name that the run did not write, it asks first ("Replace Columns"; No
-// names the run's own apart), as every step of the wizard does.
+// name that the run did not write, it asks first ("Replace Columns", which
+// also names the correction columns Yes empties beside the fixes; No names
+// the run's own apart), as every step of the wizard does.
 class ImportGPSWizardPage : public BreltWizardPage
 {
     Q_OBJECT
