@@ -36,9 +36,11 @@ struct ColumnNotes
     // Finish or Next).
     std::vector<bool> withNumbers;
     // Fields that hold digits but read as no number, and empty fields in
-    // columns of numbers: both read as 0.
+    // columns of numbers: both read as 0. Missing samples ("NA", "-",
+    // "nan", "1e400", words): no value (DelimitedFileReader::GetMissingFields).
     std::vector<DelimitedFileReader::DigitFields> digitFields;
     std::vector<DelimitedFileReader::DigitFields> emptyFields;
+    std::vector<DelimitedFileReader::DigitFields> missingFields;
     // What a column without a number holds (DelimiterDetector::TextColumnKind),
     // empty for a column of numbers.
     QStringList kinds;
@@ -51,7 +53,8 @@ struct ColumnNotes
 // What a page says under its preview, or empty when there is nothing to say:
 // the columns whose fields hold digits that read as no number and the
 // columns of numbers with empty fields (how many, the first line), both
-// imported as 0, and the columns without any number, named by what they
+// imported as 0, the columns of numbers with missing samples, read as no
+// value, and the columns without any number, named by what they
 // hold, which are left out when the user presses `button`. names: the
 // columns' names as the preview shows them.
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button);
