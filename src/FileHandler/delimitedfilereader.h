@@ -122,7 +122,7 @@ public:
     // True when the last Read stopped because the reporter was cancelled.
     bool WasCancelled() const { return m_Cancelled; }
     // After a successful Read, for each column whether at least one of its
-    // kept fields read as a number (a column of words reads as zeros).
+    // kept fields read as a number (a column of words holds no value, one of dates zeros).
     const std::vector<bool>& GetColumnsWithNumbers() const { return m_ColumnHasNumber; }
     // After a successful Read, for each column the kept fields that hold a
     // digit but read as no number (they read as 0; "01.03.2026", "12:00:00"),

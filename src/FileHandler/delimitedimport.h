@@ -23,7 +23,7 @@ class DataSet;
 // Read refuses, before reading, a delimiter that would cut the file's numbers
 // apart ("1,5" between semicolons read at the comma), and after it a file
 // without a data row or without a single number (a file of words would load
-// as zeros), naming the delimiter the lines hold. A refusal, a failed read or
+// as no values), naming the delimiter the lines hold. A refusal, a failed read or
 // a cancelled one hands over no data set. Widget-free: the page passes its
 // own reader (under a progress dialog there), and costs one read of the file
 // beside the proposal's 64 KB.
