@@ -3,8 +3,8 @@
 // readLine, a split that keeps quoted fields whole, QString::toDouble,
 // decimal commas and grouped thousands by regular expressions, the file's
 // grouping taken from all its lines, mixed decimal marks refused) read,
-// down to the fields with digits that read as no number and the blank
-// fields. The first input byte picks the options (bit 6: commas in numbers
+// down to the fields with digits that read as no number, the blank fields
+// and the missing samples. The first input byte picks the options (bit 6: commas in numbers
 // not read; bit 7: bits 3 and 4 choose Windows-1252 text and carriage
 // returns that end lines, in place of the column ReadColumn is asked for).
 #include "DataHandler/dataset.h"
@@ -85,6 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     for (size_t j = 0; j < empty.size(); ++j) {
         if (empty[j].count != literal.emptyFields[int(j)] || empty[j].firstLine != literal.firstEmptyLine[int(j)])
+            __builtin_trap();
+    }
+    const std::vector<DelimitedFileReader::DigitFields>& missing = reader.GetMissingFields();
+    if (missing.size() != static_cast<size_t>(literal.missingFields.size()))
+        __builtin_trap();
+    for (size_t j = 0; j < missing.size(); ++j) {
+        if (missing[j].count != literal.missingFields[int(j)]
+            || missing[j].firstLine != literal.firstMissingLine[int(j)])
             __builtin_trap();
     }
     if (set->GetItemCount() != literal.rows.size())

@@ -5,7 +5,8 @@
 // a quoted field whole, each field read by regular expressions over
 // QString::toDouble, the file's grouping marks taken from all its accepted
 // lines before any value is read (a sure decimal mark makes the other one
-// group thousands), and a file refused only where no reading or two fit.
+// group thousands), a file refused only where no reading or two fit, and
+// a missing sample held as no value (Held).
 #ifndef LITERALDELIMITED_H
 #define LITERALDELIMITED_H
 
@@ -19,6 +20,9 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <cmath>
+#include <limits>
+
 namespace LiteralDelimited {
 
 enum : unsigned { kPoint = 1, kComma = 2, kPointGroups = 4, kCommaGroups = 8, kLonePoint = 16, kLoneComma = 32 };
@@ -28,9 +32,31 @@ struct Field
     double value = 0;
     bool number = false;
     unsigned evidence = 0;
-    bool digits = false; // holds a digit but reads as no number
-    bool empty = false;  // blank
+    bool digits = false;  // holds a digit but reads as no number
+    bool empty = false;   // blank
+    bool missing = false; // no value: a word, "nan", an overflow
 };
+
+// The value a field of a file holds: a field that reads as no number and
+// holds no digit (a marker such as "NA" or "-"), a "nan" and an overflow
+// ("1e400") are missing samples, no value (NaN); a blank field and one with
+// digits that reads as no number are 0.
+inline Field Held(Field f)
+{
+    if (f.number) {
+        f.missing = std::isnan(f.value);
+        return f;
+    }
+    if (std::isinf(f.value)) {
+        f.digits = false;
+        f.missing = true;
+    } else {
+        f.missing = !f.digits && !f.empty;
+    }
+    if (f.missing)
+        f.value = std::numeric_limits<double>::quiet_NaN();
+    return f;
+}
 
 inline Field ReadOne(const QString& field, unsigned groups, bool commas)
 {
@@ -44,7 +70,8 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
     QString t = field;
     t.replace(QChar(0xA0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
     t.replace(QChar(0x2009), QLatin1Char(' ')).replace(QChar(0x2019), QLatin1Char('\''));
-    t.replace(QChar(0x2212), QLatin1Char('-'));
+    t.replace(QChar(0x2212), QLatin1Char('-')).replace(QChar(0x2013), QLatin1Char('-'));
+    t.replace(QChar(0x2014), QLatin1Char('-'));
     for (const QChar c : t) {
         if (c.unicode() >= 0x80) {
             f.evidence = ok && field.contains(QLatin1Char('.')) ? unsigned(kPoint) : 0u;
@@ -52,10 +79,12 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
         }
     }
     t = t.trimmed();
-    if (!ok && field.contains(QChar(0x2212))) {
+    if (!ok && (field.contains(QChar(0x2212)) || field.contains(QChar(0x2013)) || field.contains(QChar(0x2014)))) {
         const double minus = t.toDouble(&ok);
         if (ok)
             f = Field{minus, true, 0, false, false};
+        else
+            f.value = minus; // an overflow is an infinity, as with "-"
     }
     const QString sign = QStringLiteral("^[+-]?");
     auto whole = [&](const QString& mark, unsigned evidence) {
@@ -196,6 +225,8 @@ struct Result
     QVector<qint64> firstDigitLine; // and the line of the first
     QVector<qint64> emptyFields;    // per column: blank fields
     QVector<qint64> firstEmptyLine; // and the line of the first
+    QVector<qint64> missingFields;  // per column: missing samples (Held)
+    QVector<qint64> firstMissingLine;
 };
 
 // The lines of the file as a text-mode read gives them: decoded, every line
@@ -247,7 +278,10 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
     for (int at = startRow; at < text.size(); ++at) {
         ++lineNumber;
         const QString& line = text.at(at);
-        if (line.trimmed().isEmpty())
+        // Between tabs a line of empty cells is a row, as between
+        // semicolons; a line of spaces is blank whatever the delimiter.
+        const bool cells = delimiter == QLatin1String("\t") && line.contains(delimiter);
+        if (line.trimmed().isEmpty() && !cells)
             continue;
         const QStringList fields = SplitLine(line, delimiter);
         if (accepted == 0 && fields.size() > DelimitedFileReader::kMaxColumns)
@@ -291,10 +325,12 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
     result.firstDigitLine.fill(0, accepted);
     result.emptyFields.fill(0, accepted);
     result.firstEmptyLine.fill(0, accepted);
+    result.missingFields.fill(0, accepted);
+    result.firstMissingLine.fill(0, accepted);
     for (const auto& line : lines) {
         QVector<double> row;
         for (int j = 0; j < line.second.size(); ++j) {
-            const Field f = ReadOne(line.second.at(j), groups, commas);
+            const Field f = Held(ReadOne(line.second.at(j), groups, commas));
             row.append(f.value);
             result.numbers[j] = result.numbers[j] || f.number;
             if (f.digits) {
@@ -306,6 +342,11 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
                 ++result.emptyFields[j];
                 if (!result.firstEmptyLine[j])
                     result.firstEmptyLine[j] = line.first;
+            }
+            if (f.missing) {
+                ++result.missingFields[j];
+                if (!result.firstMissingLine[j])
+                    result.firstMissingLine[j] = line.first;
             }
         }
         result.rows.append(row);

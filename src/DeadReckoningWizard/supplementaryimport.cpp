@@ -35,6 +35,10 @@ const GpsRange kGpsRanges[] = {
 
 bool GpsValueFits(const GpsRange& range, double v)
 {
+    // No value ("nan", "NA", as a receiver writes a row without a fix) is
+    // no misfit: the row holds no fix, as with an empty field.
+    if (std::isnan(v))
+        return true;
     if (!std::isfinite(v) || v < range.low || v > range.high || (range.openHigh && v >= range.high))
         return false;
     return !range.whole || v == std::floor(v);

@@ -48,7 +48,8 @@ bool IsUsableColumnName(const QString& name, QString* error);
 // numbers from 0 to 23 and 0 to 59, a second lies from 0 to below 60, a
 // latitude within +-90 and a longitude within +-180 degrees, an HDOP is 0 or
 // more and a satellite count a whole number of 0 or more; the altitude and
-// the valid flag may hold any number. One pass over the named columns.
+// the valid flag may hold any number. No value (a "nan" or "NA" of a row
+// without a fix) fits every column. One pass over the named columns.
 QString GpsMisfitText(const DataSet& data, const QStringList& names, const std::vector<bool>& columnsWithNumbers);
 
 // The names a GPS file's header line gives its columns: a header that names

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <omp.h>
@@ -118,12 +119,14 @@ Q_ALWAYS_INLINE bool IsBlank(const char* begin, const char* end)
 }
 
 // A field read as written (TextNumber::ReadWritten), with whether it holds
-// an ASCII digit though it reads as no number, and whether it is blank.
+// an ASCII digit though it reads as no number, whether it is blank, and
+// whether it is a missing sample.
 struct FieldReading
 {
     TextNumber::WrittenNumber written;
     bool digits;
     bool empty;
+    bool missing;
 };
 
 inline bool HoldsDigit(const char* begin, const char* end)
@@ -135,11 +138,31 @@ inline bool HoldsDigit(const char* begin, const char* end)
     return false;
 }
 
+// A missing sample is never a reading: a field that reads as no number and
+// holds no digit (a logger's or a spreadsheet's marker of no value: "NA",
+// "N/A", "#N/A", "-", "null", "ERR", any other word), a "nan", and a number
+// too large for a double ("1e400", which would read as an infinity) hold no
+// value (a quiet NaN). A field with digits that reads as no number (a date,
+// a clock time) and a blank one read as 0, as before.
 FieldReading ReadField(const char* begin, const char* end, unsigned groups, bool commas)
 {
-    const TextNumber::WrittenNumber written = TextNumber::ReadWritten(begin, end, groups, commas);
-    const bool digits = !written.number && HoldsDigit(begin, end);
-    return {written, digits, !written.number && !digits && IsBlank(begin, end)};
+    FieldReading reading{TextNumber::ReadWritten(begin, end, groups, commas), false, false, false};
+    TextNumber::WrittenNumber& written = reading.written;
+    if (written.number) {
+        reading.missing = std::isnan(written.value);
+        return reading;
+    }
+    if (std::isinf(written.value))
+        reading.missing = true;
+    else if (HoldsDigit(begin, end))
+        reading.digits = true;
+    else if (IsBlank(begin, end))
+        reading.empty = true;
+    else
+        reading.missing = true;
+    if (reading.missing)
+        written.value = std::numeric_limits<double>::quiet_NaN();
+    return reading;
 }
 
 QString FieldText(const char* begin, const char* end)
@@ -441,8 +464,9 @@ private:
 const unsigned kLoneBits = TextNumber::kLonePoint | TextNumber::kLoneComma;
 
 // What a line's fields told: the fields that hold digits but read as no
-// number and those that are blank (their indices into digitText and
-// emptyText, unless null, which have room for one a field), the TextNumber
+// number, those that are blank and the missing samples (their indices into
+// digitText, emptyText and missingText, unless null, which have room for one
+// a field), the TextNumber
 // evidence bits of its numbers, and the first "1.234" and "1,234" read as
 // decimals where the lines before showed none (into loneTexts[0] and [1]
 // while they are empty). Only a field that the plain parse does not take
@@ -454,6 +478,8 @@ struct LineNotes
     int digitTexts = 0;
     int* emptyText = nullptr;
     int emptyTexts = 0;
+    int* missingText = nullptr;
+    int missingTexts = 0;
     std::string* loneTexts = nullptr;
     unsigned evidence = 0;
     unsigned known = 0; // the evidence bits of the lines before
@@ -477,6 +503,13 @@ struct LineNotes
     {
         if (emptyText) {
             emptyText[emptyTexts++] = index;
+            noted = true;
+        }
+    }
+    void Missing(int index)
+    {
+        if (missingText) {
+            missingText[missingTexts++] = index;
             noted = true;
         }
     }
@@ -504,14 +537,15 @@ struct LineNotes
         }
         digitTexts = 0;
         emptyTexts = 0;
+        missingTexts = 0;
         evidence = 0;
         noted = false;
     }
 };
 
 // Splits one line into numbers, as a line of the file is read: a trailing
-// carriage return goes, a blank line or one without a field from the start
-// column on holds nothing, every other line is cut at each delimiter (empty
+// carriage return goes, a blank line (Blank) or one without a field from the
+// start column on holds nothing, every other line is cut at each delimiter (empty
 // fields kept; a field in quotes runs to its closing quote) and each field
 // reads as written (TextNumber::ReadWritten).
 class DelimitedFileReader::LineSplitter
@@ -523,6 +557,11 @@ public:
         // At the comma only a field in quotes holds commas: those are read.
         , m_Commas(commas || delimiter.contains(QLatin1Char(',')))
     {
+        // A tab is white space, so a line of empty cells between tabs
+        // trims to nothing; it is a row all the same, as the same line
+        // between semicolons is. (A line of spaces is blank, delimiter or
+        // not: spaces trail many a line.)
+        m_BlankCells = !delimiter.isEmpty() && delimiter.trimmed().isEmpty() && !delimiter.contains(QLatin1Char(' '));
         if (m_Delimiter.size() == 1) {
             m_DelimiterByte = m_Delimiter.at(0);
             // A number may not run over the delimiter, so the plain-number
@@ -548,6 +587,13 @@ public:
     }
 
     int DelimiterLength() const { return m_Delimiter.size(); }
+
+    // A line (its carriage returns gone) that holds no field: blank after
+    // trimming, and no line of empty cells between tabs.
+    Q_ALWAYS_INLINE bool Blank(const char* begin, const char* end) const
+    {
+        return IsBlank(begin, end) && !(m_BlankCells && FindDelimiter(begin, end) != end);
+    }
     bool ReadsCommas() const { return m_Commas; }
 
     // The values of the line's fields into row, whether each read as a
@@ -568,7 +614,7 @@ public:
     {
         while (end != begin && end[-1] == '\r')
             --end;
-        if (IsBlank(begin, end))
+        if (Blank(begin, end))
             return -1;
         const char* p = begin;
         const int delimiterLength = m_Delimiter.size();
@@ -746,6 +792,8 @@ private:
             notes->Digits(index);
         if (reading.empty)
             notes->Empty(index);
+        if (reading.missing)
+            notes->Missing(index);
         return field;
     }
 
@@ -856,6 +904,7 @@ private:
     char m_DelimiterByte = 0;
     bool m_SingleByte = false; // one-byte delimiter that no number contains
     bool m_Commas = true;
+    bool m_BlankCells = false; // a white-space delimiter that makes a blank line a row
 };
 
 // A run of whole lines that one thread parses, and what it found: its
@@ -888,13 +937,16 @@ struct DelimitedFileReader::Piece
     Evidence evidence;
     std::vector<unsigned char> hasNumber;
     // Per column, the accepted fields that hold digits but read as no
-    // number, and those that are blank, with the first line of one.
+    // number, those that are blank and the missing samples, with the first
+    // line of one.
     std::vector<DigitFields> digitFields;
     std::vector<DigitFields> emptyFields;
+    std::vector<DigitFields> missingFields;
     std::vector<double> row;
     std::vector<unsigned char> isNumber;
     std::vector<int> digitText;
     std::vector<int> emptyText;
+    std::vector<int> missingText;
     std::string lineTexts[2]; // a line's first lone point and comma
     std::vector<int> missing; // columns that have not shown a number yet
     bool outOfMemory = false;
@@ -921,9 +973,11 @@ struct DelimitedFileReader::Piece
         isNumber.resize(static_cast<size_t>(fields) + 1);
         digitText.resize(static_cast<size_t>(fields) + 1);
         emptyText.resize(static_cast<size_t>(fields) + 1);
+        missingText.resize(static_cast<size_t>(fields) + 1);
         hasNumber.assign(static_cast<size_t>(fields), 0);
         digitFields.assign(static_cast<size_t>(fields), DigitFields());
         emptyFields.assign(static_cast<size_t>(fields), DigitFields());
+        missingFields.assign(static_cast<size_t>(fields), DigitFields());
         // Whether each field reads as a number is watched only until every
         // column has shown one, and then only in the columns still without
         // one (a logger file's date and time columns never show one).
@@ -936,6 +990,7 @@ struct DelimitedFileReader::Piece
         LineNotes notes;
         notes.digitText = digitText.data();
         notes.emptyText = emptyText.data();
+        notes.missingText = missingText.data();
         notes.loneTexts = lineTexts;
         while (next != end) {
             const char* lineBegin = next;
@@ -957,6 +1012,8 @@ struct DelimitedFileReader::Piece
                     Count(digitText, notes.digitTexts, digitFields, line);
                 if (notes.emptyTexts)
                     Count(emptyText, notes.emptyTexts, emptyFields, line);
+                if (notes.missingTexts)
+                    Count(missingText, notes.missingTexts, missingFields, line);
                 if (notes.evidence & ~notes.known) {
                     if ((notes.evidence & TextNumber::kLonePoint) && !evidence.lonePoint)
                         evidence.lonePointText = lineTexts[0];
@@ -1193,6 +1250,7 @@ bool DelimitedFileReader::Read()
         m_ColumnHasNumber.clear();
         m_DigitFields.clear();
         m_EmptyFields.clear();
+        m_MissingFields.clear();
         m_Evidence = Evidence();
         m_RereadGroups = 0;
         if (!QFileInfo::exists(m_FileName)) {
@@ -1315,6 +1373,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     std::vector<unsigned char> hasNumber(static_cast<size_t>(fields), 0);
     m_DigitFields.assign(static_cast<size_t>(fields), DigitFields());
     m_EmptyFields.assign(static_cast<size_t>(fields), DigitFields());
+    m_MissingFields.assign(static_cast<size_t>(fields), DigitFields());
     if (fields > 0) {
         const qint64 lines = CountLines(text.from, text.to);
         ReserveColumns(columns, fileSize, source.Consumed(), source.HandedOut(), lines, 0, lines, text.to - text.from);
@@ -1536,6 +1595,7 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
         };
         add(m_DigitFields, piece.digitFields);
         add(m_EmptyFields, piece.emptyFields);
+        add(m_MissingFields, piece.missingFields);
         *lineNumber += piece.lines;
         *blockRows += piece.rows;
     }
@@ -1657,7 +1717,7 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
                 continue;
             while (end != begin && end[-1] == '\r')
                 --end;
-            if (IsBlank(begin, end))
+            if (splitter.Blank(begin, end))
                 continue;
             const char* p = begin;
             const char* fieldEnd = splitter.FindDelimiter(p, end);

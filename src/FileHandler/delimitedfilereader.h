@@ -17,13 +17,17 @@ struct DelimitedLayout;
 //
 // The file: no header (the first start-row lines are skipped whatever they
 // hold); lines end with "\n" or "\r\n"; a line that is blank after trimming is
-// skipped but still counted; every other line is split at each delimiter,
+// skipped but still counted, unless it holds a tab delimiter: a line of empty
+// cells keeps its row, as it does between semicolons, so that no later
+// sample moves to another row; every other line is split at each delimiter,
 // empty fields kept; a field that starts with a quote runs to its closing
 // quote before a delimiter or the line end, and its text is what the quotes
 // hold (a doubled quote is one); fields before the start column are dropped;
 // each field reads as written (TextNumber::ReadWritten: as QString::toDouble
 // reads it, else with a decimal comma or with grouped thousands, "1.000,28",
-// "1,000.28", "1 000,28"; 0 when it is no number). A file keeps to one
+// "1,000.28", "1 000,28"; a blank field or one with digits that is no
+// number reads as 0, any other field that is no number, a "nan" and an
+// overflow as no value, NaN: a missing sample). A file keeps to one
 // decimal mark and groups with the other one where a field shows it
 // ("1.000,28", "1.000.000") or where the other one is its decimal mark
 // ("-1,5" makes "1.000" a thousand), wherever in the file that is: then
@@ -118,11 +122,11 @@ public:
     // True when the last Read stopped because the reporter was cancelled.
     bool WasCancelled() const { return m_Cancelled; }
     // After a successful Read, for each column whether at least one of its
-    // kept fields read as a number (a column of words reads as zeros).
+    // kept fields read as a number (a column of words holds no value, one of dates zeros).
     const std::vector<bool>& GetColumnsWithNumbers() const { return m_ColumnHasNumber; }
     // After a successful Read, for each column the kept fields that hold a
-    // digit but read as no number (they read as 0), and the file line of the
-    // first (0 when there is none).
+    // digit but read as no number (they read as 0; "01.03.2026", "12:00:00"),
+    // and the file line of the first (0 when there is none).
     struct DigitFields
     {
         qint64 count = 0;
@@ -132,6 +136,11 @@ public:
     // After a successful Read, for each column the kept fields that are
     // empty or blank (they read as 0), and the file line of the first.
     const std::vector<DigitFields>& GetEmptyFields() const { return m_EmptyFields; }
+    // After a successful Read, for each column the kept fields that are
+    // missing samples, held as no value (NaN): a field without a digit
+    // that reads as no number ("NA", "N/A", "#N/A", "-", "null", "ERR", any
+    // other word), a "nan", and a number too large for a double ("1e400").
+    const std::vector<DigitFields>& GetMissingFields() const { return m_MissingFields; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -243,6 +252,7 @@ private:
     std::vector<bool> m_ColumnHasNumber;
     std::vector<DigitFields> m_DigitFields;
     std::vector<DigitFields> m_EmptyFields;
+    std::vector<DigitFields> m_MissingFields;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

@@ -27,6 +27,7 @@ void ColumnNotes::Clear()
     withNumbers.clear();
     digitFields.clear();
     emptyFields.clear();
+    missingFields.clear();
     kinds.clear();
 }
 
@@ -39,6 +40,7 @@ void ColumnNotes::RemoveColumn(int column)
     erase(withNumbers);
     erase(digitFields);
     erase(emptyFields);
+    erase(missingFields);
     erase(kinds);
 }
 
@@ -57,6 +59,7 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     };
     const QString textKind = QStringLiteral("dates, times, text");
     QStringList unread;
+    QStringList missing;
     QStringList empties;
     QStringList kindOrder{textKind};
     QMap<QString, QStringList> left; // columns left out, by what they hold
@@ -70,6 +73,8 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
         }
         if (j < notes.digitFields.size() && notes.digitFields[j].count > 0)
             unread.append(counted(j, notes.digitFields[j]));
+        if (j < notes.missingFields.size() && notes.missingFields[j].count > 0)
+            missing.append(counted(j, notes.missingFields[j]));
         if (j < notes.emptyFields.size() && notes.emptyFields[j].count > 0)
             empties.append(counted(j, notes.emptyFields[j]));
     }
@@ -77,6 +82,11 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     if (!unread.isEmpty()) {
         text.append(QStringLiteral("Fields that hold digits but read as no number are imported as 0: ")
                     + unread.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    if (!missing.isEmpty()) {
+        text.append(QStringLiteral("Fields that hold no number (NA, N/A, -, null, nan, words, numbers too large to "
+                                   "hold) are missing samples, read as no value: ")
+                    + missing.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }
     if (!empties.isEmpty()) {
         text.append(QStringLiteral("Empty fields in columns of numbers are imported as 0: ")
@@ -129,6 +139,7 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.withNumbers = numbers;
     outcome.notes.digitFields = reader.GetDigitFieldsWithoutNumber();
     outcome.notes.emptyFields = reader.GetEmptyFields();
+    outcome.notes.missingFields = reader.GetMissingFields();
     for (size_t j = 0; j < numbers.size(); ++j)
         outcome.notes.kinds.append(numbers[j] ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));
     outcome.data = std::move(data);

@@ -23,7 +23,7 @@ class DataSet;
 // Read refuses, before reading, a delimiter that would cut the file's numbers
 // apart ("1,5" between semicolons read at the comma), and after it a file
 // without a data row or without a single number (a file of words would load
-// as zeros), naming the delimiter the lines hold. A refusal, a failed read or
+// as no values), naming the delimiter the lines hold. A refusal, a failed read or
 // a cancelled one hands over no data set. Widget-free: the page passes its
 // own reader (under a progress dialog there), and costs one read of the file
 // beside the proposal's 64 KB.
@@ -36,9 +36,11 @@ struct ColumnNotes
     // Finish or Next).
     std::vector<bool> withNumbers;
     // Fields that hold digits but read as no number, and empty fields in
-    // columns of numbers: both read as 0.
+    // columns of numbers: both read as 0. Missing samples ("NA", "-",
+    // "nan", "1e400", words): no value (DelimitedFileReader::GetMissingFields).
     std::vector<DelimitedFileReader::DigitFields> digitFields;
     std::vector<DelimitedFileReader::DigitFields> emptyFields;
+    std::vector<DelimitedFileReader::DigitFields> missingFields;
     // What a column without a number holds (DelimiterDetector::TextColumnKind),
     // empty for a column of numbers.
     QStringList kinds;
@@ -51,7 +53,8 @@ struct ColumnNotes
 // What a page says under its preview, or empty when there is nothing to say:
 // the columns whose fields hold digits that read as no number and the
 // columns of numbers with empty fields (how many, the first line), both
-// imported as 0, and the columns without any number, named by what they
+// imported as 0, the columns of numbers with missing samples, read as no
+// value, and the columns without any number, named by what they
 // hold, which are left out when the user presses `button`. names: the
 // columns' names as the preview shows them.
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button);

@@ -89,17 +89,34 @@ bool ReadsCommas(const QStringList& lines, int id)
 // same), or text (letters, and no number in front).
 enum class Kind { kEmpty, kNumber, kDigits, kText };
 
+// A marker of a missing sample, as R ("NA"), spreadsheets ("#N/A", "-") and
+// loggers ("null", "ERR") write one in a column of numbers: no more text
+// than an empty cell, so a data line that holds one is no title.
+bool IsMissingMarker(const QString& text)
+{
+    static const char* const markers[] = {"na", "n/a", "#n/a", "-", "null", "err"};
+    if (text.size() == 1 && (text.at(0) == QChar(0x2212) || text.at(0) == QChar(0x2013) || text.at(0) == QChar(0x2014)))
+        return true;
+    const QString lower = text.toLower();
+    for (const char* marker : markers) {
+        if (lower == QLatin1String(marker))
+            return true;
+    }
+    return false;
+}
+
 Kind KindOf(const QString& field, bool commas)
 {
     const QString text = Content(field).trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || IsMissingMarker(text))
         return Kind::kEmpty;
     if (IsNumber(text, commas))
         return Kind::kNumber;
     int first = 0;
     while (first < text.size()
            && (text.at(first) == QLatin1Char('-') || text.at(first) == QLatin1Char('+')
-               || text.at(first) == QChar(0x2212)))
+               || text.at(first) == QChar(0x2212) || text.at(first) == QChar(0x2013)
+               || text.at(first) == QChar(0x2014)))
         ++first;
     if (first < text.size() && text.at(first).isDigit())
         return Kind::kDigits;

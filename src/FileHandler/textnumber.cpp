@@ -251,7 +251,9 @@ WrittenNumber ReadWritten(const char* begin, const char* end, unsigned groups, b
         } else if (c == 0xE2 && c1 == 0x80 && c2 == 0x99) { // U+2019
             t[n++] = '\'';
             p += 2;
-        } else if (c == 0xE2 && c1 == 0x88 && c2 == 0x92) { // U+2212
+        } else if ((c == 0xE2 && c1 == 0x88 && c2 == 0x92) || (c == 0xE2 && c1 == 0x80 && (c2 == 0x93 || c2 == 0x94))) {
+            // U+2212, and the en and em dashes that Windows-1252 exports
+            // write for a minus (bytes 0x96, 0x97).
             t[n++] = '-';
             minus = true;
             p += 2;

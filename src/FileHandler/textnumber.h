@@ -62,7 +62,9 @@ struct WrittenNumber
 // three digits, with a decimal part after the other mark ("1.000,28",
 // "1,000.28", "1 000,28", "1'234.5", "1 000"), or in the Indian way with
 // commas ("1,23,456.78": groups of two before the last three). A minus sign
-// may be U+2212, as Gnumeric and some locales write it. Apostrophes, spaces and the Indian
+// may be U+2212, as Gnumeric and some locales write it, or an en or em dash
+// (U+2013, U+2014), which a Windows-1252 export writes as the bytes 0x96 and
+// 0x97. Apostrophes, spaces and the Indian
 // groups mean one thing only, so they read wherever they stand. `groups`
 // holds kPointGroups or kCommaGroups when the file is known to group with
 // that mark (FileGroups): then "1.234" or "1,234" is 1234. Without `commas`

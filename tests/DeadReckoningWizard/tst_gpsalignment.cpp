@@ -480,14 +480,17 @@ void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros()
     std::unique_ptr<DataSet> gps = TestSupport::MakeColumnDataSet(
         {"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Ms", "GPS_Value"}, std::move(gpsColumns));
 
-    // The columns as zeros with each fix's values on its row, and their
-    // ranges as a pass over each column gives them.
+    // The columns as zeros with each fix's values on its row (a value of
+    // none, a "nan" of a row without a fix, stays 0), and their ranges as a
+    // pass over each column gives them.
     std::vector<std::vector<double>> expected(5, std::vector<double>(size_t(rows), 0.0));
     for (size_t j = 0; j < fixRows.size(); ++j) {
         if (fixRows[j] < 0)
             continue;
-        for (int c = 0; c < 5; ++c)
-            expected[size_t(c)][size_t(fixRows[j])] = gps->GetValue(int(j), c);
+        for (int c = 0; c < 5; ++c) {
+            const double value = gps->GetValue(int(j), c);
+            expected[size_t(c)][size_t(fixRows[j])] = std::isnan(value) ? 0.0 : value;
+        }
     }
     std::unique_ptr<DataSet> reference = TestSupport::MakeColumnDataSet({"a", "b", "c", "d", "e"}, std::move(expected));
 

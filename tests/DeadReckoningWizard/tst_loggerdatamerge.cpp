@@ -281,7 +281,11 @@ void TestLoggerDataMerge::gpsValuesCheckedByTheirName_data()
     QTest::newRow("latitude -90") << "GPS_Latitude" << -90.0 << QString();
     QTest::newRow("latitude 90.0001") << "GPS_Latitude" << 90.0001
                                       << "holds 90.0001 in row 2, which is no latitude (-90 to 90 degrees)";
-    QTest::newRow("latitude not a number") << "GPS_Latitude" << nan << "holds nan in row 2, which is no latitude";
+    // No value is a row without a fix, which any GPS column may hold; an
+    // infinity is no latitude.
+    QTest::newRow("latitude of no value") << "GPS_Latitude" << nan << QString();
+    QTest::newRow("latitude infinite") << "GPS_Latitude" << std::numeric_limits<double>::infinity()
+                                       << "holds inf in row 2, which is no latitude";
     QTest::newRow("longitude 180") << "GPS_Longitude" << 180.0 << QString();
     QTest::newRow("longitude -180.5") << "GPS_Longitude" << -180.5 << "which is no longitude (-180 to 180 degrees)";
     QTest::newRow("HDOP below 0") << "GPS_HDOP" << -0.5 << "which is no HDOP (0 or more)";

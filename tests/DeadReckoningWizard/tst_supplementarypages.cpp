@@ -254,6 +254,8 @@ private slots:
     void gpsFilesReadAsWritten();
     void gpsFilesRefusedWithTheCause_data();
     void gpsFilesRefusedWithTheCause();
+    void gpsRowWithoutFix_data();
+    void gpsRowWithoutFix();
     void gpsFixesOnNoRowAreRefusedAndEarlierFixesKept_data();
     void gpsFixesOnNoRowAreRefusedAndEarlierFixesKept();
     void loggerFileReadAsTheMainImportReadsIt();
@@ -1402,6 +1404,57 @@ void TestSupplementaryPages::gpsFilesRefusedWithTheCause()
     QCOMPARE(wizard.currentId(), 23);
     QVERIFY2(ErrorReporter::Last().second.startsWith(nextError), qPrintable(ErrorReporter::Last().second));
     QCOMPARE(data->GetAttributeCount(), 4);
+}
+
+void TestSupplementaryPages::gpsRowWithoutFix_data()
+{
+    QTest::addColumn<QByteArray>("noFix");
+    QTest::newRow("nan") << QByteArray("nan");
+    QTest::newRow("NaN") << QByteArray("NaN");
+    QTest::newRow("NAN") << QByteArray("NAN");
+    QTest::newRow("NA") << QByteArray("NA");
+}
+
+// A receiver writes a row without a fix as "nan" (or "NA"): no value, which
+// no GPS column's name refuses. The page names the nine columns, tells the
+// missing samples, and the row puts no fix on the logger's rows.
+void TestSupplementaryPages::gpsRowWithoutFix()
+{
+    QFETCH(QByteArray, noFix);
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    auto* import = SupplementaryGpsPage(wizard);
+    QVERIFY(import);
+    SupplementaryImportForm* form = import->GetForm();
+    QTemporaryDir dir;
+    const QByteArray file = "10,0,1,1.1,51.5,-3.2,5,1,7\n10,0,2," + noFix + "," + noFix + "," + noFix + "," + noFix
+                            + ",0,0\n10,0,4,1.2,51.6,-3.3,5,1,7\n";
+    SupplementaryImportFile(form, TestSupport::WriteFile(dir.filePath("gps.csv"), file), -1);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(form->GetHeaderNames().value(4), QString("GPS_Latitude"));
+    QCOMPARE(form->GetReadNote()->text(),
+             QString("Fields that hold no number (NA, N/A, -, null, nan, words, numbers too large to hold) are "
+                     "missing samples, read as no value: column 4 (GPS_HDOP): 1 field, first on line 2; column 5 "
+                     "(GPS_Latitude): 1 field, first on line 2; column 6 (GPS_Longitude): 1 field, first on line 2; "
+                     "column 7 (GPS_Altitude): 1 field, first on line 2."));
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    const DataSet* gps = *wizard.GetGpsDataSetField();
+    QCOMPARE(gps->GetItemCount(), 3);
+    QVERIFY(std::isnan(gps->GetValue(1, 4)));
+    QCOMPARE(gps->GetValue(2, 4), 51.6);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+    const int latitude = data->GetAttributeIndex("GPS_Latitude");
+    const int longitude = data->GetAttributeIndex("GPS_Longitude");
+    QCOMPARE(data->GetValue(2, latitude), 51.5);
+    QCOMPARE(data->GetValue(8, longitude), -3.3);
+    // 10:00:02 holds no fix: 0.0, as the rows between fixes.
+    for (int row = 3; row < 8; ++row) {
+        QCOMPARE(data->GetValue(row, latitude), 0.0);
+        QCOMPARE(data->GetValue(row, longitude), 0.0);
+    }
 }
 
 void TestSupplementaryPages::gpsFixesOnNoRowAreRefusedAndEarlierFixesKept_data()

@@ -33,8 +33,9 @@ struct Result
     // Per column, the fields with digits that read as no number and the
     // line of the first.
     QVector<QPair<qint64, qint64>> digitFields;
-    // The same for blank fields.
+    // The same for blank fields and for missing samples.
     QVector<QPair<qint64, qint64>> emptyFields;
+    QVector<QPair<qint64, qint64>> missingFields;
 };
 
 bool Same(double a, double b)
@@ -79,6 +80,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
             result.digitFields.append(qMakePair(digits.count, digits.firstLine));
         for (const DelimitedFileReader::DigitFields& empty : reader.GetEmptyFields())
             result.emptyFields.append(qMakePair(empty.count, empty.firstLine));
+        for (const DelimitedFileReader::DigitFields& missing : reader.GetMissingFields())
+            result.missingFields.append(qMakePair(missing.count, missing.firstLine));
         result.hasSet = true;
         result.attributes = data->GetAttributeCount();
         for (int i = 0; i < data->GetItemCount(); ++i) {
@@ -109,6 +112,8 @@ Result Reference(const QString& path, const QString& delimiter, int startRow, Te
         result.digitFields.append(qMakePair(literal.digitFields[j], literal.firstDigitLine[j]));
     for (int j = 0; j < literal.emptyFields.size(); ++j)
         result.emptyFields.append(qMakePair(literal.emptyFields[j], literal.firstEmptyLine[j]));
+    for (int j = 0; j < literal.missingFields.size(); ++j)
+        result.missingFields.append(qMakePair(literal.missingFields[j], literal.firstMissingLine[j]));
     return result;
 }
 
@@ -137,6 +142,8 @@ bool SameResult(const Result& a, const Result& b, QString* why)
         return fail(QStringLiteral("fields with digits read as no number differ"));
     if (a.emptyFields != b.emptyFields)
         return fail(QStringLiteral("empty fields differ"));
+    if (a.missingFields != b.missingFields)
+        return fail(QStringLiteral("missing samples differ"));
     for (int i = 0; i < a.rows.size(); ++i) {
         if (a.rows[i].size() != b.rows[i].size())
             return fail(QStringLiteral("row %1 width").arg(i));
@@ -230,6 +237,8 @@ private slots:
     void randomFilesAgreeWithLiteralReading();
     void columnsWithNumbers_data();
     void columnsWithNumbers();
+    void missingSamples_data();
+    void missingSamples();
     void decimalCommas_data();
     void decimalCommas();
     void longFileCrossesBufferBoundaries();
@@ -261,11 +270,11 @@ void TestDelimitedFileReader::reads_data()
     QTest::newRow("tab file read as comma") << QByteArray("1\t2\n5\n") << "," << Rows{{0}, {5}} << QStringList();
     QTest::newRow("crlf and no last line end")
         << QByteArray("1\t2\r\n3\t4") << "\t" << Rows{{1, 2}, {3, 4}} << QStringList();
-    QTest::newRow("only blank lines") << QByteArray("\n \n\t\n") << "\t" << Rows{} << QStringList();
+    QTest::newRow("only blank lines") << QByteArray("\n \n \r\n") << "\t" << Rows{} << QStringList();
     QTest::newRow("text fields give 0") << QByteArray("01/03/2026\t12:00:00.00\t-0.25\n") << "\t" << Rows{{0, 0, -0.25}}
                                         << QStringList();
     QTest::newRow("toolkit number meaning") << QByteArray(" 1.5 ,1;5,nan,-INF,0x1A,1e400\n") << ","
-                                            << Rows{{1.5, 0, qQNaN(), -qInf(), 0, qInf()}} << QStringList();
+                                            << Rows{{1.5, 0, qQNaN(), -qInf(), 0, qQNaN()}} << QStringList();
 }
 
 void TestDelimitedFileReader::reads()
@@ -472,6 +481,95 @@ void TestDelimitedFileReader::columnsWithNumbers()
     QCOMPARE(result.numbers, numbers);
 }
 
+// A missing sample is never a reading: a marker of no value (R's "NA",
+// a spreadsheet's "#N/A" or "-", a logger's "null" or "ERR", any word), a
+// "nan" and a number too large for a double hold no value (NaN) and are
+// counted with their first line; an empty field reads as 0 and is counted
+// as empty; a line of empty cells between tabs keeps its row, so the rows
+// after it stay where they are; a Windows-1252 dash before digits is a
+// minus. The literal reading agrees on every file.
+void TestDelimitedFileReader::missingSamples_data()
+{
+    using Counts = QVector<QPair<qint64, qint64>>;
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<bool>("windows1252");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<Counts>("missing");
+    QTest::addColumn<Counts>("empty");
+    QTest::addColumn<QVector<bool>>("numbers");
+    const double nan = qQNaN();
+    QTest::newRow("R write.csv") << QByteArray("\"\",\"x\",\"y\"\n\"1\",1.5,NA\n\"2\",NA,-2\n\"3\",3,4\n") << "," << 1
+                                 << false << Rows{{1, 1.5, nan}, {2, nan, -2}, {3, 3, 4}}
+                                 << Counts{{0, 0}, {1, 3}, {1, 2}} << Counts{{0, 0}, {0, 0}, {0, 0}}
+                                 << QVector<bool>{true, true, true};
+    QTest::newRow("markers between semicolons")
+        << QByteArray("1;NA\n2;N/A\n3;#N/A\n4;-\n5;null\n6;ERR\n7;Fehler\n8;-0,5\n") << ";" << 0 << false
+        << Rows{{1, nan}, {2, nan}, {3, nan}, {4, nan}, {5, nan}, {6, nan}, {7, nan}, {8, -0.5}}
+        << Counts{{0, 0}, {7, 1}} << Counts{{0, 0}, {0, 0}} << QVector<bool>{true, true};
+    QTest::newRow("nan and overflows") << QByteArray("1,NaN\n2,1e400\n3,-1e400\n4,1e-400\n5,6\n") << "," << 0 << false
+                                       << Rows{{1, nan}, {2, nan}, {3, nan}, {4, 0}, {5, 6}} << Counts{{0, 0}, {3, 1}}
+                                       << Counts{{0, 0}, {0, 0}} << QVector<bool>{true, true};
+    QTest::newRow("a line of empty cells between tabs keeps its row")
+        << QByteArray("0.5\t1.5\n\t\n2.5\t\n\t3.5\n") << "\t" << 0 << false
+        << Rows{{0.5, 1.5}, {0, 0}, {2.5, 0}, {0, 3.5}} << Counts{{0, 0}, {0, 0}} << Counts{{2, 2}, {2, 2}}
+        << QVector<bool>{true, true};
+    QTest::newRow("the same line between semicolons")
+        << QByteArray("0,5;1,5\n;\n2,5;\n;3,5\n") << ";" << 0 << false << Rows{{0.5, 1.5}, {0, 0}, {2.5, 0}, {0, 3.5}}
+        << Counts{{0, 0}, {0, 0}} << Counts{{2, 2}, {2, 2}} << QVector<bool>{true, true};
+    QTest::newRow("a line of spaces stays blank")
+        << QByteArray("1\t2\n   \n3\t4\n") << "\t" << 0 << false << Rows{{1, 2}, {3, 4}} << Counts{{0, 0}, {0, 0}}
+        << Counts{{0, 0}, {0, 0}} << QVector<bool>{true, true};
+    QTest::newRow("Windows-1252 dashes are minus signs")
+        << QByteArray("Temp \xb0"
+                      "C\tTiefe\n\x96"
+                      "1.5\t\x96"
+                      "20\n\x97"
+                      "2.25\t\x96"
+                      "21\n\x96\t\x96"
+                      "0.5\n")
+        << "\t" << 1 << true << Rows{{-1.5, -20}, {-2.25, -21}, {nan, -0.5}} << Counts{{1, 4}, {0, 0}}
+        << Counts{{0, 0}, {0, 0}} << QVector<bool>{true, true};
+    QTest::newRow("en and em dashes in UTF-8") << QByteArray("\xe2\x80\x93"
+                                                             "1,25;\xe2\x80\x94"
+                                                             "3\n")
+                                               << ";" << 0 << false << Rows{{-1.25, -3}} << Counts{{0, 0}, {0, 0}}
+                                               << Counts{{0, 0}, {0, 0}} << QVector<bool>{true, true};
+}
+
+void TestDelimitedFileReader::missingSamples()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, delimiter);
+    QFETCH(int, startRow);
+    QFETCH(bool, windows1252);
+    QFETCH(Rows, rows);
+    using Counts = QVector<QPair<qint64, qint64>>;
+    QFETCH(Counts, missing);
+    QFETCH(Counts, empty);
+    QFETCH(QVector<bool>, numbers);
+    const QString path = TestSupport::WriteFile("missing.txt", content);
+    TextForm form;
+    form.windows1252 = windows1252;
+    const Result result = ReadWith(path, delimiter, startRow, 0, 0, 0, form);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.rows.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(result.rows[i].size(), rows[i].size());
+        for (int j = 0; j < rows[i].size(); ++j)
+            QVERIFY2(Same(result.rows[i][j], rows[i][j]),
+                     qPrintable(QStringLiteral("row %1 value %2: %3").arg(i).arg(j).arg(result.rows[i][j])));
+    }
+    QCOMPARE(result.missingFields, missing);
+    QCOMPARE(result.emptyFields, empty);
+    QCOMPARE(result.numbers, numbers);
+    QString why;
+    QVERIFY2(SameResult(result, Reference(path, delimiter, startRow, form), &why), qPrintable(why));
+    // Any split into blocks and threads reads the same.
+    QVERIFY2(SameResult(ReadWith(path, delimiter, startRow, 0, 3, 5, form), result, &why), qPrintable(why));
+}
+
 // Files with decimal commas, as spreadsheets write them in much of Europe:
 // between semicolons or tabs "-2,25" is -2.25; "1,234" is 1.234 (a decimal
 // comma, never a thousand); a field with two commas is no number (a zero, as
@@ -555,7 +653,7 @@ void TestDelimitedFileReader::decimalCommas_data()
     // Quoted fields keep their delimiters; a doubled quote is one.
     QTest::newRow("quoted fields between commas")
         << QByteArray("\"1,5\",\"2.000,25\",3\n\"a,b\",4,\"5\"\n\"1\"\"5\",6,\"7\"x\n") << ","
-        << Rows{{1.5, 2000.25, 3}, {0, 4, 5}, {0, 6, 0}} << QVector<bool>{true, true, true} << "";
+        << Rows{{1.5, 2000.25, 3}, {qQNaN(), 4, 5}, {0, 6, 0}} << QVector<bool>{true, true, true} << "";
     // A line that is dropped for its field count does not count.
     QTest::newRow("point in a dropped line")
         << QByteArray("1,5;2\n0.5\n3;4\n") << ";" << Rows{{1.5, 2}, {3, 4}} << QVector<bool>{true, true} << "";

@@ -22,6 +22,7 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -146,6 +147,8 @@ private slots:
     void spreadsheetFiles();
     void libreOfficeFiles_data();
     void libreOfficeFiles();
+    void missingSamplesAreTold_data();
+    void missingSamplesAreTold();
     void chosenDelimiterDerivesRowsAndNames();
     void chosenStartRowDerivesNames();
 };
@@ -595,7 +598,7 @@ void TestFileImportWizard::fileWithoutRowsIsRefused_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("startRow");
     QTest::newRow("empty file") << QByteArray() << 0;
-    QTest::newRow("only blank lines") << QByteArray("\n  \n\t\n") << 0;
+    QTest::newRow("only blank lines") << QByteArray("\n  \n \r\n") << 0;
     QTest::newRow("header skipped, no data") << QByteArray("Date\tTime\tAcc_X\n") << 1;
 }
 
@@ -1096,6 +1099,75 @@ void TestFileImportWizard::spreadsheetFiles()
     }
 }
 
+// A missing sample is never silently a reading: the page proposes the
+// layout, reads the file and tells before Finish, column by column with the
+// count and the first line, which fields hold no value (markers such as R's
+// "NA", a "nan", a number too large to hold) and which empty fields read
+// as 0; a line of empty cells keeps its row, so later samples keep their
+// place; a Windows-1252 dash is a minus, so a column of negative values is
+// one of numbers and stays.
+void TestFileImportWizard::missingSamplesAreTold_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<QVector<double>>>("rows");
+    QTest::addColumn<QString>("note");
+    using Rows = QVector<QVector<double>>;
+    const double nan = qQNaN();
+    const QString missing = "Fields that hold no number (NA, N/A, -, null, nan, words, numbers too large to hold) "
+                            "are missing samples, read as no value: ";
+    const QString empty = "Empty fields in columns of numbers are imported as 0: ";
+    QTest::newRow("R write.csv") << QByteArray("\"\",\"x\",\"y\"\n\"1\",1.5,NA\n\"2\",NA,-2\n\"3\",3,4\n")
+                                 << QStringList{"Col_1", "x", "y"} << Rows{{1, 1.5, nan}, {2, nan, -2}, {3, 3, 4}}
+                                 << missing
+                                        + "column 2 (x): 1 field, first on line 3; column 3 (y): 1 field, "
+                                          "first on line 2.";
+    QTest::newRow("markers in the first rows")
+        << QByteArray("t;v\n1;NA\n2;N/A\n3;#N/A\n4;-\n5;null\n6;ERR\n7;8,5\n") << QStringList{"t", "v"}
+        << Rows{{1, nan}, {2, nan}, {3, nan}, {4, nan}, {5, nan}, {6, nan}, {7, 8.5}}
+        << missing + "column 2 (v): 6 fields, first on line 2.";
+    QTest::newRow("overflow and nan") << QByteArray("a,b\n1,1e400\n2,nan\n3,4\n") << QStringList{"a", "b"}
+                                      << Rows{{1, nan}, {2, nan}, {3, 4}}
+                                      << missing + "column 2 (b): 2 fields, first on line 2.";
+    QTest::newRow("a line of empty cells between tabs")
+        << QByteArray("Acc_X\tAcc_Y\n0.5\t1.5\n\t\n2.5\t3.5\n4.5\t5.5\n") << QStringList{"Acc_X", "Acc_Y"}
+        << Rows{{0.5, 1.5}, {0, 0}, {2.5, 3.5}, {4.5, 5.5}}
+        << empty + "column 1 (Acc_X): 1 field, first on line 3; column 2 (Acc_Y): 1 field, first on line 3.";
+    QTest::newRow("Windows-1252 minus") << QByteArray("Tiefe\tTemp \xb0"
+                                                      "C\n\x96"
+                                                      "12,5\t4,25\n\x96"
+                                                      "13\t\x96"
+                                                      "0,5\n\x97"
+                                                      "14,75\t1\n")
+                                        << QStringList{"Tiefe", QString::fromUtf8("Temp \xc2\xb0"
+                                                                                  "C")}
+                                        << Rows{{-12.5, 4.25}, {-13, -0.5}, {-14.75, 1}} << "";
+}
+
+void TestFileImportWizard::missingSamplesAreTold()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<QVector<double>>, rows);
+    QFETCH(QString, note);
+    Wizard w;
+    w.Open(TestSupport::WriteFile("missing.csv", content));
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    auto* readNote = w.page->findChild<QLabel*>("readNote");
+    QCOMPARE(readNote->text(), note);
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetItemCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < names.size(); ++j) {
+            const double value = data->GetValue(i, j);
+            QVERIFY2(std::isnan(rows[i][j]) ? std::isnan(value) : value == rows[i][j],
+                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(value, 0, 'g', 17)));
+        }
+    }
+}
+
 // Files LibreOffice Calc wrote "as shown" in six locales, with semicolons,
 // commas (decimal commas and grouped values then in quotes) and tabs in
 // Windows-1252: every one read exactly, names included.
@@ -1179,7 +1251,8 @@ void TestFileImportWizard::chosenStartRowDerivesNames()
              QString("With the delimiter Tab: data from line 2, column names from line 1."));
     w.Import();
     QCOMPARE(Headers(w.preview), (QStringList{"Zeit", "Druck"}));
-    QCOMPARE(w.preview->item(0, 0)->text(), QString("0"));
+    // The unit "s" is now a field of data: a word, no value.
+    QCOMPARE(w.preview->item(0, 0)->text(), QString("nan"));
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)

@@ -404,6 +404,21 @@ void TestTextNumber::readsAsWritten_data()
     QTest::newRow("minus sign, lone point") << QByteArray("\xe2\x88\x92"
                                                           "1.234")
                                             << 0u << true << -1.234 << unsigned(kLonePoint);
+    // A Windows-1252 export writes the minus as an en dash (0x96), some as
+    // an em dash (0x97); decoded, U+2013 and U+2014.
+    QTest::newRow("en dash minus") << QByteArray("\xe2\x80\x93"
+                                                 "12.5")
+                                   << 0u << true << -12.5 << unsigned(kPointDecimal);
+    QTest::newRow("en dash minus, decimal comma") << QByteArray(" \xe2\x80\x93"
+                                                                "0,25 ")
+                                                  << 0u << true << -0.25 << unsigned(kCommaDecimal);
+    QTest::newRow("em dash minus, whole") << QByteArray("\xe2\x80\x94"
+                                                        "7")
+                                          << 0u << true << -7.0 << 0u;
+    QTest::newRow("en dash alone") << QByteArray("\xe2\x80\x93") << 0u << false << 0.0 << 0u;
+    QTest::newRow("en dash between numbers") << QByteArray("5\xe2\x80\x93"
+                                                           "10")
+                                             << 0u << false << 0.0 << 0u;
     QTest::newRow("Indian groups") << QByteArray("1,23,456.78") << 0u << true << 123456.78
                                    << unsigned(kCommaGroups | kPointDecimal);
     QTest::newRow("Indian groups, whole")

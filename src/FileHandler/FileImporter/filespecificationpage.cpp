@@ -495,7 +495,8 @@ bool FileSpecificationPage::validatePage()
 
     // Finish drops the first Time and the first Date column (the rows are
     // numbered instead) and every column of a delimited file that holds no
-    // number, which would read as zeros; something must be left to show.
+    // number, which would read as zeros or no values; something must be
+    // left to show.
     std::vector<int> dropped;
     for (int j = 0; j < m_Names.size(); ++j) {
         const bool empty = !m_FromXml && size_t(j) < m_Notes.withNumbers.size() && !m_Notes.withNumbers[size_t(j)];

@@ -35,7 +35,8 @@ class QTableWidget;
 // set, so Finish stays refused; so is Finish when no column would be left
 // after the Time and Date columns go. After a read the page says which
 // columns hold fields with digits that read as no number, which columns of
-// numbers hold empty fields (they read as 0), and that the columns without
+// numbers hold empty fields (they read as 0), which hold missing samples
+// (no value: "NA", "-", "nan"), and that the columns without
 // any number (dates, times, words, percentages, amounts of money) go on
 // Finish (DelimitedImport::NotesText). The preview shows at most
 // kPreviewColumns columns, whatever the file holds.

@@ -385,7 +385,8 @@ bool SupplementaryImportForm::Apply()
         ErrorReporter::Show(this, tr("Error"), tr("Error - No data file has been imported."));
         return false;
     }
-    // Columns of no number (dates, times, words) would read as zeros. Once
+    // Columns of no number (dates, times, words) would read as zeros or no
+    // values. Once
     // left out they are gone from the form too, so a second Next (after a
     // later check held the page) finds names and columns as they are.
     data->SetAttributeNames(new QStringList(m_HeaderNames));
