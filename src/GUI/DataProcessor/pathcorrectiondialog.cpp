@@ -633,8 +633,11 @@ void PathCorrectionDialog::exportPathKML(PathIDs pathID)
     if (!ok)
         step = 1;
     QString error;
-    if (!KmlTrackWriter::Write(file, *m_Tracks[pathID], step, error))
+    int leftOut = 0;
+    if (!KmlTrackWriter::Write(file, *m_Tracks[pathID], step, error, &leftOut))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
+    else if (leftOut > 0)
+        ModalSeam::Information(this, tr("Export Path"), KmlTrackWriter::LeftOutText(leftOut));
 }
 
 void PathCorrectionDialog::exportPaths()
