@@ -24,6 +24,7 @@
 #include "benchutil.h"
 #include "loggergenerator.h"
 
+#include "Common/numbertext.h"
 #include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
@@ -285,7 +286,7 @@ void BM_ExportDataFile(benchmark::State& state)
 
 // The export's number text alone, on values of the kind derived columns hold
 // (17 significant digits) and of the kind a logger writes (4 decimals).
-void BM_FormatValue(benchmark::State& state)
+void BM_NumberText(benchmark::State& state)
 {
     LoggerGenerator::Options options;
     options.rows = 100000;
@@ -298,7 +299,7 @@ void BM_FormatValue(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (double v : values)
-            bytes += std::size_t(DataFileWriter::FormatValue(v, out) - out);
+            bytes += std::size_t(NumberText::Write(v, out) - out);
         benchmark::DoNotOptimize(out);
     }
     state.counters["values/s"] =
@@ -308,7 +309,7 @@ void BM_FormatValue(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FormatValue)->Arg(17)->Arg(4);
+BENCHMARK(BM_NumberText)->Arg(17)->Arg(4);
 BENCHMARK(BM_ImportQuotedDecimalCommas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportDataFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,6 +1,6 @@
 // The byte-level number conversion against QString::toDouble, and the
-// export's number text against QString::number(value, 'g', 14).
-#include "FileHandler/datafilewriter.h"
+// number text of the files against the reader: it reads back the same double.
+#include "Common/numbertext.h"
 #include "FileHandler/textnumber.h"
 
 #include <QString>
@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size >= 8) {
         double value;
         std::memcpy(&value, data, sizeof value);
-        char out[64];
-        const QByteArray written(out, static_cast<int>(DataFileWriter::FormatValue(value, out) - out));
-        if (written != QString::number(value, 'g', 14).toLatin1())
+        char out[NumberText::kMaxLength];
+        char* end = NumberText::Write(value, out);
+        const double back = TextNumber::ToDouble(out, end);
+        if (std::isnan(value) ? end != out : !(back == value))
             __builtin_trap();
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "compassmatrix.h"
 
 #include "Common/hugepages.h"
+#include "Common/numbertext.h"
 #include "Common/safefilewriter.h"
 #include "Common/vectorkernels.h"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #ifdef KELVORA_X86_KERNELS
 #include <immintrin.h>
@@ -223,19 +223,14 @@ bool WriteValues(const QString& fileName, const double* x, const double* y, cons
             *error = file.GetReason();
         return false;
     }
-    // "%.6g" is QString::number(v, 'g', 6) without a QString per value.
     QByteArray block;
     block.reserve(1 << 16);
-    char line[96];
+    char text[NumberText::kMaxLength];
     bool ok = true;
     for (int i = 0; i < n && ok; ++i) {
         const double values[3] = {x[i], y[i], z[i]};
         for (int k = 0; k < 3; ++k) {
-            // printf may sign a NaN or a zero; the text form signs neither.
-            const double v = values[k] == 0.0 ? 0.0 : values[k];
-            const int length =
-                std::isnan(v) ? std::snprintf(line, sizeof line, "nan") : std::snprintf(line, sizeof line, "%.6g", v);
-            block.append(line, length);
+            block.append(text, static_cast<int>(NumberText::Write(values[k], text) - text));
             block.append(k < 2 ? '\t' : '\n');
         }
         if (block.size() > (1 << 16) - 96 || i == n - 1) {

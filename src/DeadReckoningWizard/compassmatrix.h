@@ -51,7 +51,7 @@ bool Parse(const QByteArray& text, CompassMatrix& matrix, QString* error);
 bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error);
 bool Read(const QString& fileName, CompassMatrix& matrix, QString* error);
 // Compass samples as text, one row per line: x, a tab, y, a tab, z, each as
-// QString::number(v, 'g', 6) writes it. Through QSaveFile.
+// the data holds it (NumberText). Through QSaveFile.
 bool WriteValues(const QString& fileName, const double* x, const double* y, const double* z, int n, QString* error);
 
 } // namespace CompassMatrixFile

@@ -6,9 +6,9 @@
 class DataSet;
 
 // Writes a whole data set as comma-separated text: a line of the attribute
-// names, then one line per row of its values, each as QString::number(value,
-// 'g', 14) gives it; a NaN (a value the row does not have) is an empty
-// field. The row's time text is not written.
+// names, then one line per row of its values, each as the shortest text that
+// reads back as the same double (NumberText); a NaN (a value the row does
+// not have) is an empty field. The row's time text is not written.
 //
 // The file is replaced only once it is written whole (a failed export leaves
 // the old file as it was), and the numbers are formatted without building a
@@ -25,10 +25,6 @@ public:
     // spreadsheet-safe cells.
     bool Write();
     QString GetErrorText() const { return m_ErrorText; }
-
-    // Writes the text of QString::number(value, 'g', 14) at out (at least 32
-    // bytes) and returns the position after it.
-    static char* FormatValue(double value, char* out);
 
 private:
     QString m_ErrorText;

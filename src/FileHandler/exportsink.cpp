@@ -1,7 +1,8 @@
 #include "exportsink.h"
 
+#include "Common/numbertext.h"
+
 #include <charconv>
-#include <cmath>
 
 namespace {
 constexpr int kFlushSize = 1 << 20;
@@ -67,26 +68,10 @@ ExportSink& ExportSink::operator<<(qint64 value)
     return *this;
 }
 
-void ExportSink::FormatReal(double value, QByteArray* out)
-{
-    // std::to_chars in general form with six digits writes what Qt's 'g'
-    // format does, except that Qt drops the sign of zero and of NaN.
-    if (value == 0.0) {
-        out->append('0');
-        return;
-    }
-    if (std::isnan(value)) {
-        out->append("nan");
-        return;
-    }
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::general, 6);
-    out->append(digits, static_cast<int>(result.ptr - digits));
-}
-
 void ExportSink::AppendReal(double value)
 {
-    FormatReal(value, &m_Buffer);
+    char text[NumberText::kMaxLength];
+    m_Buffer.append(text, static_cast<int>(NumberText::Write(value, text) - text));
     if (m_Buffer.size() >= kFlushSize)
         Flush();
 }

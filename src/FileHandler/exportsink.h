@@ -23,7 +23,8 @@ public:
     ExportSink& operator<<(char c);
     ExportSink& operator<<(int value);
     ExportSink& operator<<(qint64 value);
-    // A real in the text stream's default form ('g', six significant digits).
+    // A value of the data as the shortest text that reads back as the same
+    // double (NumberText): nothing for a NaN, so its field stays empty.
     void AppendReal(double value);
     // Writes what is left and replaces the file. False, with GetError
     // ("Error writing file: " and the reason), when anything failed; the old
@@ -32,9 +33,6 @@ public:
     QString GetError() const { return m_Error; }
     // What the system said, without the text around it.
     QString GetReason() const { return m_File.GetReason(); }
-
-    // The text a QTextStream writes for a double by default.
-    static void FormatReal(double value, QByteArray* out);
 
 private:
     void Flush();

@@ -30,8 +30,10 @@ const int kKmlFlushAt = 1 << 20;
 // Writes the document with the points point(0), point(step), ...; point(i)
 // sets latitude and longitude.
 template <typename Point>
-bool WriteDocument(const QString& fileName, int count, int step, Point point, QString& errorText)
+bool WriteDocument(const QString& fileName, int count, int step, Point point, QString& errorText, int* leftOut)
 {
+    if (leftOut)
+        *leftOut = 0;
     if (step < 1) {
         errorText = QStringLiteral("The point step must be at least 1 (%1 given).").arg(step);
         return false;
@@ -43,12 +45,14 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
     }
     QByteArray buffer(kOpening);
     bool ok = true;
+    int skipped = 0;
     for (qint64 i = 0; i < count && ok; i += step) {
         double latitude = 0.0, longitude = 0.0;
         point(int(i), latitude, longitude);
-        // Rows without a position (before a track's start) are left out.
-        if (!std::isfinite(latitude) || !std::isfinite(longitude))
+        if (!KmlTrackWriter::IsPosition(latitude, longitude)) {
+            ++skipped;
             continue;
+        }
         buffer += QString::number(longitude, 'f', 14).toLatin1();
         buffer += ',';
         buffer += QString::number(latitude, 'f', 14).toLatin1();
@@ -67,13 +71,31 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
         return false;
     }
     errorText.clear();
+    if (leftOut)
+        *leftOut = skipped;
     return true;
 }
 
 } // namespace
 
+bool KmlTrackWriter::IsPosition(double latitude, double longitude)
+{
+    // NaN and out-of-range comparisons are false, so this also refuses
+    // every non-finite coordinate.
+    if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0))
+        return false;
+    return latitude != 0.0 || longitude != 0.0;
+}
+
+QString KmlTrackWriter::LeftOutText(int leftOut)
+{
+    if (leftOut == 1)
+        return QStringLiteral("1 point without a position was left out.");
+    return QStringLiteral("%1 points without a position were left out.").arg(leftOut);
+}
+
 bool KmlTrackWriter::Write(const QString& fileName, const QVector<double>& latitudes, const QVector<double>& longitudes,
-                           int step, QString& errorText)
+                           int step, QString& errorText, int* leftOut)
 {
     if (latitudes.size() != longitudes.size()) {
         errorText = QStringLiteral("The track has %1 latitudes but %2 longitudes.")
@@ -85,10 +107,11 @@ bool KmlTrackWriter::Write(const QString& fileName, const QVector<double>& latit
         latitude = latitudes[i];
         longitude = longitudes[i];
     };
-    return WriteDocument(fileName, latitudes.size(), step, point, errorText);
+    return WriteDocument(fileName, latitudes.size(), step, point, errorText, leftOut);
 }
 
-bool KmlTrackWriter::Write(const QString& fileName, const TrackPath& track, int step, QString& errorText)
+bool KmlTrackWriter::Write(const QString& fileName, const TrackPath& track, int step, QString& errorText,
+                           int* leftOut)
 {
     const QList<LatLongPoint*>* points = track.GetPoints();
     if (!points) {
@@ -105,5 +128,5 @@ bool KmlTrackWriter::Write(const QString& fileName, const TrackPath& track, int 
         latitude = points->at(i)->latitude;
         longitude = points->at(i)->longitude;
     };
-    return WriteDocument(fileName, points->size(), step, point, errorText);
+    return WriteDocument(fileName, points->size(), step, point, errorText, leftOut);
 }

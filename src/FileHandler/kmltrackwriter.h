@@ -11,8 +11,11 @@ class TrackPath;
 // point ("longitude,latitude,1.000000 ", each coordinate as
 // QString::number(value, 'f', 14)), five closing lines, LF line ends, ASCII.
 // Points are written in track order with the given step: points 0, step,
-// 2 * step, ... below the point count. Every KML export of the program goes
-// through this writer.
+// 2 * step, ... below the point count. A point among those that holds no
+// position (IsPosition: a row between GPS fixes, a track row before its
+// start) is left out, and *leftOut (when given) counts it, so a map never
+// draws the track out to 0 N 0 E and back. Every KML export of the program
+// goes through this writer.
 //
 // The file is written through SafeFileWriter: an existing file is replaced
 // only after the whole document is on disk. False, with the error text set and
@@ -24,9 +27,18 @@ class KmlTrackWriter
 {
 public:
     static bool Write(const QString& fileName, const QVector<double>& latitudes,
-                      const QVector<double>& longitudes, int step, QString& errorText);
+                      const QVector<double>& longitudes, int step, QString& errorText, int* leftOut = nullptr);
     // The track's points ({latitude, longitude} each).
-    static bool Write(const QString& fileName, const TrackPath& track, int step, QString& errorText);
+    static bool Write(const QString& fileName, const TrackPath& track, int step, QString& errorText,
+                      int* leftOut = nullptr);
+
+    // Whether a point is a position on the globe: both coordinates finite and
+    // in range (|latitude| <= 90, |longitude| <= 180), and not exactly 0 N
+    // 0 E, which the program's GPS columns hold on every row without a fix.
+    static bool IsPosition(double latitude, double longitude);
+    // What an export tells of the points it left out, e.g. "15241 points
+    // without a position were left out."
+    static QString LeftOutText(int leftOut);
 };
 
 #endif // KMLTRACKWRITER_H

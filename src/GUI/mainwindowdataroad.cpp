@@ -267,7 +267,7 @@ void MainWindow::processAttribute(int id)
         return;
     }
     if (id == DataProcessor::ExportKMLOp)
-        statusBar()->showMessage(tr("KML file written"), 8000);
+        statusBar()->showMessage(processor.GetDoneText(), 8000);
     // A derived column that replaced one of its name moved the columns
     // after it: the views follow as after any tool's change.
     if (m_DataSet->GetContentRevision() != before)

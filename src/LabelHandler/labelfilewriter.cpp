@@ -1,6 +1,7 @@
 #include "labelfilewriter.h"
 
 #include "Common/csvcell.h"
+#include "Common/numbertext.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
@@ -205,7 +206,7 @@ bool LabelFileWriter::WriteSummary(LabelCollection* labels, int attribute)
     const QString attributeName = m_DataSet->GetAttributeName(attribute);
     const double* values = m_DataSet->GetColumnData(attribute);
     const int rows = std::min(m_DataSet->GetItemCount(), m_DataSet->GetColumnLength(attribute));
-    auto number = [](double v) { return QString::number(v, 'g', 6); };
+    const auto number = NumberText::Text;
 
     for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
         BehaviorLabel* label = labels->GetBehaviorLabel(i);

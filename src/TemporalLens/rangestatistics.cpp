@@ -113,7 +113,7 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
             if (a > 0)
                 out << ',';
             if (row < lengths[static_cast<size_t>(a)])
-                out << QByteArray::number(columns[static_cast<size_t>(a)][row], 'g', 9).constData();
+                out.AppendReal(columns[static_cast<size_t>(a)][row]);
         }
         out << '\n';
     }

@@ -38,7 +38,8 @@ QString QuoteField(const QString& text);
 
 // Writes the effective range as comma-separated text through QSaveFile: a
 // line of every attribute name (quoted where needed), then one line per row
-// of all the row's values (up to 9 significant digits), LF line ends. An
+// of all the row's values (each as the data holds it, a NaN as an empty
+// field), LF line ends. An
 // existing file is replaced only by a whole export. False with the error
 // text when the set is missing or the file cannot be written, or when the
 // progress reporter was cancelled (nothing is written then either).

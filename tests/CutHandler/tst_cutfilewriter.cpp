@@ -38,7 +38,7 @@ void TestCutFileWriter::cutData()
     writer.SetDataSet(data.get());
     QVERIFY(writer.WriteCutData(&cuts));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"cut0.txt", "cut1.txt", "cut2.txt"}));
-    QCOMPARE(TestSupport::ReadFile(dir.filePath("cut1.txt")), QByteArray("Time \ta\tb\n2\t2\t-3\n3\t3\t1e+07\n"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("cut1.txt")), QByteArray("Time \ta\tb\n2\t2\t-3\n3\t3\t10000000\n"));
     QCOMPARE(TestSupport::ReadFile(dir.filePath("cut2.txt")), QByteArray("Time \ta\tb\n4\t4\t5\n"));
 }
 

@@ -512,6 +512,17 @@ void TestFurtherOperations::kmlExport()
     QVERIFY(text.contains("30.00000000000000,3.00000000000000,1.000000 \n"));
     QVERIFY(!text.contains("20.00000000000000"));
     QCOMPARE(data->GetAttributeCount(), 2);
+    QCOMPARE(processor.GetDoneText(), QStringLiteral("KML file written"));
+
+    // Rows between GPS fixes (0, 0 after the alignment) are left out and told.
+    auto fixes = Data({"GPS_Latitude", "GPS_Longitude"}, {{51.5, 0, 0, 0, 51.6}, {-3.9, 0, 0, 0, -3.8}});
+    processor.SetDataSet(fixes.get());
+    QVERIFY(processor.ExportKML(path, 0, 1, 1));
+    const QByteArray track = TestSupport::ReadFile(path);
+    QCOMPARE(track.count("1.000000 \n"), 2);
+    QVERIFY(!track.contains("0.00000000000000,0.00000000000000"));
+    QCOMPARE(processor.GetDoneText(),
+             QStringLiteral("KML file written. 3 points without a position were left out."));
 }
 
 void TestFurtherOperations::refusals_data()

@@ -1,3 +1,4 @@
+#include "DataHandler/dataset.h"
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/rowstretch.h"

@@ -169,12 +169,12 @@ void TestCompassMatrix::valueFileMatchesTheTextForm()
     const QString file = dir.filePath("compass.txt");
     QString error;
     QVERIFY(CompassMatrixFile::WriteValues(file, x.data(), y.data(), z.data(), 5, &error));
-    QByteArray expected;
-    for (size_t i = 0; i < x.size(); ++i)
-        expected +=
-            QString("%1\t%2\t%3\n")
-                .arg(QString::number(x[i], 'g', 6), QString::number(y[i], 'g', 6), QString::number(z[i], 'g', 6))
-                .toUtf8();
+    // Every sample as it is held; a NaN (no sample) as an empty field.
+    const QByteArray expected = "1.23456789\t2\t-1\n"
+                                "0\t1e+300\t0.000123456789\n"
+                                "1e-07\t-3.5\t42\n"
+                                "123456789\t0.1\t1000000\n"
+                                "\t\tinf\n";
     QCOMPARE(TestSupport::ReadFile(file), expected);
     QVERIFY(!CompassMatrixFile::WriteValues(dir.filePath("no/such/c.txt"), x.data(), y.data(), z.data(), 5, &error));
 }

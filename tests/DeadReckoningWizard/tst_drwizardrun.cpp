@@ -15,6 +15,7 @@
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
 #include "testmain.h"
+#include "hardvalues.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -227,8 +228,13 @@ void TestDRWizardRun::defaultRunWritesAlignedColumnsVeDBAAndExports()
     for (int i = 0; i < kRunRows; ++i) {
         const QStringList fields = lines[i + 1].split(',');
         QCOMPARE(fields.size(), 14);
-        for (int c = 0; c < 14; ++c)
-            QCOMPARE(fields[c].toDouble(), QString::number(data->GetValue(i, c), 'g', 14).toDouble());
+        for (int c = 0; c < 14; ++c) {
+            // To the last bit; a value the row does not hold is an empty field.
+            const double value = data->GetValue(i, c);
+            const QString wrong = std::isnan(value) ? (fields[c].isEmpty() ? QString() : fields[c])
+                                                    : TestSupport::ReadsBackAs(fields[c], value);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
     }
 
     // Finish ends the run on the export page.

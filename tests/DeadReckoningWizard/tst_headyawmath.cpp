@@ -396,7 +396,7 @@ void TestHeadYawMath::writersWriteTheTables()
     QString error;
     QVERIFY(HeadYawMath::WriteVerificationTable(dir.filePath("v.csv"), x, y, z, 1, 3, &error));
     QCOMPARE(TestSupport::ReadFile(dir.filePath("v.csv")),
-             QByteArray("Comp_X,Comp_Y,Comp_Z\n-2,3.25,1\n1e-07,1.23457e+08,2\n"));
+             QByteArray("Comp_X,Comp_Y,Comp_Z\n-2,3.25,1\n1e-07,123456789,2\n"));
     QVERIFY(HeadYawMath::WriteVerificationTable(dir.filePath("empty.csv"), x, y, z, 2, 2, &error));
     QCOMPARE(TestSupport::ReadFile(dir.filePath("empty.csv")), QByteArray("Comp_X,Comp_Y,Comp_Z\n"));
 

@@ -427,11 +427,12 @@ void TestHeadYawPages::headingPagesRun()
     QCOMPARE(hard[0], QByteArray("Comp_X,Comp_Y,Comp_Z"));
     QCOMPARE(hard.size(), calibration->GetFlatTo() - calibration->GetFlatFrom() + 2);
     const int firstRow = calibration->GetFlatFrom();
-    QCOMPARE(hard[1], QString("%1,%2,%3")
-                          .arg(data->GetValue(firstRow, 3) - ox, 0, 'g', 6)
-                          .arg(data->GetValue(firstRow, 4) - oy, 0, 'g', 6)
-                          .arg(data->GetValue(firstRow, 5) - oz, 0, 'g', 6)
-                          .toUtf8());
+    const QList<QByteArray> fields = hard[1].split(',');
+    QCOMPARE(fields.size(), 3);
+    // To the last bit, as the data holds it.
+    QVERIFY(fields[0].toDouble() == data->GetValue(firstRow, 3) - ox);
+    QVERIFY(fields[1].toDouble() == data->GetValue(firstRow, 4) - oy);
+    QVERIFY(fields[2].toDouble() == data->GetValue(firstRow, 5) - oz);
     const QList<QByteArray> side =
         TestSupport::ReadFile(QDir(tables.path()).filePath("two_normvector_side.csv")).split('\n');
     QCOMPARE(side.size(), calibration->GetSideTo() - calibration->GetSideFrom() + 2);

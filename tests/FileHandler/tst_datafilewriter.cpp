@@ -1,20 +1,24 @@
 #include "DataHandler/dataset.h"
 #include "FileHandler/datafilewriter.h"
+#include "hardvalues.h"
 #include "testsupport.h"
 #include "testmain.h"
 
 #include <QtTest>
 #include <cmath>
-#include <cstring>
 #include <memory>
-#include <random>
 
 namespace {
 
-QByteArray Format(double value)
+// The text the writer gives one value: a one-cell data set written out.
+QByteArray Written(double value)
 {
-    char text[64];
-    return QByteArray(text, int(DataFileWriter::FormatValue(value, text) - text));
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"v"}, {{value}}));
+    DataFileWriter writer("one.csv");
+    writer.SetDataSet(data.get());
+    if (!writer.Write())
+        return "(not written: " + writer.GetErrorText().toUtf8() + ")";
+    return TestSupport::ReadFile("one.csv").mid(2).chopped(1);
 }
 
 } // namespace
@@ -27,7 +31,7 @@ private slots:
     void writesNamesAndRows();
     void numberFormat_data();
     void numberFormat();
-    void formatAgreesWithToolkit();
+    void keepsEveryDigit();
     void noDataSet();
     void unopenableFile();
     void replacesOldFileWhole();
@@ -47,27 +51,19 @@ void TestDataFileWriter::writesNamesAndRows()
     QCOMPARE(TestSupport::ReadFile("export.csv"), QByteArray("Acc_X,Acc_Y\n1,0.5\n-2,1e-05\n"));
 }
 
+// Each value as the shortest text that reads back as the same double.
 void TestDataFileWriter::numberFormat_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("0.1") << 0.1 << QByteArray("0.1");
-    QTest::newRow("one third") << 1.0 / 3.0 << QByteArray("0.33333333333333");
+    QTest::newRow("one third") << 1.0 / 3.0 << QByteArray("0.3333333333333333");
     QTest::newRow("100") << 100.0 << QByteArray("100");
-    QTest::newRow("2^50") << std::ldexp(1.0, 50) << QByteArray("1.1258999068426e+15");
-    QTest::newRow("1e14") << 1e14 << QByteArray("1e+14");
-    QTest::newRow("below 1e14") << 99999999999999.0 << QByteArray("99999999999999");
-    QTest::newRow("rounds up to 1e14") << 99999999999999.7 << QByteArray("1e+14");
-    QTest::newRow("0.0001") << 0.0001 << QByteArray("0.0001");
-    QTest::newRow("0.00001234") << 0.00001234 << QByteArray("1.234e-05");
-    QTest::newRow("negative zero") << -0.0 << QByteArray("0");
-    QTest::newRow("zero") << 0.0 << QByteArray("0");
+    QTest::newRow("2^50") << std::ldexp(1.0, 50) << QByteArray("1125899906842624");
+    QTest::newRow("1e-05") << 0.00001 << QByteArray("1e-05");
+    QTest::newRow("epoch with fraction") << 1718000000.125 << QByteArray("1718000000.125");
     QTest::newRow("big exponent") << 1.5e300 << QByteArray("1.5e+300");
-    QTest::newRow("denormal") << 5e-324 << QByteArray("4.9406564584125e-324");
-    // Exactly half-way at the 15th digit: the toolkit rounds away from zero.
-    QTest::newRow("tie") << 100000000000005.0 << QByteArray("1.0000000000001e+14");
-    QTest::newRow("negative tie") << -100000000000005.0 << QByteArray("-1.0000000000001e+14");
-    QTest::newRow("nan") << qQNaN() << QByteArray("nan");
+    QTest::newRow("negative zero") << -0.0 << QByteArray("0");
     QTest::newRow("inf") << qInf() << QByteArray("inf");
     QTest::newRow("-inf") << -qInf() << QByteArray("-inf");
 }
@@ -76,31 +72,31 @@ void TestDataFileWriter::numberFormat()
 {
     QFETCH(double, value);
     QFETCH(QByteArray, text);
-    QCOMPARE(Format(value), text);
-    QCOMPARE(Format(value), QString::number(value, 'g', 14).toLatin1());
+    QCOMPARE(Written(value), text);
 }
 
-void TestDataFileWriter::formatAgreesWithToolkit()
+// A file of epoch times, positions, pressures and counts reads back as the
+// data set it was written from, value for value.
+void TestDataFileWriter::keepsEveryDigit()
 {
-    std::mt19937_64 random(99);
-    int failures = 0;
-    QByteArray first;
-    for (int i = 0; i < 300000; ++i) {
-        const std::uint64_t bits = random();
-        double v;
-        switch (i % 5) {
-        case 0: std::memcpy(&v, &bits, sizeof v); break;
-        case 1: v = double(std::int64_t(bits % 2000000001) - 1000000000) / 10000.0; break;
-        case 2: v = double(bits % 1000000000000000ULL) * (i % 3 ? 1 : 10); break; // 15-16 digit integers
-        case 3: v = (double(bits % 200000000000001ULL) + 0.5) * std::pow(10.0, int(bits % 30) - 15); break;
-        default: v = double(bits >> 11) / 9007199254740992.0 * std::pow(10.0, int(bits % 600) - 300); break;
-        }
-        const QByteArray expected = QString::number(v, 'g', 14).toLatin1();
-        const QByteArray got = Format(v);
-        if (got != expected && failures++ == 0)
-            first = QByteArray::number(v, 'g', 17) + ": " + got + " instead of " + expected;
+    const std::vector<double> values = TestSupport::HardValues();
+    std::vector<std::vector<double>> rows;
+    for (double v : values)
+        rows.push_back({v, -v});
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"Value", "Negated"}, rows));
+    DataFileWriter writer("digits.csv");
+    writer.SetDataSet(data.get());
+    QVERIFY(writer.Write());
+    const QList<QByteArray> lines = TestSupport::ReadFile("digits.csv").split('\n');
+    QCOMPARE(lines.size(), int(values.size()) + 2); // header, rows, the empty rest after the last line end
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QList<QByteArray> fields = lines[int(i) + 1].split(',');
+        QCOMPARE(fields.size(), 2);
+        const QString first = TestSupport::ReadsBackAs(QString::fromLatin1(fields[0]), values[i]);
+        QVERIFY2(first.isEmpty(), qPrintable(first));
+        const QString second = TestSupport::ReadsBackAs(QString::fromLatin1(fields[1]), -values[i]);
+        QVERIFY2(second.isEmpty(), qPrintable(second));
     }
-    QVERIFY2(failures == 0, qPrintable(QString::number(failures) + " differences, first " + first));
 }
 
 void TestDataFileWriter::noDataSet()

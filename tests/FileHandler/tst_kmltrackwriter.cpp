@@ -1,5 +1,6 @@
 #include "FileHandler/kmltrackwriter.h"
 #include "DataHandler/trackpath.h"
+#include "hardvalues.h"
 #include "testsupport.h"
 #include "testmain.h"
 
@@ -74,6 +75,9 @@ private slots:
     void refusesUnequalListsAndMissingPoints();
     void reportsWriteFailure();
     void pointsWithoutPositionAreLeftOut();
+    void gpsColumnsBetweenFixes_data();
+    void gpsColumnsBetweenFixes();
+    void coordinatesReadBack();
 };
 
 void TestKmlTrackWriter::onePoint()
@@ -178,6 +182,68 @@ void TestKmlTrackWriter::pointsWithoutPositionAreLeftOut()
     std::unique_ptr<TrackPath> track(MakeTrack({none, none, kLatitudes[1]}, {none, none, kLongitudes[1]}));
     QVERIFY(KmlTrackWriter::Write("gaps-track.kml", *track, 1, error));
     QCOMPARE(TestSupport::ReadFile("gaps-track.kml"), Document({1}));
+}
+
+void TestKmlTrackWriter::gpsColumnsBetweenFixes_data()
+{
+    QTest::addColumn<double>("none");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("leftOut");
+    // Fixes on rows 0, 5 and 10 of 12; the rows between hold what the GPS
+    // alignment (0, 0), a dead-reckoned column (NaN) or the GPS import of
+    // the processor (-10000) writes there.
+    const QList<QPair<const char*, double>> kinds{{"zeros", 0.0}, {"NaN", qQNaN()}, {"-10000", -10000.0}};
+    for (const auto& kind : kinds) {
+        QTest::addRow("%s, every row", kind.first) << kind.second << 1 << Document({0, 1, 2}) << 9;
+        QTest::addRow("%s, every 2nd row", kind.first) << kind.second << 2 << Document({0, 2}) << 4;
+        QTest::addRow("%s, every 5th row", kind.first) << kind.second << 5 << Document({0, 1, 2}) << 0;
+    }
+}
+
+// A track of GPS columns with rows between the fixes draws the fixes only,
+// never a point at 0 N 0 E, and tells how many of the rows it visited it
+// left out. The step counts rows, as it always did.
+void TestKmlTrackWriter::gpsColumnsBetweenFixes()
+{
+    QFETCH(double, none);
+    QFETCH(int, step);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, leftOut);
+    QVector<double> latitudes(12, none);
+    QVector<double> longitudes(12, none);
+    for (int k = 0; k < 3; ++k) {
+        latitudes[5 * k] = kLatitudes[k];
+        longitudes[5 * k] = kLongitudes[k];
+    }
+    QString error;
+    int told = -1;
+    QVERIFY(KmlTrackWriter::Write("fixes.kml", latitudes, longitudes, step, error, &told));
+    QCOMPARE(TestSupport::ReadFile("fixes.kml"), expected);
+    QCOMPARE(told, leftOut);
+    std::unique_ptr<TrackPath> track(MakeTrack(latitudes, longitudes));
+    told = -1;
+    QVERIFY(KmlTrackWriter::Write("fixes-track.kml", *track, step, error, &told));
+    QCOMPARE(TestSupport::ReadFile("fixes-track.kml"), expected);
+    QCOMPARE(told, leftOut);
+}
+
+// Positions to 1e-7 degrees come back from the document as they were.
+void TestKmlTrackWriter::coordinatesReadBack()
+{
+    const QVector<double> latitudes{51.1234567, -33.8765432, 0.0000001, 89.9999999};
+    const QVector<double> longitudes{-179.9999999, 151.0000001, -0.0000001, 12.3456789};
+    QString error;
+    QVERIFY(KmlTrackWriter::Write("exact.kml", latitudes, longitudes, 1, error));
+    const QList<QByteArray> lines = TestSupport::ReadFile("exact.kml").split('\n');
+    for (int i = 0; i < latitudes.size(); ++i) {
+        const QList<QByteArray> fields = lines[11 + i].split(',');
+        QCOMPARE(fields.size(), 3);
+        QString wrong = TestSupport::ReadsBackAs(QString(fields[0]), longitudes[i]);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        wrong = TestSupport::ReadsBackAs(QString(fields[1]), latitudes[i]);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
 }
 
 KELVORA_TEST_MAIN(TestKmlTrackWriter)

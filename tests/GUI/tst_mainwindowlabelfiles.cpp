@@ -339,7 +339,7 @@ void TestMainWindowLabelFiles::labelExports()
         // The attribute chosen by name is the one the statistics are of.
         QVERIFY(written.contains("Time From, Time To, Data Row From, Data Row To, Data Length, Max y, Min y, "
                                  "Mean y, Standard Deviation y "));
-        QVERIFY(written.contains("1,6,0,5,5,4,-2,1,2.12132"));
+        QVERIFY(written.contains("1,6,0,5,5,4,-2,1,2.1213203435596424"));
     }
     if (format.contains("Aligned")) {
         QCOMPARE(written.size(), 22); // header, 20 rows, the final line end

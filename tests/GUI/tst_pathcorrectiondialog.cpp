@@ -8,6 +8,7 @@
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
 #include "GUI/mainwindow.h"
 #include "testmain.h"
+#include "hardvalues.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -308,6 +309,19 @@ void TestPathCorrectionDialog::exports()
     QVERIFY(!lines[41].split(',').at(2).isEmpty());    // the next fix on row 40
     for (int i = 1; i <= kCorrectionRows; ++i)
         QCOMPARE(lines[i].count(','), 12);
+    // Positions as the tracks hold them, not six digits of them.
+    const QList<LatLongPoint*>& dr = *dialog.GetTrack(PathCorrectionDialog::DRPath)->GetPoints();
+    const QList<LatLongPoint*>& cor = *dialog.GetTrack(PathCorrectionDialog::CorPath)->GetPoints();
+    for (int row : {1, 2, 250}) {
+        const QList<QByteArray> fields = lines[row + 1].split(',');
+        const double expected[4] = {dr.at(row)->latitude, dr.at(row)->longitude, cor.at(row)->latitude,
+                                    cor.at(row)->longitude};
+        const int columns[4] = {5, 6, 8, 9};
+        for (int k = 0; k < 4; ++k) {
+            const QString wrong = TestSupport::ReadsBackAs(QString(fields.at(columns[k])), expected[k]);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
+    }
 }
 
 void TestPathCorrectionDialog::openedFromTheMenu()

@@ -12,12 +12,13 @@
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
 #include "TemporalLens/rangestatistics.h"
+#include "hardvalues.h"
 #include "testsupport.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -58,9 +59,9 @@ class TestLabelFileWriter : public QObject
 {
     Q_OBJECT
 private slots:
-    void realsAsTextStream_data();
-    void realsAsTextStream();
-    void realsAsTextStreamRandom();
+    void everyExportKeepsTheDigits_data();
+    void everyExportKeepsTheDigits();
+    void summaryOfLatitudesKeepsTheDigits();
     void project();
     void projectOfLongFile();
     void projectNamesQuotedAndReadBack();
@@ -84,43 +85,100 @@ private slots:
     void hostileTextsGuardedInEveryExport();
 };
 
-void TestLabelFileWriter::realsAsTextStream_data()
+void TestLabelFileWriter::everyExportKeepsTheDigits_data()
 {
-    QTest::addColumn<double>("value");
-    QTest::newRow("zero") << 0.0;
-    QTest::newRow("negative zero") << -0.0;
-    QTest::newRow("small") << 1e-5;
-    QTest::newRow("large") << 1234567.0;
-    QTest::newRow("rounding up to a power") << 999999.5;
-    QTest::newRow("third") << -1.0 / 3.0;
-    QTest::newRow("nan") << std::nan("");
-    QTest::newRow("negative nan") << -std::nan("");
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
-    QTest::newRow("denormal") << 5e-324;
+    QTest::addColumn<QString>("writer");
+    for (const char* writer :
+         {"data file", "separate", "combined", "aligned", "side by side", "range statistics", "cut files"})
+        QTest::newRow(writer) << QString(writer);
 }
 
-void TestLabelFileWriter::realsAsTextStream()
+// Every export of data values writes each value so that it reads back as
+// the same double, and a value the data does not hold (NaN) as no number.
+void TestLabelFileWriter::everyExportKeepsTheDigits()
 {
-    QFETCH(double, value);
-    QByteArray fast;
-    ExportSink::FormatReal(value, &fast);
-    QString expected;
-    QTextStream stream(&expected);
-    stream << value;
-    stream.flush();
-    QCOMPARE(QString::fromLatin1(fast), expected);
-}
+    QFETCH(QString, writer);
+    const std::vector<double> hard = TestSupport::HardValues();
+    std::vector<std::vector<double>> rows;
+    for (double v : hard)
+        rows.push_back({v});
+    rows.push_back({std::nan("")});
+    const int n = int(rows.size());
+    Fixture f;
+    f.data.reset(TestSupport::MakeDataSet({"v"}, rows));
+    BehaviorLabel* label = f.Label("walk", {{0, n}});
+    CutCollection cuts;
+    cuts.InsertCut(0, n, CutSegment::UNLABELED);
 
-void TestLabelFileWriter::realsAsTextStreamRandom()
-{
-    QRandomGenerator random(7);
-    for (int i = 0; i < 20000; ++i) {
-        const double value = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-12, 12));
-        QByteArray fast;
-        ExportSink::FormatReal(value, &fast);
-        if (QString::fromLatin1(fast) != QString::number(value, 'g', 6))
-            QFAIL(qPrintable(QString("%1: %2 vs %3").arg(value, 0, 'g', 17).arg(QString(fast)).arg(QString::number(value, 'g', 6))));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("export.csv");
+    bool written = false;
+    QString error;
+    if (writer == "data file") {
+        DataFileWriter out(file);
+        out.SetDataSet(f.data.get());
+        written = out.Write();
+    } else if (writer == "cut files") {
+        CutFileWriter out(dir.path());
+        out.SetDataSet(f.data.get());
+        written = out.WriteCutData(&cuts);
+    } else if (writer == "side by side") {
+        written = BehaviorClassStatisticsWidget::WriteSideBySide(file, f.data.get(), label, 0, &error);
+    } else if (writer == "range statistics") {
+        written = RangeStatistics::ExportCsv(file, f.data.get(), 0, n, error, nullptr);
+    } else {
+        const bool folder = writer != "aligned";
+        LabelFileWriter out(folder ? dir.path() : file);
+        out.SetDataSet(f.data.get());
+        if (writer == "separate")
+            written = out.WriteSeparateData(&f.labels);
+        else if (writer == "combined")
+            written = out.WriteCombinedData(&f.labels);
+        else
+            written = out.WriteDataWithBehaviors(&f.labels);
+        error = out.GetError();
     }
+    QVERIFY2(written, qPrintable(error));
+
+    // The values of the column, in row order, from the one file written.
+    QDirIterator each(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(each.hasNext());
+    const QString content = QString::fromUtf8(TestSupport::ReadFile(each.next()));
+    QVERIFY(!each.hasNext());
+    QStringList lines = content.split('\n');
+    QCOMPARE(lines.takeLast(), QString());
+    lines.removeFirst(); // the names
+    QCOMPARE(lines.size(), n);
+    // Where the time text comes first, the value is the second field.
+    const int field = writer == "data file" || writer == "side by side" || writer == "range statistics" ? 0 : 1;
+    for (int r = 0; r < n; ++r) {
+        const QString cell = lines[r].split(QRegularExpression("[,\t]")).value(field).trimmed();
+        if (r == n - 1) {
+            QVERIFY2(cell.isEmpty(), qPrintable(lines[r]));
+        } else {
+            const QString wrong = TestSupport::ReadsBackAs(cell, hard[size_t(r)]);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
+    }
+}
+
+// The summary's maximum, minimum and mean of a latitude column that moves
+// by 1e-7 per row read back as they were computed, and so apart.
+void TestLabelFileWriter::summaryOfLatitudesKeepsTheDigits()
+{
+    const std::vector<double> latitudes{51.1234567, 51.1234568, 51.1234569};
+    Fixture f;
+    f.data.reset(TestSupport::MakeDataSet({"Latitude"}, {{latitudes[0]}, {latitudes[1]}, {latitudes[2]}}));
+    f.Label("walk", {{0, 3}});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("s.csv"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteSummary(&f.labels, 0));
+    const QList<QByteArray> lines = TestSupport::ReadFile(dir.filePath("s.csv")).split('\n');
+    QCOMPARE(lines[5], QByteArray("1,3,0,3,3,51.1234569,51.1234567,51.12345680000001,8.164965904693877e-08"));
+    const double mean = (latitudes[0] + latitudes[1] + latitudes[2]) / 3.0;
+    const QString wrong = TestSupport::ReadsBackAs(QString(lines[5].split(',')[7]), mean);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestLabelFileWriter::project()
@@ -302,9 +360,9 @@ void TestLabelFileWriter::summary()
                                 "Data length:,4, Number Instances:, 2\n"
                                 "Data length:,5, Number Instances:, 1\n"
                                 + header
-                                + "1,5,0,4,4,4,1,2.5,1.11803\n"
-                                  "5,9,4,8,4,8,5,6.5,1.11803\n"
-                                  "11,16,10,15,5,15,11,13,1.41421\n"
+                                + "1,5,0,4,4,4,1,2.5,1.118033988749895\n"
+                                  "5,9,4,8,4,8,5,6.5,1.118033988749895\n"
+                                  "11,16,10,15,5,15,11,13,1.4142135623730951\n"
                                   "\n \n \n"
                                   "Name:,rest\n"
                                   "Number instances:,0\n"

@@ -120,13 +120,13 @@ void TestRangeStatistics::csvText_data()
     const QStringList plain{"Acc_X", "Depth"};
     QTest::newRow("range rows, every attribute") << plain << 1 << 3
                                                  << QByteArray("Acc_X,Depth\n"
-                                                               "-1,0.333333333\n"
+                                                               "-1,0.3333333333333333\n"
                                                                "4,123456789\n");
     QTest::newRow("all rows") << plain << -1 << -1
-                              << QByteArray("Acc_X,Depth\n3,1e-10\n-1,0.333333333\n4,123456789\n1.5,1.23456789e+11\n");
+                              << QByteArray("Acc_X,Depth\n3,1e-10\n-1,0.3333333333333333\n4,123456789\n1.5,123456789012\n");
     QTest::newRow("no rows") << plain << 2 << 2 << QByteArray("Acc_X,Depth\n");
     QTest::newRow("names quoted where needed") << QStringList{"with,comma", "say \"hi\""} << 3 << 4
-                                               << QByteArray("\"with,comma\",\"say \"\"hi\"\"\"\n1.5,1.23456789e+11\n");
+                                               << QByteArray("\"with,comma\",\"say \"\"hi\"\"\"\n1.5,123456789012\n");
     QTest::newRow("line breaks in names")
         << QStringList{"two\nlines", "cr\rhere"} << 0 << 1 << QByteArray("\"two\nlines\",\"cr\rhere\"\n3,1e-10\n");
 }

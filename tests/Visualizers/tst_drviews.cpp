@@ -623,11 +623,14 @@ void TestDRViews::droppedSegmentNarrowsTheExport()
         d->GetSpeedCoefficientBox()->setValue(1.0);
         return int(QDialog::Accepted);
     });
+    ModalSeam::ClearAsked();
     window.exportPath();
     QVERIFY(ErrorReporter::Shown().isEmpty());
-    // Great-circle steps of the segment's rows only: to - from + 1 points.
+    // Great-circle steps of the segment's rows only: to - from + 1 points,
+    // but for the start no position was typed for: 0 N 0 E, left out and told.
     const int points = to - from + 1;
-    QCOMPARE(DRViewsCoordinateLines(DRViewsRead(path)).size(), (points + 19) / 20);
+    QCOMPARE(DRViewsCoordinateLines(DRViewsRead(path)).size(), (points + 19) / 20 - 1);
+    QCOMPARE(ModalSeam::AskedQuestions().last().text, QString("1 point without a position was left out."));
 }
 
 void TestDRViews::exportDialogReadsItsFields()

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "hardvalues.h"
+
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
@@ -53,6 +55,25 @@ DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<dou
     data->SetRowNumberTimes();
     data->ComputeMinMax();
     return data;
+}
+
+std::vector<double> HardValues()
+{
+    std::vector<double> values{1718000000.125, 51.1234567, 51.1234568, -3.9876543, -179.9999999, 1013.2501,
+                               1013.2502,      1234567,    1234572,    2.5e-7,     -0.000123,    1.0 / 3.0};
+    for (int k = 1; k <= 4; ++k)
+        values.push_back(1.7e9 + k * 0.025);
+    return values;
+}
+
+QString ReadsBackAs(const QString& text, double value)
+{
+    bool ok = false;
+    const double back = text.toDouble(&ok);
+    if (ok && back == value)
+        return QString();
+    return QStringLiteral("\"%1\" reads as %2, not %3")
+        .arg(text, QString::number(back, 'g', 17), QString::number(value, 'g', 17));
 }
 
 std::unique_ptr<DataSet> ExampleDataSet()

@@ -84,6 +84,9 @@ public:
     static bool IsBlankName(const QString& name) { return name.trimmed().isEmpty(); }
     static QString EmptyNameText();
     QString GetErrorText() const { return m_ErrorText; }
+    // What a successful export tells the user ("KML file written", and how
+    // many points without a position it left out); "" after any other run.
+    QString GetDoneText() const { return m_DoneText; }
 
     // Menu text of an operation id (either group); "" for any other id.
     static QString GetOperationName(int id);
@@ -115,7 +118,8 @@ public:
     // goes to row start + k * samplingRate while that row exists; every
     // other row holds kNoValue.
     bool DeriveGPSImport(const QString& fileName, int startIndex, int samplingRate);
-    // Two columns as a KML track (every step-th row), through KmlTrackWriter.
+    // Two columns as a KML track (every step-th row), through KmlTrackWriter:
+    // visited rows without a position are left out and counted in GetDoneText.
     bool ExportKML(const QString& fileName, int latitudeAttr, int longitudeAttr, int step);
     // "CompX_Cor", "CompY_Cor", "CompZ_Cor": each axis less the midpoint of
     // its extremes: x over the flat rows, z over the side rows, y over both.
@@ -193,6 +197,7 @@ private:
     QList<DerivedAttribute> m_NewAttributes;
     DataSet* m_DataSet = nullptr;
     QString m_ErrorText;
+    QString m_DoneText;
 };
 
 #endif // DATAPROCESSOR_H

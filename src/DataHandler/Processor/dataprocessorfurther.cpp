@@ -98,6 +98,7 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
 
 bool DataProcessor::ExportKML(const QString& fileName, int latitudeAttr, int longitudeAttr, int step)
 {
+    m_DoneText.clear();
     if (!CheckDataSet() || !CheckAttributes({latitudeAttr, longitudeAttr}))
         return false;
     if (fileName.isEmpty()) {
@@ -110,10 +111,14 @@ bool DataProcessor::ExportKML(const QString& fileName, int latitudeAttr, int lon
     QVector<double> latitudes(lat, lat + rows);
     QVector<double> longitudes(lon, lon + rows);
     QString error;
-    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, step, error)) {
+    int leftOut = 0;
+    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, step, error, &leftOut)) {
         m_ErrorText = QStringLiteral("Error writing file: ") + error;
         return false;
     }
+    m_DoneText = QStringLiteral("KML file written");
+    if (leftOut > 0)
+        m_DoneText += QStringLiteral(". ") + KmlTrackWriter::LeftOutText(leftOut);
     return true;
 }
 

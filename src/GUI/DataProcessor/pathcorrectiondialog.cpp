@@ -8,6 +8,7 @@
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
 #include "Common/csvcell.h"
+#include "Common/numbertext.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/datachanges.h"
@@ -632,8 +633,11 @@ void PathCorrectionDialog::exportPathKML(PathIDs pathID)
     if (!ok)
         step = 1;
     QString error;
-    if (!KmlTrackWriter::Write(file, *m_Tracks[pathID], step, error))
+    int leftOut = 0;
+    if (!KmlTrackWriter::Write(file, *m_Tracks[pathID], step, error, &leftOut))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
+    else if (leftOut > 0)
+        ModalSeam::Information(this, tr("Export Path"), KmlTrackWriter::LeftOutText(leftOut));
 }
 
 void PathCorrectionDialog::exportPaths()
@@ -668,7 +672,7 @@ void PathCorrectionDialog::exportPaths()
             return QString();
         const LatLongPoint* a = points.at(i);
         const LatLongPoint* b = points.at(i + 1);
-        return PathCorrectionNumber(
+        return NumberText::Text(
             DataProcessor::HaversineDistance(QPointF(a->latitude, a->longitude), QPointF(b->latitude, b->longitude)));
     };
     const int rows = m_DataSet->GetItemCount();
@@ -678,12 +682,12 @@ void PathCorrectionDialog::exportPaths()
     int fix = 0;
     for (int r = start; r < rows; ++r) {
         for (int a = 0; a < attributes; ++a)
-            stream << PathCorrectionNumber(m_DataSet->GetValue(r, a)) << ',';
+            stream << NumberText::Text(m_DataSet->GetValue(r, a)) << ',';
         if (gps) {
             const QList<LatLongPoint*>& fixes = *gps->GetPoints();
             if (counter == stride && fix < fixes.size()) {
-                stream << PathCorrectionNumber(fixes.at(fix)->latitude) << ','
-                       << PathCorrectionNumber(fixes.at(fix)->longitude) << ',' << distance(fixes, fix) << ',';
+                stream << NumberText::Text(fixes.at(fix)->latitude) << ','
+                       << NumberText::Text(fixes.at(fix)->longitude) << ',' << distance(fixes, fix) << ',';
                 ++fix;
                 counter = 0;
             } else {
@@ -695,18 +699,18 @@ void PathCorrectionDialog::exportPaths()
         if (dr) {
             const QList<LatLongPoint*>& points = *dr->GetPoints();
             if (p < points.size())
-                stream << PathCorrectionNumber(points.at(p)->latitude) << ','
-                       << PathCorrectionNumber(points.at(p)->longitude) << ',' << distance(points, p) << ',';
+                stream << NumberText::Text(points.at(p)->latitude) << ','
+                       << NumberText::Text(points.at(p)->longitude) << ',' << distance(points, p) << ',';
             else
                 stream << ",,,";
         }
         if (cor) {
             const QList<LatLongPoint*>& points = *cor->GetPoints();
             if (p < points.size())
-                stream << PathCorrectionNumber(points.at(p)->latitude) << ','
-                       << PathCorrectionNumber(points.at(p)->longitude) << ','
-                       << PathCorrectionNumber(cor->GetSpeedCoefficients()[p]) << ','
-                       << PathCorrectionNumber(cor->GetHeadingOffsets()[p]) << ',';
+                stream << NumberText::Text(points.at(p)->latitude) << ','
+                       << NumberText::Text(points.at(p)->longitude) << ','
+                       << NumberText::Text(cor->GetSpeedCoefficients()[p]) << ','
+                       << NumberText::Text(cor->GetHeadingOffsets()[p]) << ',';
             else
                 stream << ",,,,";
         }

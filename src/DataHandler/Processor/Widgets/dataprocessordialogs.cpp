@@ -21,6 +21,7 @@ bool DataProcessorDialogs::Process(int id)
 {
     m_NewAttributes.clear();
     m_ErrorText.clear();
+    m_DoneText.clear();
     if (!m_DataSet) {
         qDebug() << "No data file specified. Returning.";
         return false;

@@ -175,8 +175,11 @@ void DeadReckoningPathPage::exportToKML()
     if (!ok)
         step = 1;
     QString error;
-    if (!KmlTrackWriter::Write(fileName, *m_Track, step, error))
+    int leftOut = 0;
+    if (!KmlTrackWriter::Write(fileName, *m_Track, step, error, &leftOut))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
+    else if (leftOut > 0)
+        ModalSeam::Information(this, tr("Export Path"), KmlTrackWriter::LeftOutText(leftOut));
 }
 
 bool DeadReckoningPathPage::validatePage()

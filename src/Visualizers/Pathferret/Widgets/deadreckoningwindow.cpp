@@ -129,6 +129,9 @@ void DeadReckoningWindow::exportPath()
     }
     qDeleteAll(points); // the start is the list's first entry
     QString error;
-    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, 1, error))
+    int leftOut = 0;
+    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, 1, error, &leftOut))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
+    else if (leftOut > 0)
+        ModalSeam::Information(this, tr("Export Path"), KmlTrackWriter::LeftOutText(leftOut));
 }
