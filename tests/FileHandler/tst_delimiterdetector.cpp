@@ -141,8 +141,9 @@ void TestDelimiterDetector::detect_data()
     QTest::newRow("two columns of decimal commas") << "1,5;2,5\n3,5;4,5\n" << 2 << 0 << -1 << QStringList();
     QTest::newRow("decimal commas beside words") << "1,5;ab\n2,5;cd\n" << 2 << 0 << -1 << QStringList();
     QTest::newRow("spaces, decimal commas") << "1,5 2,5\n3,5 4,25\n" << 3 << 0 << -1 << QStringList();
-    // A space in a word beside a number is no sign of decimal commas.
-    QTest::newRow("words with a number, then a comma") << "Tag 1,5\nTag 2,7\n" << 1 << 0 << -1 << QStringList();
+    // "Tag 1" and 5 between commas, or "Tag" and 1.5 between spaces: both
+    // fit, and the comma cuts apart a number the space reads whole.
+    QTest::newRow("a word and a decimal comma between spaces") << "Tag 1,5\nTag 2,7\n" << 3 << 0 << -1 << QStringList();
     QTest::newRow("two columns of whole numbers") << "x,y\n1,2\n3,4\n" << 1 << 1 << 0 << QStringList{"x", "y"};
     // Names as the data export writes them: a spreadsheet guard in quotes
     // goes, a quote of the name's own stays.
@@ -266,7 +267,10 @@ void TestDelimiterDetector::cutNumbersCause_data()
     QTest::newRow("semicolons at the semicolon") << "1,5;-2,25;3\n" << 2 << "";
     QTest::newRow("comma file") << "1.5,2,3\n4,5,6\n" << 1 << "";
     QTest::newRow("two columns of whole numbers") << "1,2\n3,4\n" << 1 << "";
-    QTest::newRow("words with a number") << "Tag 1,5\n" << 1 << "";
+    QTest::newRow("a word and a decimal comma") << "Tag 1,5\n"
+                                                << 1
+                                                << "the lines hold numbers with decimal commas between spaces, which "
+                                                   "the delimiter Comma cuts apart";
     // More numbers at the comma: the file is read as a comma file.
     QTest::newRow("semicolon in a comma file") << "a;b,1,2,3\n" << 1 << "";
 }
