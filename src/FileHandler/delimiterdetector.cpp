@@ -575,27 +575,35 @@ QString ShortName(int id)
 
 QString NoNumbersCause(const QStringList& lines, int id)
 {
-    QString cause = QStringLiteral("no field reads as a number with the delimiter ") + ShortName(id);
-    const DelimitedLayout proposal = Decide(lines);
-    int other = proposal.delimiter;
-    if (!proposal.numbers || other == id) {
-        // No delimiter gives numbers; still name one the lines hold, spaces
-        // aside (names and dates hold them).
-        other = -1;
-        for (int candidate = 0; candidate < kDelimiters - 1 && other < 0; ++candidate) {
-            if (candidate == id)
-                continue;
-            for (const QString& line : lines) {
-                if (line.contains(DelimitedFileReader::GetDelimiter(candidate))) {
-                    other = candidate;
-                    break;
-                }
+    const QString none = QStringLiteral("no field reads as a number with ");
+    const QVector<Reading> readings = EvaluateAll(lines);
+    const int best = BestReading(readings);
+    if (best >= 0 && readings.at(best).numbers > 0) {
+        const int other = readings.at(best).id;
+        if (other == id)
+            return none + QStringLiteral("the delimiter ") + ShortName(id) + QStringLiteral(" below the data start row");
+        // The way out: the delimiter that reads them.
+        return none + QStringLiteral("the delimiter ") + ShortName(id) + QStringLiteral(": the lines hold numbers between ")
+               + PluralName(other) + QStringLiteral(", which the delimiter ") + ShortName(other)
+               + QStringLiteral(" reads");
+    }
+    QStringList names;
+    for (int other = 0; other < kDelimiters; ++other)
+        names.append(ShortName(other));
+    const QString tried = none + QStringLiteral("any delimiter (tried: ") + names.join(QStringLiteral(", "))
+                          + QLatin1Char(')');
+    for (int i = 0; i < lines.size(); ++i) {
+        for (const QString& field : Fields(lines.at(i), id)) {
+            QString text = Content(field).trimmed();
+            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
+                if (text.size() > 24)
+                    text = text.left(24) + QStringLiteral("...");
+                return tried + QStringLiteral(": fields such as \"") + text + QStringLiteral("\" (line ")
+                       + QString::number(i + 1) + QStringLiteral(") hold digits but read as no number");
             }
         }
     }
-    if (other >= 0)
-        cause += QStringLiteral("; the lines hold ") + PluralName(other);
-    return cause;
+    return tried + QStringLiteral(": the lines hold no digits");
 }
 
 bool DecimalCommasApply(const QStringList& lines, int id)

@@ -193,18 +193,40 @@ void TestDelimiterDetector::noNumbersCause_data()
     QTest::addColumn<QString>("cause");
     QTest::newRow("comma file read at tabs")
         << "1.5,2\n3,4\n"
-        << 0 << "no field reads as a number with the delimiter Tab; the lines hold commas";
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between commas, which the "
+           "delimiter Comma reads";
     QTest::newRow("tab file read at commas")
         << "1.5\t2\n3\t4\n"
-        << 1 << "no field reads as a number with the delimiter Comma; the lines hold tabs";
+        << 1
+        << "no field reads as a number with the delimiter Comma: the lines hold numbers between tabs, which the "
+           "delimiter Tab reads";
     QTest::newRow("semicolon file read at tabs")
         << "1;2\n3;4\n"
-        << 0 << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between semicolons, which the "
+           "delimiter Semicolon reads";
     // Decimal commas between semicolons: the semicolon reads them.
-    QTest::newRow("decimal commas") << "1,5;2,5\n"
-                                    << 0
-                                    << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
-    QTest::newRow("words") << "the quick brown\nfox\n" << 0 << "no field reads as a number with the delimiter Tab";
+    QTest::newRow("decimal commas")
+        << "1,5;2,5\n"
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between semicolons, which the "
+           "delimiter Semicolon reads";
+    // Grouped by points, a decimal comma's file: read between spaces.
+    QTest::newRow("a clock time and a grouped number read at tabs")
+        << "08:00:00 1.234.567\n"
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between spaces, which the "
+           "delimiter Space reads";
+    QTest::newRow("clock times only")
+        << "\"12:00:00\" 13:00:00\n14:00:00 15:00:00\n"
+        << 3
+        << "no field reads as a number with any delimiter (tried: Tab, Comma, Semicolon, Space): fields such as "
+           "\"12:00:00\" (line 1) hold digits but read as no number";
+    QTest::newRow("words") << "the quick brown\nfox\n"
+                           << 0
+                           << "no field reads as a number with any delimiter (tried: Tab, Comma, Semicolon, Space): "
+                              "the lines hold no digits";
 }
 
 void TestDelimiterDetector::noNumbersCause()

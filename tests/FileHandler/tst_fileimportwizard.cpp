@@ -803,8 +803,8 @@ void TestFileImportWizard::refusalNamesTheDelimiter()
     w.Import();
     QCOMPARE(ErrorReporter::Last(),
              qMakePair(QString("Error reading file"),
-                       QString("Error reading file: The file holds no numbers: no field reads as a number with the "
-                               "delimiter Tab; the lines hold commas.")));
+                       QString("Error reading file: No field reads as a number with the delimiter Tab: the lines "
+                               "hold numbers between commas, which the delimiter Comma reads.")));
     QVERIFY(!w.Finish());
 }
 
