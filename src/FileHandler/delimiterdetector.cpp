@@ -581,17 +581,18 @@ QString NoNumbersCause(const QStringList& lines, int id)
     if (best >= 0 && readings.at(best).numbers > 0) {
         const int other = readings.at(best).id;
         if (other == id)
-            return none + QStringLiteral("the delimiter ") + ShortName(id) + QStringLiteral(" below the data start row");
+            return none + QStringLiteral("the delimiter ") + ShortName(id)
+                   + QStringLiteral(" below the data start row");
         // The way out: the delimiter that reads them.
-        return none + QStringLiteral("the delimiter ") + ShortName(id) + QStringLiteral(": the lines hold numbers between ")
-               + PluralName(other) + QStringLiteral(", which the delimiter ") + ShortName(other)
-               + QStringLiteral(" reads");
+        return none + QStringLiteral("the delimiter ") + ShortName(id)
+               + QStringLiteral(": the lines hold numbers between ") + PluralName(other)
+               + QStringLiteral(", which the delimiter ") + ShortName(other) + QStringLiteral(" reads");
     }
     QStringList names;
     for (int other = 0; other < kDelimiters; ++other)
         names.append(ShortName(other));
-    const QString tried = none + QStringLiteral("any delimiter (tried: ") + names.join(QStringLiteral(", "))
-                          + QLatin1Char(')');
+    const QString tried =
+        none + QStringLiteral("any delimiter (tried: ") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
     for (int i = 0; i < lines.size(); ++i) {
         for (const QString& field : Fields(lines.at(i), id)) {
             QString text = Content(field).trimmed();

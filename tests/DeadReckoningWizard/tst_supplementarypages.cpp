@@ -1179,8 +1179,7 @@ void TestSupplementaryPages::gpsFilesRefusedWithTheCause_data()
         << semicolons << 0
         << QString("Error reading file: No field reads as a number with the delimiter Tab: the lines hold numbers "
                    "between semicolons, which the delimiter Semicolon reads.")
-        << QStringList() << QString()
-        << QString();
+        << QStringList() << QString() << QString();
     QTest::newRow("decimal commas read at Comma")
         << semicolons << 1 << QString("Error reading file: The file's numbers cannot be read right: ") << QStringList()
         << QString() << QString();

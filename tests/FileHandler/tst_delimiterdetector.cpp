@@ -378,43 +378,43 @@ void TestDelimiterDetector::spaceSeparated_data()
     const double T = kText;
 
     QTest::newRow("decimal commas after clock times, header")
-        << "Time Temp\n08:00:00 13,69\n08:00:02 -2,5\n" << 3 << QStringList{"Time", "Temp"}
-        << Table{{T, 13.69}, {T, -2.5}};
+        << "Time Temp\n08:00:00 13,69\n08:00:02 -2,5\n"
+        << 3 << QStringList{"Time", "Temp"} << Table{{T, 13.69}, {T, -2.5}};
     QTest::newRow("quoted texts and names, whole values among decimal commas")
         << "\"Time\" \"Temp\"\n\"08:00:00\" 12,5\n\"08:00:02\" 12,75\n\"08:00:04\" 21\n\"08:00:06\" -3,25\n"
            "\"08:00:08\" 38,1\n"
         << 3 << QStringList{"Time", "Temp"} << Table{{T, 12.5}, {T, 12.75}, {T, 21}, {T, -3.25}, {T, 38.1}};
-    QTest::newRow("date and time before a decimal comma")
-        << "12.03.2024 08:00:00 13,69\n12.03.2024 08:00:01 13,5\n" << 3 << QStringList()
-        << Table{{T, T, 13.69}, {T, T, 13.5}};
-    QTest::newRow("commas grouping whole numbers") << "08:00:00 1,234,567\n08:00:01 2,000,000\n" << 3 << QStringList()
-                                                   << Table{{T, 1234567}, {T, 2000000}};
-    QTest::newRow("commas grouping before a decimal point")
-        << "08:00:00 1,008.5378\n08:00:01 2,000.5\n" << 3 << QStringList() << Table{{T, 1008.5378}, {T, 2000.5}};
+    QTest::newRow("date and time before a decimal comma") << "12.03.2024 08:00:00 13,69\n12.03.2024 08:00:01 13,5\n"
+                                                          << 3 << QStringList() << Table{{T, T, 13.69}, {T, T, 13.5}};
+    QTest::newRow("commas grouping whole numbers") << "08:00:00 1,234,567\n08:00:01 2,000,000\n"
+                                                   << 3 << QStringList() << Table{{T, 1234567}, {T, 2000000}};
+    QTest::newRow("commas grouping before a decimal point") << "08:00:00 1,008.5378\n08:00:01 2,000.5\n"
+                                                            << 3 << QStringList() << Table{{T, 1008.5378}, {T, 2000.5}};
     QTest::newRow("points grouping before a decimal comma, a word first")
-        << "run 1.032,608\nrun 2.000,5\n" << 3 << QStringList() << Table{{T, 1032.608}, {T, 2000.5}};
-    QTest::newRow("points grouping whole numbers") << "08:00:00 1.234.567\n" << 3 << QStringList()
-                                                   << Table{{T, 1234567}};
-    QTest::newRow("words on either side") << "run 13,69 north\nwalk 12,5 south\n" << 3 << QStringList()
-                                          << Table{{T, 13.69, T}, {T, 12.5, T}};
+        << "run 1.032,608\nrun 2.000,5\n"
+        << 3 << QStringList() << Table{{T, 1032.608}, {T, 2000.5}};
+    QTest::newRow("points grouping whole numbers") << "08:00:00 1.234.567\n"
+                                                   << 3 << QStringList() << Table{{T, 1234567}};
+    QTest::newRow("words on either side") << "run 13,69 north\nwalk 12,5 south\n"
+                                          << 3 << QStringList() << Table{{T, 13.69, T}, {T, 12.5, T}};
     QTest::newRow("time after the numbers, header")
-        << "Temp Depth Time\n13,69 -2,5 08:00:00\n12 3,25 08:00:02\n" << 3 << QStringList{"Temp", "Depth", "Time"}
-        << Table{{13.69, -2.5, T}, {12, 3.25, T}};
+        << "Temp Depth Time\n13,69 -2,5 08:00:00\n12 3,25 08:00:02\n"
+        << 3 << QStringList{"Temp", "Depth", "Time"} << Table{{13.69, -2.5, T}, {12, 3.25, T}};
     QTest::newRow("decimal points, quoted words with a space, header")
-        << "\"Site\" \"Temp\" \"Depth\"\n\"run north\" 13.69 -2.5\n\"rest\" 12 3.25\n" << 3
-        << QStringList{"Site", "Temp", "Depth"} << Table{{T, 13.69, -2.5}, {T, 12, 3.25}};
+        << "\"Site\" \"Temp\" \"Depth\"\n\"run north\" 13.69 -2.5\n\"rest\" 12 3.25\n"
+        << 3 << QStringList{"Site", "Temp", "Depth"} << Table{{T, 13.69, -2.5}, {T, 12, 3.25}};
     // Between commas "40 192" would read as one number, but "19 -16" is two.
     QTest::newRow("numbers only") << "-162,19 -16,40 192\n" << 3 << QStringList() << Table{{-162.19, -16.4, 192}};
     // "Tag 1" and 5 between commas fits as well; the comma cuts 1,5 apart.
-    QTest::newRow("a word and a decimal comma") << "Tag 1,5\nTag 2,7\n" << 3 << QStringList()
-                                                << Table{{T, 1.5}, {T, 2.7}};
+    QTest::newRow("a word and a decimal comma") << "Tag 1,5\nTag 2,7\n"
+                                                << 3 << QStringList() << Table{{T, 1.5}, {T, 2.7}};
     // Not the space's: a comma file whose numbers spaces group.
     QTest::newRow("comma file, numbers grouped by spaces")
-        << "705 570,772 186,\"-2 238 339,22\"\n1 234,5 678,\"-1,5\"\n" << 1 << QStringList()
-        << Table{{705570, 772186, -2238339.22}, {1234, 5678, -1.5}};
+        << "705 570,772 186,\"-2 238 339,22\"\n1 234,5 678,\"-1,5\"\n"
+        << 1 << QStringList() << Table{{705570, 772186, -2238339.22}, {1234, 5678, -1.5}};
     QTest::newRow("comma file, names with spaces over numbers grouped by spaces")
-        << "Depth m,Count\n1 234.5,12 000\n999.25,7\n" << 1 << QStringList{"Depth m", "Count"}
-        << Table{{1234.5, 12000}, {999.25, 7}};
+        << "Depth m,Count\n1 234.5,12 000\n999.25,7\n"
+        << 1 << QStringList{"Depth m", "Count"} << Table{{1234.5, 12000}, {999.25, 7}};
 }
 
 void TestDelimiterDetector::spaceSeparated()
@@ -512,8 +512,8 @@ void TestDelimiterDetector::generatedConventions()
                 if (kinds[j] != 0)
                     row.append(kText);
                 fields.append(cell(text, kinds[j] != 0));
-                unquotedDelimiter = unquotedDelimiter
-                                    || (!fields.last().startsWith('"') && text.contains(QLatin1Char(c.delimiter)));
+                unquotedDelimiter =
+                    unquotedDelimiter || (!fields.last().startsWith('"') && text.contains(QLatin1Char(c.delimiter)));
             }
             data.append(fields.join(QLatin1Char(c.delimiter)));
             expected.append(row);

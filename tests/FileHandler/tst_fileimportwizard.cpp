@@ -1065,10 +1065,11 @@ void TestFileImportWizard::spreadsheetFiles_data()
                             "\"08:00:04\" -3,25 \"rest\"\n");
     QTest::newRow("R, decimal commas between spaces")
         << rTable << -1 << 3 << QStringList{"Temp"} << Rows{{12.5}, {21}, {-3.25}}
-        << noNumber + "column 1 (Time), column 3 (Site)." << "";
-    QTest::newRow("R, Space picked by hand")
-        << rTable << 3 << 3 << QStringList{"Temp"} << Rows{{12.5}, {21}, {-3.25}}
-        << noNumber + "column 1 (Time), column 3 (Site)." << "";
+        << noNumber + "column 1 (Time), column 3 (Site)."
+        << "";
+    QTest::newRow("R, Space picked by hand") << rTable << 3 << 3 << QStringList{"Temp"} << Rows{{12.5}, {21}, {-3.25}}
+                                             << noNumber + "column 1 (Time), column 3 (Site)."
+                                             << "";
     QTest::newRow("R, Comma picked by hand")
         << rTable << 1 << 1 << QStringList() << Rows() << ""
         << DelimitedImport::CutNumbersText(
@@ -1079,7 +1080,8 @@ void TestFileImportWizard::spreadsheetFiles_data()
            "delimiter Space reads.";
     QTest::newRow("numbers between spaces, one grouped by spaces between commas")
         << QByteArray("-162,19 -16,40 192\n") << -1 << 3 << QStringList{"Col_1", "Col_2", "Col_3"}
-        << Rows{{-162.19, -16.4, 192}} << "" << "";
+        << Rows{{-162.19, -16.4, 192}} << ""
+        << "";
     QTest::newRow("comma file of numbers grouped by spaces")
         << QByteArray("705 570,772 186,\"-2 238 339,22\"\n1 234,5 678,\"-1,5\"\n") << -1 << 1
         << QStringList{"Col_1", "Col_2", "Col_3"} << Rows{{705570, 772186, -2238339.22}, {1234, 5678, -1.5}} << ""
