@@ -429,7 +429,7 @@ QString CutCauseAmong(const QVector<Reading>& readings, int id)
 // The reading that stands, of those no other reading refuses.
 int BestReading(const QVector<Reading>& readings)
 {
-    using Key = std::tuple<bool, int, bool, bool, int, int, int, int>;
+    using Key = std::tuple<bool, bool, int, bool, bool, int, int, int, int>;
     int best = -1;
     Key bestKey;
     for (int k = 0; k < readings.size(); ++k) {
@@ -439,7 +439,8 @@ int BestReading(const QVector<Reading>& readings)
         bool whole = false;
         for (const Reading& e : readings)
             whole = whole || CutWhole(r.id, e);
-        const Key key(r.numbers > 0, r.named, !r.conflict, !whole, r.numericColumns, r.numbers, -r.mismatches, -r.id);
+        const Key key(r.numbers > 0, r.fits, r.named, !r.conflict, !whole, r.numericColumns, r.numbers, -r.mismatches,
+                      -r.id);
         if (best < 0 || key > bestKey) {
             best = k;
             bestKey = key;

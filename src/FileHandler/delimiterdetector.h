@@ -37,7 +37,9 @@
 //   between another delimiter, as "19 -16" between commas), then its header
 //   names as many columns. Where two do so equally and each cuts the
 //   other's numbers, the cut decides nothing. Of the rest, the reading
-//   wins that finds numbers, whose header names more columns ("Temp C" over
+//   wins that finds numbers, that fits every data field (a column of
+//   "2 000 415" and "794 004" is one column, not three with a line short),
+//   whose header names more columns ("Temp C" over
 //   "20,00" is one column named "Temp C", not a title over 20 | 0), whose
 //   numbers fit one decimal mark (TextNumber::Settle), which cuts no number
 //   with a decimal part that a reading of one field a line reads whole (a

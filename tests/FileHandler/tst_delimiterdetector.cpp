@@ -408,7 +408,10 @@ void TestDelimiterDetector::spaceSeparated_data()
     // "Tag 1" and 5 between commas fits as well; the comma cuts 1,5 apart.
     QTest::newRow("a word and a decimal comma") << "Tag 1,5\nTag 2,7\n"
                                                 << 3 << QStringList() << Table{{T, 1.5}, {T, 2.7}};
-    // Not the space's: a comma file whose numbers spaces group.
+    // Not the space's: one column whose numbers spaces group (between
+    // spaces one line would be short), and a comma file of such numbers.
+    QTest::newRow("one column, numbers grouped by spaces")
+        << "-3 180 156\n2 000 415\n794 004\n" << 0 << QStringList() << Table{{-3180156}, {2000415}, {794004}};
     QTest::newRow("comma file, numbers grouped by spaces")
         << "705 570,772 186,\"-2 238 339,22\"\n1 234,5 678,\"-1,5\"\n"
         << 1 << QStringList() << Table{{705570, 772186, -2238339.22}, {1234, 5678, -1.5}};
