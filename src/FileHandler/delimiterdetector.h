@@ -32,15 +32,15 @@
 //   (CutNumbersCause: "1,234,567" or "1,5" between tabs is never Comma,
 //   "-15 505 038.17" between tabs is never Space, "08:00:00 13,69" is
 //   never Comma), where that other reading accounts for the lines at least
-//   as well: it fits every data field (one field count; each column
-//   numbers, or no number at all; no field left whole that is only numbers
-//   between another delimiter, as "19 -16" between commas), then its header
-//   names as many columns. Where two do so equally and each cuts the
-//   other's numbers, the cut decides nothing. Of the rest, the reading
-//   wins that finds numbers, that fits every data field (a column of
-//   "2 000 415" and "794 004" is one column, not three with a line short),
-//   whose header names more columns ("Temp C" over
-//   "20,00" is one column named "Temp C", not a title over 20 | 0), whose
+//   as well: first whether it fits every data field (one field count; each
+//   column numbers, or no number at all; no field left whole that is only
+//   numbers between another delimiter, as "19 -16" between commas), then
+//   how many columns its header names. Where two do so equally and each
+//   cuts the other's numbers, the cut decides nothing. Of the rest, the
+//   reading wins that finds numbers, that fits every data field (a column
+//   of "2 000 415" and "794 004" is one column, not three with a line
+//   short), whose header names more columns ("Temp C" over "20,00" is one
+//   column named "Temp C", not a title over 20 | 0), whose
 //   numbers fit one decimal mark (TextNumber::Settle), which cuts no number
 //   with a decimal part that a reading of one field a line reads whole (a
 //   column of "994,12" is 994.12, not 994 | 12; lines of whole numbers such
