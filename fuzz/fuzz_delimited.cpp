@@ -4,9 +4,11 @@
 // decimal commas and grouped thousands by regular expressions, the file's
 // grouping taken from all its lines, mixed decimal marks refused) read,
 // down to the fields with digits that read as no number, the blank fields
-// and the missing samples. The first input byte picks the options (bit 6: commas in numbers
-// not read; bit 7: bits 3 and 4 choose Windows-1252 text and carriage
-// returns that end lines, in place of the column ReadColumn is asked for).
+// and the missing samples. The first input byte picks the options (bit 0 the comma, else bit
+// 5 the semicolon, or the space where bit 3 is set too, else the tab; bit
+// 6: commas in numbers not read; bit 7: bits 3 and 4 choose Windows-1252
+// text and carriage returns that end lines, in place of the column
+// ReadColumn is asked for).
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "fuzzfile.h"
@@ -35,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t options = data[0];
     const QString delimiter = (options & 1)    ? QStringLiteral(",")
-                              : (options & 32) ? QStringLiteral(";")
+                              : (options & 32) ? ((options & 8) ? QStringLiteral(" ") : QStringLiteral(";"))
                                                : QStringLiteral("\t");
     const int startRow = (options >> 1) & 3;
     const bool commas = !(options & 64);

@@ -162,7 +162,7 @@ QString NoNumbersText(const QString& cause)
 {
     if (cause.isEmpty())
         return QStringLiteral("The file holds no numbers: no field of any column reads as a number.");
-    return QStringLiteral("The file holds no numbers: ") + cause + QLatin1Char('.');
+    return cause.left(1).toUpper() + cause.mid(1) + QLatin1Char('.');
 }
 
 QString CutNumbersText(const QString& cause)

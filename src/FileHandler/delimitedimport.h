@@ -23,10 +23,10 @@ class DataSet;
 // Read refuses, before reading, a delimiter that would cut the file's numbers
 // apart ("1,5" between semicolons read at the comma), and after it a file
 // without a data row or without a single number (a file of words would load
-// as no values), naming the delimiter the lines hold. A refusal, a failed read or
-// a cancelled one hands over no data set. Widget-free: the page passes its
-// own reader (under a progress dialog there), and costs one read of the file
-// beside the proposal's 64 KB.
+// as no values), naming the delimiter that reads the lines or those tried. A
+// refusal, a failed read or a cancelled one hands over no data set.
+// Widget-free: the page passes its own reader (under a progress dialog
+// there), and costs one read of the file beside the proposal's 64 KB.
 namespace DelimitedImport {
 
 // What a read found in each column, for the note under the preview.
@@ -80,6 +80,8 @@ QString ProposalNote(const DelimitedLayout& layout, bool picked);
 
 // The texts of the road, after "Error reading file: " where they refuse.
 QString NoDataRowsText();
+// A read in which no field is a number: the cause
+// (DelimiterDetector::NoNumbersCause) as a sentence.
 QString NoNumbersText(const QString& cause = QString());
 // A delimiter that would cut the file's numbers apart
 // (DelimiterDetector::CutNumbersCause).

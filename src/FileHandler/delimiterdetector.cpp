@@ -57,25 +57,6 @@ bool CommasBetweenNumbers(const QString& field)
     return numbers >= 2;
 }
 
-// A comma split of the lines leaves a field that is no number but holds two
-// or more numbers between the delimiter id: the comma cut numbers apart
-// ("1,5 2,5" cut as "1", "5 2", "5").
-bool CommaGluesNumbers(const QStringList& lines, int id)
-{
-    for (const QString& line : lines) {
-        for (const QString& field : DelimiterDetector::Fields(line, kComma)) {
-            if (IsPlainNumber(field) || !field.contains(DelimitedFileReader::GetDelimiter(id)))
-                continue;
-            int numbers = 0;
-            for (const QString& part : DelimiterDetector::Fields(field, id))
-                numbers += IsNumber(part, false) ? 1 : 0;
-            if (numbers >= 2)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Where commas are read in numbers: at the comma only those in quotes, which
 // the comma does not split.
 bool ReadsCommas(const QStringList& lines, int id)
@@ -175,6 +156,25 @@ bool IsBlank(const QString& line)
     return line.trimmed().isEmpty();
 }
 
+// A field without letters that is nothing but numbers between another
+// delimiter than id ("19 -16", "5\t2", "1,2,3"): where a reading leaves it
+// whole, it has not cut the line where its writer did.
+bool NumbersBetween(const QString& field, int id)
+{
+    const QString text = Content(field).trimmed();
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    for (int other = 0; other < DelimiterDetector::kDelimiters; ++other) {
+        const QString delimiter = DelimitedFileReader::GetDelimiter(other);
+        if (other == id || !text.contains(delimiter))
+            continue;
+        const QStringList parts = text.split(delimiter);
+        if (std::all_of(parts.begin(), parts.end(), [](const QString& part) { return IsNumber(part, true); }))
+            return true;
+    }
+    return false;
+}
+
 // The lines as one delimiter reads them.
 struct Reading
 {
@@ -189,6 +189,10 @@ struct Reading
     int named = 0;         // columns the header names cleanly
     int numericColumns = 0;
     int numbers = 0;
+    // Every data line of one field count, each column in one convention
+    // (numbers, or no number at all: dates, times, text), and no field
+    // left whole that is only numbers between another delimiter ("19 -16").
+    bool fits = false;
     QVector<QStringList> data; // the data lines of `fields` fields
     QVector<bool> numeric;     // per column: every field that is not empty a number
 };
@@ -286,6 +290,8 @@ Reading Evaluate(const QStringList& lines, int id, int forcedStart)
     }
     QVector<int> columnNumbers(r.fields, 0);
     QVector<bool> columnText(r.fields, false);
+    QVector<bool> columnDigits(r.fields, false); // a field with digits that reads as no number
+    bool numbersLeftWhole = false;
     unsigned evidence = 0;
     for (const int i : nonBlank) {
         if (i < r.startRow)
@@ -305,6 +311,10 @@ Reading Evaluate(const QStringList& lines, int id, int forcedStart)
                 evidence |= bits;
             } else if (!Content(fields.at(j)).trimmed().isEmpty()) {
                 columnText[j] = true;
+                if (KindOf(fields.at(j), r.commas) == Kind::kDigits) {
+                    columnDigits[j] = true;
+                    numbersLeftWhole = numbersLeftWhole || NumbersBetween(fields.at(j), id);
+                }
             }
         }
     }
@@ -314,6 +324,10 @@ Reading Evaluate(const QStringList& lines, int id, int forcedStart)
         r.numericColumns += r.numeric.at(j) ? 1 : 0;
     }
     r.conflict = TextNumber::Settle(evidence) == TextNumber::Settled::kNoReading;
+    bool mixed = false;
+    for (int j = 0; j < r.fields; ++j)
+        mixed = mixed || (columnNumbers.at(j) > 0 && columnDigits.at(j));
+    r.fits = !r.data.isEmpty() && r.mismatches == 0 && !r.conflict && !mixed && !numbersLeftWhole;
     if (r.headerLine >= 0) {
         for (const QString& name : split.at(r.headerLine))
             r.named += CleanName(name) ? 1 : 0;
@@ -395,10 +409,34 @@ QVector<Reading> EvaluateAll(const QStringList& lines)
     return readings;
 }
 
+// How well a reading accounts for the lines: whether it fits every data
+// field, then how many columns its header names.
+std::pair<bool, int> Standing(const Reading& r)
+{
+    return {r.fits, r.named};
+}
+
+// Whether e refuses r: r cuts apart a field that e reads as one number, and
+// e accounts for the lines at least as well. A reading that fits is not
+// refused by one that does not ("-162,19 -16,40 192" is three numbers
+// between spaces, whatever "40 192" between commas would read as); where
+// two account for them equally and each cuts the other's numbers, the cut
+// settles nothing.
+HeldNumber Refusal(const Reading& r, const Reading& e)
+{
+    const HeldNumber held = CutBetween(r.id, e);
+    if (!held.found || Standing(e) < Standing(r))
+        return {};
+    if (Standing(e) == Standing(r) && CutBetween(e.id, r).found)
+        return {};
+    return held;
+}
+
 QString CutCauseAmong(const QVector<Reading>& readings, int id)
 {
+    const Reading& r = readings.at(id);
     for (const Reading& e : readings) {
-        const HeldNumber held = CutBetween(id, e);
+        const HeldNumber held = Refusal(r, e);
         if (held.found)
             return CutCause(id, e, held);
     }
@@ -408,7 +446,7 @@ QString CutCauseAmong(const QVector<Reading>& readings, int id)
 // The reading that stands, of those no other reading refuses.
 int BestReading(const QVector<Reading>& readings)
 {
-    using Key = std::tuple<bool, int, bool, bool, int, int, int, int>;
+    using Key = std::tuple<bool, bool, int, bool, bool, int, int, int, int>;
     int best = -1;
     Key bestKey;
     for (int k = 0; k < readings.size(); ++k) {
@@ -418,7 +456,8 @@ int BestReading(const QVector<Reading>& readings)
         bool whole = false;
         for (const Reading& e : readings)
             whole = whole || CutWhole(r.id, e);
-        const Key key(r.numbers > 0, r.named, !r.conflict, !whole, r.numericColumns, r.numbers, -r.mismatches, -r.id);
+        const Key key(r.numbers > 0, r.fits, r.named, !r.conflict, !whole, r.numericColumns, r.numbers, -r.mismatches,
+                      -r.id);
         if (best < 0 || key > bestKey) {
             best = k;
             bestKey = key;
@@ -554,27 +593,36 @@ QString ShortName(int id)
 
 QString NoNumbersCause(const QStringList& lines, int id)
 {
-    QString cause = QStringLiteral("no field reads as a number with the delimiter ") + ShortName(id);
-    const DelimitedLayout proposal = Decide(lines);
-    int other = proposal.delimiter;
-    if (!proposal.numbers || other == id) {
-        // No delimiter gives numbers; still name one the lines hold, spaces
-        // aside (names and dates hold them).
-        other = -1;
-        for (int candidate = 0; candidate < kDelimiters - 1 && other < 0; ++candidate) {
-            if (candidate == id)
-                continue;
-            for (const QString& line : lines) {
-                if (line.contains(DelimitedFileReader::GetDelimiter(candidate))) {
-                    other = candidate;
-                    break;
-                }
+    const QString none = QStringLiteral("no field reads as a number with ");
+    const QVector<Reading> readings = EvaluateAll(lines);
+    const int best = BestReading(readings);
+    if (best >= 0 && readings.at(best).numbers > 0) {
+        const int other = readings.at(best).id;
+        if (other == id)
+            return none + QStringLiteral("the delimiter ") + ShortName(id)
+                   + QStringLiteral(" below the data start row");
+        // The way out: the delimiter that reads them.
+        return none + QStringLiteral("the delimiter ") + ShortName(id)
+               + QStringLiteral(": the lines hold numbers between ") + PluralName(other)
+               + QStringLiteral(", which the delimiter ") + ShortName(other) + QStringLiteral(" reads");
+    }
+    QStringList names;
+    for (int other = 0; other < kDelimiters; ++other)
+        names.append(ShortName(other));
+    const QString tried =
+        none + QStringLiteral("any delimiter (tried: ") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (int i = 0; i < lines.size(); ++i) {
+        for (const QString& field : Fields(lines.at(i), id)) {
+            QString text = Content(field).trimmed();
+            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
+                if (text.size() > 24)
+                    text = text.left(24) + QStringLiteral("...");
+                return tried + QStringLiteral(": fields such as \"") + text + QStringLiteral("\" (line ")
+                       + QString::number(i + 1) + QStringLiteral(") hold digits but read as no number");
             }
         }
     }
-    if (other >= 0)
-        cause += QStringLiteral("; the lines hold ") + PluralName(other);
-    return cause;
+    return tried + QStringLiteral(": the lines hold no digits");
 }
 
 bool DecimalCommasApply(const QStringList& lines, int id)
@@ -587,7 +635,6 @@ bool DecimalCommasApply(const QStringList& lines, int id)
     // than read with their comma.
     int between = 0;
     int read = 0;
-    bool quoted = false; // a number with a comma in quotes
     for (const QString& line : lines) {
         for (const QString& field : Fields(line, id)) {
             if (CommasBetweenNumbers(field)) {
@@ -596,14 +643,13 @@ bool DecimalCommasApply(const QStringList& lines, int id)
                 ++between;
             } else if (field.contains(QLatin1Char(',')) && IsNumber(field, true)) {
                 ++read;
-                quoted = quoted || field.startsWith(QLatin1Char('"'));
             }
         }
     }
-    if (between > read)
-        return false;
-    // Words hold spaces: a number after one ("Tag 1,5") is no sign.
-    return id != kSpace || quoted || CommaGluesNumbers(lines, kSpace);
+    // The space is judged as every other delimiter: whether "Tag 1,5" is a
+    // word and 1.5 or "Tag 1" and 5 is for the readings to settle
+    // (CutNumbersCause), not for the commas.
+    return between <= read;
 }
 
 QStringList Fields(const QString& line, int id)

@@ -30,9 +30,17 @@
 // - which reading stands. A delimiter that cuts apart a field that another
 //   delimiter reads as one number between its own delimiters is refused
 //   (CutNumbersCause: "1,234,567" or "1,5" between tabs is never Comma,
-//   "-15 505 038.17" between tabs is never Space). Of the rest, the reading
-//   wins that finds numbers, whose header names more columns ("Temp C" over
-//   "20,00" is one column named "Temp C", not a title over 20 | 0), whose
+//   "-15 505 038.17" between tabs is never Space, "08:00:00 13,69" is
+//   never Comma), where that other reading accounts for the lines at least
+//   as well: first whether it fits every data field (one field count; each
+//   column numbers, or no number at all; no field left whole that is only
+//   numbers between another delimiter, as "19 -16" between commas), then
+//   how many columns its header names. Where two do so equally and each
+//   cuts the other's numbers, the cut decides nothing. Of the rest, the
+//   reading wins that finds numbers, that fits every data field (a column
+//   of "2 000 415" and "794 004" is one column, not three with a line
+//   short), whose header names more columns ("Temp C" over "20,00" is one
+//   column named "Temp C", not a title over 20 | 0), whose
 //   numbers fit one decimal mark (TextNumber::Settle), which cuts no number
 //   with a decimal part that a reading of one field a line reads whole (a
 //   column of "994,12" is 994.12, not 994 | 12; lines of whole numbers such
@@ -82,18 +90,22 @@ DelimitedLayout Propose(const QString& path, int delimiter = -1, int startRow = 
 QString ShortName(int id);
 
 // Why no field of `lines` reads as a number when split at delimiter `id`,
-// as a user can act on it: "no field reads as a number with the delimiter
-// Tab; the lines hold commas". The second half is left out when the lines
-// hold none of the other delimiters.
+// as a user can act on it, naming the delimiters tried: where another one
+// reads numbers, "no field reads as a number with the delimiter Tab: the
+// lines hold numbers between commas, which the delimiter Comma reads";
+// where none does, "no field reads as a number with any delimiter (tried:
+// Tab, Comma, Semicolon, Space)" and the first field with digits ("...:
+// fields such as "12:00:00" (line 2) hold digits but read as no number"),
+// or that the lines hold no digits.
 QString NoNumbersCause(const QStringList& lines, int id);
 
 // Whether the reader reads commas in numbers in the file of `lines` split at
 // delimiter `id` (DelimitedFileReader::SetDecimalCommas): not at the comma
 // (it reads those in quotes all the same), not where more fields hold
 // numbers between commas ("1.5,2": the commas separate, so "3,4" is two
-// numbers, not 3.4) than fields that read with their commas, and at the
-// space only where a comma split would leave numbers standing between
-// spaces ("1,5 2,5"; words hold spaces, "Tag 1,5" is no sign).
+// numbers, not 3.4) than fields that read with their commas. The space is
+// no exception: whether "Tag 1,5" is "Tag" and 1.5 or "Tag 1" and 5 is for
+// CutNumbersCause to settle.
 bool DecimalCommasApply(const QStringList& lines, int id);
 
 // The fields of a line at delimiter `id`, cut as the reader cuts it: a field
@@ -105,7 +117,8 @@ QStringList Fields(const QString& line, int id);
 // between semicolons, which the delimiter Comma cuts apart" (its "1,5" would
 // become the two numbers 1 and 5). Only the comma and the space cut numbers
 // so, where another delimiter splits every data line into the same two or
-// more fields and reads a field holding a comma (a space) as one number.
+// more fields, reads a field holding a comma (a space) as one number, and
+// accounts for the lines at least as well (see DelimitedLayout).
 // Propose never proposes what this refuses.
 QString CutNumbersCause(const QStringList& lines, int id);
 

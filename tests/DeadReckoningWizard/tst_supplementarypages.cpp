@@ -1349,8 +1349,10 @@ void TestSupplementaryPages::gpsFilesRefusedWithTheCause_data()
         << QString();
     const QByteArray semicolons("10;0;1;1,1;51,5;-3,2;5;1;7\n10;0;4;1,2;51,6;-3,3;5;1;7\n");
     QTest::newRow("semicolons read at Tab")
-        << semicolons << 0 << QString("Error reading file: The file holds no numbers: ") << QStringList() << QString()
-        << QString();
+        << semicolons << 0
+        << QString("Error reading file: No field reads as a number with the delimiter Tab: the lines hold numbers "
+                   "between semicolons, which the delimiter Semicolon reads.")
+        << QStringList() << QString() << QString();
     QTest::newRow("decimal commas read at Comma")
         << semicolons << 1 << QString("Error reading file: The file's numbers cannot be read right: ") << QStringList()
         << QString() << QString();

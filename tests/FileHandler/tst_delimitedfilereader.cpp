@@ -413,7 +413,8 @@ void TestDelimitedFileReader::agreesWithLiteralReading_data()
 void TestDelimitedFileReader::agreesWithLiteralReading()
 {
     QFETCH(QString, path);
-    for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";")}) {
+    for (const QString& delimiter :
+         {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";"), QStringLiteral(" ")}) {
         for (int startRow : {0, 1, 3}) {
             QString why;
             QVERIFY2(SameResult(ReadWith(path, delimiter, startRow), Reference(path, delimiter, startRow), &why),
@@ -448,7 +449,8 @@ void TestDelimitedFileReader::randomFilesAgreeWithLiteralReading()
         TextForm form;
         form.windows1252 = file % 5 == 1 && !content.startsWith("\xef\xbb\xbf");
         form.carriageReturns = file % 4 == 2;
-        for (const QString& delimiter : {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";")}) {
+        for (const QString& delimiter :
+             {QStringLiteral("\t"), QStringLiteral(","), QStringLiteral(";"), QStringLiteral(" ")}) {
             QString why;
             QVERIFY2(SameResult(ReadWith(path, delimiter, file % 3, 0, 0, 0, form),
                                 Reference(path, delimiter, file % 3, form), &why),

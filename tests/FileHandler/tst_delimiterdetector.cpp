@@ -1,6 +1,7 @@
 // The layout guessed from a file's first lines: the delimiter, the lines
 // before the data and the header's names, and the refusal's named cause.
 #include "DataHandler/dataset.h"
+#include "FileHandler/delimitedimport.h"
 #include "FileHandler/delimiterdetector.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -21,7 +22,7 @@ struct Convention
     char delimiter;
     char decimal;
     QString group; // empty: none
-    int quoting;   // 0 none, 1 where needed, 2 every field
+    int quoting;   // 0 none, 1 where needed, 2 every field, 3 texts and names (R's write.table)
     int header;    // 0 none, 1 names, 2 a title and names
 };
 
@@ -42,8 +43,15 @@ QString Written(qint64 hundredths, int decimals, const Convention& c)
     return text;
 }
 
+// What a column of text reads as: no number.
+const double kText = -1e300;
+
 // The values of a data table read strictly in one convention (delimiter,
-// decimal mark, grouping mark), or false where a field does not fit it.
+// decimal mark, grouping mark), or false where a field does not fit it. A
+// column fits as numbers (every field one of the convention) or as text
+// (dates, times, words: no field a number, nor a number between another
+// delimiter, as "08:00:00 13" cut from "08:00:00 13,69" is), and a table
+// needs one column of numbers; text reads as kText.
 bool ReadStrictly(const QStringList& lines, int delimiter, QChar decimal, const QString& group, Table* table)
 {
     const QString sign = QStringLiteral("^-?");
@@ -52,17 +60,44 @@ bool ReadStrictly(const QStringList& lines, int delimiter, QChar decimal, const 
                                                 + QRegularExpression::escape(group) + QStringLiteral("[0-9]{3})+)");
     const QRegularExpression number(sign + whole + QStringLiteral("(") + QRegularExpression::escape(QString(decimal))
                                     + QStringLiteral("[0-9]+)?$"));
+    auto isText = [&](const QString& field) {
+        for (int other = 0; other < DelimiterDetector::kDelimiters; ++other) {
+            for (const QString& piece : field.split(DelimitedFileReader::GetDelimiter(other))) {
+                if (number.match(piece).hasMatch())
+                    return false;
+            }
+        }
+        return true;
+    };
     table->clear();
-    int width = -1;
+    QVector<QStringList> rows;
     for (const QString& line : lines) {
         QStringList fields = DelimiterDetector::Fields(line, delimiter);
-        if (width >= 0 && fields.size() != width)
+        if (!rows.isEmpty() && fields.size() != rows.first().size())
             return false;
-        width = fields.size();
-        QVector<double> row;
-        for (QString field : fields) {
+        for (QString& field : fields) {
             if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
                 field = field.mid(1, field.size() - 2);
+        }
+        rows.append(fields);
+    }
+    const int width = rows.isEmpty() ? 0 : rows.first().size();
+    QVector<bool> text(width, false);
+    bool numbers = false;
+    for (int j = 0; j < width; ++j) {
+        text[j] = std::all_of(rows.begin(), rows.end(), [&](const QStringList& row) { return isText(row.at(j)); });
+        numbers = numbers || !text.at(j);
+    }
+    if (!numbers)
+        return false;
+    for (const QStringList& fields : rows) {
+        QVector<double> row;
+        for (int j = 0; j < width; ++j) {
+            QString field = fields.at(j);
+            if (text.at(j)) {
+                row.append(kText);
+                continue;
+            }
             if (!number.match(field).hasMatch())
                 return false;
             if (!group.isEmpty())
@@ -89,6 +124,8 @@ private slots:
     void cutNumbersCause_data();
     void cutNumbersCause();
     void firstLines();
+    void spaceSeparated_data();
+    void spaceSeparated();
     void generatedConventions();
 };
 
@@ -141,8 +178,9 @@ void TestDelimiterDetector::detect_data()
     QTest::newRow("two columns of decimal commas") << "1,5;2,5\n3,5;4,5\n" << 2 << 0 << -1 << QStringList();
     QTest::newRow("decimal commas beside words") << "1,5;ab\n2,5;cd\n" << 2 << 0 << -1 << QStringList();
     QTest::newRow("spaces, decimal commas") << "1,5 2,5\n3,5 4,25\n" << 3 << 0 << -1 << QStringList();
-    // A space in a word beside a number is no sign of decimal commas.
-    QTest::newRow("words with a number, then a comma") << "Tag 1,5\nTag 2,7\n" << 1 << 0 << -1 << QStringList();
+    // "Tag 1" and 5 between commas, or "Tag" and 1.5 between spaces: both
+    // fit, and the comma cuts apart a number the space reads whole.
+    QTest::newRow("a word and a decimal comma between spaces") << "Tag 1,5\nTag 2,7\n" << 3 << 0 << -1 << QStringList();
     QTest::newRow("two columns of whole numbers") << "x,y\n1,2\n3,4\n" << 1 << 1 << 0 << QStringList{"x", "y"};
     // Names as the data export writes them: a spreadsheet guard in quotes
     // goes, a quote of the name's own stays.
@@ -192,18 +230,40 @@ void TestDelimiterDetector::noNumbersCause_data()
     QTest::addColumn<QString>("cause");
     QTest::newRow("comma file read at tabs")
         << "1.5,2\n3,4\n"
-        << 0 << "no field reads as a number with the delimiter Tab; the lines hold commas";
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between commas, which the "
+           "delimiter Comma reads";
     QTest::newRow("tab file read at commas")
         << "1.5\t2\n3\t4\n"
-        << 1 << "no field reads as a number with the delimiter Comma; the lines hold tabs";
+        << 1
+        << "no field reads as a number with the delimiter Comma: the lines hold numbers between tabs, which the "
+           "delimiter Tab reads";
     QTest::newRow("semicolon file read at tabs")
         << "1;2\n3;4\n"
-        << 0 << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between semicolons, which the "
+           "delimiter Semicolon reads";
     // Decimal commas between semicolons: the semicolon reads them.
-    QTest::newRow("decimal commas") << "1,5;2,5\n"
-                                    << 0
-                                    << "no field reads as a number with the delimiter Tab; the lines hold semicolons";
-    QTest::newRow("words") << "the quick brown\nfox\n" << 0 << "no field reads as a number with the delimiter Tab";
+    QTest::newRow("decimal commas")
+        << "1,5;2,5\n"
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between semicolons, which the "
+           "delimiter Semicolon reads";
+    // Grouped by points, a decimal comma's file: read between spaces.
+    QTest::newRow("a clock time and a grouped number read at tabs")
+        << "08:00:00 1.234.567\n"
+        << 0
+        << "no field reads as a number with the delimiter Tab: the lines hold numbers between spaces, which the "
+           "delimiter Space reads";
+    QTest::newRow("clock times only")
+        << "\"12:00:00\" 13:00:00\n14:00:00 15:00:00\n"
+        << 3
+        << "no field reads as a number with any delimiter (tried: Tab, Comma, Semicolon, Space): fields such as "
+           "\"12:00:00\" (line 1) hold digits but read as no number";
+    QTest::newRow("words") << "the quick brown\nfox\n"
+                           << 0
+                           << "no field reads as a number with any delimiter (tried: Tab, Comma, Semicolon, Space): "
+                              "the lines hold no digits";
 }
 
 void TestDelimiterDetector::noNumbersCause()
@@ -266,7 +326,10 @@ void TestDelimiterDetector::cutNumbersCause_data()
     QTest::newRow("semicolons at the semicolon") << "1,5;-2,25;3\n" << 2 << "";
     QTest::newRow("comma file") << "1.5,2,3\n4,5,6\n" << 1 << "";
     QTest::newRow("two columns of whole numbers") << "1,2\n3,4\n" << 1 << "";
-    QTest::newRow("words with a number") << "Tag 1,5\n" << 1 << "";
+    QTest::newRow("a word and a decimal comma") << "Tag 1,5\n"
+                                                << 1
+                                                << "the lines hold numbers with decimal commas between spaces, which "
+                                                   "the delimiter Comma cuts apart";
     // More numbers at the comma: the file is read as a comma file.
     QTest::newRow("semicolon in a comma file") << "a;b,1,2,3\n" << 1 << "";
 }
@@ -303,36 +366,131 @@ void TestDelimiterDetector::firstLines()
              (QStringList{QString::fromUtf8("a\0b", 3), "c"}));
 }
 
+// Files with a space between fields (as R's write.table writes them) read
+// on the page's road, Propose then DelimitedImport::Read: the proposal, the
+// names and every value (a column of no number as kText).
+void TestDelimiterDetector::spaceSeparated_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Table>("values");
+    const double T = kText;
+
+    QTest::newRow("decimal commas after clock times, header")
+        << "Time Temp\n08:00:00 13,69\n08:00:02 -2,5\n"
+        << 3 << QStringList{"Time", "Temp"} << Table{{T, 13.69}, {T, -2.5}};
+    QTest::newRow("quoted texts and names, whole values among decimal commas")
+        << "\"Time\" \"Temp\"\n\"08:00:00\" 12,5\n\"08:00:02\" 12,75\n\"08:00:04\" 21\n\"08:00:06\" -3,25\n"
+           "\"08:00:08\" 38,1\n"
+        << 3 << QStringList{"Time", "Temp"} << Table{{T, 12.5}, {T, 12.75}, {T, 21}, {T, -3.25}, {T, 38.1}};
+    QTest::newRow("date and time before a decimal comma") << "12.03.2024 08:00:00 13,69\n12.03.2024 08:00:01 13,5\n"
+                                                          << 3 << QStringList() << Table{{T, T, 13.69}, {T, T, 13.5}};
+    QTest::newRow("commas grouping whole numbers") << "08:00:00 1,234,567\n08:00:01 2,000,000\n"
+                                                   << 3 << QStringList() << Table{{T, 1234567}, {T, 2000000}};
+    QTest::newRow("commas grouping before a decimal point") << "08:00:00 1,008.5378\n08:00:01 2,000.5\n"
+                                                            << 3 << QStringList() << Table{{T, 1008.5378}, {T, 2000.5}};
+    QTest::newRow("points grouping before a decimal comma, a word first")
+        << "run 1.032,608\nrun 2.000,5\n"
+        << 3 << QStringList() << Table{{T, 1032.608}, {T, 2000.5}};
+    QTest::newRow("points grouping whole numbers") << "08:00:00 1.234.567\n"
+                                                   << 3 << QStringList() << Table{{T, 1234567}};
+    QTest::newRow("words on either side") << "run 13,69 north\nwalk 12,5 south\n"
+                                          << 3 << QStringList() << Table{{T, 13.69, T}, {T, 12.5, T}};
+    QTest::newRow("time after the numbers, header")
+        << "Temp Depth Time\n13,69 -2,5 08:00:00\n12 3,25 08:00:02\n"
+        << 3 << QStringList{"Temp", "Depth", "Time"} << Table{{13.69, -2.5, T}, {12, 3.25, T}};
+    QTest::newRow("decimal points, quoted words with a space, header")
+        << "\"Site\" \"Temp\" \"Depth\"\n\"run north\" 13.69 -2.5\n\"rest\" 12 3.25\n"
+        << 3 << QStringList{"Site", "Temp", "Depth"} << Table{{T, 13.69, -2.5}, {T, 12, 3.25}};
+    // Between commas "40 192" would read as one number, but "19 -16" is two.
+    QTest::newRow("numbers only") << "-162,19 -16,40 192\n" << 3 << QStringList() << Table{{-162.19, -16.4, 192}};
+    // "Tag 1" and 5 between commas fits as well; the comma cuts 1,5 apart.
+    QTest::newRow("a word and a decimal comma") << "Tag 1,5\nTag 2,7\n"
+                                                << 3 << QStringList() << Table{{T, 1.5}, {T, 2.7}};
+    // Not the space's: one column whose numbers spaces group (between
+    // spaces one line would be short), and a comma file of such numbers.
+    QTest::newRow("one column, numbers grouped by spaces")
+        << "-3 180 156\n2 000 415\n794 004\n" << 0 << QStringList() << Table{{-3180156}, {2000415}, {794004}};
+    QTest::newRow("comma file, numbers grouped by spaces")
+        << "705 570,772 186,\"-2 238 339,22\"\n1 234,5 678,\"-1,5\"\n"
+        << 1 << QStringList() << Table{{705570, 772186, -2238339.22}, {1234, 5678, -1.5}};
+    QTest::newRow("comma file, names with spaces over numbers grouped by spaces")
+        << "Depth m,Count\n1 234.5,12 000\n999.25,7\n"
+        << 1 << QStringList{"Depth m", "Count"} << Table{{1234.5, 12000}, {999.25, 7}};
+}
+
+void TestDelimiterDetector::spaceSeparated()
+{
+    QFETCH(QString, text);
+    QFETCH(int, delimiter);
+    QFETCH(QStringList, names);
+    QFETCH(Table, values);
+    const QString path = TestSupport::WriteFile("space.txt", text.toUtf8());
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.delimiter, delimiter);
+    QCOMPARE(layout.names, names);
+    QCOMPARE(layout.startRow, names.isEmpty() ? 0 : 1);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    Table got;
+    for (int i = 0; i < read.data->GetItemCount(); ++i) {
+        QVector<double> row;
+        for (int j = 0; j < read.data->GetAttributeCount(); ++j)
+            row.append(read.notes.withNumbers.at(size_t(j)) ? read.data->GetValue(i, j) : kText);
+        got.append(row);
+    }
+    QCOMPARE(got, values);
+    // Picked by hand, the delimiter derives the same names and first row.
+    const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
+    QCOMPARE(picked.names, names);
+    QCOMPARE(picked.startRow, layout.startRow);
+}
+
 // Files in every convention (delimiter x decimal mark x grouping x quoting x
-// header), read on the page's road (Propose, then the reader set up by it):
-// where one reading fits every field, it is the one read, names included;
-// where more fit, one of them is read or the file is refused.
+// header), some with columns of words, dates or clock times on either side
+// of the numbers (as R's write.table writes a data frame), read on the
+// page's road (Propose, then DelimitedImport::Read): where one reading fits
+// every field, it is the one read, names included; where more fit, one of
+// them is read or the file is refused.
 void TestDelimiterDetector::generatedConventions()
 {
     const char delimiters[] = {'\t', ',', ';', ' '};
     const QString groups[] = {QString(), ".", ",", " ", QString(QChar(0xA0)), "'"};
+    const QStringList words{"north", "south", "rest", "run north", "Walk", "dive"};
     std::mt19937 random(42);
     int cases = 0;
     int ambiguous = 0;
-    for (int k = 0; k < 500; ++k) {
-        Convention c{delimiters[random() % 4], random() % 2 ? ',' : '.', groups[random() % 6], int(random() % 3),
+    int withText = 0;
+    for (int k = 0; k < 700; ++k) {
+        Convention c{delimiters[random() % 4], random() % 2 ? ',' : '.', groups[random() % 6], int(random() % 4),
                      int(random() % 3)};
         if (c.group == QString(c.decimal) || (c.delimiter == ' ' && c.group == " "))
             continue;
         const int columns = 1 + int(random() % 4);
         const int rows = 3 + int(random() % 6);
+        // Columns of text (0 numbers; 1 words, 2 dates, 3 clock times) in
+        // every other file, before, between or after the numbers.
+        QVector<int> kinds(columns, 0);
+        if (k % 2) {
+            const int texts = 1 + int(random() % 2);
+            for (int t = 0; t < texts; ++t)
+                kinds.insert(int(random() % (kinds.size() + 1)), 1 + int(random() % 3));
+        }
         QVector<int> decimals;
         QVector<qint64> scale;
-        for (int j = 0; j < columns; ++j) {
+        for (int j = 0; j < kinds.size(); ++j) {
             decimals.append(int(random() % 5));
             scale.append(qint64(1) << (random() % 34)); // up to a million and more
         }
         QStringList lines;
         QStringList names;
-        for (int j = 0; j < columns; ++j)
-            names.append(QStringList{"Alpha", "Beta", "Gamma", "Delta"}.at(j));
-        auto cell = [&](const QString& text) {
-            const bool quote = c.quoting == 2 || (c.quoting == 1 && text.contains(QLatin1Char(c.delimiter)));
+        for (int j = 0; j < kinds.size(); ++j)
+            names.append(QStringList{"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"}.at(j));
+        auto cell = [&](const QString& text, bool isText) {
+            const bool quote = c.quoting == 2 || (c.quoting == 3 && isText)
+                               || (c.quoting == 1 && text.contains(QLatin1Char(c.delimiter)));
             return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
         };
         Table expected;
@@ -341,13 +499,24 @@ void TestDelimiterDetector::generatedConventions()
         for (int i = 0; i < rows; ++i) {
             QStringList fields;
             QVector<double> row;
-            for (int j = 0; j < columns; ++j) {
-                const qint64 value = qint64(random() % std::max<qint64>(1, scale[j] * 10000)) * (random() % 3 ? 1 : -1);
-                const QString text = Written(value, decimals[j], c);
-                unquotedDelimiter = unquotedDelimiter || (c.quoting == 0 && text.contains(QLatin1Char(c.delimiter)));
-                fields.append(cell(text));
-                QString plain = Written(value, decimals[j], Convention{'\t', '.', QString(), 0, 0});
-                row.append(plain.toDouble());
+            for (int j = 0; j < kinds.size(); ++j) {
+                QString text;
+                switch (kinds[j]) {
+                case 1: text = words.at(int(random() % words.size())); break;
+                case 2: text = QDate(2024, 3, 1).addDays(i).toString(j % 2 ? "dd.MM.yyyy" : "yyyy-MM-dd"); break;
+                case 3: text = QTime(8, 0).addSecs(2 * i).toString(j % 2 ? "HH:mm:ss" : "HH:mm:ss.zzz"); break;
+                default: {
+                    const qint64 value =
+                        qint64(random() % std::max<qint64>(1, scale[j] * 10000)) * (random() % 3 ? 1 : -1);
+                    text = Written(value, decimals[j], c);
+                    row.append(Written(value, decimals[j], Convention{'\t', '.', QString(), 0, 0}).toDouble());
+                }
+                }
+                if (kinds[j] != 0)
+                    row.append(kText);
+                fields.append(cell(text, kinds[j] != 0));
+                unquotedDelimiter =
+                    unquotedDelimiter || (!fields.last().startsWith('"') && text.contains(QLatin1Char(c.delimiter)));
             }
             data.append(fields.join(QLatin1Char(c.delimiter)));
             expected.append(row);
@@ -359,11 +528,12 @@ void TestDelimiterDetector::generatedConventions()
         if (c.header >= 1) {
             QStringList header;
             for (const QString& name : names)
-                header.append(cell(name));
+                header.append(cell(name, true));
             lines.append(header.join(QLatin1Char(c.delimiter)));
         }
         lines += data;
         ++cases;
+        withText += kinds.contains(0) && kinds.count(0) < kinds.size() ? 1 : 0;
 
         // Every reading that fits every field, and what it reads.
         std::set<std::vector<double>> readings;
@@ -388,33 +558,32 @@ void TestDelimiterDetector::generatedConventions()
         const QString path = TestSupport::WriteFile("convention.txt", (lines.join('\n') + '\n').toUtf8());
         const DelimitedLayout layout = DelimiterDetector::Propose(path);
         DelimitedFileReader reader(path);
-        reader.SetLayout(layout);
-        const bool read = reader.Read();
-        std::unique_ptr<DataSet> set(reader.GetDataSet());
+        const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
         Table got;
-        for (int i = 0; set && i < set->GetItemCount(); ++i) {
+        for (int i = 0; read.data && i < read.data->GetItemCount(); ++i) {
             QVector<double> row;
-            for (int j = 0; j < set->GetAttributeCount(); ++j)
-                row.append(set->GetValue(i, j));
+            for (int j = 0; j < read.data->GetAttributeCount(); ++j)
+                row.append(read.notes.withNumbers.at(size_t(j)) ? read.data->GetValue(i, j) : kText);
             got.append(row);
         }
         const QString what = QStringLiteral("%1\nproposed delimiter %2, start %3; %4")
                                  .arg(lines.join('\n'))
                                  .arg(layout.delimiter)
                                  .arg(layout.startRow)
-                                 .arg(reader.GetErrorText());
+                                 .arg(read.error);
         if (readings.size() > 1) {
             ++ambiguous;
-            QVERIFY2(!read || readings.count(flat(got)) == 1, qPrintable(what));
+            QVERIFY2(!read.data || readings.count(flat(got)) == 1, qPrintable(what));
             continue;
         }
-        QVERIFY2(read, qPrintable(what));
+        QVERIFY2(read.data, qPrintable(what));
         QVERIFY2(got == expected, qPrintable(what));
         QCOMPARE(layout.startRow, c.header);
         QCOMPARE(layout.names, c.header ? names : QStringList());
     }
-    // The table holds both kinds of file.
-    QVERIFY(cases > 250);
+    // The table holds both kinds of file, and files with text beside numbers.
+    QVERIFY(cases > 350);
+    QVERIFY(withText > 150);
     QVERIFY2(ambiguous > 5 && ambiguous < cases / 2,
              qPrintable(QStringLiteral("%1 of %2 ambiguous").arg(ambiguous).arg(cases)));
 }

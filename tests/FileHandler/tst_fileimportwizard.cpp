@@ -806,8 +806,8 @@ void TestFileImportWizard::refusalNamesTheDelimiter()
     w.Import();
     QCOMPARE(ErrorReporter::Last(),
              qMakePair(QString("Error reading file"),
-                       QString("Error reading file: The file holds no numbers: no field reads as a number with the "
-                               "delimiter Tab; the lines hold commas.")));
+                       QString("Error reading file: No field reads as a number with the delimiter Tab: the lines "
+                               "hold numbers between commas, which the delimiter Comma reads.")));
     QVERIFY(!w.Finish());
 }
 
@@ -1061,6 +1061,33 @@ void TestFileImportWizard::spreadsheetFiles_data()
     // A decimal comma leaves "1.234" one reading: a thousand.
     QTest::newRow("a thousand beside a decimal comma")
         << QByteArray("a;b\n2,5;1\n3;1.234\n") << -1 << 2 << QStringList{"a", "b"} << Rows{{2.5, 1}, {3, 1234}} << ""
+        << "";
+    // R's write.table(df, dec = ","): a space between fields, texts and
+    // names in quotes, whole values without a comma.
+    const QByteArray rTable("\"Time\" \"Temp\" \"Site\"\n\"08:00:00\" 12,5 \"run north\"\n\"08:00:02\" 21 \"rest\"\n"
+                            "\"08:00:04\" -3,25 \"rest\"\n");
+    QTest::newRow("R, decimal commas between spaces")
+        << rTable << -1 << 3 << QStringList{"Temp"} << Rows{{12.5}, {21}, {-3.25}}
+        << noNumber + "column 1 (Time), column 3 (Site)."
+        << "";
+    QTest::newRow("R, Space picked by hand") << rTable << 3 << 3 << QStringList{"Temp"} << Rows{{12.5}, {21}, {-3.25}}
+                                             << noNumber + "column 1 (Time), column 3 (Site)."
+                                             << "";
+    QTest::newRow("R, Comma picked by hand")
+        << rTable << 1 << 1 << QStringList() << Rows() << ""
+        << DelimitedImport::CutNumbersText(
+               "the lines hold numbers with decimal commas between spaces, which the delimiter Comma cuts apart");
+    QTest::newRow("R, Tab picked by hand")
+        << rTable << 0 << 0 << QStringList() << Rows() << ""
+        << "No field reads as a number with the delimiter Tab: the lines hold numbers between spaces, which the "
+           "delimiter Space reads.";
+    QTest::newRow("numbers between spaces, one grouped by spaces between commas")
+        << QByteArray("-162,19 -16,40 192\n") << -1 << 3 << QStringList{"Col_1", "Col_2", "Col_3"}
+        << Rows{{-162.19, -16.4, 192}} << ""
+        << "";
+    QTest::newRow("comma file of numbers grouped by spaces")
+        << QByteArray("705 570,772 186,\"-2 238 339,22\"\n1 234,5 678,\"-1,5\"\n") << -1 << 1
+        << QStringList{"Col_1", "Col_2", "Col_3"} << Rows{{705570, 772186, -2238339.22}, {1234, 5678, -1.5}} << ""
         << "";
 }
 

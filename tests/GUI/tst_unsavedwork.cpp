@@ -429,8 +429,9 @@ void TestUnsavedWork::refusedFileKeepsCurrentWork_data()
                                       << "Error reading file: " + DelimitedImport::NoDataRowsText();
     // Words read as zeros: without a single number there is nothing to plot.
     QTest::newRow("words, no number") << QByteArray("the quick brown\nfox jumps over\nthe lazy dog\n")
-                                      << QString("Error reading file: The file holds no numbers: no field reads "
-                                                 "as a number with the delimiter Tab.");
+                                      << QString("Error reading file: No field reads as a number with any "
+                                                 "delimiter (tried: Tab, Comma, Semicolon, Space): the lines hold "
+                                                 "no digits.");
 }
 
 void TestUnsavedWork::refusedFileKeepsCurrentWork()
