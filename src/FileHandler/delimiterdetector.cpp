@@ -431,18 +431,6 @@ struct Sample
     QString faultDetail;
 };
 
-// Whether a character of decoded text is one no text holds, by the rule of
-// PickedFile::FirstBinaryByte.
-bool HasBinaryCharacter(const QString& text)
-{
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 && !((u >= 0x09 && u <= 0x0D) || u == 0x1A || u == 0x1B))
-            return true;
-    }
-    return false;
-}
-
 // A first line that does not end within the sample: its fields are counted
 // on as its bytes pass (never held), up to kMaxLineBytes, at the delimiter
 // asked for or else at the one it holds most of. Too many fields, or no end
@@ -451,7 +439,9 @@ void CountLongFirstLine(QFile& file, QTextDecoder* decoder, const QString& head,
 {
     const int candidates = delimiter >= 0 ? 1 : DelimiterDetector::kDelimiters - 1; // spaces stand in names
     qint64 counts[DelimiterDetector::kDelimiters] = {0, 0, 0, 0};
-    const auto ids = [&](int k) { return delimiter >= 0 ? delimiter : k; };
+    QChar marks[DelimiterDetector::kDelimiters];
+    for (int k = 0; k < candidates; ++k)
+        marks[k] = DelimitedFileReader::GetDelimiter(delimiter >= 0 ? delimiter : k).at(0);
     bool ended = false;
     auto count = [&](const QString& text) {
         for (const QChar c : text) {
@@ -460,8 +450,7 @@ void CountLongFirstLine(QFile& file, QTextDecoder* decoder, const QString& head,
                 return;
             }
             for (int k = 0; k < candidates; ++k)
-                if (c == DelimitedFileReader::GetDelimiter(ids(k)).at(0))
-                    ++counts[k];
+                counts[k] += c == marks[k] ? 1 : 0;
         }
     };
     count(head);
@@ -522,7 +511,9 @@ Sample ReadSample(const QString& path, int delimiter)
         decoder.reset(Codec(codec)->makeDecoder(QTextCodec::IgnoreHeader));
         text = decoder->toUnicode(bytes, size);
         sample.encodingName = QString::fromLatin1(codec).left(6);
-        binary = HasBinaryCharacter(text);
+        // Control characters keep their bytes in UTF-8.
+        const QByteArray utf8 = text.toUtf8();
+        binary = PickedFile::FirstBinaryByte(utf8.constData(), utf8.size()) >= 0;
     } else {
         binary = PickedFile::FirstBinaryByte(bytes, size) >= 0;
         // With its size: a NUL byte is a character of the line, as the
