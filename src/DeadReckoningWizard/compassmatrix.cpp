@@ -2,6 +2,7 @@
 
 #include "Common/hugepages.h"
 #include "Common/numbertext.h"
+#include "Common/pickedfile.h"
 #include "Common/safefilewriter.h"
 #include "Common/vectorkernels.h"
 
@@ -205,9 +206,10 @@ bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error)
 bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    PickedFile::Check check;
+    if (!PickedFile::Open(file, QIODevice::ReadOnly, &check)) {
         if (error)
-            *error = file.errorString();
+            *error = check.refusal;
         return false;
     }
     // A matrix file is four short lines; anything far larger is not one.

@@ -1,6 +1,7 @@
 #include "delimitedfilereader.h"
 
 #include "Common/hugepages.h"
+#include "Common/pickedfile.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "delimiterdetector.h"
@@ -246,6 +247,7 @@ public:
         : m_File(file)
         , m_BlockBytes(blockBytes)
         , m_Windows1252(encoding == Encoding::kWindows1252)
+        , m_WideCodec(WideCodecOf(encoding))
         , m_CarriageReturns(ends == LineEnds::kCarriageReturn)
     {
     }
@@ -261,6 +263,8 @@ public:
         const int skip = mark.length;
         if (skip > 0 && !codec)
             m_Windows1252 = false; // the mark says UTF-8
+        else if (skip == 0)
+            codec = m_WideCodec; // wide text without a mark
         if (!m_File->seek(skip))
             return false;
         m_Read = skip;
@@ -448,6 +452,7 @@ private:
     QFile* m_File;
     size_t m_BlockBytes;
     bool m_Windows1252;
+    const char* m_WideCodec;
     bool m_CarriageReturns;
     bool m_AfterCarriageReturn = false;
     std::unique_ptr<QTextDecoder> m_Decoder;
@@ -1102,6 +1107,37 @@ void DelimitedFileReader::SetEncoding(Encoding encoding)
     m_Encoding = encoding;
 }
 
+bool DelimitedFileReader::OpenFile(QFile& file)
+{
+    PickedFile::Check check;
+    if (PickedFile::Open(file, QIODevice::ReadOnly | QIODevice::Unbuffered, &check))
+        return true;
+    m_ErrorText = check.kind == PickedFile::Kind::kMissing
+                      ? QStringLiteral("File does not exist or is no longer present")
+                      : QStringLiteral("Can't open file: ") + check.refusal;
+    return false;
+}
+
+const char* DelimitedFileReader::WideCodecOf(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::kUtf16LE: return "UTF-16LE";
+    case Encoding::kUtf16BE: return "UTF-16BE";
+    case Encoding::kUtf32LE: return "UTF-32LE";
+    case Encoding::kUtf32BE: return "UTF-32BE";
+    default: return nullptr;
+    }
+}
+
+DelimitedFileReader::Encoding DelimitedFileReader::WideEncodingOf(const char* codec)
+{
+    for (Encoding encoding : {Encoding::kUtf16LE, Encoding::kUtf16BE, Encoding::kUtf32LE, Encoding::kUtf32BE}) {
+        if (codec && std::strcmp(codec, WideCodecOf(encoding)) == 0)
+            return encoding;
+    }
+    return Encoding::kUtf8;
+}
+
 void DelimitedFileReader::SetLineEnds(LineEnds ends)
 {
     m_LineEnds = ends;
@@ -1253,15 +1289,9 @@ bool DelimitedFileReader::Read()
         m_MissingFields.clear();
         m_Evidence = Evidence();
         m_RereadGroups = 0;
-        if (!QFileInfo::exists(m_FileName)) {
-            m_ErrorText = QStringLiteral("File does not exist or is no longer present");
-            return false;
-        }
         QFile file(m_FileName);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            m_ErrorText = QStringLiteral("Can't open file");
+        if (!OpenFile(file))
             return false;
-        }
         try {
             const bool read = ReadOpenFile(&file);
             if (!m_RereadGroups || m_PresetGroups)
@@ -1690,15 +1720,9 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
 {
     auto* values = new QStringList();
     m_ErrorText.clear();
-    if (!QFileInfo::exists(m_FileName)) {
-        m_ErrorText = QStringLiteral("File does not exist or is no longer present");
-        return values;
-    }
     QFile file(m_FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_ErrorText = QStringLiteral("Can't open file");
+    if (!OpenFile(file))
         return values;
-    }
     BlockSource source(&file, kBlockPerThread, m_Encoding, m_LineEnds);
     if (!source.Open()) {
         m_ErrorText = QStringLiteral("Can't open file");

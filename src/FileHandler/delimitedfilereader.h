@@ -71,8 +71,14 @@ public:
 
     // How the bytes of a file without a byte order mark are text: UTF-8
     // (the default) or Windows-1252, as spreadsheets on Windows write it
-    // (`Temp\xB0C`). A byte order mark decides for itself.
-    enum class Encoding { kUtf8, kWindows1252 };
+    // (`Temp\xB0C`), or UTF-16/UTF-32 of either byte order, as some
+    // programs write it without a mark (PickedFile::WideTextCodec tells
+    // it). A byte order mark decides for itself.
+    enum class Encoding { kUtf8, kWindows1252, kUtf16LE, kUtf16BE, kUtf32LE, kUtf32BE };
+    // The codec name of a UTF-16/UTF-32 encoding ("UTF-16LE", ...), null
+    // for the others; and the encoding of such a name (kUtf8 for another).
+    static const char* WideCodecOf(Encoding encoding);
+    static Encoding WideEncodingOf(const char* codec);
     // What ends a line: a line feed (the default; a carriage return before
     // it is dropped, as are all others, as a text-mode read drops them), or
     // also a carriage return alone, as old Macintosh programs write.
@@ -168,6 +174,10 @@ public:
     static QString GetDelimiter(int id);
 
 private:
+    // Opens the file for a read, never waiting on a pipe or device; on a
+    // refusal the error text names the cause.
+    bool OpenFile(QFile& file);
+
     class BlockSource;
     class LineSplitter;
     struct Piece;

@@ -111,6 +111,12 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
 Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
 {
     Outcome outcome;
+    // What no delimiter gets past; the reader never opens such a path.
+    const QString fault = FaultText(layout);
+    if (!fault.isEmpty()) {
+        outcome.error = fault;
+        return outcome;
+    }
     // A comma between numbers written with decimal commas would read "1,5"
     // as 1 and a stray 5: refused before the read.
     const QString cut = DelimiterDetector::CutNumbersCause(layout.sample, layout.delimiter);
@@ -148,9 +154,37 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
 
 QString ProposalNote(const DelimitedLayout& layout, bool picked)
 {
+    const QString fault = FaultText(layout);
+    if (!fault.isEmpty())
+        return fault;
     if (picked)
         return ChosenText(layout);
     return layout.numbers ? ProposalText(layout) : NoProposalText();
+}
+
+QString FaultText(const DelimitedLayout& layout)
+{
+    switch (layout.fault) {
+    case DelimitedLayout::Fault::kNone: return QString();
+    case DelimitedLayout::Fault::kNotAFile: return QStringLiteral("Can't open file: ") + layout.faultDetail;
+    case DelimitedLayout::Fault::kNotText: return NotTextText();
+    case DelimitedLayout::Fault::kTooManyColumns: return DelimitedFileReader::TooManyColumnsText();
+    case DelimitedLayout::Fault::kLineTooLong: return LineTooLongText();
+    }
+    return QString();
+}
+
+QString NotTextText()
+{
+    return QStringLiteral("The file is not a text file: its first bytes hold bytes that no text holds (a picture, an "
+                          "archive or another program's file).");
+}
+
+QString LineTooLongText()
+{
+    return QStringLiteral("The first line of the file is longer than %1 MB, more than a line of a data file holds. "
+                          "Check that it is a text file of numbers whose lines end with line breaks.")
+        .arg(DelimiterDetector::kMaxLineBytes / (1024 * 1024));
 }
 
 QString NoDataRowsText()

@@ -20,7 +20,9 @@ class DataSet;
 // outcome: the data set, or the refusal with its cause; and under the preview
 // NotesText, which names the button that goes on ("Finish", "Next").
 //
-// Read refuses, before reading, a delimiter that would cut the file's numbers
+// Read refuses, before reading, what the proposal found in the first bytes
+// (a path that is no regular file, no text, too many columns, a first line
+// too long: FaultText), a delimiter that would cut the file's numbers
 // apart ("1,5" between semicolons read at the comma), and after it a file
 // without a data row or without a single number (a file of words would load
 // as no values), naming the delimiter that reads the lines or those tried. A
@@ -75,10 +77,16 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout);
 
 // What a page says of a proposal: for a file just chosen (`picked` false)
 // what it proposes, or that nothing in the first lines goes by; for a
-// delimiter or start row the user picked what follows from it.
+// delimiter or start row the user picked what follows from it. A file the
+// road refuses whatever is picked gets its FaultText.
 QString ProposalNote(const DelimitedLayout& layout, bool picked);
 
 // The texts of the road, after "Error reading file: " where they refuse.
+// FaultText: what the proposal found before any delimiter was tried
+// (DelimitedLayout::fault), empty when it found nothing.
+QString FaultText(const DelimitedLayout& layout);
+QString NotTextText();
+QString LineTooLongText();
 QString NoDataRowsText();
 // A read in which no field is a number: the cause
 // (DelimiterDetector::NoNumbersCause) as a sentence.

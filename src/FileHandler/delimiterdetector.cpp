@@ -1,6 +1,7 @@
 #include "delimiterdetector.h"
 
 #include "Common/csvcell.h"
+#include "Common/pickedfile.h"
 #include "delimitedfilereader.h"
 #include "textnumber.h"
 
@@ -8,6 +9,7 @@
 #include <QTextCodec>
 #include <QVector>
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -472,22 +474,80 @@ QTextCodec* Codec(const char* name)
 }
 
 // The first lines of a file (up to kSampleLines, at most kSampleBytes; a
-// line cut off by that limit is left out unless it is the only one) and how
-// its text is written. Empty lines when the file cannot be read.
+// line cut off by that limit is left out unless it is the only one), how
+// its text is written, and what its first bytes show before any delimiter
+// is tried. Empty lines when the file cannot be read.
 struct Sample
 {
     QStringList lines;
     DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
     DelimitedFileReader::LineEnds lineEnds = DelimitedFileReader::LineEnds::kLineFeed;
     QString encodingName = QStringLiteral("UTF-8");
+    DelimitedLayout::Fault fault = DelimitedLayout::Fault::kNone;
+    QString faultDetail;
 };
 
-Sample ReadSample(const QString& path)
+// A first line that does not end within the sample: its fields are counted
+// on as its bytes pass (never held), up to kMaxLineBytes, at the delimiter
+// asked for or else at the one it holds most of. Too many fields, or no end
+// within the limit, is the sample's fault.
+void CountLongFirstLine(QFile& file, QTextDecoder* decoder, const QString& head, int delimiter, Sample* sample)
+{
+    const int candidates = delimiter >= 0 ? 1 : DelimiterDetector::kDelimiters - 1; // spaces stand in names
+    qint64 counts[DelimiterDetector::kDelimiters] = {0, 0, 0, 0};
+    QChar marks[DelimiterDetector::kDelimiters];
+    for (int k = 0; k < candidates; ++k)
+        marks[k] = DelimitedFileReader::GetDelimiter(delimiter >= 0 ? delimiter : k).at(0);
+    bool ended = false;
+    auto count = [&](const QString& text) {
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+                ended = true;
+                return;
+            }
+            for (int k = 0; k < candidates; ++k)
+                counts[k] += c == marks[k] ? 1 : 0;
+        }
+    };
+    count(head);
+    qint64 seen = file.pos();
+    QByteArray chunk;
+    auto most = [&]() {
+        int best = 0;
+        for (int k = 1; k < candidates; ++k)
+            if (counts[k] > counts[best])
+                best = k;
+        return best;
+    };
+    while (!ended && counts[most()] < DelimitedFileReader::kMaxColumns && seen < DelimiterDetector::kMaxLineBytes
+           && !file.atEnd()) {
+        chunk = file.read(kSampleBytes);
+        if (chunk.isEmpty())
+            break;
+        seen += chunk.size();
+        count(decoder ? decoder->toUnicode(chunk) : QString::fromLatin1(chunk));
+    }
+    const int best = most();
+    if (counts[best] + 1 > DelimitedFileReader::kMaxColumns) {
+        sample->fault = DelimitedLayout::Fault::kTooManyColumns;
+    } else if (!ended && !file.atEnd()) {
+        sample->fault = DelimitedLayout::Fault::kLineTooLong;
+    }
+}
+
+Sample ReadSample(const QString& path, int delimiter)
 {
     Sample sample;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    PickedFile::Check check;
+    if (!PickedFile::Open(file, QIODevice::ReadOnly, &check)) {
+        // A missing file is the reader's to name, in its own words.
+        if (check.kind != PickedFile::Kind::kMissing) {
+            sample.fault = DelimitedLayout::Fault::kNotAFile;
+            sample.faultDetail = check.refusal;
+        }
         return sample;
+    }
     const QByteArray head = file.read(kSampleBytes);
     const bool cut = !file.atEnd();
     const DelimitedFileReader::ByteOrderMark mark = DelimitedFileReader::ByteOrderMarkOf(head.constData(), head.size());
@@ -495,11 +555,23 @@ Sample ReadSample(const QString& path)
     const int skip = mark.length;
     const char* bytes = head.constData() + skip;
     const int size = head.size() - skip;
+    if (!codec && skip == 0) {
+        // Wide text without a mark: its zero bytes are no binary.
+        codec = PickedFile::WideTextCodec(bytes, size);
+        sample.encoding = DelimitedFileReader::WideEncodingOf(codec);
+    }
     QString text;
+    std::unique_ptr<QTextDecoder> decoder;
+    bool binary = false;
     if (codec) {
-        text = Codec(codec)->toUnicode(bytes, size);
+        decoder.reset(Codec(codec)->makeDecoder(QTextCodec::IgnoreHeader));
+        text = decoder->toUnicode(bytes, size);
         sample.encodingName = QString::fromLatin1(codec).left(6);
+        // Control characters keep their bytes in UTF-8.
+        const QByteArray utf8 = text.toUtf8();
+        binary = PickedFile::FirstBinaryByte(utf8.constData(), utf8.size()) >= 0;
     } else {
+        binary = PickedFile::FirstBinaryByte(bytes, size) >= 0;
         // With its size: a NUL byte is a character of the line, as the
         // reader reads it, not the end of the text.
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
@@ -511,6 +583,13 @@ Sample ReadSample(const QString& path)
             sample.encoding = DelimitedFileReader::Encoding::kWindows1252;
             sample.encodingName = QStringLiteral("Windows-1252");
         }
+    }
+    if (binary) {
+        sample.fault = DelimitedLayout::Fault::kNotText;
+    } else if (cut && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        // Delimiters and line ends are ASCII: in UTF-8 or Windows-1252 each
+        // byte of one is the character.
+        CountLongFirstLine(file, decoder.get(), text, delimiter, &sample);
     }
     QChar end = QLatin1Char('\n');
     if (!text.contains(QLatin1Char('\n')) && text.contains(QLatin1Char('\r'))) {
@@ -572,11 +651,25 @@ namespace DelimiterDetector {
 
 DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
 {
-    const Sample sample = ReadSample(path);
+    const Sample sample = ReadSample(path, delimiter);
     DelimitedLayout layout = Decide(sample.lines, delimiter, startRow);
     layout.encoding = sample.encoding;
     layout.lineEnds = sample.lineEnds;
     layout.encodingName = sample.encodingName;
+    layout.fault = sample.fault;
+    layout.faultDetail = sample.faultDetail;
+    if (layout.fault == DelimitedLayout::Fault::kNone) {
+        // The first line the reader takes, where the sample holds it whole:
+        // the reader would refuse it only after the proposal.
+        for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+            if (IsBlank(layout.sample.at(i)))
+                continue;
+            if (Fields(layout.sample.at(i), layout.delimiter).size() > DelimitedFileReader::kMaxColumns) {
+                layout.fault = DelimitedLayout::Fault::kTooManyColumns;
+            }
+            break;
+        }
+    }
     return layout;
 }
 

@@ -64,12 +64,26 @@ struct DelimitedLayout
     QString encodingName = QStringLiteral("UTF-8");
     // The first lines of the file as text, as the proposal read them.
     QStringList sample;
+    // What the first bytes show before any delimiter is tried, which no
+    // reading of the file gets past (DelimitedImport::FaultText says it):
+    // a path that is no regular file, bytes no text holds, a first line
+    // of more than DelimitedFileReader::kMaxColumns fields or without an
+    // end within kMaxLineBytes.
+    enum class Fault { kNone, kNotAFile, kNotText, kTooManyColumns, kLineTooLong };
+    Fault fault = Fault::kNone;
+    // kNotAFile: the sentence naming what the path is
+    // (PickedFile::Check::refusal).
+    QString faultDetail;
 };
 
 namespace DelimiterDetector {
 
 constexpr int kDelimiters = 4;
 constexpr int kSampleLines = 20;
+// The longest first line looked for when the sample holds no line end: a
+// line of kMaxColumns fields of a hundred characters each. The bytes are
+// counted as they pass, never held.
+constexpr qint64 kMaxLineBytes = 1024 * 1024;
 
 // The proposal for the file at path: the one way to propose a layout, and
 // the one entry point of every page that reads a delimited file. With
@@ -82,7 +96,15 @@ constexpr int kSampleLines = 20;
 // feed goes. A file that cannot be read, or in whose lines no field reads as
 // a number at the delimiter, gives a layout whose `numbers` is false (with
 // the delimiter and start row asked for); one that cannot be read gives an
-// empty sample.
+// empty sample. A path that is no regular file is never opened for more
+// than a look (a named pipe never blocks), and what the first bytes show
+// before any delimiter is tried is the layout's `fault`: a path that is no
+// regular file, bytes no text holds (a picture, an archive, NUL bytes), a
+// first line with more than DelimitedFileReader::kMaxColumns fields (at the
+// delimiter asked for, else the one the line holds most of, counted past
+// the sample up to kMaxLineBytes) or with no end within kMaxLineBytes.
+// UTF-16 or UTF-32 without a byte order mark (every second, or three of
+// four, bytes zero) is read as such.
 DelimitedLayout Propose(const QString& path, int delimiter = -1, int startRow = -1);
 
 // A short name of a delimiter for messages: "Tab", "Comma", "Semicolon",

@@ -1,5 +1,6 @@
 #include "filereader.h"
 
+#include "Common/pickedfile.h"
 #include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
@@ -38,8 +39,12 @@ bool FileReader::ReadFile()
     delete m_DataSet;
     m_DataSet = nullptr;
     QFile file(m_FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    PickedFile::Check check;
+    if (!PickedFile::Open(file, QIODevice::ReadOnly | QIODevice::Text, &check)) {
+        // A pipe or a folder is named as what it is.
         m_ErrorText = QStringLiteral("Failed to load file");
+        if (check.kind != PickedFile::Kind::kMissing)
+            m_ErrorText += QStringLiteral(": ") + check.refusal;
         return false;
     }
     QXmlStreamReader reader(&file);

@@ -1,5 +1,7 @@
 #include "gpsfilereader.h"
 
+#include "Common/pickedfile.h"
+
 #include <QTextCodec>
 #include <QTextDecoder>
 
@@ -89,12 +91,10 @@ void GPSFileReader::CloseRow()
 
 bool GPSFileReader::Parse()
 {
-    if (!QFile::exists(m_FileName)) {
-        m_ErrorText = QStringLiteral("Unable to find data file.");
-        return false;
-    }
-    if (!open(QIODevice::ReadOnly)) {
-        m_ErrorText = QStringLiteral("Unable to open file");
+    PickedFile::Check check;
+    if (!PickedFile::Open(*this, QIODevice::ReadOnly, &check)) {
+        m_ErrorText = check.kind == PickedFile::Kind::kMissing ? QStringLiteral("Unable to find data file.")
+                                                               : QStringLiteral("Unable to open file: ") + check.refusal;
         return false;
     }
 

@@ -520,6 +520,7 @@ void MainWindow::importLabels()
     const bool read = import.Read(path, progress.get());
     progress.reset();
     if (!read) {
+        statusBar()->showMessage(tr("Import Project: nothing was imported."), 8000);
         ShowReadError(import.GetError());
         return;
     }

@@ -1,8 +1,10 @@
 #include "groundtruithreader.h"
 
 #include "Common/csvcell.h"
+#include "Common/pickedfile.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/delimitedfilereader.h"
 #include "groundtruithbehaviorcollection.h"
 
 #include <QDebug>
@@ -172,6 +174,28 @@ bool IsReading(const QString& text)
                        "|^[+-]?(?:nan|inf|infinity)$"),
         QRegularExpression::CaseInsensitiveOption);
     return reading.match(text).hasMatch();
+}
+
+// Why a file whose first bytes are these is no text the reader can read
+// (UTF-8 text), as a sentence; empty when they are text. Told before any
+// line is split, so that quotes a picture or an archive leaves open never
+// make it read as an empty file.
+QString NotTextCause(const char* bytes, qint64 size)
+{
+    const DelimitedFileReader::ByteOrderMark mark = DelimitedFileReader::ByteOrderMarkOf(bytes, size);
+    const char* wide = mark.codec ? mark.codec : PickedFile::WideTextCodec(bytes, size);
+    if (wide)
+        return QStringLiteral("The file is text in %1, where a project file is UTF-8 text.").arg(QLatin1String(wide));
+    // The bytes a line of a project refuses (HasControlBytes), found where
+    // a line would.
+    const char* at = std::find_if(bytes, bytes + size, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
+    });
+    if (at == bytes + size)
+        return QString();
+    const qint64 line = 1 + std::count(bytes, at, '\n');
+    return QStringLiteral("Line %1 holds bytes that no text file holds: the file is no text file.").arg(line);
 }
 
 // What a line is to Import Project.
@@ -492,13 +516,12 @@ bool GroundTruithReader::ReadFile()
     m_Matched = 0;
     m_PeakWorkingBytes = 0;
     m_Outcome = Outcome::Unreadable;
-    if (!QFileInfo::exists(m_Path)) {
-        m_Error = QStringLiteral("Unable to find data file.");
-        return false;
-    }
-    // A file that cannot be read is an error, not an empty file.
-    if (QFileInfo(m_Path).isDir() || !open(QIODevice::ReadOnly)) {
-        m_Error = QStringLiteral("Unable to open data file.");
+    // A file that cannot be read is an error, not an empty file, and a
+    // named pipe or a folder is never opened as one.
+    PickedFile::Check check;
+    if (!PickedFile::Open(*this, QIODevice::ReadOnly, &check)) {
+        m_Error = check.kind == PickedFile::Kind::kMissing ? QStringLiteral("Unable to find data file.")
+                                                           : QStringLiteral("Unable to open data file: ") + check.refusal;
         return false;
     }
     if (size() > kMaxFileBytes) {
@@ -575,6 +598,7 @@ bool GroundTruithReader::ReadFile()
         return false;
     };
     bool failed = false;
+    bool first = true;
     for (;;) {
         const qint64 got = read(block.data(), block.size());
         if (got < 0) {
@@ -583,6 +607,15 @@ bool GroundTruithReader::ReadFile()
         }
         if (got == 0)
             break;
+        if (first) {
+            // A picture, an archive or a file of NUL bytes is told as no
+            // text at once, wherever its quotes would leave a record open.
+            first = false;
+            const QString notText = NotTextCause(block.constData(), got);
+            if (!notText.isEmpty())
+                return fail(m_ProjectOnly ? Outcome::NotProject : Outcome::Unreadable,
+                            m_ProjectOnly ? notText : QStringLiteral("Unable to read data file: ") + notText);
+        }
         if (!splitter.Feed(block.constData(), got, take)) {
             if (!notProject.isEmpty())
                 return fail(Outcome::NotProject, notProject);

@@ -1,5 +1,6 @@
 #include "chartleafdocument.h"
 
+#include "Common/pickedfile.h"
 #include "Common/safefilewriter.h"
 
 #include <QBuffer>
@@ -201,8 +202,13 @@ void WriteStack(QXmlStreamWriter& xml, const ChartleafStack& node, const QString
 bool ChartleafDocument::Read(const QString& fileName, int rowCount, ChartleafStack& root, QString& error)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    PickedFile::Check check;
+    if (!PickedFile::Open(file, QIODevice::ReadOnly | QIODevice::Text, &check)) {
+        // A named pipe would hold the window until another program wrote
+        // to it; it, a folder or a device is named as what it is.
         error = QStringLiteral("Failed to load file");
+        if (check.kind != PickedFile::Kind::kMissing)
+            error += QStringLiteral(": ") + check.refusal;
         return false;
     }
     return Parse(&file, rowCount, root, error);

@@ -322,7 +322,7 @@ void TestDelimitedFileReader::unopenableFile()
     QDir().mkpath("a folder");
     const Result result = ReadWith(QDir::current().filePath("a folder"), ",", 0);
     QVERIFY(!result.ok);
-    QCOMPARE(result.error, QString("Can't open file"));
+    QCOMPARE(result.error, QString("Can't open file: \"a folder\" is a folder, not a file."));
     QVERIFY(!result.hasSet);
 }
 

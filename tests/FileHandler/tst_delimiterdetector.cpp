@@ -7,6 +7,7 @@
 #include "testsupport.h"
 
 #include <QRegularExpression>
+#include <QTextCodec>
 #include <QtTest>
 #include <memory>
 #include <random>
@@ -126,6 +127,10 @@ private slots:
     void firstLines();
     void spaceSeparated_data();
     void spaceSeparated();
+    void firstBytesAreRefused_data();
+    void firstBytesAreRefused();
+    void wideTextWithoutMarkIsRead_data();
+    void wideTextWithoutMarkIsRead();
     void generatedConventions();
 };
 
@@ -446,6 +451,111 @@ void TestDelimiterDetector::spaceSeparated()
     const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
     QCOMPARE(picked.names, names);
     QCOMPARE(picked.startRow, layout.startRow);
+// What no delimiter gets past is told as itself, by the proposal (the note a
+// page shows when the file is picked) and by the import, which then never
+// reads the file: no text, too many columns, a first line too long. A first
+// line past the sample but within the bound is no fault.
+void TestDelimiterDetector::firstBytesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("columns"); // of the set read where nothing is refused
+    const QString notText = DelimitedImport::NotTextText();
+    QTest::newRow("PNG") << QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000004") << notText << 0;
+    // An archive whose bytes hold commas: once "the lines hold commas".
+    QTest::newRow("ZIP") << QByteArray("PK\x03\x04\x14\x00\x08\x00,1,2\n3,4\n", 18) << notText << 0;
+    QTest::newRow("NUL bytes") << QByteArray(4096, '\0') << notText << 0;
+    QTest::newRow("a control byte in the third line") << QByteArray("1,2\n3,4\n5\x02,6\n") << notText << 0;
+
+    QByteArray wideHeader;
+    for (int j = 0; j <= DelimitedFileReader::kMaxColumns; ++j)
+        wideHeader += "Column_" + QByteArray::number(j) + '\t';
+    wideHeader.chop(1);
+    QVERIFY(wideHeader.size() > 64 * 1024);
+    QByteArray wideRow;
+    for (int j = 0; j <= DelimitedFileReader::kMaxColumns; ++j)
+        wideRow += "1\t";
+    wideRow.chop(1);
+    QTest::newRow("10001 columns, the header filling the sample")
+        << wideHeader + '\n' + wideRow + '\n' << DelimitedFileReader::TooManyColumnsText() << 0;
+    QTest::newRow("10001 columns in the sample") << wideRow + '\n' + wideRow + '\n'
+                                                 << DelimitedFileReader::TooManyColumnsText() << 0;
+    QTest::newRow("a first line of 2 MB") << QByteArray(2 * 1024 * 1024, '7') + "\n1\n"
+                                          << DelimitedImport::LineTooLongText() << 0;
+
+    QByteArray within;
+    for (int j = 0; j < DelimitedFileReader::kMaxColumns; ++j)
+        within += "1.0625\t";
+    within.chop(1);
+    QVERIFY(within.size() > 64 * 1024);
+    QTest::newRow("10000 columns past the sample")
+        << within + '\n' + within + '\n' << QString() << DelimitedFileReader::kMaxColumns;
+}
+
+void TestDelimiterDetector::firstBytesAreRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    QFETCH(int, columns);
+    const QString path = TestSupport::WriteFile("first-bytes.txt", content);
+    // Proposed for the file, then for the tab picked by hand.
+    for (int delimiter : {-1, 0}) {
+        const DelimitedLayout layout = DelimiterDetector::Propose(path, delimiter);
+        QCOMPARE(DelimitedImport::FaultText(layout), refusal);
+        if (!refusal.isEmpty())
+            QCOMPARE(DelimitedImport::ProposalNote(layout, delimiter >= 0), refusal);
+    }
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome outcome = DelimitedImport::Read(reader, DelimiterDetector::Propose(path, 0, 0));
+    QCOMPARE(outcome.error, refusal);
+    QCOMPARE(outcome.data != nullptr, refusal.isEmpty());
+    if (outcome.data) {
+        QCOMPARE(outcome.data->GetAttributeCount(), columns);
+        QCOMPARE(outcome.data->GetItemCount(), 2);
+        QCOMPARE(outcome.data->GetItem(1)->GetValue(columns - 1), 1.0625);
+    }
+}
+
+// Text that a program wrote in UTF-16 or UTF-32 without a byte order mark
+// is read as such, names and numbers alike, by the proposal and the reader.
+void TestDelimiterDetector::wideTextWithoutMarkIsRead_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QString>("encodingName");
+    QTest::newRow("UTF-16LE") << "UTF-16LE" << "UTF-16";
+    QTest::newRow("UTF-16BE") << "UTF-16BE" << "UTF-16";
+    QTest::newRow("UTF-32LE") << "UTF-32LE" << "UTF-32";
+}
+
+void TestDelimiterDetector::wideTextWithoutMarkIsRead()
+{
+    QFETCH(QString, codec);
+    QFETCH(QString, encodingName);
+    QString text = QString::fromUtf8("Temp \xc2\xb0" "C\tDepth\r\n");
+    for (int i = 0; i < 900; ++i)
+        text += QString("%1\t%2\r\n").arg(20 + i * 0.25).arg(-i);
+    QTextCodec* wide = QTextCodec::codecForName(codec.toLatin1());
+    QVERIFY(wide);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QByteArray bytes = wide->fromUnicode(text.constData(), text.size(), &state);
+    QVERIFY(!bytes.startsWith("\xff\xfe") && !bytes.startsWith("\xfe\xff"));
+    const QString path = TestSupport::WriteFile("wide.txt", bytes);
+
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QVERIFY(DelimitedImport::FaultText(layout).isEmpty());
+    QCOMPARE(layout.encodingName, encodingName);
+    QCOMPARE(layout.delimiter, 0);
+    QCOMPARE(layout.startRow, 1);
+    QCOMPARE(layout.names, QStringList({QString::fromUtf8("Temp \xc2\xb0" "C"), "Depth"}));
+    DelimitedFileReader reader(path);
+    reader.SetBlockBytes(7); // borders fall inside characters
+    const DelimitedImport::Outcome outcome = DelimitedImport::Read(reader, layout);
+    QVERIFY2(outcome.data, qPrintable(outcome.error));
+    QCOMPARE(outcome.data->GetItemCount(), 900);
+    QCOMPARE(outcome.data->GetAttributeCount(), 2);
+    QCOMPARE(outcome.data->GetItem(0)->GetValue(0), 20.0);
+    QCOMPARE(outcome.data->GetItem(899)->GetValue(0), 20 + 899 * 0.25);
+    QCOMPARE(outcome.data->GetItem(899)->GetValue(1), -899.0);
 }
 
 // Files in every convention (delimiter x decimal mark x grouping x quoting x

@@ -129,7 +129,7 @@ void TestGPSFileReader::unopenableFile()
     Points got;
     QString error;
     QVERIFY(!ReadPoints("fix folder", 0, 1, &got, &error));
-    QCOMPARE(error, QString("Unable to open file"));
+    QCOMPARE(error, QString("Unable to open file: \"fix folder\" is a folder, not a file."));
 }
 
 void TestGPSFileReader::unterminatedQuoteIsReported()

@@ -915,9 +915,11 @@ void TestMainWindowLabelFiles::groundTruithReadErrors_data()
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("error");
     QTest::newRow("comparison, missing file") << "showGroundTruith" << false << "Unable to find data file.";
-    QTest::newRow("comparison, unreadable file") << "showGroundTruith" << true << "Unable to open data file.";
+    QTest::newRow("comparison, unreadable file")
+        << "showGroundTruith" << true << "Unable to open data file: \"folder.txt\" is a folder, not a file.";
     QTest::newRow("project, missing file") << "importLabels" << false << "Unable to find data file.";
-    QTest::newRow("project, unreadable file") << "importLabels" << true << "Unable to open data file.";
+    QTest::newRow("project, unreadable file")
+        << "importLabels" << true << "Unable to open data file: \"folder.txt\" is a folder, not a file.";
 }
 
 void TestMainWindowLabelFiles::groundTruithReadErrors()

@@ -182,7 +182,7 @@ void TestGroundTruithReader::unreadableFile()
     std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"x"}, {{0.0}}));
     reader.SetDataSet(data.get());
     QVERIFY(!reader.ReadFile());
-    QCOMPARE(reader.GetError(), QString("Unable to open data file."));
+    QCOMPARE(reader.GetError(), QString("Unable to open data file: \"folder.fcr\" is a folder, not a file."));
     QVERIFY(!reader.GetBehaviorCollection());
 
     GroundTruithReader noData(TestSupport::WriteFile(dir.filePath("t.txt"), "walk,1,1\n"));

@@ -302,7 +302,9 @@ void FileSpecificationPage::ProposeLayout(const QString& path)
     if (FileReader::IsXmlFile(path))
         return;
     const DelimitedLayout layout = DelimiterDetector::Propose(path);
-    if (layout.sample.isEmpty())
+    // A file that cannot be read at all says nothing, and the read names
+    // why; one the road refuses is told at once.
+    if (layout.sample.isEmpty() && layout.fault == DelimitedLayout::Fault::kNone)
         return;
     ShowProposal(layout, false);
 }

@@ -1,5 +1,7 @@
 #include "videofilesignature.h"
 
+#include "Common/pickedfile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -51,9 +53,10 @@ QString Recognise(const QByteArray& head)
 bool Check(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    PickedFile::Check check;
+    if (!PickedFile::Open(file, QIODevice::ReadOnly, &check)) {
         if (error)
-            *error = Tr("Cannot read %1: %2").arg(QFileInfo(path).fileName(), file.errorString());
+            *error = check.refusal;
         return false;
     }
     if (!Recognise(file.read(kHeadSize)).isEmpty())

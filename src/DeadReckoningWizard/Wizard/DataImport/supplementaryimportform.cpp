@@ -175,7 +175,9 @@ void SupplementaryImportForm::ProposeLayout(const QString& path)
     m_Proposal = DelimitedLayout();
     m_ProposalNote->hide();
     const DelimitedLayout layout = DelimiterDetector::Propose(path);
-    if (layout.sample.isEmpty())
+    // A file that cannot be read at all says nothing, and the read names
+    // why; one the road refuses is told at once.
+    if (layout.sample.isEmpty() && layout.fault == DelimitedLayout::Fault::kNone)
         return;
     ShowProposal(layout, false);
 }

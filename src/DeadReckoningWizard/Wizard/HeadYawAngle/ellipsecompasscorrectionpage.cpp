@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/pickedfile.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
@@ -213,8 +214,9 @@ void EllipseCompassCorrectionPage::importMatrixFile()
     if (file.isEmpty())
         return;
     QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        ModalSeam::Information(this, tr("File Error"), input.errorString());
+    PickedFile::Check check;
+    if (!PickedFile::Open(input, QIODevice::ReadOnly, &check)) {
+        ModalSeam::Information(this, tr("File Error"), check.refusal);
         return;
     }
     // A matrix file is four short lines; anything far larger is not one.
