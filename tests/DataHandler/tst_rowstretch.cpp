@@ -1,4 +1,5 @@
 #include "DataHandler/datachanges.h"
+#include "DataHandler/dataset.h"
 #include "DataHandler/rowstretch.h"
 #include "testmain.h"
 #include "testsupport.h"
