@@ -8,9 +8,10 @@
 //   track of every row (under the progress dialog), the previous track
 //   freed, the map given the new one and painted once.
 // - PageNext: Next writes "DR_Latitude" and "DR_Longitude" from the track.
-// - DialogCompute: the parameters dialog's "Compute": the track walked
-//   straight into both columns, the previous columns replaced; the floor
-//   runs after each (untimed) for the ratio ("x floor").
+// - DialogCompute: the parameters dialog's "Compute", with a start typed
+//   as a user types one (the generated data has no GPS fix): the track
+//   walked straight into both columns, the previous columns replaced; the
+//   floor runs after each (untimed) for the ratio ("x floor").
 // - DialogFloor: the floor the dialog is held to, one pass that reads the
 //   heading and speed columns and writes two new columns.
 // Goal: each under 3 s at 24 M rows. No tile server: the tiles are the grey
@@ -21,12 +22,14 @@
 #include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -123,6 +126,9 @@ void BM_DialogCompute(benchmark::State& state)
     DeadReckoningParams params;
     DeadReckoningParams* paramsField = &params;
     DeadReckoningComputeParamsDialog dialog(&data, &paramsField);
+    // The generated logger has no GPS fix: a user types the start.
+    dialog.GetForm()->GetStartLatitudeEdit()->setText(QStringLiteral("-33.9249"));
+    dialog.GetForm()->GetStartLongitudeEdit()->setText(QStringLiteral("18.4241"));
     int computed = 0;
     QObject::connect(&dialog, &DeadReckoningComputeParamsDialog::newPathComputed, [&computed]() { ++computed; });
     BenchUtil::FloorComparison comparison([data]() { DialogFloorPass(data); });

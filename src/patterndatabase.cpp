@@ -1,6 +1,7 @@
 #include "patterndatabase.h"
 
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,33 +50,22 @@ int g_BusyTimeoutMs = 5000;
 
 QSqlError Refuse(const QString& file, const QString& reason, const QString& advice)
 {
-    const QString text = QStringLiteral("The pattern database \"%1\" cannot be used: %2").arg(file, reason);
+    const QString text = PatternDatabaseError::CannotBeUsed(file, reason);
     return QSqlError(QString(), advice.isEmpty() ? text : text + QLatin1Char(' ') + advice, QSqlError::ConnectionError);
 }
 
-// SQLite's own codes for a file another connection holds (SQLITE_BUSY,
-// SQLITE_LOCKED) and for a damaged file (SQLITE_CORRUPT).
-bool IsLocked(const QSqlError& error)
-{
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6")
-           || error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
-}
+using PatternDatabaseError::IsLocked;
 
+// SQLite's own code for a damaged file (SQLITE_CORRUPT).
 bool IsDamaged(const QSqlError& error)
 {
     return error.nativeErrorCode() == QLatin1String("11")
            || error.databaseText().contains(QLatin1String("malformed"), Qt::CaseInsensitive);
 }
 
-// A healthy file another program holds: nothing is wrong with it, so the
-// message must not send the user to move or delete it.
 QSqlError InUse(const QString& file, const QSqlError& error)
 {
-    return Refuse(
-        file,
-        QStringLiteral("it is in use by another program; close it and start again (%1).").arg(error.databaseText()),
-        QString());
+    return Refuse(file, PatternDatabaseError::InUseReason(error), QString());
 }
 
 QString DamagedAdvice()

@@ -84,7 +84,11 @@ AxesSettingsDialog::AxesSettingsDialog(DataSet* data, QWidget* parent)
         m_Pairs.append(qMakePair(minimum, maximum));
         m_Opened.append(qMakePair(minimum->value(), maximum->value()));
         m_Baselines.append(baseline);
+        for (QDoubleSpinBox* box : {minimum, maximum})
+            connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                    &AxesSettingsDialog::AlignBoxWidths);
     }
+    AlignBoxWidths();
 
     auto* bottom = new QDialogButtonBox(this);
     QPushButton* save = bottom->addButton(tr("Save"), QDialogButtonBox::ActionRole);
@@ -94,6 +98,17 @@ AxesSettingsDialog::AxesSettingsDialog(DataSet* data, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &AxesSettingsDialog::adjustAxesValues);
     connect(cancel, &QPushButton::clicked, this, &AxesSettingsDialog::reject);
     form->addRow(bottom);
+}
+
+void AxesSettingsDialog::AlignBoxWidths()
+{
+    int widest = 0;
+    for (const auto& pair : qAsConst(m_Pairs))
+        widest = std::max({widest, pair.first->sizeHint().width(), pair.second->sizeHint().width()});
+    for (const auto& pair : qAsConst(m_Pairs)) {
+        pair.first->setFixedWidth(widest);
+        pair.second->setFixedWidth(widest);
+    }
 }
 
 QPair<double, double> AxesSettingsDialog::MirrorRange(double minimum, double maximum)

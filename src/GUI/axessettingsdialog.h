@@ -41,6 +41,9 @@ public slots:
     void ResetValues();
 
 private:
+    // Every box as wide as the widest text needs, so the rows line up.
+    void AlignBoxWidths();
+
     DataSet* m_DataSet = nullptr;
     QPushButton* m_Mirror = nullptr;
     QPushButton* m_Reset = nullptr;

@@ -4,9 +4,13 @@
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/searchrundialog.h"
+#include "DataMiningTools/TemplateMatcher/TemplateWizard/selectpatternspage.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/addcollectionform.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/databasecontrolpanel.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/idlistwidgetitem.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/templatedialog.h"
+#include "DataMiningTools/TemplateMatcher/matchresult.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/viewpatternform.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/oldlineplotwidget.h"
 #include "patterndatabase.h"
@@ -14,6 +18,7 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QComboBox>
 #include <QErrorMessage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -122,6 +128,8 @@ private slots:
     void viewSignalPlotsTheValues();
     void damagedTemplateIsReportedAndLeftOut();
     void damagedTemplateMessageClosesWhileTheFormIsOpen();
+    void lockedDatabaseIsToldInEveryWindow_data();
+    void lockedDatabaseIsToldInEveryWindow();
 
 private:
     TestSupport::PatternDatabaseSandbox m_Database;
@@ -536,6 +544,114 @@ void TestPatternDatabaseWindows::damagedTemplateMessageClosesWhileTheFormIsOpen(
     panel.viewPattern();
     QVERIFY(closed);
     QCOMPARE(ErrorReporter::Last().first, QString("Pattern database"));
+}
+
+// Another program holds the pattern database (an exclusive lock of a second
+// connection, kept past the busy timeout): every window that asks for
+// collections, patterns or templates says so in its own window and leaves
+// the list it would fill off, never showing "none" as the answer; once the
+// lock goes, asking again lists them.
+void TestPatternDatabaseWindows::lockedDatabaseIsToldInEveryWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"Template Database", "Template Database patterns", "Edit Pattern",
+                               "Edit Pattern templates", "Select Patterns", "Select Patterns patterns",
+                               "Template Dialog", "Template Search"})
+        QTest::newRow(window) << QString(window);
+}
+
+void TestPatternDatabaseWindows::lockedDatabaseIsToldInEveryWindow()
+{
+    QFETCH(QString, window);
+    m_Database.Close();
+    SetPatternDatabaseBusyTimeoutForTesting(50);
+    const bool opened = m_Database.Open();
+    SetPatternDatabaseBusyTimeoutForTesting(5000);
+    QVERIFY(opened);
+    const int walks = AddCollection("Walks");
+    const int step = StoreScaledPattern(walks, "Step", {1.0});
+    QVERIFY(step > 0);
+
+    // Windows open already when the lock is taken ask again then.
+    DatabaseControlPanel panel(nullptr);
+    QVector<int> ids;
+    SelectPatternsPage page(&ids);
+    page.initializePage();
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(step, false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    QCOMPARE(Texts(panel.GetCollectionsList()), QStringList({"Templates", "Walks"}));
+    QCOMPARE(form.GetTemplateList()->count(), 1);
+    ErrorReporter::Clear();
+
+    const QString file = QSqlDatabase::database().databaseName();
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    holder.setDatabaseName(file);
+    QVERIFY(holder.open());
+    QVERIFY(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+
+    std::unique_ptr<QWidget> made;
+    QWidget* answer = nullptr; // the list or box that would show the answer
+    std::function<void()> askAgain;
+    if (window == "Template Database") {
+        auto* opener = new DatabaseControlPanel(nullptr);
+        made.reset(opener);
+        answer = opener->GetCollectionsList();
+        askAgain = [opener] { opener->populateListWidget(); };
+    } else if (window == "Template Database patterns") {
+        Activate(panel.GetCollectionsList(), 1);
+        answer = panel.GetPatternsList();
+        askAgain = [&panel] { Activate(panel.GetCollectionsList(), 1); };
+    } else if (window == "Edit Pattern") {
+        form.populateTemplateList();
+        answer = form.GetTemplateList();
+        askAgain = [&form] { form.populateTemplateList(); };
+    } else if (window == "Edit Pattern templates") {
+        Activate(form.GetTemplateList(), 0);
+        answer = form.GetSignalList();
+        askAgain = [&form] { Activate(form.GetTemplateList(), 0); };
+    } else if (window == "Select Patterns") {
+        page.initializePage();
+        answer = page.GetCollectionsList();
+        askAgain = [&page] { page.initializePage(); };
+    } else if (window == "Select Patterns patterns") {
+        emit page.GetCollectionsList()->itemClicked(page.GetCollectionsList()->item(1));
+        answer = page.GetPatternsList();
+        askAgain = [&page] { emit page.GetCollectionsList()->itemClicked(page.GetCollectionsList()->item(1)); };
+    } else if (window == "Template Dialog") {
+        auto* dialog = new TemplateDialog(nullptr, nullptr, nullptr);
+        made.reset(dialog);
+        answer = dialog->findChild<QComboBox*>("collectionCombo");
+        // Without a collection to go to, the pattern is not stored.
+        dialog->findChild<QLineEdit*>("nameEdit")->setText("Step");
+        dialog->addTemplate();
+        QCOMPARE(ErrorReporter::Shown().size(), 2);
+        QCOMPARE(ErrorReporter::Shown().at(1), ErrorReporter::Shown().at(0));
+    } else {
+        // The search asks nothing about a pattern it could not read.
+        QVERIFY(!SearchRunDialog::AskAndRun(nullptr, nullptr, nullptr, CutSegment::UNLABELED, step));
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+    }
+    QVERIFY(!ErrorReporter::Shown().isEmpty());
+    QCOMPARE(ErrorReporter::Last().first, QString("Pattern database"));
+    const QString told = ErrorReporter::Last().second;
+    QVERIFY2(told.startsWith("The pattern database \"" + file
+                             + "\" cannot be used: it is in use by another program; close it and start again ("),
+             qPrintable(told));
+    if (answer)
+        QVERIFY(!answer->isEnabled());
+
+    QVERIFY(QSqlQuery(holder).exec("ROLLBACK"));
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("holder");
+    if (!askAgain)
+        return;
+    const int reports = ErrorReporter::Shown().size();
+    askAgain();
+    QCOMPARE(ErrorReporter::Shown().size(), reports);
+    QVERIFY(answer->isEnabled());
+    QVERIFY(qobject_cast<QListWidget*>(answer)->count() > 0);
 }
 
 KELVORA_TEST_MAIN(TestPatternDatabaseWindows)

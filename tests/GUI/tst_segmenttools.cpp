@@ -328,6 +328,67 @@ private slots:
         QVERIFY(data->GetAxisMax(0) == maximum);
     }
 
+    // Exponent notation, typed key by key as a user types it: no key of it
+    // is dropped on the way, and Save stores the number.
+    void axesTakeExponentNotation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::newRow("2.55e-7") << "2.55e-7" << 2.55e-7;
+        QTest::newRow("-1.5E+3") << "-1.5E+3" << -1500.0;
+    }
+    void axesTakeExponentNotation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        auto data = TestSupport::MakeColumnDataSet({"v"}, {{-2000.0, 1.0}});
+        AxesSettingsDialog dialog(data.get());
+        QDoubleSpinBox* box = dialog.GetMinimumBox(0);
+        const auto* edit = box->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(box->value() == value);
+        box->interpretText();
+        QVERIFY(box->value() == value);
+        ClickButton(&dialog, "Save");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(data->GetAxisMin(0) == value);
+    }
+
+    // A derived column (a mean: -0.5932 / 11) shows as a file's column does,
+    // without noise digits, keeps every digit it holds unless typed over,
+    // and its row lines up with the file's.
+    void axesShowDerivedColumnLikeFileColumn()
+    {
+        auto data = TestSupport::MakeColumnDataSet({"Baro"}, {{1012.7, 1013.3}});
+        const double mean = -0.5932 / 11.0;
+        QVERIFY(data->AddAttributeColumn("Mean", Other, {mean, 0.25}));
+        data->ComputeMinMax();
+        AxesSettingsDialog dialog(data.get());
+        QDoubleSpinBox* derived = dialog.GetMinimumBox(1);
+        QCOMPARE(dialog.GetMinimumBox(0)->text(), QString("1012.7"));
+        QCOMPARE(derived->text(), QString("-0.0539272727272727"));
+        QCOMPARE(dialog.GetMaximumBox(1)->text(), QString("0.25"));
+        QVERIFY(derived->value() == mean);
+        // Its own text read back (Enter in the box) is the value held.
+        derived->interpretText();
+        QVERIFY(derived->value() == mean);
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int side = 0; side < 2; ++side) {
+            QDoubleSpinBox* file = side == 0 ? dialog.GetMinimumBox(0) : dialog.GetMaximumBox(0);
+            QDoubleSpinBox* other = side == 0 ? dialog.GetMinimumBox(1) : dialog.GetMaximumBox(1);
+            QCOMPARE(other->mapTo(&dialog, QPoint(0, 0)).x(), file->mapTo(&dialog, QPoint(0, 0)).x());
+            QCOMPARE(other->width(), file->width());
+        }
+        ClickButton(&dialog, "Save");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(data->GetAxisMin(1) == mean);
+    }
+
     void menuEntriesOpenTheTools()
     {
         MainWindow w;

@@ -436,6 +436,61 @@ private slots:
         QVERIFY(ErrorReporter::Shown().isEmpty());
     }
 
+    // A selection dragged in a lens view stands for rows: after a merge in
+    // front it lies over the same rows, drawn where they are now, and
+    // "Label Section" labels them.
+    void lensSelectionMovesWithItsRows_data()
+    {
+        QTest::addColumn<WindowProbe>("probe");
+        using L = TemporalLensUserWindow;
+        const auto none = [](BaseUserWidget*) { return std::nan(""); };
+        QTest::newRow("Signal Lens Plot") << LensProbe(&L::openSignalLensWidget, none);
+        QTest::newRow("Smooth Signal Lens Plot") << LensProbe(&L::openSmoothSignalLensWidget, none);
+        QTest::newRow("Pixel Lens Plot") << LensProbe(&L::openPixelLensWidget, none);
+        QTest::newRow("River Lens Plot") << LensProbe(&L::openRiverLensWidget, none);
+    }
+    void lensSelectionMovesWithItsRows()
+    {
+        QFETCH(WindowProbe, probe);
+        Study study;
+        BaseUserWidget* window = study.Open(probe.open);
+        LensPlotWidget* view = As<LensLineStudyWidget>(window)->GetView();
+        PlaceLens(window);
+        LensTestDrag(view, 500, 560);
+        int from = -1;
+        int to = -1;
+        QVERIFY(view->GetModel().SelectedSection(from, to));
+        QVERIFY(to > from);
+
+        study.data->InsertItems(0, kFront);
+        study.watch.Announce();
+        QCoreApplication::processEvents();
+        const SignalLensModel& model = view->GetModel();
+        int movedFrom = -1;
+        int movedTo = -1;
+        QVERIFY(model.SelectedSection(movedFrom, movedTo));
+        QCOMPARE(qMakePair(movedFrom, movedTo), qMakePair(from + kFront, to + kFront));
+        // The band is drawn over those rows through the new mapping.
+        NonLinearAxis* axis = model.GetAxis();
+        QVERIFY(axis);
+        const double start = axis->GetStartPoint().x() + double(axis->IndexToPixel(movedFrom));
+        const double end = axis->GetStartPoint().x() + double(axis->IndexToPixel(movedTo));
+        QCOMPARE(model.GetSelection().GetStart(), start);
+        QCOMPARE(model.GetSelection().GetEnd(), end);
+
+        QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, QPoint(int((start + end) / 2), 30));
+        QMenu* menu = view->GetContextMenu();
+        QVERIFY(menu);
+        QMenu* labels = menu->actions().at(0)->menu();
+        QVERIFY(labels && !labels->actions().isEmpty());
+        labels->actions().at(0)->trigger();
+        menu->close();
+        StudyLabelInstance* label = study.launcher->GetLabels()->GetLabel(0);
+        QCOMPARE(label->GetSectionCount(), 1);
+        QCOMPARE(label->GetSection(0), qMakePair(from + kFront, to + kFront));
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+    }
+
     // The launcher's labels move with their rows, once, whatever windows
     // are open.
     void labelledSectionsMoveWithTheirRows()

@@ -19,13 +19,24 @@ void SignalLensModel::SetItemCount(int items)
     m_Items = std::max(0, items);
     if (HasLens() && (m_Items == 0 || std::max(m_ZoomStartIndex, m_ZoomEndIndex) > LastIndex()))
         ClearZoom();
+    if (m_SelectedFirst >= 0 && (m_Items == 0 || m_SelectedLast > LastIndex()))
+        ClearSelection();
 }
 
 void SignalLensModel::FollowRows(const DataChanges& changes, int items)
 {
-    m_Selection.Clear();
+    // The rows under the selection, read through the mapping they were
+    // selected on, before the axis takes the new rows.
+    int from = -1;
+    int to = -1;
+    const bool selected = !m_Selecting && SelectedSection(from, to);
+    ClearSelection();
     m_Selecting = false;
     m_Dragged = Edge::None;
+    if (selected && RowFollow::Stretch(changes, from, to)) {
+        m_SelectedFirst = from;
+        m_SelectedLast = to;
+    }
     if (HasLens()) {
         int first = m_ZoomStartIndex;
         int last = m_ZoomEndIndex;
@@ -51,12 +62,30 @@ void SignalLensModel::SetLensPixels(double start, double end)
 
 void SignalLensModel::ApplyLens()
 {
-    if (!HasLens() || !m_Axis)
+    if (HasLens() && m_Axis) {
+        OrderEnds();
+        m_SetLens(m_ZoomStartIndex, m_ZoomEndIndex, m_LensWidth, m_Centred);
+        m_LensStartPixel = double(m_Axis->GetLensStartPixel());
+        m_LensEndPixel = double(m_Axis->GetLensEndPixel());
+    }
+    PlaceMovedSelection();
+}
+
+void SignalLensModel::PlaceMovedSelection()
+{
+    if (m_SelectedFirst < 0 || !m_Axis || m_Items == 0)
         return;
-    OrderEnds();
-    m_SetLens(m_ZoomStartIndex, m_ZoomEndIndex, m_LensWidth, m_Centred);
-    m_LensStartPixel = double(m_Axis->GetLensStartPixel());
-    m_LensEndPixel = double(m_Axis->GetLensEndPixel());
+    m_Selection.SetActive(true);
+    m_Selection.SetStart(PixelOf(m_SelectedFirst));
+    m_Selection.SetEnd(PixelOf(m_SelectedLast));
+    m_Selection.SetActive(false);
+}
+
+void SignalLensModel::ClearSelection()
+{
+    m_Selection.Clear();
+    m_SelectedFirst = -1;
+    m_SelectedLast = -1;
 }
 
 SignalLensModel::Edge SignalLensModel::EdgeAt(double x) const
@@ -72,7 +101,7 @@ SignalLensModel::Edge SignalLensModel::EdgeAt(double x) const
 
 void SignalLensModel::PressLeft(double x)
 {
-    m_Selection.Clear();
+    ClearSelection();
     m_Selecting = false;
     m_Dragged = EdgeAt(x);
     if (m_Dragged != Edge::None)
@@ -176,8 +205,8 @@ bool SignalLensModel::ZoomOnRegion()
         return false;
     m_ZoomStartIndex = from;
     m_ZoomEndIndex = to;
+    ClearSelection();
     ApplyLens();
-    m_Selection.Clear();
     return true;
 }
 
@@ -193,6 +222,11 @@ void SignalLensModel::ClearZoom()
 
 bool SignalLensModel::SelectedSection(int& from, int& to) const
 {
+    if (m_SelectedFirst >= 0 && m_Items > 0) {
+        from = m_SelectedFirst;
+        to = m_SelectedLast;
+        return true;
+    }
     if (!m_Selection.IsValid() || m_Items == 0 || !m_Axis)
         return false;
     if (std::fabs(m_Selection.GetEnd() - m_Selection.GetStart()) < 1.0)

@@ -50,9 +50,9 @@ public:
     void SetItemCount(int items);
     int GetItemCount() const { return m_Items; }
     // Rows were inserted or removed and the data now holds `items` rows:
-    // the lens moves with its rows (and goes when they all went); a drag
-    // or a selection in progress, which stands for rows through the old
-    // mapping, is dropped.
+    // the lens and a selection move with their rows (and go when they all
+    // went); an edge drag or a selection still being dragged, which follow
+    // the mouse through the old mapping, are dropped.
     void FollowRows(const DataChanges& changes, int items);
     void SetLensWidth(int width) { m_LensWidth = width; }
     int GetLensWidth() const { return m_LensWidth; }
@@ -74,7 +74,8 @@ public:
     bool LensShown() const { return m_LensStartPixel > 0.0 && m_LensEndPixel > 0.0; }
 
     // Places the lens on the axis as it is laid out now and takes its edge
-    // pixels; nothing without a lens.
+    // pixels (nothing without a lens), and a selection that moved with its
+    // rows is put over them.
     void ApplyLens();
 
     // The shown edge within kEdgeDistance of x (the start edge first).
@@ -111,9 +112,10 @@ public:
     void ClearZoom();
 
     const PlotSelection& GetSelection() const { return m_Selection; }
-    void ClearSelection() { m_Selection.Clear(); }
+    void ClearSelection();
     // The data indices under a selection at least one pixel wide, ordered
-    // first <= last; false without one (or without data).
+    // first <= last; false without one (or without data). A selection that
+    // moved with its rows gives those rows, whatever pixels they now take.
     bool SelectedSection(int& from, int& to) const;
 
 private:
@@ -123,6 +125,9 @@ private:
     double PixelOf(int index) const;
     // Puts the lens ends in order; the held edge follows its end.
     void OrderEnds();
+    // The band of a selection that moved with its rows, over those rows
+    // through the current mapping.
+    void PlaceMovedSelection();
 
     NonLinearAxis* m_Axis;
     LensSetter m_SetLens;
@@ -134,6 +139,10 @@ private:
     double m_LensStartPixel = -1.0;
     double m_LensEndPixel = -1.0;
     PlotSelection m_Selection;
+    // The rows of a selection since rows moved under it (-1: none); kept
+    // until the selection is cleared or a new one started.
+    int m_SelectedFirst = -1;
+    int m_SelectedLast = -1;
     bool m_Selecting = false;
     Edge m_Dragged = Edge::None;
     Edge m_Hovered = Edge::None;

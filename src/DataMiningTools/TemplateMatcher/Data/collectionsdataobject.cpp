@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <QtDebug>
+#include <memory>
 
 namespace {
 // A new collection from the current row of a query over pattern_collection.
@@ -51,19 +52,24 @@ bool CollectionsDataObject::UpdateCollection()
         {{QStringLiteral(":id"), m_ID}, {QStringLiteral(":name"), m_Name}, {QStringLiteral(":desc"), m_Desc}});
 }
 
-void CollectionsDataObject::LoadPatterns()
+bool CollectionsDataObject::LoadPatterns()
 {
     if (!m_Patterns->isEmpty() || m_ID == -1)
-        return;
+        return true;
     QSqlQuery query;
     if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern WHERE collec_id = ?"), m_ID))
-        return;
+        return false;
     const QSqlRecord record = query.record();
     while (query.next()) {
         PatternsDataObject* pattern = PatternsDataObject::FromRow(query, record);
         pattern->SetCollectionID(m_ID);
         m_Patterns->append(pattern);
     }
+    if (PatternQuery::Ended(query))
+        return true;
+    qDeleteAll(*m_Patterns);
+    m_Patterns->clear();
+    return false;
 }
 
 bool CollectionsDataObject::DeleteCollection(int id)
@@ -80,19 +86,27 @@ QList<CollectionsDataObject*>* CollectionsDataObject::GetAllCollections()
     const QSqlRecord record = query.record();
     while (query.next())
         list->append(FromRow(query, record));
+    if (!PatternQuery::Ended(query)) {
+        qDeleteAll(*list);
+        delete list;
+        return nullptr;
+    }
     return list;
 }
 
 CollectionsDataObject* CollectionsDataObject::GetCollection(int id, bool loadPatterns)
 {
     QSqlQuery query;
-    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern_collection WHERE id = ?"), id)
-        || !query.next())
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern_collection WHERE id = ?"), id))
         return nullptr;
-    CollectionsDataObject* collection = FromRow(query, query.record());
+    if (!query.next()) {
+        PatternQuery::Ended(query);
+        return nullptr;
+    }
+    auto collection = std::unique_ptr<CollectionsDataObject>(FromRow(query, query.record()));
     collection->SetID(id);
     query.finish();
-    if (loadPatterns)
-        collection->LoadPatterns();
-    return collection;
+    if (loadPatterns && !collection->LoadPatterns())
+        return nullptr;
+    return collection.release();
 }

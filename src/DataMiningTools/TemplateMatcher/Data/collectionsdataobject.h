@@ -28,7 +28,10 @@ public:
     // The flag has no effect: loaded patterns are not inserted.
     int InsertCollection(bool insertPatterns);
     bool UpdateCollection();
-    void LoadPatterns();
+    // A read that fails gives false or null, its reason in
+    // PatternDatabaseError::ReadFailure(); a collection not found is null
+    // with no failure.
+    bool LoadPatterns();
     static bool DeleteCollection(int id);
     static QList<CollectionsDataObject*>* GetAllCollections();
     static CollectionsDataObject* GetCollection(int id, bool loadPatterns);

@@ -1,9 +1,16 @@
 #include "patterndatabaseerror.h"
 
+#include <QSqlError>
+
 namespace PatternDatabaseError {
 
 namespace {
 QString& Text()
+{
+    static QString text;
+    return text;
+}
+QString& ReadText()
 {
     static QString text;
     return text;
@@ -14,6 +21,40 @@ QStringList& Skipped()
     return texts;
 }
 } // namespace
+
+QString CannotBeUsed(const QString& file, const QString& reason)
+{
+    return QStringLiteral("The pattern database \"%1\" cannot be used: %2").arg(file, reason);
+}
+
+bool IsLocked(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+           || error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+QString InUseReason(const QSqlError& error)
+{
+    return QStringLiteral("it is in use by another program; close it and start again (%1).").arg(error.databaseText());
+}
+
+QString ReadFailureText(const QString& file, const QSqlError& error)
+{
+    if (IsLocked(error))
+        return CannotBeUsed(file, InUseReason(error));
+    return QStringLiteral("The pattern database \"%1\" cannot be read: %2").arg(file, error.text());
+}
+
+void SetReadFailure(const QString& text)
+{
+    ReadText() = text;
+}
+
+QString ReadFailure()
+{
+    return ReadText();
+}
 
 void Set(const QString& text)
 {

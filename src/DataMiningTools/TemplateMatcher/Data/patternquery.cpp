@@ -2,11 +2,22 @@
 
 #include "patterndatabaseerror.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
 
 namespace PatternQuery {
+
+namespace {
+bool ReadFailed(const QSqlQuery& query)
+{
+    qDebug() << query.lastError().text();
+    PatternDatabaseError::SetReadFailure(
+        PatternDatabaseError::ReadFailureText(QSqlDatabase::database().databaseName(), query.lastError()));
+    return false;
+}
+} // namespace
 
 bool Write(QSqlQuery& query, const QString& sql, NamedValues values)
 {
@@ -26,10 +37,16 @@ bool Read(QSqlQuery& query, const QString& sql, const QVariant& key)
     query.prepare(sql);
     if (key.isValid())
         query.addBindValue(key);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
+    if (!query.exec())
+        return ReadFailed(query);
+    PatternDatabaseError::SetReadFailure(QString());
+    return true;
+}
+
+bool Ended(const QSqlQuery& query)
+{
+    if (query.lastError().isValid())
+        return ReadFailed(query);
     return true;
 }
 

@@ -14,8 +14,10 @@ class QSqlQuery;
 // signal_template) on the default connection: prepare a statement, bind its
 // values, run it and report a failure. A failed write is logged and kept as
 // PatternDatabaseError::Last() for the windows that store or delete rows; a
-// failed read is only logged. Transactions stay with the caller (a pattern
-// and everything below it are stored in one).
+// failed read is logged and kept as PatternDatabaseError::ReadFailure() (a
+// file another program holds worded as at start-up), and the reader returns
+// null, never a list that only looks empty. Transactions stay with the
+// caller (a pattern and everything below it are stored in one).
 namespace PatternQuery {
 
 using NamedValues = std::initializer_list<std::pair<QString, QVariant>>;
@@ -24,8 +26,11 @@ using NamedValues = std::initializer_list<std::pair<QString, QVariant>>;
 // false (reported as a failed write) when it did not run.
 bool Write(QSqlQuery& query, const QString& sql, NamedValues values);
 // Prepares `sql`, binds `key` to its one "?" when `key` is valid, and runs
-// it; false (logged) when it did not run.
+// it; false (kept as the read's failure) when it did not run.
 bool Read(QSqlQuery& query, const QString& sql, const QVariant& key = QVariant());
+// After the rows of a read were stepped through: false (kept as the read's
+// failure) when a step failed, so the rows read are not all there are.
+bool Ended(const QSqlQuery& query);
 // Deletes the row `id` of `table` (rows below it go with it through the
 // schema's cascades); false as a failed write.
 bool DeleteRow(const QString& table, int id);

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <QtDebug>
+#include <memory>
 
 PatternsDataObject::PatternsDataObject()
     : m_SignalCollections(new QList<SignalTemplateCollectionDataObject*>())
@@ -109,16 +110,17 @@ int PatternsDataObject::InsertPattern(bool addSignals)
     return m_ID;
 }
 
-void PatternsDataObject::LoadSignals()
+bool PatternsDataObject::LoadSignals()
 {
     if (!m_SignalCollections->isEmpty() || m_ID == -1)
-        return;
+        return true;
     QList<SignalTemplateCollectionDataObject*>* list
         = SignalTemplateCollectionDataObject::GetSignalsByPatternID(m_ID);
     if (!list)
-        return;
+        return false;
     delete m_SignalCollections;
     m_SignalCollections = list;
+    return true;
 }
 
 bool PatternsDataObject::DeletePattern(int id)
@@ -135,23 +137,33 @@ QList<PatternsDataObject*>* PatternsDataObject::GetAllPatterns()
     const QSqlRecord record = query.record();
     while (query.next())
         list->append(FromRow(query, record));
+    bool read = PatternQuery::Ended(query);
     query.finish();
-    for (PatternsDataObject* pattern : *list)
-        pattern->LoadSignals();
+    for (int i = 0; read && i < list->size(); ++i)
+        read = list->at(i)->LoadSignals();
+    if (!read) {
+        qDeleteAll(*list);
+        delete list;
+        return nullptr;
+    }
     return list;
 }
 
 PatternsDataObject* PatternsDataObject::GetPattern(int id, bool loadSignals)
 {
     QSqlQuery query;
-    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern WHERE id = ?"), id) || !query.next())
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM pattern WHERE id = ?"), id))
         return nullptr;
-    PatternsDataObject* pattern = FromRow(query, query.record());
+    if (!query.next()) {
+        PatternQuery::Ended(query);
+        return nullptr;
+    }
+    std::unique_ptr<PatternsDataObject> pattern(FromRow(query, query.record()));
     pattern->SetID(id);
     query.finish();
-    if (loadSignals)
-        pattern->LoadSignals();
-    return pattern;
+    if (loadSignals && !pattern->LoadSignals())
+        return nullptr;
+    return pattern.release();
 }
 
 PatternsDataObject* PatternsDataObject::FromRow(const QSqlQuery& query, const QSqlRecord& record)

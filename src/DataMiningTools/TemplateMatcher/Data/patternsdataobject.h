@@ -36,7 +36,10 @@ public:
     // and template below it, all in one transaction: when any row fails,
     // nothing is stored and -1 is returned. The new key, or -1.
     int InsertPattern(bool addSignals);
-    void LoadSignals();
+    // A read that fails gives false or null, its reason in
+    // PatternDatabaseError::ReadFailure(); a pattern not found is null with
+    // no failure.
+    bool LoadSignals();
     static bool DeletePattern(int id);
     static QList<PatternsDataObject*>* GetAllPatterns();
     static PatternsDataObject* GetPattern(int id, bool loadSignals);

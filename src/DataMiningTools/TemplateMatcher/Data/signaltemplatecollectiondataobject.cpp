@@ -76,9 +76,12 @@ SignalTemplateCollectionDataObject* SignalTemplateCollectionDataObject::GetSigna
     QSqlQuery query;
     if (!PatternQuery::Read(
             query, QStringLiteral("SELECT * FROM signal_template_collection WHERE id = ? ORDER BY frequency_factor"),
-            id)
-        || !query.next())
+            id))
         return nullptr;
+    if (!query.next()) {
+        PatternQuery::Ended(query);
+        return nullptr;
+    }
     const QSqlRecord record = query.record();
     auto* collection = new SignalTemplateCollectionDataObject();
     collection->SetID(id);
@@ -88,8 +91,11 @@ SignalTemplateCollectionDataObject* SignalTemplateCollectionDataObject::GetSigna
     query.finish();
     if (loadSignals) {
         QList<SignalTemplateDataObject*>* signalList = SignalTemplateDataObject::GetSignalsByCollectionID(id);
-        if (signalList)
-            collection->SetSignals(signalList);
+        if (!signalList) {
+            delete collection;
+            return nullptr;
+        }
+        collection->SetSignals(signalList);
     }
     return collection;
 }
@@ -113,8 +119,9 @@ QList<SignalTemplateCollectionDataObject*>* SignalTemplateCollectionDataObject::
         collection->SetFrequencyFactor(query.value(factorColumn).toDouble());
         list->append(collection);
     }
+    const bool read = PatternQuery::Ended(query);
     query.finish();
-    for (int i = 0; i < list->size();) {
+    for (int i = 0; read && i < list->size();) {
         SignalTemplateCollectionDataObject* collection = list->at(i);
         const int skipped = PatternDatabaseError::SkippedCount();
         QList<SignalTemplateDataObject*>* signalList
@@ -126,9 +133,18 @@ QList<SignalTemplateCollectionDataObject*>* SignalTemplateCollectionDataObject::
             delete list->takeAt(i);
             continue;
         }
-        if (signalList)
-            collection->SetSignals(signalList);
+        if (!signalList) {
+            qDeleteAll(*list);
+            delete list;
+            return nullptr;
+        }
+        collection->SetSignals(signalList);
         ++i;
+    }
+    if (!read) {
+        qDeleteAll(*list);
+        delete list;
+        return nullptr;
     }
     return list;
 }

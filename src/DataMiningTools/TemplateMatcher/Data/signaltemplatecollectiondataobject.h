@@ -35,6 +35,8 @@ public:
     // As InsertSignal, but reports whether every template row went in too.
     int InsertSignal(bool addSignals, bool* allChildrenStored);
     static bool DeleteSignalTemplate(int id);
+    // A read that fails gives null, its reason in
+    // PatternDatabaseError::ReadFailure().
     static SignalTemplateCollectionDataObject* GetSignal(int id, bool loadSignals);
     static QList<SignalTemplateCollectionDataObject*>* GetSignalsByPatternID(int patternId);
 

@@ -167,8 +167,12 @@ SignalTemplateDataObject* ReadTemplateRow(const QSqlQuery& query, const QSqlReco
 SignalTemplateDataObject* SignalTemplateDataObject::GetSignal(int id)
 {
     QSqlQuery query;
-    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM signal_template WHERE id = ?"), id) || !query.next())
+    if (!PatternQuery::Read(query, QStringLiteral("SELECT * FROM signal_template WHERE id = ?"), id))
         return nullptr;
+    if (!query.next()) {
+        PatternQuery::Ended(query);
+        return nullptr;
+    }
     const QSqlRecord record = query.record();
     SignalTemplateDataObject* signal = ReadTemplateRow(query, record, id);
     if (!signal)
@@ -193,6 +197,11 @@ QList<SignalTemplateDataObject*>* SignalTemplateDataObject::GetSignalsByCollecti
             continue;
         signal->SetSignalCollectionID(collectionId);
         list->append(signal);
+    }
+    if (!PatternQuery::Ended(query)) {
+        qDeleteAll(*list);
+        delete list;
+        return nullptr;
     }
     return list;
 }

@@ -38,7 +38,8 @@ public:
     int InsertSignal();
     static bool DeleteSignal(int id);
     // A row whose values disagree with its length is left out (GetSignal:
-    // null) and its reason kept in PatternDatabaseError::TakeSkipped.
+    // null) and its reason kept in PatternDatabaseError::TakeSkipped; a read
+    // that fails gives null, its reason in PatternDatabaseError::ReadFailure().
     static SignalTemplateDataObject* GetSignal(int id);
     static QList<SignalTemplateDataObject*>* GetSignalsByCollectionID(int collectionId);
 

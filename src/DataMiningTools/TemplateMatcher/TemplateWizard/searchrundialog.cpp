@@ -20,6 +20,9 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(id, true));
     // The search goes on with what is left.
     ShowSkippedPatternRows(parent);
+    // A pattern whose templates could not be read has none to search with.
+    if (!pattern && ShowPatternReadFailure(parent))
+        return nullptr;
 
     const QStringList algorithms{TemplateMatcher::GetAlgorithmName(0), TemplateMatcher::GetAlgorithmName(1)};
     bool ok = false;

@@ -22,8 +22,9 @@ class SearchRunDialog
 
 public:
     // The result, owning the pattern; null when the user cancelled either
-    // question, or when the search failed (then reported as "Error:" and the
-    // matcher's reason).
+    // question, when the search failed (then reported as "Error:" and the
+    // matcher's reason), or when the pattern could not be read (reported
+    // before anything is asked).
     static std::unique_ptr<MatchResult> AskAndRun(QWidget* parent, DataSet* data, CutCollection* cuts,
                                                   CutSegment::SEGMENT_STATE searchState, int id);
 };

@@ -1,6 +1,7 @@
 #include "selectpatternspage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/idlistwidgetitem.h"
@@ -47,8 +48,12 @@ void SelectPatternsPage::initializePage()
         m_PatternIds->clear();
     m_Collections->clear();
     std::unique_ptr<QList<CollectionsDataObject*>> collections(CollectionsDataObject::GetAllCollections());
-    if (!collections)
+    // A failed read is told and leaves the list off, not empty.
+    m_Collections->setEnabled(collections != nullptr);
+    if (!collections) {
+        ShowPatternReadFailure(this);
         return;
+    }
     for (CollectionsDataObject* c : *collections)
         new IDListWidgetItem(c->GetName(), c->GetID(), m_Collections);
     qDeleteAll(*collections);
@@ -61,6 +66,8 @@ void SelectPatternsPage::populatePatternsList(QListWidgetItem* item)
         return;
     std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(entry->GetID(), true));
     m_Patterns->clear();
+    const bool failed = !collection && ShowPatternReadFailure(this);
+    m_Patterns->setEnabled(!failed);
     if (!collection)
         return;
     for (int i = 0; i < collection->GetPatternCount(); ++i) {

@@ -79,8 +79,12 @@ void DatabaseControlPanel::populateListWidget()
 {
     m_CollectionsList->clear();
     std::unique_ptr<QList<CollectionsDataObject*>> collections(CollectionsDataObject::GetAllCollections());
-    if (!collections)
+    // A failed read is told and leaves the list off, not empty.
+    m_CollectionsList->setEnabled(collections != nullptr);
+    if (!collections) {
+        ShowPatternReadFailure(this);
         return;
+    }
     for (CollectionsDataObject* c : *collections)
         new IDListWidgetItem(c->GetName(), c->GetID(), m_CollectionsList);
     qDeleteAll(*collections);
@@ -94,6 +98,8 @@ void DatabaseControlPanel::populatePatternsList(QListWidgetItem* item)
         return;
     std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(IDListWidgetItem::KeyOf(item), true));
     m_PatternsList->clear();
+    const bool failed = !collection && ShowPatternReadFailure(this);
+    m_PatternsList->setEnabled(!failed);
     if (!collection)
         return;
     for (int i = 0; i < collection->GetPatternCount(); ++i) {
@@ -125,8 +131,10 @@ void DatabaseControlPanel::editCollection()
     if (!current)
         return;
     std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(IDListWidgetItem::KeyOf(current), false));
-    if (!collection)
-        return; // gone meanwhile: there is nothing to edit
+    if (!collection) {
+        ShowPatternReadFailure(this);
+        return; // unread, or gone meanwhile: there is nothing to edit
+    }
     AddCollectionForm form(nullptr);
     form.SetCollection(collection.get());
     connect(&form, &QDialog::accepted, this, &DatabaseControlPanel::populateListWidget);
@@ -160,6 +168,8 @@ void DatabaseControlPanel::viewPattern()
     if (!current)
         return;
     std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(IDListWidgetItem::KeyOf(current), false));
+    if (!pattern && ShowPatternReadFailure(this))
+        return;
     ViewPatternForm form(nullptr);
     form.SetPattern(pattern.get());
     ModalSeam::Exec(&form);

@@ -32,3 +32,13 @@ void ShowSkippedPatternRows(QWidget* parent)
                         QStringLiteral("Some stored templates are damaged and were left out:\n")
                             + skipped.join(QLatin1Char('\n')));
 }
+
+bool ShowPatternReadFailure(QWidget* parent)
+{
+    const QString failure = PatternDatabaseError::ReadFailure();
+    if (failure.isEmpty())
+        return false;
+    PatternDatabaseError::SetReadFailure(QString());
+    ErrorReporter::ShowAlways(parent, QStringLiteral("Pattern database"), failure);
+    return true;
+}

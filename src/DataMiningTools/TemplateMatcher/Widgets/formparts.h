@@ -16,5 +16,9 @@ void AddFormHeading(QFormLayout* layout, const QString& html, QWidget* parent);
 // Tells the user which stored rows the last reads left out, if any (one
 // report for all of them).
 void ShowSkippedPatternRows(QWidget* parent);
+// Tells the user why the read just made failed (a file another program
+// holds, say), and is true then: the caller shows no list of its result,
+// since an empty list would read as "no templates".
+bool ShowPatternReadFailure(QWidget* parent);
 
 #endif // FORMPARTS_H

@@ -54,6 +54,10 @@ TemplateDialog::TemplateDialog(DataSet* data, CutSegment* selection, QWidget* pa
         for (CollectionsDataObject* c : *collections)
             m_CollectionCombo->addItem(c->GetName(), c->GetID());
         qDeleteAll(*collections);
+    } else {
+        m_CollectionsFailure = PatternDatabaseError::ReadFailure();
+        m_CollectionCombo->setEnabled(false);
+        ShowPatternReadFailure(this);
     }
     formLayout->addRow(tr("Collection "), m_CollectionCombo);
 
@@ -135,6 +139,10 @@ void TemplateDialog::addTemplate()
     const QString name = m_NameEdit->text().trimmed();
     if (name.isEmpty()) {
         ErrorReporter::Show(this, tr("Error"), tr("Error: No name entered."));
+        return;
+    }
+    if (!m_CollectionsFailure.isEmpty()) {
+        ErrorReporter::ShowAlways(this, QStringLiteral("Pattern database"), m_CollectionsFailure);
         return;
     }
     QList<int> chosen;

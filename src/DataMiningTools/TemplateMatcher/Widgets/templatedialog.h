@@ -42,6 +42,9 @@ private:
     QLineEdit* m_NameEdit = nullptr;
     QLineEdit* m_DescriptionEdit = nullptr;
     QComboBox* m_CollectionCombo = nullptr;
+    // Why the collections could not be read, or "": the pattern then has
+    // no collection to go to.
+    QString m_CollectionsFailure;
     QCheckBox* m_ResampleBox = nullptr;
     QCheckBox* m_SmoothBox = nullptr;
     QSpinBox* m_WindowSpin = nullptr;

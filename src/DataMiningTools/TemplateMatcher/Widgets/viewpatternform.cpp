@@ -89,8 +89,11 @@ void ViewPatternForm::populateTemplateList()
         return;
     std::unique_ptr<QList<SignalTemplateCollectionDataObject*>> collections(
         SignalTemplateCollectionDataObject::GetSignalsByPatternID(m_Pattern->GetID()));
-    if (!collections)
+    m_TemplateList->setEnabled(collections != nullptr);
+    if (!collections) {
+        ShowPatternReadFailure(this);
         return;
+    }
     for (SignalTemplateCollectionDataObject* c : *collections)
         new IDListWidgetItem(QString::number(c->GetFrequencyFactor(), 'g', 6), c->GetID(), m_TemplateList);
     qDeleteAll(*collections);
@@ -107,8 +110,11 @@ void ViewPatternForm::populateSignalList(QListWidgetItem* item)
         SignalTemplateDataObject::GetSignalsByCollectionID(IDListWidgetItem::KeyOf(item)));
     m_SignalList->clear();
     ShowSkippedPatternRows(this);
-    if (!templates)
+    m_SignalList->setEnabled(templates != nullptr);
+    if (!templates) {
+        ShowPatternReadFailure(this);
         return;
+    }
     for (SignalTemplateDataObject* t : *templates)
         new IDListWidgetItem(t->GetAttributeName(), t->GetID(), m_SignalList);
     qDeleteAll(*templates);
@@ -139,8 +145,10 @@ void ViewPatternForm::viewSignal()
         return;
     std::unique_ptr<SignalTemplateDataObject> signal(SignalTemplateDataObject::GetSignal(IDListWidgetItem::KeyOf(current)));
     ShowSkippedPatternRows(this);
-    if (!signal)
-        return; // deleted meanwhile, or damaged
+    if (!signal) {
+        ShowPatternReadFailure(this);
+        return; // unread, deleted meanwhile, or damaged
+    }
     // The plot is its own modal window; it borrows the values, which live
     // until it has closed.
     OldLinePlotWidget window(0, nullptr);
