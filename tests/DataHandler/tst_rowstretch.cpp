@@ -1,6 +1,5 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/datachanges.h"
-#include "DataHandler/dataset.h"
 #include "DataHandler/rowstretch.h"
 #include "testmain.h"
 #include "testsupport.h"

@@ -8,7 +8,6 @@
 #include "GUI/mainwindow.h"
 #include "Common/Widgets/toolwindowregistry.h"
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
-#include "GUI/cuttablelineplotwidget.h"
 #include "GUI/datatabledialog.h"
 #include "GUI/vizattributeaction.h"
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
