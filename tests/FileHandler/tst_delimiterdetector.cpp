@@ -451,6 +451,8 @@ void TestDelimiterDetector::spaceSeparated()
     const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
     QCOMPARE(picked.names, names);
     QCOMPARE(picked.startRow, layout.startRow);
+}
+
 // What no delimiter gets past is told as itself, by the proposal (the note a
 // page shows when the file is picked) and by the import, which then never
 // reads the file: no text, too many columns, a first line too long. A first
