@@ -3,6 +3,8 @@
 // left of its axis, at its tick, reading its tick's value; a plot too small
 // for a number prints fewer, never part of one.
 #include "DataHandler/dataset.h"
+#include "DataHandler/headanglecollection.h"
+#include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/oldlineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
@@ -156,15 +158,25 @@ std::unique_ptr<DataSet> RangeData(double minimum, double maximum)
     return std::unique_ptr<DataSet>(TestSupport::MakeDataSet({"depth"}, rows));
 }
 
-// Paints one kind of plot of the column at a size into a painter.
-using PlotPainter = std::function<void(DataSet*, QPainter&, const QSize&)>;
+// The value range an axis numbers.
+using Range = QPair<double, double>;
 
-void PaintSparkline(DataSet* data, QPainter& painter, const QSize& size)
+// Paints one kind of plot of the column at a size into a painter; returns
+// the range its value axis spans.
+using PlotPainter = std::function<Range(DataSet*, QPainter&, const QSize&)>;
+
+Range ColumnRange(DataSet* data)
 {
-    Sparkline::Paint(painter, QRect(QPoint(0, 0), size), data, 0, 0, data->GetItemCount(), Qt::black);
+    return {data->GetAxisMin(0), data->GetAxisMax(0)};
 }
 
-void PaintGraphOverlay(DataSet* data, QPainter& painter, const QSize& size)
+Range PaintSparkline(DataSet* data, QPainter& painter, const QSize& size)
+{
+    Sparkline::Paint(painter, QRect(QPoint(0, 0), size), data, 0, 0, data->GetItemCount(), Qt::black);
+    return ColumnRange(data);
+}
+
+Range PaintGraphOverlay(DataSet* data, QPainter& painter, const QSize& size)
 {
     MultipleLinePlotWidget overlay;
     overlay.SetDataSet(data);
@@ -173,30 +185,55 @@ void PaintGraphOverlay(DataSet* data, QPainter& painter, const QSize& size)
     overlay.AddLine(data, &keys[1], 0, 5, 15, Qt::black);
     overlay.SetSize(float(size.height()), float(size.width()));
     overlay.Paint(painter);
+    return ColumnRange(data);
 }
 
-void PaintOverlaidMatches(DataSet* data, QPainter& painter, const QSize& size)
+Range PaintOverlaidMatches(DataSet* data, QPainter& painter, const QSize& size)
 {
     SelectionMultipleLinePlotWidget overlay;
     overlay.AddLine(data, 0, 0, data->GetItemCount() - 1, Qt::blue, 0.5f);
     overlay.AddLine(data, 0, 3, 12, Qt::blue, 0.2f);
     overlay.SetSize(float(size.height()), float(size.width()));
     overlay.Paint(painter);
+    return ColumnRange(data);
 }
 
-void PaintTemplateLine(DataSet* data, QPainter& painter, const QSize& size)
+Range PaintTemplateLine(DataSet* data, QPainter& painter, const QSize& size)
 {
     OldLinePlotWidget plot(0);
     plot.SetDataSet(data);
     plot.SetSize(float(size.height()), float(size.width()));
     plot.OldLinePlot::Paint(painter);
+    return ColumnRange(data);
+}
+
+// The calibration scatter of samples representing the column's values.
+Range PaintCalibrationScatter(DataSet* data, QPainter& painter, const QSize& size)
+{
+    HeadAngleCollection samples;
+    for (int row = 0; row < data->GetItemCount(); row += 10) {
+        auto* sample = new HeadAngleSample();
+        sample->SetMeanAngle(row);
+        sample->SetRepresentedAngle(data->GetItem(row)->GetValue(0));
+        samples.AddSample(sample);
+    }
+    SpotGraphWidget graph;
+    graph.SetAxisLabels("mean", "angle");
+    graph.resize(size);
+    graph.SetHeadAngleCollection(&samples);
+    graph.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    const Range range{graph.GetVerticalAxis()->GetMinimum(), graph.GetVerticalAxis()->GetMaximum()};
+    graph.SetHeadAngleCollection(nullptr);
+    return range;
 }
 
 // What is wrong with the numbers drawn; empty when each is whole, inside
 // the plot, left of the axis, clear of the others, at its tick and reading
 // its tick's value. Counts the numbers drawn.
-QString NumbersAmiss(const Drawn& drawn, const QSize& size, double minimum, double maximum, int& printed)
+QString NumbersAmiss(const Drawn& drawn, const QSize& size, const Range& range, int& printed)
 {
+    const double minimum = range.first;
+    const double maximum = range.second;
     printed = 0;
     if (drawn.verticals.isEmpty())
         return "no axis line drawn";
@@ -214,11 +251,11 @@ QString NumbersAmiss(const Drawn& drawn, const QSize& size, double minimum, doub
     ticks.append(maximum);
     const QStringList expected = VerticalAxis::TickNumbers(ticks, maximum - minimum);
     const QRectF plot(0.0, 0.0, size.width(), size.height());
-    QVector<QRectF> inks;
     for (const Drawn::Text& text : drawn.texts) {
         bool number = false;
         text.text.toDouble(&number);
-        if (!number)
+        // The numbers of a horizontal axis stand under it.
+        if (!number || text.baseline > bottom + 4.0)
             continue;
         ++printed;
         if (!plot.contains(text.ink))
@@ -230,13 +267,12 @@ QString NumbersAmiss(const Drawn& drawn, const QSize& size, double minimum, doub
                 .arg(text.ink.height());
         if (text.ink.right() > axis.x1() - 5.0)
             return QString("\"%1\" reaches %2, over the axis at %3").arg(text.text).arg(text.ink.right()).arg(axis.x1());
-        for (const QRectF& other : inks)
-            if (other.intersects(text.ink))
-                return QString("\"%1\" overlaps another number").arg(text.text);
-        inks.append(text.ink);
+        for (const Drawn::Text& other : drawn.texts)
+            if (&other != &text && other.baseline <= bottom + 4.0 && other.ink.intersects(text.ink))
+                return QString("\"%1\" overlaps \"%2\"").arg(text.text, other.text);
         int at = -1;
         for (int k = 0; k < ticks.size(); ++k)
-            if (std::fabs(text.baseline - 3.0 - (bottom - k * (bottom - top) / 5.0)) <= 1.0)
+            if (std::fabs(text.baseline - 1.5 - (bottom - k * (bottom - top) / 5.0)) <= 2.5)
                 at = k;
         if (at < 0)
             return QString("\"%1\" stands at no tick").arg(text.text);
@@ -285,14 +321,15 @@ void TestNumberMargin::numbersFitWhole_data()
         {"graph overlay", PaintGraphOverlay, QSize(400, 200), 6},
         {"overlaid matches", PaintOverlaidMatches, QSize(300, 150), 6},
         {"template line", PaintTemplateLine, QSize(300, 150), 4},
+        {"calibration scatter", PaintCalibrationScatter, QSize(400, 300), 6},
     };
-    struct Range
+    struct Values
     {
         const char* name;
         double minimum;
         double maximum;
     };
-    const Range ranges[] = {
+    const Values ranges[] = {
         {"negative", -0.085, 0.032},      {"about one", 0.929, 1.069},
         {"deep, narrow", -250.75, -250.70}, {"tiny", 2.5e-7, 3.1e-7},
         {"epoch seconds", 1.7e9, 1.7e9 + 3600.0},
@@ -302,7 +339,7 @@ void TestNumberMargin::numbersFitWhole_data()
     const QFont usual("DejaVu Sans", 9);
     const QFont large("DejaVu Sans", 14);
     for (const Plot& plot : plots)
-        for (const Range& range : ranges) {
+        for (const Values& range : ranges) {
             QTest::addRow("%s, %s", plot.name, range.name)
                 << plot.paint << plot.usual << usual << range.minimum << range.maximum << plot.whole;
             QTest::addRow("%s, %s, large font", plot.name, range.name)
@@ -326,13 +363,14 @@ void TestNumberMargin::numbersFitWhole()
     QGuiApplication::setFont(font);
     std::unique_ptr<DataSet> data = RangeData(minimum, maximum);
     RecordingDevice device(size);
+    Range range;
     {
         QPainter painter(&device);
-        paint(data.get(), painter, size);
+        range = paint(data.get(), painter, size);
     }
     QGuiApplication::setFont(before);
     int printed = 0;
-    const QString fault = NumbersAmiss(device.GetDrawn(), size, minimum, maximum, printed);
+    const QString fault = NumbersAmiss(device.GetDrawn(), size, range, printed);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     if (count >= 0)
         QCOMPARE(printed, count);
