@@ -97,7 +97,8 @@ public:
     void Paint(QPainter& painter);
     // The line, the tick marks and the numbers. A number that would overlap
     // the one below it is left out (the maximum's number never is), so a
-    // low panel shows fewer numbers instead of a smear.
+    // low panel shows fewer numbers instead of a smear; so is one that would
+    // leave the number bounds.
     void PaintTicks(QPainter& painter, int xOffset);
 
 private:
