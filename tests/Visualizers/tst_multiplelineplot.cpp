@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "Visualizers/TimeIntensityGraph/amplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
+#include "Visualizers/TimeIntensityGraph/numbermargin.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/multiplelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/scannedamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -103,19 +104,24 @@ void TestMultipleLinePlot::linesOfAnyLengthFillThePlot()
     AmplitudeLine* la = w.AddLine(data.get(), &a, 0, 0, 10, Qt::red);
     AmplitudeLine* lb = w.AddLine(data.get(), &b, 0, 0, 150, Qt::blue);
     QCOMPARE(w.GetNumberOfLines(), 2);
+    // The axis stands at the least margin of 40, or right of the widest
+    // number with its tick mark where that needs more.
+    const QFontMetrics metrics(w.GetFont());
+    const int left = std::max(40, NumberMargin::kTickRoom + w.GetVerticalAxis()->TickTextWidth(metrics));
+    QCOMPARE(w.GetMargin(), left);
     for (AmplitudeLine* line : {la, lb}) {
         TimeAxis* axis = line->GetTimeAxis();
-        QCOMPARE(axis->GetStartPoint(), QPointF(40, 200));
+        QCOMPARE(axis->GetStartPoint(), QPointF(left, 200));
         QCOMPARE(axis->GetEndPoint(), QPointF(390, 200));
         // First row at the left end, last row at the right end.
-        QCOMPARE(axis->GetStartPoint().x() + axis->IndexToPixel(0), 40.0);
+        QCOMPARE(axis->GetStartPoint().x() + axis->IndexToPixel(0), double(left));
         QCOMPARE(axis->GetStartPoint().x() + axis->IndexToPixel(line->GetTo() - line->GetFrom() - 1), 390.0);
         QCOMPARE(line->GetVerticalAxis(), w.GetVerticalAxis());
     }
     // Value axis from y = 191 (minimum) up to y = 9 (maximum), the range of
     // the attribute.
-    QCOMPARE(w.GetVerticalAxis()->GetStartPoint(), QPointF(40, 191));
-    QCOMPARE(w.GetVerticalAxis()->GetEndPoint(), QPointF(40, 9));
+    QCOMPARE(w.GetVerticalAxis()->GetStartPoint(), QPointF(left, 191));
+    QCOMPARE(w.GetVerticalAxis()->GetEndPoint(), QPointF(left, 9));
     QCOMPARE(w.GetVerticalAxis()->GetMaximum(), 99.0f);
     QCOMPARE(w.GetVerticalAxis()->GetMinimum(), 0.0f);
     QCOMPARE(w.GetKeys(), (QList<void*>{&a, &b}));
@@ -140,7 +146,7 @@ void TestMultipleLinePlot::replacingAKeyKeepsOneLine()
 }
 
 // Lines: a = rows 0..99 (a ramp 0..99), b = rows 100..199 (all 0). In a
-// 400 x 200 plot, x 40..390 spans each line, y 191 (0) .. 9 (99).
+// 400 x 200 plot, x 40 (or the numbers' margin)..390 spans each line, y 191 (0) .. 9 (99).
 void TestMultipleLinePlot::bandSelection_data()
 {
     QTest::addColumn<QRectF>("band");

@@ -14,6 +14,7 @@
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/oldmultiplelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/thresholdlinegraphwidget.h"
+#include "Visualizers/TimeIntensityGraph/numbermargin.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
@@ -751,10 +752,15 @@ void TestSearchViews::overlayAxes()
     plot.AddLine(m_Data.get(), 0, 10, 20, QColor(Qt::blue), 0.5f);
     plot.AddLine(m_Data.get(), 1, 30, 50, QColor(Qt::blue), 0.5f);
     plot.SetSize(200, 300);
-    QCOMPARE(plot.GetVerticalAxis()->GetStartPoint(), QPointF(40, 188));
-    QCOMPARE(plot.GetVerticalAxis()->GetEndPoint(), QPointF(40, 0));
+    // The axis stands at the least margin of 40, or right of the widest
+    // number with its tick mark where that needs more.
+    const QFontMetrics metrics(plot.GetFont());
+    const int left = std::max(40, NumberMargin::kTickRoom + plot.GetVerticalAxis()->TickTextWidth(metrics));
+    QCOMPARE(plot.GetMargin(), left);
+    QCOMPARE(plot.GetVerticalAxis()->GetStartPoint(), QPointF(left, 188));
+    QCOMPARE(plot.GetVerticalAxis()->GetEndPoint(), QPointF(left, 0));
     for (int i = 0; i < plot.GetNumberOfLines(); ++i) {
-        QCOMPARE(plot.GetLine(i)->GetTimeAxis()->GetStartPoint(), QPointF(40, 188));
+        QCOMPARE(plot.GetLine(i)->GetTimeAxis()->GetStartPoint(), QPointF(left, 188));
         QCOMPARE(plot.GetLine(i)->GetTimeAxis()->GetEndPoint(), QPointF(290, 188));
     }
     // The last added line decides the value scale.

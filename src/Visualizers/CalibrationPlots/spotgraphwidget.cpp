@@ -2,11 +2,13 @@
 
 #include "DataHandler/headanglecollection.h"
 #include "DataHandler/headyawcollection.h"
+#include "Visualizers/TimeIntensityGraph/numbermargin.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +38,35 @@ QVector<double> SpotAxis::TickValues() const
     return values;
 }
 
+QVector<double> SpotAxis::VerticalBaselines() const
+{
+    QVector<double> baselines;
+    for (double v : TickValues()) {
+        const double y = m_StartPoint.y() - ValueToPixel(v);
+        baselines << (std::isfinite(y) ? double(int(y)) : std::numeric_limits<double>::quiet_NaN());
+    }
+    return baselines;
+}
+
+NumberLayout SpotAxis::VerticalNumbers(const QFontMetrics& metrics, int least, int most) const
+{
+    NumberRoom room;
+    room.least = least;
+    room.most = most;
+    if (!m_NumberBounds.isNull()) {
+        room.top = m_NumberBounds.top();
+        room.bottom = m_NumberBounds.bottom();
+    }
+    room.name = !m_Label.isEmpty();
+    return NumberMargin::Fit(VerticalAxis::TickNumbers(TickValues(), m_Maximum - m_Minimum), VerticalBaselines(),
+                             metrics, room);
+}
+
+int SpotAxis::FitMargin(const QFontMetrics& metrics, int least, int most) const
+{
+    return VerticalNumbers(metrics, least, most).margin;
+}
+
 void SpotAxis::Paint(QPainter& painter) const
 {
     painter.setPen(Qt::black);
@@ -43,36 +74,46 @@ void SpotAxis::Paint(QPainter& painter) const
     const QFontMetrics metrics = painter.fontMetrics();
     const QVector<double> values = TickValues();
     const QStringList texts = VerticalAxis::TickNumbers(values, m_Maximum - m_Minimum);
-    for (int k = 0; k < values.size(); ++k) {
-        const double v = values[k];
-        const QString& text = texts[k];
-        if (!m_Vertical) {
-            const double x = m_StartPoint.x() + ValueToPixel(v);
+    if (!m_Vertical) {
+        for (int k = 0; k < values.size(); ++k) {
+            const double x = m_StartPoint.x() + ValueToPixel(values[k]);
             if (!std::isfinite(x))
                 continue;
             painter.drawLine(QPointF(x, m_StartPoint.y() + 5), QPointF(x, m_StartPoint.y()));
-            painter.drawText(QPoint(int(x), int(m_StartPoint.y() + metrics.height() + 3)), text);
-        } else {
-            const double y = m_StartPoint.y() - ValueToPixel(v);
-            if (!std::isfinite(y))
-                continue;
-            painter.drawLine(QPointF(m_StartPoint.x() - 5, y), QPointF(m_StartPoint.x(), y));
-            painter.drawText(QPoint(int(m_StartPoint.x() - metrics.horizontalAdvance(text) - 3), int(y)), text);
+            painter.drawText(QPoint(int(x), int(m_StartPoint.y() + metrics.height() + 3)), texts[k]);
         }
-    }
-    const int labelWidth = metrics.horizontalAdvance(m_Label);
-    if (!m_Vertical) {
         // Centred under the axis.
         const double middle = (m_StartPoint.x() + m_EndPoint.x()) / 2.0;
+        const int labelWidth = metrics.horizontalAdvance(m_Label);
         painter.drawText(QPoint(int(middle - labelWidth / 2.0), int(m_StartPoint.y() + 2 * metrics.height())), m_Label);
-    } else {
-        painter.save();
-        painter.translate(int(m_StartPoint.x() - 30),
-                          int((m_StartPoint.y() + m_EndPoint.y()) / 2.0 + labelWidth / 2.0));
-        painter.rotate(270);
-        painter.drawText(0, 0, m_Label);
-        painter.restore();
+        return;
     }
+    for (double v : values) {
+        const double y = m_StartPoint.y() - ValueToPixel(v);
+        if (std::isfinite(y))
+            painter.drawLine(QPointF(m_StartPoint.x() - 5, y), QPointF(m_StartPoint.x(), y));
+    }
+    const QVector<double> baselines = VerticalBaselines();
+    // The numbers and the title may take the room from the bounds' left
+    // edge to the line.
+    int room = INT_MAX;
+    if (!m_NumberBounds.isNull())
+        room = std::max(0, int(std::floor(m_StartPoint.x() - m_NumberBounds.left())));
+    const NumberLayout layout = VerticalNumbers(metrics, m_NumberBounds.isNull() ? 0 : room, room);
+    for (int k : layout.shown)
+        painter.drawText(QPoint(int(m_StartPoint.x() - NumberMargin::kTickRoom - metrics.horizontalAdvance(texts[k])),
+                                int(baselines[k])),
+                         texts[k]);
+    if (!layout.name)
+        return;
+    // Rotated upwards, beside the widest number.
+    const int labelWidth = metrics.horizontalAdvance(m_Label);
+    painter.save();
+    painter.translate(int(m_StartPoint.x() - layout.numbers - NumberMargin::kNameGap - metrics.descent()),
+                      int((m_StartPoint.y() + m_EndPoint.y()) / 2.0 + labelWidth / 2.0));
+    painter.rotate(270);
+    painter.drawText(0, 0, m_Label);
+    painter.restore();
 }
 
 SpotGraphWidget::SpotGraphWidget(QWidget* parent)
@@ -97,16 +138,16 @@ void SpotGraphWidget::SetAxisLabels(const QString& xLabel, const QString& yLabel
 void SpotGraphWidget::SetHeadAngleCollection(HeadAngleCollection* samples)
 {
     m_HeadAngles = samples;
-    LayoutAxes();
     ComputeRanges();
+    LayoutAxes();
     update();
 }
 
 void SpotGraphWidget::SetHeadYawCollection(HeadYawCollection* samples)
 {
     m_HeadYaws = samples;
-    LayoutAxes();
     ComputeRanges();
+    LayoutAxes();
     update();
 }
 
@@ -120,9 +161,16 @@ void SpotGraphWidget::SetCurrentPoint(double slope, double intercept)
 void SpotGraphWidget::LayoutAxes()
 {
     const double w = width(), h = height();
-    m_VerticalAxis->SetStartPoint(QPointF(50, h - 50));
-    m_VerticalAxis->SetEndPoint(QPointF(50, 50));
-    m_HorizontalAxis->SetStartPoint(QPointF(50, h - 50));
+    // 50 pixels round the axes, more on the left where the value axis's
+    // numbers and title need it.
+    const int least = 50;
+    m_VerticalAxis->SetStartPoint(QPointF(least, h - 50));
+    m_VerticalAxis->SetEndPoint(QPointF(least, 50));
+    m_VerticalAxis->SetNumberBounds(QRectF(0.0, 0.0, w, h));
+    const int left = m_VerticalAxis->FitMargin(fontMetrics(), least, NumberMargin::MostFor(width(), least));
+    m_VerticalAxis->SetStartPoint(QPointF(left, h - 50));
+    m_VerticalAxis->SetEndPoint(QPointF(left, 50));
+    m_HorizontalAxis->SetStartPoint(QPointF(left, h - 50));
     m_HorizontalAxis->SetEndPoint(QPointF(w - 50, h - 50));
 }
 

@@ -2,13 +2,16 @@
 #define SPOTGRAPHWIDGET_H
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 class HeadAngleCollection;
 class HeadYawCollection;
+class QFontMetrics;
 class QPainter;
+struct NumberLayout;
 
 // An axis of the calibration scatter: a line from the start point (the
 // minimum end) to the end point, five steps of ticks numbered as every value
@@ -35,13 +38,24 @@ public:
     // The tick values: min + k * (max - min) / 5 for k = 0 .. 5, or the
     // minimum alone when the span is zero or not finite.
     QVector<double> TickValues() const;
+    // The widget's rectangle: a vertical axis prints no number or title
+    // past its left edge, top or bottom (NumberMargin). Unbounded when null.
+    void SetNumberBounds(const QRectF& bounds) { m_NumberBounds = bounds; }
+    // For a vertical axis: the room left of its line its numbers and title
+    // take, at least least and at most most.
+    int FitMargin(const QFontMetrics& metrics, int least, int most) const;
     void Paint(QPainter& painter) const;
 
 private:
+    // A vertical axis's numbers and title with the line at its start point.
+    NumberLayout VerticalNumbers(const QFontMetrics& metrics, int least, int most) const;
+    QVector<double> VerticalBaselines() const;
+
     bool m_Vertical;
     QString m_Label;
     QPointF m_StartPoint;
     QPointF m_EndPoint;
+    QRectF m_NumberBounds;
     double m_Maximum = 0.0;
     double m_Minimum = 0.0;
 };

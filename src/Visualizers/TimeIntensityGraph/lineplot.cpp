@@ -4,6 +4,7 @@
 #include "DataHandler/minmaxpyramid.h"
 #include "TemporalLens/Visualizers/slittedaxis.h"
 #include "amplitudeline.h"
+#include "numbermargin.h"
 #include "timeaxis.h"
 #include "verticalaxis.h"
 
@@ -115,6 +116,15 @@ void LinePlot::SetHeight(float height)
 void LinePlot::SetWidth(float width)
 {
     m_Width = width;
+    UpdateAxes();
+}
+
+void LinePlot::FitLeftPadding(const QFontMetrics& metrics, int least)
+{
+    m_VerticalAxis->SetNumberBounds(QRectF(0.0, 0.0, double(m_Width), double(m_Height)));
+    UpdateAxes();
+    const int most = NumberMargin::MostFor(int(m_Width), least);
+    m_LeftPadding = m_VerticalAxis->FitMargin(metrics, least, most);
     UpdateAxes();
 }
 

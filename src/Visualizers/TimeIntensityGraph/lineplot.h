@@ -5,6 +5,7 @@
 
 class AmplitudeLine;
 class DataSet;
+class QFontMetrics;
 class QPainter;
 class TimeAxis;
 class VerticalAxis;
@@ -36,6 +37,11 @@ public:
     void SetLeftPadding(int padding) { m_LeftPadding = padding; }
     void SetRightPadding(int padding) { m_RightPadding = padding; }
     void SetShowVerticalAxis(bool show) { m_ShowVerticalAxis = show; }
+    // For a panel painted on its own, with no neighbours to line up with:
+    // the left padding becomes least, or the room the value axis's numbers
+    // take in these metrics where that is more (NumberMargin), and the
+    // numbers stay inside the panel's size.
+    void FitLeftPadding(const QFontMetrics& metrics, int least);
     // The panel takes the axis over (and deletes the one it replaces).
     void SetTimeAxis(TimeAxis* axis);
     void SetAxisType(int type);

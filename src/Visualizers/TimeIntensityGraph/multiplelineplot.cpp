@@ -1,6 +1,7 @@
 #include "multiplelineplot.h"
 
 #include "DataHandler/dataset.h"
+#include "numbermargin.h"
 #include "scannedamplitudeline.h"
 #include "timeaxis.h"
 #include "verticalaxis.h"
@@ -42,11 +43,12 @@ AmplitudeLine* MultipleLinePlot::Store(void* key, AmplitudeLine* line, TimeAxis*
         m_Index.insert(key, it);
         LayOut(*it);
     }
-    // Only the new line and the shared axis change place; the others keep
-    // the layout they have (laying every line out again on each addition
-    // would make filling the overlay quadratic).
-    m_VerticalAxis->SetEndPoint(QPointF(m_LeftPadding, 9));
-    m_VerticalAxis->SetStartPoint(QPointF(m_LeftPadding, double(m_Height) - 9.0));
+    // Only the new line and the shared axis change place, unless the axis's
+    // numbers moved it; the others keep the layout they have (laying every
+    // line out again on each addition would make filling the overlay
+    // quadratic).
+    if (FitMargin())
+        UpdateAxes();
     return line;
 }
 
@@ -125,24 +127,51 @@ void MultipleLinePlot::SetSize(float height, float width)
 
 void MultipleLinePlot::LayOut(const Entry& entry)
 {
-    const double left = m_LeftPadding;
+    const double left = m_Margin;
     const double bottom = double(m_Height);
     entry.axis->SetStartPoint(QPointF(left, bottom));
     entry.axis->SetEndPoint(QPointF(double(m_Width) - m_RightPadding, bottom));
     entry.line->SetVerticalAxis(m_VerticalAxis);
 }
 
+bool MultipleLinePlot::FitMargin()
+{
+    // Lines of one data set share the value range: filling the overlay
+    // measures the numbers once, not once per line.
+    const FitInputs inputs{m_VerticalAxis->GetMinimum(), m_VerticalAxis->GetMaximum(), m_Height, m_Width,
+                           m_LeftPadding, m_Font.toString()};
+    if (inputs == m_Fitted)
+        return false;
+    m_Fitted = inputs;
+    const int old = m_Margin;
+    m_VerticalAxis->SetEndPoint(QPointF(old, 9));
+    m_VerticalAxis->SetStartPoint(QPointF(old, double(m_Height) - 9.0));
+    m_VerticalAxis->SetNumberBounds(QRectF(0.0, 0.0, double(m_Width), double(m_Height)));
+    const int most = NumberMargin::MostFor(int(m_Width), m_LeftPadding);
+    m_Margin = m_VerticalAxis->FitMargin(QFontMetrics(m_Font), m_LeftPadding, most);
+    m_VerticalAxis->SetEndPoint(QPointF(m_Margin, 9));
+    m_VerticalAxis->SetStartPoint(QPointF(m_Margin, double(m_Height) - 9.0));
+    return m_Margin != old;
+}
+
 void MultipleLinePlot::UpdateAxes()
 {
-    m_VerticalAxis->SetEndPoint(QPointF(m_LeftPadding, 9));
-    m_VerticalAxis->SetStartPoint(QPointF(m_LeftPadding, double(m_Height) - 9.0));
+    FitMargin();
     for (const Entry& entry : m_Lines)
         LayOut(entry);
 }
 
 void MultipleLinePlot::Paint(QPainter& painter)
 {
-    const int left = m_LeftPadding;
+    painter.save();
+    painter.setFont(m_Font);
+    PaintPlot(painter);
+    painter.restore();
+}
+
+void MultipleLinePlot::PaintPlot(QPainter& painter)
+{
+    const int left = m_Margin;
     const double right = double(m_Width) - m_RightPadding;
     const int bottom = TimeAxis::SafeTruncate(m_VerticalAxis->GetStartPoint().y());
     const int top = TimeAxis::SafeTruncate(m_VerticalAxis->GetEndPoint().y());

@@ -2,6 +2,7 @@
 #define MULTIPLELINEPLOT_H
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <list>
@@ -40,9 +41,17 @@ public:
     QList<void*> GetKeys() const;
 
     void SetSize(float height, float width);
+    // The least room left of the value axis; the axis stands further right
+    // where its numbers need more (GetMargin).
     void SetLeftPadding(int padding) { m_LeftPadding = padding; }
     void SetRightPadding(int padding) { m_RightPadding = padding; }
     int GetLeftPadding() const { return m_LeftPadding; }
+    // Where the value axis stands: the left padding, or the room its
+    // numbers take where that is more (NumberMargin), as laid out last.
+    int GetMargin() const { return m_Margin; }
+    // The font the numbers are measured and painted in.
+    void SetFont(const QFont& font) { m_Font = font; }
+    QFont GetFont() const { return m_Font; }
     int GetRightPadding() const { return m_RightPadding; }
     float GetHeight() const { return m_Height; }
     float GetWidth() const { return m_Width; }
@@ -64,6 +73,10 @@ protected:
     // Deletes the line stored under key; false when there is none.
     bool RemoveLine(void* key);
     void LayOut(const Entry& entry);
+    void PaintPlot(QPainter& painter);
+    // Places the value axis at the margin its numbers need; true when the
+    // margin moved.
+    bool FitMargin();
     static void Free(Entry& entry);
 
     Entries m_Lines;
@@ -73,6 +86,24 @@ protected:
     float m_Width = 0.0f;
     int m_LeftPadding = 40;
     int m_RightPadding = 10;
+    int m_Margin = 40;
+    QFont m_Font;
+    // What the margin was last fitted to.
+    struct FitInputs
+    {
+        double minimum = 0.0;
+        double maximum = 0.0;
+        float height = -1.0f;
+        float width = -1.0f;
+        int least = -1;
+        QString font;
+        bool operator==(const FitInputs& other) const
+        {
+            return minimum == other.minimum && maximum == other.maximum && height == other.height &&
+                   width == other.width && least == other.least && font == other.font;
+        }
+    };
+    FitInputs m_Fitted;
 };
 
 #endif // MULTIPLELINEPLOT_H

@@ -5,6 +5,7 @@
 #include "lineplot.h"
 #include "scannedamplitudeline.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -37,10 +38,12 @@ void Paint(QPainter& painter, const QRect& rect, DataSet* data, int attributeID,
     SparklinePlot plot(attributeID);
     // The panel's default layout runs the line 40 pixels past its right
     // edge; a sparkline must show its segment's last rows too.
-    plot.SetRightPadding(plot.GetLeftPadding());
+    const int least = plot.GetLeftPadding();
+    plot.SetRightPadding(least);
     plot.SetDataSet(data);
     plot.SetDataRange(first, last);
     plot.SetSize(float(rect.height()), float(rect.width()));
+    plot.FitLeftPadding(QFontMetrics(painter.font()), least);
     plot.GetAmplitudeLine()->SetColor(colour);
     painter.save();
     painter.translate(rect.topLeft());

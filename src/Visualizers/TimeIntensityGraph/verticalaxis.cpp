@@ -1,11 +1,13 @@
 #include "verticalaxis.h"
 
+#include "numbermargin.h"
 #include "timeaxis.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 VerticalAxis::VerticalAxis(int attributeID)
     : m_AttributeID(attributeID)
@@ -92,17 +94,9 @@ QStringList VerticalAxis::TickNumbers(const QVector<double>& values, double span
     return texts;
 }
 
-namespace {
-// Tick mark length plus the gap before its number.
-const int kAxisTickRoom = 8;
-// Gap between the widest number and the rotated name.
-const int kAxisNameGap = 4;
-} // namespace
-
 int VerticalAxis::NumberHeight(const QFontMetrics& metrics)
 {
-    // Numbers have no descenders: their glyphs are as high as capitals.
-    return metrics.capHeight() + 4;
+    return NumberMargin::NumberHeight(metrics);
 }
 
 int VerticalAxis::TickTextWidth(const QFontMetrics& metrics) const
@@ -113,11 +107,54 @@ int VerticalAxis::TickTextWidth(const QFontMetrics& metrics) const
     return widest;
 }
 
+QVector<double> VerticalAxis::NumberBaselines() const
+{
+    QVector<double> baselines;
+    for (double tick : TickValues()) {
+        const double y = m_StartPoint.y() - ValueToPixel(tick);
+        baselines.append(std::isfinite(y) ? double(TimeAxis::SafeTruncate(y + 3.0) + m_LabelOffset)
+                                          : std::numeric_limits<double>::quiet_NaN());
+    }
+    return baselines;
+}
+
 int VerticalAxis::RequiredPadding(const QFontMetrics& metrics) const
 {
     if (!m_Visible)
         return 0;
-    return kAxisTickRoom + TickTextWidth(metrics) + kAxisNameGap + metrics.height() + 1;
+    // Room for the name whether or not there is one yet: panels keep their
+    // room when a name is set later.
+    NumberRoom room;
+    room.name = true;
+    return NumberMargin::Fit(TickTexts(), NumberBaselines(), metrics, room).margin;
+}
+
+int VerticalAxis::FitMargin(const QFontMetrics& metrics, int least, int most) const
+{
+    if (!m_Visible)
+        return least;
+    NumberRoom room;
+    room.least = least;
+    room.most = most;
+    if (!m_NumberBounds.isNull()) {
+        room.top = m_NumberBounds.top();
+        room.bottom = m_NumberBounds.bottom();
+    }
+    room.name = !m_Label.isEmpty();
+    return NumberMargin::Fit(TickTexts(), NumberBaselines(), metrics, room).margin;
+}
+
+NumberLayout VerticalAxis::PrintedNumbers(const QFontMetrics& metrics, double x) const
+{
+    NumberRoom room;
+    if (!m_NumberBounds.isNull()) {
+        const double left = std::floor(x - m_NumberBounds.left());
+        room.least = room.most = left > 0.0 ? TimeAxis::SafeTruncate(left) : 0;
+        room.top = m_NumberBounds.top();
+        room.bottom = m_NumberBounds.bottom();
+    }
+    room.name = !m_Label.isEmpty();
+    return NumberMargin::Fit(TickTexts(), NumberBaselines(), metrics, room);
 }
 
 void VerticalAxis::Paint(QPainter& painter)
@@ -128,11 +165,14 @@ void VerticalAxis::Paint(QPainter& painter)
     if (m_Label.isEmpty())
         return;
     const QFontMetrics metrics(painter.font());
+    const NumberLayout printed = PrintedNumbers(metrics, m_StartPoint.x());
+    if (!printed.name)
+        return;
     // Rotated a quarter turn anticlockwise, the text's ascent lies to the
     // left of its base line and its descent to the right: the descent ends
     // a gap short of the widest number.
-    const double numbersLeft = m_StartPoint.x() - kAxisTickRoom - TickTextWidth(metrics);
-    const int x = TimeAxis::SafeTruncate(numbersLeft - kAxisNameGap - metrics.descent());
+    const double numbersLeft = m_StartPoint.x() - printed.numbers;
+    const int x = TimeAxis::SafeTruncate(numbersLeft - NumberMargin::kNameGap - metrics.descent());
     const int length = std::max(0, TimeAxis::SafeTruncate(m_StartPoint.y() - m_EndPoint.y()));
     const QString name = metrics.elidedText(m_Label, Qt::ElideRight, length);
     const int y =
@@ -146,20 +186,7 @@ void VerticalAxis::Paint(QPainter& painter)
 
 QVector<int> VerticalAxis::ShownNumbers(const QVector<double>& heights, int numberHeight)
 {
-    // Bottom to top: a number is kept when it clears the last kept one; the
-    // top one always is, and pushes out the kept ones it would overlap.
-    QVector<int> shown;
-    for (int k = 0; k < heights.size(); ++k) {
-        const bool top = k == heights.size() - 1;
-        if (top) {
-            while (!shown.isEmpty() && heights[k] - heights[shown.last()] < numberHeight)
-                shown.removeLast();
-        } else if (!shown.isEmpty() && heights[k] - heights[shown.last()] < numberHeight) {
-            continue;
-        }
-        shown.append(k);
-    }
-    return shown;
+    return NumberMargin::Separated(heights, numberHeight);
 }
 
 void VerticalAxis::PaintTicks(QPainter& painter, int xOffset)
@@ -167,25 +194,18 @@ void VerticalAxis::PaintTicks(QPainter& painter, int xOffset)
     painter.setPen(QPen(m_PenColor));
     const double x = xOffset + m_StartPoint.x();
     painter.drawLine(QPointF(x, m_StartPoint.y()), QPointF(xOffset + m_EndPoint.x(), m_EndPoint.y()));
-    const QFontMetrics metrics(painter.font());
     const QVector<double> ticks = TickValues();
-    const QStringList tickTexts = TickTexts();
-    QStringList texts;
-    QVector<double> heights;
-    for (int k = 0; k < ticks.size(); ++k) {
-        const double height = ValueToPixel(ticks[k]);
-        const double y = m_StartPoint.y() - height;
-        if (!std::isfinite(y))
-            continue;
-        painter.drawLine(QPointF(x - 5.0, y), QPointF(x, y));
-        texts.append(tickTexts[k]);
-        heights.append(height);
+    for (double tick : ticks) {
+        const double y = m_StartPoint.y() - ValueToPixel(tick);
+        if (std::isfinite(y))
+            painter.drawLine(QPointF(x - 5.0, y), QPointF(x, y));
     }
-    for (int k : ShownNumbers(heights, NumberHeight(metrics))) {
-        const QString& text = texts[k];
-        const double y = m_StartPoint.y() - heights[k];
-        const int textX = TimeAxis::SafeTruncate(x - metrics.horizontalAdvance(text) - kAxisTickRoom);
-        const int textY = TimeAxis::SafeTruncate(y + 3.0) + m_LabelOffset;
-        painter.drawText(textX, textY, text);
+    const QFontMetrics metrics(painter.font());
+    const QStringList texts = TickTexts();
+    const QVector<double> baselines = NumberBaselines();
+    // The bounds move with the axis.
+    for (int k : PrintedNumbers(metrics, m_StartPoint.x()).shown) {
+        const int textX = TimeAxis::SafeTruncate(x - metrics.horizontalAdvance(texts[k]) - NumberMargin::kTickRoom);
+        painter.drawText(textX, int(baselines[k]), texts[k]);
     }
 }

@@ -3,12 +3,14 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 class QFontMetrics;
 class QPainter;
+struct NumberLayout;
 
 // Value axis of a plot panel: maps values to pixels and back, and draws
 // the axis line with six ticks, their numbers and the rotated label.
@@ -64,7 +66,7 @@ public:
 
     // Which of the tick numbers at these heights above the axis start (bottom
     // to top) are drawn: each kept one clears the one below it by the
-    // number height; the top one is always kept.
+    // number height; the top one is always kept (NumberMargin::Separated).
     static QVector<int> ShownNumbers(const QVector<double>& heights, int numberHeight);
     // The height one tick number takes with the gap to the next.
     static int NumberHeight(const QFontMetrics& metrics);
@@ -74,16 +76,36 @@ public:
     // and the rotated name beside them; 0 when the axis is not visible.
     int RequiredPadding(const QFontMetrics& metrics) const;
 
+    // The plot's rectangle, in the coordinates the axis is painted in: no
+    // number or name is drawn past its left edge, top or bottom (a number
+    // that would be is left out). A null rectangle, the default, bounds
+    // nothing.
+    void SetNumberBounds(const QRectF& bounds) { m_NumberBounds = bounds; }
+    QRectF GetNumberBounds() const { return m_NumberBounds; }
+    // The margin left of the axis line that a plot with its own margin least
+    // and at most most to give needs for these tick numbers (and the name,
+    // where it fits), by the rule of NumberMargin and within the number
+    // bounds; least when the axis is not visible. The axis's vertical points
+    // must be set.
+    int FitMargin(const QFontMetrics& metrics, int least, int most) const;
+    // The numbers the axis prints with its line at x (their indices into
+    // TickTexts()), by the same rule.
+    NumberLayout PrintedNumbers(const QFontMetrics& metrics, double x) const;
+
     // The axis with its ticks and the name, rotated, left of the numbers and
     // shortened with an ellipsis to the height of the axis.
     void Paint(QPainter& painter);
     // The line, the tick marks and the numbers. A number that would overlap
     // the one below it is left out (the maximum's number never is), so a
-    // low panel shows fewer numbers instead of a smear.
+    // low panel shows fewer numbers instead of a smear; so is one that would
+    // leave the number bounds.
     void PaintTicks(QPainter& painter, int xOffset);
 
 private:
     double Span() const;
+    // The base line of each tick number; not finite where the tick's pixel
+    // is not.
+    QVector<double> NumberBaselines() const;
     // value rounded to decimals places, with four more significant digits.
     static QString TickText(double value, int decimals);
 
@@ -94,6 +116,7 @@ private:
     int m_AttributeID;
     QPointF m_StartPoint;
     QPointF m_EndPoint;
+    QRectF m_NumberBounds;
     double m_Maximum = 0.0;
     double m_Minimum = 0.0;
 };

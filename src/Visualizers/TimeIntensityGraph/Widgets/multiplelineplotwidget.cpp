@@ -16,6 +16,7 @@
 MultipleLinePlotWidget::MultipleLinePlotWidget(QWidget* parent)
     : QWidget(parent)
 {
+    SetFont(font());
     const QRect g = geometry();
     SetSize(float(g.bottom() - g.top() + 1), float(g.right() - g.left() + 1));
 }

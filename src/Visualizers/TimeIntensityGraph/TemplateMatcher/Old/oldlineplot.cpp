@@ -2,11 +2,13 @@
 
 #include "DataHandler/dataset.h"
 #include "DataHandler/minmaxpyramid.h"
+#include "Visualizers/TimeIntensityGraph/numbermargin.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "oldamplitudeline.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -71,15 +73,20 @@ void OldLinePlot::SetSize(float height, float width)
     UpdateAxes();
 }
 
-void OldLinePlot::LayOutAxes(TimeAxis& time, VerticalAxis& vertical, int leftPadding, int rightPadding, float width,
-                             float height)
+int OldLinePlot::LayOutAxes(TimeAxis& time, VerticalAxis& vertical, int leftPadding, int rightPadding, float width,
+                            float height, const QFont& font, double top, double bottom)
 {
-    const double left = leftPadding;
-    const double bottom = height;
+    vertical.SetEndPoint(QPointF(leftPadding, 0.0));
+    vertical.SetStartPoint(QPointF(leftPadding, double(height)));
+    vertical.SetNumberBounds(QRectF(0.0, top, double(width), bottom - top));
+    const int most = NumberMargin::MostFor(int(width), leftPadding);
+    const int margin = vertical.FitMargin(QFontMetrics(font), leftPadding, most);
+    const double left = margin;
     vertical.SetEndPoint(QPointF(left, 0.0));
-    vertical.SetStartPoint(QPointF(left, bottom));
-    time.SetStartPoint(QPointF(left, bottom));
-    time.SetEndPoint(QPointF(double(width) - rightPadding, bottom));
+    vertical.SetStartPoint(QPointF(left, double(height)));
+    time.SetStartPoint(QPointF(left, double(height)));
+    time.SetEndPoint(QPointF(double(width) - rightPadding, double(height)));
+    return margin;
 }
 
 void OldLinePlot::PaintGrid(QPainter& painter, const TimeAxis& time, const VerticalAxis& vertical)
@@ -99,7 +106,8 @@ void OldLinePlot::PaintGrid(QPainter& painter, const TimeAxis& time, const Verti
 
 void OldLinePlot::UpdateAxes()
 {
-    LayOutAxes(*m_TimeAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height);
+    m_Margin =
+        LayOutAxes(*m_TimeAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height, m_Font, 0.0, m_Height);
     m_Line->SetTimeAxis(m_TimeAxis);
     m_Line->SetVerticalAxis(m_VerticalAxis);
 }
@@ -108,6 +116,8 @@ void OldLinePlot::Paint(QPainter& painter)
 {
     if (!m_DataSet && !m_RawData)
         return;
+    painter.save();
+    painter.setFont(m_Font);
     PaintGrid(painter, *m_TimeAxis, *m_VerticalAxis);
     qDebug() << "t axis";
     m_TimeAxis->Paint(painter);
@@ -115,5 +125,6 @@ void OldLinePlot::Paint(QPainter& painter)
     m_VerticalAxis->Paint(painter);
     qDebug() << "amp line";
     m_Line->Paint(painter);
+    painter.restore();
     qDebug() << "fin";
 }

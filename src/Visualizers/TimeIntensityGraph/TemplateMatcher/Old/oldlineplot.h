@@ -1,6 +1,8 @@
 #ifndef OLDLINEPLOT_H
 #define OLDLINEPLOT_H
 
+#include <QFont>
+
 class DataSet;
 class OldAmplitudeLine;
 class QPainter;
@@ -9,7 +11,8 @@ class VerticalAxis;
 
 // Drawing half of the older single plot: one data set attribute (or one raw
 // series) with its own time and value axes, laid out in a rectangle of the
-// given size with a 40-pixel left and a 10-pixel right margin.
+// given size with a 10-pixel right margin and a 40-pixel left one, or as
+// much more as the value axis's numbers take (NumberMargin).
 class OldLinePlot
 {
 public:
@@ -32,6 +35,11 @@ public:
     float GetWidth() const { return m_Width; }
     int GetLeftPadding() const { return m_LeftPadding; }
     int GetRightPadding() const { return m_RightPadding; }
+    // Where the value axis stands, as laid out last.
+    int GetMargin() const { return m_Margin; }
+    // The font the numbers are measured and painted in.
+    void SetFont(const QFont& font) { m_Font = font; }
+    QFont GetFont() const { return m_Font; }
 
     // The plot shows all rows of the set (the line keeps its own range);
     // axes from the attribute's name and axis range.
@@ -51,9 +59,12 @@ public:
 
     // What the older plots share. The value axis up the left margin from
     // the bottom to the top of a plot of the given size, the time axis
-    // along its bottom up to the right margin.
-    static void LayOutAxes(TimeAxis& time, VerticalAxis& vertical, int leftPadding, int rightPadding, float width,
-                           float height);
+    // along its bottom up to the right margin. The left margin is the left
+    // padding, or the room the value axis's numbers take in this font where
+    // that is more; numbers are kept within the rows top to bottom of the
+    // plot's painter. Returns the margin.
+    static int LayOutAxes(TimeAxis& time, VerticalAxis& vertical, int leftPadding, int rightPadding, float width,
+                          float height, const QFont& font, double top, double bottom);
     // A faint line every 10 pixels along the time axis and up the value axis.
     static void PaintGrid(QPainter& painter, const TimeAxis& time, const VerticalAxis& vertical);
 
@@ -71,6 +82,8 @@ protected:
     bool m_ShowVerticalAxis = true;
     int m_LeftPadding = 40;
     int m_RightPadding = 10;
+    int m_Margin = 40;
+    QFont m_Font;
 };
 
 #endif // OLDLINEPLOT_H

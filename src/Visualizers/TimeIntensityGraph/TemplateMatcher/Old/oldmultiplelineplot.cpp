@@ -175,7 +175,9 @@ void OldMultipleLinePlot::PlaceAxes(OldAmplitudeLine* line)
 void OldMultipleLinePlot::UpdateAxes()
 {
     // The default axis carries the layout every line's axis copies.
-    OldLinePlot::LayOutAxes(*m_DefaultAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height);
+    // Painted kTopOffset lower in a widget 12 pixels higher than the plot.
+    m_Margin = OldLinePlot::LayOutAxes(*m_DefaultAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height,
+                                       m_Font, -kTopOffset, double(m_Height) + 12.0 - kTopOffset);
     for (OldAmplitudeLine* line : qAsConst(m_Lines))
         PlaceAxes(line);
 }
@@ -185,6 +187,7 @@ void OldMultipleLinePlot::Paint(QPainter& painter)
     if (m_Lines.isEmpty())
         return;
     painter.save();
+    painter.setFont(m_Font);
     painter.translate(0, kTopOffset);
     OldLinePlot::PaintGrid(painter, *m_TimeAxis, *m_VerticalAxis);
     m_TimeAxis->Paint(painter);

@@ -2,6 +2,7 @@
 #define OLDMULTIPLELINEPLOT_H
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <memory>
@@ -53,8 +54,15 @@ public:
     void SetRange(int from, int to);
     // Default alpha of new lines and alpha of every line.
     void SetAlpha(double alpha);
+    // The least room left of the value axis; the axis stands further right
+    // where its numbers need more (GetMargin).
     void SetLeftPadding(int padding) { m_LeftPadding = padding; }
     void SetRightPadding(int padding) { m_RightPadding = padding; }
+    int GetLeftPadding() const { return m_LeftPadding; }
+    int GetMargin() const { return m_Margin; }
+    // The font the numbers are measured and painted in.
+    void SetFont(const QFont& font) { m_Font = font; }
+    QFont GetFont() const { return m_Font; }
     // The plot is 12 pixels lower than the height given.
     void SetSize(float height, float width);
     void UpdateAxes();
@@ -79,6 +87,8 @@ protected:
     float m_Width = 0.0f;
     int m_LeftPadding = 40;
     int m_RightPadding = 10;
+    int m_Margin = 40;
+    QFont m_Font;
     double m_DefaultAlpha = 1.0;
     QList<QPointF*>* m_Points = nullptr;
 };

@@ -7,6 +7,7 @@ OldLinePlotWidget::OldLinePlotWidget(int attributeID, QWidget* parent)
     : QDialog(parent)
     , OldLinePlot(attributeID)
 {
+    SetFont(font());
 }
 
 void OldLinePlotWidget::paintEvent(QPaintEvent*)

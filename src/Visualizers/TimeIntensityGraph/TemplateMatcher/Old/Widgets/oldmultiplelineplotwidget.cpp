@@ -7,6 +7,7 @@
 OldMultipleLinePlotWidget::OldMultipleLinePlotWidget(QWidget* parent)
     : QWidget(parent)
 {
+    SetFont(font());
     SetSize(float(height()), float(width()));
 }
 
