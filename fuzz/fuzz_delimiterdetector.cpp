@@ -16,8 +16,9 @@ const int kSpace = 3;
 
 // The layout proposed for any file holds together: a delimiter of the
 // page's list, a start row its spin box reaches within the sample, header
-// names (safe ones, one per field of their line) only above the data, and
-// never a delimiter that the page would refuse as cutting numbers apart;
+// names (safe ones, one per field of their line, or one more for unnamed
+// row names) only above the data, and never a delimiter that the page would
+// refuse as cutting numbers apart;
 // and a delimiter or start row picked by hand keeps what was picked.
 void CheckLayout(const uint8_t* data, size_t size)
 {
@@ -37,8 +38,10 @@ void CheckLayout(const uint8_t* data, size_t size)
     if (layout.headerLine >= 0) {
         if (layout.headerLine >= layout.startRow)
             __builtin_trap();
-        // Cut as the reader cuts, quoted fields whole.
-        if (DelimiterDetector::Fields(lines.at(layout.headerLine), layout.delimiter).size() != layout.names.size())
+        // Cut as the reader cuts, quoted fields whole: a name a field, and
+        // one more where the header leaves the row names' column unnamed.
+        const int named = DelimiterDetector::Fields(lines.at(layout.headerLine), layout.delimiter).size();
+        if (named != layout.names.size() && named + 1 != layout.names.size())
             __builtin_trap();
     }
     for (const QString& name : layout.names) {

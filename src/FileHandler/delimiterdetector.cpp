@@ -223,6 +223,14 @@ int DataFieldCount(const QVector<QStringList>& split, const QVector<int>& nonBla
     return best;
 }
 
+// Whether a header line of that many fields names the data's columns: one
+// name a column, or one fewer where the first column holds row names (R's
+// write.table writes its header so, without a name over the row names).
+bool NamesColumns(int names, int fields)
+{
+    return names == fields || (fields > 1 && names == fields - 1);
+}
+
 Reading Evaluate(const QStringList& lines, int id, int forcedStart)
 {
     Reading r;
@@ -273,7 +281,7 @@ Reading Evaluate(const QStringList& lines, int id, int forcedStart)
             if (!noData(i))
                 break;
             r.startRow = i + 1;
-            r.headerLine = split.at(i).size() == r.fields ? i : -1;
+            r.headerLine = NamesColumns(split.at(i).size(), r.fields) ? i : -1;
         }
         // The spin box of the page reaches 99.
         if (r.startRow > 99) {
@@ -287,7 +295,7 @@ Reading Evaluate(const QStringList& lines, int id, int forcedStart)
             if (i < forcedStart)
                 above = i;
         }
-        if (above >= 0 && split.at(above).size() == r.fields && noData(above))
+        if (above >= 0 && NamesColumns(split.at(above).size(), r.fields) && noData(above))
             r.headerLine = above;
     }
     QVector<int> columnNumbers(r.fields, 0);
@@ -639,8 +647,12 @@ DelimitedLayout Decide(const QStringList& lines, int delimiter = -1, int startRo
     layout.headerLine = chosen.headerLine;
     if (chosen.headerLine >= 0) {
         const QStringList fields = DelimiterDetector::Fields(lines.at(chosen.headerLine), chosen.id);
+        // A header one short leaves the row names' column without a name.
+        const int first = chosen.fields - fields.size();
+        if (first == 1)
+            layout.names.append(HeaderName(QString(), 0));
         for (int j = 0; j < fields.size(); ++j)
-            layout.names.append(HeaderName(fields.at(j), j));
+            layout.names.append(HeaderName(fields.at(j), first + j));
     }
     return layout;
 }

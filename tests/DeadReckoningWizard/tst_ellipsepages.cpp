@@ -253,11 +253,11 @@ void TestEllipsePages::compassValueExports()
     page->exportCompassValues();
     const QList<QByteArray> raw = TestSupport::ReadFile(dir.filePath("raw.txt")).split('\n');
     QCOMPARE(raw.size(), kCompassRows + 1);
-    QCOMPARE(raw[0],
-             QString("%1\t%2\t%3")
-                 .arg(QString::number(data->GetValue(0, 0), 'g', 6), QString::number(data->GetValue(0, 1), 'g', 6),
-                      QString::number(data->GetValue(0, 2), 'g', 6))
-                 .toUtf8());
+    // Each value as the data holds it: its text reads back as the same number.
+    const QList<QByteArray> values = raw[0].split('\t');
+    QCOMPARE(values.size(), 3);
+    for (int j = 0; j < 3; ++j)
+        QCOMPARE(values[j].toDouble(), data->GetValue(0, j));
     QVERIFY(page->computeMatrix());
     ModalSeam::PushAnswer(dir.filePath("corrected.txt"));
     page->exportCompassPostValues();

@@ -389,6 +389,13 @@ void TestDelimiterDetector::spaceSeparated_data()
         << "\"Time\" \"Temp\"\n\"08:00:00\" 12,5\n\"08:00:02\" 12,75\n\"08:00:04\" 21\n\"08:00:06\" -3,25\n"
            "\"08:00:08\" 38,1\n"
         << 3 << QStringList{"Time", "Temp"} << Table{{T, 12.5}, {T, 12.75}, {T, 21}, {T, -3.25}, {T, 38.1}};
+    // R's write.table with its row names: the header has no name over them.
+    QTest::newRow("row names under a header one short")
+        << "\"Time\" \"Temp\"\n\"1\" \"08:00:00\" 12,5\n\"2\" \"08:00:02\" 21\n\"3\" \"08:00:04\" -3,25\n"
+        << 3 << QStringList{"Col_1", "Time", "Temp"} << Table{{1, T, 12.5}, {2, T, 21}, {3, T, -3.25}};
+    QTest::newRow("comma file with row names under a header one short")
+        << "Depth,Count\nA,1.5,3\nB,2.25,4\n" << 1 << QStringList{"Col_1", "Depth", "Count"}
+        << Table{{T, 1.5, 3}, {T, 2.25, 4}};
     QTest::newRow("date and time before a decimal comma") << "12.03.2024 08:00:00 13,69\n12.03.2024 08:00:01 13,5\n"
                                                           << 3 << QStringList() << Table{{T, T, 13.69}, {T, T, 13.5}};
     QTest::newRow("commas grouping whole numbers") << "08:00:00 1,234,567\n08:00:01 2,000,000\n"
