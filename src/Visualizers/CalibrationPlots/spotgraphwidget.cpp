@@ -50,14 +50,7 @@ QVector<double> SpotAxis::VerticalBaselines() const
 
 NumberLayout SpotAxis::VerticalNumbers(const QFontMetrics& metrics, int least, int most) const
 {
-    NumberRoom room;
-    room.least = least;
-    room.most = most;
-    if (!m_NumberBounds.isNull()) {
-        room.top = m_NumberBounds.top();
-        room.bottom = m_NumberBounds.bottom();
-    }
-    room.name = !m_Label.isEmpty();
+    const NumberRoom room = NumberRoom::Within(least, most, m_NumberBounds, !m_Label.isEmpty());
     return NumberMargin::Fit(VerticalAxis::TickNumbers(TickValues(), m_Maximum - m_Minimum), VerticalBaselines(),
                              metrics, room);
 }

@@ -1,6 +1,7 @@
 #ifndef NUMBERMARGIN_H
 #define NUMBERMARGIN_H
 
+#include <QRectF>
 #include <QStringList>
 #include <QVector>
 #include <climits>
@@ -20,6 +21,21 @@ struct NumberRoom
     double bottom = std::numeric_limits<double>::infinity();
     // The axis prints its name, rotated, left of the numbers.
     bool name = false;
+
+    // The room of an axis whose numbers must stay inside bounds (a null
+    // rectangle bounds nothing), its margin between least and most.
+    static NumberRoom Within(int least, int most, const QRectF& bounds, bool name)
+    {
+        NumberRoom room;
+        room.least = least;
+        room.most = most;
+        if (!bounds.isNull()) {
+            room.top = bounds.top();
+            room.bottom = bounds.bottom();
+        }
+        room.name = name;
+        return room;
+    }
 };
 
 // What fits: the margin left of the axis line, the numbers printed (indices

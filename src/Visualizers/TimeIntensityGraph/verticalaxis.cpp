@@ -133,14 +133,7 @@ int VerticalAxis::FitMargin(const QFontMetrics& metrics, int least, int most) co
 {
     if (!m_Visible)
         return least;
-    NumberRoom room;
-    room.least = least;
-    room.most = most;
-    if (!m_NumberBounds.isNull()) {
-        room.top = m_NumberBounds.top();
-        room.bottom = m_NumberBounds.bottom();
-    }
-    room.name = !m_Label.isEmpty();
+    const NumberRoom room = NumberRoom::Within(least, most, m_NumberBounds, !m_Label.isEmpty());
     return NumberMargin::Fit(TickTexts(), NumberBaselines(), metrics, room).margin;
 }
 
