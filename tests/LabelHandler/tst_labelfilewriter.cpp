@@ -55,6 +55,58 @@ public:
     LabelCollection labels;
 };
 
+namespace {
+
+// What one export of the data writes, and where: the folder exports into
+// folder, the others into folder/export.csv. attribute is the column the
+// behaviour statistics write; the range statistics cover rows 0 to last.
+struct ExportRun
+{
+    QString writer;
+    int attribute = 0;
+    int last = 0;
+};
+
+bool WriteExport(const ExportRun& run, const QString& folder, Fixture& f, BehaviorLabel* label, CutCollection* cuts,
+                 QString* error)
+{
+    const QString file = QDir(folder).filePath("export.csv");
+    if (run.writer == "data file") {
+        DataFileWriter out(file);
+        out.SetDataSet(f.data.get());
+        return out.Write();
+    }
+    if (run.writer == "cut files") {
+        CutFileWriter out(folder);
+        out.SetDataSet(f.data.get());
+        return out.WriteCutData(cuts);
+    }
+    if (run.writer == "side by side")
+        return BehaviorClassStatisticsWidget::WriteSideBySide(file, f.data.get(), label, run.attribute, error);
+    if (run.writer == "range statistics")
+        return RangeStatistics::ExportCsv(file, f.data.get(), 0, run.last, *error, nullptr);
+    const bool inFolder = run.writer == "separate" || run.writer == "combined";
+    LabelFileWriter out(inFolder ? folder : file);
+    out.SetDataSet(f.data.get());
+    bool written = false;
+    if (run.writer == "project")
+        written = out.WriteProject(&f.labels);
+    else if (run.writer == "label tab")
+        written = out.WriteBehaviorLabel(label);
+    else if (run.writer == "summary")
+        written = out.WriteSummary(&f.labels, 1);
+    else if (run.writer == "separate")
+        written = out.WriteSeparateData(&f.labels);
+    else if (run.writer == "combined")
+        written = out.WriteCombinedData(&f.labels);
+    else
+        written = out.WriteDataWithBehaviors(&f.labels);
+    *error = out.GetError();
+    return written;
+}
+
+} // namespace
+
 class TestLabelFileWriter : public QObject
 {
     Q_OBJECT
@@ -111,34 +163,8 @@ void TestLabelFileWriter::everyExportKeepsTheDigits()
     cuts.InsertCut(0, n, CutSegment::UNLABELED);
 
     QTemporaryDir dir;
-    const QString file = dir.filePath("export.csv");
-    bool written = false;
     QString error;
-    if (writer == "data file") {
-        DataFileWriter out(file);
-        out.SetDataSet(f.data.get());
-        written = out.Write();
-    } else if (writer == "cut files") {
-        CutFileWriter out(dir.path());
-        out.SetDataSet(f.data.get());
-        written = out.WriteCutData(&cuts);
-    } else if (writer == "side by side") {
-        written = BehaviorClassStatisticsWidget::WriteSideBySide(file, f.data.get(), label, 0, &error);
-    } else if (writer == "range statistics") {
-        written = RangeStatistics::ExportCsv(file, f.data.get(), 0, n, error, nullptr);
-    } else {
-        const bool folder = writer != "aligned";
-        LabelFileWriter out(folder ? dir.path() : file);
-        out.SetDataSet(f.data.get());
-        if (writer == "separate")
-            written = out.WriteSeparateData(&f.labels);
-        else if (writer == "combined")
-            written = out.WriteCombinedData(&f.labels);
-        else
-            written = out.WriteDataWithBehaviors(&f.labels);
-        error = out.GetError();
-    }
-    QVERIFY2(written, qPrintable(error));
+    QVERIFY2(WriteExport({writer, 0, n}, dir.path(), f, label, &cuts, &error), qPrintable(error));
 
     // The values of the column, in row order, from the one file written.
     QDirIterator each(dir.path(), QDir::Files, QDirIterator::Subdirectories);
@@ -661,43 +687,13 @@ void TestLabelFileWriter::hostileTextsGuardedInEveryExport()
 
     QTemporaryDir dir;
     const QString file = dir.filePath("export.csv");
-    QChar separator = QLatin1Char(',');
-    bool written = false;
+    // The cut files, the label tab's export and the folder exports are
+    // tab-separated.
+    const QChar separator = QStringList{"cut files", "label tab", "separate", "combined"}.contains(writer)
+                                ? QLatin1Char('\t')
+                                : QLatin1Char(',');
     QString error;
-    if (writer == "data file") {
-        DataFileWriter out(file);
-        out.SetDataSet(f.data.get());
-        written = out.Write();
-    } else if (writer == "cut files") {
-        separator = QLatin1Char('\t');
-        CutFileWriter out(dir.path());
-        out.SetDataSet(f.data.get());
-        written = out.WriteCutData(&cuts);
-    } else if (writer == "side by side") {
-        written = BehaviorClassStatisticsWidget::WriteSideBySide(file, f.data.get(), label, 1, &error);
-    } else if (writer == "range statistics") {
-        written = RangeStatistics::ExportCsv(file, f.data.get(), 0, 5, error, nullptr);
-    } else {
-        const bool folder = writer == "separate" || writer == "combined";
-        LabelFileWriter out(folder ? dir.path() : file);
-        out.SetDataSet(f.data.get());
-        if (writer == "project")
-            written = out.WriteProject(&f.labels);
-        else if (writer == "label tab")
-            written = out.WriteBehaviorLabel(label);
-        else if (writer == "summary")
-            written = out.WriteSummary(&f.labels, 1);
-        else if (writer == "separate")
-            written = out.WriteSeparateData(&f.labels);
-        else if (writer == "combined")
-            written = out.WriteCombinedData(&f.labels);
-        else
-            written = out.WriteDataWithBehaviors(&f.labels);
-        if (writer == "label tab" || folder)
-            separator = QLatin1Char('\t');
-        error = out.GetError();
-    }
-    QVERIFY2(written, qPrintable(error));
+    QVERIFY2(WriteExport({writer, 1, 5}, dir.path(), f, label, &cuts, &error), qPrintable(error));
 
     int files = 0;
     bool textSeen = false;
