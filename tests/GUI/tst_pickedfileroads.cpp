@@ -235,10 +235,10 @@ void TestPickedFileRoads::pictureIsRefusedOnEveryPage()
                              "text holds (a picture, an archive or another program's file).";
     if (page == "Open Data File") {
         FileImportWizard wizard;
-        FileSpecificationPage* specification = wizard.GetSpecificationPage();
+        FileSpecificationPage* filePage = wizard.GetSpecificationPage();
         ModalSeam::PushAnswer(png);
-        specification->findChild<QPushButton*>("locateButton")->click();
-        specification->findChild<QPushButton*>("importButton")->click();
+        filePage->findChild<QPushButton*>("locateButton")->click();
+        filePage->findChild<QPushButton*>("importButton")->click();
         QVERIFY(!wizard.GetDataSet());
     } else {
         DataSet* field = nullptr;
