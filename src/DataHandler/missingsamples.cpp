@@ -1,0 +1,157 @@
+#include "missingsamples.h"
+
+#include "dataset.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The column rows [from, to) of an attribute, or null where they lie
+// outside the data.
+const double* ColumnRange(const DataSet* data, int attribute, int from, int to)
+{
+    if (!data || attribute < 0 || attribute >= data->GetAttributeCount() || from < 0 || to < from
+        || to > data->GetColumnLength(attribute))
+        return nullptr;
+    const double* column = data->GetColumnData(attribute);
+    return column ? column + from : nullptr;
+}
+
+} // namespace
+
+MissingSamples::MissingSamples(const double* values, std::int64_t count)
+    : m_Length(values ? std::max<std::int64_t>(count, 0) : 0)
+{
+    for (std::int64_t i = 0; i < m_Length; ++i)
+        if (IsMissing(values[i]))
+            m_Positions.push_back(i);
+}
+
+MissingSamples::MissingSamples(const DataSet* data, int attribute, int from, int to)
+{
+    if (const double* values = ColumnRange(data, attribute, from, to))
+        *this = MissingSamples(values, to - from);
+}
+
+std::int64_t MissingSamples::CountIn(std::int64_t first, std::int64_t last) const
+{
+    if (last <= first || m_Positions.empty())
+        return 0;
+    const auto a = std::lower_bound(m_Positions.begin(), m_Positions.end(), first);
+    const auto b = std::lower_bound(a, m_Positions.end(), last);
+    return b - a;
+}
+
+std::int64_t MissingSamples::NextAt(std::int64_t position) const
+{
+    const auto it = std::lower_bound(m_Positions.begin(), m_Positions.end(), position);
+    return it == m_Positions.end() ? m_Length : *it;
+}
+
+void MissingSamples::MarkWindows(std::int64_t first, std::int64_t last, int width, double* out) const
+{
+    if (last <= first || width < 1 || m_Positions.empty())
+        return;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    // A missing sample at p lies in the windows starting at p - width + 1 .. p;
+    // runs of them that overlap are marked once.
+    std::int64_t marked = first; // every start below this is done
+    for (auto it = std::lower_bound(m_Positions.begin(), m_Positions.end(), first - width + 1);
+         it != m_Positions.end(); ++it) {
+        const std::int64_t a = std::max(std::max(*it - width + 1, first), marked);
+        if (a >= last)
+            break;
+        const std::int64_t b = std::min(*it + 1, last);
+        if (b <= a)
+            continue;
+        for (std::int64_t s = a; s < b; ++s)
+            out[s - first] = none;
+        marked = std::max(marked, b);
+    }
+}
+
+void MissingSamples::WindowMask(std::int64_t first, std::int64_t last, int width, unsigned char* mask) const
+{
+    if (last <= first)
+        return;
+    std::memset(mask, 0, static_cast<size_t>(last - first));
+    if (width < 1)
+        return;
+    std::int64_t marked = first;
+    for (auto it = std::lower_bound(m_Positions.begin(), m_Positions.end(), first - width + 1);
+         it != m_Positions.end(); ++it) {
+        const std::int64_t a = std::max(std::max(*it - width + 1, first), marked);
+        if (a >= last)
+            break;
+        const std::int64_t b = std::min(*it + 1, last);
+        if (b <= a)
+            continue;
+        std::memset(mask + (a - first), 1, static_cast<size_t>(b - a));
+        marked = std::max(marked, b);
+    }
+}
+
+std::vector<double> MissingSamples::ZeroFilled(const double* values, std::int64_t count)
+{
+    std::vector<double> out(values ? static_cast<size_t>(std::max<std::int64_t>(count, 0)) : 0);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = IsMissing(values[i]) ? 0.0 : values[i];
+    return out;
+}
+
+std::int64_t MissingSamples::ZeroFill(double* values, std::int64_t count)
+{
+    std::int64_t missing = 0;
+    for (std::int64_t i = 0; values && i < count; ++i)
+        if (IsMissing(values[i])) {
+            values[i] = 0.0;
+            ++missing;
+        }
+    return missing;
+}
+
+PresentStatistics PresentStatistics::Of(const double* values, std::int64_t count)
+{
+    PresentStatistics s;
+    if (!values || count <= 0)
+        return s;
+    double sum = 0.0;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    std::int64_t present = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (MissingSamples::IsMissing(v))
+            continue;
+        sum += v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        ++present;
+    }
+    s.present = present;
+    s.missing = count - present;
+    if (present == 0)
+        return s;
+    s.sum = sum;
+    s.mean = sum / double(present);
+    s.min = lo;
+    s.max = hi;
+    double squares = 0.0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (!MissingSamples::IsMissing(v))
+            squares += (v - s.mean) * (v - s.mean);
+    }
+    s.variance = squares / double(present);
+    if (present > 1)
+        s.sampleVariance = squares / double(present - 1);
+    return s;
+}
+
+PresentStatistics PresentStatistics::Of(const DataSet* data, int attribute, int from, int to)
+{
+    const double* values = ColumnRange(data, attribute, from, to);
+    return values ? Of(values, to - from) : PresentStatistics();
+}

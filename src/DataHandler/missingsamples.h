@@ -1,0 +1,95 @@
+#ifndef MISSINGSAMPLES_H
+#define MISSINGSAMPLES_H
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+class DataSet;
+
+// The one way a tool meets a missing sample. A missing sample is a value
+// that is not finite: the reader holds `NA`, `-`, an empty field and a
+// number too large to hold as NaN, and no reading is infinite. Every tool
+// works on the values that are there:
+//
+// - a statistic (mean, spread, extremes, a fit) is of the values present,
+//   and the tool says how many were missing (PresentStatistics);
+// - a result over a window (a moving average, a search score, a motif
+//   distance, a variance window, a cut's measure) has no value exactly where
+//   its window holds a missing sample and the clean value elsewhere: compute
+//   it on the series with its missing samples set to 0 (ZeroFilled, also
+//   what an FFT wants), then mark the windows that hold one (MarkWindows);
+// - a result of one row has no value on that row.
+//
+// MissingSamples keeps the sorted positions of the missing samples of one
+// series, so a series without any costs one read pass and no memory, and a
+// window question costs a binary search (or nothing, walked in order by
+// MarkWindows). It keeps no pointer to the values.
+class MissingSamples
+{
+public:
+    static bool IsMissing(double v) { return !std::isfinite(v); }
+
+    MissingSamples() = default;
+    // The missing samples of values[0 .. count).
+    MissingSamples(const double* values, std::int64_t count);
+    // The missing samples of rows [from, to) of a column (positions counted
+    // from `from`). An attribute or range outside the data gives none.
+    MissingSamples(const DataSet* data, int attribute, int from, int to);
+
+    std::int64_t GetLength() const { return m_Length; }
+    bool Any() const { return !m_Positions.empty(); }
+    std::int64_t Count() const { return static_cast<std::int64_t>(m_Positions.size()); }
+    // Sorted positions of the missing samples.
+    const std::vector<std::int64_t>& Positions() const { return m_Positions; }
+
+    // Missing samples among positions [first, last).
+    std::int64_t CountIn(std::int64_t first, std::int64_t last) const;
+    // Whether the window of `width` positions starting at `start` holds one.
+    bool Holds(std::int64_t start, std::int64_t width) const { return CountIn(start, start + width) > 0; }
+    // The first missing position at or after `position`, or GetLength().
+    std::int64_t NextAt(std::int64_t position) const;
+
+    // For each window start s in [first, last), out[s - first] = NaN where
+    // the window [s, s + width) holds a missing sample; others untouched.
+    // Costs the windows marked plus the missing samples in range.
+    void MarkWindows(std::int64_t first, std::int64_t last, int width, double* out) const;
+    // The same as a mask: mask[s - first] = 1 where the window holds one,
+    // 0 elsewhere (the whole range written).
+    void WindowMask(std::int64_t first, std::int64_t last, int width, unsigned char* mask) const;
+
+    // A copy of values[0 .. count) with every missing sample set to 0.
+    static std::vector<double> ZeroFilled(const double* values, std::int64_t count);
+    // Sets missing samples to 0 in place; returns how many there were.
+    static std::int64_t ZeroFill(double* values, std::int64_t count);
+
+private:
+    std::vector<std::int64_t> m_Positions;
+    std::int64_t m_Length = 0;
+};
+
+// Mean, spread and extremes of the values present, as numpy's nanmean,
+// nanstd, nanmin and nanmax take them, with the count of those missing. Sums
+// in double, the spread from the deviations about the mean (two passes), so
+// a large offset leaves no cancellation behind. With no value present every
+// statistic is NaN and present is 0.
+struct PresentStatistics
+{
+    std::int64_t present = 0;
+    std::int64_t missing = 0;
+    double sum = NAN;
+    double mean = NAN;
+    double min = NAN;
+    double max = NAN;
+    double variance = NAN;       // population: divided by present
+    double sampleVariance = NAN; // divided by present - 1 (NaN for one value)
+
+    double StdDev() const { return std::sqrt(variance); }
+    double SampleStdDev() const { return std::sqrt(sampleVariance); }
+    bool HasValues() const { return present > 0; }
+
+    static PresentStatistics Of(const double* values, std::int64_t count);
+    static PresentStatistics Of(const DataSet* data, int attribute, int from, int to);
+};
+
+#endif // MISSINGSAMPLES_H

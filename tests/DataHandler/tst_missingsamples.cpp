@@ -1,0 +1,134 @@
+#include "DataHandler/missingsamples.h"
+#include "testmain.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const double kNA = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// The series of a layout: '.' a value (its position plus one), 'x' missing.
+std::vector<double> Series(const char* layout)
+{
+    std::vector<double> v;
+    for (int i = 0; layout[i]; ++i)
+        v.push_back(layout[i] == 'x' ? kNA : double(i + 1));
+    return v;
+}
+
+} // namespace
+
+class TestMissingSamples : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowsHoldingAMissingSample_data();
+    void windowsHoldingAMissingSample();
+    void statisticsOfTheValuesPresent_data();
+    void statisticsOfTheValuesPresent();
+    void zeroFilledKeepsTheRest();
+};
+
+// Every window start of every range, against the plain question "does one
+// of its positions hold no value".
+void TestMissingSamples::windowsHoldingAMissingSample_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::newRow("none") << QByteArray("..........");
+    QTest::newRow("scattered") << QByteArray("..x....x...x.");
+    QTest::newRow("a run") << QByteArray("...xxxx.....");
+    QTest::newRow("first") << QByteArray("x.........");
+    QTest::newRow("last") << QByteArray(".........x");
+    QTest::newRow("whole") << QByteArray("xxxxxx");
+    QTest::newRow("neighbours") << QByteArray(".x.x.x.x.");
+}
+
+void TestMissingSamples::windowsHoldingAMissingSample()
+{
+    QFETCH(QByteArray, layout);
+    const std::vector<double> v = Series(layout.constData());
+    const std::int64_t n = static_cast<std::int64_t>(v.size());
+    const MissingSamples missing(v.data(), n);
+    QCOMPARE(missing.Count(), std::int64_t(layout.count('x')));
+    QCOMPARE(missing.Any(), layout.contains('x'));
+    QCOMPARE(missing.NextAt(0), layout.contains('x') ? std::int64_t(layout.indexOf('x')) : n);
+    for (int width = 1; width <= 5; ++width)
+        for (std::int64_t first = 0; first <= n; ++first)
+            for (std::int64_t last = first; last <= n - width + 1; ++last) {
+                std::vector<double> out(static_cast<size_t>(last - first), 7.0);
+                std::vector<unsigned char> mask(out.size(), 9);
+                missing.MarkWindows(first, last, width, out.data());
+                missing.WindowMask(first, last, width, mask.data());
+                for (std::int64_t s = first; s < last; ++s) {
+                    bool holds = false;
+                    for (std::int64_t k = s; k < s + width; ++k)
+                        holds = holds || layout[int(k)] == 'x';
+                    QCOMPARE(missing.Holds(s, width), holds);
+                    QCOMPARE(std::isnan(out[size_t(s - first)]), holds);
+                    if (!holds)
+                        QCOMPARE(out[size_t(s - first)], 7.0);
+                    QCOMPARE(int(mask[size_t(s - first)]), holds ? 1 : 0);
+                }
+            }
+}
+
+void TestMissingSamples::statisticsOfTheValuesPresent_data()
+{
+    QTest::addColumn<QVector<double>>("values");
+    QTest::addColumn<qint64>("present");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<double>("variance");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::newRow("clean") << QVector<double>{1, 2, 3, 4} << qint64(4) << 2.5 << 1.25 << 1.0 << 4.0;
+    QTest::newRow("scattered") << QVector<double>{kNA, 1, 2, kNA, 3, 4, kNA} << qint64(4) << 2.5 << 1.25 << 1.0
+                               << 4.0;
+    QTest::newRow("infinite is missing") << QVector<double>{-kInf, 2, 4, kInf} << qint64(2) << 3.0 << 1.0 << 2.0
+                                         << 4.0;
+    // Deviations about the mean: no cancellation at a barometer's offset.
+    QTest::newRow("large offset") << QVector<double>{1e9 + 1, kNA, 1e9 + 3} << qint64(2) << 1e9 + 2 << 1.0
+                                  << 1e9 + 1 << 1e9 + 3;
+    QTest::newRow("one value") << QVector<double>{kNA, -7.5} << qint64(1) << -7.5 << 0.0 << -7.5 << -7.5;
+    QTest::newRow("none present") << QVector<double>{kNA, kNA} << qint64(0) << kNA << kNA << kNA << kNA;
+    QTest::newRow("empty") << QVector<double>{} << qint64(0) << kNA << kNA << kNA << kNA;
+}
+
+void TestMissingSamples::statisticsOfTheValuesPresent()
+{
+    QFETCH(QVector<double>, values);
+    QFETCH(qint64, present);
+    QFETCH(double, mean);
+    QFETCH(double, variance);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    const PresentStatistics s = PresentStatistics::Of(values.constData(), values.size());
+    QCOMPARE(s.present, present);
+    QCOMPARE(s.missing, values.size() - present);
+    QCOMPARE(s.HasValues(), present > 0);
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    QVERIFY2(same(s.mean, mean), qPrintable(QString::number(s.mean, 'g', 17)));
+    QVERIFY2(same(s.variance, variance), qPrintable(QString::number(s.variance, 'g', 17)));
+    QVERIFY(same(s.min, min));
+    QVERIFY(same(s.max, max));
+    if (present > 1)
+        QCOMPARE(s.sampleVariance, variance * double(present) / double(present - 1));
+    else
+        QVERIFY(std::isnan(s.sampleVariance));
+}
+
+void TestMissingSamples::zeroFilledKeepsTheRest()
+{
+    std::vector<double> v = {kNA, 1.5, -kInf, -2.0, kNA};
+    const std::vector<double> filled = MissingSamples::ZeroFilled(v.data(), std::int64_t(v.size()));
+    QCOMPARE(filled, (std::vector<double>{0, 1.5, 0, -2.0, 0}));
+    QCOMPARE(MissingSamples::ZeroFill(v.data(), std::int64_t(v.size())), std::int64_t(3));
+    QCOMPARE(v, filled);
+}
+
+KELVORA_TEST_MAIN(TestMissingSamples)
+#include "tst_missingsamples.moc"
