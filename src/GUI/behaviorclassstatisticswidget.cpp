@@ -5,6 +5,7 @@
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "FileHandler/exportsink.h"
 #include "LabelHandler/behaviorlabel.h"
 
@@ -43,6 +44,7 @@ BehaviorClassStatisticsWidget::BehaviorClassStatisticsWidget(DataSet* data, QWid
     , m_Maximum(ReadOnlyField())
     , m_Minimum(ReadOnlyField())
     , m_Mean(ReadOnlyField())
+    , m_Missing(ReadOnlyField())
 {
     setWindowTitle(tr("Behavior Statistics"));
     auto* form = new QFormLayout(this);
@@ -54,6 +56,7 @@ BehaviorClassStatisticsWidget::BehaviorClassStatisticsWidget(DataSet* data, QWid
     form->addRow(tr("Maximum Value: "), m_Maximum);
     form->addRow(tr("Minimum Value: "), m_Minimum);
     form->addRow(tr("Mean Value: "), m_Mean);
+    form->addRow(tr("Missing Samples: "), m_Missing);
     auto* buttons = new QDialogButtonBox();
     QPushButton* exportButton = buttons->addButton(tr("Export"), QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
@@ -74,31 +77,30 @@ BehaviorClassStatisticsWidget::Statistics BehaviorClassStatisticsWidget::Compute
     if (!values)
         return result;
     const int rows = std::min(data->GetItemCount(), data->GetColumnLength(attribute));
-    bool any = false;
     double meanSum = 0.0;
-    int withRows = 0;
+    int withValues = 0;
     for (int k = 0; k < result.instances; ++k) {
         const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
         int from = 0;
         int to = 0;
         if (!segment || !SegmentRows(segment, rows, &from, &to))
             continue;
-        if (!any) {
-            result.maximum = values[from];
-            result.minimum = values[from];
-            any = true;
+        const PresentStatistics present = PresentStatistics::Of(values + from, to - from);
+        result.missing += present.missing;
+        if (!present.HasValues())
+            continue;
+        if (!result.hasValues) {
+            result.maximum = present.max;
+            result.minimum = present.min;
+            result.hasValues = true;
         }
-        double sum = 0.0;
-        for (int r = from; r < to; ++r) {
-            result.maximum = std::max(result.maximum, values[r]);
-            result.minimum = std::min(result.minimum, values[r]);
-            sum += values[r];
-        }
-        meanSum += sum / double(to - from);
-        ++withRows;
+        result.maximum = std::max(result.maximum, present.max);
+        result.minimum = std::min(result.minimum, present.min);
+        meanSum += present.mean;
+        ++withValues;
     }
-    if (withRows > 0)
-        result.mean = meanSum / double(withRows);
+    if (withValues > 0)
+        result.mean = meanSum / double(withValues);
     return result;
 }
 
@@ -109,11 +111,16 @@ void BehaviorClassStatisticsWidget::SetBehaviorLabel(BehaviorLabel* label, int a
     if (!label)
         return;
     const Statistics stats = Compute(m_DataSet, label, attribute);
+    // A label without segments reads 0; segments that hold no value
+    // present have no extremes and no mean to show.
+    const bool shown = stats.hasValues || stats.instances == 0;
+    const auto text = [shown](double v) { return shown ? QString::number(v, 'g', 6) : QString(); };
     m_Name->setText(label->GetName());
     m_Instances->setText(QString::number(stats.instances));
-    m_Maximum->setText(QString::number(stats.maximum, 'g', 6));
-    m_Minimum->setText(QString::number(stats.minimum, 'g', 6));
-    m_Mean->setText(QString::number(stats.mean, 'g', 6));
+    m_Maximum->setText(text(stats.maximum));
+    m_Minimum->setText(text(stats.minimum));
+    m_Mean->setText(text(stats.mean));
+    m_Missing->setText(QString::number(stats.missing));
 }
 
 bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet* data, BehaviorLabel* label,
@@ -148,14 +155,18 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
             longest = std::max(longest, to - from);
         }
     }
+    // The blank of ", " leads a value; a field without one stays empty, as
+    // pandas and R read no value only from an empty field (" " is a text).
     for (int j = 0; j < longest; ++j) {
         for (int k = 0; k < count; ++k) {
             if (k > 0)
-                out << ", ";
-            if (j < length[static_cast<size_t>(k)])
-                out.AppendReal(values[first[static_cast<size_t>(k)] + j]);
-            else
-                out << '0';
+                out << ',';
+            const size_t at = static_cast<size_t>(k);
+            if (j >= length[at] || MissingSamples::IsMissing(values[first[at] + j]))
+                continue;
+            if (k > 0)
+                out << ' ';
+            out.AppendReal(values[first[at] + j]);
         }
         out << '\n';
     }

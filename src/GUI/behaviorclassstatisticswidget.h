@@ -8,7 +8,9 @@ class DataSet;
 class QLineEdit;
 
 // Count, extremes and mean of one attribute over the segments of a
-// behaviour label, and the export of those segments side by side.
+// behaviour label, and the export of those segments side by side. Missing
+// samples are left out of every figure and counted; a label whose segments
+// hold no value at all shows no value.
 class BehaviorClassStatisticsWidget : public QDialog
 {
     Q_OBJECT
@@ -16,21 +18,28 @@ public:
     struct Statistics
     {
         int instances = 0;
+        bool hasValues = false; // some segment holds a value present
         double maximum = 0.0;
         double minimum = 0.0;
         double mean = 0.0;
+        qint64 missing = 0; // missing samples in the segments' rows
     };
 
     explicit BehaviorClassStatisticsWidget(DataSet* data, QWidget* parent = nullptr);
 
     void SetBehaviorLabel(BehaviorLabel* label, int attribute);
-    // The extremes over every row of every segment, and the mean of the
-    // per-segment means. Segments without rows in the data have no mean and
-    // are left out of it; all three are 0 when no segment has rows.
+    // The extremes over the values present in every segment, and the mean
+    // of the per-segment means of the values present. A segment without a
+    // value present (no rows in the data, or only missing samples) has no
+    // mean and is left out of it; with no value anywhere hasValues is false
+    // and all three are 0.
     static Statistics Compute(DataSet* data, BehaviorLabel* label, int attribute);
-    // The segments' values in columns, one per segment, shorter segments
-    // padded with "0". False with an error text when the file cannot be
-    // written (an existing file is then kept).
+    // The segments' values in columns, one per segment, separated by ", ".
+    // A missing sample, and every row past the end of a shorter segment, is
+    // an empty field (the separator's blank left out too), as R and pandas
+    // write no value, so no reader takes it for a reading.
+    // False with an error text when the file cannot be written (an existing
+    // file is then kept).
     static bool WriteSideBySide(const QString& path, DataSet* data, BehaviorLabel* label, int attribute,
                                 QString* error);
 
@@ -39,6 +48,7 @@ public:
     QLineEdit* GetMaximumEdit() const { return m_Maximum; }
     QLineEdit* GetMinimumEdit() const { return m_Minimum; }
     QLineEdit* GetMeanEdit() const { return m_Mean; }
+    QLineEdit* GetMissingEdit() const { return m_Missing; }
 
 public slots:
     void exportSideBySide();
@@ -52,6 +62,7 @@ private:
     QLineEdit* m_Maximum;
     QLineEdit* m_Minimum;
     QLineEdit* m_Mean;
+    QLineEdit* m_Missing;
 };
 
 #endif // BEHAVIORCLASSSTATISTICSWIDGET_H

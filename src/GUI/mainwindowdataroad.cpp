@@ -495,7 +495,14 @@ void MainWindow::exportSummaryLabels()
         ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
-    statusBar()->showMessage(tr("Labels exported: %1").arg(QFileInfo(path).fileName()), 8000);
+    QString message = tr("Labels exported: %1").arg(QFileInfo(path).fileName());
+    // The summary's columns hold no count of what its statistics left out.
+    const qint64 missing = format == summary ? writer.GetMissingCount() : 0;
+    if (missing > 0)
+        message += tr("; %1 missing %2 of %3 left out of the statistics")
+                       .arg(missing)
+                       .arg(missing == 1 ? tr("sample") : tr("samples"), m_DataSet->GetAttributeName(attribute));
+    statusBar()->showMessage(message, 8000);
 }
 
 void MainWindow::showGroundTruith() { OpenToolWindow(QStringLiteral("Ground Truith Comparision")); }

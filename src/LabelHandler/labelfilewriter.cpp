@@ -4,6 +4,7 @@
 #include "Common/numbertext.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "FileHandler/exportsink.h"
 #include "behaviorlabel.h"
 #include "labelcollection.h"
@@ -207,6 +208,7 @@ bool LabelFileWriter::WriteSummary(LabelCollection* labels, int attribute)
     const double* values = m_DataSet->GetColumnData(attribute);
     const int rows = std::min(m_DataSet->GetItemCount(), m_DataSet->GetColumnLength(attribute));
     const auto number = NumberText::Text;
+    m_MissingCount = 0;
 
     for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
         BehaviorLabel* label = labels->GetBehaviorLabel(i);
@@ -233,27 +235,13 @@ bool LabelFileWriter::WriteSummary(LabelCollection* labels, int attribute)
             int from = 0;
             int to = 0;
             ClipRows(segment, rows, &from, &to);
-            if (to <= from || !values) {
-                // A segment without rows has no statistics; empty fields
-                // rather than "nan".
-                out << ",,,\n";
-                continue;
-            }
-            double max = values[from];
-            double min = values[from];
-            double sum = 0.0;
-            for (int r = from; r < to; ++r) {
-                max = std::max(max, values[r]);
-                min = std::min(min, values[r]);
-                sum += values[r];
-            }
-            const double n = to - from;
-            const double mean = sum / n;
-            double squares = 0.0;
-            for (int r = from; r < to; ++r)
-                squares += (values[r] - mean) * (values[r] - mean);
-            out << number(max) << ',' << number(min) << ',' << number(mean) << ',' << number(std::sqrt(squares / n))
-                << '\n';
+            // Of the values present; a segment without any (no rows, or
+            // only missing samples) writes empty fields, never "nan".
+            const PresentStatistics present =
+                values && to > from ? PresentStatistics::Of(values + from, to - from) : PresentStatistics();
+            m_MissingCount += present.missing;
+            out << number(present.max) << ',' << number(present.min) << ',' << number(present.mean) << ','
+                << number(present.StdDev()) << '\n';
         }
         out << "\n \n \n";
     }

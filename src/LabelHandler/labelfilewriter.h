@@ -30,8 +30,14 @@ public:
     bool WriteProject(LabelCollection* labels);
     // "start time\tend time\tlength\tname" per segment of the label.
     bool WriteBehaviorLabel(BehaviorLabel* label);
-    // Counts, length histogram and per-segment statistics of one attribute.
+    // Counts, length histogram and per-segment statistics of one attribute,
+    // each statistic of the values present (an empty field where a segment
+    // holds none); the file's columns leave no room for the count of missing
+    // samples, which GetMissingCount tells afterwards.
     bool WriteSummary(LabelCollection* labels, int attribute);
+    // The missing samples the last WriteSummary left out of its statistics,
+    // summed over the segment lines it wrote.
+    qint64 GetMissingCount() const { return m_MissingCount; }
     // path/<name>/cut<k>.txt per segment.
     bool WriteSeparateData(LabelCollection* labels);
     // path/<name>.txt per label.
@@ -67,6 +73,7 @@ private:
     QString m_Path;
     QString m_Error = QStringLiteral("N/A");
     DataSet* m_DataSet = nullptr;
+    qint64 m_MissingCount = 0;
 };
 
 #endif // LABELFILEWRITER_H

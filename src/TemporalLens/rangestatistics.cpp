@@ -2,6 +2,7 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "FileHandler/exportsink.h"
 #include "Common/csvcell.h"
 
@@ -34,22 +35,14 @@ RangeStatistics::Result RangeStatistics::Compute(const DataSet* data, int attrib
     const double* values = data->GetColumnData(attribute);
     if (!values || data->GetColumnLength(attribute) < end)
         return result;
-    double minimum = values[first];
-    double maximum = values[first];
-    double sum = 0.0;
-    for (int i = first; i < end; ++i) {
-        const double v = values[i];
-        if (v < minimum)
-            minimum = v;
-        if (v > maximum)
-            maximum = v;
-        sum += v;
-    }
+    const PresentStatistics present = PresentStatistics::Of(values + first, end - first);
     result.valid = true;
     result.rows = end - first;
-    result.minimum = minimum;
-    result.maximum = maximum;
-    result.mean = sum / double(result.rows);
+    result.missing = present.missing;
+    result.hasValues = present.HasValues();
+    result.minimum = present.min;
+    result.maximum = present.max;
+    result.mean = present.mean;
     return result;
 }
 

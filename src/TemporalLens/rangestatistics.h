@@ -15,8 +15,10 @@ struct Result
 {
     bool valid = false; // false: no rows (or no such attribute), nothing read
     int rows = 0;
-    double minimum = 0.0;
-    double maximum = 0.0;
+    qint64 missing = 0;     // rows that hold a missing sample
+    bool hasValues = false; // some row holds a value present
+    double minimum = 0.0;   // minimum, maximum and mean of the values
+    double maximum = 0.0;   // present; NaN when none is
     double mean = 0.0;
 };
 
@@ -25,9 +27,10 @@ struct Result
 // the set does not have).
 void EffectiveRange(const DataSet* data, int from, int to, int& first, int& end);
 
-// Over the effective range; the sum is taken in double. An empty range, a
-// missing data set or an attribute the set does not have give an invalid
-// result without reading any row.
+// Over the values present in the effective range, missing samples left
+// out and counted; the sum is taken in double. An empty range, a missing
+// data set or an attribute the set does not have give an invalid result
+// without reading any row.
 Result Compute(const DataSet* data, int attribute, int from, int to);
 
 // A value as the dialog shows it: up to 6 significant digits.

@@ -7,6 +7,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/delimitedimport.h"
 #include "GUI/addgroupdialog.h"
 #include "GUI/behaviorclassstatisticswidget.h"
 #include "GUI/behaviorselectiondialog.h"
@@ -34,6 +35,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -130,6 +134,32 @@ void ChooseLabel(int index)
     });
 }
 
+// A column "v" of twelve uneven values, with a missing sample wherever the
+// layout holds 'x', and a label over rows [0,5), [5,9) and [9,12).
+const double kStatsValues[] = {2.5, -1.25, 7, 3.75, -6, 11.5, 0.5, 4, -2.75, 9.25, 1, -3.5};
+const QList<QPair<int, int>> kStatsRanges{{0, 5}, {5, 9}, {9, 12}};
+
+struct StatsGapFixture
+{
+    std::unique_ptr<DataSet> data;
+    std::vector<std::unique_ptr<CutSegment>> segments;
+    BehaviorLabel label;
+
+    StatsGapFixture(const QString& layout, const QList<QPair<int, int>>& ranges)
+    {
+        std::vector<double> column;
+        for (int i = 0; i < layout.size(); ++i)
+            column.push_back(layout[i] == 'x' ? std::nan("") : kStatsValues[i % 12]);
+        data = TestSupport::MakeColumnDataSet({"v"}, {column});
+        for (const auto& range : ranges) {
+            segments.push_back(std::make_unique<CutSegment>(range.first, range.second));
+            auto* instance = new LabelInstance();
+            instance->SetCutSegment(segments.back().get());
+            label.AddLabelSilent(instance);
+        }
+    }
+};
+
 } // namespace
 
 class TestClassWidget : public QObject
@@ -162,8 +192,11 @@ private slots:
     void exportGroup();
     void statistics();
     void statisticsOfEmptySegments();
+    void statisticsOfTheValuesPresent_data();
+    void statisticsOfTheValuesPresent();
     void statsGroupAsksForAnAttribute();
     void sideBySideExport();
+    void sideBySideExportLeavesGapsEmpty();
 };
 
 void TestClassWidget::initTestCase()
@@ -671,15 +704,73 @@ void TestClassWidget::statisticsOfEmptySegments()
     QCOMPARE(stats.GetMaximumEdit()->text(), QString("20"));
     QCOMPARE(stats.GetMinimumEdit()->text(), QString("10"));
     QCOMPARE(stats.GetMeanEdit()->text(), QString("15"));
-    // Only empty segments, or none: all 0.
+    // No segment at all: all 0.
     BehaviorLabel* rest = f.tabs.AddGroup("rest");
     stats.SetBehaviorLabel(rest, 0);
+    QCOMPARE(stats.GetMaximumEdit()->text(), QString("0"));
     QCOMPARE(stats.GetMeanEdit()->text(), QString("0"));
+    // Only empty segments: no value to show, rather than a 0 the data never held.
     Fixture::Link(rest, f.Cut(100, 100));
     stats.SetBehaviorLabel(rest, 0);
     QCOMPARE(stats.GetInstancesEdit()->text(), QString("1"));
-    QCOMPARE(stats.GetMaximumEdit()->text(), QString("0"));
-    QCOMPARE(stats.GetMeanEdit()->text(), QString("0"));
+    QCOMPARE(stats.GetMaximumEdit()->text(), QString());
+    QCOMPARE(stats.GetMinimumEdit()->text(), QString());
+    QCOMPARE(stats.GetMeanEdit()->text(), QString());
+    QCOMPARE(stats.GetMissingEdit()->text(), QString("0"));
+}
+
+void TestClassWidget::statisticsOfTheValuesPresent_data()
+{
+    QTest::addColumn<QString>("layout"); // 'x': a missing sample
+    QTest::newRow("none missing") << "............";
+    QTest::newRow("scattered") << ".x..x...x.x.";
+    QTest::newRow("a run across two segments") << "...xxxx.....";
+    QTest::newRow("first row") << "x...........";
+    QTest::newRow("last row") << "...........x";
+    QTest::newRow("every segment starts on one") << "x....x...x..";
+    QTest::newRow("every segment ends on one") << "....x...x..x";
+    QTest::newRow("a whole segment") << ".....xxxx...";
+    QTest::newRow("all but one value") << "xxxxxxx.xxxx";
+    QTest::newRow("every row") << "xxxxxxxxxxxx";
+}
+
+// The window's figures are those of the values present, worked out here
+// from them: extremes over every value present, the mean of the means of
+// the segments that hold one; the count of missing samples beside them.
+void TestClassWidget::statisticsOfTheValuesPresent()
+{
+    QFETCH(QString, layout);
+    StatsGapFixture f(layout, kStatsRanges);
+    double maximum = -std::numeric_limits<double>::infinity();
+    double minimum = std::numeric_limits<double>::infinity();
+    double meanSum = 0.0;
+    int withValues = 0;
+    for (const auto& range : kStatsRanges) {
+        double sum = 0.0;
+        int present = 0;
+        for (int r = range.first; r < range.second; ++r) {
+            if (layout[r] == 'x')
+                continue;
+            sum += kStatsValues[r];
+            ++present;
+            maximum = std::max(maximum, kStatsValues[r]);
+            minimum = std::min(minimum, kStatsValues[r]);
+        }
+        if (present > 0) {
+            meanSum += sum / present;
+            ++withValues;
+        }
+    }
+    const auto shown = [withValues](double v) { return withValues > 0 ? QString::number(v, 'g', 6) : QString(); };
+
+    BehaviorClassStatisticsWidget stats(f.data.get());
+    stats.SetBehaviorLabel(&f.label, 0);
+    QCOMPARE(stats.GetInstancesEdit()->text(), QString("3"));
+    QCOMPARE(stats.GetMaximumEdit()->text(), shown(maximum));
+    QCOMPARE(stats.GetMinimumEdit()->text(), shown(minimum));
+    QCOMPARE(stats.GetMeanEdit()->text(), shown(meanSum / std::max(withValues, 1)));
+    QCOMPARE(stats.GetMissingEdit()->text(), QString::number(layout.count('x')));
+    QVERIFY(!stats.GetMissingEdit()->isEnabled());
 }
 
 void TestClassWidget::statsGroupAsksForAnAttribute()
@@ -722,10 +813,11 @@ void TestClassWidget::sideBySideExport()
     ModalSeam::PushAnswer(path);
     stats.exportSideBySide();
     QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Export Labels"));
+    // Rows past a shorter segment's end hold no value.
     QCOMPARE(TestSupport::ReadFile(path), QByteArray("Behavior 1 (x ), Behavior 2 (x ), Behavior 3 (x )\n"
-                                                     "1, 10, 0\n"
-                                                     "2, 20, 0\n"
-                                                     "3, 0, 0\n"));
+                                                     "1, 10,\n"
+                                                     "2, 20,\n"
+                                                     "3,,\n"));
     QVERIFY(ErrorReporter::Shown().isEmpty());
     // A file that cannot be written is reported, and the old one kept.
     ModalSeam::PushAnswer(QDir::current().absoluteFilePath("missing/side.csv"));
@@ -738,6 +830,44 @@ void TestClassWidget::sideBySideExport()
     stats.exportSideBySide();
     SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
     QCOMPARE(ErrorReporter::Last().second, QString("Error writing file: No space left on device"));
+}
+
+// Missing samples and the rows past a shorter segment's end are empty
+// fields, which the program's own import (as R and pandas) reads as no
+// value; every value present reads back as itself.
+void TestClassWidget::sideBySideExportLeavesGapsEmpty()
+{
+    StatsGapFixture f("x...x....x..", {{0, 3}, {3, 8}, {8, 10}});
+    const QString path = QDir::current().absoluteFilePath("gaps.csv");
+    QString error;
+    QVERIFY2(BehaviorClassStatisticsWidget::WriteSideBySide(path, f.data.get(), &f.label, 0, &error),
+             qPrintable(error));
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Behavior 1 (v ), Behavior 2 (v ), Behavior 3 (v )\n"
+                                                     ", 3.75, -2.75\n"
+                                                     "-1.25,,\n"
+                                                     "7, 11.5,\n"
+                                                     ", 0.5,\n"
+                                                     ", 4,\n"));
+
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, DelimiterDetector::Propose(path));
+    QVERIFY2(read.data, qPrintable(read.error));
+    QCOMPARE(read.data->GetAttributeCount(), 3);
+    QCOMPARE(read.data->GetItemCount(), 5);
+    const double n = std::nan("");
+    const std::vector<std::vector<double>> columns{{n, -1.25, 7, n, n}, {3.75, n, 11.5, 0.5, 4}, {-2.75, n, n, n, n}};
+    for (int a = 0; a < 3; ++a) {
+        const std::vector<double>& want = columns[size_t(a)];
+        const qint64 gaps = std::count_if(want.begin(), want.end(), [](double v) { return std::isnan(v); });
+        // A gap is no value, or at least told under the preview as an
+        // empty field of its column, never a silent reading.
+        const qint64 told = read.notes.emptyFields.at(size_t(a)).count + read.notes.missingFields.at(size_t(a)).count;
+        for (int r = 0; r < 5; ++r) {
+            const double got = read.data->GetValue(r, a);
+            const bool ok = std::isnan(want[size_t(r)]) ? std::isnan(got) || told == gaps : got == want[size_t(r)];
+            QVERIFY2(ok, qPrintable(QString("row %1, column %2: %3").arg(r).arg(a).arg(got)));
+        }
+    }
 }
 
 KELVORA_TEST_MAIN(TestClassWidget)

@@ -34,6 +34,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,8 @@ private slots:
     void labelExportCancelled_data();
     void labelExportCancelled();
     void labelExportFailureIsShown();
+    void summarySaysWhatItLeftOut_data();
+    void summarySaysWhatItLeftOut();
     void failedWriteSaysSoOnce_data();
     void failedWriteSaysSoOnce();
     void failedSeparateFilesLeaveNoEmptyFolder_data();
@@ -391,6 +395,51 @@ void TestMainWindowLabelFiles::labelExportFailureIsShown()
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing label collection"));
     QVERIFY(ErrorReporter::Last().second.startsWith("Error: "));
+}
+
+void TestMainWindowLabelFiles::summarySaysWhatItLeftOut_data()
+{
+    QTest::addColumn<QList<int>>("missing"); // rows of y without a value
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("firstSegment"); // walk's rows [0,5)
+    QTest::newRow("none") << QList<int>{} << "Labels exported: summary.csv"
+                          << "1,6,0,5,5,4,-2,1,2.1213203435596424";
+    // y over rows 0, 1, 3, 4: -2, -0.5, 2.5, 4.
+    QTest::newRow("one") << QList<int>{2}
+                         << "Labels exported: summary.csv; 1 missing sample of y left out of the statistics"
+                         << "1,6,0,5,5,4,-2,1,2.3717082451262845";
+    // Row 9 lies in no labelled segment, so the statistics never met it.
+    QTest::newRow("one per label, one unlabelled")
+        << QList<int>{0, 6, 9, 19} << "Labels exported: summary.csv; 3 missing samples of y left out of the statistics"
+        << "1,6,0,5,5,4,-0.5,1.75,1.6770509831248424";
+}
+
+// The summary's columns are as they always were; what its statistics left
+// out is said when it has been written.
+void TestMainWindowLabelFiles::summarySaysWhatItLeftOut()
+{
+    QFETCH(QList<int>, missing);
+    QFETCH(QString, message);
+    QFETCH(QString, firstSegment);
+    DataSet* data = LabelFileRows();
+    std::vector<double> y(data->GetColumnData(1), data->GetColumnData(1) + 20);
+    for (int row : missing)
+        y[size_t(row)] = std::nan("");
+    QVERIFY(data->SetColumnValues(1, y.data(), 20));
+    QTemporaryDir dir;
+    MainWindow w;
+    w.SetDataSet(data);
+    Label(w);
+    ModalSeam::PushAnswer(QString("Write Label Collection (Summary)"));
+    ModalSeam::PushAnswer(dir.filePath("summary.csv"));
+    ModalSeam::PushAnswer(QString("y"));
+    w.exportSummaryLabels();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.statusBar()->currentMessage(), message);
+    const QStringList written = QString::fromUtf8(TestSupport::ReadFile(dir.filePath("summary.csv"))).split('\n');
+    QCOMPARE(written.value(5), QString("Time From, Time To, Data Row From, Data Row To, Data Length, Max y, Min y, "
+                                       "Mean y, Standard Deviation y "));
+    QCOMPARE(written.value(6), firstSegment);
 }
 
 void TestMainWindowLabelFiles::failedWriteSaysSoOnce_data()

@@ -1,3 +1,4 @@
+#include "Common/numbertext.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutfilewriter.h"
 #include "CutHandler/cutsegment.h"
@@ -21,6 +22,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 // A small labelled data set: attribute x holds 1, 2, 3, ... and y holds
@@ -123,6 +126,8 @@ private slots:
     void behaviorLabel();
     void summary();
     void summaryInvalidAttribute();
+    void summaryOfTheValuesPresent_data();
+    void summaryOfTheValuesPresent();
     void separateFiles();
     void combined();
     void duplicateNamesKeepEveryFile();
@@ -416,6 +421,83 @@ void TestLabelFileWriter::summaryInvalidAttribute()
     QCOMPARE(writer.GetError(), QString("Invalid attribute"));
     QVERIFY(!writer.WriteSummary(&f.labels, 2));
     QVERIFY(!QFile::exists(dir.filePath("s.csv")));
+}
+
+void TestLabelFileWriter::summaryOfTheValuesPresent_data()
+{
+    QTest::addColumn<QString>("layout"); // 'x': a missing sample
+    QTest::newRow("none missing") << "............";
+    QTest::newRow("scattered") << ".x..x...x.x.";
+    QTest::newRow("a run across two segments") << "...xxxx.....";
+    QTest::newRow("first row") << "x...........";
+    QTest::newRow("last row") << "...........x";
+    QTest::newRow("every segment starts on one") << "x....x...x..";
+    QTest::newRow("a whole segment") << ".....xxxx...";
+    QTest::newRow("one value left in a segment") << ".xxxx.......";
+    QTest::newRow("every row") << "xxxxxxxxxxxx";
+}
+
+// Each segment's maximum, minimum, mean and (population) standard deviation
+// are those of its values present, worked out here from them, written as
+// numbers that read back as themselves; a segment with none writes empty
+// fields. The columns stay as they are; the writer counts what it left out.
+void TestLabelFileWriter::summaryOfTheValuesPresent()
+{
+    QFETCH(QString, layout);
+    const double values[] = {2.5, -1.25, 7, 3.75, -6, 11.5, 0.5, 4, -2.75, 9.25, 1, -3.5};
+    std::vector<std::vector<double>> rows;
+    for (int r = 0; r < 12; ++r)
+        rows.push_back({layout[r] == 'x' ? std::nan("") : values[r]});
+    Fixture f;
+    f.data.reset(TestSupport::MakeDataSet({"v"}, rows));
+    const QList<QPair<int, int>> ranges{{0, 5}, {5, 9}, {9, 12}};
+    f.Label("walk", ranges);
+
+    QByteArray expected = "Name:,walk\n"
+                          "Number instances:,3\n"
+                          "Total Duration (Data Rows):,12\n"
+                          "Data length:,3, Number Instances:, 1\n"
+                          "Data length:,4, Number Instances:, 1\n"
+                          "Data length:,5, Number Instances:, 1\n"
+                          "Time From, Time To, Data Row From, Data Row To, Data Length, Max v, Min v, Mean v, "
+                          "Standard Deviation v \n";
+    for (const auto& range : ranges) {
+        std::vector<double> present;
+        for (int r = range.first; r < range.second; ++r)
+            if (layout[r] != 'x')
+                present.push_back(values[r]);
+        expected += QStringLiteral("%1,%2,%3,%4,%5,")
+                        .arg(range.first + 1)
+                        .arg(std::min(range.second, 11) + 1)
+                        .arg(range.first)
+                        .arg(range.second)
+                        .arg(range.second - range.first)
+                        .toUtf8();
+        if (present.empty()) {
+            expected += ",,,\n";
+            continue;
+        }
+        double sum = 0.0;
+        for (double v : present)
+            sum += v;
+        const double mean = sum / double(present.size());
+        double squares = 0.0;
+        for (double v : present)
+            squares += (v - mean) * (v - mean);
+        expected +=
+            (NumberText::Text(*std::max_element(present.begin(), present.end())) + ','
+             + NumberText::Text(*std::min_element(present.begin(), present.end())) + ',' + NumberText::Text(mean) + ','
+             + NumberText::Text(std::sqrt(squares / double(present.size()))) + '\n')
+                .toUtf8();
+    }
+    expected += "\n \n \n";
+
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.filePath("s.csv"));
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteSummary(&f.labels, 0));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("s.csv")), expected);
+    QCOMPARE(writer.GetMissingCount(), qint64(layout.count('x')));
 }
 
 void TestLabelFileWriter::separateFiles()

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,11 +49,14 @@ private slots:
     void statistics_data();
     void statistics();
     void sumsInDouble();
+    void statisticsOfTheValuesPresent_data();
+    void statisticsOfTheValuesPresent();
     void csvText_data();
     void csvText();
     void csvFailureIsReported();
     void csvExportCanBeCancelled();
     void dialogComputesOverTheStoredRange();
+    void dialogTellsTheMissingSamples();
     void dialogExportsThroughTheSeam();
     void dialogReportsAFailedExport();
 };
@@ -109,6 +114,73 @@ void TestRangeStatistics::sumsInDouble()
     const RangeStatistics::Result r = RangeStatistics::Compute(data.get(), 0, -1, -1);
     QCOMPARE(r.mean, 16777217.0);
     QCOMPARE(RangeStatistics::FormatValue(r.mean), QStringLiteral("1.67772e+07"));
+}
+
+namespace {
+const double kRangeValues[] = {2.5, -1.25, 7, 3.75, -6, 11.5, 0.5, 4, -2.75, 9.25};
+
+// kRangeValues with a missing sample wherever the layout holds 'x'.
+std::unique_ptr<DataSet> RangeWithGaps(const QString& layout)
+{
+    std::vector<double> column;
+    for (int i = 0; i < layout.size(); ++i)
+        column.push_back(layout[i] == 'x' ? std::nan("") : kRangeValues[i]);
+    return TestSupport::MakeColumnDataSet({"v"}, {column});
+}
+} // namespace
+
+void TestRangeStatistics::statisticsOfTheValuesPresent_data()
+{
+    QTest::addColumn<QString>("layout"); // 'x': a missing sample
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("none missing") << ".........." << 0 << 10;
+    QTest::newRow("scattered") << ".x..x..x.." << -1 << -1;
+    QTest::newRow("a run") << "..xxxx...." << 0 << 10;
+    QTest::newRow("first row of the range") << "..x......." << 2 << 8;
+    QTest::newRow("last row of the range") << ".......x.." << 2 << 8;
+    QTest::newRow("only outside the range") << "xx......xx" << 2 << 8;
+    QTest::newRow("one value left") << "xxxx.xxxxx" << 0 << 10;
+    QTest::newRow("the whole range") << "...xxxx..." << 3 << 7;
+    QTest::newRow("every row") << "xxxxxxxxxx" << -1 << -1;
+}
+
+// Minimum, maximum and mean of the values present in the range, worked out
+// here from them, and the count of those missing; with none present, no
+// value (NaN), though the range has rows.
+void TestRangeStatistics::statisticsOfTheValuesPresent()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const auto data = RangeWithGaps(layout);
+    const int first = from < 0 ? 0 : from;
+    const int end = to < 0 ? layout.size() : to;
+    std::vector<double> present;
+    for (int r = first; r < end; ++r)
+        if (layout[r] != 'x')
+            present.push_back(kRangeValues[r]);
+
+    const RangeStatistics::Result r = RangeStatistics::Compute(data.get(), 0, from, to);
+    QVERIFY(r.valid);
+    QCOMPARE(r.rows, end - first);
+    QCOMPARE(r.missing, qint64(end - first - int(present.size())));
+    QCOMPARE(r.hasValues, !present.empty());
+    if (present.empty()) {
+        QVERIFY(std::isnan(r.minimum) && std::isnan(r.maximum) && std::isnan(r.mean));
+        return;
+    }
+    double sum = 0.0;
+    for (double v : present)
+        sum += v;
+    // To the bit: the values present summed in row order.
+    const QString got =
+        QStringLiteral("%1 %2 %3").arg(r.minimum, 0, 'g', 17).arg(r.maximum, 0, 'g', 17).arg(r.mean, 0, 'g', 17);
+    const QString want = QStringLiteral("%1 %2 %3")
+                             .arg(*std::min_element(present.begin(), present.end()), 0, 'g', 17)
+                             .arg(*std::max_element(present.begin(), present.end()), 0, 'g', 17)
+                             .arg(sum / double(present.size()), 0, 'g', 17);
+    QCOMPARE(got, want);
 }
 
 void TestRangeStatistics::csvText_data()
@@ -221,6 +293,31 @@ void TestRangeStatistics::dialogComputesOverTheStoredRange()
     NodeStatsWidget empty;
     empty.SetDataSet(nullptr);
     QCOMPARE(Fields(empty), QStringLiteral("N/A N/A N/A"));
+}
+
+void TestRangeStatistics::dialogTellsTheMissingSamples()
+{
+    const auto data = RangeWithGaps("x.x...xxxx");
+    NodeStatsWidget dialog;
+    dialog.SetDataSet(data.get());
+    // Rows 1, 3, 4, 5 hold -1.25, 3.75, -6, 11.5.
+    QCOMPARE(Fields(dialog), QStringLiteral("-6 11.5 2"));
+    QCOMPARE(dialog.GetMissingField()->text(), QStringLiteral("6"));
+    QVERIFY(!dialog.GetMissingField()->isEnabled());
+    dialog.SetRange(2, 4);
+    emit dialog.GetAttributeCombo()->activated(0);
+    QCOMPARE(Fields(dialog), QStringLiteral("3.75 3.75 3.75"));
+    QCOMPARE(dialog.GetMissingField()->text(), QStringLiteral("1"));
+    // Rows of missing samples only: no value, and the count says why.
+    dialog.SetRange(6, 10);
+    emit dialog.GetAttributeCombo()->activated(0);
+    QCOMPARE(Fields(dialog), QStringLiteral("  "));
+    QCOMPARE(dialog.GetMissingField()->text(), QStringLiteral("4"));
+    // No rows at all.
+    dialog.SetRange(3, 3);
+    emit dialog.GetAttributeCombo()->activated(0);
+    QCOMPARE(Fields(dialog), QStringLiteral("N/A N/A N/A"));
+    QCOMPARE(dialog.GetMissingField()->text(), QStringLiteral("N/A"));
 }
 
 void TestRangeStatistics::dialogExportsThroughTheSeam()

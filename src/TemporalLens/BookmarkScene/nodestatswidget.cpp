@@ -33,11 +33,13 @@ void NodeStatsWidget::CreateLayout()
     m_Minimum = new QLineEdit(this);
     m_Maximum = new QLineEdit(this);
     m_Mean = new QLineEdit(this);
-    for (QLineEdit* field : {m_Minimum, m_Maximum, m_Mean})
+    m_Missing = new QLineEdit(this);
+    for (QLineEdit* field : {m_Minimum, m_Maximum, m_Mean, m_Missing})
         field->setEnabled(false);
     layout->addRow(QStringLiteral("Minimum"), m_Minimum);
     layout->addRow(QStringLiteral("Maximum"), m_Maximum);
     layout->addRow(QStringLiteral("Mean"), m_Mean);
+    layout->addRow(QStringLiteral("Missing Samples"), m_Missing);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* exportButton = buttons->addButton(QStringLiteral("Export Data"), QDialogButtonBox::ActionRole);
     QPushButton* closeButton = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::ActionRole);
@@ -84,10 +86,17 @@ void NodeStatsWidget::computeStats(int attr)
 {
     m_Attribute = attr;
     const RangeStatistics::Result result = RangeStatistics::Compute(m_DataSet, attr, m_From, m_To);
-    const QString none = QStringLiteral("N/A");
-    m_Minimum->setText(result.valid ? RangeStatistics::FormatValue(result.minimum) : none);
-    m_Maximum->setText(result.valid ? RangeStatistics::FormatValue(result.maximum) : none);
-    m_Mean->setText(result.valid ? RangeStatistics::FormatValue(result.mean) : none);
+    // No rows read "N/A"; rows that hold only missing samples have no value
+    // to show, and the count beside says why.
+    const auto shown = [&result](double value) {
+        if (!result.valid)
+            return QStringLiteral("N/A");
+        return result.hasValues ? RangeStatistics::FormatValue(value) : QString();
+    };
+    m_Minimum->setText(shown(result.minimum));
+    m_Maximum->setText(shown(result.maximum));
+    m_Mean->setText(shown(result.mean));
+    m_Missing->setText(result.valid ? QString::number(result.missing) : QStringLiteral("N/A"));
 }
 
 void NodeStatsWidget::exportData()

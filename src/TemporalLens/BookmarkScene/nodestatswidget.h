@@ -11,9 +11,10 @@ class QComboBox;
 class QLineEdit;
 
 // "Data Statistics": minimum, maximum and mean of one attribute over a
-// stack's rows [from, to), and the export of those rows as comma-separated
-// text. Each stack menu opens a new modeless instance. A range without rows
-// shows "N/A" in the three fields.
+// stack's rows [from, to), of the values present, with the count of missing
+// samples, and the export of those rows as comma-separated text. Each stack
+// menu opens a new modeless instance. A range without rows shows "N/A" in
+// every field; one of missing samples only shows no value.
 class NodeStatsWidget : public QDialog
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ public:
     QLineEdit* GetMinimumField() const { return m_Minimum; }
     QLineEdit* GetMaximumField() const { return m_Maximum; }
     QLineEdit* GetMeanField() const { return m_Mean; }
+    QLineEdit* GetMissingField() const { return m_Missing; }
 
 public slots:
     void computeStats(int attr);
@@ -55,6 +57,7 @@ private:
     QLineEdit* m_Minimum = nullptr;
     QLineEdit* m_Maximum = nullptr;
     QLineEdit* m_Mean = nullptr;
+    QLineEdit* m_Missing = nullptr;
 };
 
 #endif // NODESTATSWIDGET_H
