@@ -67,10 +67,20 @@ public:
     // tests and benchmarks that compare them.
     void SetMethod(Method method) { m_Method = method; }
     Method GetMethod() const { return m_Method; }
-    // Whether the diagonal form may take the AVX-512 build of its row loop
-    // where the processor has one (the default; both give the same numbers).
-    // Tests switch it off to check the other build on such a processor.
-    static void SetWideVectors(bool allowed);
+    // The builds of the diagonal form's row loop; all give the same numbers.
+    enum class Kernel {
+        Automatic, // the widest the processor has
+        Wide,      // AVX-512
+        Avx2,
+        Plain // any processor
+    };
+    // Which build the diagonal form takes (Automatic unless set); a build
+    // the processor lacks gives way to the next narrower one it has. Tests
+    // and the benchmark set it to check and time each build on a processor
+    // that has them all; it holds for every search of the process.
+    static void SetKernel(Kernel kernel);
+    // The build a run takes now.
+    static Kernel GetKernel();
     // The form Automatic picks for this step on the prepared series.
     Method ChooseMethod(int step) const;
     // Only the seeds with index first .. first + count - 1 (seed k is centred
@@ -102,8 +112,12 @@ public:
              bool* cancelled = nullptr, bool keepOnCancel = false);
 
     // The single-precision scores of seed c, one per row (rows outside the
-    // scanned positions hold 0). For tests and the benchmark.
-    std::vector<float> Scores(int centre) const;
+    // scanned positions hold 0), as the transform form computes them, or
+    // with Method::Diagonal as the diagonal form's build (SetKernel) does in
+    // a run of step 1: down the diagonals from the first seed of c's block
+    // (the transform's where a run could not take the diagonal form). For
+    // tests and the benchmark.
+    std::vector<float> Scores(int centre, Method method = Method::Transform) const;
     // The double dot products sum over j of x_c[p + h - w + 1 + j] * t[j]
     // for the scanned positions p (index p; 0 elsewhere).
     std::vector<double> DotProducts(int centre) const;
@@ -139,6 +153,7 @@ private:
     struct DiagonalWork;
     struct DiagonalBlock;
     int DiagonalBlockRows() const;
+    std::vector<float> DiagonalSeedScores(int centre) const;
     // The run's padded plan and one workspace per thread; returns the
     // number of seeds per block.
     int PrepareDiagonals(int step, int threads, Diagonals& plan, std::vector<DiagonalWork>& work) const;

@@ -127,12 +127,19 @@ MotifInstance* SlidingMotifSearch::FindOccurrences(int centre, double threshold)
     return motif;
 }
 
-std::vector<float> SlidingMotifSearch::Scores(int centre) const
+std::vector<float> SlidingMotifSearch::Scores(int centre, Method method) const
 {
     std::vector<float> scores(static_cast<std::size_t>(m_N), 0.0f);
     const int count = EndPosition() - FirstPosition();
     if (m_M < 1 || count <= 0 || m_N - m_W <= m_W)
         return scores;
+    if (method == Method::Diagonal && m_DiagonalFits) {
+        try {
+            return DiagonalSeedScores(centre);
+        } catch (const std::bad_alloc&) {
+            return scores;
+        }
+    }
     Workspace work;
     if (!SlidingMotifMakeWorkspace(m_M, count + m_M - 1, m_N, work.pattern, work.score, work.correlator, work.buffers))
         return scores;

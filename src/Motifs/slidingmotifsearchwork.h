@@ -99,6 +99,10 @@ struct SlidingMotifSearch::DiagonalWork
     // Space reserved per seed: as many occurrences as the last seed this
     // thread scanned had (neighbouring seeds are alike).
     int expected = 0;
+    // For DiagonalSeedScores: the scores of seed `recordSeed` of the block
+    // (counted from its first) go to record[position].
+    float* record = nullptr;
+    int recordSeed = -1;
 };
 
 // What the tiles of one block of seeds share: the seeds' centres first,
@@ -112,8 +116,8 @@ struct SlidingMotifSearch::DiagonalBlock
     int last = 0;
     int rows = 0;
     double threshold = 0.0;
-    // Whether the row loop takes its AVX-512 build.
-    bool wide = false;
+    // The build of the row loop.
+    Kernel kernel = Kernel::Plain;
     const double* centred = nullptr;
     const double* fy = nullptr;
     const double* gy = nullptr;

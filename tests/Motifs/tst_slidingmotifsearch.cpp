@@ -7,6 +7,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <omp.h>
 #include <random>
@@ -176,6 +177,13 @@ Values ComparisonSeries(const QString& kind, int n)
 
 using Candidates = QList<Ranges>;
 
+// Sets a build of the diagonal form's row loop for one scope.
+struct KernelScope
+{
+    explicit KernelScope(SlidingMotifSearch::Kernel kernel) { SlidingMotifSearch::SetKernel(kernel); }
+    ~KernelScope() { SlidingMotifSearch::SetKernel(SlidingMotifSearch::Kernel::Automatic); }
+};
+
 Candidates RunSearch(SlidingMotifSearch& search, SlidingMotifSearch::Method method, int threads, int step,
                      double threshold)
 {
@@ -230,6 +238,8 @@ private slots:
     void cancelStopsAndHandsNothingOver();
     void diagonalFormMatchesTransform_data();
     void diagonalFormMatchesTransform();
+    void kernelsGiveTheSameNumbers_data();
+    void kernelsGiveTheSameNumbers();
     void methodIsChosenPerRun();
     void seedRangeIsPartOfTheRun();
 };
@@ -412,24 +422,68 @@ void TestSlidingMotifSearch::diagonalFormMatchesTransform()
     QVERIFY(search.Prepare(data.get(), window));
     const Candidates expected = RunSearch(search, SlidingMotifSearch::Method::Transform, 1, step, threshold);
     QVERIFY(!expected.isEmpty());
-    // Both builds of the row loop where the processor has the wide one;
-    // one thread reuses one workspace for every block, eight share the
-    // blocks out, two share them with the plain loop.
-    for (const auto& [wide, threads] : {std::pair<bool, int>{true, 1}, {true, 8}, {false, 2}}) {
-        SlidingMotifSearch::SetWideVectors(wide);
+    // The widest build of the row loop the processor has: one thread reuses
+    // one workspace for every block, eight share the blocks out (the other
+    // builds give the same numbers, see kernelsGiveTheSameNumbers).
+    for (const int threads : {1, 8}) {
         const Candidates found = RunSearch(search, SlidingMotifSearch::Method::Diagonal, threads, step, threshold);
-        SlidingMotifSearch::SetWideVectors(true);
         QCOMPARE(found.size(), expected.size());
         for (int k = 0; k < expected.size(); ++k)
             QVERIFY2(found[k] == expected[k],
-                     qPrintable(QStringLiteral("%1%2 threads, candidate %3 (seed %4-%5): %6 vs %7 occurrences")
-                                    .arg(wide ? QLatin1String("") : QLatin1String("plain vectors, "))
+                     qPrintable(QStringLiteral("%1 threads, candidate %2 (seed %3-%4): %5 vs %6 occurrences")
                                     .arg(threads)
                                     .arg(k)
                                     .arg(expected[k].last().first)
                                     .arg(expected[k].last().second)
                                     .arg(found[k].size())
                                     .arg(expected[k].size())));
+    }
+}
+
+void TestSlidingMotifSearch::kernelsGiveTheSameNumbers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<double>("threshold");
+    QTest::newRow("walk far from zero") << "random walk" << 40 << 0.8;
+    // Nearly every row is ruled out by the bound.
+    QTest::newRow("gait, high") << "gait" << 40 << 0.97;
+    QTest::newRow("gait at 1e-10") << "gait, tiny" << 40 << 0.9;
+    QTest::newRow("odd window") << "planted" << 41 << 0.8;
+}
+
+void TestSlidingMotifSearch::kernelsGiveTheSameNumbers()
+{
+    using Kernel = SlidingMotifSearch::Kernel;
+    QFETCH(QString, kind);
+    QFETCH(int, window);
+    QFETCH(double, threshold);
+    const int rows = 2600;
+    const Values x = ComparisonSeries(kind, rows);
+    auto data = Series(x);
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), window));
+    // The widest build the processor has, against each narrower one: a
+    // seed deep in a block of rows (its dot products carried down the
+    // diagonals over a thousand rows) and one in the next block, score for
+    // score to the bit; and whole runs, whose rows each build rules out
+    // by its own test.
+    const int h = window / 2;
+    const QList<int> seeds{h + 1000, h + 1300};
+    QList<std::vector<float>> widest;
+    for (int c : seeds)
+        widest.append(search.Scores(c, SlidingMotifSearch::Method::Diagonal));
+    const Candidates expected = RunSearch(search, SlidingMotifSearch::Method::Diagonal, 2, 3, threshold);
+    QVERIFY(!expected.isEmpty());
+    for (Kernel kernel : {Kernel::Wide, Kernel::Avx2, Kernel::Plain}) {
+        const KernelScope scope(kernel);
+        const char* name = kernel == Kernel::Wide ? "AVX-512" : kernel == Kernel::Avx2 ? "AVX2" : "plain";
+        for (int k = 0; k < seeds.size(); ++k) {
+            const std::vector<float> scores = search.Scores(seeds[k], SlidingMotifSearch::Method::Diagonal);
+            QVERIFY2(std::memcmp(scores.data(), widest[k].data(), sizeof(float) * scores.size()) == 0,
+                     qPrintable(QStringLiteral("%1 build, seed %2").arg(QLatin1String(name)).arg(seeds[k])));
+        }
+        QVERIFY2(RunSearch(search, SlidingMotifSearch::Method::Diagonal, 2, 3, threshold) == expected, name);
     }
 }
 
