@@ -1,9 +1,12 @@
 #ifndef SLIDINGMOTIFSEARCH_H
 #define SLIDINGMOTIFSEARCH_H
 
+#include "DataHandler/missingsamples.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -122,6 +125,18 @@ public:
     // for the scanned positions p (index p; 0 elsewhere).
     std::vector<double> DotProducts(int centre) const;
 
+    // Missing samples of attribute 0 (values that are not finite) are left
+    // out: a position whose window (rows p - h .. p + h, the occurrence it
+    // would give) holds one has no score (NaN in Scores and DotProducts) and
+    // is neither a seed nor an occurrence; every other position scores on
+    // the values present, its running mean and spread being of the values
+    // in their windows. A position whose running windows hold none has the
+    // score of the same series without missing samples.
+    std::int64_t GetMissingCount() const { return m_Missing.Count(); }
+    // How many windows (centres h .. n - h - 1, the seeds of step 1) hold a
+    // missing sample and were left out.
+    int GetLeftOutWindows() const;
+
     int GetRowCount() const { return m_N; }
     int GetWindow() const { return m_W; }
     const std::vector<double>& GetCentred() const { return m_Centred; }
@@ -178,9 +193,13 @@ private:
     void ScanDiagonalRows(const DiagonalBlock& block, int lane0, int r0, int rows, DiagonalWork& work,
                           Ranges* found) const;
 
+    // Attribute 0 with its missing samples filled in (CentredSeries).
     std::vector<double> m_Values;
     std::vector<double> m_Centred;
     std::vector<double> m_Spread;
+    MissingSamples m_Missing;
+    // 1 where position p's window holds a missing sample; empty without any.
+    std::vector<unsigned char> m_NoValue;
     int m_N = 0;
     int m_W = 0;
     int m_H = 0;

@@ -477,6 +477,20 @@ inline void DiagonalScoreRow(float* score, unsigned char* hit, const double* sta
     }
 }
 
+// A tile row's positions whose window holds a missing sample (noValue, from
+// the row's first position on) have no score and no hit.
+inline void DiagonalLeaveOut(float* score, unsigned char* hit, const unsigned char* noValue)
+{
+    if (!std::memchr(noValue, 1, kLanes))
+        return;
+    for (int i = 0; i < kLanes; ++i) {
+        if (noValue[i]) {
+            score[i] = std::numeric_limits<float>::quiet_NaN();
+            hit[i] = 0;
+        }
+    }
+}
+
 // The scan of SlidingMotifSearch::Scan for seed c over one tile row
 // (positions pa .. pa + kLanes - 1, their scores and hits from index 0 on),
 // resumable at the tile's end: a peak search that runs past it goes on in the
@@ -543,6 +557,11 @@ std::vector<float> SlidingMotifSearch::DiagonalSeedScores(int centre) const
     std::vector<float> scores(static_cast<std::size_t>(m_N), 0.0f);
     if (centre < m_H || centre >= m_N - m_H)
         return scores;
+    if (!m_NoValue.empty() && m_NoValue[std::size_t(centre)]) {
+        std::fill(scores.begin() + FirstPosition(), scores.begin() + EndPosition(),
+                  std::numeric_limits<float>::quiet_NaN());
+        return scores;
+    }
     // As a run of step 1 computes it: down the diagonals from the first seed
     // of its block, nothing ruled out (threshold 0).
     Diagonals plan;
@@ -645,6 +664,18 @@ void SlidingMotifSearch::FillDiagonalSpreads(Diagonals& plan) const
         inverse[i] = r >= 1e-20 ? 1.0 / r : always;
     }
     std::fill(inverse + testedEnd, inverse + padded, 0.0);
+    if (m_NoValue.empty())
+        return;
+    // Positions over a missing sample have no score: none passes a test,
+    // and the scores of a tile row are marked (DiagonalLeaveOut).
+    plan.noValue.reset(new unsigned char[padded]);
+    unsigned char* noValue = plan.noValue.get();
+    std::fill(noValue, noValue + body, 0);
+    std::copy(m_NoValue.begin(), m_NoValue.end(), noValue + body);
+    std::fill(noValue + tail, noValue + padded, 0);
+    for (std::size_t i = tested; i < testedEnd; ++i)
+        if (noValue[i])
+            inverse[i] = 0.0;
 }
 
 void SlidingMotifSearch::RunDiagonalBlocks(const Diagonals& plan, int first, int last, int step, int perBlock,
@@ -687,6 +718,7 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     block.means = plan.means.get() + off;
     block.inverse = plan.inverseSpread.get() + off;
     block.scoreSpread = plan.scoreSpread.get() + off;
+    block.noValue = plan.noValue ? plan.noValue.get() + off : nullptr;
 
     DiagonalTemplateTerms(block, work);
     DiagonalSeedLimits(block, work);
@@ -781,9 +813,11 @@ void SlidingMotifSearch::DiagonalSeedLimits(const DiagonalBlock& block, Diagonal
         work.sigma[std::size_t(k)] = sigma;
         work.templateSum[std::size_t(k)] = sum;
         work.limit[std::size_t(k)] = prune && sigma >= 1e-8 ? threshold * relative * sigma * m : always;
-        // Only the seed whose scores are recorded scans, when one is.
+        // A seed over a missing sample has no template: its scan is done;
+        // so is every seed but the one whose scores are recorded.
+        const bool leftOut = !m_NoValue.empty() && m_NoValue[std::size_t(block.first + i)];
         const bool unread = work.record && k != work.recordSeed;
-        work.scans[std::size_t(k)].p = unread ? m_N - m_W : FirstPosition();
+        work.scans[std::size_t(k)].p = leftOut || unread ? m_N - m_W : FirstPosition();
     }
 }
 
@@ -870,6 +904,8 @@ void SlidingMotifSearch::ScanDiagonalRows(const DiagonalBlock& block, int lane0,
         DiagonalScoreRow(score, hit, stash + std::size_t(r) * kLanes, passed, block.means + pa + lag,
                          work.templateSum[std::size_t(k)], block.scoreSpread + pa, work.sigma[std::size_t(k)], mf,
                          block.threshold);
+        if (block.noValue)
+            DiagonalLeaveOut(score, hit, block.noValue + pa);
         if (k == work.recordSeed) {
             const int to = std::min(pa + kLanes, EndPosition());
             for (int p = std::max(pa, FirstPosition()); p < to; ++p)

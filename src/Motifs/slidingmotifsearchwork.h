@@ -54,8 +54,10 @@ struct SlidingMotifSearch::Diagonals
     std::unique_ptr<double[]> deviations; // gy
     std::unique_ptr<double[]> scoreSpread;
     // 1 / r at the scanned positions (+inf where r is below 1e-20), 0
-    // elsewhere.
+    // elsewhere and where the position's window holds a missing sample.
     std::unique_ptr<double[]> inverseSpread;
+    // 1 where the position's window holds a missing sample; null without any.
+    std::unique_ptr<unsigned char[]> noValue;
 };
 
 // Where one seed's scan stands between the tiles of a block: the scan of
@@ -124,6 +126,7 @@ struct SlidingMotifSearch::DiagonalBlock
     const double* means = nullptr;
     const double* inverse = nullptr;
     const double* scoreSpread = nullptr;
+    const unsigned char* noValue = nullptr;
 };
 
 #endif // SLIDINGMOTIFSEARCHWORK_H
