@@ -69,6 +69,7 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
             m_Values.clear();
             m_Centred.clear();
             m_Spread.clear();
+            m_Missing = MissingSamples();
             m_Error = SlidingMotifMemoryText();
             return false;
         }
