@@ -11,6 +11,10 @@
 // - the correlation induction, which compares every new digram with every
 //   registered one, at a few small sizes to show its square growth
 //   ("correlations" counts the Pearson correlations computed).
+// Each also runs with 0.1 % of the rows missing (NaN, scattered at random):
+// the windows that hold one make no word ("left out" counts them) and the
+// word sequence is broken there; that should cost no more than the clean
+// run.
 #include "benchmain.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
@@ -22,16 +26,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
 
-DataSet* GrammarBenchData(std::int64_t rows)
+// Rows, and missing samples per thousand rows.
+DataSet* GrammarBenchData(std::int64_t rows, std::int64_t missingPerMille = 0)
 {
     static std::int64_t builtRows = -1;
+    static std::int64_t builtMissing = -1;
     static std::unique_ptr<DataSet> data;
-    if (builtRows != rows) {
+    if (builtRows != rows || builtMissing != missingPerMille) {
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
@@ -39,6 +47,10 @@ DataSet* GrammarBenchData(std::int64_t rows)
         std::vector<std::vector<double>> columns;
         columns.push_back(std::move(generated[6]));
         generated.clear();
+        std::mt19937_64 random(17);
+        std::uniform_int_distribution<std::int64_t> row(0, rows - 1);
+        for (std::int64_t k = 0; k < rows * missingPerMille / 1000; ++k)
+            columns[0][std::size_t(row(random))] = std::nan("");
         auto* set = new DataSet();
         auto* names = new QStringList({QStringLiteral("Pressure")});
         auto* types = new QList<AttributeType>({Other});
@@ -50,6 +62,7 @@ DataSet* GrammarBenchData(std::int64_t rows)
         set->ComputeMinMax();
         data.reset(set);
         builtRows = rows;
+        builtMissing = missingPerMille;
     }
     return data.get();
 }
@@ -69,42 +82,51 @@ GrammarInduction::Parameters Parameters(benchmark::State& state)
     return state.range(1) == 0 ? ShortWindows() : GrammarInduction::Parameters();
 }
 
-void Report(benchmark::State& state, double words, std::size_t before)
+// Range 2: missing samples per thousand rows.
+DataSet* Data(benchmark::State& state)
+{
+    return GrammarBenchData(state.range(0), state.range(2));
+}
+
+void Report(benchmark::State& state, const GrammarInduction::WindowCount& windows, double words, std::size_t before)
 {
     const double rows = double(state.range(0));
     state.counters["rows/s"] = benchmark::Counter(rows * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["words"] = words;
+    state.counters["left out"] = windows.missing;
     state.counters["extra MB"] = (double(BenchUtil::PeakRss()) - double(before)) / 1048576.0;
 }
 
 void BM_SaxWords(benchmark::State& state)
 {
-    DataSet* data = GrammarBenchData(state.range(0));
+    DataSet* data = Data(state);
     const GrammarInduction::Parameters parameters = Parameters(state);
     const std::size_t before = BenchUtil::CurrentRss();
     BenchUtil::ResetPeakRss();
     int words = 0;
+    GrammarInduction::WindowCount windows;
     for (auto _ : state) {
-        const SAXStringCollection collection = GrammarInduction::BuildWords(data, parameters, true);
+        const SAXStringCollection collection = GrammarInduction::BuildWords(data, parameters, true, &windows);
         words = collection.Count();
         benchmark::DoNotOptimize(words);
     }
-    Report(state, words, before);
+    Report(state, windows, words, before);
 }
 
 void BM_GrammarInduction(benchmark::State& state)
 {
-    DataSet* data = GrammarBenchData(state.range(0));
+    DataSet* data = Data(state);
     const GrammarInduction::Parameters parameters = Parameters(state);
     const std::size_t before = BenchUtil::CurrentRss();
     BenchUtil::ResetPeakRss();
     int listed = 0;
+    GrammarInduction::WindowCount windows;
     for (auto _ : state) {
-        const auto rules = GrammarInduction::InduceRules(data, parameters);
+        const auto rules = GrammarInduction::InduceRules(data, parameters, nullptr, &windows);
         listed = rules.size();
         benchmark::DoNotOptimize(listed);
     }
-    Report(state, GrammarInduction::BuildWords(data, parameters, true).Count(), before);
+    Report(state, windows, GrammarInduction::BuildWords(data, parameters, true).Count(), before);
     state.counters["listed rules"] = listed;
 }
 
@@ -130,41 +152,49 @@ void BM_SequiturOnly(benchmark::State& state)
 
 void BM_CorrelationInduction(benchmark::State& state)
 {
-    DataSet* data = GrammarBenchData(state.range(0));
+    DataSet* data = Data(state);
     const GrammarInduction::Parameters parameters = Parameters(state);
     qint64 correlations = 0;
+    GrammarInduction::WindowCount windows;
     for (auto _ : state) {
         const qint64 before = DigramCorrelationTable::GetCorrelationCount();
-        const auto rules = GrammarInduction::InduceCorrelationRules(data, parameters);
+        const auto rules = GrammarInduction::InduceCorrelationRules(data, parameters, nullptr, &windows);
         correlations = DigramCorrelationTable::GetCorrelationCount() - before;
         benchmark::DoNotOptimize(rules.size());
     }
-    Report(state, GrammarInduction::BuildWords(data, parameters, false).Count(), BenchUtil::CurrentRss());
+    Report(state, windows, GrammarInduction::BuildWords(data, parameters, false).Count(), BenchUtil::CurrentRss());
     state.counters["correlations"] = double(correlations);
 }
 
 } // namespace
 
-// Arguments: rows, 0 for the short windows or 1 for the window's defaults.
+// Arguments: rows, 0 for the short windows or 1 for the window's defaults,
+// missing samples per thousand rows.
 BENCHMARK(BM_SaxWords)
-    ->Args({1000000, 0})
-    ->Args({24000000, 0})
-    ->Args({24000000, 1})
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 0, 1})
+    ->Args({24000000, 0, 0})
+    ->Args({24000000, 0, 1})
+    ->Args({24000000, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_GrammarInduction)
-    ->Args({1000000, 0})
-    ->Args({24000000, 0})
-    ->Args({1000000, 1})
-    ->Args({24000000, 1})
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 0, 1})
+    ->Args({24000000, 0, 0})
+    ->Args({24000000, 0, 1})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})
+    ->Args({24000000, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_SequiturOnly)->Args({1000000})->Args({24000000})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CorrelationInduction)
-    ->Args({20000, 0})
-    ->Args({40000, 0})
-    ->Args({80000, 0})
-    ->Args({1000000, 1})
+    ->Args({20000, 0, 0})
+    ->Args({40000, 0, 0})
+    ->Args({40000, 0, 1})
+    ->Args({80000, 0, 0})
+    ->Args({1000000, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

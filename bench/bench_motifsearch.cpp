@@ -16,7 +16,20 @@
 //                             vectorised across neighbouring diagonals, over a
 //                             sample of diagonals;
 //   BM_MotifSearchFullLength  the first form: one full-length forward and
-//                             backward transform per seed.
+//                             backward transform per seed;
+//   BM_MotifSearchBesideProfile  on one core, the engine's search and the
+//                             all-pairs reference in each repetition, with
+//                             each build of their vector loops (AVX-512,
+//                             AVX2, plain x86-64), both timed in the thread's
+//                             CPU time: x_profile, the search's estimated run
+//                             over the reference's, is the figure to read on
+//                             a busy machine (the search at step 1 should be
+//                             within 1.5 times the reference).
+//
+// BM_MotifSearch and BM_MotifSearchBesideProfile also run with 0.1 % of the
+// rows missing (NaN, scattered at random; range "missing": per thousand):
+// the windows over them are left out, which should cost no more than twice
+// the clean run.
 //
 // Counters: ms/seed (wall time per seed), est_run_s (that times the seeds of
 // the full run at the case's step, plus once the run's preparation, setup_ms,
@@ -46,6 +59,9 @@
 #include <fftw3.h>
 #include <memory>
 #include <omp.h>
+#include <random>
+#include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -57,19 +73,26 @@ const int kRepetitions = 5;
 struct MotifBenchFixture
 {
     std::int64_t rows = -1;
+    std::int64_t missing = -1;
     std::unique_ptr<DataSet> data;
     std::vector<double> values;
     SlidingMotifSearch search;
 };
 
-MotifBenchFixture& Get(std::int64_t rows)
+// Rows, and missing samples per thousand rows.
+MotifBenchFixture& Get(std::int64_t rows, std::int64_t missingPerMille = 0)
 {
     static MotifBenchFixture fixture;
-    if (fixture.rows != rows) {
+    if (fixture.rows != rows || fixture.missing != missingPerMille) {
         LoggerGenerator::Options options;
         options.rows = rows;
         std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, 1);
+        // The reference works on the clean values.
         fixture.values = columns[0];
+        std::mt19937_64 random(29);
+        std::uniform_int_distribution<std::int64_t> row(0, rows - 1);
+        for (std::int64_t k = 0; k < rows * missingPerMille / 1000; ++k)
+            columns[0][std::size_t(row(random))] = std::nan("");
         auto* data = new DataSet();
         data->SetAttributeNames(new QStringList({QStringLiteral("Acc X")}));
         data->SetAttributeTypes(new QList<AttributeType>({Other}));
@@ -78,6 +101,7 @@ MotifBenchFixture& Get(std::int64_t rows)
         fixture.data.reset(data);
         fixture.search.Prepare(data, kWindow);
         fixture.rows = rows;
+        fixture.missing = missingPerMille;
     }
     return fixture;
 }
@@ -90,6 +114,30 @@ int Threads(std::int64_t argument)
 double Min(const std::vector<double>& v)
 {
     return *std::min_element(v.begin(), v.end());
+}
+
+// The build of the vector loops a case asks for (range "kernel"): 0 AVX-512,
+// 1 AVX2, 2 plain x86-64 (a build the processor lacks gives way to the next
+// narrower one; the label names the one that ran).
+SlidingMotifSearch::Kernel KernelOf(std::int64_t argument)
+{
+    using Kernel = SlidingMotifSearch::Kernel;
+    return argument == 1 ? Kernel::Avx2 : argument == 2 ? Kernel::Plain : Kernel::Wide;
+}
+
+const char* KernelName(SlidingMotifSearch::Kernel kernel)
+{
+    using Kernel = SlidingMotifSearch::Kernel;
+    return kernel == Kernel::Wide ? "AVX-512" : kernel == Kernel::Avx2 ? "AVX2" : "plain";
+}
+
+// CPU time of the calling thread, which a one-thread run keeps to itself:
+// other work on a busy machine does not count.
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 // Today's form: the engine's transform run, with the step widened so that
@@ -132,8 +180,8 @@ void BM_MotifSearchTransform(benchmark::State& state)
 }
 
 // The engine as a run picks it (range 1: step, range 2: threads, range 3:
-// threshold in thousandths), over two blocks of seeds per thread from the
-// middle of the series.
+// threshold in thousandths, range 4: missing samples per thousand rows),
+// over two blocks of seeds per thread from the middle of the series.
 void BM_MotifSearch(benchmark::State& state)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
@@ -141,9 +189,10 @@ void BM_MotifSearch(benchmark::State& state)
     const int step = int(state.range(1));
     const int threads = Threads(state.range(2));
     const double threshold = state.range(3) / 1000.0;
-    MotifBenchFixture& fixture = Get(rows);
+    MotifBenchFixture& fixture = Get(rows, state.range(4));
     SlidingMotifSearch& search = fixture.search;
     omp_set_num_threads(threads);
+    SlidingMotifSearch::SetKernel(SlidingMotifSearch::Kernel::Automatic);
     search.SetMethod(SlidingMotifSearch::Method::Automatic);
     const bool diagonal = search.ChooseMethod(step) == SlidingMotifSearch::Method::Diagonal;
     // Seeds per block of the diagonal form (1024 rows at this window).
@@ -182,23 +231,22 @@ void BM_MotifSearch(benchmark::State& state)
     search.SetSeedRange(0, -1);
     setup /= runs;
     const double perSeed = std::max(0.0, seconds - setup * runs) / visited;
-    state.SetLabel(diagonal ? "diagonal" : "transform");
+    state.SetLabel(diagonal ? std::string("diagonal, ") + KernelName(SlidingMotifSearch::GetKernel()) : "transform");
     state.counters["ms/seed"] = perSeed * 1e3;
     state.counters["setup_ms"] = setup * 1e3;
     state.counters["est_run_s"] = setup + perSeed * all;
     state.counters["threads"] = threads;
     state.counters["candidates"] = double(candidates);
     state.counters["occurrences"] = double(occurrences);
+    state.counters["left_out"] = search.GetLeftOutWindows();
 }
 
 // The exact all-pairs reference: for every window of m = 40 rows its best
 // Pearson correlation with any window that does not overlap it (and the best
 // pair overall), by the covariance recurrence along diagonals (each cell
 // from its upper-left neighbour), kLanes neighbouring diagonals side by side.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && defined(__GLIBC__)
-#define BENCH_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define BENCH_VECTORS
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define BENCH_X86_BUILDS 1
 #endif
 
 struct Profile
@@ -241,38 +289,72 @@ const int kWidth = 8;
 
 // One row of a block of diagonals: covariances one row on (unless the
 // first row), correlations, the columns' best and the row's best (eight
-// running maxima in one vector, then the largest of them).
-typedef double Lanes8 __attribute__((vector_size(64)));
-
-BENCH_VECTORS
-double ProfileRow(double* __restrict cov, double* __restrict bestj, const double* __restrict dfj,
-                  const double* __restrict dgj, const double* __restrict invj, double dfi, double dgi, double invi,
-                  bool step)
-{
-    double c[kLanes];
-    if (step)
-        for (int l = 0; l < kLanes; ++l)
-            cov[l] = cov[l] + dfi * dgj[l] + dfj[l] * dgi;
-    for (int l = 0; l < kLanes; ++l)
-        c[l] = cov[l] * invi * invj[l];
-    for (int l = 0; l < kLanes; ++l)
-        bestj[l] = bestj[l] < c[l] ? c[l] : bestj[l];
-    Lanes8 row, v;
-    std::memcpy(&row, c, sizeof row);
-    for (int l0 = kWidth; l0 < kLanes; l0 += kWidth) {
-        std::memcpy(&v, c + l0, sizeof v);
-        row = row < v ? v : row;
+// running maxima, then the largest of them).
+//
+// The row is compiled once for each build the search has (AVX-512, AVX2,
+// any x86-64), from the same text, the eight running maxima held in vectors
+// of the build's own width (one of eight lanes, two of four, four of two):
+// a vector wider than the processor's is taken apart lane by lane. The
+// correlations are read as whole aligned vectors: a memcpy into a vector is
+// copied in 16-byte pieces for AVX2, and the wide load that follows waits
+// for them (a store that cannot be forwarded, every eight lanes).
+using ProfileRowFunction = double (*)(double*, double*, const double*, const double*, const double*, double, double,
+                                      double, bool);
+#define BENCH_PROFILE_ROW(name, attributes, width)                                                                     \
+    attributes double name(double* __restrict cov, double* __restrict bestj, const double* __restrict dfj,           \
+                           const double* __restrict dgj, const double* __restrict invj, double dfi, double dgi,       \
+                           double invi, bool step)                                                                    \
+    {                                                                                                                  \
+        typedef double Maxima __attribute__((vector_size(8 * (width))));                                               \
+        constexpr int vectors = kWidth / (width);                                                                      \
+        alignas(64) double c[kLanes];                                                                                  \
+        if (step)                                                                                                      \
+            for (int l = 0; l < kLanes; ++l)                                                                           \
+                cov[l] = cov[l] + dfi * dgj[l] + dfj[l] * dgi;                                                         \
+        for (int l = 0; l < kLanes; ++l)                                                                               \
+            c[l] = cov[l] * invi * invj[l];                                                                            \
+        for (int l = 0; l < kLanes; ++l)                                                                               \
+            bestj[l] = bestj[l] < c[l] ? c[l] : bestj[l];                                                              \
+        Maxima row[vectors];                                                                                           \
+        for (int k = 0; k < vectors; ++k)                                                                              \
+            row[k] = *reinterpret_cast<const Maxima*>(c + k * (width));                                                \
+        for (int l0 = kWidth; l0 < kLanes; l0 += kWidth) {                                                             \
+            for (int k = 0; k < vectors; ++k) {                                                                        \
+                const Maxima v = *reinterpret_cast<const Maxima*>(c + l0 + k * (width));                               \
+                row[k] = row[k] < v ? v : row[k];                                                                      \
+            }                                                                                                          \
+        }                                                                                                              \
+        double r = row[0][0];                                                                                          \
+        for (int k = 0; k < vectors; ++k)                                                                              \
+            for (int j = 0; j < (width); ++j)                                                                          \
+                r = r < row[k][j] ? row[k][j] : r;                                                                     \
+        return r;                                                                                                      \
     }
-    double r = row[0];
-    for (int k = 1; k < kWidth; ++k)
-        r = r < row[k] ? row[k] : r;
-    return r;
+BENCH_PROFILE_ROW(ProfileRowPlain, , 2)
+#ifdef BENCH_X86_BUILDS
+BENCH_PROFILE_ROW(ProfileRowAvx2, __attribute__((target("avx2"))), 4)
+BENCH_PROFILE_ROW(ProfileRowWide, __attribute__((target("arch=x86-64-v4"))), 8)
+#endif
+
+// The reference's build for the search's build that runs.
+ProfileRowFunction ProfileRowFor(SlidingMotifSearch::Kernel kernel)
+{
+#ifdef BENCH_X86_BUILDS
+    if (kernel == SlidingMotifSearch::Kernel::Wide)
+        return ProfileRowWide;
+    if (kernel == SlidingMotifSearch::Kernel::Avx2)
+        return ProfileRowAvx2;
+#else
+    (void)kernel;
+#endif
+    return ProfileRowPlain;
 }
 
 // Diagonals d0 .. d0 + kLanes - 1 (window i against window i + d), rows i
 // while every lane's window exists; the first row's covariances are summed
 // directly. best[] takes each window's best correlation from both sides.
-double ProfileDiagonals(const Profile& p, const std::vector<double>& x, int m, int d0, double* best)
+double ProfileDiagonals(const Profile& p, const std::vector<double>& x, int m, int d0, double* best,
+                        ProfileRowFunction row)
 {
     double cov[kLanes];
     double mean0 = 0.0;
@@ -294,7 +376,7 @@ double ProfileDiagonals(const Profile& p, const std::vector<double>& x, int m, i
     double top = -2.0;
     for (int i = 0; i < rows; ++i) {
         const double r =
-            ProfileRow(cov, best + i + d0, p.df.data() + i + d0, p.dg.data() + i + d0, p.inv.data() + i + d0,
+            row(cov, best + i + d0, p.df.data() + i + d0, p.dg.data() + i + d0, p.inv.data() + i + d0,
                        p.df[std::size_t(i)], p.dg[std::size_t(i)], p.inv[std::size_t(i)], i > 0);
         best[i] = best[i] < r ? r : best[i];
         top = top < r ? r : top;
@@ -302,10 +384,15 @@ double ProfileDiagonals(const Profile& p, const std::vector<double>& x, int m, i
     return top;
 }
 
+// Range 1: threads, range 2: the build (see KernelOf).
 void BM_AllPairsReference(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
     const int threads = Threads(state.range(1));
+    SlidingMotifSearch::SetKernel(KernelOf(state.range(2)));
+    const ProfileRowFunction row = ProfileRowFor(SlidingMotifSearch::GetKernel());
+    state.SetLabel(KernelName(SlidingMotifSearch::GetKernel()));
+    SlidingMotifSearch::SetKernel(SlidingMotifSearch::Kernel::Automatic);
     MotifBenchFixture& fixture = Get(rows);
     const int m = 2 * (kWindow / 2);
     const Profile profile = MakeProfile(fixture.values, m);
@@ -324,7 +411,8 @@ void BM_AllPairsReference(benchmark::State& state)
         for (int b = 0; b < blocks; ++b) {
             const int d0 = m + int((double(b) + 0.5) / blocks * (profile.windows - m - kLanes));
             top = std::max(
-                top, ProfileDiagonals(profile, fixture.values, m, d0, best[std::size_t(omp_get_thread_num())].data()));
+                top, ProfileDiagonals(profile, fixture.values, m, d0, best[std::size_t(omp_get_thread_num())].data(),
+                                      row));
             sampled += double(profile.windows - d0 - kLanes + 1) * kLanes;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -393,6 +481,82 @@ void BM_MotifSearchFullLength(benchmark::State& state)
     state.counters["threads"] = threads;
 }
 
+// One core: the search (range 1: step, range 2: threshold in thousandths,
+// range 3: the build, range 4: missing samples per thousand rows) over two
+// blocks of seeds from the middle of the series, and the reference of the
+// same build over four blocks of diagonals spread over all lags, in each
+// repetition; both timed in the thread's CPU time.
+void BM_MotifSearchBesideProfile(benchmark::State& state)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const std::int64_t rows = state.range(0);
+    const int step = int(state.range(1));
+    const double threshold = state.range(2) / 1000.0;
+    MotifBenchFixture& fixture = Get(rows, state.range(4));
+    SlidingMotifSearch& search = fixture.search;
+    omp_set_num_threads(1);
+    SlidingMotifSearch::SetKernel(KernelOf(state.range(3)));
+    const SlidingMotifSearch::Kernel kernel = SlidingMotifSearch::GetKernel();
+    search.SetMethod(SlidingMotifSearch::Method::Diagonal);
+    const int perBlock = std::max(1, 1024 / step);
+    const int sample = perBlock * 2;
+    const int all = search.SeedCount(step);
+    const int sampleFirst = std::max(0, all / 2 - sample / 2);
+
+    const int m = 2 * (kWindow / 2);
+    const Profile profile = MakeProfile(fixture.values, m);
+    const ProfileRowFunction row = ProfileRowFor(kernel);
+    std::vector<double> best(std::size_t(profile.windows));
+    const int blocks = 4;
+
+    double setup = 0.0;
+    double seconds = 0.0;
+    double profileSeconds = 0.0;
+    double cells = 0.0;
+    int runs = 0;
+    std::size_t occurrences = 0;
+    for (auto _ : state) {
+        std::vector<MotifInstance*> found;
+        search.SetSeedRange(sampleFirst, 0);
+        double start = ThreadSeconds();
+        search.Run(step, threshold, nullptr, found);
+        setup += ThreadSeconds() - start;
+        search.SetSeedRange(sampleFirst, sample);
+        start = ThreadSeconds();
+        search.Run(step, threshold, nullptr, found);
+        seconds += ThreadSeconds() - start;
+        occurrences = 0;
+        for (const MotifInstance* motif : found)
+            occurrences += std::size_t(motif->GetInstanceCount());
+        qDeleteAll(found);
+
+        std::fill(best.begin(), best.end(), -2.0);
+        start = ThreadSeconds();
+        double top = -2.0;
+        for (int b = 0; b < blocks; ++b) {
+            const int d0 = m + int((double(b) + 0.5) / blocks * (profile.windows - m - kLanes));
+            top = std::max(top, ProfileDiagonals(profile, fixture.values, m, d0, best.data(), row));
+            cells += double(profile.windows - d0 - kLanes + 1) * kLanes;
+        }
+        profileSeconds += ThreadSeconds() - start;
+        benchmark::DoNotOptimize(top);
+        ++runs;
+    }
+    search.SetSeedRange(0, -1);
+    search.SetMethod(SlidingMotifSearch::Method::Automatic);
+    SlidingMotifSearch::SetKernel(SlidingMotifSearch::Kernel::Automatic);
+    setup /= runs;
+    const double perSeed = std::max(0.0, seconds - setup * runs) / (double(sample) * runs);
+    const double searchRun = setup + perSeed * all;
+    const double profileRun = profileSeconds / cells * double(profile.windows - m) * double(profile.windows - m) / 2.0;
+    state.SetLabel(KernelName(kernel));
+    state.counters["est_run_s"] = searchRun;
+    state.counters["profile_est_run_s"] = profileRun;
+    state.counters["x_profile"] = searchRun / profileRun;
+    state.counters["occurrences"] = double(occurrences);
+    state.counters["left_out"] = search.GetLeftOutWindows();
+}
+
 void Common(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->UseRealTime();
@@ -403,8 +567,12 @@ void Common(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_MotifSearchTransform)->ArgsProduct({{1000000, 4000000, 8000000}, {1, 0}})->Apply(Common);
-BENCHMARK(BM_MotifSearch)->ArgsProduct({{1000000}, {1, 20}, {1, 0}, {800, 950}})->Apply(Common);
-BENCHMARK(BM_AllPairsReference)->ArgsProduct({{1000000}, {1, 0}})->Apply(Common);
+BENCHMARK(BM_MotifSearch)->ArgsProduct({{1000000}, {1, 20}, {1, 0}, {800, 950}, {0}})->Apply(Common);
+BENCHMARK(BM_MotifSearch)->ArgsProduct({{1000000}, {1, 20}, {1}, {950}, {1}})->Apply(Common);
+BENCHMARK(BM_AllPairsReference)->ArgsProduct({{1000000}, {1}, {0, 1, 2}})->Apply(Common);
+BENCHMARK(BM_AllPairsReference)->ArgsProduct({{1000000}, {0}, {0}})->Apply(Common);
+BENCHMARK(BM_MotifSearchBesideProfile)->ArgsProduct({{1000000}, {1, 20}, {800, 950}, {0, 1, 2}, {0}})->Apply(Common);
+BENCHMARK(BM_MotifSearchBesideProfile)->ArgsProduct({{1000000}, {1, 20}, {950}, {0, 1}, {1}})->Apply(Common);
 BENCHMARK(BM_MotifSearchFullLength)->ArgsProduct({{1000000, 4000000, 8000000}, {1, 0}})->Apply(Common);
 
 KELVORA_BENCHMARK_MAIN();

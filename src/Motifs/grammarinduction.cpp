@@ -2,6 +2,7 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "Motifs/sequitur.h"
 #include "Motifs/sequiturcorrelation.h"
 
@@ -52,7 +53,8 @@ private:
 };
 
 template <class RuleType>
-QList<GrammarInduction::ListedRule> GrammarListRules(const QList<RuleType*>& rules, const SAXStringCollection& words)
+QList<GrammarInduction::ListedRule> GrammarListRules(const QList<RuleType*>& rules, const SAXStringCollection& words,
+                                                     const QVector<int>& sequence)
 {
     QList<GrammarInduction::ListedRule> listed;
     for (const RuleType* rule : rules) {
@@ -61,7 +63,7 @@ QList<GrammarInduction::ListedRule> GrammarListRules(const QList<RuleType*>& rul
         if (!GrammarInduction::IsListed(entry.text))
             continue;
         for (const auto& occurrence : rule->GetOccurrences())
-            entry.rows.append(GrammarInduction::OccurrenceRows(words, occurrence));
+            entry.rows.append(GrammarInduction::OccurrenceRows(words, sequence, occurrence));
         listed.append(entry);
     }
     return listed;
@@ -121,11 +123,17 @@ SAXStringCollection GrammarInduction::BuildWords(DataSet* data, const Parameters
     if (!column || length < 1)
         return words;
     const SAXConverter converter;
+    const MissingSamples missing(column, rows);
     // Widened so that a start near the largest int cannot wrap.
     for (qint64 start = 0; start + length < rows; start += step) {
         const int s = static_cast<int>(start);
         if (count)
             ++count->windows;
+        if (missing.Any() && missing.Holds(s, length)) {
+            if (count)
+                ++count->missing;
+            continue;
+        }
         if (skipFlat) {
             const double span = ValueSpan(column + s, length);
             if (span < FlatSpan()) {
@@ -151,11 +159,17 @@ QList<GrammarInduction::ListedRule> GrammarInduction::InduceRules(DataSet* data,
     const SAXStringCollection words = BuildWords(data, parameters, true, count);
     qDebug() << "Fin extracting";
 
+    const QVector<int> sequence = Sequence(data, words);
     SequiturRun run;
     qDebug() << "Processing";
     {
         GrammarProgressThrottle throttle(progress, words.Count());
-        for (int i = 0; i < words.Count(); ++i) {
+        int breaks = 0;
+        for (const int i : sequence) {
+            if (i < 0) {
+                run.Append(std::make_shared<SymbolValue>(BreakText(++breaks)));
+                continue;
+            }
             throttle.Step(i);
             run.Append(std::make_shared<SymbolValue>(words.At(i)->GetString()));
         }
@@ -166,7 +180,7 @@ QList<GrammarInduction::ListedRule> GrammarInduction::InduceRules(DataSet* data,
     std::stable_sort(rules.begin(), rules.end(), [](const Rule* a, const Rule* b) {
         return a->GetOccurrences().size() > b->GetOccurrences().size();
     });
-    return GrammarListRules(rules, words);
+    return GrammarListRules(rules, words, sequence);
 }
 
 QList<GrammarInduction::ListedRule> GrammarInduction::InduceCorrelationRules(DataSet* data,
@@ -182,11 +196,18 @@ QList<GrammarInduction::ListedRule> GrammarInduction::InduceCorrelationRules(Dat
     qDebug() << "Extracting";
     const SAXStringCollection words = BuildWords(data, fixed, false, count);
 
+    const QVector<int> sequence = Sequence(data, words);
     SequiturCorrelationRun run;
     qDebug() << "Processing";
     {
         GrammarProgressThrottle throttle(progress, words.Count());
-        for (int i = 0; i < words.Count(); ++i) {
+        int breaks = 0;
+        for (const int i : sequence) {
+            if (i < 0) {
+                // No data set: compared by its text, which no other symbol has.
+                run.Append(std::make_shared<SymbolValueCorrelation>(BreakText(++breaks), nullptr, 0, 0, 0));
+                continue;
+            }
             throttle.Step(i);
             const SAXString* word = words.At(i);
             run.Append(
@@ -194,7 +215,7 @@ QList<GrammarInduction::ListedRule> GrammarInduction::InduceCorrelationRules(Dat
         }
     }
     qDebug() << "Fin Processing";
-    return GrammarListRules(run.CollectRules(), words);
+    return GrammarListRules(run.CollectRules(), words, sequence);
 }
 
 bool GrammarInduction::IsListed(const QString& ruleText)
@@ -205,4 +226,40 @@ bool GrammarInduction::IsListed(const QString& ruleText)
 QPair<int, int> GrammarInduction::OccurrenceRows(const SAXStringCollection& words, const QPair<int, int>& occurrence)
 {
     return qMakePair(words.At(occurrence.first)->GetStart(), words.At(occurrence.second - 1)->GetEnd());
+}
+
+QVector<int> GrammarInduction::Sequence(DataSet* data, const SAXStringCollection& words)
+{
+    QVector<int> sequence;
+    sequence.reserve(words.Count());
+    const MissingSamples missing =
+        data && data->GetAttributeCount() > 0 ? MissingSamples(data, 0, 0, data->GetItemCount()) : MissingSamples();
+    for (int i = 0; i < words.Count(); ++i) {
+        if (i > 0 && missing.Any()) {
+            const int from = words.At(i - 1)->GetStart();
+            if (missing.CountIn(from, words.At(i)->GetEnd()) > 0)
+                sequence.append(-1);
+        }
+        sequence.append(i);
+    }
+    return sequence;
+}
+
+QString GrammarInduction::BreakText(int k)
+{
+    return QStringLiteral("NA") + QString::number(k);
+}
+
+QPair<int, int> GrammarInduction::OccurrenceRows(const SAXStringCollection& words, const QVector<int>& sequence,
+                                                 const QPair<int, int>& occurrence)
+{
+    // An occurrence starts and ends with words (a break never repeats, so
+    // only the start rule holds one, and it starts and ends with words).
+    int first = occurrence.first;
+    int last = occurrence.second - 1;
+    while (first < last && sequence.at(first) < 0)
+        ++first;
+    while (last > first && sequence.at(last) < 0)
+        --last;
+    return qMakePair(words.At(sequence.at(first))->GetStart(), words.At(sequence.at(last))->GetEnd());
 }

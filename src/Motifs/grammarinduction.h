@@ -25,6 +25,12 @@ class ProgressReporter;
 // the Gaussian cut and local normalisation, and keeps the discovery order.
 // Rules whose text holds more than eight letters "c" are not listed.
 //
+// Missing samples (values that are not finite) are left out: a window that
+// holds one makes no word, and where such windows lie between two words the
+// word sequence is broken by a symbol of its own ("NA1", "NA2", ...: it never
+// repeats, so no rule holds it and no occurrence spans a missing sample; only
+// the start rule spells it out).
+//
 // Cost: one pass over each window's rows and amortised constant hash work per
 // word for the plain grammar; the correlation grammar compares every new
 // digram with every registered one (quadratic in the number of words).
@@ -55,21 +61,30 @@ public:
     // uses the Gaussian cut.
     static QString CheckParameters(const Parameters& parameters, bool correlation);
 
-    // How many windows a run looked at and how many it left out as flat,
-    // with the widest span of values among those.
+    // How many windows a run looked at, how many it left out as flat, with
+    // the widest span of values among those, and how many it left out for
+    // holding missing samples.
     struct WindowCount
     {
         int windows = 0;
         int flat = 0;
         double widestFlatSpan = 0.0;
+        int missing = 0;
     };
     // The span below which a window is flat: single-precision 0.4.
     static double FlatSpan() { return static_cast<double>(0.4f); }
 
-    // The words of attribute 0 (flat windows left out when skipFlat), the
-    // windows counted into `count` when given.
+    // The words of attribute 0 (flat windows left out when skipFlat, windows
+    // holding missing samples always), the windows counted into `count`
+    // when given.
     static SAXStringCollection BuildWords(DataSet* data, const Parameters& parameters, bool skipFlat,
                                           WindowCount* count = nullptr);
+    // The symbol sequence a grammar is induced from: for each symbol the
+    // index of its word, or -1 for a break where a missing sample lies
+    // between two words.
+    static QVector<int> Sequence(DataSet* data, const SAXStringCollection& words);
+    // The text of the k-th break (from 1): "NA1", "NA2", ...
+    static QString BreakText(int k);
     static bool IsFlat(const double* values, int count);
     // |highest - lowest| of the values, the scan starting at 100 and -100.
     static double ValueSpan(const double* values, int count);
@@ -86,6 +101,9 @@ public:
     // The row pair of an occurrence (w1, w2) of words: from the first row of
     // word w1 to the end of word w2 - 1.
     static QPair<int, int> OccurrenceRows(const SAXStringCollection& words, const QPair<int, int>& occurrence);
+    // The same for an occurrence (s1, s2) of symbols of a Sequence.
+    static QPair<int, int> OccurrenceRows(const SAXStringCollection& words, const QVector<int>& sequence,
+                                          const QPair<int, int>& occurrence);
 };
 
 #endif // GRAMMARINDUCTION_H

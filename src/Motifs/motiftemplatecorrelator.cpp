@@ -2,13 +2,14 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/TemplateMatcher/datatransformer.h"
 #include "DataMiningTools/TemplateMatcher/fftcorrelator.h"
+#include "Motifs/centredseries.h"
 #include "Motifs/motifinstance.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -55,16 +56,13 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
             m_Pointers[std::size_t(k)] = m_Values.data() + std::size_t(k) * std::size_t(n);
         m_Columns = n;
 
-        DataTransformer transformer(0);
-        std::unique_ptr<double[]> mean(transformer.computeRunningMean(source, 0, 0, n, w));
-        if (!mean)
+        CentredSeries centred;
+        if (!centred.Compute(x, n, w))
             throw std::bad_alloc();
-        std::vector<double> y(static_cast<std::size_t>(n));
-        for (int r = 0; r < n; ++r)
-            y[std::size_t(r)] = x[r] - mean[std::size_t(r)];
-        std::unique_ptr<double[]> spread(transformer.computeRunningStd(y.data(), n, w));
-        if (!spread)
-            throw std::bad_alloc();
+        const std::vector<double>& y = centred.centred;
+        const std::vector<double>& spread = centred.spread;
+        const MissingSamples& missing = centred.missing;
+        std::vector<unsigned char> noValue;
 
         const QString label = QCoreApplication::translate("MotifWindow", "Processing %1 of %2");
         // Position p reads y from p + h - w + 1 on; p runs w - 1 - h .. n - 1 - h,
@@ -83,6 +81,12 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
             const int length = range.second - range.first;
             if (length < 1 || s0 < 0 || range.second > n || positions < 1)
                 continue;
+            float* row = m_Pointers[std::size_t(k)];
+            if (missing.Holds(s0, length)) {
+                // A template over a missing sample matches nothing.
+                std::fill(row + (w - 1 - h), row + (w - 1 - h) + positions, std::numeric_limits<float>::quiet_NaN());
+                continue;
+            }
             float sum = 0.0f;
             for (int r = s0; r < s0 + length; ++r)
                 sum = float(double(sum) + x[r]);
@@ -105,7 +109,6 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
             if (!correlator.IsValid() || !correlator.SetTemplate(pattern.data())
                 || !correlator.Correlate(series.data(), std::int64_t(positions) + length - 1, dots.data()))
                 throw std::bad_alloc();
-            float* row = m_Pointers[std::size_t(k)];
             const float lengthF = float(length);
             for (int i = 0; i < positions; ++i) {
                 const int p = i + w - 1 - h;
@@ -113,6 +116,15 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
                 if (d == 0.0f || !std::isfinite(d))
                     d = 1.0f;
                 row[p] = (float(dots[std::size_t(i)]) / d) / lengthF;
+            }
+            if (missing.Any()) {
+                // Position p correlates rows i = p + h - w + 1 .. i + length - 1:
+                // no value where they hold a missing sample.
+                noValue.resize(std::size_t(positions));
+                missing.WindowMask(0, positions, length, noValue.data());
+                for (int i = 0; i < positions; ++i)
+                    if (noValue[std::size_t(i)])
+                        row[i + w - 1 - h] = std::numeric_limits<float>::quiet_NaN();
             }
         }
     } catch (const std::bad_alloc&) {

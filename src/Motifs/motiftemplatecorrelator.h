@@ -21,6 +21,11 @@ class ProgressReporter;
 // other positions hold 0. y counts as 0 outside the data, so a template
 // longer than w never wraps round to the start of the series.
 //
+// Missing samples are left out as the sliding search leaves them out
+// (CentredSeries): the running statistics are of the values present, a
+// position whose L rows hold a missing sample has no value (NaN), and so
+// has every position of an occurrence whose own rows hold one.
+//
 // The dot products come from the shared FftCorrelator (overlap-save), one
 // correlator per occurrence length. A motif without a length (made by a
 // split or a concatenation) is correlated with the mean length of its

@@ -1,6 +1,7 @@
 #include "saxconverter.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -85,12 +86,19 @@ std::unique_ptr<SAXString> SAXConverter::Convert(DataSet* data, int attribute, i
     const int frames = (n + frame - 1) / frame;
     std::vector<double> means(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
+        // Of the values present (a missing sample is left out, never a 0).
         const int first = i * frame;
         const int last = std::min(first + frame, n);
         double sum = 0.0;
-        for (int k = first; k < last; ++k)
-            sum += values[static_cast<size_t>(k)];
-        means[static_cast<size_t>(i)] = sum / static_cast<double>(last - first);
+        int present = 0;
+        for (int k = first; k < last; ++k) {
+            const double v = values[static_cast<size_t>(k)];
+            if (!MissingSamples::IsMissing(v)) {
+                sum += v;
+                ++present;
+            }
+        }
+        means[static_cast<size_t>(i)] = present > 0 ? sum / static_cast<double>(present) : std::nan("");
     }
     word->SetString(ToSymbols(breakpoints, means.data(), frames, breakpoints ? count : 0));
     return word;
@@ -108,18 +116,13 @@ std::vector<double> SAXConverter::Normalise(DataSet* data, int from, int to, int
     if (!column || last <= first)
         return values;
     values.assign(column + first, column + last);
-    const double n = static_cast<double>(values.size());
 
     if (normalisation == LocalNormalisation) {
-        double sum = 0.0;
-        for (double v : values)
-            sum += v;
-        const double mean = sum / n;
-        double squares = 0.0;
-        for (double v : values)
-            squares += (v - mean) * (v - mean);
+        // Of the values present; a missing sample stays one.
+        const PresentStatistics present = PresentStatistics::Of(values.data(), std::int64_t(values.size()));
+        const double mean = present.mean;
         // One row or no variation: not a number, which every frame turns into "a".
-        const double s = std::sqrt(squares / (n - 1.0));
+        const double s = present.SampleStdDev();
         for (double& v : values)
             v = (v - mean) / s;
     } else if (normalisation == GlobalNormalisation) {

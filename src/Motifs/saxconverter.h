@@ -54,6 +54,12 @@ private:
 // (Gaussian 0 .. 19; linear 0 or 2 .. 25, 1 taken as 2), a frame size below
 // 1 counts as 1, and a window is clamped to the attribute's rows (an empty
 // window gives an empty word).
+//
+// A missing sample (a value that is not finite) is left out: the local
+// normalisation and a frame's mean are of the values present, and a frame
+// without any takes "a". The grammar windows make no word of a window that
+// holds one (GrammarInduction), so this only shapes a word asked for
+// directly.
 class SAXConverter
 {
 public:
@@ -68,8 +74,9 @@ public:
     std::unique_ptr<SAXString> Convert(DataSet* data, int attribute, int from, int to, int breakpointCount,
                                        int frameSize, int cutType, int normalisation) const;
     // The window's values normalised (to - from of them): 0 z-score with the
-    // sample standard deviation, 1 the attribute's data range mapped onto
-    // -1.5 .. 1.5, anything else unchanged.
+    // sample standard deviation of the values present, 1 the attribute's
+    // data range mapped onto -1.5 .. 1.5, anything else unchanged; a missing
+    // sample stays NaN.
     std::vector<double> Normalise(DataSet* data, int from, int to, int attribute, int normalisation) const;
     // One letter per frame mean: the number of leading breakpoints the mean
     // is not below picks the letter (a mean equal to a breakpoint takes the

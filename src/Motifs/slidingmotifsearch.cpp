@@ -2,8 +2,8 @@
 
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
-#include "DataMiningTools/TemplateMatcher/datatransformer.h"
 #include "DataMiningTools/TemplateMatcher/fftengine.h"
+#include "Motifs/centredseries.h"
 #include "Motifs/motifinstance.h"
 #include "Motifs/slidingmotifsearchwork.h"
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-// The values the diagonal form's rounding bound holds for; larger ones (and
-// any not finite: NaN fails the test too) go the transform way.
+// The values the diagonal form's rounding bound holds for; larger ones go
+// the transform way (missing samples are filled in by then).
 const double kDiagonalLargest = 1e15;
 
 QString SlidingMotifMemoryText()
@@ -30,6 +30,8 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
 {
     m_N = m_W = m_H = m_M = 0;
     m_DiagonalFits = false;
+    m_Missing = MissingSamples();
+    m_NoValue.clear();
     m_Values.clear();
     m_Centred.clear();
     m_Spread.clear();
@@ -48,25 +50,30 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
         m_Error = QCoreApplication::translate("MotifWindow", "The first attribute has fewer values than rows.");
         return false;
     }
-    try {
-        m_Values.assign(column, column + n);
-        m_Centred.resize(static_cast<std::size_t>(n));
-        DataTransformer transformer(0);
-        std::unique_ptr<double[]> mean(transformer.computeRunningMean(data, 0, 0, n, window));
-        if (!mean)
-            throw std::bad_alloc();
-        for (int i = 0; i < n; ++i)
-            m_Centred[i] = m_Values[i] - mean[i];
-        std::unique_ptr<double[]> spread(transformer.computeRunningStd(m_Centred.data(), n, window));
-        if (!spread)
-            throw std::bad_alloc();
-        m_Spread.assign(spread.get(), spread.get() + n);
-    } catch (const std::bad_alloc&) {
-        m_Values.clear();
-        m_Centred.clear();
-        m_Spread.clear();
+    CentredSeries series;
+    if (!series.Compute(column, n, window)) {
         m_Error = SlidingMotifMemoryText();
         return false;
+    }
+    m_Values = std::move(series.values);
+    m_Centred = std::move(series.centred);
+    m_Spread = std::move(series.spread);
+    m_Missing = std::move(series.missing);
+    if (m_Missing.Any()) {
+        // Position p's window is the occurrence it would give, rows p - h ..
+        // p + h: the rows its score correlates and the one more row that
+        // the occurrence (p - h, p + h) names.
+        try {
+            m_NoValue.resize(static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            m_Values.clear();
+            m_Centred.clear();
+            m_Spread.clear();
+            m_Missing = MissingSamples();
+            m_Error = SlidingMotifMemoryText();
+            return false;
+        }
+        m_Missing.WindowMask(-(window / 2), n - window / 2, 2 * (window / 2) + 1, m_NoValue.data());
     }
     m_N = n;
     m_W = window;
@@ -83,6 +90,13 @@ int SlidingMotifSearch::EndPosition() const
 {
     // The scan reads positions p < n - w and peaks up to h - 1 beyond.
     return std::max(m_N - m_W + m_H - 1, FirstPosition());
+}
+
+int SlidingMotifSearch::GetLeftOutWindows() const
+{
+    if (m_NoValue.empty() || m_N - m_H <= m_H)
+        return 0;
+    return int(std::count(m_NoValue.begin() + m_H, m_NoValue.begin() + (m_N - m_H), 1));
 }
 
 int SlidingMotifSearch::SeedCount(int step) const

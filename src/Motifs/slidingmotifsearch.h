@@ -1,9 +1,12 @@
 #ifndef SLIDINGMOTIFSEARCH_H
 #define SLIDINGMOTIFSEARCH_H
 
+#include "DataHandler/missingsamples.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -67,10 +70,20 @@ public:
     // tests and benchmarks that compare them.
     void SetMethod(Method method) { m_Method = method; }
     Method GetMethod() const { return m_Method; }
-    // Whether the diagonal form may take the AVX-512 build of its row loop
-    // where the processor has one (the default; both give the same numbers).
-    // Tests switch it off to check the other build on such a processor.
-    static void SetWideVectors(bool allowed);
+    // The builds of the diagonal form's row loop; all give the same numbers.
+    enum class Kernel {
+        Automatic, // the widest the processor has
+        Wide,      // AVX-512
+        Avx2,
+        Plain // any processor
+    };
+    // Which build the diagonal form takes (Automatic unless set); a build
+    // the processor lacks gives way to the next narrower one it has. Tests
+    // and the benchmark set it to check and time each build on a processor
+    // that has them all; it holds for every search of the process.
+    static void SetKernel(Kernel kernel);
+    // The build a run takes now.
+    static Kernel GetKernel();
     // The form Automatic picks for this step on the prepared series.
     Method ChooseMethod(int step) const;
     // Only the seeds with index first .. first + count - 1 (seed k is centred
@@ -102,11 +115,27 @@ public:
              bool* cancelled = nullptr, bool keepOnCancel = false);
 
     // The single-precision scores of seed c, one per row (rows outside the
-    // scanned positions hold 0). For tests and the benchmark.
-    std::vector<float> Scores(int centre) const;
+    // scanned positions hold 0), as the transform form computes them, or
+    // with Method::Diagonal as the diagonal form's build (SetKernel) does in
+    // a run of step 1: down the diagonals from the first seed of c's block
+    // (the transform's where a run could not take the diagonal form). For
+    // tests and the benchmark.
+    std::vector<float> Scores(int centre, Method method = Method::Transform) const;
     // The double dot products sum over j of x_c[p + h - w + 1 + j] * t[j]
     // for the scanned positions p (index p; 0 elsewhere).
     std::vector<double> DotProducts(int centre) const;
+
+    // Missing samples of attribute 0 (values that are not finite) are left
+    // out: a position whose window (rows p - h .. p + h, the occurrence it
+    // would give) holds one has no score (NaN in Scores and DotProducts) and
+    // is neither a seed nor an occurrence; every other position scores on
+    // the values present, its running mean and spread being of the values
+    // in their windows. A position whose running windows hold none has the
+    // score of the same series without missing samples.
+    std::int64_t GetMissingCount() const { return m_Missing.Count(); }
+    // How many windows (centres h .. n - h - 1, the seeds of step 1) hold a
+    // missing sample and were left out.
+    int GetLeftOutWindows() const;
 
     int GetRowCount() const { return m_N; }
     int GetWindow() const { return m_W; }
@@ -139,6 +168,7 @@ private:
     struct DiagonalWork;
     struct DiagonalBlock;
     int DiagonalBlockRows() const;
+    std::vector<float> DiagonalSeedScores(int centre) const;
     // The run's padded plan and one workspace per thread; returns the
     // number of seeds per block.
     int PrepareDiagonals(int step, int threads, Diagonals& plan, std::vector<DiagonalWork>& work) const;
@@ -163,9 +193,13 @@ private:
     void ScanDiagonalRows(const DiagonalBlock& block, int lane0, int r0, int rows, DiagonalWork& work,
                           Ranges* found) const;
 
+    // Attribute 0 with its missing samples filled in (CentredSeries).
     std::vector<double> m_Values;
     std::vector<double> m_Centred;
     std::vector<double> m_Spread;
+    MissingSamples m_Missing;
+    // 1 where position p's window holds a missing sample; empty without any.
+    std::vector<unsigned char> m_NoValue;
     int m_N = 0;
     int m_W = 0;
     int m_H = 0;

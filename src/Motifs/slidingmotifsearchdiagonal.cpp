@@ -25,19 +25,32 @@ namespace {
 const int kLanes = 512;
 // The diagonals of a tile go in groups whose dot products stay in vector
 // registers over a chunk of rows: the rows then only load fy, gy and 1 / r
-// of the shifted positions.
+// of the shifted positions. The AVX-512 build takes a group of 64 lanes in
+// eight registers; the AVX2 build, with registers half as wide and half as
+// many, takes it in two halves, the plain build in units of 16 lanes. A
+// row's dot products are kept per unit, one bit each, so every build marks
+// what it kept the same way and the scores are made from the same numbers.
 const int kLaneWidth = 8;
 const int kGroupVectors = 8;
 const int kGroupLanes = kLaneWidth * kGroupVectors;
 const int kGroups = kLanes / kGroupLanes;
+const int kUnitLanes = 16;
+const int kUnits = kLanes / kUnitLanes;
 const int kChunkRows = 32;
-static_assert(kGroups <= 32, "a row's groups are bits of one word");
+static_assert(kUnits <= 32, "a row's units are bits of one word");
 
-// The loops below are compiled for processors with AVX-512, with AVX2 and
-// for any x86-64, picked at run time by the loader (an indirect function:
-// ELF and the GNU C library only; elsewhere the plain build). Every lane does
-// the same exactly rounded operations in the same order (no multiply-add is
-// fused), so all three give the same numbers.
+// The bits of the units of `lanes` lanes from lane `at` on.
+constexpr std::uint32_t DiagonalUnitBits(int at, int lanes)
+{
+    return ((std::uint32_t(1) << (lanes / kUnitLanes)) - 1) << (at / kUnitLanes);
+}
+
+// The helper loops below are compiled for processors with AVX-512, with
+// AVX2 and for any x86-64, picked at run time by the loader (an indirect
+// function: ELF and the GNU C library only; elsewhere the plain build); the
+// row loop has a build of its own per kind (DiagonalKernelFor). Every lane
+// does the same exactly rounded operations in the same order (no
+// multiply-add is fused), so all builds give the same numbers.
 #if defined(KELVORA_X86_KERNELS) && !defined(__clang__) && defined(__linux__) && defined(__GLIBC__)                    \
     && !defined(__SANITIZE_ADDRESS__)
 #define KELVORA_DIAGONAL_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
@@ -128,60 +141,63 @@ double DiagonalLargestRatio(const double* __restrict means, const double* __rest
     return top;
 }
 
-// `rows` rows of one group of kGroupLanes diagonals: from row `from` on each
+// `rows` rows of one unit of kUnitLanes diagonals: from row `from` on each
 // row follows from the one above (fx, gx: the rows' template terms; fy, gy
-// and inverse start at the group's first lane of the chunk's first row, one
+// and inverse start at the unit's first lane of the chunk's first row, one
 // element further per row). A row whose limit is not NaN is tested: where
-// some lane's dot product times 1 / r reaches the limit, the row's dot
-// products go to stash (row stride kLanes) and `bit` into passed[row].
-// `state` (aligned) holds the group's dot products of the row before the
-// chunk and takes those of its last row.
-KELVORA_DIAGONAL_VECTORS
-void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
-                            std::uint32_t bit, const double* __restrict fy, const double* __restrict gy,
-                            const double* __restrict inverse, double inverseTop, const double* __restrict fx,
-                            const double* __restrict gx, const double* __restrict limit, int rows, int from)
+// some lane's dot product times 1 / r reaches the limit, the unit's dot
+// products go to stash (row stride kLanes) and `bits` into passed[row].
+// `state` (aligned) holds the unit's dot products of the row before the
+// chunk and takes those of its last row. Vectors of two lanes, so that a
+// unit's dot products stay in the sixteen registers of any x86-64 (and in
+// those of arm64) with room for the row's terms.
+void DiagonalUnitRowsPlain(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
+                           std::uint32_t bits, const double* __restrict fy, const double* __restrict gy,
+                           const double* __restrict inverse, double inverseTop, const double* __restrict fx,
+                           const double* __restrict gx, const double* __restrict limit, int rows, int from)
 {
+    constexpr int width = 2;
+    constexpr int vectors = kUnitLanes / width;
     const double lowest = -std::numeric_limits<double>::infinity();
-    DiagonalLanes dots[kGroupVectors];
+    DiagonalQuarter dots[vectors];
     std::memcpy(dots, __builtin_assume_aligned(state, 64), sizeof dots);
     for (int r = 0; r < rows; ++r) {
         if (r >= from) {
             const double f = fx[r];
             const double g = gx[r];
 #pragma GCC unroll 8
-            for (int k = 0; k < kGroupVectors; ++k) {
-                DiagonalLanes dev, half;
-                std::memcpy(&dev, gy + r + k * kLaneWidth, sizeof dev);
-                std::memcpy(&half, fy + r + k * kLaneWidth, sizeof half);
+            for (int k = 0; k < vectors; ++k) {
+                DiagonalQuarter dev, half;
+                std::memcpy(&dev, gy + r + k * width, sizeof dev);
+                std::memcpy(&half, fy + r + k * width, sizeof half);
                 dots[k] = (dots[k] + f * dev) + g * half;
             }
         }
         const double bound = limit[r];
         if (bound != bound)
             continue;
-        DiagonalLanes top = {lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
+        DiagonalQuarter top = {lowest, lowest};
         if (bound > 0.0) {
             // First the bound that needs no loads (see DiagonalLargestInverse).
 #pragma GCC unroll 8
-            for (int k = 0; k < kGroupVectors; ++k)
+            for (int k = 0; k < vectors; ++k)
                 top = top < dots[k] ? dots[k] : top;
-            if (!(DiagonalLargestLane(top) * inverseTop >= bound))
+            if (!((top[0] < top[1] ? top[1] : top[0]) * inverseTop >= bound))
                 continue;
-            top = DiagonalLanes{lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest};
+            top = DiagonalQuarter{lowest, lowest};
         }
         // The largest dot product times 1 / r over the lanes (a NaN lane,
         // 0 times an infinite inverse, never counts).
 #pragma GCC unroll 8
-        for (int k = 0; k < kGroupVectors; ++k) {
-            DiagonalLanes inv;
-            std::memcpy(&inv, inverse + r + k * kLaneWidth, sizeof inv);
-            const DiagonalLanes q = dots[k] * inv;
+        for (int k = 0; k < vectors; ++k) {
+            DiagonalQuarter inv;
+            std::memcpy(&inv, inverse + r + k * width, sizeof inv);
+            const DiagonalQuarter q = dots[k] * inv;
             top = top < q ? q : top;
         }
-        if (DiagonalLargestLane(top) >= bound) {
+        if ((top[0] < top[1] ? top[1] : top[0]) >= bound) {
             std::memcpy(__builtin_assume_aligned(stash + std::size_t(r) * kLanes, 64), dots, sizeof dots);
-            passed[r] |= bit;
+            passed[r] |= bits;
         }
     }
     std::memcpy(__builtin_assume_aligned(state, 64), dots, sizeof dots);
@@ -189,12 +205,13 @@ void DiagonalGroupRowsPlain(double* __restrict state, double* __restrict stash, 
 
 #if defined(KELVORA_X86_KERNELS) && !defined(__clang__)
 #define KELVORA_DIAGONAL_WIDE 1
-// The same with AVX-512 instructions (the same operations in the same order,
-// so the same numbers): a row's test is one compare into a mask, not a
-// reduction over the lanes, whose long chain would hold the rows up.
+// The same for a whole group with AVX-512 instructions (the same operations
+// in the same order, so the same numbers): a row's test is one compare into
+// a mask, not a reduction over the lanes, whose long chain would hold the
+// rows up. A group that passes keeps all its units.
 __attribute__((target("avx512f"))) inline void
 DiagonalGroupRowsWide(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
-                      std::uint32_t bit, const double* __restrict fy, const double* __restrict gy,
+                      std::uint32_t bits, const double* __restrict fy, const double* __restrict gy,
                       const double* __restrict inverse, double largestInverse, const double* __restrict fx,
                       const double* __restrict gx, const double* __restrict limit, int rows, int from)
 {
@@ -244,7 +261,7 @@ DiagonalGroupRowsWide(double* __restrict state, double* __restrict stash, std::u
 #pragma GCC unroll 8
             for (int k = 0; k < kGroupVectors; ++k)
                 _mm512_store_pd(stash + std::size_t(r) * kLanes + k * kLaneWidth, dots[k]);
-            passed[r] |= bit;
+            passed[r] |= bits;
         }
     }
 #pragma GCC unroll 8
@@ -259,43 +276,138 @@ __attribute__((target("avx512f"))) void DiagonalChunkWide(double* state, double*
 {
     for (int g = 0; g < kGroups; ++g) {
         const int at = g * kGroupLanes;
-        DiagonalGroupRowsWide(state + at, stash + at, passed, std::uint32_t(1) << g, fy + at, gy + at, inverse + at,
-                              largestInverse[g], fx, gx, limit, rows, from);
+        DiagonalGroupRowsWide(state + at, stash + at, passed, DiagonalUnitBits(at, kGroupLanes), fy + at, gy + at,
+                              inverse + at, largestInverse[g], fx, gx, limit, rows, from);
+    }
+}
+
+const int kHalfLanes = kGroupLanes / 2;
+
+// The same for half a group with AVX2 instructions: eight registers of four
+// lanes hold the dot products, which leaves the other eight of the sixteen
+// for the row's terms and the test (a group of eight wide registers would
+// not fit, and every row would spill). The two halves of a group go one
+// after the other over the chunk's rows, each kept and marked where its own
+// test passes.
+__attribute__((target("avx2"))) inline void
+DiagonalHalfRowsAvx2(double* __restrict state, double* __restrict stash, std::uint32_t* __restrict passed,
+                     std::uint32_t bits, const double* __restrict fy, const double* __restrict gy,
+                     const double* __restrict inverse, double largestInverse, const double* __restrict fx,
+                     const double* __restrict gx, const double* __restrict limit, int rows, int from)
+{
+    constexpr int width = 4;
+    constexpr int vectors = kHalfLanes / width;
+    const __m256d lowest = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
+    __m256d dots[vectors];
+#pragma GCC unroll 8
+    for (int k = 0; k < vectors; ++k)
+        dots[k] = _mm256_load_pd(state + k * width);
+    const __m256d inverseTop = _mm256_set1_pd(largestInverse);
+    for (int r = 0; r < rows; ++r) {
+        if (r >= from) {
+            const __m256d f = _mm256_set1_pd(fx[r]);
+            const __m256d g = _mm256_set1_pd(gx[r]);
+#pragma GCC unroll 8
+            for (int k = 0; k < vectors; ++k) {
+                const __m256d dev = _mm256_loadu_pd(gy + r + k * width);
+                const __m256d half = _mm256_loadu_pd(fy + r + k * width);
+                dots[k] = _mm256_add_pd(_mm256_add_pd(dots[k], _mm256_mul_pd(f, dev)), _mm256_mul_pd(g, half));
+            }
+        }
+        const double bound = limit[r];
+        if (bound != bound)
+            continue;
+        const __m256d limits = _mm256_set1_pd(bound);
+        if (bound > 0.0) {
+            // First the bound that needs no loads, in two chains (max(q, top)
+            // keeps top where q is NaN).
+            __m256d even = lowest;
+            __m256d odd = lowest;
+#pragma GCC unroll 8
+            for (int k = 0; k < vectors; k += 2) {
+                even = _mm256_max_pd(dots[k], even);
+                odd = _mm256_max_pd(dots[k + 1], odd);
+            }
+            if (!_mm256_movemask_pd(
+                    _mm256_cmp_pd(_mm256_mul_pd(_mm256_max_pd(odd, even), inverseTop), limits, _CMP_GE_OQ)))
+                continue;
+        }
+        __m256d top = lowest;
+#pragma GCC unroll 8
+        for (int k = 0; k < vectors; ++k)
+            top = _mm256_max_pd(_mm256_mul_pd(dots[k], _mm256_loadu_pd(inverse + r + k * width)), top);
+        if (_mm256_movemask_pd(_mm256_cmp_pd(top, limits, _CMP_GE_OQ))) {
+#pragma GCC unroll 8
+            for (int k = 0; k < vectors; ++k)
+                _mm256_store_pd(stash + std::size_t(r) * kLanes + k * width, dots[k]);
+            passed[r] |= bits;
+        }
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < vectors; ++k)
+        _mm256_store_pd(state + k * width, dots[k]);
+}
+
+__attribute__((target("avx2"))) void DiagonalChunkAvx2(double* state, double* stash, std::uint32_t* passed,
+                                                       const double* fy, const double* gy, const double* inverse,
+                                                       const double* largestInverse, const double* fx,
+                                                       const double* gx, const double* limit, int rows, int from)
+{
+    for (int g = 0; g < kGroups; ++g) {
+        for (int half = 0; half < kGroupLanes; half += kHalfLanes) {
+            const int at = g * kGroupLanes + half;
+            DiagonalHalfRowsAvx2(state + at, stash + at, passed, DiagonalUnitBits(at, kHalfLanes), fy + at, gy + at,
+                                 inverse + at, largestInverse[g], fx, gx, limit, rows, from);
+        }
     }
 }
 
 #endif
 
-std::atomic<bool> gDiagonalWideAllowed{true};
+std::atomic<int> gDiagonalKernel{int(SlidingMotifSearch::Kernel::Automatic)};
 
-bool DiagonalWideAvailable()
+// The build a run takes for the kernel asked for: that one where the
+// processor has it, else the next narrower one it has.
+SlidingMotifSearch::Kernel DiagonalKernelFor(SlidingMotifSearch::Kernel asked)
 {
+    using Kernel = SlidingMotifSearch::Kernel;
 #ifdef KELVORA_DIAGONAL_WIDE
-    static const bool available = __builtin_cpu_supports("avx512f");
-    return available && gDiagonalWideAllowed.load(std::memory_order_relaxed);
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (wide && (asked == Kernel::Automatic || asked == Kernel::Wide))
+        return Kernel::Wide;
+    if (avx2 && asked != Kernel::Plain)
+        return Kernel::Avx2;
 #else
-    return false;
+    (void)asked;
 #endif
+    return Kernel::Plain;
 }
 
 // A chunk of rows of a whole tile, group by group (the pointers as for one
 // group, at the tile's first lane; largestInverse: one per group).
-void DiagonalChunk(bool wide, double* state, double* stash, std::uint32_t* passed, const double* fy, const double* gy,
-                   const double* inverse, const double* largestInverse, const double* fx, const double* gx,
-                   const double* limit, int rows, int from)
+void DiagonalChunk(SlidingMotifSearch::Kernel kernel, double* state, double* stash, std::uint32_t* passed,
+                   const double* fy, const double* gy, const double* inverse, const double* largestInverse,
+                   const double* fx, const double* gx, const double* limit, int rows, int from)
 {
 #ifdef KELVORA_DIAGONAL_WIDE
-    if (wide) {
+    if (kernel == SlidingMotifSearch::Kernel::Wide) {
         DiagonalChunkWide(state, stash, passed, fy, gy, inverse, largestInverse, fx, gx, limit, rows, from);
         return;
     }
+    if (kernel == SlidingMotifSearch::Kernel::Avx2) {
+        DiagonalChunkAvx2(state, stash, passed, fy, gy, inverse, largestInverse, fx, gx, limit, rows, from);
+        return;
+    }
 #else
-    (void)wide;
+    (void)kernel;
 #endif
     for (int g = 0; g < kGroups; ++g) {
-        const int at = g * kGroupLanes;
-        DiagonalGroupRowsPlain(state + at, stash + at, passed, std::uint32_t(1) << g, fy + at, gy + at, inverse + at,
-                               largestInverse[g], fx, gx, limit, rows, from);
+        for (int unit = 0; unit < kGroupLanes; unit += kUnitLanes) {
+            const int at = g * kGroupLanes + unit;
+            DiagonalUnitRowsPlain(state + at, stash + at, passed, DiagonalUnitBits(at, kUnitLanes), fy + at, gy + at,
+                                  inverse + at, largestInverse[g], fx, gx, limit, rows, from);
+        }
     }
 }
 
@@ -337,7 +449,7 @@ inline void DiagonalChunkInverse(double* spans, double* largestInverse, const do
 }
 
 // A seed's tile row of scores and hits from the dot products the row loop
-// kept (`stashRow`; `passed`: one bit per group that kept them). Groups ruled
+// kept (`stashRow`; `passed`: one bit per unit that kept them). Units ruled
 // out hold no hit, and no score that could be a peak (those start at the
 // threshold). `means` and `spread` start at the row's first position.
 inline void DiagonalScoreRow(float* score, unsigned char* hit, const double* stashRow, std::uint32_t passed,
@@ -345,14 +457,36 @@ inline void DiagonalScoreRow(float* score, unsigned char* hit, const double* sta
                              double threshold)
 {
     const float lowestScore = -std::numeric_limits<float>::infinity();
-    for (int g = 0; g < kGroups; ++g) {
-        const int at = g * kGroupLanes;
-        if (passed & (std::uint32_t(1) << g)) {
-            DiagonalScores(score + at, hit + at, stashRow + at, means + at, templateSum, spread + at, kGroupLanes,
-                           sigma, m, threshold);
+    int unit = 0;
+    while (unit < kUnits) {
+        // A run of units that were all kept, or all ruled out.
+        const bool kept = (passed >> unit) & 1;
+        int end = unit + 1;
+        while (end < kUnits && bool((passed >> end) & 1) == kept)
+            ++end;
+        const int at = unit * kUnitLanes;
+        const int count = (end - unit) * kUnitLanes;
+        if (kept) {
+            DiagonalScores(score + at, hit + at, stashRow + at, means + at, templateSum, spread + at, count, sigma, m,
+                           threshold);
         } else {
-            std::fill(score + at, score + at + kGroupLanes, lowestScore);
-            std::fill(hit + at, hit + at + kGroupLanes, 0);
+            std::fill(score + at, score + at + count, lowestScore);
+            std::fill(hit + at, hit + at + count, 0);
+        }
+        unit = end;
+    }
+}
+
+// A tile row's positions whose window holds a missing sample (noValue, from
+// the row's first position on) have no score and no hit.
+inline void DiagonalLeaveOut(float* score, unsigned char* hit, const unsigned char* noValue)
+{
+    if (!std::memchr(noValue, 1, kLanes))
+        return;
+    for (int i = 0; i < kLanes; ++i) {
+        if (noValue[i]) {
+            score[i] = std::numeric_limits<float>::quiet_NaN();
+            hit[i] = 0;
         }
     }
 }
@@ -408,9 +542,38 @@ inline void DiagonalResumeScan(SlidingMotifSeedScan& scan, QList<QPair<int, int>
 
 } // namespace
 
-void SlidingMotifSearch::SetWideVectors(bool allowed)
+void SlidingMotifSearch::SetKernel(Kernel kernel)
 {
-    gDiagonalWideAllowed.store(allowed, std::memory_order_relaxed);
+    gDiagonalKernel.store(int(kernel), std::memory_order_relaxed);
+}
+
+SlidingMotifSearch::Kernel SlidingMotifSearch::GetKernel()
+{
+    return DiagonalKernelFor(Kernel(gDiagonalKernel.load(std::memory_order_relaxed)));
+}
+
+std::vector<float> SlidingMotifSearch::DiagonalSeedScores(int centre) const
+{
+    std::vector<float> scores(static_cast<std::size_t>(m_N), 0.0f);
+    if (centre < m_H || centre >= m_N - m_H)
+        return scores;
+    if (!m_NoValue.empty() && m_NoValue[std::size_t(centre)]) {
+        std::fill(scores.begin() + FirstPosition(), scores.begin() + EndPosition(),
+                  std::numeric_limits<float>::quiet_NaN());
+        return scores;
+    }
+    // As a run of step 1 computes it: down the diagonals from the first seed
+    // of its block, nothing ruled out (threshold 0).
+    Diagonals plan;
+    std::vector<DiagonalWork> work;
+    const int perBlock = PrepareDiagonals(1, 1, plan, work);
+    const int seed = centre - m_H;
+    const int first = seed / perBlock * perBlock;
+    std::vector<Ranges> found(static_cast<std::size_t>(seed - first + 1));
+    work[0].record = scores.data();
+    work[0].recordSeed = seed - first;
+    ScanDiagonalBlock(plan, m_H + first, 1, seed - first + 1, 0.0, work[0], found.data());
+    return scores;
 }
 
 int SlidingMotifSearch::DiagonalBlockRows() const
@@ -501,6 +664,18 @@ void SlidingMotifSearch::FillDiagonalSpreads(Diagonals& plan) const
         inverse[i] = r >= 1e-20 ? 1.0 / r : always;
     }
     std::fill(inverse + testedEnd, inverse + padded, 0.0);
+    if (m_NoValue.empty())
+        return;
+    // Positions over a missing sample have no score: none passes a test,
+    // and the scores of a tile row are marked (DiagonalLeaveOut).
+    plan.noValue.reset(new unsigned char[padded]);
+    unsigned char* noValue = plan.noValue.get();
+    std::fill(noValue, noValue + body, 0);
+    std::copy(m_NoValue.begin(), m_NoValue.end(), noValue + body);
+    std::fill(noValue + tail, noValue + padded, 0);
+    for (std::size_t i = tested; i < testedEnd; ++i)
+        if (noValue[i])
+            inverse[i] = 0.0;
 }
 
 void SlidingMotifSearch::RunDiagonalBlocks(const Diagonals& plan, int first, int last, int step, int perBlock,
@@ -535,7 +710,7 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     block.last = first + (seeds - 1) * step;
     block.rows = block.last - first + 1;
     block.threshold = threshold;
-    block.wide = DiagonalWideAvailable();
+    block.kernel = GetKernel();
     const int off = plan.offset;
     block.centred = plan.centred.get() + off;
     block.fy = plan.halfChange.get() + off;
@@ -543,6 +718,7 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     block.means = plan.means.get() + off;
     block.inverse = plan.inverseSpread.get() + off;
     block.scoreSpread = plan.scoreSpread.get() + off;
+    block.noValue = plan.noValue ? plan.noValue.get() + off : nullptr;
 
     DiagonalTemplateTerms(block, work);
     DiagonalSeedLimits(block, work);
@@ -637,7 +813,11 @@ void SlidingMotifSearch::DiagonalSeedLimits(const DiagonalBlock& block, Diagonal
         work.sigma[std::size_t(k)] = sigma;
         work.templateSum[std::size_t(k)] = sum;
         work.limit[std::size_t(k)] = prune && sigma >= 1e-8 ? threshold * relative * sigma * m : always;
-        work.scans[std::size_t(k)].p = FirstPosition();
+        // A seed over a missing sample has no template: its scan is done;
+        // so is every seed but the one whose scores are recorded.
+        const bool leftOut = !m_NoValue.empty() && m_NoValue[std::size_t(block.first + i)];
+        const bool unread = work.record && k != work.recordSeed;
+        work.scans[std::size_t(k)].p = leftOut || unread ? m_N - m_W : FirstPosition();
     }
 }
 
@@ -658,7 +838,7 @@ void SlidingMotifSearch::ScanDiagonalTile(const DiagonalBlock& block, int lane0,
         const int a0 = c0 + lane0 + lag;
         const double* rowInverse = block.inverse + c0 + lane0;
         DiagonalChunkInverse(spans, largestInverse, rowInverse, r0, chunk);
-        DiagonalChunk(block.wide, state, stash, passed, block.fy + a0, block.gy + a0, rowInverse, largestInverse,
+        DiagonalChunk(block.kernel, state, stash, passed, block.fy + a0, block.gy + a0, rowInverse, largestInverse,
                       work.halfChange.data() + r0, work.deviations.data() + r0, work.rowLimit.data() + r0, chunk,
                       r0 == 0 ? 1 : 0);
         ScanDiagonalRows(block, lane0, r0, chunk, work, found);
@@ -688,7 +868,7 @@ void SlidingMotifSearch::StartDiagonalTile(const DiagonalBlock& block, int lane0
     std::fill(rowLimit, rowLimit + block.rows, std::numeric_limits<double>::quiet_NaN());
     for (int k = 0; k < block.seeds; ++k) {
         const SlidingMotifSeedScan& scan = work.scans[std::size_t(k)];
-        if (scan.peak || scan.p < scanEnd) {
+        if (scan.peak || scan.p < scanEnd || k == work.recordSeed) {
             const double limit = work.limit[std::size_t(k)];
             const double sum = std::abs(work.templateSum[std::size_t(k)]);
             rowLimit[k * block.step] = sum == 0.0 ? limit : limit - sum * meanRatio * (1.0 + 1e-6);
@@ -724,6 +904,13 @@ void SlidingMotifSearch::ScanDiagonalRows(const DiagonalBlock& block, int lane0,
         DiagonalScoreRow(score, hit, stash + std::size_t(r) * kLanes, passed, block.means + pa + lag,
                          work.templateSum[std::size_t(k)], block.scoreSpread + pa, work.sigma[std::size_t(k)], mf,
                          block.threshold);
+        if (block.noValue)
+            DiagonalLeaveOut(score, hit, block.noValue + pa);
+        if (k == work.recordSeed) {
+            const int to = std::min(pa + kLanes, EndPosition());
+            for (int p = std::max(pa, FirstPosition()); p < to; ++p)
+                work.record[p] = score[p - pa];
+        }
         DiagonalResumeScan(scan, found[k], score, hit, pa, c, m_H, scanEnd);
     }
 }

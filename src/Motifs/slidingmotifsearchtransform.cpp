@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <omp.h>
 
@@ -20,6 +21,15 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
     const int count = end - first;
     if (m < 1 || count <= 0 || m_N - m_W <= first)
         return false;
+    const unsigned char* noValue = m_NoValue.empty() ? nullptr : m_NoValue.data();
+    if (noValue && noValue[centre]) {
+        // A seed over a missing sample has no template.
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        std::fill(work.score.begin() + first, work.score.begin() + end, none);
+        if (dots)
+            std::fill(dots->begin() + first, dots->begin() + end, std::numeric_limits<double>::quiet_NaN());
+        return false;
+    }
 
     double mu = 0.0;
     for (int k = 0; k < m; ++k)
@@ -55,6 +65,15 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
             if (d == 0.0f || !std::isfinite(d))
                 d = 1.0f;
             score[p] = static_cast<float>(out[i]) / d / mf;
+        }
+    }
+    if (noValue) {
+        for (int p = first; p < end; ++p) {
+            if (noValue[p]) {
+                score[p] = std::numeric_limits<float>::quiet_NaN();
+                if (dots)
+                    (*dots)[p] = std::numeric_limits<double>::quiet_NaN();
+            }
         }
     }
     return true;
@@ -119,20 +138,27 @@ MotifInstance* SlidingMotifSearch::FindOccurrences(int centre, double threshold)
     } catch (const std::bad_alloc&) {
         return new MotifInstance();
     }
-    ComputeDots(centre, work, nullptr);
     Ranges found;
-    Scan(centre, threshold, work.score.data(), found);
+    if (ComputeDots(centre, work, nullptr))
+        Scan(centre, threshold, work.score.data(), found);
     auto* motif = new MotifInstance();
     motif->SetInstances(found);
     return motif;
 }
 
-std::vector<float> SlidingMotifSearch::Scores(int centre) const
+std::vector<float> SlidingMotifSearch::Scores(int centre, Method method) const
 {
     std::vector<float> scores(static_cast<std::size_t>(m_N), 0.0f);
     const int count = EndPosition() - FirstPosition();
     if (m_M < 1 || count <= 0 || m_N - m_W <= m_W)
         return scores;
+    if (method == Method::Diagonal && m_DiagonalFits) {
+        try {
+            return DiagonalSeedScores(centre);
+        } catch (const std::bad_alloc&) {
+            return scores;
+        }
+    }
     Workspace work;
     if (!SlidingMotifMakeWorkspace(m_M, count + m_M - 1, m_N, work.pattern, work.score, work.correlator, work.buffers))
         return scores;
@@ -172,9 +198,10 @@ void SlidingMotifSearch::RunTransformSeeds(int first, int last, int step, double
     for (int k = first; k < last; ++k) {
         Workspace& mine = work[static_cast<std::size_t>(omp_get_thread_num())];
         const int centre = h + k * step;
-        ComputeDots(centre, mine, nullptr);
         Ranges& ranges = found[static_cast<std::size_t>(k - first)];
-        Scan(centre, threshold, mine.score.data(), ranges);
+        ranges.clear();
+        if (ComputeDots(centre, mine, nullptr))
+            Scan(centre, threshold, mine.score.data(), ranges);
         if (!ranges.isEmpty())
             ranges.append(qMakePair(centre - h, centre - h + 2 * h));
     }

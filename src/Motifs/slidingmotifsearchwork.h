@@ -54,8 +54,10 @@ struct SlidingMotifSearch::Diagonals
     std::unique_ptr<double[]> deviations; // gy
     std::unique_ptr<double[]> scoreSpread;
     // 1 / r at the scanned positions (+inf where r is below 1e-20), 0
-    // elsewhere.
+    // elsewhere and where the position's window holds a missing sample.
     std::unique_ptr<double[]> inverseSpread;
+    // 1 where the position's window holds a missing sample; null without any.
+    std::unique_ptr<unsigned char[]> noValue;
 };
 
 // Where one seed's scan stands between the tiles of a block: the scan of
@@ -99,6 +101,10 @@ struct SlidingMotifSearch::DiagonalWork
     // Space reserved per seed: as many occurrences as the last seed this
     // thread scanned had (neighbouring seeds are alike).
     int expected = 0;
+    // For DiagonalSeedScores: the scores of seed `recordSeed` of the block
+    // (counted from its first) go to record[position].
+    float* record = nullptr;
+    int recordSeed = -1;
 };
 
 // What the tiles of one block of seeds share: the seeds' centres first,
@@ -112,14 +118,15 @@ struct SlidingMotifSearch::DiagonalBlock
     int last = 0;
     int rows = 0;
     double threshold = 0.0;
-    // Whether the row loop takes its AVX-512 build.
-    bool wide = false;
+    // The build of the row loop.
+    Kernel kernel = Kernel::Plain;
     const double* centred = nullptr;
     const double* fy = nullptr;
     const double* gy = nullptr;
     const double* means = nullptr;
     const double* inverse = nullptr;
     const double* scoreSpread = nullptr;
+    const unsigned char* noValue = nullptr;
 };
 
 #endif // SLIDINGMOTIFSEARCHWORK_H

@@ -11,15 +11,21 @@ namespace {
 using InductionPairs = QVector<QPair<int, int>>;
 
 // Windows of four rows: rising (word "ad" with frames of 2 and 3
-// breakpoints), falling ("da") and flat; one more row closes the data.
+// breakpoints), falling ("da"), flat, missing ("N", four missing samples)
+// and rising with one missing sample ("n"); one more row closes the data.
 std::unique_ptr<DataSet> InductionShapes(const QString& shapes)
 {
+    const double missing = std::nan("");
     std::vector<double> column;
     for (QChar shape : shapes) {
         if (shape == QLatin1Char('A'))
             column.insert(column.end(), {0, 0, 1, 1});
         else if (shape == QLatin1Char('B'))
             column.insert(column.end(), {1, 1, 0, 0});
+        else if (shape == QLatin1Char('N'))
+            column.insert(column.end(), {missing, missing, missing, missing});
+        else if (shape == QLatin1Char('n'))
+            column.insert(column.end(), {0, missing, 1, 1});
         else
             column.insert(column.end(), {0.1, 0.1, 0.1, 0.1});
     }
@@ -64,6 +70,8 @@ private slots:
     void flatness();
     void rulesSortedWithRowsAcrossSkippedWindows();
     void correlationRulesInDiscoveryOrder();
+    void missingSamplesAreLeftOut_data();
+    void missingSamplesAreLeftOut();
     void filterOfLetterC_data();
     void filterOfLetterC();
     void tooShortForAWindow();
@@ -141,6 +149,68 @@ void TestGrammarInduction::correlationRulesInDiscoveryOrder()
     linear.cutType = SAXConverter::LinearCut;
     linear.normalisation = SAXConverter::NoNormalisation;
     QCOMPARE(InductionTexts(GrammarInduction::InduceCorrelationRules(data.get(), linear)), InductionTexts(rules));
+}
+
+void TestGrammarInduction::missingSamplesAreLeftOut_data()
+{
+    QTest::addColumn<QString>("shapes");
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<QStringList>("plain");
+    QTest::addColumn<QList<InductionPairs>>("plainRows");
+    QTest::addColumn<QStringList>("correlation");
+    // Words ad da | da ad ad da da ad: without the break "ad da da ad" would
+    // repeat as a rule across the missing samples (rows 8 .. 11).
+    const QStringList broken{"R1 -> ad da   (2)", "R2 -> da ad   (2)", "R0 -> R1 NA1 R2 R1 R2   (1)"};
+    const QList<InductionPairs> brokenRows{{{0, 8}, {20, 28}}, {{12, 20}, {28, 36}}, {{0, 36}}};
+    const QStringList brokenInOrder{broken[2], broken[0], broken[1]};
+    QTest::newRow("in a run") << "ABNBAABBA" << 1 << broken << brokenRows << brokenInOrder;
+    QTest::newRow("scattered") << "ABnBAABBA" << 1 << broken << brokenRows << brokenInOrder;
+    // No break before the first word or after the last.
+    const QStringList twice{"R1 -> ad da   (2)", "R0 -> R1 R1   (1)"};
+    QTest::newRow("first") << "NABAB" << 1 << twice << QList<InductionPairs>{{{4, 12}, {12, 20}}, {{4, 20}}}
+                           << QStringList{twice[1], twice[0]};
+    QTest::newRow("last") << "ABABnN" << 2 << twice << QList<InductionPairs>{{{0, 8}, {8, 16}}, {{0, 16}}}
+                          << QStringList{twice[1], twice[0]};
+    // A gap of several windows is one break; a flat window is no break (the
+    // correlation grammar makes it the word "aa").
+    QTest::newRow("flat beside a run")
+        << "ABNNFBAABBA" << 2 << broken << QList<InductionPairs>{{{0, 8}, {28, 36}}, {{20, 28}, {36, 44}}, {{0, 44}}}
+        << QStringList{"R0 -> R1 NA1 aa R2 R1 R2   (1)", broken[0], broken[1]};
+    QTest::newRow("whole column") << "NNNN" << 4 << QStringList{"R0 ->   (0)"} << QList<InductionPairs>{{}}
+                                  << QStringList{"R0 ->   (0)"};
+}
+
+void TestGrammarInduction::missingSamplesAreLeftOut()
+{
+    QFETCH(QString, shapes);
+    QFETCH(int, missing);
+    QFETCH(QStringList, plain);
+    QFETCH(QList<InductionPairs>, plainRows);
+    QFETCH(QStringList, correlation);
+    const std::unique_ptr<DataSet> data = InductionShapes(shapes);
+    // Every word is one of the windows of values present.
+    GrammarInduction::WindowCount count;
+    const SAXStringCollection words = GrammarInduction::BuildWords(data.get(), InductionSmallWindows(), false, &count);
+    QCOMPARE(count.windows, shapes.size());
+    QCOMPARE(count.missing, missing);
+    QCOMPARE(words.Count(), shapes.size() - missing);
+    for (int i = 0; i < words.Count(); ++i) {
+        const QChar shape = shapes.at(words.At(i)->GetStart() / 4);
+        QVERIFY(shape != QLatin1Char('N') && shape != QLatin1Char('n'));
+        QCOMPARE(words.At(i)->GetString(), shape == QLatin1Char('A')   ? QStringLiteral("ad")
+                                           : shape == QLatin1Char('B') ? QStringLiteral("da")
+                                                                       : QStringLiteral("aa"));
+    }
+
+    GrammarInduction::WindowCount plainCount;
+    const QList<GrammarInduction::ListedRule> rules =
+        GrammarInduction::InduceRules(data.get(), InductionSmallWindows(), nullptr, &plainCount);
+    QCOMPARE(plainCount.missing, missing);
+    QCOMPARE(InductionTexts(rules), plain);
+    for (int i = 0; i < rules.size(); ++i)
+        QCOMPARE(rules.at(i).rows, plainRows.at(i));
+    QCOMPARE(InductionTexts(GrammarInduction::InduceCorrelationRules(data.get(), InductionSmallWindows())),
+             correlation);
 }
 
 void TestGrammarInduction::filterOfLetterC_data()

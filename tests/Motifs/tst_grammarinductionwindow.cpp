@@ -28,7 +28,8 @@ namespace {
 
 using WindowPairs = QVector<QPair<int, int>>;
 
-// Windows of four rows: rising, falling, flat; one row closes the data.
+// Windows of four rows: rising, falling, missing samples ("N"), flat; one
+// row closes the data.
 std::unique_ptr<DataSet> WindowShapes(const QString& shapes)
 {
     std::vector<double> column;
@@ -37,6 +38,8 @@ std::unique_ptr<DataSet> WindowShapes(const QString& shapes)
             column.insert(column.end(), {0, 0, 1, 1});
         else if (shape == QLatin1Char('B'))
             column.insert(column.end(), {1, 1, 0, 0});
+        else if (shape == QLatin1Char('N'))
+            column.insert(column.end(), {1, std::nan(""), 0, std::nan("")});
         else
             column.insert(column.end(), {0.1, 0.1, 0.1, 0.1});
     }
@@ -114,8 +117,8 @@ private slots:
     void withoutDataNothingHappens();
     void summaryCountsWhatTheListShows_data();
     void summaryCountsWhatTheListShows();
-    void flatWindowsAreNamed_data();
-    void flatWindowsAreNamed();
+    void leftOutWindowsAreNamed_data();
+    void leftOutWindowsAreNamed();
     void flatExampleSaysWhy();
     void openedFromTheMainWindow();
 };
@@ -331,7 +334,7 @@ void TestGrammarInductionWindow::summaryCountsWhatTheListShows()
     QCOMPARE(MotifGrammarWindow::SummaryText(rules), summary);
 }
 
-void TestGrammarInductionWindow::flatWindowsAreNamed_data()
+void TestGrammarInductionWindow::leftOutWindowsAreNamed_data()
 {
     QTest::addColumn<QString>("shapes");
     QTest::addColumn<int>("window");
@@ -344,9 +347,23 @@ void TestGrammarInductionWindow::flatWindowsAreNamed_data()
                                  "0), so no word was made.";
     QTest::newRow("none flat") << "ABAB" << 4 << "";
     QTest::newRow("too short") << "AB" << 10 << "The data set is too short for one window of 10 rows.";
+    const QString missing = QStringLiteral("1 of %1 windows hold missing samples (values that are not numbers) and "
+                                           "were left out: no word or rule stands on one.");
+    QTest::newRow("missing samples") << "ABNAB" << 4 << missing.arg(5);
+    QTest::newRow("missing samples and flat")
+        << "NFAB" << 4
+        << missing.arg(4) + " 1 of 4 windows were skipped as flat: their values span less than 0.4 (the widest 0).";
+    QTest::newRow("missing samples and flat, no word")
+        << "NF" << 4
+        << missing.arg(2)
+               + " 1 of 2 windows were skipped as flat: their values span less than 0.4 (the widest 0). No word was "
+                 "made.";
+    QTest::newRow("all missing") << "NNN" << 4
+                                 << "All 3 windows hold missing samples (values that are not numbers), so no word "
+                                    "was made.";
 }
 
-void TestGrammarInductionWindow::flatWindowsAreNamed()
+void TestGrammarInductionWindow::leftOutWindowsAreNamed()
 {
     QFETCH(QString, shapes);
     QFETCH(int, window);

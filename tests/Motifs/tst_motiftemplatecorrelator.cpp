@@ -27,7 +27,9 @@ Values Periodic(int n)
 }
 
 // The correlation written out position by position, with the same single
-// precision steps; y is 0 outside the data.
+// precision steps; y is 0 outside the data. Missing samples (NaN) are left
+// out: running statistics of the values present, y 0 there, and no value
+// where the template's or the position's rows hold one.
 std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
 {
     const int n = int(x.size());
@@ -38,19 +40,35 @@ std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
     for (int r = 0; r < n; ++r) {
         double mean = 0.0;
         if (r >= lead && r - lead + w <= n) {
-            for (int i = r - lead; i < r - lead + w; ++i)
-                mean += x[i];
-            mean /= w;
+            int present = 0;
+            for (int i = r - lead; i < r - lead + w; ++i) {
+                if (std::isfinite(x[i])) {
+                    mean += x[i];
+                    ++present;
+                }
+            }
+            mean /= present;
         }
-        y[r] = x[r] - mean;
+        y[r] = std::isfinite(x[r]) ? x[r] - mean : 0.0;
     }
     for (int r = lead; r - lead + w <= n; ++r) {
         double sum = 0.0;
-        for (int i = r - lead; i < r - lead + w; ++i)
-            sum += y[i] * y[i];
-        s[r] = std::sqrt(sum / w);
+        int present = 0;
+        for (int i = r - lead; i < r - lead + w; ++i) {
+            if (std::isfinite(x[i])) {
+                sum += y[i] * y[i];
+                ++present;
+            }
+        }
+        s[r] = present > 0 ? std::sqrt(sum / present) : 0.0;
     }
     const int length = e0 - s0;
+    const auto holdsMissing = [&x, n](int from, int count) {
+        for (int r = std::max(from, 0); r < std::min(from + count, n); ++r)
+            if (!std::isfinite(x[r]))
+                return true;
+        return false;
+    };
     float sum = 0.0f;
     for (int r = s0; r < e0; ++r)
         sum = float(double(sum) + x[r]);
@@ -75,6 +93,8 @@ std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
         if (d == 0.0f)
             d = 1.0f;
         row[p] = (float(dot) / d) / float(length);
+        if (holdsMissing(s0, length) || holdsMissing(p + h - w + 1, length))
+            row[p] = NAN;
     }
     return row;
 }
@@ -95,18 +115,31 @@ void TestMotifTemplateCorrelator::rowsMatchDirectForm_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<Ranges>("ranges");
-    QTest::newRow("ranges of the motif's length") << 50 << Ranges{{100, 150}, {425, 475}, {930, 980}};
-    QTest::newRow("odd length") << 33 << Ranges{{10, 43}, {500, 533}};
+    QTest::addColumn<QList<int>>("missing");
+    QTest::newRow("ranges of the motif's length") << 50 << Ranges{{100, 150}, {425, 475}, {930, 980}} << QList<int>{};
+    QTest::newRow("odd length") << 33 << Ranges{{10, 43}, {500, 533}} << QList<int>{};
     // Longer than the window: must not wrap round to the start of the series.
-    QTest::newRow("range longer than the window") << 20 << Ranges{{300, 380}, {960, 999}};
-    QTest::newRow("length from the ranges") << 0 << Ranges{{200, 240}, {600, 660}};
+    QTest::newRow("range longer than the window") << 20 << Ranges{{300, 380}, {960, 999}} << QList<int>{};
+    QTest::newRow("length from the ranges") << 0 << Ranges{{200, 240}, {600, 660}} << QList<int>{};
+    // Missing samples: no value only where a position's rows hold one.
+    QTest::newRow("missing scattered") << 50 << Ranges{{100, 150}, {425, 475}} << QList<int>{300, 610, 611, 905};
+    QTest::newRow("missing in a range") << 50 << Ranges{{100, 150}, {425, 475}} << QList<int>{120};
+    QTest::newRow("missing first, longer range") << 20 << Ranges{{300, 380}} << QList<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("missing last") << 33 << Ranges{{10, 43}} << QList<int>{997, 998, 999};
+    QList<int> all;
+    for (int r = 0; r < 1000; ++r)
+        all.append(r);
+    QTest::newRow("whole column missing") << 50 << Ranges{{100, 150}} << all;
 }
 
 void TestMotifTemplateCorrelator::rowsMatchDirectForm()
 {
     QFETCH(int, length);
     QFETCH(Ranges, ranges);
-    const Values x = Periodic(1000);
+    QFETCH(QList<int>, missing);
+    Values x = Periodic(1000);
+    for (int r : missing)
+        x[r] = std::nan("");
     auto data = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {x});
     MotifInstance motif;
     motif.SetLength(length);
@@ -122,7 +155,7 @@ void TestMotifTemplateCorrelator::rowsMatchDirectForm()
         const std::vector<float> expected = DirectRow(x, w, ranges.at(k).first, ranges.at(k).second);
         for (int p = 0; p < 1000; ++p)
             QVERIFY2(
-                std::abs(rows[k][p] - expected[p]) <= 1e-5f,
+                std::isnan(expected[p]) ? std::isnan(rows[k][p]) : std::abs(rows[k][p] - expected[p]) <= 1e-5f,
                 qPrintable(
                     QStringLiteral("row %1 position %2: %3 vs %4").arg(k).arg(p).arg(rows[k][p]).arg(expected[p])));
     }

@@ -166,6 +166,7 @@ private slots:
     void computeWithoutDataSaysSo();
     void cancelKeepsTheCandidatesFoundSoFar();
     void statusFollowsTheList();
+    void missingSamplesAreLeftOutAndTold();
     void onlyRowsOnScreenArePainted();
     void pressOnAnOverlayDragsItsLivePlot();
     void rejectDropsTheRow();
@@ -314,6 +315,41 @@ void TestMotifWindow::statusFollowsTheList()
     }
     QCOMPARE(f.window.GetCandidateModel()->rowCount(), 0);
     QCOMPARE(f.window.GetScene()->GetMotifs().size(), steps);
+}
+
+void TestMotifWindow::missingSamplesAreLeftOutAndTold()
+{
+    MotifFixture f;
+    // One missing sample inside the copy at 700: the windows centred on
+    // 690 .. 730 (41 of the 1960 of window 40) hold it.
+    const double* column = f.data->GetColumnData(0);
+    std::vector<double> x(column, column + f.data->GetItemCount());
+    x[710] = std::nan("");
+    std::unique_ptr<DataSet> gap = TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
+    f.window.SetDataSet(gap.get());
+    f.window.ComputeMotifs();
+    const QList<MotifInstance*> found = f.window.GetCandidates()->GetMotifs();
+    QVERIFY(!found.isEmpty());
+    const MotifInstance* seed = nullptr;
+    for (const MotifInstance* motif : found) {
+        for (const auto& range : motif->GetInstances())
+            QVERIFY2(range.second < 710 || range.first > 710,
+                     qPrintable(QStringLiteral("%1-%2").arg(range.first).arg(range.second)));
+        if (motif->GetInstances().last() == qMakePair(200, 240))
+            seed = motif;
+    }
+    // The copy at 200 still finds the one at 1300.
+    QVERIFY(seed);
+    QVERIFY(seed->GetInstances().contains(qMakePair(1299, 1339)));
+    const QString note = QStringLiteral(" 41 of 1960 windows hold missing samples (values that are not numbers) and "
+                                        "were left out: none is a seed or an occurrence.");
+    QCOMPARE(f.window.statusBar()->currentMessage(),
+             QStringLiteral("%1 candidate motif(s) found.").arg(found.size()) + note);
+    // The note stays while the status follows the list.
+    f.Click(f.window.GetShownMotifs().last(), "Reject");
+    QCOMPARE(f.window.statusBar()->currentMessage(),
+             QStringLiteral("%1 candidate motif(s) in the list.").arg(found.size() - 1) + note);
+    f.window.SetDataSet(f.data.get());
 }
 
 void TestMotifWindow::onlyRowsOnScreenArePainted()

@@ -142,6 +142,13 @@ void TestSAXConverter::words_data()
     QTest::newRow("one row local") << SaxValues{1, 5, 9} << 1 << 2 << 5 << 1 << 0 << 0 << "a";
     QTest::newRow("flat attribute global") << SaxValues{3, 3, 3} << 0 << 3 << 5 << 1 << 0 << 1 << "aaa";
     QTest::newRow("no breakpoints") << SaxRamp(12) << 0 << 12 << 0 << 3 << 0 << 0 << "aaaa";
+    // A missing sample is left out: 0, 2, 4 has mean 2 and s = 2, so -1, 0, 1
+    // (the missing one "a"); frames of 0, 1 | -, 3 | 4, 5 have the means
+    // -1.01, 0.19, 0.92 of the values present (mean 2.6, s 2.07).
+    const double missing = std::nan("");
+    QTest::newRow("missing sample left out") << SaxValues{0, missing, 2, 4} << 0 << 4 << 3 << 1 << 0 << 0 << "aacd";
+    QTest::newRow("frame mean of values present")
+        << SaxValues{0, 1, missing, 3, 4, 5} << 0 << 6 << 3 << 2 << 0 << 0 << "acd";
 }
 
 void TestSAXConverter::words()

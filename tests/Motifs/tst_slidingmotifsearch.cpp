@@ -7,6 +7,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <omp.h>
 #include <random>
@@ -36,12 +37,16 @@ std::unique_ptr<DataSet> Series(const Values& x)
     return TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
 }
 
-// The direct form of the search's numbers: running mean and root mean square
-// summed afresh per window, dot products summed per position.
+// The direct form of the search's numbers on the values present: running
+// mean and root mean square summed afresh per window over the values
+// present in it, a missing sample centred to nothing, dot products summed
+// per position; a position whose rows p - h .. p + h hold a missing sample
+// has no score.
 struct MotifReference
 {
     Values centred;
     Values spread;
+    std::vector<bool> noValue;
     int n, w, h, m;
 
     MotifReference(const Values& x, int window)
@@ -54,20 +59,35 @@ struct MotifReference
         Values mean(x.size(), 0.0);
         for (int k = lead; k + w - lead <= n; ++k) {
             double sum = 0.0;
-            for (int r = k - lead; r < k - lead + w; ++r)
-                sum += x[r];
-            mean[k] = sum / w;
+            int present = 0;
+            for (int r = k - lead; r < k - lead + w; ++r) {
+                if (std::isfinite(x[r])) {
+                    sum += x[r];
+                    ++present;
+                }
+            }
+            mean[k] = present > 0 ? sum / present : 0.0;
         }
         centred.resize(x.size());
         for (int i = 0; i < n; ++i)
-            centred[i] = x[i] - mean[i];
+            centred[i] = std::isfinite(x[i]) ? x[i] - mean[i] : 0.0;
         spread.assign(x.size(), 0.0);
         for (int k = lead; k + w - lead <= n; ++k) {
             double sum = 0.0;
-            for (int r = k - lead; r < k - lead + w; ++r)
-                sum += centred[r] * centred[r];
-            spread[k] = std::sqrt(sum / w);
+            int present = 0;
+            for (int r = k - lead; r < k - lead + w; ++r) {
+                if (std::isfinite(x[r])) {
+                    sum += centred[r] * centred[r];
+                    ++present;
+                }
+            }
+            spread[k] = present > 0 ? std::sqrt(sum / present) : 0.0;
         }
+        noValue.assign(x.size(), false);
+        for (int p = h; p < n - h; ++p)
+            for (int r = p - h; r <= p + h; ++r)
+                if (!std::isfinite(x[r]))
+                    noValue[p] = true;
         raw = x;
     }
 
@@ -96,17 +116,27 @@ struct MotifReference
         return dots;
     }
 
-    Ranges Occurrences(int c, double threshold) const
+    std::vector<float> Scores(int c) const
     {
+        std::vector<float> score(raw.size(), 0.0f);
+        if (noValue[c]) {
+            std::fill(score.begin() + w, score.begin() + (n - w + h - 1), NAN);
+            return score;
+        }
         double sigma = 0.0;
         const Values dots = Dots(c, &sigma);
-        std::vector<float> score(raw.size(), 0.0f);
         for (int p = w; p < n - w + h - 1; ++p) {
             float d = float(sigma * spread[p]);
             if (d == 0.0f)
                 d = 1.0f;
-            score[p] = float(dots[p]) / d / float(m);
+            score[p] = noValue[c] || noValue[p] ? NAN : float(dots[p]) / d / float(m);
         }
+        return score;
+    }
+
+    Ranges Occurrences(int c, double threshold) const
+    {
+        const std::vector<float> score = Scores(c);
         Ranges found;
         int p = w;
         while (p < n - w) {
@@ -176,6 +206,47 @@ Values ComparisonSeries(const QString& kind, int n)
 
 using Candidates = QList<Ranges>;
 
+// Rows made missing (NaN) by a table row's name, in a series of n rows.
+QList<int> MissingRows(const QString& where, int n)
+{
+    QList<int> rows;
+    if (where == QLatin1String("scattered"))
+        rows = {100, 740, 1310, 1500, 1950};
+    else if (where == QLatin1String("in a run"))
+        for (int r = 1240; r < 1290; ++r)
+            rows.append(r);
+    else if (where == QLatin1String("first"))
+        rows = {0, 1, 2, 3, 4};
+    else if (where == QLatin1String("last"))
+        rows = {n - 3, n - 2, n - 1};
+    else if (where == QLatin1String("whole column"))
+        for (int r = 0; r < n; ++r)
+            rows.append(r);
+    return rows;
+}
+
+// The expected run on the values present: per seed the direct form's
+// occurrences, then the seed's own span; a seed over a missing sample has none.
+Candidates ReferenceRun(const MotifReference& reference, int step, double threshold)
+{
+    Candidates expected;
+    for (int c = reference.h; c < reference.n - reference.h; c += step) {
+        Ranges found = reference.Occurrences(c, threshold);
+        if (found.isEmpty())
+            continue;
+        found.append({c - reference.h, c + reference.h});
+        expected.append(found);
+    }
+    return expected;
+}
+
+// Sets a build of the diagonal form's row loop for one scope.
+struct KernelScope
+{
+    explicit KernelScope(SlidingMotifSearch::Kernel kernel) { SlidingMotifSearch::SetKernel(kernel); }
+    ~KernelScope() { SlidingMotifSearch::SetKernel(SlidingMotifSearch::Kernel::Automatic); }
+};
+
 Candidates RunSearch(SlidingMotifSearch& search, SlidingMotifSearch::Method method, int threads, int step,
                      double threshold)
 {
@@ -230,6 +301,10 @@ private slots:
     void cancelStopsAndHandsNothingOver();
     void diagonalFormMatchesTransform_data();
     void diagonalFormMatchesTransform();
+    void kernelsGiveTheSameNumbers_data();
+    void kernelsGiveTheSameNumbers();
+    void missingSamplesAreLeftOut_data();
+    void missingSamplesAreLeftOut();
     void methodIsChosenPerRun();
     void seedRangeIsPartOfTheRun();
 };
@@ -412,18 +487,15 @@ void TestSlidingMotifSearch::diagonalFormMatchesTransform()
     QVERIFY(search.Prepare(data.get(), window));
     const Candidates expected = RunSearch(search, SlidingMotifSearch::Method::Transform, 1, step, threshold);
     QVERIFY(!expected.isEmpty());
-    // Both builds of the row loop where the processor has the wide one;
-    // one thread reuses one workspace for every block, eight share the
-    // blocks out, two share them with the plain loop.
-    for (const auto& [wide, threads] : {std::pair<bool, int>{true, 1}, {true, 8}, {false, 2}}) {
-        SlidingMotifSearch::SetWideVectors(wide);
+    // The widest build of the row loop the processor has: one thread reuses
+    // one workspace for every block, eight share the blocks out (the other
+    // builds give the same numbers, see kernelsGiveTheSameNumbers).
+    for (const int threads : {1, 8}) {
         const Candidates found = RunSearch(search, SlidingMotifSearch::Method::Diagonal, threads, step, threshold);
-        SlidingMotifSearch::SetWideVectors(true);
         QCOMPARE(found.size(), expected.size());
         for (int k = 0; k < expected.size(); ++k)
             QVERIFY2(found[k] == expected[k],
-                     qPrintable(QStringLiteral("%1%2 threads, candidate %3 (seed %4-%5): %6 vs %7 occurrences")
-                                    .arg(wide ? QLatin1String("") : QLatin1String("plain vectors, "))
+                     qPrintable(QStringLiteral("%1 threads, candidate %2 (seed %3-%4): %5 vs %6 occurrences")
                                     .arg(threads)
                                     .arg(k)
                                     .arg(expected[k].last().first)
@@ -431,6 +503,151 @@ void TestSlidingMotifSearch::diagonalFormMatchesTransform()
                                     .arg(found[k].size())
                                     .arg(expected[k].size())));
     }
+}
+
+void TestSlidingMotifSearch::kernelsGiveTheSameNumbers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<double>("threshold");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("walk far from zero") << "random walk" << 40 << 0.8 << "";
+    // Nearly every row is ruled out by the bound.
+    QTest::newRow("gait, high") << "gait" << 40 << 0.97 << "";
+    QTest::newRow("gait at 1e-10") << "gait, tiny" << 40 << 0.9 << "";
+    QTest::newRow("odd window, missing samples") << "planted" << 41 << 0.8 << "scattered";
+}
+
+void TestSlidingMotifSearch::kernelsGiveTheSameNumbers()
+{
+    using Kernel = SlidingMotifSearch::Kernel;
+    QFETCH(QString, kind);
+    QFETCH(int, window);
+    QFETCH(double, threshold);
+    QFETCH(QString, missing);
+    const int rows = 2600;
+    Values x = ComparisonSeries(kind, rows);
+    for (int r : MissingRows(missing, rows))
+        x[r] = std::nan("");
+    auto data = Series(x);
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), window));
+    // The widest build the processor has, against each narrower one: a
+    // seed deep in a block of rows (its dot products carried down the
+    // diagonals over a thousand rows) and one in the next block, score for
+    // score to the bit; and whole runs, whose rows each build rules out
+    // by its own test.
+    const int h = window / 2;
+    const QList<int> seeds{h + 1000, h + 1300};
+    QList<std::vector<float>> widest;
+    for (int c : seeds)
+        widest.append(search.Scores(c, SlidingMotifSearch::Method::Diagonal));
+    const Candidates expected = RunSearch(search, SlidingMotifSearch::Method::Diagonal, 2, 3, threshold);
+    QVERIFY(!expected.isEmpty());
+    for (Kernel kernel : {Kernel::Wide, Kernel::Avx2, Kernel::Plain}) {
+        const KernelScope scope(kernel);
+        const char* name = kernel == Kernel::Wide ? "AVX-512" : kernel == Kernel::Avx2 ? "AVX2" : "plain";
+        for (int k = 0; k < seeds.size(); ++k) {
+            const std::vector<float> scores = search.Scores(seeds[k], SlidingMotifSearch::Method::Diagonal);
+            QVERIFY2(std::memcmp(scores.data(), widest[k].data(), sizeof(float) * scores.size()) == 0,
+                     qPrintable(QStringLiteral("%1 build, seed %2").arg(QLatin1String(name)).arg(seeds[k])));
+        }
+        QVERIFY2(RunSearch(search, SlidingMotifSearch::Method::Diagonal, 2, 3, threshold) == expected, name);
+    }
+}
+
+void TestSlidingMotifSearch::missingSamplesAreLeftOut_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("step");
+    QTest::newRow("scattered") << "scattered" << 40 << 13;
+    QTest::newRow("in a run, odd window") << "in a run" << 41 << 17;
+    QTest::newRow("first") << "first" << 40 << 19;
+    QTest::newRow("last") << "last" << 40 << 19;
+    QTest::newRow("whole column") << "whole column" << 40 << 11;
+}
+
+void TestSlidingMotifSearch::missingSamplesAreLeftOut()
+{
+    using Method = SlidingMotifSearch::Method;
+    QFETCH(QString, where);
+    QFETCH(int, window);
+    QFETCH(int, step);
+    const int n = 2000;
+    const double threshold = 0.8;
+    // Copies at 150, 727, 1304 and 1881: the scattered samples fall in two
+    // of them, the run ends 15 rows before one.
+    const Values clean = PlantedSeries(n, {150, 727, 1304, 1881}, 5);
+    Values x = clean;
+    const QList<int> missing = MissingRows(where, n);
+    for (int r : missing)
+        x[r] = std::nan("");
+    auto data = Series(x);
+    auto cleanData = Series(clean);
+    SlidingMotifSearch search;
+    SlidingMotifSearch cleanSearch;
+    QVERIFY(search.Prepare(data.get(), window));
+    QVERIFY(cleanSearch.Prepare(cleanData.get(), window));
+    const MotifReference reference(x, window);
+    const int h = window / 2;
+
+    QCOMPARE(search.GetMissingCount(), qint64(missing.size()));
+    int leftOut = 0;
+    for (int c = h; c < n - h; ++c)
+        leftOut += reference.noValue[c] ? 1 : 0;
+    QCOMPARE(search.GetLeftOutWindows(), leftOut);
+    QVERIFY(leftOut > 0);
+
+    // Seeds: over a copy, just past the first missing sample's windows, and
+    // over the first missing sample (no template: no score at all).
+    const int past = std::min(missing.first() + h + 1, n - h - 1);
+    for (int c : {170, past, std::min(std::max(missing.first(), h), n - h - 1)}) {
+        const std::vector<float> expected = reference.Scores(c);
+        const std::vector<float> cleanScores = cleanSearch.Scores(c);
+        for (Method method : {Method::Transform, Method::Diagonal}) {
+            const std::vector<float> scores = search.Scores(c, method);
+            const auto at = [&](int p, float other) {
+                return QStringLiteral("%1 seed %2 position %3: %4 vs %5")
+                    .arg(method == Method::Transform ? "transform" : "diagonal")
+                    .arg(c)
+                    .arg(p)
+                    .arg(double(scores[p]))
+                    .arg(double(other));
+            };
+            for (int p = window; p < n - window + h - 1; ++p) {
+                if (std::isnan(expected[p])) {
+                    if (!std::isnan(scores[p]))
+                        QFAIL(qPrintable(at(p, expected[p])));
+                    continue;
+                }
+                const float tolerance = 3e-7f * std::max(1.0f, std::abs(expected[p]));
+                if (!(std::abs(scores[p] - expected[p]) <= tolerance))
+                    QFAIL(qPrintable(at(p, expected[p])));
+                // Far from every missing sample the score is the clean one.
+                bool far = !reference.noValue[c];
+                for (int r = std::max(0, p - window); r <= std::min(n - 1, p + window) && far; ++r)
+                    far = std::isfinite(x[r]);
+                if (far && !(std::abs(scores[p] - cleanScores[p]) <= tolerance))
+                    QFAIL(qPrintable(at(p, cleanScores[p]) + " (clean)"));
+            }
+        }
+    }
+
+    // Whole runs: no seed or occurrence stands on a missing sample, and
+    // the rest is the run on the values present.
+    const Candidates expected = ReferenceRun(reference, step, threshold);
+    for (Method method : {Method::Transform, Method::Diagonal}) {
+        const Candidates found = RunSearch(search, method, 2, step, threshold);
+        for (const Ranges& candidate : found)
+            for (const auto& range : candidate)
+                for (int r = range.first; r <= range.second; ++r)
+                    QVERIFY2(std::isfinite(x[r]),
+                             qPrintable(QStringLiteral("%1-%2").arg(range.first).arg(range.second)));
+        QCOMPARE(found, expected);
+    }
+    if (where != QLatin1String("whole column"))
+        QVERIFY(!expected.isEmpty());
 }
 
 void TestSlidingMotifSearch::methodIsChosenPerRun()
@@ -448,14 +665,19 @@ void TestSlidingMotifSearch::methodIsChosenPerRun()
     QCOMPARE(automatic, RunSearch(search, Method::Transform, 2, 400, 0.7));
     QVERIFY(!automatic.isEmpty());
 
-    // A value that is not a number leaves only the transform (whose result
-    // the diagonal form could not give), even when the diagonal one is asked for.
+    // A value too large for the diagonal form's rounding bound leaves only
+    // the transform, even when the diagonal one is asked for; a missing
+    // sample does not (both forms leave it out).
     Values broken = ComparisonSeries(QStringLiteral("gait"), 4000);
-    broken[2500] = std::nan("");
+    broken[2500] = 1e16;
     auto brokenData = Series(broken);
     QVERIFY(search.Prepare(brokenData.get(), 40));
     QCOMPARE(search.ChooseMethod(1), Method::Transform);
     QCOMPARE(RunSearch(search, Method::Diagonal, 2, 3, 0.7), RunSearch(search, Method::Transform, 2, 3, 0.7));
+    broken[2500] = std::nan("");
+    auto missingData = Series(broken);
+    QVERIFY(search.Prepare(missingData.get(), 40));
+    QCOMPARE(search.ChooseMethod(1), Method::Diagonal);
 }
 
 void TestSlidingMotifSearch::seedRangeIsPartOfTheRun()

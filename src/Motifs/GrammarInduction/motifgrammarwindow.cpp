@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -207,19 +208,32 @@ QString MotifGrammarWindow::WindowsText(const GrammarInduction::WindowCount& win
 {
     if (windows.windows == 0)
         return tr("The data set is too short for one window of %1 rows.").arg(windowRows);
-    if (windows.flat == 0)
-        return QString();
-    const QString limit = QString::number(GrammarInduction::FlatSpan(), 'g', 2);
-    const QString span = QString::number(windows.widestFlatSpan, 'g', 3);
-    if (windows.flat == windows.windows)
-        return tr("All %1 windows were skipped as flat: their values span less than %2 (the widest %3), so no "
-                  "word was made.")
-            .arg(windows.windows)
-            .arg(limit, span);
-    return tr("%1 of %2 windows were skipped as flat: their values span less than %3 (the widest %4).")
-        .arg(windows.flat)
-        .arg(windows.windows)
-        .arg(limit, span);
+    QStringList notes;
+    if (windows.missing == windows.windows)
+        notes << tr("All %1 windows hold missing samples (values that are not numbers), so no word was made.")
+                     .arg(windows.windows);
+    else if (windows.missing > 0)
+        notes << tr("%1 of %2 windows hold missing samples (values that are not numbers) and were left out: no word "
+                    "or rule stands on one.")
+                     .arg(windows.missing)
+                     .arg(windows.windows);
+    if (windows.flat > 0) {
+        const QString limit = QString::number(GrammarInduction::FlatSpan(), 'g', 2);
+        const QString span = QString::number(windows.widestFlatSpan, 'g', 3);
+        if (windows.flat == windows.windows)
+            notes << tr("All %1 windows were skipped as flat: their values span less than %2 (the widest %3), so no "
+                        "word was made.")
+                         .arg(windows.windows)
+                         .arg(limit, span);
+        else
+            notes << tr("%1 of %2 windows were skipped as flat: their values span less than %3 (the widest %4).")
+                         .arg(windows.flat)
+                         .arg(windows.windows)
+                         .arg(limit, span);
+        if (windows.missing > 0 && windows.flat + windows.missing == windows.windows)
+            notes << tr("No word was made.");
+    }
+    return notes.join(QLatin1Char(' '));
 }
 
 QString MotifGrammarWindow::NoRulesText()

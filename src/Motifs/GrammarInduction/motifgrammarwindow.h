@@ -87,8 +87,9 @@ public:
     // What the summary says after a run: how many rules the list holds,
     // counted as the list shows them.
     static QString SummaryText(const QList<GrammarInduction::ListedRule>& rules);
-    // The line under it: how many windows were left out as flat and why,
-    // or that the data is too short for one window (empty otherwise).
+    // The line under it: how many windows were left out for missing
+    // samples and as flat and why, or that the data is too short for one
+    // window (empty otherwise).
     static QString WindowsText(const GrammarInduction::WindowCount& windows, int windowRows);
 
 signals:

@@ -241,6 +241,7 @@ MotifInstance* MotifWindow::FindOccurrences(int centre)
 
 void MotifWindow::ComputeMotifs()
 {
+    m_MissingNote.clear();
     if (!m_DataSet || m_DataSet->GetItemCount() == 0) {
         ShowError(tr("Error - No Data Set"),
                   tr("Invalid Data Set. Please load a valid data set into the application."));
@@ -272,14 +273,35 @@ void MotifWindow::ComputeMotifs()
     progress.Finish();
     m_Searching = false;
     const int count = int(found.size());
+    m_MissingNote = MissingSamplesText(m_Search.GetLeftOutWindows(), m_Search.SeedCount(1));
     // An empty list would otherwise look like a search that did not run.
+    QString message;
     if (cancelled)
-        statusBar()->showMessage(
-            tr("Search cancelled: %n candidate motif(s) found before the cancel.", nullptr, count));
+        message = tr("Search cancelled: %n candidate motif(s) found before the cancel.", nullptr, count);
     else if (count == 0)
-        statusBar()->showMessage(NoMotifsText());
+        message = NoMotifsText();
     else
-        statusBar()->showMessage(tr("%n candidate motif(s) found.", nullptr, count));
+        message = tr("%n candidate motif(s) found.", nullptr, count);
+    ShowStatus(message);
+}
+
+void MotifWindow::ShowStatus(const QString& message)
+{
+    statusBar()->showMessage(m_MissingNote.isEmpty() ? message : message + QLatin1Char(' ') + m_MissingNote);
+}
+
+QString MotifWindow::MissingSamplesText(int leftOut, int windows)
+{
+    if (leftOut <= 0)
+        return QString();
+    if (leftOut >= windows)
+        return tr("All %1 windows hold missing samples (values that are not numbers): none could be a seed or an "
+                  "occurrence.")
+            .arg(windows);
+    return tr("%1 of %2 windows hold missing samples (values that are not numbers) and were left out: none is a "
+              "seed or an occurrence.")
+        .arg(leftOut)
+        .arg(windows);
 }
 
 void MotifWindow::listChanged()
@@ -288,9 +310,9 @@ void MotifWindow::listChanged()
         return;
     const int rows = m_Model->rowCount();
     if (rows == 0)
-        statusBar()->showMessage(tr("No candidate motif left in the list."));
+        ShowStatus(tr("No candidate motif left in the list."));
     else
-        statusBar()->showMessage(tr("%n candidate motif(s) in the list.", nullptr, rows));
+        ShowStatus(tr("%n candidate motif(s) in the list.", nullptr, rows));
 }
 
 QString MotifWindow::NoMotifsText()

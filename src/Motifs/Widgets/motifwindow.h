@@ -113,6 +113,9 @@ signals:
 public slots:
     // What the status bar says after a search that found no candidate.
     static QString NoMotifsText();
+    // What it adds while the last search left windows out for missing
+    // samples (empty when it left none out).
+    static QString MissingSamplesText(int leftOut, int windows);
     void ComputeMotifs();
     void splitMotif(QObject* sender);
     void acceptMotif(QObject* sender);
@@ -133,6 +136,8 @@ private slots:
 private:
     void CreateForm();
     void ShowError(const QString& title, const QString& text);
+    // The status bar's message, with the last search's missing-samples note.
+    void ShowStatus(const QString& message);
     int RowCount() const;
     // Gives every motif of the list that has no owner to the pool.
     void AdoptCandidates();
@@ -173,6 +178,8 @@ private:
     ProgressReporter* m_Progress = nullptr;
     // While a search sets its own status, list changes leave it alone.
     bool m_Searching = false;
+    // MissingSamplesText of the last search.
+    QString m_MissingNote;
     int m_LeftOut = 0;
 };
 
