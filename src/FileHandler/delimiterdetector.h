@@ -56,6 +56,12 @@ struct DelimitedLayout
     int headerLine = -1;  // 0-based line of the column names, or -1
     QStringList names;    // the names on that line, one per data field
     bool numbers = false; // some field of the data lines reads as a number: the rest is a guess from them
+    // The data lines' number of fields, decided over the sample as a whole
+    // (DelimitedFileReader::SetFieldCount); 0 where nothing goes by.
+    int fields = 0;
+    // Every data line ends with the delimiter, which then ends the line and
+    // makes no field (DelimitedFileReader::SetTrailingDelimiter).
+    bool trailingDelimiter = false;
     // Whether the reader reads commas in numbers (DecimalCommasApply).
     bool decimalCommas = true;
     DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
@@ -79,7 +85,10 @@ struct DelimitedLayout
 namespace DelimiterDetector {
 
 constexpr int kDelimiters = 4;
+// The lines that tell something of the columns which the sample holds, and
+// the most lines it holds with those of missing samples only before them.
 constexpr int kSampleLines = 20;
+constexpr int kMaxSampleLines = 20000;
 // The longest first line looked for when the sample holds no line end: a
 // line of kMaxColumns fields of a hundred characters each. The bytes are
 // counted as they pass, never held.
@@ -90,10 +99,14 @@ constexpr qint64 kMaxLineBytes = 1024 * 1024;
 // delimiter (an id) or startRow at 0 or more, that choice stands (the
 // user's) and the rest is derived for it: the first data line and the names
 // for a delimiter picked by hand, the names from the line above a start row
-// picked by hand. The sample is the file's first kSampleLines lines, at most
-// 64 KiB (a line cut off by that limit is left out unless it is the only
-// one), as text: a NUL byte is a character, a carriage return before a line
-// feed goes. A file that cannot be read, or in whose lines no field reads as
+// picked by hand. The sample is the file's first lines up to its
+// kSampleLines-th that tells something of the columns (lines of nothing but
+// missing samples, as a logger writes while it warms up, do not count), read
+// from 64 KiB on as far as it takes to hold them, or past 64 KiB a few of them
+// (a wide file's names line and first data lines), at most kMaxSampleLines
+// lines and 16 MiB (a line cut off by that limit is left out unless it is
+// the only one), as text: a NUL byte is a character, a carriage return
+// before a line feed goes. A file that cannot be read, or in whose lines no field reads as
 // a number at the delimiter, gives a layout whose `numbers` is false (with
 // the delimiter and start row asked for); one that cannot be read gives an
 // empty sample. A path that is no regular file is never opened for more
@@ -131,8 +144,11 @@ QString NoNumbersCause(const QStringList& lines, int id);
 bool DecimalCommasApply(const QStringList& lines, int id);
 
 // The fields of a line at delimiter `id`, cut as the reader cuts it: a field
-// that starts with a quote keeps the delimiters inside its quotes.
-QStringList Fields(const QString& line, int id);
+// that starts with a quote keeps the delimiters inside its quotes; between
+// blanks (the space) a run of spaces and tabs is one delimiter and blanks at
+// either end make no field; with `trailing` (every data line of the file
+// ends with the delimiter) a delimiter at the line's end makes none either.
+QStringList Fields(const QString& line, int id, bool trailing = false);
 
 // Why reading `lines` at delimiter `id` would misread their numbers, as a
 // user can act on it, or empty: "the lines hold numbers with decimal commas
