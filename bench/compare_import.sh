@@ -59,7 +59,7 @@ fi
 layout=${LAYOUT:-comma}
 case $layout in
 comma) rows=24000000 columns=9 shape=(--delimiter comma) name=csv filter=BM_ImportCommaFile ;;
-space) rows=3600000 columns=12 shape=(--delimiter space) name=space.txt filter=BM_ImportProposedFile ;;
+space) rows=3000000 columns=12 shape=(--delimiter space) name=space.txt filter=BM_ImportProposedFile ;;
 aligned) rows=2200000 columns=12 shape=(--aligned 10) name=aligned.txt filter=BM_ImportProposedFile ;;
 *) echo "LAYOUT is comma, space or aligned" >&2; exit 2 ;;
 esac
