@@ -1579,6 +1579,15 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
     const QString pressure = QString::fromUtf8("Druck_\xc3\xa4");
     const Case cases[] = {
         {"plain comma", "Hour,Min,Sec,Lat,Lon\n10,0,1,51.5,-3.25\n10,0,4,51.625,-3.3\n", {}, fixes, "", ""},
+        // The main import's reading: aligned columns between blanks, a
+        // delimiter that ends every line.
+        {"aligned columns, a blank ending each line",
+         "  Hour  Min  Sec      Lat     Lon \n    10    0    1   51.500  -3.250 \n    10    0    4   51.625  -3.300 \n",
+         {},
+         fixes,
+         "",
+         ""},
+        {"a comma ending each line", "Hour,Min,Sec,Lat,Lon,\n10,0,1,51.5,-3.25,\n10,0,4,51.625,-3.3,\n", {}, fixes, "", ""},
         {"semicolon, decimal commas, grouping",
          "Hour;Min;Sec;Lat;Lon;Alt\n10;0;1;51,5;-3,25;1.013,5\n10;0;4;51,625;-3,3;1.020,25\n",
          {"Alt"},
