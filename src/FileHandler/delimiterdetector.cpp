@@ -246,11 +246,22 @@ bool MarkerLine(const QString& line)
 {
     if (IsBlank(line))
         return false;
-    static const QRegularExpression separators(QStringLiteral("[\\t,; ]+"));
-    for (const QString& token : line.split(separators, Qt::SkipEmptyParts)) {
-        const QString text = Content(token).trimmed();
+    // Token by token, so that a line of numbers says so at its first.
+    auto separator = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char(' ');
+    };
+    for (int at = 0; at < line.size();) {
+        if (separator(line.at(at))) {
+            ++at;
+            continue;
+        }
+        int end = at;
+        while (end < line.size() && !separator(line.at(end)))
+            ++end;
+        const QString text = Content(line.mid(at, end - at)).trimmed();
         if (!text.isEmpty() && !IsMissingMarker(text) && text.compare(QLatin1String("nan"), Qt::CaseInsensitive) != 0)
             return false;
+        at = end;
     }
     return true;
 }
@@ -808,8 +819,10 @@ Sample ReadSample(const QString& path, int delimiter)
     QStringList lines = WholeLines(text, ended);
     if (lines.isEmpty() && !text.isEmpty())
         lines.append(text); // one line cut off by the sample's end: all there is
+    // Past 64 KB a few lines that tell something are enough: a wide file's
+    // every line costs its thousands of fields in each reading.
     int through = 0;
-    TellingLines(lines, DelimiterDetector::kSampleLines, &through);
+    TellingLines(lines, head.size() > kSampleBytes ? kMinSampleLines : DelimiterDetector::kSampleLines, &through);
     through = std::min(through, DelimiterDetector::kMaxSampleLines);
     if (lines.size() > through)
         lines.erase(lines.begin() + through, lines.end());
