@@ -75,14 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool utf8Mark = size >= 4 && data[1] == 0xEF && data[2] == 0xBB && data[3] == 0xBF;
     if (wide || (windows1252 && utf8Mark))
         return 0;
-    const LiteralDelimited::Result literal = LiteralDelimited::Read(path, delimiter, startRow, commas, windows1252,
-                                                                    carriageReturns, fieldCount, trailing);
+    const LiteralDelimited::Result literal =
+        LiteralDelimited::Read(path, delimiter, startRow, commas, windows1252, carriageReturns, fieldCount, trailing);
     if (literal.ok != ok || literal.warnings != reader.GetWarnings() || literal.error != error)
         __builtin_trap();
     if (!ok)
         return 0;
-    if (reader.GetShortLines().count != literal.shortLines
-        || reader.GetShortLines().firstLine != literal.firstShortLine
+    if (reader.GetShortLines().count != literal.shortLines || reader.GetShortLines().firstLine != literal.firstShortLine
         || reader.GetLongLines().count != literal.longLines || reader.GetLongLines().firstLine != literal.firstLongLine)
         __builtin_trap();
     const std::vector<DelimitedFileReader::DigitFields>& digits = reader.GetDigitFieldsWithoutNumber();

@@ -191,8 +191,8 @@ inline QStringList SplitLine(QString line, const QString& delimiter)
     auto delimiterAt = [&](int at) {
         if (!blanks)
             return line.midRef(at).startsWith(delimiter) ? delimiter.size() : 0;
-        const QRegularExpressionMatch m = run.match(line, at, QRegularExpression::NormalMatch,
-                                                    QRegularExpression::AnchoredMatchOption);
+        const QRegularExpressionMatch m =
+            run.match(line, at, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
         return m.hasMatch() ? m.capturedLength() : 0;
     };
     auto nextDelimiter = [&](int from, int* length) {
@@ -284,8 +284,7 @@ inline QStringList TextLines(const QByteArray& bytes, bool windows1252, bool car
 }
 
 inline Result Read(const QString& path, const QString& delimiter, int startRow, bool commas = true,
-                   bool windows1252 = false, bool carriageReturns = false, int fieldCount = 0,
-                   bool trailing = false)
+                   bool windows1252 = false, bool carriageReturns = false, int fieldCount = 0, bool trailing = false)
 {
     Result result;
     QFile file(path);

@@ -90,7 +90,8 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
     const char d = options.delimiter;
     bool ok = true;
     for (std::int64_t row = 0; row < options.rows && ok; ++row) {
-        if (buffer.size() - used < (64 + static_cast<size_t>(std::max(0, options.width))) * static_cast<size_t>(options.columns) + 64) {
+        if (buffer.size() - used
+            < (64 + static_cast<size_t>(std::max(0, options.width))) * static_cast<size_t>(options.columns) + 64) {
             ok = std::fwrite(buffer.data(), 1, used, file) == used;
             used = 0;
         }

@@ -586,10 +586,7 @@ public:
 
     // Whether c separates fields: the delimiter, or between blanks a space
     // or a tab.
-    Q_ALWAYS_INLINE bool Separates(char c) const
-    {
-        return m_Blanks ? c == ' ' || c == '\t' : c == m_DelimiterByte;
-    }
+    Q_ALWAYS_INLINE bool Separates(char c) const { return m_Blanks ? c == ' ' || c == '\t' : c == m_DelimiterByte; }
 
     const char* FindDelimiter(const char* p, const char* end) const
     {

@@ -56,9 +56,8 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
         return text;
     };
     auto times = [](const DelimitedFileReader::DigitFields& fields, const char* one, const char* many) {
-        return QString::number(fields.count) + QLatin1Char(' ')
-               + QLatin1String(fields.count == 1 ? one : many) + QStringLiteral(", first on line ")
-               + QString::number(fields.firstLine);
+        return QString::number(fields.count) + QLatin1Char(' ') + QLatin1String(fields.count == 1 ? one : many)
+               + QStringLiteral(", first on line ") + QString::number(fields.firstLine);
     };
     auto counted = [&](size_t j, const DelimitedFileReader::DigitFields& fields) {
         return column(j) + QStringLiteral(": ") + times(fields, "field", "fields");

@@ -301,7 +301,8 @@ int DataFieldCount(const QVector<QStringList>& split, const QVector<int>& nonBla
 bool HoldsDigit(const QStringList& fields, int from)
 {
     for (int j = from; j < fields.size(); ++j) {
-        if (std::any_of(fields.at(j).begin(), fields.at(j).end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        if (std::any_of(fields.at(j).begin(), fields.at(j).end(),
+                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
             return true;
     }
     return false;
@@ -674,7 +675,7 @@ void CheckLongFirstLine(const QString& text, int delimiter, Sample* sample)
         most = std::max<qint64>(most, text.count(mark));
     }
     sample->fault = most + 1 > DelimitedFileReader::kMaxColumns ? DelimitedLayout::Fault::kTooManyColumns
-                                                                 : DelimitedLayout::Fault::kLineTooLong;
+                                                                : DelimitedLayout::Fault::kLineTooLong;
 }
 
 // The bytes of the sample as text: decoded by the byte order mark, as wide
@@ -731,7 +732,7 @@ SampleText DecodeSample(const QByteArray& head, Sample* sample)
 QChar LineEndOf(const QString& text)
 {
     return !text.contains(QLatin1Char('\n')) && text.contains(QLatin1Char('\r')) ? QLatin1Char('\r')
-                                                                                  : QLatin1Char('\n');
+                                                                                 : QLatin1Char('\n');
 }
 
 // The whole lines of the text (those a line end closes, all of them where
@@ -795,9 +796,10 @@ Sample ReadSample(const QString& path, int delimiter)
         int through = 0;
         const QStringList lines = WholeLines(decoded.text, false);
         const int telling = TellingLines(lines, DelimiterDetector::kSampleLines, &through);
-        if (lineEnd && (telling >= DelimiterDetector::kSampleLines
-                        || (telling >= kMinSampleLines && head.size() >= kSampleBytes)
-                        || lines.size() >= DelimiterDetector::kMaxSampleLines))
+        if (lineEnd
+            && (telling >= DelimiterDetector::kSampleLines
+                || (telling >= kMinSampleLines && head.size() >= kSampleBytes)
+                || lines.size() >= DelimiterDetector::kMaxSampleLines))
             break;
         const QByteArray more = file.read(head.size());
         if (more.isEmpty())
@@ -859,8 +861,8 @@ DelimitedLayout Decide(const QStringList& lines, int delimiter = -1, int startRo
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
     if (chosen.headerLine >= 0) {
-        const QStringList fields = WithoutCommentMark(
-            DelimiterDetector::Fields(lines.at(chosen.headerLine), chosen.id, chosen.trailing));
+        const QStringList fields =
+            WithoutCommentMark(DelimiterDetector::Fields(lines.at(chosen.headerLine), chosen.id, chosen.trailing));
         // A header one short leaves the row names' column without a name.
         const int first = chosen.rowNames ? 1 : 0;
         if (first == 1)

@@ -110,8 +110,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
 // reader must give the same rows, numbers and fields read as no number.
 Result Reference(const QString& path, const QString& delimiter, int startRow, TextForm form = TextForm())
 {
-    const LiteralDelimited::Result literal = LiteralDelimited::Read(
-        path, delimiter, startRow, true, form.windows1252, form.carriageReturns, form.fields, form.trailing);
+    const LiteralDelimited::Result literal = LiteralDelimited::Read(path, delimiter, startRow, true, form.windows1252,
+                                                                    form.carriageReturns, form.fields, form.trailing);
     Result result;
     result.ok = literal.ok;
     result.hasSet = literal.ok;
@@ -287,9 +287,9 @@ void TestDelimitedFileReader::reads_data()
                                      << Rows{{1, 2, 3}, {4, 5, nan}, {6, 7, 8}} << QStringList();
     QTest::newRow("long line dropped") << QByteArray("1,2\n4,5,6\n7,8\n") << "," << Rows{{1, 2}, {7, 8}}
                                        << QStringList{"Attribute mis-match at line 2"};
-    QTest::newRow("blank lines count in numbering") << QByteArray("1,2\n\n   \n3,4,5\n4,5\n") << ","
-                                                    << Rows{{1, 2}, {4, 5}}
-                                                    << QStringList{"Attribute mis-match at line 4"};
+    QTest::newRow("blank lines count in numbering")
+        << QByteArray("1,2\n\n   \n3,4,5\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
+        << QStringList{"Attribute mis-match at line 4"};
     // An empty field is a missing sample, as R and pandas read it; one past
     // the columns costs nothing.
     QTest::newRow("empty fields") << QByteArray("1,,3\n1,2,3,\n") << "," << Rows{{1, nan, 3}, {1, 2, 3}}
@@ -639,9 +639,9 @@ void TestDelimitedFileReader::linesAsTheLayoutHasThem_data()
         << QByteArray("\"run  north\"   1,5\n  \"rest\"\t2\n") << " " << 0 << false << Rows{{nan, 1.5}, {nan, 2}}
         << QStringList() << none << none;
     QTest::newRow("a carriage return beside the blanks") << QByteArray("1 \r 2\r\n3\r  4\n") << " " << 0 << false
-                                                          << Rows{{1, 2}, {3, 4}} << QStringList() << none << none;
-    QTest::newRow("trailing comma") << QByteArray("1,2,3,\n4,5,6,\r\n") << "," << 0 << true << Rows{{1, 2, 3}, {4, 5, 6}}
-                                    << QStringList() << none << none;
+                                                         << Rows{{1, 2}, {3, 4}} << QStringList() << none << none;
+    QTest::newRow("trailing comma") << QByteArray("1,2,3,\n4,5,6,\r\n") << "," << 0 << true
+                                    << Rows{{1, 2, 3}, {4, 5, 6}} << QStringList() << none << none;
     QTest::newRow("trailing tab") << QByteArray("1\t2\t\n3\t4\t\n") << "\t" << 0 << true << Rows{{1, 2}, {3, 4}}
                                   << QStringList() << none << none;
     QTest::newRow("trailing semicolon after an empty cell")
@@ -655,11 +655,11 @@ void TestDelimitedFileReader::linesAsTheLayoutHasThem_data()
     QTest::newRow("long line, a number past the columns")
         << QByteArray("1,2\n3,4,5\n6,7,,\n8,9\n") << "," << 2 << false << Rows{{1, 2}, {6, 7}, {8, 9}}
         << QStringList{"Attribute mis-match at line 2"} << none << Told(1, 3);
-    QTest::newRow("short lines between blanks") << QByteArray("  1  2  3\n  4\n\n 5  6\n") << " " << 3 << false
-                                                << Rows{{1, 2, 3}, {4, nan, nan}, {5, 6, nan}} << QStringList()
-                                                << Told(2, 2) << none;
-    QTest::newRow("a line of blanks is no row") << QByteArray("1 2\n \t \n3 4\n") << " " << 2 << false
-                                                << Rows{{1, 2}, {3, 4}} << QStringList() << none << none;
+    QTest::newRow("short lines between blanks")
+        << QByteArray("  1  2  3\n  4\n\n 5  6\n") << " " << 3 << false << Rows{{1, 2, 3}, {4, nan, nan}, {5, 6, nan}}
+        << QStringList() << Told(2, 2) << none;
+    QTest::newRow("a line of blanks is no row")
+        << QByteArray("1 2\n \t \n3 4\n") << " " << 2 << false << Rows{{1, 2}, {3, 4}} << QStringList() << none << none;
 }
 
 void TestDelimitedFileReader::linesAsTheLayoutHasThem()

@@ -489,7 +489,8 @@ void TestDelimiterDetector::writersLayouts_data()
     QTest::newRow("single blanks, a blank ending each line") << QByteArray("Depth Lat Temp\n-250.75 51.1234567 13.5 \n"
                                                                            "-251.5 51.1234601 13.25 \n")
                                                              << 3 << depthLatTemp << depths;
-    QTest::newRow("runs of blanks") << QByteArray("Depth Lat Temp\n-250.75  51.1234567   13.5\n-251.5  51.1234601   13.25\n")
+    QTest::newRow("runs of blanks") << QByteArray(
+        "Depth Lat Temp\n-250.75  51.1234567   13.5\n-251.5  51.1234601   13.25\n")
                                     << 3 << depthLatTemp << depths;
     QTest::newRow("R print(), row names under a header one short")
         << QByteArray("     Depth      Lat  Temp\n1 -250.75 51.12346 13.50\n2 -251.50 51.12346 13.25\n"
@@ -506,21 +507,21 @@ void TestDelimiterDetector::writersLayouts_data()
     QTest::newRow("numpy savetxt %10.4f under a commented header")
         << QByteArray("# Depth Lat Temp\n -250.7500    51.1235    13.5000\n   -1.0000     0.0000    -0.2500\n") << 3
         << depthLatTemp << Table{{-250.75, 51.1235, 13.5}, {-1, 0, -0.25}};
-    QTest::newRow("pandas to_string()")
-        << QByteArray("     Depth        Lat   Temp\n0 -250.750  51.123457  13.50\n1   -9.000  51.200000   9.25\n")
-        << 3 << QStringList{"Col_1", "Depth", "Lat", "Temp"}
-        << Table{{0, -250.75, 51.123457, 13.5}, {1, -9, 51.2, 9.25}};
-    QTest::newRow("printf %-10.4f, aligned left") << QByteArray("Depth     Temp      \n-250.7500 13.5000   \n"
-                                                                "1.0000    -0.2500   \n")
-                                                  << 3 << QStringList{"Depth", "Temp"}
-                                                  << Table{{-250.75, 13.5}, {1, -0.25}};
+    QTest::newRow("pandas to_string()") << QByteArray(
+        "     Depth        Lat   Temp\n0 -250.750  51.123457  13.50\n1   -9.000  51.200000   9.25\n")
+                                        << 3 << QStringList{"Col_1", "Depth", "Lat", "Temp"}
+                                        << Table{{0, -250.75, 51.123457, 13.5}, {1, -9, 51.2, 9.25}};
+    QTest::newRow("printf %-10.4f, aligned left")
+        << QByteArray("Depth     Temp      \n-250.7500 13.5000   \n"
+                      "1.0000    -0.2500   \n")
+        << 3 << QStringList{"Depth", "Temp"} << Table{{-250.75, 13.5}, {1, -0.25}};
     QTest::newRow("blanks at both ends, tabs among them")
         << QByteArray("\t Depth\t Temp \t\n\t-1.5 \t2\t\n  3\t\t-4.25  \n") << 3 << QStringList{"Depth", "Temp"}
         << Table{{-1.5, 2}, {3, -4.25}};
-    QTest::newRow("a fixed-width logger") << QByteArray("12.03.2024 08:00:00.000   -0.0123    0.9981   1013.25\n"
-                                                        "12.03.2024 08:00:00.025    0.0241   -1.0002    999.50\n")
-                                          << 3 << QStringList() << Table{{T, T, -0.0123, 0.9981, 1013.25},
-                                                                         {T, T, 0.0241, -1.0002, 999.5}};
+    QTest::newRow("a fixed-width logger")
+        << QByteArray("12.03.2024 08:00:00.000   -0.0123    0.9981   1013.25\n"
+                      "12.03.2024 08:00:00.025    0.0241   -1.0002    999.50\n")
+        << 3 << QStringList() << Table{{T, T, -0.0123, 0.9981, 1013.25}, {T, T, 0.0241, -1.0002, 999.5}};
     QTest::newRow("a comma ending each line")
         << QByteArray("Depth,Lat,Temp\n-250.75,51.1234567,13.5,\n-251.5,51.1234601,13.25,\n") << 1 << depthLatTemp
         << depths;
@@ -538,15 +539,15 @@ void TestDelimiterDetector::writersLayouts_data()
     QTest::newRow("a header one short over repeated first fields names nothing")
         << QByteArray("behaviour value\nwalk 1.5 2\nwalk 2.5 3\n") << 3 << QStringList()
         << Table{{T, 1.5, 2}, {T, 2.5, 3}};
-    QTest::newRow("a short first record") << QByteArray("Depth,Temp\n-250.75\n-251,13.5\n-252,13.25\n") << 1
-                                          << QStringList{"Depth", "Temp"}
-                                          << Table{{-250.75, N}, {-251, 13.5}, {-252, 13.25}};
+    QTest::newRow("a short first record")
+        << QByteArray("Depth,Temp\n-250.75\n-251,13.5\n-252,13.25\n") << 1 << QStringList{"Depth", "Temp"}
+        << Table{{-250.75, N}, {-251, 13.5}, {-252, 13.25}};
     QTest::newRow("a long first record, a word past the columns")
         << QByteArray("Depth,Temp\n-250.75,13.5,x\n-251,13.25\n-252,13\n") << 1 << QStringList{"Depth", "Temp"}
         << Table{{-250.75, 13.5}, {-251, 13.25}, {-252, 13}};
     QTest::newRow("quoted names keep their commas")
-        << QByteArray("\"Lat, deg\",\"Lon, deg\"\n51.5,-0.12\n51.6,-0.13\n") << 1
-        << QStringList{"Lat, deg", "Lon, deg"} << Table{{51.5, -0.12}, {51.6, -0.13}};
+        << QByteArray("\"Lat, deg\",\"Lon, deg\"\n51.5,-0.12\n51.6,-0.13\n") << 1 << QStringList{"Lat, deg", "Lon, deg"}
+        << Table{{51.5, -0.12}, {51.6, -0.13}};
     QTest::newRow("one column of numbers grouped by spaces under a name")
         << QByteArray("Count\n978 616\n1 234\n12 000\n") << 0 << QStringList{"Count"}
         << Table{{978616}, {1234}, {12000}};

@@ -1277,17 +1277,22 @@ void TestFileImportWizard::writersFiles_data()
     const QStringList rowNames{"Col_1", "Depth", "Lat", "Temp"};
     const Rows exact{{-250.75, 51.1234567, 13.5}, {-251.5, 51.1234601, 13.25}, {-9, 51.2, 9}, {0.125, 51.25, -1.5}};
     const Rows fourDecimals{{-250.75, 51.1235, 13.5}, {-251.5, 51.1235, 13.25}, {-9, 51.2, 9}, {0.125, 51.25, -1.5}};
-    const Rows printed{{1, -250.75, 51.12346, 13.5}, {2, -251.5, 51.12346, 13.25}, {3, -9, 51.2, 9}, {4, 0.125, 51.25, -1.5}};
+    const Rows printed{
+        {1, -250.75, 51.12346, 13.5}, {2, -251.5, 51.12346, 13.25}, {3, -9, 51.2, 9}, {4, 0.125, 51.25, -1.5}};
     QTest::newRow("R print()") << "r-print.txt" << rowNames << printed;
     QTest::newRow("R print(), OutDec \",\"") << "r-print-decimal-comma.txt" << rowNames << printed;
-    QTest::newRow("R write.table()")
-        << "r-write-table.txt" << rowNames
-        << Rows{{1, -250.75, 51.1234567, 13.5}, {2, -251.5, 51.1234601, 13.25}, {3, -9, 51.2, 9}, {4, 0.125, 51.25, -1.5}};
+    QTest::newRow("R write.table()") << "r-write-table.txt" << rowNames
+                                     << Rows{{1, -250.75, 51.1234567, 13.5},
+                                             {2, -251.5, 51.1234601, 13.25},
+                                             {3, -9, 51.2, 9},
+                                             {4, 0.125, 51.25, -1.5}};
     QTest::newRow("R write.table(quote = FALSE, row.names = FALSE)") << "r-write-table-noquote.txt" << three << exact;
     QTest::newRow("numpy savetxt(fmt=\"%10.4f\", header=...)") << "numpy-savetxt.txt" << three << fourDecimals;
-    QTest::newRow("pandas to_string()")
-        << "pandas-to-string.txt" << rowNames
-        << Rows{{0, -250.75, 51.123457, 13.5}, {1, -251.5, 51.12346, 13.25}, {2, -9, 51.2, 9}, {3, 0.125, 51.25, -1.5}};
+    QTest::newRow("pandas to_string()") << "pandas-to-string.txt" << rowNames
+                                        << Rows{{0, -250.75, 51.123457, 13.5},
+                                                {1, -251.5, 51.12346, 13.25},
+                                                {2, -9, 51.2, 9},
+                                                {3, 0.125, 51.25, -1.5}};
     QTest::newRow("pandas to_csv(sep=\" \")") << "pandas-to-csv-space.txt" << three << exact;
     QTest::newRow("printf %10.4f") << "printf-10.4f.txt" << QStringList{"Col_1", "Col_2", "Col_3"} << fourDecimals;
     QTest::newRow("printf %-10.4f") << "printf-left.txt" << QStringList{"Col_1", "Col_2", "Col_3"} << fourDecimals;
@@ -1316,12 +1321,11 @@ void TestFileImportWizard::writersFiles()
     QCOMPARE(data->GetItemCount(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         for (int j = 0; j < names.size(); ++j)
-            QVERIFY2(data->GetValue(i, j) == rows[i][j],
-                     qPrintable(QString("row %1 column %2 (%3): %4")
-                                    .arg(i)
-                                    .arg(j)
-                                    .arg(names.at(j))
-                                    .arg(data->GetValue(i, j), 0, 'g', 17)));
+            QVERIFY2(data->GetValue(i, j) == rows[i][j], qPrintable(QString("row %1 column %2 (%3): %4")
+                                                                        .arg(i)
+                                                                        .arg(j)
+                                                                        .arg(names.at(j))
+                                                                        .arg(data->GetValue(i, j), 0, 'g', 17)));
     }
 }
 
