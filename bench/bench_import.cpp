@@ -21,6 +21,12 @@
 // bench/compare_import.sh runs it on 1 and 6 cores beside R's data.table
 // fread and the pandas C parser on the same file, and beside an older build
 // of this program when one is given.
+//
+// BM_ImportProposedFile reads $KELVORA_IMPORT_FILE as "Open Data File"
+// does: the proposal from its first lines (delimiter, first row, field
+// count), then the read, so that a single-space and an aligned
+// (fixed-width) logger are read as the page reads them. Without the
+// variable it reads a generated 1 M-row aligned logger.
 #include "benchutil.h"
 #include "loggergenerator.h"
 
@@ -30,6 +36,8 @@
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "FileHandler/datafilewriter.h"
 #include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/delimitedimport.h"
+#include "FileHandler/delimiterdetector.h"
 
 #include <QApplication>
 #include <QDir>
@@ -174,6 +182,51 @@ void BM_ImportCommaFile(benchmark::State& state)
     state.counters["peak_bytes/value"] = peak;
 }
 
+void BM_ImportProposedFile(benchmark::State& state)
+{
+    QString path = QString::fromLocal8Bit(qgetenv("KELVORA_IMPORT_FILE"));
+    if (path.isEmpty()) {
+        QDir().mkpath(BenchDir());
+        path = QDir(BenchDir()).filePath(QStringLiteral("logger-1000000x12-aligned.txt"));
+        if (!QFileInfo::exists(path + QStringLiteral(".complete"))) {
+            LoggerGenerator::Options options;
+            options.rows = 1000000;
+            options.columns = 12;
+            options.delimiter = ' ';
+            options.aligned = true;
+            std::string error;
+            if (!LoggerGenerator::WriteFile(options, path.toStdString(), &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            QFile marker(path + QStringLiteral(".complete"));
+            marker.open(QIODevice::WriteOnly);
+        }
+    }
+    const double bytes = double(QFileInfo(path).size());
+    double seconds = 0;
+    double values = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const DelimitedLayout layout = DelimiterDetector::Propose(path);
+        DelimitedFileReader reader(path);
+        DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+        if (!read.data) {
+            state.SkipWithError(qPrintable(read.error));
+            return;
+        }
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        values = double(read.data->GetItemCount()) * double(read.data->GetAttributeCount());
+        state.PauseTiming();
+        read.data.reset();
+        state.ResumeTiming();
+    }
+    state.counters["seconds"] = seconds;
+    state.counters["MB/s"] = bytes / seconds / 1e6;
+    state.counters["values"] = values;
+}
+
 // The 1 M x 9 channel values as a comma file, plain or as LibreOffice's
 // German CSV, made once and kept.
 QString ValuesFile(bool germanQuoted)
@@ -311,6 +364,7 @@ void BM_NumberText(benchmark::State& state)
 
 BENCHMARK(BM_NumberText)->Arg(17)->Arg(4);
 BENCHMARK(BM_ImportQuotedDecimalCommas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportProposedFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportDataFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

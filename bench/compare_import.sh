@@ -25,6 +25,21 @@
 #                           least two thirds of the quiet one
 #   SIX_ONLY                when set, the one-core entries (this build,
 #                           fread with one thread, pandas) are left out
+#   LAYOUT                  comma (default), space (a single space between
+#                           fields) or aligned (columns right-aligned in 10
+#                           characters, as printf "%10.4f" and fixed-width
+#                           loggers write them): the file generated, and for
+#                           space and aligned this build reads it as "Open
+#                           Data File" does (BM_ImportProposedFile: the
+#                           proposal, then the read) and pandas with
+#                           sep=r"\s+"; fread finds the layout itself. Those
+#                           files are 300 MB (12 columns, date and time first)
+#   ALTERNATE               when set, one pass only: this build, fread and
+#                           pandas on one core, then this build and fread on
+#                           the six, each in turn run by run, with the wall
+#                           time each reports of its read and the CPU time of
+#                           its whole process (start-up included: R's and
+#                           Python's are a few tenths of a second)
 #
 # The peers are not build dependencies (CI runs no benchmarks); install them
 # for this script only: apt-get install r-cran-data.table python3-pandas
@@ -41,13 +56,20 @@ if [ ! -x "$bench" ]; then
     echo "no $bench: build with -DKELVORA_BENCH=ON first" >&2
     exit 1
 fi
+layout=${LAYOUT:-comma}
+case $layout in
+comma) rows=24000000 columns=9 shape=(--delimiter comma) name=csv filter=BM_ImportCommaFile ;;
+space) rows=3000000 columns=12 shape=(--delimiter space) name=space.txt filter=BM_ImportProposedFile ;;
+aligned) rows=2200000 columns=12 shape=(--aligned 10) name=aligned.txt filter=BM_ImportProposedFile ;;
+*) echo "LAYOUT is comma, space or aligned" >&2; exit 2 ;;
+esac
 file=${KELVORA_IMPORT_FILE:-}
 if [ -z "$file" ]; then
     dir=${KELVORA_BENCH_DIR:-/tmp/kelvora-bench}
-    file=$dir/logger-24000000x9.csv
+    file=$dir/logger-${rows}x$columns.$name
     if [ ! -f "$file.complete" ]; then
         mkdir -p "$dir"
-        "$build/bench/kelvora-generate" --rows 24000000 --columns 9 --delimiter comma --out "$file" || exit 1
+        "$build/bench/kelvora-generate" --rows "$rows" --columns "$columns" "${shape[@]}" --out "$file" || exit 1
         touch "$file.complete"
     fi
 fi
@@ -66,13 +88,13 @@ best() {
 
 kelvora() { # cores binary
     local out
-    out=$(env -u OMP_NUM_THREADS taskset -c "$1" "$2" --benchmark_filter=BM_ImportCommaFile --benchmark_format=json 2>/dev/null) || return 1
+    out=$(env -u OMP_NUM_THREADS taskset -c "$1" "$2" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null) || return 1
     printf '%s' "$out" | $python -c '
 import json, sys
 b = json.load(sys.stdin)["benchmarks"][0]
 if b.get("error_occurred"):
     sys.exit(1)
-print("%.2f %.2f %.2f" % (b["seconds"], b["kept_bytes/value"], b["peak_bytes/value"]))'
+print("%.2f %.2f %.2f" % (b["seconds"], b.get("kept_bytes/value", 0), b.get("peak_bytes/value", 0)))'
 }
 
 fread() { # cores threads
@@ -81,12 +103,30 @@ fread() { # cores threads
         cat(sprintf('%.2f %d\n', t, nrow(d)))" 2>/dev/null
 }
 
+separator=""
+[ "$layout" != comma ] && separator=", sep=r'\\s+'"
 pandas() { # cores
     taskset -c "$1" $python -c "
 import time, pandas
 t = time.perf_counter()
-d = pandas.read_csv('$file', header=None, engine='c')
+d = pandas.read_csv('$file', header=None, engine='c'$separator)
 print('%.2f %d' % (time.perf_counter() - t, len(d)))" 2>/dev/null
+}
+
+# timed <command...>: the seconds the command reports of its read (its first
+# output word) and the CPU seconds (user + system) of its whole process.
+timed() {
+    local out tm s u y TIMEFORMAT='%U %S'
+    out=$(mktemp) tm=$(mktemp)
+    { time "$@" >"$out" 2>/dev/null; } 2>"$tm"
+    read -r s _ <"$out"
+    read -r u y <"$tm"
+    rm -f "$out" "$tm"
+    if [ -z "$s" ] || [ "$s" = failed ]; then
+        echo failed
+        return
+    fi
+    awk -v s="$s" -v u="$u" -v y="$y" 'BEGIN { printf "%s %.2f\n", s, u + y }'
 }
 
 load=${LOAD:-0}
@@ -155,6 +195,41 @@ six_cores() {
         echo "Rscript missing: apt-get install r-cran-data.table"
     fi
 }
+
+if [ -n "${ALTERNATE:-}" ]; then
+    # Each reader in turn, run by run, so that the machine's load falls on
+    # all alike; the best wall time of each, and its CPU time in that run.
+    labels=("Kelvora, 1 core" "data.table fread, 1 thread" "pandas C parser, 1 core" "Kelvora, 6 cores"
+        "data.table fread, 6 threads")
+    results=("" "" "" "" "")
+    for _ in $(seq "$runs"); do
+        results[0]+="$(timed kelvora "$one" "$bench")"$'\n'
+        [ "$have_fread" = 1 ] && results[1]+="$(timed fread "$one" 1)"$'\n'
+        results[2]+="$(timed pandas "$one")"$'\n'
+        results[3]+="$(timed kelvora "$six" "$bench")"$'\n'
+        [ "$have_fread" = 1 ] && results[4]+="$(timed fread "$six" 6)"$'\n'
+    done
+    echo
+    echo "alternating pass, $layout layout ($runs runs each, best wall time; CPU of that run's process)"
+    printf '%-34s %8s %8s\n' "reader" "wall s" "CPU s"
+    best_of=()
+    for k in 0 1 2 3 4; do
+        best_of[k]=$(printf '%s' "${results[k]}" | grep -v failed | sort -g | head -n 1)
+        read -r w c <<<"${best_of[k]:-- -}"
+        printf '%-34s %8s %8s\n' "${labels[k]}" "$w" "$c"
+    done
+    both() { # peer kelvora: wall and CPU ratios
+        read -r pw pc <<<"$1"
+        read -r kw kc <<<"$2"
+        awk -v pw="$pw" -v pc="$pc" -v kw="$kw" -v kc="$kc" 'BEGIN {
+            if (pw > 0 && kw > 0) printf "wall %.2f, CPU %.2f", pw / kw, pc / kc; else printf "-" }'
+    }
+    echo "fread 1 thread / Kelvora 1 core:    $(both "${best_of[1]}" "${best_of[0]}") (goal >= 1)"
+    echo "pandas / Kelvora 1 core:            $(both "${best_of[2]}" "${best_of[0]}") (goal >= 1)"
+    echo "fread 6 threads / Kelvora 6 cores:  $(both "${best_of[4]}" "${best_of[3]}") (goal >= 1)"
+    echo "machine load after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+    exit 0
+fi
 
 header "quiet pass: no competing process of this script's own"
 if [ -z "${SIX_ONLY:-}" ]; then

@@ -1,7 +1,9 @@
 // Writes a synthetic logger file of any size, so that nothing large is
 // committed. Usage:
-//   kelvora-generate --rows N [--columns C] [--delimiter tab|comma] [--seed S]
-//                    [--no-datetime] [--start-rows K] --out FILE
+//   kelvora-generate --rows N [--columns C] [--delimiter tab|comma|space] [--seed S]
+//                    [--no-datetime] [--start-rows K] [--aligned [WIDTH]] --out FILE
+// --aligned writes every value right-aligned in WIDTH characters (default
+// 10, as printf "%10.4f") with a space between columns: a fixed-width logger.
 #include "loggergenerator.h"
 
 #include <cstdio>
@@ -22,19 +24,24 @@ int main(int argc, char** argv)
             options.columns = std::atoi(argv[++i]);
         } else if (arg == "--delimiter" && next) {
             const std::string d = argv[++i];
-            options.delimiter = d == "comma" || d == "," ? ',' : '\t';
+            options.delimiter = d == "comma" || d == "," ? ',' : (d == "space" || d == " " ? ' ' : '\t');
         } else if (arg == "--seed" && next) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--start-rows" && next) {
             options.startRows = std::atoi(argv[++i]);
+        } else if (arg == "--aligned") {
+            options.aligned = true;
+            options.delimiter = ' ';
+            if (next && next[0] >= '0' && next[0] <= '9')
+                options.width = std::atoi(argv[++i]);
         } else if (arg == "--no-datetime") {
             options.dateTimeColumns = false;
         } else if (arg == "--out" && next) {
             out = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: %s --rows N [--columns C] [--delimiter tab|comma] [--seed S] "
-                         "[--no-datetime] [--start-rows K] --out FILE\n",
+                         "usage: %s --rows N [--columns C] [--delimiter tab|comma|space] [--seed S] "
+                         "[--no-datetime] [--start-rows K] [--aligned [WIDTH]] --out FILE\n",
                          argv[0]);
             return 2;
         }

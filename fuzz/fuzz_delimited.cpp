@@ -8,7 +8,9 @@
 // 5 the semicolon, or the space where bit 3 is set too, else the tab; bit
 // 6: commas in numbers not read; bit 7: bits 3 and 4 choose Windows-1252
 // text and carriage returns that end lines, in place of the column
-// ReadColumn is asked for).
+// ReadColumn is asked for). The input's size picks the rest: a field count
+// given as the import's proposal gives one (1 to 3 where the size is a
+// multiple of 5), and a delimiter that ends the lines (a multiple of 3).
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "fuzzfile.h"
@@ -44,10 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool textForm = options & 128;
     const bool windows1252 = textForm && (options & 8);
     const bool carriageReturns = textForm && (options & 16);
+    const int fieldCount = size % 5 == 0 ? 1 + int(size / 5 % 3) : 0;
+    const bool trailing = size % 3 == 0;
     const QString path = WriteScratchFile(data + 1, size - 1);
 
     DelimitedFileReader reader(path);
     reader.SetDelimiter(delimiter);
+    reader.SetFieldCount(fieldCount);
+    reader.SetTrailingDelimiter(trailing);
     reader.SetStartRow(startRow);
     reader.SetDecimalCommas(commas);
     if (windows1252)
@@ -70,11 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (wide || (windows1252 && utf8Mark))
         return 0;
     const LiteralDelimited::Result literal =
-        LiteralDelimited::Read(path, delimiter, startRow, commas, windows1252, carriageReturns);
+        LiteralDelimited::Read(path, delimiter, startRow, commas, windows1252, carriageReturns, fieldCount, trailing);
     if (literal.ok != ok || literal.warnings != reader.GetWarnings() || literal.error != error)
         __builtin_trap();
     if (!ok)
         return 0;
+    if (reader.GetShortLines().count != literal.shortLines || reader.GetShortLines().firstLine != literal.firstShortLine
+        || reader.GetLongLines().count != literal.longLines || reader.GetLongLines().firstLine != literal.firstLongLine)
+        __builtin_trap();
     const std::vector<DelimitedFileReader::DigitFields>& digits = reader.GetDigitFieldsWithoutNumber();
     if (digits.size() != static_cast<size_t>(literal.digitFields.size()))
         __builtin_trap();

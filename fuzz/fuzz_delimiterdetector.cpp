@@ -16,16 +16,16 @@ const int kSpace = 3;
 
 // The layout proposed for any file holds together: a delimiter of the
 // page's list, a start row its spin box reaches within the sample, header
-// names (safe ones, one per field of their line, or one more for unnamed
-// row names) only above the data, and never a delimiter that the page would
-// refuse as cutting numbers apart;
+// names (one per column, none with a line break; one per field of their
+// line, or one more for unnamed row names) only above the data, and never
+// a delimiter that the page would refuse as cutting numbers apart;
 // and a delimiter or start row picked by hand keeps what was picked.
 void CheckLayout(const uint8_t* data, size_t size)
 {
     const QString path = WriteScratchFile(data, size);
     const DelimitedLayout layout = DelimiterDetector::Propose(path);
     const QStringList& lines = layout.sample;
-    if (lines.size() > DelimiterDetector::kSampleLines)
+    if (lines.size() > DelimiterDetector::kMaxSampleLines)
         __builtin_trap();
     if (layout.delimiter < 0 || layout.delimiter >= DelimiterDetector::kDelimiters)
         __builtin_trap();
@@ -38,15 +38,19 @@ void CheckLayout(const uint8_t* data, size_t size)
     if (layout.headerLine >= 0) {
         if (layout.headerLine >= layout.startRow)
             __builtin_trap();
-        // Cut as the reader cuts, quoted fields whole: a name a field, and
-        // one more where the header leaves the row names' column unnamed.
-        const int named = DelimiterDetector::Fields(lines.at(layout.headerLine), layout.delimiter).size();
-        if (named != layout.names.size() && named + 1 != layout.names.size())
+        // Cut as the reader cuts, quoted fields whole: a name a field (a
+        // comment mark before them none), and one more where the header
+        // leaves the row names' column unnamed; a name a column.
+        const int named =
+            DelimiterDetector::Fields(lines.at(layout.headerLine), layout.delimiter, layout.trailingDelimiter).size();
+        if (named != layout.names.size() && named + 1 != layout.names.size() && named - 1 != layout.names.size())
+            __builtin_trap();
+        if (layout.names.size() != layout.fields)
             __builtin_trap();
     }
+    // Names keep their commas; a line break would make two lines of a file.
     for (const QString& name : layout.names) {
-        if (name.isEmpty() || name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('\n'))
-            || name.contains(QLatin1Char('\r')))
+        if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
             __builtin_trap();
     }
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id) {

@@ -2,11 +2,15 @@
 // reader's tests compare the byte reader with them: the whole file decoded
 // (UTF-8 or Windows-1252) with its line ends made line feeds and every other
 // carriage return dropped, as a text-mode read drops them, a split that keeps
-// a quoted field whole, each field read by regular expressions over
+// a quoted field whole (between blanks: runs of spaces and tabs, none at the
+// line's ends; a delimiter that ends a line dropped where the file's lines
+// end so), each field read by regular expressions over
 // QString::toDouble, the file's grouping marks taken from all its accepted
 // lines before any value is read (a sure decimal mark makes the other one
-// group thousands), a file refused only where no reading or two fit, and
-// a missing sample held as no value (Held).
+// group thousands), a file refused only where no reading or two fit,
+// a missing sample (an empty field too) held as no value (Held), a short
+// line's last columns no value, and a long line kept where its fields past
+// the columns hold no digit.
 #ifndef LITERALDELIMITED_H
 #define LITERALDELIMITED_H
 
@@ -39,8 +43,8 @@ struct Field
 
 // The value a field of a file holds: a field that reads as no number and
 // holds no digit (a marker such as "NA" or "-"), a "nan" and an overflow
-// ("1e400") are missing samples, no value (NaN); a blank field and one with
-// digits that reads as no number are 0.
+// ("1e400") are missing samples, no value (NaN), and so is a blank field
+// (counted apart); one with digits that reads as no number is 0.
 inline Field Held(Field f)
 {
     if (f.number) {
@@ -53,7 +57,7 @@ inline Field Held(Field f)
     } else {
         f.missing = !f.digits && !f.empty;
     }
-    if (f.missing)
+    if (f.missing || f.empty)
         f.value = std::numeric_limits<double>::quiet_NaN();
     return f;
 }
@@ -174,9 +178,32 @@ inline Field ReadOne(const QString& field, unsigned groups, bool commas)
 
 // The line cut at the delimiter; a field that starts with a quote and whose
 // closing quote (a doubled one is a quote inside) stands before the
-// delimiter or the line end is the text inside its quotes.
-inline QStringList SplitLine(const QString& line, const QString& delimiter)
+// delimiter or the line end is the text inside its quotes. Between blanks
+// (the delimiter a space) a run of spaces and tabs is one delimiter and the
+// line's own blanks at either end go first.
+inline QStringList SplitLine(QString line, const QString& delimiter)
 {
+    const bool blanks = delimiter == QLatin1String(" ");
+    const QRegularExpression run(QStringLiteral("[ \t]+"));
+    if (blanks)
+        line.remove(QRegularExpression(QStringLiteral("^[ \t]+|[ \t]+$")));
+    // The delimiter at `at`, its length (0 where none stands there).
+    auto delimiterAt = [&](int at) {
+        if (!blanks)
+            return line.midRef(at).startsWith(delimiter) ? delimiter.size() : 0;
+        const QRegularExpressionMatch m =
+            run.match(line, at, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+        return m.hasMatch() ? m.capturedLength() : 0;
+    };
+    auto nextDelimiter = [&](int from, int* length) {
+        if (!blanks) {
+            *length = delimiter.size();
+            return line.indexOf(delimiter, from);
+        }
+        const QRegularExpressionMatch m = run.match(line, from);
+        *length = m.capturedLength();
+        return m.hasMatch() ? m.capturedStart() : -1;
+    };
     QStringList fields;
     int at = 0;
     for (;;) {
@@ -191,7 +218,7 @@ inline QStringList SplitLine(const QString& line, const QString& delimiter)
                     inside += QLatin1Char('"');
                     ++q;
                 } else {
-                    quoted = q + 1 == line.size() || line.midRef(q + 1).startsWith(delimiter);
+                    quoted = q + 1 == line.size() || delimiterAt(q + 1) > 0;
                     break;
                 }
             }
@@ -199,17 +226,18 @@ inline QStringList SplitLine(const QString& line, const QString& delimiter)
                 fields.append(inside);
                 if (q + 1 == line.size())
                     return fields;
-                at = q + 1 + delimiter.size();
+                at = q + 1 + delimiterAt(q + 1);
                 continue;
             }
         }
-        const int end = line.indexOf(delimiter, at);
+        int length = 0;
+        const int end = nextDelimiter(at, &length);
         if (end < 0) {
             fields.append(line.mid(at));
             return fields;
         }
         fields.append(line.mid(at, end - at));
-        at = end + delimiter.size();
+        at = end + length;
     }
 }
 
@@ -227,6 +255,10 @@ struct Result
     QVector<qint64> firstEmptyLine; // and the line of the first
     QVector<qint64> missingFields;  // per column: missing samples (Held)
     QVector<qint64> firstMissingLine;
+    qint64 shortLines = 0; // lines of fewer fields than the columns
+    qint64 firstShortLine = 0;
+    qint64 longLines = 0; // lines of more, kept: no digit past the columns
+    qint64 firstLongLine = 0;
 };
 
 // The lines of the file as a text-mode read gives them: decoded, every line
@@ -252,7 +284,7 @@ inline QStringList TextLines(const QByteArray& bytes, bool windows1252, bool car
 }
 
 inline Result Read(const QString& path, const QString& delimiter, int startRow, bool commas = true,
-                   bool windows1252 = false, bool carriageReturns = false)
+                   bool windows1252 = false, bool carriageReturns = false, int fieldCount = 0, bool trailing = false)
 {
     Result result;
     QFile file(path);
@@ -264,7 +296,13 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
     // At the comma, commas are read inside quotes whatever the option says.
     commas = commas || delimiter.contains(QLatin1Char(','));
     qint64 lineNumber = startRow;
-    int accepted = 0;
+    int accepted = fieldCount;
+    bool anyFields = false; // a line with fields after the start row
+    if (fieldCount > DelimitedFileReader::kMaxColumns) {
+        result.error = DelimitedFileReader::TooManyColumnsText();
+        return result;
+    }
+    trailing = trailing && !delimiter.isEmpty() && delimiter != QLatin1String(" ");
     auto fail = [&](const QString& error) {
         result = Result();
         result.error = error;
@@ -283,10 +321,16 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
         const bool cells = delimiter == QLatin1String("\t") && line.contains(delimiter);
         if (line.trimmed().isEmpty() && !cells)
             continue;
-        const QStringList fields = SplitLine(line, delimiter);
+        QStringList fields =
+            SplitLine(trailing && line.endsWith(delimiter) ? line.chopped(delimiter.size()) : line, delimiter);
+        anyFields = true;
         if (accepted == 0 && fields.size() > DelimitedFileReader::kMaxColumns)
             return fail(DelimitedFileReader::TooManyColumnsText());
-        if (accepted >= 1 && accepted != fields.size()) {
+        // Past the columns: a digit there would be data left out.
+        bool extraDigits = false;
+        for (int j = accepted; accepted >= 1 && j < fields.size(); ++j)
+            extraDigits = extraDigits || fields.at(j).contains(QRegularExpression(QStringLiteral("[0-9]")));
+        if (extraDigits) {
             result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
             if (result.warnings.size() > 10) {
                 const QStringList warnings = result.warnings; // the read keeps them
@@ -298,7 +342,16 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
             }
             continue;
         }
-        accepted = fields.size();
+        if (accepted == 0)
+            accepted = fields.size();
+        if (fields.size() > accepted) {
+            fields = fields.mid(0, accepted);
+            if (!result.longLines++)
+                result.firstLongLine = lineNumber;
+        } else if (fields.size() < accepted) {
+            if (!result.shortLines++)
+                result.firstShortLine = lineNumber;
+        }
         for (const QString& field : fields) {
             const unsigned evidence = ReadOne(field, 0, commas).evidence;
             for (int bit = 0; bit < 6; ++bit) {
@@ -319,6 +372,9 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
     if (!first[0] && !first[1] && first[4] && first[5])
         return fail(DelimitedFileReader::TwoReadingsText(loneText[0], first[4], loneText[1], first[5]));
 
+    // Without a line of fields there are no columns, whatever was given.
+    if (!anyFields)
+        accepted = 0;
     result.attributes = accepted;
     result.numbers.fill(false, accepted);
     result.digitFields.fill(0, accepted);
@@ -329,7 +385,11 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
     result.firstMissingLine.fill(0, accepted);
     for (const auto& line : lines) {
         QVector<double> row;
-        for (int j = 0; j < line.second.size(); ++j) {
+        for (int j = 0; j < accepted; ++j) {
+            if (j >= line.second.size()) {
+                row.append(std::numeric_limits<double>::quiet_NaN());
+                continue;
+            }
             const Field f = Held(ReadOne(line.second.at(j), groups, commas));
             row.append(f.value);
             result.numbers[j] = result.numbers[j] || f.number;

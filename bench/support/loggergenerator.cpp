@@ -1,5 +1,6 @@
 #include "loggergenerator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -89,7 +90,8 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
     const char d = options.delimiter;
     bool ok = true;
     for (std::int64_t row = 0; row < options.rows && ok; ++row) {
-        if (buffer.size() - used < 64 * static_cast<size_t>(options.columns) + 64) {
+        if (buffer.size() - used
+            < (64 + static_cast<size_t>(std::max(0, options.width))) * static_cast<size_t>(options.columns) + 64) {
             ok = std::fwrite(buffer.data(), 1, used, file) == used;
             used = 0;
         }
@@ -106,7 +108,18 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
         }
         Values(options, row, values.data(), numeric);
         for (int c = 0; c < numeric; ++c) {
-            p = Put(p, values[static_cast<size_t>(c)], c == 6 ? 2 : 4);
+            if (options.aligned) {
+                // Right-aligned in its width, as "%10.4f" writes it.
+                char number[48];
+                const char* end = Put(number, values[static_cast<size_t>(c)], c == 6 ? 2 : 4);
+                const int length = static_cast<int>(end - number);
+                for (int pad = length; pad < options.width; ++pad)
+                    *p++ = ' ';
+                std::memcpy(p, number, static_cast<size_t>(length));
+                p += length;
+            } else {
+                p = Put(p, values[static_cast<size_t>(c)], c == 6 ? 2 : 4);
+            }
             *p++ = c + 1 < numeric ? d : '\n';
         }
         used = static_cast<size_t>(p - buffer.data());

@@ -19,6 +19,11 @@ struct Options
     std::uint64_t seed = 1;
     bool dateTimeColumns = true; // the first two columns are date and time texts
     int startRows = 0;        // comment lines written before the data
+    // Columns aligned as printf "%10.4f" and fixed-width loggers write them:
+    // each value right-aligned in `width` characters, a space between
+    // columns (so runs of blanks, and blanks before each line's first).
+    bool aligned = false;
+    int width = 10;
 };
 
 // One row of numeric channel values (everything after date and time).

@@ -143,8 +143,9 @@ inline bool HoldsDigit(const char* begin, const char* end)
 // holds no digit (a logger's or a spreadsheet's marker of no value: "NA",
 // "N/A", "#N/A", "-", "null", "ERR", any other word), a "nan", and a number
 // too large for a double ("1e400", which would read as an infinity) hold no
-// value (a quiet NaN). A field with digits that reads as no number (a date,
-// a clock time) and a blank one read as 0, as before.
+// value (a quiet NaN), and so does an empty field, as R, pandas and the
+// program's own files write one. A field with digits that reads as no number
+// (a date, a clock time) reads as 0.
 FieldReading ReadField(const char* begin, const char* end, unsigned groups, bool commas)
 {
     FieldReading reading{TextNumber::ReadWritten(begin, end, groups, commas), false, false, false};
@@ -161,7 +162,7 @@ FieldReading ReadField(const char* begin, const char* end, unsigned groups, bool
         reading.empty = true;
     else
         reading.missing = true;
-    if (reading.missing)
+    if (reading.missing || reading.empty)
         written.value = std::numeric_limits<double>::quiet_NaN();
     return reading;
 }
@@ -489,6 +490,7 @@ struct LineNotes
     unsigned evidence = 0;
     unsigned known = 0; // the evidence bits of the lines before
     bool noted = false;
+    const char* extra = nullptr; // where a line's first field past the limit starts
 
     // Notes that keep nothing.
     static LineNotes None()
@@ -550,13 +552,18 @@ struct LineNotes
 
 // Splits one line into numbers, as a line of the file is read: a trailing
 // carriage return goes, a blank line (Blank) or one without a field from the
-// start column on holds nothing, every other line is cut at each delimiter (empty
-// fields kept; a field in quotes runs to its closing quote) and each field
-// reads as written (TextNumber::ReadWritten).
+// start column on holds nothing, every other line is cut at each delimiter
+// (empty fields kept; a field in quotes runs to its closing quote) and each
+// field reads as written (TextNumber::ReadWritten). Between blanks (the space
+// delimiter) a run of spaces and tabs is one separator and blanks at the
+// line's start or end make no field, as R's read.table and fread read
+// aligned columns; a quoted field keeps its blanks. Where every data line
+// of the file ends with the delimiter (`trailing`), the one at a line's end
+// ends the line and makes no field.
 class DelimitedFileReader::LineSplitter
 {
 public:
-    LineSplitter(const QString& delimiter, int startColumn, bool commas)
+    LineSplitter(const QString& delimiter, int startColumn, bool commas, bool trailing = false)
         : m_Delimiter(delimiter.toUtf8())
         , m_StartColumn(startColumn)
         // At the comma only a field in quotes holds commas: those are read.
@@ -567,6 +574,8 @@ public:
         // between semicolons is. (A line of spaces is blank, delimiter or
         // not: spaces trail many a line.)
         m_BlankCells = !delimiter.isEmpty() && delimiter.trimmed().isEmpty() && !delimiter.contains(QLatin1Char(' '));
+        m_Blanks = delimiter == QLatin1String(" ");
+        m_Trailing = trailing && !m_Blanks && !m_Delimiter.isEmpty();
         if (m_Delimiter.size() == 1) {
             m_DelimiterByte = m_Delimiter.at(0);
             // A number may not run over the delimiter, so the plain-number
@@ -575,10 +584,19 @@ public:
         }
     }
 
+    // Whether c separates fields: the delimiter, or between blanks a space
+    // or a tab.
+    Q_ALWAYS_INLINE bool Separates(char c) const { return m_Blanks ? c == ' ' || c == '\t' : c == m_DelimiterByte; }
+
     const char* FindDelimiter(const char* p, const char* end) const
     {
         if (m_Delimiter.isEmpty())
             return end;
+        if (m_Blanks) {
+            while (p != end && *p != ' ' && *p != '\t')
+                ++p;
+            return p;
+        }
         if (m_Delimiter.size() == 1) {
             const void* at = std::memchr(p, m_DelimiterByte, static_cast<size_t>(end - p));
             return at ? static_cast<const char*>(at) : end;
@@ -591,7 +609,38 @@ public:
         return end;
     }
 
+    // Past the blanks at p (carriage returns count for nothing, as a
+    // text-mode read drops them); p itself elsewhere.
+    Q_ALWAYS_INLINE const char* SkipBlanks(const char* p, const char* end) const
+    {
+        if (m_Blanks) {
+            while (p != end && (*p == ' ' || *p == '\t' || *p == '\r'))
+                ++p;
+        }
+        return p;
+    }
+
+    // Where the field after the one that ends at `at` (its delimiter, or
+    // end) starts; end where none follows.
+    Q_ALWAYS_INLINE const char* NextField(const char* at, const char* end) const
+    {
+        if (at == end)
+            return end;
+        return m_Blanks ? SkipBlanks(at + 1, end) : at + m_Delimiter.size();
+    }
+
+    // The line's text that holds fields: its carriage returns at the end
+    // gone, and a delimiter that ends it where the file's lines end so.
+    Q_ALWAYS_INLINE const char* FieldsEnd(const char* begin, const char* end) const
+    {
+        if (m_Trailing && end - begin >= m_Delimiter.size()
+            && std::memcmp(end - m_Delimiter.size(), m_Delimiter.constData(), size_t(m_Delimiter.size())) == 0)
+            return end - m_Delimiter.size();
+        return end;
+    }
+
     int DelimiterLength() const { return m_Delimiter.size(); }
+    bool Blanks() const { return m_Blanks; }
 
     // A line (its carriage returns gone) that holds no field: blank after
     // trimming, and no line of empty cells between tabs.
@@ -605,7 +654,8 @@ public:
     // number into isNumber (unless null) and what they told into notes
     // (LineNotes; the first form keeps nothing). Returns the number of
     // fields, or -1 for a line that holds nothing. Splitting stops after
-    // limit + 1 fields: a line of more than limit is not cut further. row,
+    // limit + 1 fields: a line of more than limit is not cut further, and
+    // notes->extra is where its field `limit` starts. row,
     // isNumber, digitText and emptyText have room for limit + 1 entries. `groups` are the file's known grouping marks
     // (TextNumber::kPointGroups, kCommaGroups); numbers with a decimal point
     // go the long way unless the file is known to write them (pointsKnown).
@@ -621,13 +671,15 @@ public:
             --end;
         if (Blank(begin, end))
             return -1;
-        const char* p = begin;
-        const int delimiterLength = m_Delimiter.size();
+        end = FieldsEnd(begin, end);
+        const char* p = SkipBlanks(begin, end);
         for (int skip = m_StartColumn; skip > 0; --skip) {
             const char* at = FieldEnd(p, end);
             if (at == end)
                 return -1;
-            p = at + delimiterLength;
+            p = NextField(at, end);
+            if (p == end && m_Blanks)
+                return -1;
         }
         // What the fast path needs to look at: an overflow or underflow,
         // which the toolkit reads but does not count as a number, and a
@@ -638,13 +690,14 @@ public:
             // The plain parse runs up to the delimiter; anything else (a
             // field it does not take whole, or takes with a mark to look
             // at) goes to ReadSlowField, so that this loop holds little.
-            const char delimiter = m_DelimiterByte;
             for (;;) {
+                if (count == limit)
+                    notes->extra = p;
                 double value;
                 unsigned plain = 0;
                 const char* fieldEnd = TextNumber::ParsePlain(p, end, &value, &plain);
                 bool number = true;
-                if (!fieldEnd || (fieldEnd != end && *fieldEnd != delimiter) || (plain & plainWatch)) {
+                if (!fieldEnd || (fieldEnd != end && !Separates(*fieldEnd)) || (plain & plainWatch)) {
                     const SlowField field = ReadSlowField(p, fieldEnd, end, groups, count, notes);
                     value = field.value;
                     fieldEnd = field.end;
@@ -656,19 +709,33 @@ public:
                 ++count;
                 if (fieldEnd == end || count > limit)
                     return count;
-                p = fieldEnd + 1;
+                p = NextField(fieldEnd, end);
+                if (p == end && m_Blanks)
+                    return count; // blanks at the end make no field
             }
         }
         for (;;) {
+            if (count == limit)
+                notes->extra = p;
             const SlowField field = ReadSlowField(p, nullptr, end, groups, count, notes);
             row[count] = field.value;
             if (isNumber)
                 isNumber[count] = field.number;
             ++count;
-            if (field.end == end || delimiterLength == 0 || count > limit)
+            if (field.end == end || m_Delimiter.isEmpty() || count > limit)
                 return count;
-            p = field.end + delimiterLength;
+            p = NextField(field.end, end);
+            if (p == end && m_Blanks)
+                return count;
         }
+    }
+
+    // The end of the field that starts at p: its delimiter, or end.
+    const char* FieldEnd(const char* p, const char* end) const
+    {
+        std::string quoted;
+        const char* at = QuotedField(p, end, &quoted);
+        return at ? at : FindDelimiter(p, end);
     }
 
 private:
@@ -678,14 +745,6 @@ private:
         const char* end;
         bool number;
     };
-
-    // The end of the field that starts at p: its delimiter, or end.
-    const char* FieldEnd(const char* p, const char* end) const
-    {
-        std::string quoted;
-        const char* at = QuotedField(p, end, &quoted);
-        return at ? at : FindDelimiter(p, end);
-    }
 
     // A field written in quotes, as spreadsheets write a field that holds
     // the delimiter ("1,5" between commas): it starts with a quote, a quote
@@ -736,7 +795,7 @@ private:
         // marks decimals with ("01/03/2026", "12:00:00") is no number: the toolkit would read the
         // same digits and stop there too. (Another script is left to the
         // toolkit.)
-        if (stop && stop != end && *stop != m_DelimiterByte && static_cast<unsigned char>(*stop) < 0x80
+        if (stop && stop != end && !Separates(*stop) && static_cast<unsigned char>(*stop) < 0x80
             && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.' && *stop != '\'') {
             field.end = FindDelimiter(stop, end);
             field.number = false;
@@ -883,7 +942,7 @@ private:
     const char* QuotedShortWay(const char* p, const char* end, unsigned groups, double* value, LineNotes* notes) const
     {
         const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
-        if (!close || (close + 1 != end && close[1] != m_DelimiterByte))
+        if (!close || (close + 1 != end && !Separates(close[1])))
             return nullptr;
         const char* from = p + 1;
         unsigned plain = 0;
@@ -910,23 +969,33 @@ private:
     bool m_SingleByte = false; // one-byte delimiter that no number contains
     bool m_Commas = true;
     bool m_BlankCells = false; // a white-space delimiter that makes a blank line a row
+    bool m_Blanks = false;     // a run of blanks is one separator
+    bool m_Trailing = false;   // a delimiter at a line's end ends it
 };
 
 // A run of whole lines that one thread parses, and what it found: its
-// accepted rows, column by column (column j at values + j * capacity), and
-// the lines (counted from 1 within the piece) that were dropped as
-// mismatches. Its buffers are kept from block to block.
+// accepted rows, column by column (column j at values + j * capacity), the
+// lines (counted from 1 within the piece) that were dropped as mismatches,
+// and those kept short or cut at the last column. Its buffers are kept from
+// block to block.
 struct DelimitedFileReader::Piece
 {
-    // Adds a line's fields (column indices) to the columns' counts.
+    // Adds a line's fields (column indices) to the columns' counts; a field
+    // past the last column counts for none.
     static void Count(const std::vector<int>& indices, int n, std::vector<DigitFields>& counts, qint64 line)
     {
         for (int k = 0; k < n; ++k) {
-            DigitFields& column = counts[static_cast<size_t>(indices[static_cast<size_t>(k)])];
-            column.count += 1;
-            if (!column.firstLine)
-                column.firstLine = line;
+            const size_t j = static_cast<size_t>(indices[static_cast<size_t>(k)]);
+            if (j >= counts.size())
+                continue;
+            Note(counts[j], line);
         }
+    }
+    static void Note(DigitFields& fields, qint64 line)
+    {
+        fields.count += 1;
+        if (!fields.firstLine)
+            fields.firstLine = line;
     }
 
     const char* begin = nullptr;
@@ -954,6 +1023,11 @@ struct DelimitedFileReader::Piece
     std::vector<int> missingText;
     std::string lineTexts[2]; // a line's first lone point and comma
     std::vector<int> missing; // columns that have not shown a number yet
+    // Lines of fewer fields than the columns (their last columns hold no
+    // value), and lines of more whose fields past the last column hold no
+    // digit (kept, those fields left out).
+    DigitFields shortLines;
+    DigitFields longLines;
     bool outOfMemory = false;
 
     // groups and pointsKnown: what the file is known to write at the
@@ -962,6 +1036,8 @@ struct DelimitedFileReader::Piece
     {
         rows = 0;
         mismatches.clear();
+        shortLines = DigitFields();
+        longLines = DigitFields();
         evidence = Evidence();
         lines = CountLines(begin, end);
         capacity = static_cast<size_t>(lines);
@@ -1005,12 +1081,26 @@ struct DelimitedFileReader::Piece
                                              &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
-            if (count != fields) {
-                notes.Clear();
-                mismatches.push_back(line);
-                if (mismatches.size() > size_t(kMaxMismatches))
-                    return; // the read stops here at the latest
-                continue;
+            if (count > fields) {
+                // Fields past the last column that hold a digit would be
+                // data left out: the line goes, and is told. Words or
+                // empty fields there (a trailing delimiter on some lines,
+                // a note) leave the row as it was.
+                if (HoldsDigit(notes.extra, lineEnd)) {
+                    notes.Clear();
+                    mismatches.push_back(line);
+                    if (mismatches.size() > size_t(kMaxMismatches))
+                        return; // the read stops here at the latest
+                    continue;
+                }
+                Note(longLines, line);
+            } else if (count < fields) {
+                // The fields a line lacks are missing samples.
+                for (int j = count; j < fields; ++j) {
+                    row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
+                    isNumber[static_cast<size_t>(j)] = 0;
+                }
+                Note(shortLines, line);
             }
             if (notes.noted) {
                 if (notes.digitTexts)
@@ -1150,6 +1240,18 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetDecimalCommas(layout.decimalCommas);
     SetEncoding(layout.encoding);
     SetLineEnds(layout.lineEnds);
+    SetFieldCount(layout.fields);
+    SetTrailingDelimiter(layout.trailingDelimiter);
+}
+
+void DelimitedFileReader::SetFieldCount(int fields)
+{
+    m_FieldCount = qMax(0, fields);
+}
+
+void DelimitedFileReader::SetTrailingDelimiter(bool ends)
+{
+    m_TrailingDelimiter = ends;
 }
 
 void DelimitedFileReader::SetStartRow(int row)
@@ -1287,6 +1389,8 @@ bool DelimitedFileReader::Read()
         m_DigitFields.clear();
         m_EmptyFields.clear();
         m_MissingFields.clear();
+        m_ShortLines = DigitFields();
+        m_LongLines = DigitFields();
         m_Evidence = Evidence();
         m_RereadGroups = 0;
         QFile file(m_FileName);
@@ -1392,7 +1496,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (!StartProgress(QStringLiteral("Initalizing File Reader"), 0))
         return Cancel();
 
-    const LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas);
+    const LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas, m_TrailingDelimiter);
     int fields = 0;
     if (!FindFirstRow(text, splitter, &fields))
         return false;
@@ -1435,7 +1539,10 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
 bool DelimitedFileReader::FindFirstRow(TextCursor& text, const LineSplitter& splitter, int* fields)
 {
     // Skip the start rows and then the lines that hold nothing, up to the
-    // first line with fields: it fixes the number of fields.
+    // first line with fields: it fixes the number of fields unless the
+    // file's layout gave it.
+    if (m_FieldCount > kMaxColumns)
+        return Fail(TooManyColumnsText());
     const char* begin = nullptr;
     const char* end = nullptr;
     for (int i = 0; i < m_StartRow && text.NextLine(&begin, &end); ++i)
@@ -1443,10 +1550,10 @@ bool DelimitedFileReader::FindFirstRow(TextCursor& text, const LineSplitter& spl
     std::vector<double> row(static_cast<size_t>(kMaxColumns) + 1);
     while (text.NextLine(&begin, &end)) {
         const int count = splitter.Split(begin, end, kMaxColumns, row.data(), nullptr);
-        if (count > kMaxColumns)
+        if (count > kMaxColumns && m_FieldCount == 0)
             return Fail(TooManyColumnsText());
         if (count > 0) {
-            *fields = count;
+            *fields = m_FieldCount > 0 ? m_FieldCount : count;
             text.from = begin; // read again with the lines after it
             break;
         }
@@ -1626,6 +1733,13 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
         add(m_DigitFields, piece.digitFields);
         add(m_EmptyFields, piece.emptyFields);
         add(m_MissingFields, piece.missingFields);
+        auto addLines = [&](DigitFields& lines, const DigitFields& part) {
+            lines.count += part.count;
+            if (part.firstLine && !lines.firstLine)
+                lines.firstLine = *lineNumber + part.firstLine;
+        };
+        addLines(m_ShortLines, piece.shortLines);
+        addLines(m_LongLines, piece.longLines);
         *lineNumber += piece.lines;
         *blockRows += piece.rows;
     }
@@ -1728,8 +1842,7 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
         m_ErrorText = QStringLiteral("Can't open file");
         return values;
     }
-    const LineSplitter splitter(m_Delimiter, 0, false);
-    const int delimiterLength = splitter.DelimiterLength();
+    const LineSplitter splitter(m_Delimiter, 0, false, m_TrailingDelimiter);
     BlockSource::Block block;
     qint64 lineNumber = 0;
     while (source.Read(&block)) {
@@ -1743,15 +1856,16 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
                 --end;
             if (splitter.Blank(begin, end))
                 continue;
-            const char* p = begin;
+            end = splitter.FieldsEnd(begin, end);
+            const char* p = splitter.SkipBlanks(begin, end);
             const char* fieldEnd = splitter.FindDelimiter(p, end);
             bool present = column >= 0;
             for (int k = 0; present && k < column; ++k) {
-                if (fieldEnd == end || delimiterLength == 0) {
+                p = splitter.NextField(fieldEnd, end);
+                if (fieldEnd == end || splitter.DelimiterLength() == 0 || (p == end && splitter.Blanks())) {
                     present = false;
                     break;
                 }
-                p = fieldEnd + delimiterLength;
                 fieldEnd = splitter.FindDelimiter(p, end);
             }
             values->append(present ? FieldText(p, fieldEnd) : QString());

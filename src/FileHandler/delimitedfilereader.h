@@ -20,14 +20,19 @@ struct DelimitedLayout;
 // skipped but still counted, unless it holds a tab delimiter: a line of empty
 // cells keeps its row, as it does between semicolons, so that no later
 // sample moves to another row; every other line is split at each delimiter,
-// empty fields kept; a field that starts with a quote runs to its closing
+// empty fields kept, except between blanks (the space delimiter), where a
+// run of spaces and tabs is one separator and blanks at a line's start or
+// end make no field (aligned columns: R's print(), printf widths, numpy's
+// savetxt, fixed-width loggers), and except that where the file's data
+// lines end with the delimiter (SetTrailingDelimiter) it ends the line; a
+// field that starts with a quote runs to its closing
 // quote before a delimiter or the line end, and its text is what the quotes
 // hold (a doubled quote is one); fields before the start column are dropped;
 // each field reads as written (TextNumber::ReadWritten: as QString::toDouble
 // reads it, else with a decimal comma or with grouped thousands, "1.000,28",
-// "1,000.28", "1 000,28"; a blank field or one with digits that is no
-// number reads as 0, any other field that is no number, a "nan" and an
-// overflow as no value, NaN: a missing sample). A file keeps to one
+// "1,000.28", "1 000,28"; a field with digits that is no
+// number reads as 0, any other field that is no number, an empty one, a
+// "nan" and an overflow as no value, NaN: a missing sample). A file keeps to one
 // decimal mark and groups with the other one where a field shows it
 // ("1.000,28", "1.000.000") or where the other one is its decimal mark
 // ("-1,5" makes "1.000" a thousand), wherever in the file that is: then
@@ -36,12 +41,16 @@ struct DelimitedLayout;
 // refused at the line where the second shows (MixedDecimalsText), and one
 // where "1.234" and "1,234" stand with no sure decimal mark, which fits two
 // readings, at the end (TwoReadingsText). The
-// first accepted line fixes the number of fields, a later line with another
-// count is dropped with a warning, and the eleventh such line ends the read.
-// A first accepted line of more than kMaxColumns fields is refused before
+// number of fields is the layout's (SetFieldCount: decided over the file's
+// first lines as a whole), else the first accepted line's. A line with fewer
+// fields keeps its row, its last columns missing samples (GetShortLines); a
+// line with more keeps its row where the fields past the last column hold no
+// digit (GetLongLines), and is otherwise dropped with a warning, the
+// eleventh such line ending the read.
+// A number of fields past kMaxColumns is refused before
 // any column is made (a file of one enormous line would otherwise become
 // millions of one-row columns), and a later line stops being split once it
-// has more fields than the first.
+// has more fields than the columns.
 //
 // The reporter's Cancelled() is asked at every progress step; a cancelled
 // read returns false with CancelledText() and hands over nothing.
@@ -101,6 +110,12 @@ public:
     void SetLayout(const DelimitedLayout& layout);
 
     void SetDelimiter(const QString& delimiter);
+    // The number of fields of a data line, as the import's proposal decided
+    // it over the file's first lines; 0 (the default): the first line read.
+    void SetFieldCount(int fields);
+    // Whether a delimiter at the end of a line ends it (every data line of
+    // the file ends so), making no field.
+    void SetTrailingDelimiter(bool ends);
     // Whether a field with a comma may read as a number (decimal comma,
     // grouped thousands; the default); off for a file whose commas stand
     // between numbers (DelimiterDetector::DecimalCommasApply).
@@ -140,13 +155,20 @@ public:
     };
     const std::vector<DigitFields>& GetDigitFieldsWithoutNumber() const { return m_DigitFields; }
     // After a successful Read, for each column the kept fields that are
-    // empty or blank (they read as 0), and the file line of the first.
+    // empty or blank (missing samples, no value), and the file line of the
+    // first.
     const std::vector<DigitFields>& GetEmptyFields() const { return m_EmptyFields; }
     // After a successful Read, for each column the kept fields that are
     // missing samples, held as no value (NaN): a field without a digit
     // that reads as no number ("NA", "N/A", "#N/A", "-", "null", "ERR", any
     // other word), a "nan", and a number too large for a double ("1e400").
     const std::vector<DigitFields>& GetMissingFields() const { return m_MissingFields; }
+    // After a successful Read, the rows of lines with fewer fields than the
+    // columns (their last columns hold no value), and of lines with more
+    // whose fields past the last column hold no digit (those fields left
+    // out): how many, and the file line of the first.
+    const DigitFields& GetShortLines() const { return m_ShortLines; }
+    const DigitFields& GetLongLines() const { return m_LongLines; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -250,6 +272,8 @@ private:
     LineEnds m_LineEnds = LineEnds::kLineFeed;
     int m_StartRow = 0;
     int m_StartColumn = 0;
+    int m_FieldCount = 0;
+    bool m_TrailingDelimiter = false;
     int m_ThreadCount = 0;
     int m_BlockBytes = 0;
     int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int
@@ -263,6 +287,8 @@ private:
     std::vector<DigitFields> m_DigitFields;
     std::vector<DigitFields> m_EmptyFields;
     std::vector<DigitFields> m_MissingFields;
+    DigitFields m_ShortLines;
+    DigitFields m_LongLines;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

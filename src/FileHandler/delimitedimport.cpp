@@ -29,6 +29,9 @@ void ColumnNotes::Clear()
     emptyFields.clear();
     missingFields.clear();
     kinds.clear();
+    columns = 0;
+    shortLines = DelimitedFileReader::DigitFields();
+    longLines = DelimitedFileReader::DigitFields();
 }
 
 void ColumnNotes::RemoveColumn(int column)
@@ -52,10 +55,12 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
             text += QStringLiteral(" (") + names.at(int(j)) + QLatin1Char(')');
         return text;
     };
-    auto counted = [&](size_t j, const DelimitedFileReader::DigitFields& fields) {
-        return column(j) + QStringLiteral(": ") + QString::number(fields.count)
-               + (fields.count == 1 ? QStringLiteral(" field") : QStringLiteral(" fields"))
+    auto times = [](const DelimitedFileReader::DigitFields& fields, const char* one, const char* many) {
+        return QString::number(fields.count) + QLatin1Char(' ') + QLatin1String(fields.count == 1 ? one : many)
                + QStringLiteral(", first on line ") + QString::number(fields.firstLine);
+    };
+    auto counted = [&](size_t j, const DelimitedFileReader::DigitFields& fields) {
+        return column(j) + QStringLiteral(": ") + times(fields, "field", "fields");
     };
     const QString textKind = QStringLiteral("dates, times, text");
     QStringList unread;
@@ -89,8 +94,20 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
                     + missing.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }
     if (!empties.isEmpty()) {
-        text.append(QStringLiteral("Empty fields in columns of numbers are imported as 0: ")
+        text.append(QStringLiteral("Empty fields in columns of numbers are missing samples, read as no value: ")
                     + empties.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    const QString columns = QString::number(notes.columns);
+    if (notes.shortLines.count > 0) {
+        text.append(QStringLiteral("Lines with fewer fields than the ") + columns
+                    + QStringLiteral(" columns have missing samples, no value, in their last columns: ")
+                    + times(notes.shortLines, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.longLines.count > 0) {
+        text.append(QStringLiteral("Lines with more fields than the ") + columns
+                    + QStringLiteral(" columns keep their first ") + columns
+                    + QStringLiteral("; the fields after them hold no digit and are left out: ")
+                    + times(notes.longLines, "line", "lines") + QLatin1Char('.'));
     }
     const QString on = QStringLiteral(" on ") + button + QStringLiteral(": ");
     for (const QString& kind : kindOrder) {
@@ -143,11 +160,25 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     }
     outcome.warnings = reader.GetWarnings();
     outcome.notes.withNumbers = numbers;
+    // A column of nothing but empty fields is a column of missing samples
+    // (Save Data File writes one for a column without values), not text.
+    const auto& empty = reader.GetEmptyFields();
+    const auto& missing = reader.GetMissingFields();
+    const auto& digits = reader.GetDigitFieldsWithoutNumber();
+    for (size_t j = 0; j < numbers.size(); ++j) {
+        if (!numbers[j] && j < empty.size() && empty[j].count > 0 && missing[j].count == 0 && digits[j].count == 0)
+            outcome.notes.withNumbers[j] = true;
+    }
     outcome.notes.digitFields = reader.GetDigitFieldsWithoutNumber();
     outcome.notes.emptyFields = reader.GetEmptyFields();
     outcome.notes.missingFields = reader.GetMissingFields();
-    for (size_t j = 0; j < numbers.size(); ++j)
-        outcome.notes.kinds.append(numbers[j] ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));
+    outcome.notes.columns = data->GetAttributeCount();
+    outcome.notes.shortLines = reader.GetShortLines();
+    outcome.notes.longLines = reader.GetLongLines();
+    for (size_t j = 0; j < numbers.size(); ++j) {
+        const bool kept = outcome.notes.withNumbers[j];
+        outcome.notes.kinds.append(kept ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));
+    }
     outcome.data = std::move(data);
     return outcome;
 }

@@ -34,15 +34,23 @@ namespace DelimitedImport {
 // What a read found in each column, for the note under the preview.
 struct ColumnNotes
 {
-    // Whether at least one field reads as a number (the others go on
-    // Finish or Next).
+    // Whether at least one field reads as a number, or every field is empty
+    // (a column of missing samples, as Save Data File writes one without
+    // values); the others go on Finish or Next.
     std::vector<bool> withNumbers;
-    // Fields that hold digits but read as no number, and empty fields in
-    // columns of numbers: both read as 0. Missing samples ("NA", "-",
-    // "nan", "1e400", words): no value (DelimitedFileReader::GetMissingFields).
+    // Fields that hold digits but read as no number: read as 0. Empty
+    // fields in columns of numbers and missing samples ("NA", "-", "nan",
+    // "1e400", words): no value (DelimitedFileReader::GetEmptyFields,
+    // GetMissingFields).
     std::vector<DelimitedFileReader::DigitFields> digitFields;
     std::vector<DelimitedFileReader::DigitFields> emptyFields;
     std::vector<DelimitedFileReader::DigitFields> missingFields;
+    // The file's columns, its lines with fewer fields (no value in their last
+    // columns) and those with more that kept their row
+    // (DelimitedFileReader::GetShortLines, GetLongLines).
+    int columns = 0;
+    DelimitedFileReader::DigitFields shortLines;
+    DelimitedFileReader::DigitFields longLines;
     // What a column without a number holds (DelimiterDetector::TextColumnKind),
     // empty for a column of numbers.
     QStringList kinds;
@@ -53,10 +61,10 @@ struct ColumnNotes
 };
 
 // What a page says under its preview, or empty when there is nothing to say:
-// the columns whose fields hold digits that read as no number and the
-// columns of numbers with empty fields (how many, the first line), both
-// imported as 0, the columns of numbers with missing samples, read as no
-// value, and the columns without any number, named by what they
+// the columns whose fields hold digits that read as no number (how many, the
+// first line), imported as 0, the columns of numbers with missing samples and
+// with empty fields, read as no value, the lines with fewer or more fields
+// than the columns, and the columns without any number, named by what they
 // hold, which are left out when the user presses `button`. names: the
 // columns' names as the preview shows them.
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button);

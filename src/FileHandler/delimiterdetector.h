@@ -20,35 +20,44 @@
 //   carriage return before one is dropped) or in carriage returns alone;
 // - for each delimiter (tab, comma, semicolon, space: the DelimitedFileReader
 //   ids) its reading of the lines: fields cut as the reader cuts them
-//   (quoted fields whole), numbers read as the reader reads them
+//   (quoted fields whole; between blanks a run of spaces and tabs one
+//   separator, none at a line's ends; a delimiter that ends every data line
+//   no field), numbers read as the reader reads them
 //   (TextNumber::ReadWritten, with commas where DecimalCommasApply), the
-//   leading lines that differ from the data below them in kind (a field of
-//   letters over a column of numbers, or a line of another field count
-//   holding letters: titles and a header; a field with digits but no
-//   letters is data even where it does not read as a number, so "65'535"
-//   or a date never makes a data row a title), and the header's names;
+//   data's field count over the sample as a whole (the most common of its
+//   lower lines, lines of missing samples only where there is no other), the
+//   leading lines above the first that fits the columns which differ from
+//   the data in kind (a field of letters over a column of numbers) or carry
+//   a number past the last column: titles and a header (a field with digits
+//   but no letters is data even where it does not read as a number, so
+//   "65'535" or a date never makes a data row a title, and a line's field
+//   count alone never makes one), and the header's names: one a column, or
+//   one fewer over distinct row names (R's print() and write.table);
 // - which reading stands. A delimiter that cuts apart a field that another
 //   delimiter reads as one number between its own delimiters is refused
 //   (CutNumbersCause: "1,234,567" or "1,5" between tabs is never Comma,
 //   "-15 505 038.17" between tabs is never Space, "08:00:00 13,69" is
 //   never Comma), where that other reading accounts for the lines at least
-//   as well: first whether it fits every data field (one field count; each
-//   column numbers, or no number at all; no field left whole that is only
-//   numbers between another delimiter, as "19 -16" between commas), then
-//   how many columns its header names. Where two do so equally and each
-//   cuts the other's numbers, the cut decides nothing. Of the rest, the
-//   reading wins that finds numbers, that fits every data field (a column
-//   of "2 000 415" and "794 004" is one column, not three with a line
-//   short), whose header names more columns ("Temp C" over "20,00" is one
-//   column named "Temp C", not a title over 20 | 0), whose
-//   numbers fit one decimal mark (TextNumber::Settle), which cuts no number
-//   with a decimal part that a reading of one field a line reads whole (a
-//   column of "994,12" is 994.12, not 994 | 12; lines of whole numbers such
-//   as "512,498,760" say nothing so, as counts between commas read the
-//   same), with more columns of numbers only, more numbers, fewer lines of
-//   another field count, then the lower id. The data lines' field count is
-//   the most common one of the lower sample lines, and only lines of that
-//   count hold the data's numbers.
+//   as well: first whether it fits every data field (each line of the
+//   field count, or shorter with fields of their columns' kinds, or longer
+//   with no digit past the columns; each column numbers, or no number at
+//   all; no field left whole that is only numbers between another
+//   delimiter, as "19 -16" between commas), then how many columns a header
+//   that names them all names ("x,y" over "1,2"; a header over row names, or
+//   none, protects nothing, so "Rate 40 Hz" never makes "13,69" two
+//   numbers). Where two do so equally and each cuts the other's numbers,
+//   the cut decides nothing. Of the rest, the reading wins that finds
+//   numbers, that fits every data field, with fewer lines shorter or longer
+//   than the columns (a column of "2 000 415" and "794 004" is one column,
+//   not three with a line short), whose numbers fit one decimal mark
+//   (TextNumber::Settle), which cuts no number with a decimal part that a
+//   reading of one field a line reads whole unless its header names all its
+//   columns (a column of "994,12" is 994.12, not 994 | 12; lines of whole
+//   numbers such as "512,498,760" say nothing so, as counts between commas
+//   read the same), that reads more fields as numbers (numbers first), then
+//   whose header names more columns ("Temp C" over "20,00" is one column
+//   named "Temp C", not a title over 20 | 0), with more columns of numbers
+//   only, fewer lines of another field count, then the lower id.
 struct DelimitedLayout
 {
     int delimiter = 0;    // DelimitedFileReader::GetDelimiter id
@@ -56,6 +65,12 @@ struct DelimitedLayout
     int headerLine = -1;  // 0-based line of the column names, or -1
     QStringList names;    // the names on that line, one per data field
     bool numbers = false; // some field of the data lines reads as a number: the rest is a guess from them
+    // The data lines' number of fields, decided over the sample as a whole
+    // (DelimitedFileReader::SetFieldCount); 0 where nothing goes by.
+    int fields = 0;
+    // Every data line ends with the delimiter, which then ends the line and
+    // makes no field (DelimitedFileReader::SetTrailingDelimiter).
+    bool trailingDelimiter = false;
     // Whether the reader reads commas in numbers (DecimalCommasApply).
     bool decimalCommas = true;
     DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
@@ -79,7 +94,10 @@ struct DelimitedLayout
 namespace DelimiterDetector {
 
 constexpr int kDelimiters = 4;
+// The lines that tell something of the columns which the sample holds, and
+// the most lines it holds with those of missing samples only before them.
 constexpr int kSampleLines = 20;
+constexpr int kMaxSampleLines = 20000;
 // The longest first line looked for when the sample holds no line end: a
 // line of kMaxColumns fields of a hundred characters each. The bytes are
 // counted as they pass, never held.
@@ -90,10 +108,14 @@ constexpr qint64 kMaxLineBytes = 1024 * 1024;
 // delimiter (an id) or startRow at 0 or more, that choice stands (the
 // user's) and the rest is derived for it: the first data line and the names
 // for a delimiter picked by hand, the names from the line above a start row
-// picked by hand. The sample is the file's first kSampleLines lines, at most
-// 64 KiB (a line cut off by that limit is left out unless it is the only
-// one), as text: a NUL byte is a character, a carriage return before a line
-// feed goes. A file that cannot be read, or in whose lines no field reads as
+// picked by hand. The sample is the file's first lines up to its
+// kSampleLines-th that tells something of the columns (lines of nothing but
+// missing samples, as a logger writes while it warms up, do not count), read
+// from 64 KiB on as far as it takes to hold them, or past 64 KiB a few of them
+// (a wide file's names line and first data lines), at most kMaxSampleLines
+// lines and 16 MiB (a line cut off by that limit is left out unless it is
+// the only one), as text: a NUL byte is a character, a carriage return
+// before a line feed goes. A file that cannot be read, or in whose lines no field reads as
 // a number at the delimiter, gives a layout whose `numbers` is false (with
 // the delimiter and start row asked for); one that cannot be read gives an
 // empty sample. A path that is no regular file is never opened for more
@@ -131,8 +153,11 @@ QString NoNumbersCause(const QStringList& lines, int id);
 bool DecimalCommasApply(const QStringList& lines, int id);
 
 // The fields of a line at delimiter `id`, cut as the reader cuts it: a field
-// that starts with a quote keeps the delimiters inside its quotes.
-QStringList Fields(const QString& line, int id);
+// that starts with a quote keeps the delimiters inside its quotes; between
+// blanks (the space) a run of spaces and tabs is one delimiter and blanks at
+// either end make no field; with `trailing` (every data line of the file
+// ends with the delimiter) a delimiter at the line's end makes none either.
+QStringList Fields(const QString& line, int id, bool trailing = false);
 
 // Why reading `lines` at delimiter `id` would misread their numbers, as a
 // user can act on it, or empty: "the lines hold numbers with decimal commas

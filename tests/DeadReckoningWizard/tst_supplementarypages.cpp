@@ -442,7 +442,7 @@ void TestSupplementaryPages::loggerImportedAndMergedWithLabelsKept()
             fields << QString::number(c == 0 ? 100 + r : c);
         text += fields.join('\t').toLatin1() + "\n";
     }
-    text += "1\t2\n"; // a short line: one mismatch warning
+    text += "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\n"; // a number past the columns: one mismatch warning
     TestSupport::WriteFile(path, text);
     SupplementaryImportFile(import->GetForm(), path, 0, int(QMessageBox::Ok));
     QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Warning"));
@@ -1579,6 +1579,20 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
     const QString pressure = QString::fromUtf8("Druck_\xc3\xa4");
     const Case cases[] = {
         {"plain comma", "Hour,Min,Sec,Lat,Lon\n10,0,1,51.5,-3.25\n10,0,4,51.625,-3.3\n", {}, fixes, "", ""},
+        // The main import's reading: aligned columns between blanks, a
+        // delimiter that ends every line.
+        {"aligned columns, a blank ending each line",
+         "  Hour  Min  Sec      Lat     Lon \n    10    0    1   51.500  -3.250 \n    10    0    4   51.625  -3.300 \n",
+         {},
+         fixes,
+         "",
+         ""},
+        {"a comma ending each line",
+         "Hour,Min,Sec,Lat,Lon,\n10,0,1,51.5,-3.25,\n10,0,4,51.625,-3.3,\n",
+         {},
+         fixes,
+         "",
+         ""},
         {"semicolon, decimal commas, grouping",
          "Hour;Min;Sec;Lat;Lon;Alt\n10;0;1;51,5;-3,25;1.013,5\n10;0;4;51,625;-3,3;1.020,25\n",
          {"Alt"},
@@ -1611,10 +1625,12 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
         {"an empty field, a column of percentages",
          "Hour;Min;Sec;Lat;Lon;Alt;Anteil\n10;0;1;51,5;-3,25;;12,5 %\n10;0;4;51,625;-3,3;1.020,25;13 %\n",
          {"Alt", "Anteil"},
-         {{10, 0, 1, 51.5, -3.25, 0}, {10, 0, 4, 51.625, -3.3, 1020.25}},
-         "Empty fields in columns of numbers are imported as 0: column 6 (GPS_Altitude): 1 field, first on line 2.\n"
+         {{10, 0, 1, 51.5, -3.25, qQNaN()}, {10, 0, 4, 51.625, -3.3, 1020.25}},
+         "Empty fields in columns of numbers are missing samples, read as no value: column 6 (GPS_Altitude): 1 "
+         "field, first on line 2.\n"
          "Columns that hold percentages, which read as no number, are left out on Next: column 7 (Anteil).",
-         "Empty fields in columns of numbers are imported as 0: column 6 (Alt): 1 field, first on line 2.\n"
+         "Empty fields in columns of numbers are missing samples, read as no value: column 6 (Alt): 1 field, first "
+         "on line 2.\n"
          "Columns that hold percentages, which read as no number, are left out on Next: column 7 (Anteil)."},
     };
     for (const Case& c : cases) {
@@ -1665,7 +1681,7 @@ void TestSupplementaryPages::filesReadOnBothPages()
     QCOMPARE(read->GetItemCount(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         for (int j = 0; j < rows[i].size(); ++j)
-            QVERIFY2(read->GetValue(i, j) == rows[i][j],
+            QVERIFY2(std::isnan(rows[i][j]) ? std::isnan(read->GetValue(i, j)) : read->GetValue(i, j) == rows[i][j],
                      qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(read->GetValue(i, j), 0, 'g', 17)));
     }
 }

@@ -36,6 +36,10 @@ struct Result
     // The same for blank fields and for missing samples.
     QVector<QPair<qint64, qint64>> emptyFields;
     QVector<QPair<qint64, qint64>> missingFields;
+    // Lines of fewer fields than the columns, and lines of more kept: how
+    // many and the first.
+    QPair<qint64, qint64> shortLines;
+    QPair<qint64, qint64> longLines;
 };
 
 bool Same(double a, double b)
@@ -45,11 +49,15 @@ bool Same(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// How a file's text is written, where it is not UTF-8 with line feeds.
+// How a file's text is written, where it is not UTF-8 with line feeds, and
+// what the import's proposal says of its lines: their field count (0: the
+// first line's) and whether the delimiter ends them.
 struct TextForm
 {
     bool windows1252 = false;
     bool carriageReturns = false;
+    int fields = 0;
+    bool trailing = false;
 };
 
 Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0, int threads = 0,
@@ -60,6 +68,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
         reader.SetEncoding(DelimitedFileReader::Encoding::kWindows1252);
     if (form.carriageReturns)
         reader.SetLineEnds(DelimitedFileReader::LineEnds::kCarriageReturn);
+    reader.SetFieldCount(form.fields);
+    reader.SetTrailingDelimiter(form.trailing);
     reader.SetDelimiter(delimiter);
     reader.SetStartRow(startRow);
     reader.SetStartColumn(startColumn);
@@ -82,6 +92,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
             result.emptyFields.append(qMakePair(empty.count, empty.firstLine));
         for (const DelimitedFileReader::DigitFields& missing : reader.GetMissingFields())
             result.missingFields.append(qMakePair(missing.count, missing.firstLine));
+        result.shortLines = qMakePair(reader.GetShortLines().count, reader.GetShortLines().firstLine);
+        result.longLines = qMakePair(reader.GetLongLines().count, reader.GetLongLines().firstLine);
         result.hasSet = true;
         result.attributes = data->GetAttributeCount();
         for (int i = 0; i < data->GetItemCount(); ++i) {
@@ -98,8 +110,8 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
 // reader must give the same rows, numbers and fields read as no number.
 Result Reference(const QString& path, const QString& delimiter, int startRow, TextForm form = TextForm())
 {
-    const LiteralDelimited::Result literal =
-        LiteralDelimited::Read(path, delimiter, startRow, true, form.windows1252, form.carriageReturns);
+    const LiteralDelimited::Result literal = LiteralDelimited::Read(path, delimiter, startRow, true, form.windows1252,
+                                                                    form.carriageReturns, form.fields, form.trailing);
     Result result;
     result.ok = literal.ok;
     result.hasSet = literal.ok;
@@ -114,6 +126,10 @@ Result Reference(const QString& path, const QString& delimiter, int startRow, Te
         result.emptyFields.append(qMakePair(literal.emptyFields[j], literal.firstEmptyLine[j]));
     for (int j = 0; j < literal.missingFields.size(); ++j)
         result.missingFields.append(qMakePair(literal.missingFields[j], literal.firstMissingLine[j]));
+    if (literal.ok) {
+        result.shortLines = qMakePair(literal.shortLines, literal.firstShortLine);
+        result.longLines = qMakePair(literal.longLines, literal.firstLongLine);
+    }
     return result;
 }
 
@@ -144,6 +160,8 @@ bool SameResult(const Result& a, const Result& b, QString* why)
         return fail(QStringLiteral("empty fields differ"));
     if (a.missingFields != b.missingFields)
         return fail(QStringLiteral("missing samples differ"));
+    if (a.shortLines != b.shortLines || a.longLines != b.longLines)
+        return fail(QStringLiteral("short or long lines differ"));
     for (int i = 0; i < a.rows.size(); ++i) {
         if (a.rows[i].size() != b.rows[i].size())
             return fail(QStringLiteral("row %1 width").arg(i));
@@ -239,6 +257,8 @@ private slots:
     void columnsWithNumbers();
     void missingSamples_data();
     void missingSamples();
+    void linesAsTheLayoutHasThem_data();
+    void linesAsTheLayoutHasThem();
     void decimalCommas_data();
     void decimalCommas();
     void longFileCrossesBufferBoundaries();
@@ -260,13 +280,21 @@ void TestDelimitedFileReader::reads_data()
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QStringList>("warnings");
 
-    QTest::newRow("mismatch dropped") << QByteArray("1,2,3\n4,5\n6,7,8\n") << "," << Rows{{1, 2, 3}, {6, 7, 8}}
-                                      << QStringList{"Attribute mis-match at line 2"};
-    QTest::newRow("blank lines count in numbering") << QByteArray("1,2\n\n   \n3\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
-                                                    << QStringList{"Attribute mis-match at line 4"};
-    QTest::newRow("empty fields") << QByteArray("1,,3\n1,2,3,\n") << "," << Rows{{1, 0, 3}}
-                                  << QStringList{"Attribute mis-match at line 2"};
-    QTest::newRow("trailing comma") << QByteArray("1,2,3,\n") << "," << Rows{{1, 2, 3, 0}} << QStringList();
+    const double nan = qQNaN();
+    // A short line keeps its row, its last columns no value; a long one
+    // whose fields past the columns hold a digit is dropped and told.
+    QTest::newRow("short line kept") << QByteArray("1,2,3\n4,5\n6,7,8\n") << ","
+                                     << Rows{{1, 2, 3}, {4, 5, nan}, {6, 7, 8}} << QStringList();
+    QTest::newRow("long line dropped") << QByteArray("1,2\n4,5,6\n7,8\n") << "," << Rows{{1, 2}, {7, 8}}
+                                       << QStringList{"Attribute mis-match at line 2"};
+    QTest::newRow("blank lines count in numbering")
+        << QByteArray("1,2\n\n   \n3,4,5\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
+        << QStringList{"Attribute mis-match at line 4"};
+    // An empty field is a missing sample, as R and pandas read it; one past
+    // the columns costs nothing.
+    QTest::newRow("empty fields") << QByteArray("1,,3\n1,2,3,\n") << "," << Rows{{1, nan, 3}, {1, 2, 3}}
+                                  << QStringList();
+    QTest::newRow("trailing comma") << QByteArray("1,2,3,\n") << "," << Rows{{1, 2, 3, nan}} << QStringList();
     QTest::newRow("tab file read as comma") << QByteArray("1\t2\n5\n") << "," << Rows{{0}, {5}} << QStringList();
     QTest::newRow("crlf and no last line end")
         << QByteArray("1\t2\r\n3\t4") << "\t" << Rows{{1, 2}, {3, 4}} << QStringList();
@@ -300,7 +328,7 @@ void TestDelimitedFileReader::reads()
 
 void TestDelimitedFileReader::startRowCountsSkippedLines()
 {
-    const QString path = TestSupport::WriteFile("start.txt", "\n7,8,9\n1,2\n3\n4,5\n");
+    const QString path = TestSupport::WriteFile("start.txt", "\n7,8,9\n1,2\n3,4,5\n4,5\n");
     const Result result = ReadWith(path, ",", 2);
     QVERIFY(result.ok);
     QCOMPARE(result.rows, (Rows{{1, 2}, {4, 5}}));
@@ -328,10 +356,10 @@ void TestDelimitedFileReader::unopenableFile()
 
 void TestDelimitedFileReader::elevenMismatchesHandNoSetOver()
 {
-    QByteArray content("1,2,3\n4,5,6\n");
+    QByteArray content("1,2\n4,5\n");
     for (int i = 0; i < 12; ++i)
-        content += "1,2\n";
-    content += "7,8,9\n";
+        content += "1,2,3\n";
+    content += "7,8\n";
     const Result result = ReadWith(TestSupport::WriteFile("many.txt", content), ",", 0);
     QVERIFY(!result.ok);
     QCOMPARE(result.error,
@@ -343,21 +371,24 @@ void TestDelimitedFileReader::elevenMismatchesHandNoSetOver()
     QVERIFY(!result.hasSet);
 
     // Ten are still a success.
-    QByteArray ten("1,2,3\n");
+    QByteArray ten("1,2\n");
     for (int i = 0; i < 10; ++i)
-        ten += "1,2\n";
-    const Result fine = ReadWith(TestSupport::WriteFile("ten.txt", ten + "4,5,6\n"), ",", 0);
+        ten += "1,2,3\n";
+    const Result fine = ReadWith(TestSupport::WriteFile("ten.txt", ten + "4,5\n"), ",", 0);
     QVERIFY(fine.ok);
     QCOMPARE(fine.warnings.size(), 10);
-    QCOMPARE(fine.rows, (Rows{{1, 2, 3}, {4, 5, 6}}));
+    QCOMPARE(fine.rows, (Rows{{1, 2}, {4, 5}}));
 }
 
 void TestDelimitedFileReader::startColumnDropsLeadingFields()
 {
-    const QString path = TestSupport::WriteFile("columns.txt", "a,1,2\nb,3,4\nc\nd,5\n");
+    const QString path = TestSupport::WriteFile("columns.txt", "a,1,2\nb,3,4\nc\nd,5,6,7\ne,8\n");
     const Result result = ReadWith(path, ",", 0, 1);
     QVERIFY(result.ok);
-    QCOMPARE(result.rows, (Rows{{1, 2}, {3, 4}}));
+    QCOMPARE(result.rows.size(), 3);
+    QCOMPARE(result.rows.at(1), (QVector<double>{3, 4}));
+    QCOMPARE(result.rows.at(2).at(0), 8.0);
+    QVERIFY(std::isnan(result.rows.at(2).at(1)));
     QCOMPARE(result.warnings, QStringList{"Attribute mis-match at line 4"});
 }
 
@@ -466,7 +497,8 @@ void TestDelimitedFileReader::columnsWithNumbers_data()
     QTest::newRow("all numbers") << QByteArray("1,2,3\n4,5,6\n") << QVector<bool>{true, true, true};
     QTest::newRow("words read as zeros") << QByteArray("a,2,x\nb,3,4\n") << QVector<bool>{false, true, true};
     QTest::newRow("a number in a dropped line does not count")
-        << QByteArray("a,b\n1\n2,3,4\nc,d\n") << QVector<bool>{false, false};
+        << QByteArray("a,b\n2,3,4\nc,d\n") << QVector<bool>{false, false};
+    QTest::newRow("a short line's numbers count") << QByteArray("a,b\n1\nc,d\n") << QVector<bool>{true, false};
     QTest::newRow("empty fields") << QByteArray("1,,3\n") << QVector<bool>{true, false, true};
     QTest::newRow("dates and clock times")
         << QByteArray("01/03/2026,12:00:00.00,-0.25\n") << QVector<bool>{false, false, true};
@@ -515,11 +547,12 @@ void TestDelimitedFileReader::missingSamples_data()
                                        << Counts{{0, 0}, {0, 0}} << QVector<bool>{true, true};
     QTest::newRow("a line of empty cells between tabs keeps its row")
         << QByteArray("0.5\t1.5\n\t\n2.5\t\n\t3.5\n") << "\t" << 0 << false
-        << Rows{{0.5, 1.5}, {0, 0}, {2.5, 0}, {0, 3.5}} << Counts{{0, 0}, {0, 0}} << Counts{{2, 2}, {2, 2}}
+        << Rows{{0.5, 1.5}, {nan, nan}, {2.5, nan}, {nan, 3.5}} << Counts{{0, 0}, {0, 0}} << Counts{{2, 2}, {2, 2}}
         << QVector<bool>{true, true};
     QTest::newRow("the same line between semicolons")
-        << QByteArray("0,5;1,5\n;\n2,5;\n;3,5\n") << ";" << 0 << false << Rows{{0.5, 1.5}, {0, 0}, {2.5, 0}, {0, 3.5}}
-        << Counts{{0, 0}, {0, 0}} << Counts{{2, 2}, {2, 2}} << QVector<bool>{true, true};
+        << QByteArray("0,5;1,5\n;\n2,5;\n;3,5\n") << ";" << 0 << false
+        << Rows{{0.5, 1.5}, {nan, nan}, {2.5, nan}, {nan, 3.5}} << Counts{{0, 0}, {0, 0}} << Counts{{2, 2}, {2, 2}}
+        << QVector<bool>{true, true};
     QTest::newRow("a line of spaces stays blank")
         << QByteArray("1\t2\n   \n3\t4\n") << "\t" << 0 << false << Rows{{1, 2}, {3, 4}} << Counts{{0, 0}, {0, 0}}
         << Counts{{0, 0}, {0, 0}} << QVector<bool>{true, true};
@@ -570,6 +603,95 @@ void TestDelimitedFileReader::missingSamples()
     QVERIFY2(SameResult(result, Reference(path, delimiter, startRow, form), &why), qPrintable(why));
     // Any split into blocks and threads reads the same.
     QVERIFY2(SameResult(ReadWith(path, delimiter, startRow, 0, 3, 5, form), result, &why), qPrintable(why));
+}
+
+// Lines read as the import's proposal lays them out: between blanks a run
+// of spaces and tabs is one separator and none stands at a line's ends (a
+// quoted field keeps its blanks); a delimiter that ends every data line makes
+// no field; the field count given holds for every line: a shorter line has
+// missing samples in its last columns, a longer one keeps its row where no
+// digit stands past the columns, and is dropped and told where one does.
+// Each with the short and long lines told, as the literal reading has it,
+// for any split into blocks and threads.
+void TestDelimitedFileReader::linesAsTheLayoutHasThem_data()
+{
+    using Told = QPair<qint64, qint64>;
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<bool>("trailing");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<Told>("shortLines");
+    QTest::addColumn<Told>("longLines");
+    const double nan = qQNaN();
+    const Told none(0, 0);
+    QTest::newRow("blank runs, tabs among them, at both ends")
+        << QByteArray("  1.5   2\t 3 \n\t-4  5.25\t\t6\t\r\n") << " " << 0 << false << Rows{{1.5, 2, 3}, {-4, 5.25, 6}}
+        << QStringList() << none << none;
+    QTest::newRow("aligned right, printf %10.4f")
+        << QByteArray("  -250.7500    51.1235    13.5000\n     1.0000     0.0000    -0.2500\n") << " " << 0 << false
+        << Rows{{-250.75, 51.1235, 13.5}, {1, 0, -0.25}} << QStringList() << none << none;
+    QTest::newRow("aligned left, printf %-10.4f")
+        << QByteArray("-250.7500 51.1235   13.5000   \n1.0000    0.0000    -0.2500   \n") << " " << 0 << false
+        << Rows{{-250.75, 51.1235, 13.5}, {1, 0, -0.25}} << QStringList() << none << none;
+    QTest::newRow("quoted fields keep their blanks")
+        << QByteArray("\"run  north\"   1,5\n  \"rest\"\t2\n") << " " << 0 << false << Rows{{nan, 1.5}, {nan, 2}}
+        << QStringList() << none << none;
+    QTest::newRow("a carriage return beside the blanks") << QByteArray("1 \r 2\r\n3\r  4\n") << " " << 0 << false
+                                                         << Rows{{1, 2}, {3, 4}} << QStringList() << none << none;
+    QTest::newRow("trailing comma") << QByteArray("1,2,3,\n4,5,6,\r\n") << "," << 0 << true
+                                    << Rows{{1, 2, 3}, {4, 5, 6}} << QStringList() << none << none;
+    QTest::newRow("trailing tab") << QByteArray("1\t2\t\n3\t4\t\n") << "\t" << 0 << true << Rows{{1, 2}, {3, 4}}
+                                  << QStringList() << none << none;
+    QTest::newRow("trailing semicolon after an empty cell")
+        << QByteArray("1;;\n2;3;\n") << ";" << 0 << true << Rows{{1, nan}, {2, 3}} << QStringList() << none << none;
+    QTest::newRow("short first line, two fields given")
+        << QByteArray("-250.75\n-250.75,13.5\n\n1,2\n3\n") << "," << 2 << false
+        << Rows{{-250.75, nan}, {-250.75, 13.5}, {1, 2}, {3, nan}} << QStringList() << Told(2, 1) << none;
+    QTest::newRow("long first line, a word past the columns")
+        << QByteArray("-250.75,13.5,x\n1,2\n") << "," << 2 << false << Rows{{-250.75, 13.5}, {1, 2}} << QStringList()
+        << none << Told(1, 1);
+    QTest::newRow("long line, a number past the columns")
+        << QByteArray("1,2\n3,4,5\n6,7,,\n8,9\n") << "," << 2 << false << Rows{{1, 2}, {6, 7}, {8, 9}}
+        << QStringList{"Attribute mis-match at line 2"} << none << Told(1, 3);
+    QTest::newRow("short lines between blanks")
+        << QByteArray("  1  2  3\n  4\n\n 5  6\n") << " " << 3 << false << Rows{{1, 2, 3}, {4, nan, nan}, {5, 6, nan}}
+        << QStringList() << Told(2, 2) << none;
+    QTest::newRow("a line of blanks is no row")
+        << QByteArray("1 2\n \t \n3 4\n") << " " << 2 << false << Rows{{1, 2}, {3, 4}} << QStringList() << none << none;
+}
+
+void TestDelimitedFileReader::linesAsTheLayoutHasThem()
+{
+    using Told = QPair<qint64, qint64>;
+    QFETCH(QByteArray, content);
+    QFETCH(QString, delimiter);
+    QFETCH(int, fields);
+    QFETCH(bool, trailing);
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, warnings);
+    QFETCH(Told, shortLines);
+    QFETCH(Told, longLines);
+    const QString path = TestSupport::WriteFile("layout.txt", content);
+    TextForm form;
+    form.fields = fields;
+    form.trailing = trailing;
+    const Result result = ReadWith(path, delimiter, 0, 0, 0, 0, form);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.warnings, warnings);
+    QCOMPARE(result.rows.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(result.rows[i].size(), rows[i].size());
+        for (int j = 0; j < rows[i].size(); ++j)
+            QVERIFY2(Same(result.rows[i][j], rows[i][j]),
+                     qPrintable(QStringLiteral("row %1 value %2: %3").arg(i).arg(j).arg(result.rows[i][j])));
+    }
+    QCOMPARE(result.shortLines, shortLines);
+    QCOMPARE(result.longLines, longLines);
+    QString why;
+    QVERIFY2(SameResult(result, Reference(path, delimiter, 0, form), &why), qPrintable("literal reading: " + why));
+    QVERIFY2(SameResult(ReadWith(path, delimiter, 0, 0, 3, 5, form), result, &why), qPrintable(why));
 }
 
 // Files with decimal commas, as spreadsheets write them in much of Europe:
@@ -658,7 +780,7 @@ void TestDelimitedFileReader::decimalCommas_data()
         << Rows{{1.5, 2000.25, 3}, {qQNaN(), 4, 5}, {0, 6, 0}} << QVector<bool>{true, true, true} << "";
     // A line that is dropped for its field count does not count.
     QTest::newRow("point in a dropped line")
-        << QByteArray("1,5;2\n0.5\n3;4\n") << ";" << Rows{{1.5, 2}, {3, 4}} << QVector<bool>{true, true} << "";
+        << QByteArray("1,5;2\n0.5;1;2\n3;4\n") << ";" << Rows{{1.5, 2}, {3, 4}} << QVector<bool>{true, true} << "";
 }
 
 void TestDelimitedFileReader::decimalCommas()
@@ -775,7 +897,7 @@ void TestDelimitedFileReader::cancelHandsNothingOver()
     QVERIFY(!reader.WasCancelled());
     std::unique_ptr<DataSet> data = reader.TakeDataSet();
     QVERIFY(data);
-    QCOMPARE(data->GetItemCount(), 2);
+    QCOMPARE(data->GetItemCount(), 3);
 }
 
 // The file is parsed in blocks cut into pieces at line ends, by as many
@@ -795,18 +917,24 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
 
     QByteArray mismatchAtEdges;
     {
-        // Mismatches on lines 8, 65, 66, 129 and 256: one piece's first or
-        // last line whichever way the borders fall.
+        // Lines of other field counts on lines 8, 65, 66, 129, 200 and 256:
+        // one piece's first or last line whichever way the borders fall.
+        // Short ones and long ones with a word past the columns keep their
+        // row, long ones with a number there are dropped.
         QList<QByteArray> lines = NumberLines(300, 4, 1).split('\n');
-        for (int line : {8, 65, 66, 129, 256})
+        for (int line : {8, 129})
             lines[line - 1] = "1,2,3";
+        for (int line : {65, 200})
+            lines[line - 1] += ",x,";
+        for (int line : {66, 256})
+            lines[line - 1] = "1,2,3,4,5";
         mismatchAtEdges = lines.join('\n');
     }
     QByteArray elevenMismatches = NumberLines(200, 3, 2);
     {
         QList<QByteArray> lines = elevenMismatches.split('\n');
         for (int k = 0; k < 12; ++k)
-            lines[10 + 15 * k] = "7,8";
+            lines[10 + 15 * k] = "7,8,9,10";
         elevenMismatches = lines.join('\n');
     }
     QByteArray tenMismatches = NumberLines(200, 3, 3);
@@ -833,8 +961,8 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
                       "\xe2\x88\x92"
                       "3,\xc2\xa0"
                       "4,\xff,\"a\nb\",c,x,y\nx,y,z\n")
-        << "," << 0 << 0 << true << 3;
-    QTest::newRow("mismatches at piece edges") << mismatchAtEdges << "," << 0 << 0 << true << 295;
+        << "," << 0 << 0 << true << 5;
+    QTest::newRow("other field counts at piece edges") << mismatchAtEdges << "," << 0 << 0 << true << 298;
     QTest::newRow("more than ten mismatches") << elevenMismatches << "," << 0 << 0 << true << -1;
     QTest::newRow("ten mismatches") << tenMismatches << "," << 0 << 0 << true << 190;
     QTest::newRow("crlf") << crlf << "," << 0 << 0 << true << 150;

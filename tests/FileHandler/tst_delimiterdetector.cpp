@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <set>
@@ -127,6 +128,8 @@ private slots:
     void firstLines();
     void spaceSeparated_data();
     void spaceSeparated();
+    void writersLayouts_data();
+    void writersLayouts();
     void firstBytesAreRefused_data();
     void firstBytesAreRefused();
     void wideTextWithoutMarkIsRead_data();
@@ -172,7 +175,7 @@ void TestDelimiterDetector::detect_data()
     // A missing value is not text: the line stays data.
     QTest::newRow("empty field in first line") << "1,,3\n4,5,6\n" << 1 << 0 << -1 << QStringList();
     QTest::newRow("empty and comma-holding names") << "a\t\tb,c\n1\t2\t3\n"
-                                                   << 0 << 1 << 0 << QStringList{"a", "Col_2", "Col_3"};
+                                                   << 0 << 1 << 0 << QStringList{"a", "Col_2", "b,c"};
     // Numbers with decimal commas between semicolons or tabs, as spreadsheets
     // write them in much of Europe: not "1", "5;-2" and "25;3".
     QTest::newRow("semicolons, decimal commas") << "1,5;-2,25;3\n4,75;5;-6,5\n" << 2 << 0 << -1 << QStringList();
@@ -362,9 +365,10 @@ void TestDelimiterDetector::firstLines()
     const QString path = TestSupport::WriteFile("lines.txt", text.toUtf8());
     QCOMPARE(DelimiterDetector::Propose(path).sample, first);
     QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("short.txt", "a\nb")).sample, (QStringList{"a", "b"}));
-    // One line longer than the bytes read: kept, cut, as the only line there is.
+    // One line longer than 64 KB: read whole, with the lines after it.
     const QByteArray enormous(200000, '7');
-    QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("long.txt", enormous + "\n1\n")).sample.size(), 1);
+    QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("long.txt", enormous + "\n1\n")).sample,
+             (QStringList{QString::fromLatin1(enormous), "1"}));
     QVERIFY(DelimiterDetector::Propose("/no/such/file").sample.isEmpty());
     // A NUL byte is a character, not the end of the sample.
     QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("nul.txt", QByteArray("a\0b\nc\n", 6))).sample,
@@ -454,6 +458,165 @@ void TestDelimiterDetector::spaceSeparated()
         got.append(row);
     }
     QCOMPARE(got, values);
+    // Picked by hand, the delimiter derives the same names and first row.
+    const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
+    QCOMPARE(picked.names, names);
+    QCOMPARE(picked.startRow, layout.startRow);
+}
+
+// Files as programs and loggers write them, read on the page's road
+// (Propose, then DelimitedImport::Read): the names the page gives over the
+// values of their own columns (a column of no number as kText, a missing
+// sample NaN). Blanks between fields (single, in runs, aligned right and
+// left, at the lines' ends, tabs among them) are one separator; a
+// delimiter that ends every data line makes no column; a title differs
+// from the data in kind, never in field count alone, and never lets a
+// delimiter cut a decimal comma; a header one short names the columns after
+// row names only over distinct ones; a first record shorter or longer than
+// the rest is data; lines of missing samples at the start are data; a wide
+// file is read whole.
+void TestDelimiterDetector::writersLayouts_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Table>("values");
+    const double T = kText;
+    const double N = qQNaN();
+    const QStringList depthLatTemp{"Depth", "Lat", "Temp"};
+    const Table depths{{-250.75, 51.1234567, 13.5}, {-251.5, 51.1234601, 13.25}};
+
+    QTest::newRow("single blanks, a blank ending each line") << QByteArray("Depth Lat Temp\n-250.75 51.1234567 13.5 \n"
+                                                                           "-251.5 51.1234601 13.25 \n")
+                                                             << 3 << depthLatTemp << depths;
+    QTest::newRow("runs of blanks") << QByteArray(
+        "Depth Lat Temp\n-250.75  51.1234567   13.5\n-251.5  51.1234601   13.25\n")
+                                    << 3 << depthLatTemp << depths;
+    QTest::newRow("R print(), row names under a header one short")
+        << QByteArray("     Depth      Lat  Temp\n1 -250.75 51.12346 13.50\n2 -251.50 51.12346 13.25\n"
+                      "3   -9.00 51.20000  9.00\n")
+        << 3 << QStringList{"Col_1", "Depth", "Lat", "Temp"}
+        << Table{{1, -250.75, 51.12346, 13.5}, {2, -251.5, 51.12346, 13.25}, {3, -9, 51.2, 9}};
+    QTest::newRow("R print(), decimal commas and grouped thousands")
+        << QByteArray("       Depth    Temp\n1 1.082,4877  0,7096\n2   -0,0572 13,6900\n3   12,5000 -1,2500\n") << 3
+        << QStringList{"Col_1", "Depth", "Temp"}
+        << Table{{1, 1082.4877, 0.7096}, {2, -0.0572, 13.69}, {3, 12.5, -1.25}};
+    QTest::newRow("R print(), clock times beside decimal commas")
+        << QByteArray("    Depth         Time\n1 -0,0572 08:00:00.000\n2  1,0824 08:00:00.025\n") << 3
+        << QStringList{"Col_1", "Depth", "Time"} << Table{{1, -0.0572, T}, {2, 1.0824, T}};
+    QTest::newRow("numpy savetxt %10.4f under a commented header")
+        << QByteArray("# Depth Lat Temp\n -250.7500    51.1235    13.5000\n   -1.0000     0.0000    -0.2500\n") << 3
+        << depthLatTemp << Table{{-250.75, 51.1235, 13.5}, {-1, 0, -0.25}};
+    QTest::newRow("pandas to_string()") << QByteArray(
+        "     Depth        Lat   Temp\n0 -250.750  51.123457  13.50\n1   -9.000  51.200000   9.25\n")
+                                        << 3 << QStringList{"Col_1", "Depth", "Lat", "Temp"}
+                                        << Table{{0, -250.75, 51.123457, 13.5}, {1, -9, 51.2, 9.25}};
+    QTest::newRow("printf %-10.4f, aligned left")
+        << QByteArray("Depth     Temp      \n-250.7500 13.5000   \n"
+                      "1.0000    -0.2500   \n")
+        << 3 << QStringList{"Depth", "Temp"} << Table{{-250.75, 13.5}, {1, -0.25}};
+    QTest::newRow("blanks at both ends, tabs among them")
+        << QByteArray("\t Depth\t Temp \t\n\t-1.5 \t2\t\n  3\t\t-4.25  \n") << 3 << QStringList{"Depth", "Temp"}
+        << Table{{-1.5, 2}, {3, -4.25}};
+    QTest::newRow("a fixed-width logger")
+        << QByteArray("12.03.2024 08:00:00.000   -0.0123    0.9981   1013.25\n"
+                      "12.03.2024 08:00:00.025    0.0241   -1.0002    999.50\n")
+        << 3 << QStringList() << Table{{T, T, -0.0123, 0.9981, 1013.25}, {T, T, 0.0241, -1.0002, 999.5}};
+    QTest::newRow("a comma ending each line")
+        << QByteArray("Depth,Lat,Temp\n-250.75,51.1234567,13.5,\n-251.5,51.1234601,13.25,\n") << 1 << depthLatTemp
+        << depths;
+    QTest::newRow("a semicolon ending each line, decimal commas")
+        << QByteArray("Depth;Temp;\n-250,75;13,5;\n-1;2,25;\n") << 2 << QStringList{"Depth", "Temp"}
+        << Table{{-250.75, 13.5}, {-1, 2.25}};
+    QTest::newRow("a tab ending each line") << QByteArray("Depth\tTemp\t\n-250.75\t13.5\t\n-1\t2.25\t\n") << 0
+                                            << QStringList{"Depth", "Temp"} << Table{{-250.75, 13.5}, {-1, 2.25}};
+    QTest::newRow("a title over clock times and decimal commas")
+        << QByteArray("Rate 40 Hz\n08:00:00 13,69\n08:00:01 -2,5\n") << 3 << QStringList()
+        << Table{{T, 13.69}, {T, -2.5}};
+    QTest::newRow("a dated title over words and decimal commas")
+        << QByteArray("Start 12.03.2024 08:00:00\nfly -100,50\nwalk 1.032,608\n") << 3 << QStringList()
+        << Table{{T, -100.5}, {T, 1032.608}};
+    QTest::newRow("a header one short over repeated first fields names nothing")
+        << QByteArray("behaviour value\nwalk 1.5 2\nwalk 2.5 3\n") << 3 << QStringList()
+        << Table{{T, 1.5, 2}, {T, 2.5, 3}};
+    QTest::newRow("a short first record")
+        << QByteArray("Depth,Temp\n-250.75\n-251,13.5\n-252,13.25\n") << 1 << QStringList{"Depth", "Temp"}
+        << Table{{-250.75, N}, {-251, 13.5}, {-252, 13.25}};
+    QTest::newRow("a long first record, a word past the columns")
+        << QByteArray("Depth,Temp\n-250.75,13.5,x\n-251,13.25\n-252,13\n") << 1 << QStringList{"Depth", "Temp"}
+        << Table{{-250.75, 13.5}, {-251, 13.25}, {-252, 13}};
+    QTest::newRow("quoted names keep their commas")
+        << QByteArray("\"Lat, deg\",\"Lon, deg\"\n51.5,-0.12\n51.6,-0.13\n") << 1 << QStringList{"Lat, deg", "Lon, deg"}
+        << Table{{51.5, -0.12}, {51.6, -0.13}};
+    QTest::newRow("one column of numbers grouped by spaces under a name")
+        << QByteArray("Count\n978 616\n1 234\n12 000\n") << 0 << QStringList{"Count"}
+        << Table{{978616}, {1234}, {12000}};
+    QTest::newRow("quoted numbers grouped by spaces between commas")
+        << QByteArray("\"4.93E+04\",\"-901 590.01\"\n\"1.5E+01\",\"-2 000.5\"\n\"7\",\"12\"\n") << 1 << QStringList()
+        << Table{{49300, -901590.01}, {15, -2000.5}, {7, 12}};
+    QByteArray warmingUp("Depth,Temp\n");
+    QByteArray warmingUpSpaces("Depth Temp\n");
+    Table warm;
+    for (int i = 0; i < 40; ++i) {
+        warmingUp += "NA,NA\n";
+        warmingUpSpaces += "NA NA\n";
+        warm.append({N, N});
+    }
+    warmingUp += "-1.5,13.25\n-2,13\n";
+    warmingUpSpaces += "-1,5 13,25\n-2 13\n";
+    warm.append({-1.5, 13.25});
+    warm.append({-2, 13});
+    QTest::newRow("a logger warming up, commas") << warmingUp << 1 << QStringList{"Depth", "Temp"} << warm;
+    QTest::newRow("a logger warming up, blanks") << warmingUpSpaces << 3 << QStringList{"Depth", "Temp"} << warm;
+    // 5,000 columns of 20 rows: the names line and the first data lines are
+    // far past 64 KB.
+    QByteArray wide;
+    QStringList wideNames;
+    Table wideValues(20);
+    for (int j = 0; j < 5000; ++j) {
+        wideNames.append(QStringLiteral("Channel_%1").arg(j));
+        wide += (j ? "," : "") + wideNames.last().toLatin1();
+    }
+    wide += '\n';
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 5000; ++j) {
+            const double value = (i * 5000 + j) * 0.25 - 7;
+            wide += (j ? "," : "") + QByteArray::number(value, 'g', 17);
+            wideValues[i].append(value);
+        }
+        wide += '\n';
+    }
+    QTest::newRow("5000 columns") << wide << 1 << wideNames << wideValues;
+}
+
+void TestDelimiterDetector::writersLayouts()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, delimiter);
+    QFETCH(QStringList, names);
+    QFETCH(Table, values);
+    const QString path = TestSupport::WriteFile("writer.txt", text);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.delimiter, delimiter);
+    QCOMPARE(layout.names, names);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QVERIFY2(read.warnings.isEmpty(), qPrintable(read.warnings.join('|')));
+    QCOMPARE(read.data->GetItemCount(), values.size());
+    QCOMPARE(read.data->GetAttributeCount(), values.first().size());
+    for (int i = 0; i < values.size(); ++i) {
+        for (int j = 0; j < values.at(i).size(); ++j) {
+            const double got = read.notes.withNumbers.at(size_t(j)) ? read.data->GetValue(i, j) : kText;
+            const double want = values.at(i).at(j);
+            QVERIFY2(std::isnan(want) ? std::isnan(got) : got == want,
+                     qPrintable(QStringLiteral("row %1 column %2 (%3): %4")
+                                    .arg(i)
+                                    .arg(j)
+                                    .arg(names.value(j))
+                                    .arg(got, 0, 'g', 17)));
+        }
+    }
     // Picked by hand, the delimiter derives the same names and first row.
     const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
     QCOMPARE(picked.names, names);

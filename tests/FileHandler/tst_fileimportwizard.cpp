@@ -6,6 +6,7 @@
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
 #include "FileHandler/FileImporter/headernamedialog.h"
+#include "FileHandler/datafilewriter.h"
 #include "FileHandler/delimitedfilereader.h"
 #include "FileHandler/delimitedimport.h"
 #include "testmain.h"
@@ -149,6 +150,10 @@ private slots:
     void libreOfficeFiles();
     void missingSamplesAreTold_data();
     void missingSamplesAreTold();
+    void savedMissingSamplesComeBackMissing();
+    void writersFiles_data();
+    void writersFiles();
+    void columnsOfNumbersStayWhateverTheirName();
     void chosenDelimiterDerivesRowsAndNames();
     void chosenStartRowDerivesNames();
 };
@@ -344,9 +349,13 @@ void TestFileImportWizard::failedReadKeepsFinishRefused_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("remove");
     QTest::addColumn<QString>("message");
-    QByteArray mismatches("1\t2\t3\n");
-    for (int i = 0; i < 11; ++i)
+    // Past the lines the proposal decides over, eleven lines with a number
+    // more than its columns.
+    QByteArray mismatches;
+    for (int i = 0; i < 30; ++i)
         mismatches += "1\t2\n";
+    for (int i = 0; i < 11; ++i)
+        mismatches += "1\t2\t3\n";
     QTest::newRow("too many mismatches")
         << mismatches << false
         << "Error reading file: A large number of attriubte mis-matches have been found. Please check the data is in "
@@ -495,7 +504,7 @@ void TestFileImportWizard::headerRenameRefusesComma()
 void TestFileImportWizard::skippedLinesAreShownOnce()
 {
     Wizard w;
-    w.Open(TestSupport::WriteFile("skipped.txt", "1\t2\n3\n\n4\t5\n6\t7\t8\n"));
+    w.Open(TestSupport::WriteFile("skipped.txt", "1\t2\n3\t4\t5\n\n4\t5\n6\t7\t8\n9\t10\n"));
     QVERIFY(ErrorReporter::Shown().isEmpty());
     int shown = 0;
     for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions()) {
@@ -1046,11 +1055,13 @@ void TestFileImportWizard::spreadsheetFiles_data()
                                   << Rows{{20.5, 1013.25}, {21, 999.5}} << ""
                                   << "";
     // What the page says before Finish: empty cells in a column of
-    // numbers, and columns of percentages and money by name.
+    // numbers (no value, as R and pandas read them), and columns of
+    // percentages and money by name.
     QTest::newRow("empty cells")
         << QByteArray("Zeit;Druck\n1;1013,2\n2;\n3;1013,4\n4; \n") << -1 << 2 << QStringList{"Zeit", "Druck"}
-        << Rows{{1, 1013.2}, {2, 0}, {3, 1013.4}, {4, 0}}
-        << "Empty fields in columns of numbers are imported as 0: column 2 (Druck): 2 fields, first on line 3."
+        << Rows{{1, 1013.2}, {2, qQNaN()}, {3, 1013.4}, {4, qQNaN()}}
+        << "Empty fields in columns of numbers are missing samples, read as no value: column 2 (Druck): 2 fields, "
+           "first on line 3."
         << "";
     QTest::newRow("percent and money")
         << QByteArray("Zeit;Anteil;Preis\n1;12,5 %;1.234,50 \xe2\x82\xac\n2;13 %;99,00 \xe2\x82\xac\n") << -1 << 2
@@ -1120,17 +1131,19 @@ void TestFileImportWizard::spreadsheetFiles()
     QCOMPARE(*data->GetAttributeNames(), names);
     QCOMPARE(data->GetItemCount(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        for (int j = 0; j < names.size(); ++j)
-            QVERIFY2(data->GetValue(i, j) == rows[i][j],
-                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(data->GetValue(i, j), 0, 'g', 17)));
+        for (int j = 0; j < names.size(); ++j) {
+            const double value = data->GetValue(i, j);
+            QVERIFY2(std::isnan(rows[i][j]) ? std::isnan(value) : value == rows[i][j],
+                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(value, 0, 'g', 17)));
+        }
     }
 }
 
 // A missing sample is never silently a reading: the page proposes the
 // layout, reads the file and tells before Finish, column by column with the
 // count and the first line, which fields hold no value (markers such as R's
-// "NA", a "nan", a number too large to hold) and which empty fields read
-// as 0; a line of empty cells keeps its row, so later samples keep their
+// "NA", a "nan", a number too large to hold, an empty field); a line of
+// empty cells keeps its row, so later samples keep their
 // place; a Windows-1252 dash is a minus, so a column of negative values is
 // one of numbers and stays.
 void TestFileImportWizard::missingSamplesAreTold_data()
@@ -1143,7 +1156,7 @@ void TestFileImportWizard::missingSamplesAreTold_data()
     const double nan = qQNaN();
     const QString missing = "Fields that hold no number (NA, N/A, -, null, nan, words, numbers too large to hold) "
                             "are missing samples, read as no value: ";
-    const QString empty = "Empty fields in columns of numbers are imported as 0: ";
+    const QString empty = "Empty fields in columns of numbers are missing samples, read as no value: ";
     QTest::newRow("R write.csv") << QByteArray("\"\",\"x\",\"y\"\n\"1\",1.5,NA\n\"2\",NA,-2\n\"3\",3,4\n")
                                  << QStringList{"Col_1", "x", "y"} << Rows{{1, 1.5, nan}, {2, nan, -2}, {3, 3, 4}}
                                  << missing
@@ -1158,8 +1171,17 @@ void TestFileImportWizard::missingSamplesAreTold_data()
                                       << missing + "column 2 (b): 2 fields, first on line 2.";
     QTest::newRow("a line of empty cells between tabs")
         << QByteArray("Acc_X\tAcc_Y\n0.5\t1.5\n\t\n2.5\t3.5\n4.5\t5.5\n") << QStringList{"Acc_X", "Acc_Y"}
-        << Rows{{0.5, 1.5}, {0, 0}, {2.5, 3.5}, {4.5, 5.5}}
+        << Rows{{0.5, 1.5}, {nan, nan}, {2.5, 3.5}, {4.5, 5.5}}
         << empty + "column 1 (Acc_X): 1 field, first on line 3; column 2 (Acc_Y): 1 field, first on line 3.";
+    // The data's field count is that of the lines as a whole: a shorter
+    // first record has a missing sample, a longer one whose last field is
+    // a word keeps its row; both are told.
+    QTest::newRow("a short and a long record")
+        << QByteArray("Depth,Temp\n-250.75\n-251,13.5,x\n-252,13.25\n") << QStringList{"Depth", "Temp"}
+        << Rows{{-250.75, nan}, {-251, 13.5}, {-252, 13.25}}
+        << "Lines with fewer fields than the 2 columns have missing samples, no value, in their last columns: 1 "
+           "line, first on line 2.\nLines with more fields than the 2 columns keep their first 2; the fields after "
+           "them hold no digit and are left out: 1 line, first on line 3.";
     QTest::newRow("Windows-1252 minus") << QByteArray("Tiefe\tTemp \xb0"
                                                       "C\n\x96"
                                                       "12,5\t4,25\n\x96"
@@ -1193,6 +1215,135 @@ void TestFileImportWizard::missingSamplesAreTold()
                      qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(value, 0, 'g', 17)));
         }
     }
+}
+
+// Save Data File writes a missing sample as an empty field; Open Data File
+// reads it back as no value, never as 0: scattered, in a run, in the first
+// and last rows, and a whole column (kept, a column of missing samples),
+// beside names with commas and numbers that need all their digits.
+void TestFileImportWizard::savedMissingSamplesComeBackMissing()
+{
+    const double nan = qQNaN();
+    const QStringList names{"Depth", "Lat, deg", "Empty", "Temp"};
+    std::vector<std::vector<double>> columns(4);
+    for (int i = 0; i < 12; ++i) {
+        columns[0].push_back(i == 0 || i == 5 || i == 11 ? nan : -250.75 - i * 0.1);
+        columns[1].push_back(i >= 3 && i <= 6 ? nan : 51.1234567 + i * 1e-7);
+        columns[2].push_back(nan);
+        columns[3].push_back(i == 11 ? nan : (i % 2 ? 1e20 : -1e-5) * (i + 1) / 3.0);
+    }
+    DataSet saved;
+    saved.SetAttributeNames(new QStringList(names));
+    saved.SetAttributeCount(4);
+    saved.AdoptColumns(std::vector<std::vector<double>>(columns));
+    const QString path = QDir::temp().filePath("saved-missing.csv");
+    DataFileWriter writer(path);
+    writer.SetDataSet(&saved);
+    QVERIFY2(writer.Write(), qPrintable(writer.GetErrorText()));
+
+    Wizard w;
+    w.Open(path);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(w.page->findChild<QLabel*>("readNote")->text(),
+             QString("Empty fields in columns of numbers are missing samples, read as no value: column 1 (Depth): 3 "
+                     "fields, first on line 2; column 2 (Lat, deg): 4 fields, first on line 5; column 3 (Empty): 12 "
+                     "fields, first on line 2; column 4 (Temp): 1 field, first on line 13."));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetItemCount(), 12);
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 12; ++i) {
+            const double want = columns[size_t(j)][size_t(i)];
+            const double got = data->GetValue(i, j);
+            QVERIFY2(std::isnan(want) ? std::isnan(got) : got == want,
+                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(got, 0, 'g', 17)));
+        }
+    }
+}
+
+// Files as R (print(), write.table), numpy (savetxt with "%10.4f"), pandas
+// (to_string(), to_csv with spaces), printf widths, awk and C loops that end
+// each line with the delimiter, and a fixed-width logger write them (made by
+// those programs): opened on the page as the user would, every name over its
+// own column's values after Finish.
+void TestFileImportWizard::writersFiles_data()
+{
+    using Rows = QVector<QVector<double>>;
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Rows>("rows");
+    const QStringList three{"Depth", "Lat", "Temp"};
+    const QStringList rowNames{"Col_1", "Depth", "Lat", "Temp"};
+    const Rows exact{{-250.75, 51.1234567, 13.5}, {-251.5, 51.1234601, 13.25}, {-9, 51.2, 9}, {0.125, 51.25, -1.5}};
+    const Rows fourDecimals{{-250.75, 51.1235, 13.5}, {-251.5, 51.1235, 13.25}, {-9, 51.2, 9}, {0.125, 51.25, -1.5}};
+    const Rows printed{
+        {1, -250.75, 51.12346, 13.5}, {2, -251.5, 51.12346, 13.25}, {3, -9, 51.2, 9}, {4, 0.125, 51.25, -1.5}};
+    QTest::newRow("R print()") << "r-print.txt" << rowNames << printed;
+    QTest::newRow("R print(), OutDec \",\"") << "r-print-decimal-comma.txt" << rowNames << printed;
+    QTest::newRow("R write.table()") << "r-write-table.txt" << rowNames
+                                     << Rows{{1, -250.75, 51.1234567, 13.5},
+                                             {2, -251.5, 51.1234601, 13.25},
+                                             {3, -9, 51.2, 9},
+                                             {4, 0.125, 51.25, -1.5}};
+    QTest::newRow("R write.table(quote = FALSE, row.names = FALSE)") << "r-write-table-noquote.txt" << three << exact;
+    QTest::newRow("numpy savetxt(fmt=\"%10.4f\", header=...)") << "numpy-savetxt.txt" << three << fourDecimals;
+    QTest::newRow("pandas to_string()") << "pandas-to-string.txt" << rowNames
+                                        << Rows{{0, -250.75, 51.123457, 13.5},
+                                                {1, -251.5, 51.12346, 13.25},
+                                                {2, -9, 51.2, 9},
+                                                {3, 0.125, 51.25, -1.5}};
+    QTest::newRow("pandas to_csv(sep=\" \")") << "pandas-to-csv-space.txt" << three << exact;
+    QTest::newRow("printf %10.4f") << "printf-10.4f.txt" << QStringList{"Col_1", "Col_2", "Col_3"} << fourDecimals;
+    QTest::newRow("printf %-10.4f") << "printf-left.txt" << QStringList{"Col_1", "Col_2", "Col_3"} << fourDecimals;
+    QTest::newRow("awk, a comma ending each line") << "awk-trailing-comma.csv" << three << exact;
+    QTest::newRow("C loop, a space ending each line") << "c-loop-trailing-space.txt" << three << exact;
+    // Date and time texts go on Finish; the four channels stay.
+    QTest::newRow("fixed-width logger") << "fixed-width-logger.txt" << QStringList{"Col_3", "Col_4", "Col_5", "Col_6"}
+                                        << Rows{{-0.035, 0.0496, 1.0123, 1013.25},
+                                                {-0.0412, 0.0471, 1.0098, 1013.3},
+                                                {-0.0388, 0.0502, 1.0101, 1013.2},
+                                                {0.0014, -0.0023, 0.9987, 1013.25}};
+}
+
+void TestFileImportWizard::writersFiles()
+{
+    using Rows = QVector<QVector<double>>;
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(Rows, rows);
+    Wizard w;
+    w.Open(TestSupport::Fixture("aligned/" + file));
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetItemCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < names.size(); ++j)
+            QVERIFY2(data->GetValue(i, j) == rows[i][j], qPrintable(QString("row %1 column %2 (%3): %4")
+                                                                        .arg(i)
+                                                                        .arg(j)
+                                                                        .arg(names.at(j))
+                                                                        .arg(data->GetValue(i, j), 0, 'g', 17)));
+    }
+}
+
+// A column that holds numbers is data whatever it is called: "Time" in
+// seconds since 1970 and a "Date" of day numbers stay on Finish (a column of
+// clock texts named so still goes).
+void TestFileImportWizard::columnsOfNumbersStayWhateverTheirName()
+{
+    Wizard w;
+    w.Open(TestSupport::WriteFile("epoch.csv", "Date,Time,Clock,Depth\n19794,1710230400,08:00:00,-1.5\n"
+                                               "19794,1710230401,08:00:01,-2\n"));
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(w.preset->currentText(), QString("File Header"));
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"Date", "Time", "Depth"}));
+    QCOMPARE(data->GetValue(1, 1), 1710230401.0);
+    QCOMPARE(data->GetValue(1, 2), -2.0);
 }
 
 // Files LibreOffice Calc wrote "as shown" in six locales, with semicolons,

@@ -351,7 +351,9 @@ bool FileSpecificationPage::HeaderApplies(const DataSet* data) const
 void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>* types) const
 {
     // A header that uses the logger's channel names gets their types, so a
-    // Date and a Time column still go on Finish.
+    // Date and a Time column of texts still go on Finish; a column of
+    // numbers is data whatever its name (a "Time" of seconds since 1970),
+    // and is never taken out for it.
     QStringList known;
     QList<AttributeType> knownTypes;
     for (int id : {0, 2}) {
@@ -363,10 +365,15 @@ void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>
     }
     names->clear();
     types->clear();
-    for (const QString& name : m_Proposal.names) {
+    for (int j = 0; j < m_Proposal.names.size(); ++j) {
+        const QString& name = m_Proposal.names.at(j);
         const int at = known.indexOf(name);
+        AttributeType type = at >= 0 && !name.startsWith(QStringLiteral("Col_")) ? knownTypes.at(at) : Other;
+        const bool numbers = size_t(j) < m_Notes.withNumbers.size() && m_Notes.withNumbers[size_t(j)];
+        if (numbers && (type == Date || type == Time))
+            type = Other;
         names->append(name);
-        types->append(at >= 0 && !name.startsWith(QStringLiteral("Col_")) ? knownTypes.at(at) : Other);
+        types->append(type);
     }
 }
 
@@ -429,8 +436,9 @@ void FileSpecificationPage::readFile()
     // say which once.
     if (!read.warnings.isEmpty()) {
         ModalSeam::Information(this, QStringLiteral("Lines skipped"),
-                               QStringLiteral("These lines have another number of columns than the first data "
-                                              "line and were left out:\n")
+                               QStringLiteral("These lines hold more fields than the file's %1 columns, with digits "
+                                              "past the last column, and were left out:\n")
+                                       .arg(data->GetAttributeCount())
                                    + read.warnings.join(QLatin1Char('\n')));
     }
 }

@@ -35,8 +35,9 @@ class QTableWidget;
 // set, so Finish stays refused; so is Finish when no column would be left
 // after the Time and Date columns go. After a read the page says which
 // columns hold fields with digits that read as no number, which columns of
-// numbers hold empty fields (they read as 0), which hold missing samples
-// (no value: "NA", "-", "nan"), and that the columns without
+// numbers hold missing samples (no value: "NA", "-", "nan", empty fields),
+// which lines hold fewer or more fields than the columns, and that the
+// columns without
 // any number (dates, times, words, percentages, amounts of money) go on
 // Finish (DelimitedImport::NotesText). The preview shows at most
 // kPreviewColumns columns, whatever the file holds.
