@@ -100,6 +100,29 @@ Check Inspect(const QString& path)
 #endif
 }
 
+Check InspectTarget(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    const QByteArray local = QFile::encodeName(path);
+    if (!path.isEmpty() && ::stat(local.constData(), &st) == 0)
+        return FromMode(st.st_mode, path);
+    const int error = path.isEmpty() ? ENOENT : errno;
+    if (error == ELOOP)
+        return FromErrno(error, path);
+    // Nothing there yet (a new file, the file a dangling link names), or a
+    // path the system will not look into: the save tells what it meets.
+    Check check;
+    check.kind = error == ENOENT ? Kind::kMissing : Kind::kOther;
+    return check;
+#else
+    Check check = Inspect(path);
+    if (check.kind == Kind::kMissing || check.kind == Kind::kUnreadable)
+        check.refusal.clear();
+    return check;
+#endif
+}
+
 bool Open(QFile& file, QIODevice::OpenMode mode, Check* check)
 {
     const QString path = file.fileName();

@@ -10,7 +10,9 @@
 // link that leads round in a loop. Every road that reads a picked path asks
 // here first, and opens it here, so that only a regular file (after
 // following links) is ever read, and a refusal names what the path is.
-// Widget-free.
+// Every file the program writes asks here too (InspectTarget): a save
+// replaces what stands at its path, and would put a regular file in place of
+// a pipe or a device node and call that a success. Widget-free.
 namespace PickedFile {
 
 enum class Kind {
@@ -37,6 +39,16 @@ struct Check
 
 // What the path is, following symbolic links, without opening it.
 Check Inspect(const QString& path);
+
+// What a path about to be written is, following symbolic links. A regular
+// file (also through a link: the file the link names is written) or
+// nothing at all (a new file, or a link to a file that is gone, which the
+// save makes) may be written: refusal is empty, whatever the kind. A folder,
+// named pipe, device, socket, link loop or other node is refused by name,
+// as Inspect names it. Whatever else keeps the save from writing (no such
+// folder, no permission) is left to the save, which tells the system's
+// reason.
+Check InspectTarget(const QString& path);
 
 // Opens `file` (its file name set) with `mode` where the path is a regular
 // file: Inspect, then a look at the node through a descriptor opened
