@@ -1,6 +1,7 @@
 #include "pickedfile.h"
 
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <cerrno>
 #include <cstring>
@@ -179,6 +180,22 @@ qint64 FirstBinaryByte(const char* bytes, qint64 size)
         return i;
     }
     return -1;
+}
+
+bool HoldsNoText(QIODevice& device)
+{
+    const QByteArray sample = device.peek(kSampleBytes);
+    // UTF-16 and UTF-32 hold NUL bytes in nearly every character.
+    const QTextCodec* marked = QTextCodec::codecForUtfText(sample, nullptr);
+    if ((marked && marked->mibEnum() != 106) || WideTextCodec(sample.constData(), sample.size()))
+        return false;
+    return FirstBinaryByte(sample.constData(), sample.size()) >= 0;
+}
+
+QString NotTextText()
+{
+    return QStringLiteral("The file is not a text file: its first bytes hold bytes that no text holds (a picture, an "
+                          "archive or another program's file).");
 }
 
 const char* WideTextCodec(const char* bytes, qint64 size)

@@ -64,6 +64,17 @@ bool Open(QFile& file, QIODevice::OpenMode mode, Check* check);
 // one within their first bytes.
 qint64 FirstBinaryByte(const char* bytes, qint64 size);
 
+// Whether the first bytes of an opened file (up to kSampleBytes, peeked,
+// so nothing is read away) hold a byte no text file holds (FirstBinaryByte):
+// a picture, an archive, NUL bytes. Text in UTF-16 or UTF-32, with a byte
+// order mark or without one (WideTextCodec), is text.
+inline constexpr qint64 kSampleBytes = 64 * 1024;
+bool HoldsNoText(QIODevice& device);
+// How every road tells such a file, in the words of the delimited pages:
+// "The file is not a text file: its first bytes hold bytes that no text
+// holds (a picture, an archive or another program's file)."
+QString NotTextText();
+
 // How a text without a byte order mark is written when it is UTF-16 or
 // UTF-32 (every second, or three of every four, bytes zero): the codec name
 // ("UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"), or null.
