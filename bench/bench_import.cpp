@@ -46,11 +46,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -337,6 +339,81 @@ void BM_ExportDataFile(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The floor of Save Data File: a plain C loop that writes the same values
+// (shortest text, std::to_chars) with commas and line ends through stdio on
+// one thread, then syncs the file as the writer does.
+bool WriteFloor(const std::vector<const double*>& columns, std::int64_t rows, const QString& path)
+{
+    std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return false;
+    std::vector<char> buffer(std::size_t(1) << 20);
+    char* const end = buffer.data() + buffer.size();
+    char* o = buffer.data();
+    for (std::int64_t i = 0; i < rows; ++i) {
+        if (end - o < 64 * std::ptrdiff_t(columns.size() + 1)) {
+            std::fwrite(buffer.data(), 1, std::size_t(o - buffer.data()), out);
+            o = buffer.data();
+        }
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            if (j > 0)
+                *o++ = ',';
+            o = std::to_chars(o, end, columns[j][i]).ptr;
+        }
+        *o++ = '\n';
+    }
+    std::fwrite(buffer.data(), 1, std::size_t(o - buffer.data()), out);
+    const bool ok = std::fflush(out) == 0 && ::fdatasync(fileno(out)) == 0;
+    return std::fclose(out) == 0 && ok;
+}
+
+// Save Data File of a week of 40 Hz data (24 M rows x 9 columns) beside
+// the floor, in turn in one run: the writer on the threads given (0: all)
+// against the one-thread C loop. "x floor" below 1 is faster than the loop.
+void BM_SaveDataFileBesideFloor(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    const int threads = int(state.range(1));
+    const int columns = 9;
+    LoggerGenerator::Options options;
+    options.rows = rows;
+    auto* data = new DataSet();
+    auto* names = new QStringList();
+    for (int c = 0; c < columns; ++c)
+        names->append(QStringLiteral("Col_%1").arg(c));
+    data->SetAttributeNames(names);
+    data->SetAttributeCount(columns);
+    data->AdoptColumns(LoggerGenerator::Columns(options, columns));
+    std::unique_ptr<DataSet> owner(data);
+    std::vector<const double*> pointers;
+    for (int c = 0; c < columns; ++c)
+        pointers.push_back(data->GetColumnData(c));
+    const QString path = QDir(BenchDir()).filePath(QStringLiteral("save.csv"));
+    const QString floorPath = QDir(BenchDir()).filePath(QStringLiteral("floor.csv"));
+    QDir().mkpath(BenchDir());
+    BenchUtil::FloorComparison comparison([&] { WriteFloor(pointers, rows, floorPath); });
+    double bytes = 0;
+    for (auto _ : state) {
+        const bool written = comparison.Time([&] {
+            DataFileWriter writer(path);
+            writer.SetDataSet(data);
+            writer.SetThreadCount(threads);
+            return writer.Write();
+        });
+        if (!written) {
+            state.SkipWithError("not written");
+            return;
+        }
+        bytes = double(QFileInfo(path).size());
+        comparison.TimeFloor();
+    }
+    state.counters["file MB"] = bytes / 1e6;
+    state.counters["floor file MB"] = double(QFileInfo(floorPath).size()) / 1e6;
+    comparison.Report(state);
+    QFile::remove(path);
+    QFile::remove(floorPath);
+}
+
 // The export's number text alone, on values of the kind derived columns hold
 // (17 significant digits) and of the kind a logger writes (4 decimals).
 void BM_NumberText(benchmark::State& state)
@@ -366,6 +443,12 @@ BENCHMARK(BM_NumberText)->Arg(17)->Arg(4);
 BENCHMARK(BM_ImportQuotedDecimalCommas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportProposedFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveDataFileBesideFloor)
+    ->Args({24000000, 0})
+    ->Args({24000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(BM_ExportDataFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)

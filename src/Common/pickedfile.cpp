@@ -1,6 +1,7 @@
 #include "pickedfile.h"
 
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <cerrno>
 #include <cstring>
@@ -100,6 +101,29 @@ Check Inspect(const QString& path)
 #endif
 }
 
+Check InspectTarget(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    const QByteArray local = QFile::encodeName(path);
+    if (!path.isEmpty() && ::stat(local.constData(), &st) == 0)
+        return FromMode(st.st_mode, path);
+    const int error = path.isEmpty() ? ENOENT : errno;
+    if (error == ELOOP)
+        return FromErrno(error, path);
+    // Nothing there yet (a new file, the file a dangling link names), or a
+    // path the system will not look into: the save tells what it meets.
+    Check check;
+    check.kind = error == ENOENT ? Kind::kMissing : Kind::kOther;
+    return check;
+#else
+    Check check = Inspect(path);
+    if (check.kind == Kind::kMissing || check.kind == Kind::kUnreadable)
+        check.refusal.clear();
+    return check;
+#endif
+}
+
 bool Open(QFile& file, QIODevice::OpenMode mode, Check* check)
 {
     const QString path = file.fileName();
@@ -156,6 +180,22 @@ qint64 FirstBinaryByte(const char* bytes, qint64 size)
         return i;
     }
     return -1;
+}
+
+bool HoldsNoText(QIODevice& device)
+{
+    const QByteArray sample = device.peek(kSampleBytes);
+    // UTF-16 and UTF-32 hold NUL bytes in nearly every character.
+    const QTextCodec* marked = QTextCodec::codecForUtfText(sample, nullptr);
+    if ((marked && marked->mibEnum() != 106) || WideTextCodec(sample.constData(), sample.size()))
+        return false;
+    return FirstBinaryByte(sample.constData(), sample.size()) >= 0;
+}
+
+QString NotTextText()
+{
+    return QStringLiteral("The file is not a text file: its first bytes hold bytes that no text holds (a picture, an "
+                          "archive or another program's file).");
 }
 
 const char* WideTextCodec(const char* bytes, qint64 size)

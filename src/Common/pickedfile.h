@@ -10,7 +10,9 @@
 // link that leads round in a loop. Every road that reads a picked path asks
 // here first, and opens it here, so that only a regular file (after
 // following links) is ever read, and a refusal names what the path is.
-// Widget-free.
+// Every file the program writes asks here too (InspectTarget): a save
+// replaces what stands at its path, and would put a regular file in place of
+// a pipe or a device node and call that a success. Widget-free.
 namespace PickedFile {
 
 enum class Kind {
@@ -38,6 +40,16 @@ struct Check
 // What the path is, following symbolic links, without opening it.
 Check Inspect(const QString& path);
 
+// What a path about to be written is, following symbolic links. A regular
+// file (also through a link: the file the link names is written) or
+// nothing at all (a new file, or a link to a file that is gone, which the
+// save makes) may be written: refusal is empty, whatever the kind. A folder,
+// named pipe, device, socket, link loop or other node is refused by name,
+// as Inspect names it. Whatever else keeps the save from writing (no such
+// folder, no permission) is left to the save, which tells the system's
+// reason.
+Check InspectTarget(const QString& path);
+
 // Opens `file` (its file name set) with `mode` where the path is a regular
 // file: Inspect, then a look at the node through a descriptor opened
 // without waiting, then the open, checked again on the opened file. A path
@@ -51,6 +63,17 @@ bool Open(QFile& file, QIODevice::OpenMode mode, Check* check);
 // Ctrl-Z or escape), or -1. Pictures, archives and files of NUL bytes have
 // one within their first bytes.
 qint64 FirstBinaryByte(const char* bytes, qint64 size);
+
+// Whether the first bytes of an opened file (up to kSampleBytes, peeked,
+// so nothing is read away) hold a byte no text file holds (FirstBinaryByte):
+// a picture, an archive, NUL bytes. Text in UTF-16 or UTF-32, with a byte
+// order mark or without one (WideTextCodec), is text.
+inline constexpr qint64 kSampleBytes = 64 * 1024;
+bool HoldsNoText(QIODevice& device);
+// How every road tells such a file, in the words of the delimited pages:
+// "The file is not a text file: its first bytes hold bytes that no text
+// holds (a picture, an archive or another program's file)."
+QString NotTextText();
 
 // How a text without a byte order mark is written when it is UTF-16 or
 // UTF-32 (every second, or three of every four, bytes zero): the codec name

@@ -1,5 +1,7 @@
 #include "safefilewriter.h"
 
+#include "Common/pickedfile.h"
+
 #include <QDebug>
 #include <cerrno>
 #include <unistd.h>
@@ -71,6 +73,8 @@ void SafeFileWriter::SetFailureForTesting(Stage stage, const QString& reason)
 
 bool SafeFileWriter::Open(QIODevice::OpenMode mode)
 {
+    if (!CheckTarget())
+        return false;
     if (!m_File.open(mode | QIODevice::WriteOnly)) {
         Fail(m_File.errorString());
         return false;
@@ -130,6 +134,15 @@ void SafeFileWriter::Sync()
         Fail(qt_error_string(errno));
 }
 
+bool SafeFileWriter::CheckTarget()
+{
+    const PickedFile::Check target = PickedFile::InspectTarget(m_File.fileName());
+    if (target.refusal.isEmpty())
+        return true;
+    Fail(target.refusal);
+    return false;
+}
+
 void SafeFileWriter::Cancel()
 {
     if (!m_File.isOpen())
@@ -157,6 +170,10 @@ bool SafeFileWriter::Commit()
         Fail(injected);
     if (!m_Failed && Injected(Stage::Commit, &injected))
         Fail(injected);
+    // The rename would replace a node put at the path while the file was
+    // written.
+    if (!m_Failed)
+        CheckTarget();
     if (m_Failed) {
         Cancel();
         return false;

@@ -15,6 +15,14 @@
 // ignores what fdatasync() and close() say (a full quota on a network
 // folder), and then renames a short file over the old one.
 //
+// A save replaces whatever stands at the path, so the path is asked first
+// what it is (PickedFile::InspectTarget): a folder, named pipe, device,
+// socket or link loop, or a link to one, is refused by name before anything
+// is written ("\"x\" is a named pipe, not a file."), and asked once more
+// before the rename, so that the path keeps what it was. A regular file, a
+// link to one (the file the link names is written, the link stays) and a
+// new file are written.
+//
 // Any failure (the file cannot be created, a write, the flush, the sync, the
 // rename, or a failure the caller reports with Fail(), such as a stream's status)
 // cancels the write: the target is left exactly as it was, GetReason() holds
@@ -37,7 +45,8 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // False when the temporary file cannot be created; the reason is kept.
+    // False when the path is refused or the temporary file cannot be
+    // created; the reason is kept.
     bool Open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
     // False (and the write is failed) when not every byte was taken.
     bool Write(const char* data, qint64 size);
@@ -78,6 +87,9 @@ private:
         qint64 writeData(const char* data, qint64 size) override;
     };
 
+    // False, and the write failed with the refusal, when the path is no
+    // file to replace.
+    bool CheckTarget();
     void Cancel();
     void Sync();
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QList>
 #include <QObject>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -212,8 +213,23 @@ bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
             *error = check.refusal;
         return false;
     }
+    // A picture or an archive would be told as a line short of numbers.
+    if (PickedFile::HoldsNoText(file)) {
+        if (error)
+            *error = PickedFile::NotTextText();
+        return false;
+    }
     // A matrix file is four short lines; anything far larger is not one.
-    const QByteArray text = file.read(1 << 20);
+    QByteArray text = file.read(1 << 20);
+    // Saved as UTF-16 or UTF-32 (an editor's "Unicode"), with a byte order
+    // mark or without, it holds the same numbers.
+    const QTextCodec* codec = QTextCodec::codecForUtfText(text, nullptr);
+    if (!codec) {
+        if (const char* wide = PickedFile::WideTextCodec(text.constData(), text.size()))
+            codec = QTextCodec::codecForName(wide);
+    }
+    if (codec)
+        text = codec->toUnicode(text).toUtf8();
     return Parse(text, matrix, error);
 }
 

@@ -49,6 +49,9 @@ bool Parse(const QByteArray& text, CompassMatrix& matrix, QString* error);
 // Through SafeFileWriter: a failed write leaves an existing file as it was
 // and *error holds the reason ("No space left on device").
 bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error);
+// Parse of the file's text, UTF-8 or UTF-16/32 (with a byte order mark or
+// without). A path that is no file, or a file that is no text, is refused
+// by name (PickedFile).
 bool Read(const QString& fileName, CompassMatrix& matrix, QString* error);
 // Compass samples as text, one row per line: x, a tab, y, a tab, z, each as
 // the data holds it (NumberText). Through QSaveFile.

@@ -2,14 +2,95 @@
 
 #include "Common/csvcell.h"
 #include "Common/numbertext.h"
+#include "Common/progressreporter.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/dataset.h"
 
+#include <QFileInfo>
+#include <algorithm>
+#include <omp.h>
 #include <vector>
 
 namespace {
 
-const size_t kFlushAt = size_t(1) << 20;
+// Text made per block: large enough that a thread spends its time on
+// numbers, small enough that two rounds of blocks stay a few MB.
+const size_t kTextPerBlock = size_t(1) << 20;
+
+// A run of rows and their text.
+struct RowBlock
+{
+    int from = 0;
+    int to = 0;
+    std::vector<char> text;
+    size_t size = 0;
+};
+
+// The rows of a data set as the file holds them. Reads the set only, so
+// several threads may make blocks at once.
+class RowText
+{
+public:
+    RowText(const DataSet& data, int attributes, int rows)
+        : m_Data(data)
+        , m_Columns(static_cast<size_t>(attributes))
+    {
+        for (int j = 0; j < attributes; ++j) {
+            m_Columns[static_cast<size_t>(j)] = data.GetColumnData(j);
+            if (data.GetColumnLength(j) < rows)
+                m_Complete = false;
+        }
+    }
+
+    // The most text one row takes.
+    size_t RowRoom() const { return m_Columns.size() * (NumberText::kMaxLength + 1) + 1; }
+
+    void Make(RowBlock& block) const
+    {
+        const int attributes = static_cast<int>(m_Columns.size());
+        char* const start = block.text.data();
+        char* o = start;
+        for (int i = block.from; i < block.to; ++i) {
+            // Every row holds a value of every attribute, but where columns
+            // were added to the first rows only.
+            const int values = m_Complete ? attributes : std::min(attributes, m_Data.GetValueCount(i));
+            for (int j = 0; j < values; ++j) {
+                if (j > 0)
+                    *o++ = ',';
+                // A value that is not there (a position before a track's
+                // start) is an empty field: a 0 or "nan" would be read as data.
+                o = NumberText::Write(m_Columns[static_cast<size_t>(j)][i], o);
+            }
+            *o++ = '\n';
+        }
+        block.size = static_cast<size_t>(o - start);
+    }
+
+private:
+    const DataSet& m_Data;
+    std::vector<const double*> m_Columns;
+    bool m_Complete = true;
+};
+
+// Finish is told however the write ends.
+class ProgressScope
+{
+public:
+    explicit ProgressScope(ProgressReporter* progress)
+        : m_Progress(progress)
+    {
+    }
+    ~ProgressScope()
+    {
+        if (m_Progress)
+            m_Progress->Finish();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    ProgressReporter* m_Progress;
+};
 
 } // namespace
 
@@ -18,9 +99,10 @@ DataFileWriter::DataFileWriter(const QString& fileName)
 {
 }
 
-bool DataFileWriter::Write()
+bool DataFileWriter::Write(ProgressReporter* progress)
 {
     m_ErrorText.clear();
+    m_Cancelled = false;
     if (!m_DataSet) {
         m_ErrorText = QStringLiteral("Data set not initalized.");
         return false;
@@ -41,37 +123,88 @@ bool DataFileWriter::Write()
     }
     QByteArray header = names.join(QLatin1Char(',')).toUtf8();
     header.append('\n');
-    bool ok = file.Write(header);
+    bool stop = !file.Write(header);
 
-    std::vector<const double*> columns(static_cast<size_t>(attributes));
-    bool complete = true; // every row holds a value of every attribute
-    for (int j = 0; j < attributes; ++j) {
-        columns[static_cast<size_t>(j)] = m_DataSet->GetColumnData(j);
-        if (m_DataSet->GetColumnLength(j) < rows)
-            complete = false;
-    }
+    const RowText text(*m_DataSet, attributes, rows);
+    const int threads = qMax(1, m_Threads > 0 ? m_Threads : omp_get_max_threads());
+    const int blockRows =
+        m_BlockRows > 0 ? m_BlockRows : static_cast<int>(std::max<size_t>(1, kTextPerBlock / text.RowRoom()));
+    // Two blocks a thread, so that a thread held up by another program
+    // delays a round by at most one block.
+    const size_t perRound = threads > 1 ? 2 * static_cast<size_t>(threads) : 1;
+    std::vector<RowBlock> rounds[2] = {std::vector<RowBlock>(perRound), std::vector<RowBlock>(perRound)};
+    int next = 0;
+    // Gives the next rows to the blocks of a round; how many got rows.
+    const auto assign = [&](std::vector<RowBlock>& round) {
+        int count = 0;
+        for (RowBlock& block : round) {
+            if (next >= rows)
+                break;
+            block.from = next;
+            block.to = next + std::min(blockRows, rows - next);
+            next = block.to;
+            const size_t room = static_cast<size_t>(block.to - block.from) * text.RowRoom();
+            if (block.text.size() < room)
+                block.text.resize(room);
+            ++count;
+        }
+        return count;
+    };
 
-    std::vector<char> buffer(kFlushAt + (NumberText::kMaxLength + 1) * static_cast<size_t>(attributes + 1));
-    char* const start = buffer.data();
-    char* o = start;
-    for (int i = 0; i < rows && ok; ++i) {
-        const int values = complete ? attributes : qMin(attributes, m_DataSet->GetValueCount(i));
-        for (int j = 0; j < values; ++j) {
-            if (j > 0)
-                *o++ = ',';
-            // A value that is not there (a position before a track's
-            // start) is an empty field: a 0 or "nan" would be read as data.
-            o = NumberText::Write(columns[static_cast<size_t>(j)][i], o);
-        }
-        *o++ = '\n';
-        if (static_cast<size_t>(o - start) >= kFlushAt) {
-            const qint64 size = o - start;
-            ok = file.Write(start, size);
-            o = start;
+    const ProgressScope finish(progress);
+    if (progress)
+        progress->Start(QStringLiteral("Writing ") + QFileInfo(m_FileName).fileName(), rows);
+    // Progress in steps of a hundredth, not per round.
+    const qint64 step = qMax<qint64>(1, rows / 100);
+    qint64 shown = 0;
+
+    // The thread that called (the GUI thread, which alone may show
+    // progress) writes each round in row order while the others make the
+    // next one.
+#pragma omp parallel num_threads(threads) if (threads > 1)
+    {
+#pragma omp master
+        {
+            int current = 0;
+            int count = assign(rounds[0]);
+            for (int b = 0; b < count; ++b) {
+                RowBlock* block = &rounds[0][static_cast<size_t>(b)];
+#pragma omp task firstprivate(block)
+                text.Make(*block);
+            }
+#pragma omp taskwait
+            while (count > 0 && !stop) {
+                const int following = 1 - current;
+                const int followingCount = assign(rounds[following]);
+                for (int b = 0; b < followingCount; ++b) {
+                    RowBlock* block = &rounds[following][static_cast<size_t>(b)];
+#pragma omp task firstprivate(block)
+                    text.Make(*block);
+                }
+                for (int b = 0; b < count && !stop; ++b) {
+                    const RowBlock& block = rounds[current][static_cast<size_t>(b)];
+                    stop = !file.Write(block.text.data(), static_cast<qint64>(block.size));
+                }
+                const int done = rounds[current][static_cast<size_t>(count - 1)].to;
+                if (!stop && progress) {
+                    if (done - shown >= step || done == rows) {
+                        progress->Update(done);
+                        shown = done;
+                    }
+                    if (progress->Cancelled()) {
+                        m_Cancelled = true;
+                        stop = true;
+                    }
+                }
+#pragma omp taskwait
+                current = following;
+                count = followingCount;
+            }
         }
     }
-    if (ok && o != start)
-        file.Write(start, o - start);
+    // The writer's destructor leaves the old file as it was.
+    if (m_Cancelled)
+        return false;
     // The caller shows "Error writing file: " before this text.
     if (!file.Commit()) {
         m_ErrorText = file.GetReason();

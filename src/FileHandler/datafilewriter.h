@@ -4,15 +4,20 @@
 #include <QString>
 
 class DataSet;
+class ProgressReporter;
 
 // Writes a whole data set as comma-separated text: a line of the attribute
 // names, then one line per row of its values, each as the shortest text that
 // reads back as the same double (NumberText); a NaN (a value the row does
 // not have) is an empty field. The row's time text is not written.
 //
-// The file is replaced only once it is written whole (a failed export leaves
-// the old file as it was), and the numbers are formatted without building a
-// QString per value, so that a week of samples exports at disk speed.
+// The file is replaced only once it is written whole (a failed or cancelled
+// export leaves the old file as it was). The rows are turned into text in
+// blocks on several threads (OpenMP) while the blocks done are written in
+// row order, so the bytes are the same for any thread count and block size.
+// A week of 40 Hz samples takes seconds: progress is reported in rows
+// written, and Cancelled() is asked after each round of blocks. Memory: two
+// rounds of blocks of about 1 MB of text, two per thread.
 class DataFileWriter
 {
 public:
@@ -21,15 +26,27 @@ public:
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     // False with an error text when there is no data set or the file cannot
     // be written (then the system's reason, e.g. "No space left on device",
-    // and an existing file is left as it was). Column names are written as
-    // spreadsheet-safe cells.
-    bool Write();
+    // or why the path is no file to replace, and an existing file is left
+    // as it was). Column names are written as spreadsheet-safe cells. A run
+    // the progress reporter cancels returns false with WasCancelled() and no
+    // error text, the old file kept.
+    bool Write(ProgressReporter* progress = nullptr);
     QString GetErrorText() const { return m_ErrorText; }
+    bool WasCancelled() const { return m_Cancelled; }
+
+    // Threads that make the text (0, the default: as many as OpenMP runs)
+    // and rows per block (0, the default: about 1 MB of text); neither
+    // changes a byte of the file.
+    void SetThreadCount(int threads) { m_Threads = threads; }
+    void SetBlockRows(int rows) { m_BlockRows = rows; }
 
 private:
     QString m_ErrorText;
     QString m_FileName;
     DataSet* m_DataSet = nullptr;
+    bool m_Cancelled = false;
+    int m_Threads = 0;
+    int m_BlockRows = 0;
 };
 
 #endif // DATAFILEWRITER_H

@@ -47,6 +47,12 @@ bool FileReader::ReadFile()
             m_ErrorText += QStringLiteral(": ") + check.refusal;
         return false;
     }
+    // A picture or an archive would only be told as a document without
+    // data.
+    if (PickedFile::HoldsNoText(file)) {
+        m_ErrorText = QStringLiteral("Error parsing file: ") + PickedFile::NotTextText();
+        return false;
+    }
     QXmlStreamReader reader(&file);
     if (reader.hasError()) {
         m_ErrorText = QStringLiteral("Error parsing file");

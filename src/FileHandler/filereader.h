@@ -15,8 +15,9 @@ class QXmlStreamReader;
 //
 // The stream reader resolves no external entities. A failed read leaves no
 // data set; the error text says why ("Failed to load file", "Error parsing
-// file", "Error extracting data", the last with the reason when the
-// document's parts do not fit together).
+// file" (with the cause for a file that is no text), "Error extracting
+// data", the last with the reason when the document's parts do not fit
+// together).
 class FileReader
 {
 public:

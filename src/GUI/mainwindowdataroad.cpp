@@ -194,10 +194,16 @@ void MainWindow::saveDataFile()
         return;
     DataFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
-    if (writer.Write()) {
+    // A week of samples takes seconds to write: the window shows how far it
+    // got, and Cancel leaves the file at the path as it was.
+    ProgressDialogReporter progress(this, {tr("Save Data File"), tr("Cancel")});
+    if (writer.Write(&progress)) {
         m_UnsavedColumns = false;
         m_SavedContent = m_DataSet->GetContentRevision();
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
+    } else if (writer.WasCancelled()) {
+        statusBar()->showMessage(
+            tr("Save Data File cancelled: nothing was written to %1.").arg(QFileInfo(path).fileName()), 8000);
     } else {
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
     }

@@ -211,6 +211,11 @@ bool ChartleafDocument::Read(const QString& fileName, int rowCount, ChartleafSta
             error += QStringLiteral(": ") + check.refusal;
         return false;
     }
+    // A picture or an archive would only be told as malformed XML.
+    if (PickedFile::HoldsNoText(file)) {
+        error = kParseError + QStringLiteral(": ") + PickedFile::NotTextText();
+        return false;
+    }
     return Parse(&file, rowCount, root, error);
 }
 

@@ -36,8 +36,8 @@ struct ChartleafStack
 // stacks in all are refused, so that a file cannot exhaust the program.
 // Failures leave the given tree as it was and set the error text:
 // "Failed to load file" (cannot open), "Error parsing file" (malformed XML,
-// or no `RootStack` at all), or a text naming the stack's rows and what is
-// wrong with them.
+// or no `RootStack` at all; with the cause for a file that is no text), or
+// a text naming the stack's rows and what is wrong with them.
 class ChartleafDocument
 {
 public:

@@ -106,6 +106,13 @@ void TestPickedFile::pathIsNamed()
     QCOMPARE(int(opened.kind), kind);
     QCOMPARE(opened.refusal, refusal);
     QCOMPARE(file.isOpen(), refusal.isEmpty());
+
+    // A save may replace a regular file (through a link too) or make one
+    // where there is none; any other node is refused in the same words.
+    const PickedFile::Check target = PickedFile::InspectTarget(path);
+    const bool writable = kind == int(PickedFile::Kind::kRegular) || kind == int(PickedFile::Kind::kMissing);
+    QCOMPARE(int(target.kind), kind);
+    QCOMPARE(target.refusal, writable ? QString() : refusal);
     if (file.isOpen()) {
         QCOMPARE(file.readAll(), QByteArray("1,2,3\n"));
         // The file keeps its name, so a reader that opens it again can.

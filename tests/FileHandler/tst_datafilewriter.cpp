@@ -1,8 +1,10 @@
+#include "Common/numbertext.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/datafilewriter.h"
 #include "hardvalues.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QtTest>
 #include <cmath>
@@ -19,6 +21,57 @@ QByteArray Written(double value)
     if (!writer.Write())
         return "(not written: " + writer.GetErrorText().toUtf8() + ")";
     return TestSupport::ReadFile("one.csv").mid(2).chopped(1);
+}
+
+// Records what a write reports; says "cancel" once it has seen `cancelAt`
+// updates (never, when negative).
+class RecordingProgress : public ProgressReporter
+{
+public:
+    explicit RecordingProgress(int cancelAt = -1)
+        : m_CancelAt(cancelAt)
+    {
+    }
+    void Start(const QString& label, qint64 maximum) override
+    {
+        labels.append(label);
+        maximum_ = maximum;
+    }
+    void Update(qint64 value) override { updates.append(value); }
+    void Finish() override { ++finishes; }
+    bool Cancelled() const override { return m_CancelAt >= 0 && updates.size() >= m_CancelAt; }
+
+    QStringList labels;
+    qint64 maximum_ = -1;
+    QList<qint64> updates;
+    int finishes = 0;
+
+private:
+    int m_CancelAt;
+};
+
+// 997 rows of three columns: fractions, whole numbers, a missing sample
+// every 13th row, an infinity, and values of every length.
+std::unique_ptr<DataSet> MixedRows()
+{
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 997; ++i) {
+        const double third = i % 13 == 5 ? qQNaN() : i / 3.0;
+        rows.push_back({third, double(i * i), i == 400 ? -qInf() : std::ldexp(1.0 + i, i % 60 - 30)});
+    }
+    return std::unique_ptr<DataSet>(TestSupport::MakeDataSet({"third", "square", "scaled"}, rows));
+}
+
+// The file a data set makes, line by line from each value's text.
+QByteArray Expected(const DataSet& data)
+{
+    QByteArray text = data.GetAttributeNames()->join(',').toUtf8() + '\n';
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        for (int j = 0; j < data.GetAttributeCount(); ++j)
+            text += (j ? "," : "") + NumberText::Bytes(data.GetValue(i, j));
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace
@@ -39,6 +92,11 @@ private slots:
     void namesAreSafeCells();
     void setWithoutAttributes();
     void missingValuesAreEmptyFields();
+    void sameBytesForAnyThreadsAndBlocks_data();
+    void sameBytesForAnyThreadsAndBlocks();
+    void progressInRowsAtBoundedRate();
+    void cancelledWriteKeepsOldFile_data();
+    void cancelledWriteKeepsOldFile();
 };
 
 void TestDataFileWriter::writesNamesAndRows()
@@ -172,6 +230,95 @@ void TestDataFileWriter::missingValuesAreEmptyFields()
     writer.SetDataSet(data.get());
     QVERIFY(writer.Write());
     QCOMPARE(TestSupport::ReadFile("missing.csv"), QByteArray("Acc_X,DR_Latitude,DR_Longitude\n1,,\n2,51.5,-3.25\n"));
+}
+
+// The rows are made into text in blocks on several threads and written in
+// row order: any split gives the file a single pass gives.
+void TestDataFileWriter::sameBytesForAnyThreadsAndBlocks_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("blockRows");
+    QTest::newRow("one thread, default blocks") << 1 << 0;
+    QTest::newRow("one thread, a row a block") << 1 << 1;
+    QTest::newRow("two threads, a row a block") << 2 << 1;
+    QTest::newRow("three threads, blocks of 7") << 3 << 7;
+    QTest::newRow("eight threads, blocks of 50") << 8 << 50;
+    QTest::newRow("eight threads, one block for all") << 8 << 5000;
+    QTest::newRow("all threads, default blocks") << 0 << 0;
+}
+
+void TestDataFileWriter::sameBytesForAnyThreadsAndBlocks()
+{
+    QFETCH(int, threads);
+    QFETCH(int, blockRows);
+    const std::unique_ptr<DataSet> data = MixedRows();
+    DataFileWriter writer("blocks.csv");
+    writer.SetDataSet(data.get());
+    writer.SetThreadCount(threads);
+    writer.SetBlockRows(blockRows);
+    QVERIFY(writer.Write());
+    QCOMPARE(TestSupport::ReadFile("blocks.csv"), Expected(*data));
+}
+
+// Progress counts rows, up to all of them, in at most a hundred and one
+// steps however many blocks there are.
+void TestDataFileWriter::progressInRowsAtBoundedRate()
+{
+    const std::unique_ptr<DataSet> data = MixedRows();
+    DataFileWriter writer(QDir::current().filePath("progress.csv"));
+    writer.SetDataSet(data.get());
+    writer.SetThreadCount(2);
+    writer.SetBlockRows(1);
+    RecordingProgress progress;
+    QVERIFY(writer.Write(&progress));
+    QCOMPARE(progress.labels, QStringList{"Writing progress.csv"});
+    QCOMPARE(progress.maximum_, qint64(997));
+    QVERIFY(!progress.updates.isEmpty());
+    QVERIFY2(progress.updates.size() <= 101, qPrintable(QString::number(progress.updates.size())));
+    QCOMPARE(progress.updates.last(), qint64(997));
+    for (int k = 1; k < progress.updates.size(); ++k)
+        QVERIFY(progress.updates[k] > progress.updates[k - 1]);
+    QCOMPARE(progress.finishes, 1);
+    QVERIFY(!writer.WasCancelled());
+}
+
+// Cancel at the first, a middle or the last step: the old file stays byte
+// for byte, no temporary file is left, and nothing is said to have failed.
+void TestDataFileWriter::cancelledWriteKeepsOldFile_data()
+{
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<int>("blockRows");
+    QTest::newRow("at the first step") << 0 << 10;
+    QTest::newRow("half way") << 8 << 10;
+    QTest::newRow("after the last row") << 1 << 0;
+}
+
+void TestDataFileWriter::cancelledWriteKeepsOldFile()
+{
+    QFETCH(int, cancelAt);
+    QFETCH(int, blockRows);
+    QTemporaryDir dir;
+    const QByteArray old = "Acc_X\n0.25\nthe file as it was\n";
+    const QString path = TestSupport::WriteFile(dir.filePath("kept.csv"), old);
+    const std::unique_ptr<DataSet> data = MixedRows();
+    DataFileWriter writer(path);
+    writer.SetDataSet(data.get());
+    writer.SetThreadCount(3);
+    writer.SetBlockRows(blockRows);
+    RecordingProgress progress(cancelAt);
+    QVERIFY(!writer.Write(&progress));
+    QVERIFY(writer.WasCancelled());
+    QVERIFY(writer.GetErrorText().isEmpty());
+    QCOMPARE(TestSupport::ReadFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.csv"});
+    QCOMPARE(progress.finishes, 1);
+    // Stopped where it was asked to.
+    QCOMPARE(progress.updates.size(), qMax(cancelAt, 1));
+    QCOMPARE(progress.updates.last() == 997, cancelAt == 1);
+    // A later write that goes on replaces the file.
+    QVERIFY(writer.Write());
+    QVERIFY(!writer.WasCancelled());
+    QCOMPARE(TestSupport::ReadFile(path), Expected(*data));
 }
 
 KELVORA_TEST_MAIN(TestDataFileWriter)

@@ -8,8 +8,12 @@
 #include "testmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -38,6 +42,25 @@ QStringList AttributeEntryTexts(MainWindow& window)
     return names;
 }
 
+// Clicks "Cancel" on the progress dialog of the next long work, as soon
+// as it shows.
+void CancelProgressWhenShown(int tries = 1000)
+{
+    QTimer::singleShot(0, [tries] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "Cancel")
+                    QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        if (tries > 0)
+            CancelProgressWhenShown(tries - 1);
+    });
+}
+
 } // namespace
 
 class TestOpenSaveDataFile : public QObject
@@ -51,6 +74,7 @@ private slots:
     void saveWritesFile();
     void saveFailureIsReported();
     void saveCancelledWritesNothing();
+    void saveShowsProgressAndCancelKeepsOldFile();
     void hostileNamesSurviveSaveAndOpen_data();
     void hostileNamesSurviveSaveAndOpen();
 };
@@ -152,6 +176,31 @@ void TestOpenSaveDataFile::saveCancelledWritesNothing()
     window.saveDataFile();
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
+// Save Data File shows its progress with a Cancel button; Cancel leaves the
+// file at the path byte for byte as it was and says so, with no "Success".
+void TestOpenSaveDataFile::saveShowsProgressAndCancelKeepsOldFile()
+{
+    MainWindow window;
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({i / 7.0, -i * 0.5});
+    window.SetDataSet(TestSupport::MakeDataSet({"Acc_X", "Acc_Y"}, rows));
+    QTemporaryDir dir;
+    const QByteArray old = "Acc_X,Acc_Y\n1,2\n";
+    const QString path = TestSupport::WriteFile(dir.filePath("kept.csv"), old);
+    ModalSeam::PushAnswer(path);
+    CancelProgressWhenShown();
+    window.saveDataFile();
+    QCOMPARE(TestSupport::ReadFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.csv"});
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1); // the file, and no "Success"
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QString("Save Data File cancelled: nothing was written to kept.csv."));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog*>(widget) || !widget->isVisible());
 }
 
 // A name that a spreadsheet would run as a formula is saved with a guard,

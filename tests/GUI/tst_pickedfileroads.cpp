@@ -2,16 +2,19 @@
 // regular file before reading it, in the road's own words and naming what
 // the path is, and changes nothing: a named pipe never holds the program in
 // open() (were it to, this test would wait there), nor does an endless
-// device, a folder or a symbolic link loop. Import Project tells a file
-// that is no text as such, never as empty.
+// device, a folder or a symbolic link loop. Import Project, XML data,
+// Chartleaf and compass matrix files tell a file that is no text as such,
+// never as empty or malformed, and read text in UTF-16 or UTF-32.
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/pickedfile.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
 #include "DeadReckoningWizard/compassmatrix.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/FileImporter/filespecificationpage.h"
+#include "FileHandler/delimitedimport.h"
 #include "FileHandler/gpsfilereader.h"
 #include "GUI/mainwindow.h"
 #include "LabelHandler/labelcollection.h"
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 #include <memory>
 #include <sys/stat.h>
@@ -58,6 +62,14 @@ QPair<QString, QString> Shown(const QString& title, const QString& text)
     return qMakePair(title, text);
 }
 
+// `text` in the encoding named ("UTF-16LE", ...), with its byte order mark
+// or without one.
+QByteArray Encoded(const QString& text, const char* codec, bool mark)
+{
+    QTextCodec::ConverterState state(mark ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader);
+    return QTextCodec::codecForName(codec)->fromUnicode(text.constData(), text.size(), &state);
+}
+
 } // namespace
 
 class TestPickedFileRoads : public QObject
@@ -71,6 +83,8 @@ private slots:
     void importProjectTellsNoText();
     void pictureIsRefusedOnEveryPage_data();
     void pictureIsRefusedOnEveryPage();
+    void noTextIsToldOnSmallerRoads_data();
+    void noTextIsToldOnSmallerRoads();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Dir;
@@ -250,6 +264,97 @@ void TestPickedFileRoads::pictureIsRefusedOnEveryPage()
         QVERIFY(!field);
     }
     QCOMPARE(ErrorReporter::Last(), Shown("Error reading file", expected));
+}
+
+// A picture, an archive or a file of NUL bytes is told as no text file, in
+// the words of the delimited pages, never as a document without data, as
+// malformed or as a line short of numbers; the same road's text written as
+// UTF-16 or UTF-32 (an editor's "Unicode") reads as in UTF-8.
+void TestPickedFileRoads::noTextIsToldOnSmallerRoads_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("text");
+    const QMap<QString, QString> texts{
+        {"XML data",
+         "<data>\n<attributenames>Time,Ax,Ay</attributenames>\n<attributetypes>Time,Acc X,Acc Y</attributetypes>\n"
+         "<item>0.5,1,2</item>\n<item>1.0,3,4</item>\n</data>\n"},
+        {"Load Chartleaf",
+         "<Chartleaf>\n<RootStack>\n<ChildStacks>\n<Stack><FromIndex>2</FromIndex><ToIndex>10</ToIndex></Stack>\n"
+         "</ChildStacks>\n</RootStack>\n</Chartleaf>\n"},
+        {"Compass matrix file", "1, 0, 0\n0, 2, 0\n0, 0, 3\n4, 5, 6\n"},
+    };
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000001000000010080600000000");
+    for (auto road = texts.cbegin(); road != texts.cend(); ++road) {
+        const QString name = road.key();
+        QTest::newRow(qPrintable(name + ", PNG")) << name << png << false;
+        QTest::newRow(qPrintable(name + ", ZIP"))
+            << name << QByteArray("PK\x03\x04\x14\x00\x08\x00<a>,1\n", 14) << false;
+        QTest::newRow(qPrintable(name + ", NUL bytes")) << name << QByteArray(1000, '\0') << false;
+        QTest::newRow(qPrintable(name + ", UTF-8")) << name << road.value().toUtf8() << true;
+        QTest::newRow(qPrintable(name + ", UTF-16LE without a mark"))
+            << name << Encoded(road.value(), "UTF-16LE", false) << true;
+        QTest::newRow(qPrintable(name + ", UTF-16BE with a mark"))
+            << name << Encoded(road.value(), "UTF-16BE", true) << true;
+        QTest::newRow(qPrintable(name + ", UTF-32LE without a mark"))
+            << name << Encoded(road.value(), "UTF-32LE", false) << true;
+    }
+}
+
+void TestPickedFileRoads::noTextIsToldOnSmallerRoads()
+{
+    QFETCH(QString, road);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, text);
+    QCOMPARE(PickedFile::NotTextText(), DelimitedImport::NotTextText());
+    const QString parseError = "Error reading file: Error parsing file: " + PickedFile::NotTextText();
+    if (road == "XML data") {
+        const QString path = TestSupport::WriteFile(m_Dir->filePath("picked.xml"), content);
+        FileImportWizard wizard;
+        FileSpecificationPage* page = wizard.GetSpecificationPage();
+        ModalSeam::PushAnswer(path);
+        page->findChild<QPushButton*>("locateButton")->click();
+        page->findChild<QPushButton*>("importButton")->click();
+        if (text) {
+            QVERIFY(ErrorReporter::Shown().isEmpty());
+            const std::unique_ptr<DataSet> read(wizard.GetDataSet());
+            QVERIFY(read);
+            QCOMPARE(*read->GetAttributeNames(), (QStringList{"Ax", "Ay"}));
+            QCOMPARE(read->GetValue(1, 1), 4.0);
+        } else {
+            QCOMPARE(ErrorReporter::Last(), Shown("Error reading file", parseError));
+            QVERIFY(!wizard.GetDataSet());
+        }
+    } else if (road == "Load Chartleaf") {
+        const QString path = TestSupport::WriteFile(m_Dir->filePath("picked.clf"), content);
+        std::unique_ptr<DataSet> data = TestSupport::ExampleDataSet();
+        ChartsleafWindow window(nullptr);
+        window.SetDataSet(data.get());
+        ModalSeam::PushAnswer(path);
+        window.loadFile();
+        if (text) {
+            QVERIFY(ErrorReporter::Shown().isEmpty());
+            QCOMPARE(window.GetScene()->GetRoot()->GetConnections()->size(), 1);
+        } else {
+            QCOMPARE(ErrorReporter::Last(), Shown("Error reading file", parseError));
+            QVERIFY(window.GetScene()->GetRoot()->GetConnections()->isEmpty());
+        }
+    } else if (road == "Compass matrix file") {
+        const QString path = TestSupport::WriteFile(m_Dir->filePath("picked.csv"), content);
+        CompassMatrix matrix;
+        QString error;
+        QCOMPARE(CompassMatrixFile::Read(path, matrix, &error), text);
+        if (text) {
+            const std::vector<double> values(matrix.GetValues(), matrix.GetValues() + 12);
+            QCOMPARE(values, (std::vector<double>{4, 5, 6, 1, 0, 0, 0, 2, 0, 0, 0, 3}));
+        } else {
+            QCOMPARE(error, PickedFile::NotTextText());
+            QCOMPARE(matrix.GetValues()[4], 0.0);
+        }
+    } else {
+        QFAIL("no such road");
+    }
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
 }
 
 KELVORA_TEST_MAIN(TestPickedFileRoads)

@@ -30,11 +30,16 @@
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -270,6 +275,59 @@ FailCalls FailingCalls()
     return reinterpret_cast<FailCalls>(dlsym(RTLD_DEFAULT, "KelvoraFailCallsForTesting"));
 }
 
+// Makes `path` a node of the kind named, as a user's disk may hold it
+// (never a real device: as root, a save would replace /dev/full itself).
+// A link's target lies beside it under another name.
+bool MakeTarget(const QString& kind, const QString& path)
+{
+    const QString other = QFileInfo(path).dir().filePath(kind.contains("file") ? "real.fcr" : "node");
+    const QString node = kind.startsWith("link to") ? other : path;
+    bool made = false;
+    if (kind.endsWith("named pipe")) {
+        made = ::mkfifo(QFile::encodeName(node).constData(), 0600) == 0;
+    } else if (kind.endsWith("folder")) {
+        made = QDir().mkdir(node);
+    } else if (kind.endsWith("file")) {
+        made = !TestSupport::WriteFile(node, kOldContent).isEmpty();
+    } else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray local = QFile::encodeName(node);
+        if (fd >= 0 && size_t(local.size()) < sizeof(address.sun_path)) {
+            std::memcpy(address.sun_path, local.constData(), size_t(local.size()));
+            made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return made && (node == path || QFile::link(node, path));
+}
+
+// What stands at a path: its own kind and, for a link, where it leads and
+// the kind of what is there.
+QString NodeAt(const QString& path)
+{
+    const auto kindOf = [](mode_t mode) {
+        return S_ISFIFO(mode)   ? "pipe"
+               : S_ISDIR(mode)  ? "folder"
+               : S_ISSOCK(mode) ? "socket"
+               : S_ISREG(mode)  ? "file"
+               : S_ISLNK(mode)  ? "link"
+                                : "other";
+    };
+    struct stat own;
+    const QByteArray local = QFile::encodeName(path);
+    if (::lstat(local.constData(), &own) != 0)
+        return "nothing";
+    QString node = kindOf(own.st_mode);
+    struct stat named;
+    if (S_ISLNK(own.st_mode))
+        node += " to " + QFile::symLinkTarget(path) + ", a "
+                + (::stat(local.constData(), &named) == 0 ? kindOf(named.st_mode) : "nothing");
+    return node;
+}
+
 } // namespace
 
 class TestSaveFailures : public QObject
@@ -287,6 +345,8 @@ private slots:
     void diskFillingPartWaySaysWhy_data();
     void diskFillingPartWaySaysWhy();
     void systemRefusingSyncOrCloseIsSeen();
+    void targetThatIsNoFileIsRefused_data();
+    void targetThatIsNoFileIsRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Dir;
@@ -513,6 +573,62 @@ void TestSaveFailures::diskFillingPartWaySaysWhy()
     QCOMPARE(file.GetError(), QStringLiteral("Error writing file: No space left on device"));
     QCOMPARE(TestSupport::ReadFile(path), kOldContent);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kTarget});
+}
+
+// A save replaces what stands at its path: onto a pipe, a socket or a
+// folder, or a link to one, it would put a regular file in its place and say
+// it succeeded. Every writer refuses such a path by name, writes nothing and
+// leaves the node as it was; a link to a file still writes the file it names
+// (and a link to a pipe shows that links are followed to what they name).
+void TestSaveFailures::targetThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal"); // empty: the save goes through the link
+    for (const auto& entry : Writers()) {
+        const QString& name = entry.first;
+        const QString quoted = "\"" + kTarget + "\" ";
+        QTest::newRow(qPrintable(name + ", named pipe"))
+            << name << "named pipe" << quoted + "is a named pipe, not a file.";
+        QTest::newRow(qPrintable(name + ", link to a named pipe"))
+            << name << "link to a named pipe" << quoted + "is a named pipe, not a file.";
+        QTest::newRow(qPrintable(name + ", socket")) << name << "socket" << quoted + "is a socket, not a file.";
+        QTest::newRow(qPrintable(name + ", folder")) << name << "folder" << quoted + "is a folder, not a file.";
+        QTest::newRow(qPrintable(name + ", link to a file")) << name << "link to a file" << QString();
+    }
+}
+
+void TestSaveFailures::targetThatIsNoFileIsRefused()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    // A folder of its own: the main window keeps its survey folder in the
+    // working one.
+    const QDir folder(m_Dir->filePath("saves"));
+    QVERIFY(folder.mkpath("."));
+    const QString path = folder.filePath(kTarget);
+    QVERIFY(MakeTarget(kind, path));
+    const QString before = NodeAt(path);
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    const SaveOutcome outcome = Writers().at(writer)(path);
+    QCOMPARE(NodeAt(path), before);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+    if (refusal.isEmpty()) {
+        QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        const QByteArray written = TestSupport::ReadFile(folder.filePath("real.fcr"));
+        QVERIFY(!written.isEmpty());
+        QVERIFY(written != kOldContent);
+        return;
+    }
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.message.contains(refusal), qPrintable(outcome.message));
+    QVERIFY2(!outcome.message.contains("success box"), qPrintable(outcome.message));
+    if (outcome.flagBefore != -1)
+        QCOMPARE(outcome.flagAfter, outcome.flagBefore);
+    if (kind.endsWith("folder"))
+        QVERIFY(QDir(folder.filePath("node")).isEmpty());
 }
 
 KELVORA_TEST_MAIN(TestSaveFailures)

@@ -192,9 +192,13 @@ void TestBookmarkScene::rootTakesTheSceneSizes()
     QVERIFY(root->GetCachedPicture());
     QCOMPARE(root->GetCachedPicture()->size(), QSize(700, 200));
     // The time axis runs under the plot: from the left padding to the plot
-    // width less the right padding's share.
-    QCOMPARE(root->GetTimeAxis()->GetStartPoint(), QPointF(root->GetPlot()->GetLeftPadding(), 191));
-    QCOMPARE(root->GetTimeAxis()->GetEndPoint(), QPointF(690, 191));
+    // width less the right padding's share, as far above the bottom as the
+    // value axis starts below the top (room for the top number, 9 px or
+    // what the font takes).
+    const int top = root->GetPlot()->GetTopPadding();
+    QVERIFY(top >= 9);
+    QCOMPARE(root->GetTimeAxis()->GetStartPoint(), QPointF(root->GetPlot()->GetLeftPadding(), 200 - top));
+    QCOMPARE(root->GetTimeAxis()->GetEndPoint(), QPointF(690, 200 - top));
 }
 
 void TestBookmarkScene::sizeSettersReshapeTheRoot()
@@ -211,7 +215,7 @@ void TestBookmarkScene::sizeSettersReshapeTheRoot()
     QCOMPARE(root->GetPlotRect(), QRectF(0, 0, 850, 150));
     QCOMPARE(root->GetLayerSpacing(), 60);
     QCOMPARE(root->GetCachedPicture()->size(), QSize(900, 150));
-    QCOMPARE(root->GetTimeAxis()->GetEndPoint(), QPointF(890, 141));
+    QCOMPARE(root->GetTimeAxis()->GetEndPoint(), QPointF(890, 150 - root->GetPlot()->GetTopPadding()));
     // The picture follows: the rising line ends at the new right end.
     root->GetPlot()->GetAmplitudeLine()->SetPenWidth(2.0f);
     root->RepaintCache();

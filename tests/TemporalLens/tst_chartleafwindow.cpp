@@ -7,6 +7,7 @@
 #include "LabelHandler/labelcollection.h"
 #include "TemporalLens/BookmarkScene/bookmarkchilditem.h"
 #include "TemporalLens/BookmarkScene/bookmarkconnection.h"
+#include "TemporalLens/BookmarkScene/bookmarklineplot.h"
 #include "TemporalLens/BookmarkScene/bookmarkmaingraphitem.h"
 #include "TemporalLens/BookmarkScene/bookmarkscene.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
@@ -19,13 +20,16 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -109,6 +113,8 @@ private slots:
     void failuresAreReportedAsPlainText_data();
     void failuresAreReportedAsPlainText();
     void exportWritesVectorLines();
+    void exportKeepsTheTopNumberWhole_data();
+    void exportKeepsTheTopNumberWhole();
     void fitToContentsAfterRemoval();
     void opensWithRoomAndHoldsTheView();
     void loadSaysHowManyStacksAreTooNarrow_data();
@@ -367,6 +373,64 @@ void TestChartleafWindow::exportWritesVectorLines()
     ModalSeam::PushCancel();
     window.saveSVG();
     QVERIFY(!QFile::exists(path));
+}
+
+// The top tick's number stands above its tick, where the drawing of the
+// scene ends at the root's edge: in any font it is drawn whole inside the
+// drawing, never cut at its top.
+void TestChartleafWindow::exportKeepsTheTopNumberWhole_data()
+{
+    QTest::addColumn<int>("pixels"); // the font's size; 0: the application's own
+    QTest::newRow("the application's font") << 0;
+    QTest::newRow("a large font") << 30;
+    QTest::newRow("a very large font") << 48;
+}
+
+void TestChartleafWindow::exportKeepsTheTopNumberWhole()
+{
+    QFETCH(int, pixels);
+    const QFont before = QApplication::font();
+    if (pixels > 0) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+    }
+    auto data = TwoColumns(2000);
+    auto window = std::make_unique<ChartsleafWindow>(nullptr);
+    window->SetDataSet(data.get());
+    BookmarkMainGraphItem* root = window->GetScene()->GetRoot();
+    const QSize size = root->boundingRect().size().toSize();
+    const int axisX = root->GetPlot()->GetLeftPadding();
+    const int topTick = root->GetPlot()->GetTopPadding();
+    const QString path = m_Dir.filePath("top.svg");
+    ModalSeam::PushAnswer(path);
+    PushSize(size.width(), size.height());
+    window->saveSVG();
+    window.reset();
+    QApplication::setFont(before);
+
+    QSvgRenderer svg(path);
+    QVERIFY(svg.isValid());
+    QImage drawing(size, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QPainter painter(&drawing);
+    svg.render(&painter);
+    painter.end();
+    // Ink of the numbers, left of the tick marks, by row.
+    auto inkInRow = [&](int y) {
+        int ink = 0;
+        for (int x = 0; x < axisX - 6; ++x)
+            ink += qGray(drawing.pixel(x, y)) < 128;
+        return ink;
+    };
+    QCOMPARE(inkInRow(0), 0);
+    int topInk = -1;
+    for (int y = 0; y < size.height() && topInk < 0; ++y)
+        if (inkInRow(y) > 0)
+            topInk = y;
+    // The top number is there, by its tick.
+    QVERIFY(topInk > 0);
+    QVERIFY2(topInk < topTick + 3, qPrintable(QString::number(topInk)));
 }
 
 void TestChartleafWindow::fitToContentsAfterRemoval()

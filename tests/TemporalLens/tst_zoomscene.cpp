@@ -796,6 +796,61 @@ private slots:
         QVERIFY(window.GetScene()->IsCacheEnabled());
     }
 
+    // A drawing named as the dialog proposes it ("path") or typed without a
+    // suffix is written as an SVG file under that name with ".svg", never as
+    // a file no viewer (nor the user) takes for the drawing; a drawing
+    // already there under that name is replaced only after a Yes.
+    void exportAddsTheSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("replace"); // the answer when "written" is there already; -1: it is not
+        QTest::newRow("the proposed name") << "path"
+                                           << "path.svg" << -1;
+        QTest::newRow("a name without suffix") << "zoom"
+                                               << "zoom.svg" << -1;
+        QTest::newRow("a trailing dot") << "zoom."
+                                        << "zoom.svg" << -1;
+        QTest::newRow("the drawing's suffix") << "zoom.svg"
+                                              << "zoom.svg" << -1;
+        QTest::newRow("another suffix, as typed") << "zoom.xml"
+                                                  << "zoom.xml" << -1;
+        QTest::newRow("over a drawing, Yes") << "zoom"
+                                             << "zoom.svg" << int(QMessageBox::Yes);
+        QTest::newRow("over a drawing, No") << "zoom"
+                                            << "zoom.svg" << int(QMessageBox::No);
+    }
+
+    void exportAddsTheSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(int, replace);
+        auto data = ZoomData();
+        StudyLabels labels;
+        ZoomSceneWidget window(data.get(), &labels.collection);
+        QTemporaryDir dir;
+        const QByteArray old = "an older drawing";
+        if (replace != -1)
+            TestSupport::WriteFile(dir.filePath(written), old);
+        ModalSeam::PushAnswer(dir.filePath(typed));
+        if (replace != -1)
+            ModalSeam::PushAnswer(replace);
+        PushSize(300, 200);
+        window.GetSaveButton()->click();
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+        const QByteArray svg = TestSupport::ReadFile(dir.filePath(written));
+        if (replace == int(QMessageBox::No)) {
+            QCOMPARE(svg, old);
+            QCOMPARE(ModalSeam::PendingAnswers(), 1); // no size was asked for
+            ModalSeam::ClearAnswers();
+        } else {
+            QVERIFY(svg.contains("<svg"));
+            QCOMPARE(ModalSeam::PendingAnswers(), 0);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    }
+
     void launcherOpensIt()
     {
         auto data = ZoomData(100);

@@ -10,6 +10,7 @@
 #include "TemporalLens/BookmarkScene/bookmarkstackrow.h"
 #include "TemporalLens/bookmarklayout.h"
 #include "TemporalLens/rowfollow.h"
+#include "Visualizers/TimeIntensityGraph/numbermargin.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
@@ -34,7 +35,9 @@ BookmarkMainGraphItem::BookmarkMainGraphItem(BookmarkScene* scene, DataSet* data
     m_Plot->SetSize(float(m_PlotRect.height()), float(m_PlotRect.width()));
     m_Plot->SetDataSet(data);
     m_Plot->UpdateAxes();
+    BoundNumbers();
     FitAxisPadding();
+    FitTopPadding();
 }
 
 BookmarkMainGraphItem::~BookmarkMainGraphItem()
@@ -69,6 +72,31 @@ void BookmarkMainGraphItem::RebuildRects()
     m_Rect = QRectF(0, 0, m_Width, m_PlotHeight);
     m_PlotRect = QRectF(0, 0, m_Width - 50, m_PlotHeight);
     m_Plot->SetSize(float(m_PlotRect.height()), float(m_PlotRect.width()));
+    BoundNumbers();
+}
+
+void BookmarkMainGraphItem::BoundNumbers()
+{
+    // A pixel to spare at the top and bottom edge, where a drawing ends and
+    // a viewer rounds the ink of a number touching it away.
+    m_Plot->GetVerticalAxis()->SetNumberBounds(QRectF(0, 1, m_Rect.width(), m_Rect.height() - 2));
+}
+
+void BookmarkMainGraphItem::FitTopPadding()
+{
+    VerticalAxis* axis = m_Plot->GetVerticalAxis();
+    const QFontMetrics metrics(m_Scene ? m_Scene->font() : QFont());
+    const int top = axis->TickTexts().size() - 1;
+    const int least = m_Plot->GetTopPadding();
+    // A number is never taller than a line of the font.
+    for (int padding = least; top >= 0 && padding <= least + metrics.height(); ++padding) {
+        m_Plot->SetTopPadding(padding);
+        m_Plot->UpdateAxes();
+        if (axis->PrintedNumbers(metrics, axis->GetStartPoint().x()).shown.contains(top))
+            return;
+    }
+    m_Plot->SetTopPadding(least);
+    m_Plot->UpdateAxes();
 }
 
 bool BookmarkMainGraphItem::FitAxisPadding()

@@ -103,6 +103,17 @@ private:
     // the 40 px the plot starts with); the time axis keeps its end. True
     // when the room changed, and with it where every row lies.
     bool FitAxisPadding();
+    // Room above the value axis for the top tick's number, which stands
+    // over its tick: a drawing of the scene (the SVG export) ends at the
+    // root's top edge, and a number is printed only where it fits whole
+    // inside the root (NumberMargin), so the least top padding from the
+    // plot's own at which the top number fits is taken. The scene's font is
+    // the root's for its life: this is found once, before any stack is
+    // placed against the plot's rows.
+    void FitTopPadding();
+    // The root's rectangle, a pixel in from its top and bottom, bounds its
+    // numbers.
+    void BoundNumbers();
     // Puts the first-level stacks one layer below the plot and their
     // markers over their rows again.
     void PlaceFirstLevel();

@@ -3,6 +3,7 @@
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/savefilename.h"
 #include "DataHandler/dataset.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
@@ -17,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -206,22 +206,13 @@ void ChartsleafWindow::saveFile()
 
 bool ChartsleafWindow::Save()
 {
-    QString name =
-        ModalSeam::GetSaveFileName(this, tr("Save Chartleaf"), QString(), QStringLiteral("Chartleaf (*.clf)"));
+    // "Load" lists only names with the filter's suffix.
+    const QString name = SaveFileName::WithSuffix(
+        this, tr("Save Chartleaf"),
+        ModalSeam::GetSaveFileName(this, tr("Save Chartleaf"), QString(), QStringLiteral("Chartleaf (*.clf)")),
+        QStringLiteral("clf"));
     if (name.isEmpty())
         return false;
-    // A name typed without a suffix gets the one the filter names, so that
-    // "Load" lists the file again. The dialog asked about replacing the name
-    // as typed, not this one: a file already there is replaced only if the
-    // user says so.
-    if (QFileInfo(name).suffix().isEmpty()) {
-        name += name.endsWith(QLatin1Char('.')) ? QStringLiteral("clf") : QStringLiteral(".clf");
-        if (QFileInfo::exists(name)
-            && ModalSeam::Question(this, tr("Save Chartleaf"),
-                                   QFileInfo(name).fileName() + tr(" already exists.\nDo you want to replace it?"))
-                   != QMessageBox::Yes)
-            return false;
-    }
     BookmarkFileWriter writer(m_Scene);
     if (!writer.write(name)) {
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.errorString());

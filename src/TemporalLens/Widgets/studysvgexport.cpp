@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/savefilename.h"
 #include "Common/safefilewriter.h"
 #include "TemporalLens/Widgets/sizedialog.h"
 
@@ -26,8 +27,12 @@ void ReportFailure(QWidget* parent, const QString& reason)
 
 bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSize* size)
 {
-    const QString name =
-        ModalSeam::GetSaveFileName(parent, QObject::tr("Save SVG"), startDirectory, QObject::tr("SVG files (*.svg)"));
+    // A drawing named without ".svg" would be written, but found by no
+    // viewer, nor by the user looking for a drawing.
+    const QString name = SaveFileName::WithSuffix(
+        parent, QObject::tr("Save SVG"),
+        ModalSeam::GetSaveFileName(parent, QObject::tr("Save SVG"), startDirectory, QObject::tr("SVG files (*.svg)")),
+        QStringLiteral("svg"));
     if (name.isEmpty())
         return false;
     SizeDialog dialog(parent);

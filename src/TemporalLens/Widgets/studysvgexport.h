@@ -19,7 +19,8 @@ extern const char* const kTitle;
 extern const char* const kDescription;
 
 // Asks for the file name and then the size; false when either dialog was
-// cancelled (the size dialog is not shown after a cancelled file dialog).
+// cancelled (the size dialog is not shown after a cancelled file dialog). A
+// name typed without a suffix ends in ".svg" (SaveFileName::WithSuffix).
 // A valid size on entry is what the size dialog proposes.
 bool Ask(QWidget* parent, const QString& startDirectory, QString* fileName, QSize* size);
 
