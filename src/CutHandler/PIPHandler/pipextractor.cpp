@@ -1,6 +1,7 @@
 #include "pipextractor.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "pipsearch.h"
 
 #include <QDebug>
@@ -117,10 +118,11 @@ void Split(PipSearch& search, int rows, const PipPiece& piece, PipPiece& left, P
 // order, and the order only decides the last split: the run ends by
 // splitting the piece below the minimum that the queue would give first.
 // Taking the left piece first leaves the pieces in row order.
-void SplitDepthFirst(PipSearch& search, int rows, double minimumDistance, std::vector<PIPSegment>& pieces)
+void SplitDepthFirst(PipSearch& search, int rows, int firstRow, int lastRow, double minimumDistance,
+                     std::vector<PIPSegment>& pieces)
 {
     std::vector<PipPiece> stack;
-    stack.push_back(Evaluate(search, 0, rows - 1, -1));
+    stack.push_back(Evaluate(search, firstRow, lastRow, -1));
     bool anyLast = false; // a piece below the minimum with a candidate
     size_t last = 0;      // the one the run ends by splitting
     PipPiece lastPiece{};
@@ -152,7 +154,7 @@ void SplitDepthFirst(PipSearch& search, int rows, double minimumDistance, std::v
 }
 
 // The rules that count splits: the pieces in the order of their distances.
-void SplitByQueue(PipSearch& search, int rows, int partitions, double minimumDistance,
+void SplitByQueue(PipSearch& search, int rows, int firstRow, int lastRow, int partitions, double minimumDistance,
                   PIPExtractor::ParameterOptions stopRule, std::vector<PIPSegment>& pieces)
 {
     PipQueue queue(1024);
@@ -178,7 +180,7 @@ void SplitByQueue(PipSearch& search, int rows, int partitions, double minimumDis
             queue.Push(piece);
         }
     };
-    place(Evaluate(search, 0, rows - 1, -1));
+    place(Evaluate(search, firstRow, lastRow, -1));
 
     int splits = 0;
     for (;;) {
@@ -246,6 +248,20 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     }
     minimumDistance *= scale;
 
+    // The series runs from its first to its last value present: a missing
+    // first or last row has no value to draw a chord from. Rows before and
+    // after belong to the first and the last piece.
+    int first = 0;
+    while (first < n && MissingSamples::IsMissing(values[first]))
+        ++first;
+    int last = n - 1;
+    while (last > first && MissingSamples::IsMissing(values[last]))
+        --last;
+    if (first >= n) {
+        m_Segments.assign(1, PIPSegment(0, n - 1)); // no value: nothing to split
+        return;
+    }
+
     PipSearch search(values, n, m_Measure);
     std::vector<PIPSegment> pieces;
     // Every split takes an unused row and a piece with a candidate has two
@@ -254,13 +270,15 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     // copies of a growing list.
     pieces.reserve(static_cast<size_t>(n) / 2 + 2);
     if (stopRule == MinimumDistance)
-        SplitDepthFirst(search, n, minimumDistance, pieces);
+        SplitDepthFirst(search, n, first, last, minimumDistance, pieces);
     else
-        SplitByQueue(search, n, partitions, minimumDistance, stopRule, pieces);
+        SplitByQueue(search, n, first, last, partitions, minimumDistance, stopRule, pieces);
     for (PIPSegment& piece : pieces) {
         if (piece.GetDistance() != PIPSegment::kNoCandidate)
             piece = PIPSegment(piece.GetStart(), piece.GetEnd(), piece.GetIndex(), piece.GetDistance() / scale);
     }
+    pieces.front().SetStart(0);
+    pieces.back().SetEnd(n - 1);
     m_Segments = std::move(pieces);
 }
 

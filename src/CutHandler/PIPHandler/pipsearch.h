@@ -18,6 +18,10 @@
 // row only the ends of the piece and the blocks whose bound comes within
 // rounding of the best row read. The other two measures are bounded the same
 // way (see FarthestByRangesDirect).
+//
+// A missing sample (a value that is not finite) is never a candidate: its row
+// is marked used from the start, and the blocks are bounded by the values
+// present.
 class PipSearch
 {
 public:
@@ -33,14 +37,14 @@ public:
     const std::uint8_t* Marks() const { return m_Used.data(); }
 
 private:
-    // The range of a block's values, used rows too (marks only make it
-    // wider than needed).
+    // The range of a block's values present, used rows too (marks only make
+    // it wider than needed).
     struct BlockRange
     {
         double low = 0.0;
         double high = 0.0;
         bool known = false;
-        bool finite = true; // false: the block holds a value that is not a finite number
+        bool finite = true; // false: the block holds no value present
     };
 
     const BlockRange& RangeOf(int block);
