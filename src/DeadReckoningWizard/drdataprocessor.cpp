@@ -156,9 +156,6 @@ void VeDBARows(const double* x, const double* y, const double* z, const MissingO
         missing.a.WindowSums(x, b - half, e - half, w, sx.data());
         missing.b.WindowSums(y, b - half, e - half, w, sy.data());
         missing.c.WindowSums(z, b - half, e - half, w, sz.data());
-        // A window that holds a missing sample of another axis has no
-        // vector either.
-        missing.MarkWindows(b - half, e - half, w, sx.data());
         for (int i = b; i < e; ++i) {
             const int k = i - b;
             const double dx = x[i] - sx[k] / count;
