@@ -89,6 +89,28 @@ private:
     std::vector<PipPiece> m_Heap;
 };
 
+// The lowest value present, and how many are missing. A function of its
+// own, not inlined: inside the extraction the compiler kept the running
+// minimum in memory, a store and a load for every row of a week.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+double
+LowestPresent(const double* values, int n, int* missing)
+{
+    double low = std::numeric_limits<double>::infinity();
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (std::isfinite(v))
+            low = std::min(low, v);
+        else
+            ++count;
+    }
+    *missing = count;
+    return low;
+}
+
 PipPiece Evaluate(PipSearch& search, int start, int end, int index)
 {
     // A piece keeps the farthest row it had until a new one is found.
@@ -235,12 +257,13 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     // the ends), so the search runs on the square drawing.
     const double scale = ShapeScale(values, n);
     std::vector<double> square;
+    // The rows without a value are never candidates: they are marked, in a
+    // pass of their own only where the pass for the lowest value saw one.
+    bool anyMissing = true;
     if (scale != 1.0) {
-        double low = std::numeric_limits<double>::infinity();
-        for (int i = 0; i < n; ++i) {
-            if (std::isfinite(values[i]))
-                low = std::min(low, values[i]);
-        }
+        int missing = 0;
+        const double low = LowestPresent(values, n, &missing);
+        anyMissing = missing > 0;
         square.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             square[static_cast<size_t>(i)] = (values[i] - low) * scale;
@@ -262,7 +285,8 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
         return;
     }
 
-    PipSearch search(values, n, m_Measure);
+    PipSearch search = anyMissing ? PipSearch(values, n, m_Measure)
+                                  : PipSearch(values, n, m_Measure, std::vector<std::uint8_t>(size_t(n), 0));
     std::vector<PIPSegment> pieces;
     // Every split takes an unused row and a piece with a candidate has two
     // rows, so there are seldom more than n / 2 + 1 pieces. Reserving that

@@ -77,6 +77,16 @@ PipSearch::PipSearch(const double* values, int rows, int measure)
         m_Used[static_cast<size_t>(r)] = MissingSamples::IsMissing(m_Values[r]) ? 1 : 0;
 }
 
+PipSearch::PipSearch(const double* values, int rows, int measure, std::vector<std::uint8_t>&& missingMarks)
+    : m_Values(values)
+    , m_Rows(rows)
+    , m_Measure(measure)
+    , m_Used(std::move(missingMarks))
+    , m_Ranges(static_cast<size_t>(std::max(0, rows) / kBlock + 1))
+{
+    m_Used.resize(static_cast<size_t>(std::max(0, rows)), 0);
+}
+
 void PipSearch::MarkUsed(int from, int to)
 {
     for (int r = std::max(0, from); r < std::min(m_Rows, to); ++r)

@@ -26,6 +26,9 @@ class PipSearch
 {
 public:
     PipSearch(const double* values, int rows, int measure);
+    // The same with the marks of the missing rows (1) known to the caller
+    // (all 0 for a series it saw to have none), one byte a row.
+    PipSearch(const double* values, int rows, int measure, std::vector<std::uint8_t>&& missingMarks);
 
     // Sets `distance` to the farthest candidate's distance and `index` to its
     // row; leaves `index` as it was and `distance` at
