@@ -96,8 +96,9 @@ QString CutAutomation::NoValueText(int attribute) const
 {
     // A column of missing samples only has nothing to cut on; saying so is
     // better than "found no position".
-    const MissingSamples missing(m_DataSet, attribute, 0, m_DataSet->GetItemCount());
-    if (m_DataSet->GetItemCount() == 0 || missing.Count() < m_DataSet->GetItemCount())
+    const double* values = m_DataSet->GetColumnData(attribute);
+    const int rows = m_DataSet->GetItemCount();
+    if (rows == 0 || std::any_of(values, values + rows, [](double v) { return !MissingSamples::IsMissing(v); }))
         return QString();
     return QStringLiteral("\"%1\" holds no value").arg(m_DataSet->GetAttributeName(attribute));
 }
