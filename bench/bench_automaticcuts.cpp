@@ -3,6 +3,8 @@
 // maxima of an attribute, perceptually important points split until no
 // candidate is left (minimum distance rule) and sharp transitions over three
 // acceleration channels. Each iteration starts from one segment over all rows.
+// The second argument is the share of missing samples in tenths of a
+// percent (0 or 1: one sample in a thousand, at random rows of each channel).
 #include "benchmain.h"
 
 #include "CutHandler/PIPHandler/pipextractor.h"
@@ -13,6 +15,8 @@
 #include <QLoggingCategory>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -28,8 +32,9 @@ void AutoCutQuietLog()
     }
 }
 
-// Three noisy acceleration-like channels with bouts of activity.
-std::unique_ptr<DataSet> AutoCutData(int rows)
+// Three noisy acceleration-like channels with bouts of activity, and
+// missingPerMille samples in a thousand of each channel missing.
+std::unique_ptr<DataSet> AutoCutData(int rows, int missingPerMille)
 {
     auto data = std::make_unique<DataSet>();
     data->SetAttributeNames(new QStringList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
@@ -44,18 +49,24 @@ std::unique_ptr<DataSet> AutoCutData(int rows)
         for (int c = 0; c < 3; ++c)
             columns[static_cast<size_t>(c)][static_cast<size_t>(r)] = wave * (c + 1) + noise(random);
     }
+    std::uniform_int_distribution<int> row(0, rows - 1);
+    for (auto& column : columns)
+        for (int k = 0; k < int(std::int64_t(rows) * missingPerMille / 1000); ++k)
+            column[static_cast<size_t>(row(random))] = std::numeric_limits<double>::quiet_NaN();
     data->AdoptColumns(std::move(columns));
     return data;
 }
 
-DataSet* SharedAutoCutData(int rows)
+DataSet* SharedAutoCutData(int rows, int missingPerMille)
 {
     static int madeRows = 0;
+    static int madeMissing = -1;
     static std::unique_ptr<DataSet> data;
-    if (madeRows != rows) {
+    if (madeRows != rows || madeMissing != missingPerMille) {
         data.reset();
-        data = AutoCutData(rows);
+        data = AutoCutData(rows, missingPerMille);
         madeRows = rows;
+        madeMissing = missingPerMille;
     }
     return data.get();
 }
@@ -65,7 +76,7 @@ void AutoCutLoop(benchmark::State& state, Run run)
 {
     AutoCutQuietLog();
     const int rows = static_cast<int>(state.range(0));
-    DataSet* data = SharedAutoCutData(rows);
+    DataSet* data = SharedAutoCutData(rows, static_cast<int>(state.range(1)));
     int inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,7 +114,7 @@ void BM_PipExtractionAlone(benchmark::State& state)
 {
     AutoCutQuietLog();
     const int rows = static_cast<int>(state.range(0));
-    DataSet* data = SharedAutoCutData(rows);
+    DataSet* data = SharedAutoCutData(rows, static_cast<int>(state.range(1)));
     size_t pieces = 0;
     for (auto _ : state) {
         PIPExtractor extractor;
@@ -148,13 +159,27 @@ void BM_SharpTransitionCuts(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PeriodicCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PeriodicCutsEverySevenRows)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PipExtractionAlone)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MinimaMaximaCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PipCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PipCutsTenThousandPartitions)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PipCutsEuclideanDialogLimit)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SharpTransitionCuts)->Arg(1 << 20)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Clean data, then the same with 0.1 % missing, each size in turn (the data
+// set is made once per size and share).
+BENCHMARK(BM_PeriodicCuts)->Args({1 << 20, 0})->Args({24000000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeriodicCutsEverySevenRows)->Args({24000000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PipExtractionAlone)
+    ->Args({24000000, 0})
+    ->Args({24000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+#define KELVORA_AUTOCUT_SIZES(name)                                                                                    \
+    BENCHMARK(name)                                                                                                    \
+        ->Args({1 << 20, 0})                                                                                           \
+        ->Args({1 << 20, 1})                                                                                           \
+        ->Args({24000000, 0})                                                                                          \
+        ->Args({24000000, 1})                                                                                          \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(1)
+KELVORA_AUTOCUT_SIZES(BM_MinimaMaximaCuts);
+KELVORA_AUTOCUT_SIZES(BM_PipCuts);
+KELVORA_AUTOCUT_SIZES(BM_PipCutsTenThousandPartitions);
+KELVORA_AUTOCUT_SIZES(BM_PipCutsEuclideanDialogLimit);
+KELVORA_AUTOCUT_SIZES(BM_SharpTransitionCuts);
 
 KELVORA_BENCHMARK_MAIN();

@@ -5,12 +5,14 @@
 #include "benchutil.h"
 #include "loggergenerator.h"
 
+#include "Common/progressreporter.h"
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -37,7 +39,7 @@ DataSet* Get(std::int64_t rows)
 
 // Runs one data-set operation per iteration and removes what it added
 // (untimed), so every iteration starts from the same 12 columns.
-void RunOperation(benchmark::State& state, const std::function<bool(DataProcessor&)>& operation)
+void RunOperation(benchmark::State& state, const std::function<bool(DataProcessor&)>& operation, int keep = kColumns)
 {
     DataSet* data = Get(state.range(0));
     const int rows = data->GetItemCount();
@@ -50,8 +52,8 @@ void RunOperation(benchmark::State& state, const std::function<bool(DataProcesso
             break;
         }
         state.PauseTiming();
-        added = data->GetAttributeCount() - kColumns;
-        while (data->GetAttributeCount() > kColumns)
+        added = data->GetAttributeCount() - keep;
+        while (data->GetAttributeCount() > keep)
             data->RemoveAttribute(data->GetAttributeCount() - 1);
         state.ResumeTiming();
     }
@@ -62,6 +64,45 @@ void RunOperation(benchmark::State& state, const std::function<bool(DataProcesso
 void BM_MovingAverage_w32(benchmark::State& state)
 {
     RunOperation(state, [](DataProcessor& p) { return p.DeriveMovingAverage("avg", kX, 32); });
+}
+
+// A reporter as the program's dialog is told: a count of the updates and
+// never a cancel (the dialog's own event processing is not in the engine).
+class CountingProgress : public ProgressReporter
+{
+public:
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override { ++updates; }
+    void Finish() override {}
+    qint64 updates = 0;
+};
+
+// The same operation under a progress reporter: the rows go a block at a
+// time; this must cost nothing against BM_MovingAverage_w32.
+void BM_MovingAverage_w32_Progress(benchmark::State& state)
+{
+    CountingProgress progress;
+    RunOperation(state, [&progress](DataProcessor& p) {
+        p.SetProgressReporter(&progress);
+        return p.DeriveMovingAverage("avg", kX, 32);
+    });
+    state.counters["updates"] = double(progress.updates) / double(state.iterations());
+}
+
+// The moving average of a column with 0.1 % of its samples missing.
+void BM_MovingAverage_w32_Missing(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const int rows = data->GetItemCount();
+    std::vector<double> gapped(data->GetColumnData(kX), data->GetColumnData(kX) + rows);
+    for (int r = 7; r < rows; r += 997)
+        gapped[size_t(r)] = std::numeric_limits<double>::quiet_NaN();
+    const int column = data->GetAttributeCount();
+    data->AddAttributeColumn(QStringLiteral("gapped"), Other, std::move(gapped));
+    data->ComputeMinMax(column); // as every column of a read file has its range
+    RunOperation(
+        state, [column](DataProcessor& p) { return p.DeriveMovingAverage("avg", column, 32); }, column + 1);
+    data->RemoveAttribute(column);
 }
 
 void BM_MovingAverage_w99(benchmark::State& state)
@@ -175,6 +216,8 @@ int main(int argc, char** argv)
     RuntimeSettings::RestartWithRuntimeSettings(argv);
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
         {"MovingAverage_w32", BM_MovingAverage_w32},
+        {"MovingAverage_w32_Progress", BM_MovingAverage_w32_Progress},
+        {"MovingAverage_w32_Missing", BM_MovingAverage_w32_Missing},
         {"MovingAverage_w99", BM_MovingAverage_w99},
         {"Odba_w80", BM_Odba_w80},
         {"BasicFunction_Division", BM_BasicFunction_Division},

@@ -6,9 +6,11 @@
 #include "CutHandler/extremapersistence.h"
 #include "CutHandler/localvariancesegmenter.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
 
 QString CutAutomation::GetMethodName(int id)
 {
@@ -90,6 +92,17 @@ void CutAutomation::KeepLabelledWork(const CutCollection& cuts, std::vector<int>
     rows.resize(out);
 }
 
+QString CutAutomation::NoValueText(int attribute) const
+{
+    // A column of missing samples only has nothing to cut on; saying so is
+    // better than "found no position".
+    const double* values = m_DataSet->GetColumnData(attribute);
+    const int rows = m_DataSet->GetItemCount();
+    if (rows == 0 || std::any_of(values, values + rows, [](double v) { return !MissingSamples::IsMissing(v); }))
+        return QString();
+    return QStringLiteral("\"%1\" holds no value").arg(m_DataSet->GetAttributeName(attribute));
+}
+
 void CutAutomation::Phase(const QString& label)
 {
     if (m_Progress)
@@ -153,15 +166,23 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
     std::vector<ExtremaPersistence::Pair> pairs;
     std::vector<int> at;
     if (persistence.RunPersistence(values) && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
+        // The first value present stands where row 0 stands without missing
+        // samples: a cut there would only part the missing rows before it.
+        int first = 0;
+        while (first < rows && !std::isfinite(values[size_t(first)]))
+            ++first;
         at.reserve(pairs.size() * 2);
         for (const auto& pair : pairs) {
-            at.push_back(pair.maxIndex);
-            at.push_back(pair.minIndex);
+            for (int row : {pair.maxIndex, pair.minIndex})
+                if (row > first)
+                    at.push_back(row);
         }
     }
     m_NothingFound = QStringLiteral("no minimum and maximum of %1 differ by the persistence %2 or more")
                          .arg(m_DataSet->GetAttributeName(attribute))
                          .arg(threshold);
+    if (!NoValueText(attribute).isEmpty())
+        m_NothingFound = NoValueText(attribute);
     m_Inserted = InsertRows(std::move(at));
     return true;
 }
@@ -180,9 +201,14 @@ bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, do
     // piece's start.
     std::vector<int> at;
     at.reserve(extractor.GetSegments().size());
-    for (const PIPSegment& piece : extractor.GetSegments())
-        at.push_back(piece.GetStart());
-    m_NothingFound = QStringLiteral("the data has too few rows to split");
+    for (const PIPSegment& piece : extractor.GetSegments()) {
+        // The first piece starts the rows; its start is found by no split.
+        if (piece.GetStart() > 0)
+            at.push_back(piece.GetStart());
+    }
+    m_NothingFound = NoValueText(attribute);
+    if (m_NothingFound.isEmpty())
+        m_NothingFound = QStringLiteral("the data has too few rows to split");
     m_Inserted = InsertRows(std::move(at));
     return true;
 }
@@ -211,6 +237,10 @@ bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smo
     segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold);
     const QList<int>& cuts = *segmenter.GetCuts();
     m_NothingFound = QStringLiteral("no change of local variance reached the threshold %1").arg(threshold);
+    for (int c = 0; c < 3; ++c) {
+        if (!NoValueText(attributes[c]).isEmpty())
+            m_NothingFound = NoValueText(attributes[c]);
+    }
     m_Inserted = InsertRows(std::vector<int>(cuts.begin(), cuts.end()));
     return true;
 }

@@ -17,6 +17,11 @@ class ProgressReporter;
 // library (Widgets/cutautomationdialogs.h), out of engine code's reach. A
 // cancelled dialog is a success without cuts. Sizes, windows and steps below
 // 1 are refused with an error text, never used as a step.
+//
+// Cuts stand on the values present: a missing sample (a value that is not
+// finite) is never a cut's extremum or a PIP candidate, a measure over a
+// window that holds one has no value, and everywhere else the methods cut
+// as they do without missing samples.
 class CutAutomation
 {
 public:
@@ -69,6 +74,9 @@ private:
     bool CheckInputs();
     bool CheckAttribute(int attribute);
     void Phase(const QString& label);
+    // Why an attribute gives no cut when none of its rows holds a value;
+    // "" when some do.
+    QString NoValueText(int attribute) const;
     int InsertRows(std::vector<int> rows);
 
     // The dialog forms (UI library) report through the same error text,

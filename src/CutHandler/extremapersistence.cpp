@@ -1,6 +1,7 @@
 #include "extremapersistence.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,9 +17,36 @@ struct PersistenceOrder
 bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
 {
     m_Pairs.clear();
+    if (values.empty())
+        return false;
+    // Missing samples are left out: the pairs are those of the values
+    // present, joined over each gap, with their rows as given. A value that
+    // is no number has no place in the order the sweep climbs.
+    if (std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) {
+        PairPresent(values);
+        return true;
+    }
+    std::vector<int> rows;
+    std::vector<float> present;
+    for (size_t k = 0; k < values.size(); ++k) {
+        if (std::isfinite(values[k])) {
+            rows.push_back(int(k));
+            present.push_back(values[k]);
+        }
+    }
+    PairPresent(present);
+    for (Pair& pair : m_Pairs) {
+        pair.minIndex = rows[size_t(pair.minIndex)];
+        pair.maxIndex = rows[size_t(pair.maxIndex)];
+    }
+    return true;
+}
+
+void ExtremaPersistence::PairPresent(const std::vector<float>& values)
+{
     const int n = static_cast<int>(values.size());
     if (n == 0)
-        return false;
+        return;
     const PersistenceOrder below{values.data()};
     auto lower = [&below](int a, int b) { return a < 0 ? b : (b < 0 ? a : (below(a, b) ? a : b)); };
 
@@ -67,7 +95,6 @@ bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
     std::sort(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) {
         return a.persistence < b.persistence || (a.persistence == b.persistence && a.minIndex < b.minIndex);
     });
-    return true;
 }
 
 bool ExtremaPersistence::GetPairedExtrema(std::vector<Pair>& out, float threshold, bool oneBasedIndices) const

@@ -24,7 +24,11 @@ public:
         float persistence;
     };
 
-    // False for empty data. Each run starts afresh.
+    // False for empty data. Each run starts afresh. A value that is not
+    // finite is a missing sample: it is left out, and the pairs are those of
+    // the values present taken as one sequence, with the indices of the
+    // values given (so no missing sample is ever an extremum, and none splits
+    // a component).
     bool RunPersistence(const std::vector<float>& values);
     // The pairs whose persistence reaches the threshold (0: all), in
     // ascending persistence. False when none qualifies or the threshold is
@@ -35,6 +39,9 @@ public:
     const std::vector<Pair>& GetPairs() const { return m_Pairs; }
 
 private:
+    // The pairs of a sequence without missing samples.
+    void PairPresent(const std::vector<float>& values);
+
     std::vector<Pair> m_Pairs;
 };
 

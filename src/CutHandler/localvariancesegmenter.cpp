@@ -2,10 +2,12 @@
 
 #include "CutHandler/extremapersistence.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "DataHandler/runningsums.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -66,6 +68,14 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
     // variance 0 exactly.
     const int starts = n - varianceWindow;
 
+    // A window that holds a missing sample has no value: a smoothed entry
+    // whose window holds one, a variance whose window holds such an entry, a
+    // magnitude of such a variance. The sums are those of the series with
+    // its missing samples set to 0, so every other window keeps its value.
+    const MissingSamples missing[3] = {MissingSamples(columns[0], n), MissingSamples(columns[1], n),
+                                       MissingSamples(columns[2], n)};
+    const double none = std::numeric_limits<double>::quiet_NaN();
+
     std::vector<float> magnitude(static_cast<size_t>(n));
     LocalVarianceChunk chunk;
     LocalVarianceRun runs[3];
@@ -80,7 +90,7 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
             const int a0 = smoothStart(s0);
             const int a1 = smoothStart(s1 - 1);
             chunk.rawSums.resize(static_cast<size_t>(a1 - a0 + 1));
-            RunningSums::WindowSums(columns[c], 0, a0, a1 + 1, smoothingWindow, chunk.rawSums.data());
+            missing[c].WindowSums(columns[c], a0, a1 + 1, smoothingWindow, chunk.rawSums.data());
             chunk.smooth.resize(static_cast<size_t>(s1 - s0));
             for (int k = s0; k < s1; ++k) {
                 const double sum = chunk.rawSums[static_cast<size_t>(smoothStart(k) - a0)];
@@ -88,9 +98,14 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
             }
             chunk.sums.resize(static_cast<size_t>(j1 - j0 + 1));
             chunk.squares.resize(static_cast<size_t>(j1 - j0 + 1));
+            // Positions counted from s0 here; the sums keep the positions of
+            // the whole series, so chunks give the numbers of one pass.
+            const MissingSamples gaps(chunk.smooth.data(), s1 - s0);
+            MissingSamples::ZeroFill(chunk.smooth.data(), s1 - s0);
             RunningSums::WindowSums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow, chunk.sums.data());
             RunningSums::WindowSquareSums(chunk.smooth.data(), s0, j0, j1 + 1, varianceWindow,
                                               chunk.squares.data());
+            gaps.MarkWindows(j0 - s0, j1 + 1 - s0, varianceWindow, chunk.sums.data());
             LocalVarianceRun& run = runs[c];
             for (int k = k0; k < k1; ++k) {
                 const int j = std::min(k, starts - 1);
@@ -100,11 +115,12 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
                     run.length = run.at > 0 && v == run.last ? run.length + 1 : 1;
                     run.last = v;
                 }
+                const double mean = chunk.sums[static_cast<size_t>(j - j0)] / varianceWindow;
                 double variance = 0.0;
-                if (run.length < varianceWindow) {
-                    const double mean = chunk.sums[static_cast<size_t>(j - j0)] / varianceWindow;
+                if (std::isnan(mean))
+                    variance = none;
+                else if (run.length < varianceWindow)
                     variance = std::max(0.0, chunk.squares[static_cast<size_t>(j - j0)] / varianceWindow - mean * mean);
-                }
                 // The squared length of the three variances, summed in the
                 // order x, y, z.
                 double& squared = squaredLength[static_cast<size_t>(k - k0)];

@@ -1,6 +1,7 @@
 #include "missingsamples.h"
 
 #include "dataset.h"
+#include "runningsums.h"
 
 #include <algorithm>
 #include <cstring>
@@ -90,6 +91,31 @@ void MissingSamples::WindowMask(std::int64_t first, std::int64_t last, int width
             continue;
         std::memset(mask + (a - first), 1, static_cast<size_t>(b - a));
         marked = std::max(marked, b);
+    }
+}
+
+void MissingSamples::WindowSums(const double* values, std::int64_t first, std::int64_t last, int width, double* out,
+                                bool squares) const
+{
+    if (last <= first || width < 1)
+        return;
+    auto sums = squares ? RunningSums::WindowSquareSums : RunningSums::WindowSums;
+    // Window starts taken a stretch at a time, so that the copy with its
+    // missing samples set to 0 stays small; a stretch without one reads the
+    // series itself.
+    const std::int64_t stretch = std::int64_t(1) << 16;
+    std::vector<double> filled;
+    for (std::int64_t s0 = first; s0 < last; s0 += stretch) {
+        const std::int64_t s1 = std::min(last, s0 + stretch);
+        const std::int64_t end = s1 + width - 1; // positions [s0, end) are read
+        if (CountIn(s0, end) == 0) {
+            sums(values, 0, s0, s1, width, out + (s0 - first));
+            continue;
+        }
+        filled.assign(values + s0, values + end);
+        ZeroFill(filled.data(), end - s0);
+        sums(filled.data(), s0, s0, s1, width, out + (s0 - first));
+        MarkWindows(s0, s1, width, out + (s0 - first));
     }
 }
 

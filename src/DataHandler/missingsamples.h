@@ -58,6 +58,17 @@ public:
     // 0 elsewhere (the whole range written).
     void WindowMask(std::int64_t first, std::int64_t last, int width, unsigned char* mask) const;
 
+    // Window sums of the values present: for each window start s in
+    // [first, last), out[s - first] = values[s] + .. + values[s + width - 1]
+    // (with squares, their squares) as RunningSums adds them, or NaN where
+    // the window holds a missing sample. The series is read with its missing
+    // samples set to 0 (a stretch at a time, only where one lies), so every
+    // other window has exactly the sum it has on the series without them.
+    // values must be the series these positions were taken from; positions
+    // first .. last + width - 2 are read.
+    void WindowSums(const double* values, std::int64_t first, std::int64_t last, int width, double* out,
+                    bool squares = false) const;
+
     // A copy of values[0 .. count) with every missing sample set to 0.
     static std::vector<double> ZeroFilled(const double* values, std::int64_t count);
     // Sets missing samples to 0 in place; returns how many there were.

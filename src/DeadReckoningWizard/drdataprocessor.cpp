@@ -5,6 +5,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headyawcollection.h"
+#include "DataHandler/missingsamples.h"
 #include "DataHandler/runningsums.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/Numeric/ellipsoidfit.h"
@@ -97,44 +98,64 @@ inline float Radians(double degrees)
     return float(degrees * kPi / 180.0);
 }
 
-// Extremes of values[from .. to - 1], each tracked on its own.
-void MinMax(const double* values, int from, int to, double& minimum, double& maximum)
+// Extremes of the values present among values[from .. to - 1], each
+// tracked on its own; false when none is present. *missing grows by the
+// rows that held none.
+bool MinMax(const double* values, int from, int to, double& minimum, double& maximum, int* missing)
 {
-    minimum = values[from];
-    maximum = values[from];
-    for (int i = from + 1; i < to; ++i) {
+    minimum = std::numeric_limits<double>::infinity();
+    maximum = -minimum;
+    for (int i = from; i < to; ++i) {
+        if (MissingSamples::IsMissing(values[i])) {
+            ++*missing;
+            continue;
+        }
         if (values[i] > maximum)
             maximum = values[i];
         if (values[i] < minimum)
             minimum = values[i];
     }
+    return minimum <= maximum;
 }
 
+// The mean of the values present among values[from .. to - 1] (NaN for none).
 double Mean(const double* values, int from, int to)
 {
-    double sum = 0.0;
-    for (int i = from; i < to; ++i)
-        sum += values[i];
-    return sum / double(to - from);
+    return PresentStatistics::Of(values + from, to - from).mean;
 }
 
-// Window sums of one column for the windows starting at first .. last - 1.
-void Sums(const double* column, int first, int last, int w, double* out)
+// The missing samples of three columns of n rows.
+struct MissingOfThree
 {
-    RunningSums::WindowSums(column, 0, first, last, w, out);
-}
+    MissingSamples a, b, c;
+    MissingOfThree(const double* x, const double* y, const double* z, int n)
+        : a(x, n)
+        , b(y, n)
+        , c(z, n)
+    {
+    }
+    // NaN for the windows of [first, last) that hold a missing sample of
+    // any of the three.
+    void MarkWindows(int first, int last, int w, double* out) const
+    {
+        for (const MissingSamples* m : {&a, &b, &c})
+            m->MarkWindows(first, last, w, out);
+    }
+};
 
-// VeDBA of rows [from, to), every one at least half a window from both ends.
-void VeDBARows(const double* x, const double* y, const double* z, int half, int from, int to, double* out)
+// VeDBA of rows [from, to), every one at least half a window from both
+// ends; no value where the window holds a missing sample.
+void VeDBARows(const double* x, const double* y, const double* z, const MissingOfThree& missing, int half, int from,
+               int to, double* out)
 {
     const int w = 2 * half + 1;
     const double count = double(w);
     std::vector<double> sx(kBlock), sy(kBlock), sz(kBlock);
     for (int b = from; b < to; b += kBlock) {
         const int e = std::min(to, b + kBlock);
-        Sums(x, b - half, e - half, w, sx.data());
-        Sums(y, b - half, e - half, w, sy.data());
-        Sums(z, b - half, e - half, w, sz.data());
+        missing.a.WindowSums(x, b - half, e - half, w, sx.data());
+        missing.b.WindowSums(y, b - half, e - half, w, sy.data());
+        missing.c.WindowSums(z, b - half, e - half, w, sz.data());
         for (int i = b; i < e; ++i) {
             const int k = i - b;
             const double dx = x[i] - sx[k] / count;
@@ -156,6 +177,7 @@ bool DRDataProcessor::Refuse(const QString& text)
 bool DRDataProcessor::CheckData(const DataSet* data)
 {
     m_ErrorText.clear();
+    m_LeftOut = 0;
     if (!data)
         return Refuse(QStringLiteral("No data set."));
     return true;
@@ -183,6 +205,10 @@ bool DRDataProcessor::CheckWindow(int window)
 void DRDataProcessor::NormalizeVectors(double* x, double* y, double* z, int n)
 {
     for (int i = 0; i < n; ++i) {
+        if (MissingSamples::IsMissing(x[i]) || MissingSamples::IsMissing(y[i]) || MissingSamples::IsMissing(z[i])) {
+            x[i] = y[i] = z[i] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
         float ux, uy, uz;
         UnitFloat(x[i], y[i], z[i], ux, uy, uz);
         x[i] = ux;
@@ -235,6 +261,9 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
 
     // The unit vectors of a block of windows, then the windows' sums; each
     // sample is normalised once (the same floats a fresh window would make).
+    // A row that lacks a value counts as 0 in the sums, and the windows
+    // holding one have no value.
+    const MissingOfThree missing(a, b, c, n);
     std::vector<double> ua(kBlock + w), ub(kBlock + w), uc(kBlock + w);
     std::vector<double> sa(kBlock), sb(kBlock), sc(kBlock);
     const int firstStart = 0, endStart = n - w + 1; // window starts
@@ -244,13 +273,16 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
         for (int k = 0; k < positions; ++k) {
             float fa, fb, fc;
             UnitFloat(a[s0 + k], b[s0 + k], c[s0 + k], fa, fb, fc);
-            ua[k] = fa;
-            ub[k] = fb;
-            uc[k] = fc;
+            const bool lacks = MissingSamples::IsMissing(a[s0 + k]) || MissingSamples::IsMissing(b[s0 + k])
+                               || MissingSamples::IsMissing(c[s0 + k]);
+            ua[k] = lacks ? 0.0 : fa;
+            ub[k] = lacks ? 0.0 : fb;
+            uc[k] = lacks ? 0.0 : fc;
         }
         RunningSums::WindowSums(ua.data(), s0, s0, s1, w, sa.data());
         RunningSums::WindowSums(ub.data(), s0, s0, s1, w, sb.data());
         RunningSums::WindowSums(uc.data(), s0, s0, s1, w, sc.data());
+        missing.MarkWindows(s0, s1, w, sa.data());
         for (int s = s0; s < s1; ++s) {
             const int k = s - s0;
             const double mA = sa[k] / double(w);
@@ -268,7 +300,7 @@ void DRDataProcessor::ComputeVeDBA(const double* x, const double* y, const doubl
     std::fill(out, out + n, 0.0);
     if (n < 2 * half + 1)
         return;
-    VeDBARows(x, y, z, half, half, n - half, out);
+    VeDBARows(x, y, z, MissingOfThree(x, y, z, n), half, half, n - half, out);
 }
 
 void DRDataProcessor::HeadingAngles(const double* x, const double* y, int n, double* out)
@@ -330,14 +362,23 @@ bool DRDataProcessor::HardIronOffset(DataSet* data, HeadYawCollection* collectio
                               .arg(rows));
         if (!pitch)
             return Refuse(QStringLiteral("No pitch values for the compass calibration."));
-        MinMax(x, fF, fT, minimum[0], maximum[0]);
-        MinMax(z, sF, sT, minimum[2], maximum[2]);
+        // Extremes and the mean pitch of the values present: a missing
+        // sample must not make the offset, and every corrected row with it,
+        // no value.
         const double flatPitch = Mean(pitch, fF, fT);
         const double sidePitch = Mean(pitch, sF, sT);
-        if (std::fabs(flatPitch) > std::fabs(sidePitch))
-            MinMax(y, sF, sT, minimum[1], maximum[1]);
-        else
-            MinMax(y, fF, fT, minimum[1], maximum[1]);
+        const bool yOnSide = std::fabs(flatPitch) > std::fabs(sidePitch);
+        const double* axes[3] = {x, y, z};
+        const std::pair<int, int> ranges[3] = {
+            {fF, fT}, yOnSide ? std::make_pair(sF, sT) : std::make_pair(fF, fT), {sF, sT}};
+        for (int k = 0; k < 3; ++k) {
+            if (!MinMax(axes[k], ranges[k].first, ranges[k].second, minimum[k], maximum[k], &m_LeftOut))
+                return Refuse(QStringLiteral("The compass %1 values of rows %2 to %3 are all missing: the hard-iron "
+                                             "offset needs values there.")
+                                  .arg(QChar('X' + k))
+                                  .arg(ranges[k].first)
+                                  .arg(ranges[k].second));
+        }
     }
     for (int k = 0; k < 3; ++k)
         offset[k] = (maximum[k] + minimum[k]) * 0.5;
@@ -367,6 +408,10 @@ bool DRDataProcessor::SoftIronParameters(int rows, HeadYawCollection* collection
             const int count = std::min(kBlock, range.second - b);
             read(b, count, bx.data(), by.data());
             for (int k = 0; k < count; ++k) {
+                if (MissingSamples::IsMissing(bx[k]) || MissingSamples::IsMissing(by[k])) {
+                    ++m_LeftOut;
+                    continue;
+                }
                 const double m = std::sqrt(bx[k] * bx[k] + by[k] * by[k]);
                 if (m > largest) {
                     largest = m;
@@ -422,8 +467,11 @@ bool DRDataProcessor::CompassCorrection2D(DataSet* data, HeadYawCollection* coll
     if (!RangeInside(from, to, n))
         return Refuse(QStringLiteral("The flat calibration range must be set inside the data."));
     double minX, maxX, minY, maxY;
-    MinMax(x, from, to, minX, maxX);
-    MinMax(y, from, to, minY, maxY);
+    if (!MinMax(x, from, to, minX, maxX, &m_LeftOut) || !MinMax(y, from, to, minY, maxY, &m_LeftOut))
+        return Refuse(QStringLiteral("The compass values of the flat rows %1 to %2 are all missing: the offset "
+                                     "needs values there.")
+                          .arg(from)
+                          .arg(to));
     const double ox = (minX + maxX) * 0.5, oy = (minY + maxY) * 0.5;
     for (int i = 0; i < n; ++i) {
         x[i] -= ox;
@@ -449,9 +497,13 @@ bool DRDataProcessor::EllipsoidFit(double* matrixOut, double* offsetOut, const d
                                    const double* z, int n)
 {
     m_ErrorText.clear();
+    m_LeftOut = 0;
     if (!matrixOut || !offsetOut)
         return Refuse(QStringLiteral("No arrays for the compass matrix and offset."));
-    if (!FitCompassEllipsoid(x, y, z, n > 0 ? std::size_t(n) : 0, matrixOut, offsetOut))
+    std::size_t leftOut = 0;
+    const bool fitted = FitCompassEllipsoid(x, y, z, n > 0 ? std::size_t(n) : 0, matrixOut, offsetOut, &leftOut);
+    m_LeftOut = int(leftOut);
+    if (!fitted)
         return Refuse(QStringLiteral("The compass samples determine no ellipsoid."));
     return true;
 }
@@ -656,11 +708,12 @@ double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axi
     const double* x = data->GetColumnData(axisX);
     const double* y = data->GetColumnData(axisY);
     const double* z = data->GetColumnData(axisZ);
+    const MissingOfThree missing(x, y, z, n);
     int done = 0; // rows below it are computed
     for (const auto& range : ranges) {
         const int from = std::max(range.first, done);
         if (from < range.second) {
-            VeDBARows(x, y, z, half, from, range.second, out);
+            VeDBARows(x, y, z, missing, half, from, range.second, out);
             done = range.second;
         }
     }

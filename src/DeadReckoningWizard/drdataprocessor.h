@@ -51,6 +51,10 @@ public:
     DRDataProcessor() = default;
 
     QString GetErrorText() const { return m_ErrorText; }
+    // Samples the last calibration (hard- and soft-iron extremes, the
+    // ellipsoid fit: rows) left out because they held no value; extremes and
+    // fits are of the values present.
+    int GetLeftOutCount() const { return m_LeftOut; }
 
     // Hard iron: subtracts the collection's offset from every row's (x, y, z).
     // A stored offset (HeadYawCalibration::IsOffsetSet) is used as it is;
@@ -72,7 +76,8 @@ public:
     // rows closer than window / 2 to either end.
     bool PitchRoll(double* pitchOut, double* rollOut, DataSet* data, int axisA, int axisB, int axisC, int window);
     // The compass ellipsoid fit (see Numeric/ellipsoidfit.h): the symmetric
-    // soft-iron matrix (9 values, row major) and the centre (3 values).
+    // soft-iron matrix (9 values, row major) and the centre (3 values), of
+    // the rows that hold all three values (GetLeftOutCount: the others).
     // False, with the identity and a zero centre, when no ellipsoid fits.
     bool EllipsoidFit(double* matrixOut, double* offsetOut, const double* x, const double* y, const double* z, int n);
     // Heading (degrees) of every row from the collection's compass columns:
@@ -167,6 +172,7 @@ private:
 
     QString m_ErrorText;
     bool m_Cancelled = false;
+    int m_LeftOut = 0;
 };
 
 #endif // DRDATAPROCESSOR_H

@@ -272,7 +272,8 @@ void MainWindow::processAttribute(int id)
             ErrorReporter::Show(this, tr("Error - Derive Attributes"), processor.GetErrorText());
         return;
     }
-    if (id == DataProcessor::ExportKMLOp)
+    // What the run has to tell (an export written, missing samples left out).
+    if (!processor.GetDoneText().isEmpty())
         statusBar()->showMessage(processor.GetDoneText(), 8000);
     // A derived column that replaced one of its name moved the columns
     // after it: the views follow as after any tool's change.

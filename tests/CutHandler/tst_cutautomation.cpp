@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -56,9 +57,22 @@ QList<QPair<int, int>> PipByScan(DataSet* original, int measure, int rule, int p
     minimum *= scale;
     auto scaled = AutoCutData(square);
     DataSet* data = scaled.get();
+    // A missing sample is never a candidate; the first piece runs between
+    // the first and the last value present, and the pieces still tile the
+    // rows.
     std::vector<int> used(static_cast<size_t>(n), 0);
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i) {
+        used[static_cast<size_t>(i)] = std::isfinite(column[i]) ? 0 : 1;
+        if (std::isfinite(column[i])) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return {{0, n - 1}};
     QList<PIPSegment> list;
-    list.append(PIPSegment(0, n - 1));
+    list.append(PIPSegment(first, last));
     list[0].ComputeDistance(data, used.data(), 0, measure);
     int splits = 0;
     for (;;) {
@@ -88,6 +102,8 @@ QList<QPair<int, int>> PipByScan(DataSet* original, int measure, int rule, int p
     QList<QPair<int, int>> out;
     for (const PIPSegment& s : list)
         out.append({s.GetStart(), s.GetEnd()});
+    out.front().first = 0;
+    out.back().second = n - 1;
     return out;
 }
 
@@ -161,6 +177,82 @@ std::vector<ExtremaPersistence::Pair> PersistenceBySweep(const std::vector<float
     return pairs;
 }
 
+// Sharp-transition cuts by whole-series passes, as defined: windowed means
+// (running sums), the windows' variances, their magnitude, the persistence
+// maxima. A window that holds a missing sample has no value (its sum is that
+// of the series with the sample set to 0, then marked), and the persistence
+// pairs are those of the magnitudes present.
+QList<int> SharpTransitionsByPasses(const std::vector<std::vector<double>>& columns, int window, int step, int variance,
+                                    double threshold)
+{
+    const int n = int(columns[0].size());
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    // Running counts of NaN: whether [from, from + width) holds one.
+    auto gapCounts = [](const std::vector<double>& v) {
+        std::vector<int> counts(v.size() + 1, 0);
+        for (size_t k = 0; k < v.size(); ++k)
+            counts[k + 1] = counts[k] + (std::isnan(v[k]) ? 1 : 0);
+        return counts;
+    };
+    auto holdsGap = [](const std::vector<int>& counts, int from, int width) {
+        return counts[size_t(from + width)] > counts[size_t(from)];
+    };
+    auto zeroFilled = [](std::vector<double> v) {
+        for (double& x : v)
+            x = std::isnan(x) ? 0.0 : x;
+        return v;
+    };
+    std::vector<double> squaredLength(static_cast<size_t>(n), 0.0);
+    const int lastStart = ((n - window - 1) / step) * step;
+    const int windows = lastStart / step + 1;
+    const int starts = n - variance;
+    for (int c = 0; c < 3; ++c) {
+        const std::vector<double>& raw = columns[size_t(c)];
+        const std::vector<double> filled = zeroFilled(raw);
+        const std::vector<int> rawGaps = gapCounts(raw);
+        std::vector<double> sums(static_cast<size_t>(lastStart + 1));
+        RunningSums::WindowSums(filled.data(), 0, 0, lastStart + 1, window, sums.data());
+        std::vector<double> smooth(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const int start = std::min(windows - 1, k / step) * step;
+            smooth[size_t(k)] =
+                holdsGap(rawGaps, start, window) ? gap : double(float(sums[size_t(start)]) / float(window));
+        }
+        const std::vector<double> smoothFilled = zeroFilled(smooth);
+        const std::vector<int> smoothGaps = gapCounts(smooth);
+        std::vector<double> vs(static_cast<size_t>(starts)), vq(static_cast<size_t>(starts));
+        RunningSums::WindowSums(smoothFilled.data(), 0, 0, starts, variance, vs.data());
+        RunningSums::WindowSquareSums(smoothFilled.data(), 0, 0, starts, variance, vq.data());
+        std::vector<int> run(static_cast<size_t>(n), 1);
+        for (int k = 1; k < n; ++k)
+            run[size_t(k)] = smoothFilled[size_t(k)] == smoothFilled[size_t(k - 1)] ? run[size_t(k - 1)] + 1 : 1;
+        for (int k = 0; k < n; ++k) {
+            const int j = std::min(k, starts - 1);
+            double v = 0.0;
+            if (holdsGap(smoothGaps, j, variance)) {
+                v = gap;
+            } else if (run[size_t(j + variance - 1)] < variance) {
+                const double mean = vs[size_t(j)] / variance;
+                v = std::max(0.0, vq[size_t(j)] / variance - mean * mean);
+            }
+            squaredLength[size_t(k)] += v * v;
+        }
+    }
+    std::vector<float> magnitude(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const float m = float(std::sqrt(squaredLength[size_t(k)]));
+        magnitude[size_t(k)] = threshold > m ? 0.0f : m;
+    }
+    ExtremaPersistence persistence;
+    std::vector<ExtremaPersistence::Pair> pairs;
+    QList<int> expected;
+    if (persistence.RunPersistence(magnitude) && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
+        for (const auto& pair : pairs)
+            expected.append(pair.maxIndex);
+    }
+    return expected;
+}
+
 } // namespace
 
 class TestCutAutomation : public QObject
@@ -183,6 +275,12 @@ private slots:
         QTest::newRow("one sample") << QVector<float>{7} << "";
         QTest::newRow("two bumps") << QVector<float>{0, 5, 1, 3, 2, 9} << "4:3:1 2:1:4";
         QTest::newRow("plateau maximum") << QVector<float>{0, 2, 2, 1} << "3:2:1";
+        const float gap = std::numeric_limits<float>::quiet_NaN();
+        // A missing sample is left out, never an extremum: the pairs of 3, 1,
+        // 4, 1, 5 with their rows.
+        QTest::newRow("a missing sample between") << QVector<float>{3, gap, 1, 4, 1, 5} << "4:3:3";
+        QTest::newRow("missing first and last") << QVector<float>{gap, 0, 5, 1, 3, 2, 9, gap} << "5:4:1 3:2:4";
+        QTest::newRow("nothing present") << QVector<float>{gap, gap} << "";
     }
     void persistencePairs()
     {
@@ -204,9 +302,27 @@ private slots:
             std::vector<float> values(static_cast<size_t>(n));
             for (float& v : values) // few distinct values: plateaus and equal minima
                 v = float(random.bounded(trial % 3 == 0 ? 3 : 12)) * 0.5f;
+            // Every fourth trial with missing samples: the sweep over the
+            // values present, with their rows.
+            std::vector<int> rows;
+            std::vector<float> present;
+            if (trial % 4 == 1) {
+                for (int k = 0; k < 1 + n / 8; ++k)
+                    values[random.bounded(n)] = std::numeric_limits<float>::quiet_NaN();
+            }
+            for (int i = 0; i < n; ++i) {
+                if (!std::isnan(values[size_t(i)])) {
+                    rows.push_back(i);
+                    present.push_back(values[size_t(i)]);
+                }
+            }
             ExtremaPersistence persistence;
             QVERIFY(persistence.RunPersistence(values));
-            const std::vector<ExtremaPersistence::Pair> expected = PersistenceBySweep(values);
+            std::vector<ExtremaPersistence::Pair> expected = PersistenceBySweep(present);
+            for (auto& pair : expected) {
+                pair.minIndex = rows[size_t(pair.minIndex)];
+                pair.maxIndex = rows[size_t(pair.maxIndex)];
+            }
             const std::vector<ExtremaPersistence::Pair>& got = persistence.GetPairs();
             QCOMPARE(got.size(), expected.size());
             for (size_t k = 0; k < got.size(); ++k) {
@@ -644,7 +760,10 @@ private slots:
             values[random.bounded(n)] = -std::numeric_limits<double>::infinity();
         }
         PipSearch searches[3] = {{values.data(), n, 0}, {values.data(), n, 1}, {values.data(), n, 2}};
+        // A missing sample is never a candidate: the search marks it used.
         std::vector<int> used(static_cast<size_t>(n), 0);
+        for (int r = 0; r < n; ++r)
+            used[static_cast<size_t>(r)] = std::isfinite(values[static_cast<size_t>(r)]) ? 0 : 1;
         for (int round = 0; round < 40; ++round) {
             for (int trial = 0; trial < 6; ++trial) {
                 const int s = trial == 0 ? 0 : int(random.bounded(n / 2));
@@ -811,6 +930,9 @@ private slots:
         QTest::newRow("no smoothing") << 1 << 1 << 2 << 0.0;
         QTest::newRow("long windows") << 300 << 1 << 5000 << 0.01;
         QTest::newRow("no threshold: only equal values give 0") << 10 << 5 << 99 << 0.0;
+        // Windows that hold a missing sample have no value, over chunk edges
+        // too; the persistence pairs are those of the magnitudes present.
+        QTest::newRow("missing samples, dialog values") << 10 << 5 << 99 << 0.1;
     }
     void sharpTransitionsAcrossChunks()
     {
@@ -827,46 +949,17 @@ private slots:
                 columns[size_t(c)][size_t(r)] =
                     still ? 0.1 + 0.3 * c : std::sin(r * 0.01 * (c + 1)) + random.generateDouble() * (r % 20000 < 5000 ? 2.0 : 0.1);
         }
+        if (QByteArray(QTest::currentDataTag()).startsWith("missing")) {
+            const double gap = std::numeric_limits<double>::quiet_NaN();
+            columns[0][0] = gap;                // the first row
+            for (int r = 65530; r < 65545; ++r) // a run over a chunk edge
+                columns[1][size_t(r)] = gap;
+            for (int r = 1000; r < n; r += 9973) // scattered
+                columns[size_t(r % 3)][size_t(r)] = gap;
+            columns[2][size_t(n - 1)] = gap; // the last row
+        }
         auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, columns);
-
-        std::vector<double> squaredLength(static_cast<size_t>(n), 0.0);
-        const int lastStart = ((n - window - 1) / step) * step;
-        const int windows = lastStart / step + 1;
-        const int starts = n - variance;
-        for (int c = 0; c < 3; ++c) {
-            std::vector<double> sums(static_cast<size_t>(lastStart + 1));
-            RunningSums::WindowSums(columns[size_t(c)].data(), 0, 0, lastStart + 1, window, sums.data());
-            std::vector<double> smooth(static_cast<size_t>(n));
-            for (int k = 0; k < n; ++k)
-                smooth[size_t(k)] = double(float(sums[size_t(std::min(windows - 1, k / step) * step)]) / float(window));
-            std::vector<double> vs(static_cast<size_t>(starts)), vq(static_cast<size_t>(starts));
-            RunningSums::WindowSums(smooth.data(), 0, 0, starts, variance, vs.data());
-            RunningSums::WindowSquareSums(smooth.data(), 0, 0, starts, variance, vq.data());
-            std::vector<int> run(static_cast<size_t>(n), 1);
-            for (int k = 1; k < n; ++k)
-                run[size_t(k)] = smooth[size_t(k)] == smooth[size_t(k - 1)] ? run[size_t(k - 1)] + 1 : 1;
-            for (int k = 0; k < n; ++k) {
-                const int j = std::min(k, starts - 1);
-                double v = 0.0;
-                if (run[size_t(j + variance - 1)] < variance) {
-                    const double mean = vs[size_t(j)] / variance;
-                    v = std::max(0.0, vq[size_t(j)] / variance - mean * mean);
-                }
-                squaredLength[size_t(k)] += v * v;
-            }
-        }
-        std::vector<float> magnitude(static_cast<size_t>(n));
-        for (int k = 0; k < n; ++k) {
-            const float m = float(std::sqrt(squaredLength[size_t(k)]));
-            magnitude[size_t(k)] = threshold > m ? 0.0f : m;
-        }
-        ExtremaPersistence persistence;
-        std::vector<ExtremaPersistence::Pair> pairs;
-        QVERIFY(persistence.RunPersistence(magnitude));
-        QVERIFY(persistence.GetPairedExtrema(pairs, float(threshold), false));
-        QList<int> expected;
-        for (const auto& pair : pairs)
-            expected.append(pair.maxIndex);
+        const QList<int> expected = SharpTransitionsByPasses(columns, window, step, variance, threshold);
         QVERIFY(expected.size() > 10);
 
         LocalVarianceSegmenter segmenter;
@@ -974,6 +1067,176 @@ private slots:
         int kept = -1;
         QCOMPARE(CutAutomation::InsertCutRows(&cuts, 100, {15, 45, 80}, &kept), 1);
         QCOMPARE(kept, 2);
+    }
+
+    // Every method over one column (three for sharp transitions) with missing
+    // samples scattered, in a run, first, last and a whole column, against
+    // the result computed on the values present: persistence pairs of the
+    // values present, the plain list scan with missing rows no candidates,
+    // the whole-series passes with windows that hold a missing sample
+    // marked. No cut lands on a missing row.
+    void cutsStandOnTheValuesPresent_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("rule"); // PIP's stopping rule
+        QTest::addColumn<QString>("layout");
+        const std::pair<int, const char*> methods[] = {
+            {CutAutomation::MinimaMaxima, "local minima and maxima"},
+            {CutAutomation::PerceptuallyImportantPoints, "PIP, number of partitions"},
+            {-CutAutomation::PerceptuallyImportantPoints, "PIP, minimum distance"},
+            {CutAutomation::SharpTransitions, "sharp transitions"},
+        };
+        for (const auto& method : methods)
+            for (const char* layout : {"none", "scattered", "in a run", "first row", "last row", "whole column"})
+                QTest::addRow("%s, %s", method.second, layout)
+                    << std::abs(method.first) << (method.first < 0 ? 1 : 0) << QString(layout);
+    }
+    void cutsStandOnTheValuesPresent()
+    {
+        QFETCH(int, method);
+        QFETCH(int, rule);
+        QFETCH(QString, layout);
+        const int n = 3000;
+        std::vector<std::vector<double>> columns(3, std::vector<double>(static_cast<size_t>(n)));
+        for (int r = 0; r < n; ++r) {
+            const double jump = (r / 400) % 2 ? 2.5 : 0.0;
+            for (int c = 0; c < 3; ++c)
+                columns[size_t(c)][size_t(r)] =
+                    10.0 * std::sin(r * 0.013 + c) + 3.0 * std::sin(r * 0.071) + jump + 0.2 * ((r * 7 + c) % 5);
+        }
+        auto missingAt = [&](int r) {
+            if (layout == "scattered")
+                return r % 499 == 13 || r == 1500 || r == 1501;
+            if (layout == "in a run")
+                return r >= 1200 && r < 1240;
+            if (layout == "first row")
+                return r == 0;
+            if (layout == "last row")
+                return r == n - 1;
+            return layout == "whole column";
+        };
+        const double gap = std::numeric_limits<double>::quiet_NaN();
+        for (int r = 0; r < n; ++r) {
+            if (missingAt(r))
+                columns[0][size_t(r)] = gap;
+            if (missingAt(n - 1 - r))
+                columns[2][size_t(r)] = gap;
+        }
+        // The expected cut rows.
+        std::vector<int> expected;
+        if (method == CutAutomation::MinimaMaxima) {
+            std::vector<int> rows;
+            std::vector<float> present;
+            for (int r = 0; r < n; ++r) {
+                if (!missingAt(r)) {
+                    rows.push_back(r);
+                    present.push_back(float(columns[0][size_t(r)]));
+                }
+            }
+            for (const auto& pair : PersistenceBySweep(present)) {
+                if (pair.persistence >= 2.0f) {
+                    expected.push_back(rows[size_t(pair.maxIndex)]);
+                    expected.push_back(rows[size_t(pair.minIndex)]);
+                }
+            }
+            // The first value present is the series' start: never cut.
+            expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                          [&](int row) { return rows.empty() || row <= rows.front(); }),
+                           expected.end());
+        } else if (method == CutAutomation::PerceptuallyImportantPoints) {
+            auto single = AutoCutData(columns[0]);
+            for (const auto& piece : PipByScan(single.get(), 1, rule, 20, 0.8))
+                expected.push_back(piece.first);
+        } else {
+            for (int row : SharpTransitionsByPasses(columns, 10, 5, 99, 0.1))
+                expected.push_back(row);
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        expected.erase(std::remove(expected.begin(), expected.end(), 0), expected.end());
+
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, columns);
+        CutCollection cuts;
+        cuts.InsertCut(0, n, CutSegment::UNLABELED);
+        CutAutomation automation;
+        automation.SetDataSet(data.get());
+        automation.SetCutCollection(&cuts);
+        const int attributes[3] = {0, 1, 2};
+        switch (method) {
+        case CutAutomation::MinimaMaxima: QVERIFY(automation.GenerateMinimaMaximaCuts(0, 2.0)); break;
+        case CutAutomation::PerceptuallyImportantPoints:
+            QVERIFY(automation.GeneratePIPCuts(0, 1, rule, 0.8, 20));
+            break;
+        default: QVERIFY(automation.GenerateSharpTransitionCuts(attributes, 10, 5, 99, 0.1)); break;
+        }
+        std::vector<int> got;
+        for (int i = 1; i < cuts.GetSegmentCount(); ++i)
+            got.push_back(cuts.GetSegment(i)->GetStart());
+        QCOMPARE(got, expected);
+        for (int row : got)
+            QVERIFY2(!missingAt(row) && (method != CutAutomation::SharpTransitions || !missingAt(n - 1 - row)),
+                     qPrintable(QString("a cut on missing row %1").arg(row)));
+        if (layout == "whole column") {
+            QVERIFY(got.empty());
+            QVERIFY2(automation.GetNoCutReason().contains("holds no value"), qPrintable(automation.GetNoCutReason()));
+        } else {
+            QVERIFY(got.size() > 5);
+        }
+    }
+
+    // Missing samples away from the turns, and at the first and last row,
+    // change no cut: each method cuts exactly where it cuts the series
+    // without them.
+    void cutsBesideGapsAreTheCleanOnes_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("local minima and maxima") << int(CutAutomation::MinimaMaxima);
+        QTest::newRow("perceptually important points") << int(CutAutomation::PerceptuallyImportantPoints);
+        QTest::newRow("sharp transitions") << int(CutAutomation::SharpTransitions);
+    }
+    void cutsBesideGapsAreTheCleanOnes()
+    {
+        QFETCH(int, method);
+        const QVector<QPointF> turns = {{0, 0.1}, {700, 0.6}, {1200, -0.3}, {2000, 0.4}, {2600, -0.1}, {2999, 0.2}};
+        std::vector<double> clean;
+        for (int i = 0; i + 1 < turns.size(); ++i) {
+            const QPointF a = turns[i];
+            const QPointF b = turns[i + 1];
+            for (int r = int(a.x()); r < int(b.x()) + (i + 2 == turns.size() ? 1 : 0); ++r)
+                clean.push_back(a.y() + (b.y() - a.y()) * (r - a.x()) / (b.x() - a.x()));
+        }
+        // Sharp transitions: one jump at row 1500 and quiet elsewhere.
+        if (method == CutAutomation::SharpTransitions)
+            for (size_t r = 0; r < clean.size(); ++r)
+                clean[r] = r < 1500 ? 0.3 : 4.0;
+        std::vector<double> gapped = clean;
+        const double gap = std::numeric_limits<double>::quiet_NaN();
+        for (int r : {0, 150, 151, 400, 950, 1700, 1800, 2300, 2999})
+            gapped[size_t(r)] = gap;
+        auto cutsOf = [&](const std::vector<double>& values) {
+            auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {values, values, values});
+            CutCollection cuts;
+            cuts.InsertCut(0, int(values.size()), CutSegment::UNLABELED);
+            CutAutomation automation;
+            automation.SetDataSet(data.get());
+            automation.SetCutCollection(&cuts);
+            const int attributes[3] = {0, 1, 2};
+            if (method == CutAutomation::MinimaMaxima)
+                automation.GenerateMinimaMaximaCuts(0, 0.1);
+            else if (method == CutAutomation::PerceptuallyImportantPoints)
+                automation.GeneratePIPCuts(0, 1, 0, 0.0, 3);
+            else
+                automation.GenerateSharpTransitionCuts(attributes, 10, 5, 99, 0.1);
+            return AutoCutLayout(cuts);
+        };
+        const QString expected = cutsOf(clean);
+        QVERIFY2(expected.count(' ') >= 1, qPrintable(expected));
+        // The turns; the global minimum (1200) pairs with no maximum.
+        if (method == CutAutomation::PerceptuallyImportantPoints)
+            QCOMPARE(expected, QString("0-700 700-1200 1200-2000 2000-2600 2600-3000"));
+        if (method == CutAutomation::MinimaMaxima)
+            QCOMPARE(expected, QString("0-700 700-2000 2000-2600 2600-3000"));
+        QCOMPARE(cutsOf(gapped), expected);
     }
 
     void dialogsNeverOfferZero()

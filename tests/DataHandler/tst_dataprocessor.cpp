@@ -1,15 +1,18 @@
 #include "Common/Widgets/modalseam.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/dataset.h"
-#include "testsupport.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -85,6 +88,247 @@ QLineEdit* NameField(QDialog* dialog)
     return edits.isEmpty() ? nullptr : edits.first();
 }
 
+const double kNA = std::numeric_limits<double>::quiet_NaN();
+
+// Irregular values, no two neighbours equal and none 0, different per seed.
+Values Wave(int n, int seed)
+{
+    Values v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[size_t(i)] = std::sin(0.37 * i + seed) * (3 + seed) + 0.1 * ((i * 7 + seed) % 5) + 0.05;
+    return v;
+}
+
+// A layout of missing samples, '.' a value and 'x' none, stretched or cut to
+// n rows (its last character repeats).
+QByteArray Layout(QByteArray layout, int n)
+{
+    while (layout.size() < n)
+        layout.append(layout.back());
+    return layout.left(n);
+}
+
+QByteArray Reversed(QByteArray layout)
+{
+    std::reverse(layout.begin(), layout.end());
+    return layout;
+}
+
+// 'x' is a missing sample read as no number, 'i' one too large to hold:
+// both are no value.
+bool Gap(char c)
+{
+    return c == 'x' || c == 'i';
+}
+
+// The clean values with the layout's samples missing.
+Values WithMissing(Values v, const QByteArray& layout)
+{
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (layout[int(i)] == 'x')
+            v[i] = kNA;
+        else if (layout[int(i)] == 'i')
+            v[i] = std::numeric_limits<double>::infinity();
+    }
+    return v;
+}
+
+// A row per layout of missing samples (over 60 rows), for one operation.
+void AddMissingLayouts(const char* what, int operation)
+{
+    const std::pair<const char*, QByteArray> layouts[] = {
+        {"none", "."},
+        {"scattered", "...x.........x.x...........i..........x...........x......."},
+        {"in a run", "..................xxxxxxx..."},
+        {"first row", "x."},
+        {"last row", "...........................................................x"},
+        {"whole column", "x"},
+    };
+    for (const auto& layout : layouts)
+        QTest::addRow("%s, %s", what, layout.first) << operation << Layout(layout.second, 60);
+}
+
+// Equal to the bit where a value is expected, NaN where none is.
+void CompareExactly(const Values& actual, const Values& expected, const QString& what)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        const bool same = std::isnan(expected[i]) ? std::isnan(actual[i]) : actual[i] == expected[i];
+        if (!same)
+            QFAIL(qPrintable(QString("%1, row %2: %3, expected %4")
+                                 .arg(what)
+                                 .arg(i)
+                                 .arg(actual[i], 0, 'g', 17)
+                                 .arg(expected[i], 0, 'g', 17)));
+    }
+}
+
+// A column's values as the set holds them (no row objects made).
+Values ColumnValues(const DataSet& data, int attribute)
+{
+    const double* v = data.GetColumnData(attribute);
+    return Values(v, v + data.GetColumnLength(attribute));
+}
+
+// The operations whose result on a row comes from that row alone (the
+// derivative: and the row before).
+enum RowOperation {
+    ThresholdRow,
+    DerivativeRow,
+    SubtractRow,
+    AddRow,
+    MultiplyRow,
+    DivisionRow,
+    NormalizeVectorRow,
+    VedbaRow,
+    PitchRollRow,
+    RotateRow,
+    CompassHeadingRow,
+    CompassOffsetRow
+};
+
+// The operations over a window of rows, each with its window about row i:
+// rows [i - before, i + after]; `edge` says what a row whose window does not
+// fit gets.
+enum WindowOperation {
+    MovingAverage5,
+    MovingAverageEven4,
+    MovingAverage1,
+    StaticDynamic6,
+    Odba7,
+    Energy6,
+    DrVedba9,
+    DrPitchRoll8
+};
+enum WindowEdge { KeepsItsOwn, ClippedWindow, Zero };
+struct WindowRule
+{
+    int before;
+    int after;
+    WindowEdge edge;
+};
+
+WindowRule RuleOf(int operation)
+{
+    switch (operation) {
+    case MovingAverage5: return {2, 2, KeepsItsOwn};
+    case MovingAverageEven4: return {2, 2, KeepsItsOwn};
+    case MovingAverage1: return {0, 0, KeepsItsOwn};
+    case StaticDynamic6: return {3, 3, KeepsItsOwn};
+    case Odba7: return {3, 3, KeepsItsOwn};
+    case Energy6: return {3, 2, ClippedWindow};
+    case DrVedba9: return {4, 4, Zero};
+    default: return {4, 4, Zero};
+    }
+}
+
+// The new columns an operation derives from the columns a, b, c, p, r.
+std::vector<Values> DeriveColumns(int kind, int operation, const std::vector<Values>& columns,
+                                  ProgressReporter* progress = nullptr)
+{
+    auto data = MakeColumns({"a", "b", "c", "p", "r"}, columns);
+    const int n = data->GetItemCount();
+    std::vector<Values> out;
+    if (kind == 2 && operation >= DrVedba9) {
+        // The dead-reckoning routines of the same windows.
+        const double* x = data->GetColumnData(0);
+        const double* y = data->GetColumnData(1);
+        const double* z = data->GetColumnData(2);
+        if (operation == DrVedba9) {
+            out.assign(1, Values(size_t(n)));
+            DRDataProcessor::ComputeVeDBA(x, y, z, n, 9, out[0].data());
+        } else {
+            out.assign(2, Values(size_t(n)));
+            DRDataProcessor::ComputePitchRoll(x, y, z, n, 8, out[0].data(), out[1].data());
+        }
+        return out;
+    }
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    processor.SetProgressReporter(progress);
+    bool done = false;
+    if (kind == 1) {
+        switch (operation) {
+        case ThresholdRow: done = processor.DeriveThreshold("t", 0, 0.5); break;
+        case DerivativeRow: done = processor.DeriveDerivative("d", 0); break;
+        case SubtractRow: done = processor.DeriveBasicFunction("f", 0, DataProcessor::Subtract, 1); break;
+        case AddRow: done = processor.DeriveBasicFunction("f", 0, DataProcessor::Add, 1); break;
+        case MultiplyRow: done = processor.DeriveBasicFunction("f", 0, DataProcessor::Multiply, 1); break;
+        case DivisionRow: done = processor.DeriveBasicFunction("f", 0, DataProcessor::Division, 1); break;
+        case NormalizeVectorRow: done = processor.DeriveNormalizeVector(0, 1, 2); break;
+        case VedbaRow: done = processor.DeriveVedba("v", 0, 1, 2); break;
+        case PitchRollRow: done = processor.DerivePitchRoll(0, 1, 2); break;
+        case RotateRow: done = processor.DeriveRotate(0, 1, 2, 3, 4); break;
+        case CompassHeadingRow: done = processor.DeriveHeading("h", 3, 4, 0, 1, 2, false, 0, 0); break;
+        case CompassOffsetRow: done = processor.DeriveCompassOffset(0, 1, 2, 0.5, -1.0, 2.0); break;
+        }
+    } else if (kind == 2) {
+        switch (operation) {
+        case MovingAverage5: done = processor.DeriveMovingAverage("m", 0, 5); break;
+        case MovingAverageEven4: done = processor.DeriveMovingAverage("m", 0, 4); break;
+        case MovingAverage1: done = processor.DeriveMovingAverage("m", 0, 1); break;
+        case StaticDynamic6: done = processor.DeriveStaticDynamicAcc(0, 1, 2, 6); break;
+        case Odba7: done = processor.DeriveOdba("o", 0, 1, 2, 7); break;
+        case Energy6: done = processor.DeriveEnergy("e", 0, 6); break;
+        }
+    } else {
+        done = processor.DeriveNormalize("n", 0);
+    }
+    if (!done)
+        return out;
+    for (const DerivedAttribute& added : processor.GetNewAttributes())
+        out.push_back(ColumnValues(*data, added.attributeIndex));
+    return out;
+}
+
+// Columns a, b, c, p, r of n rows: clean, or with the layout's samples
+// missing in a and the reversed layout's in c.
+std::vector<Values> FiveColumns(int n, const QByteArray* layout = nullptr)
+{
+    std::vector<Values> columns;
+    for (int k = 0; k < 5; ++k)
+        columns.push_back(Wave(n, k));
+    if (layout) {
+        columns[0] = WithMissing(columns[0], *layout);
+        columns[2] = WithMissing(columns[2], Reversed(*layout));
+    }
+    return columns;
+}
+
+// A reporter that counts what it is told and cancels after `cancelAfter`
+// updates (never when negative).
+class CountingReporter : public ProgressReporter
+{
+public:
+    explicit CountingReporter(int cancelAfter = -1)
+        : m_CancelAfter(cancelAfter)
+    {
+    }
+    void Start(const QString&, qint64 maximum) override
+    {
+        ++starts;
+        this->maximum = maximum;
+    }
+    void Update(qint64 value) override
+    {
+        ++updates;
+        rising = rising && value > last;
+        last = value;
+    }
+    void Finish() override { ++finishes; }
+    bool Cancelled() const override { return m_CancelAfter >= 0 && updates >= m_CancelAfter; }
+
+    int starts = 0;
+    int updates = 0;
+    int finishes = 0;
+    qint64 maximum = 0;
+    qint64 last = 0;
+    bool rising = true;
+
+private:
+    int m_CancelAfter;
+};
+
 } // namespace
 
 class TestDataProcessor : public QObject
@@ -134,6 +378,17 @@ private slots:
     void processAsksAgainForEmptyName_data();
     void processAsksAgainForEmptyName();
     void processNormalizeVectorNames();
+    void oneRowResultsLackWhereTheRowLacks_data();
+    void oneRowResultsLackWhereTheRowLacks();
+    void windowResultsLackWhereTheWindowHolds_data();
+    void windowResultsLackWhereTheWindowHolds();
+    void normalizeOfTheValuesPresent_data();
+    void normalizeOfTheValuesPresent();
+    void blocksGiveTheNumbersOfOnePass_data();
+    void blocksGiveTheNumbersOfOnePass();
+    void cancellingLeavesTheDataSetAsItWas_data();
+    void cancellingLeavesTheDataSetAsItWas();
+    void cancelThroughTheDialogSaysNothing();
 };
 
 void TestDataProcessor::init()
@@ -951,6 +1206,344 @@ void TestDataProcessor::processNormalizeVectorNames()
     QCOMPARE(data->GetValue(0, 3), 1.0);
     QCOMPARE(data->GetValue(1, 3), double(4.0f / 5.0f));
     QCOMPARE(data->GetValue(1, 4), double(3.0f / 5.0f));
+}
+
+// A row that lacks an input has no result; every other row has exactly the
+// result it has without the missing samples.
+void TestDataProcessor::oneRowResultsLackWhereTheRowLacks_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("layout");
+    const std::pair<RowOperation, const char*> operations[] = {
+        {ThresholdRow, "threshold"},
+        {DerivativeRow, "derivative"},
+        {SubtractRow, "subtract"},
+        {AddRow, "add"},
+        {MultiplyRow, "multiply"},
+        {DivisionRow, "division"},
+        {NormalizeVectorRow, "normalize vector"},
+        {VedbaRow, "VeDBA"},
+        {PitchRollRow, "pitch and roll"},
+        {RotateRow, "rotate"},
+        {CompassHeadingRow, "compass heading"},
+        {CompassOffsetRow, "compass offset"},
+    };
+    for (const auto& operation : operations)
+        AddMissingLayouts(operation.second, operation.first);
+}
+
+void TestDataProcessor::oneRowResultsLackWhereTheRowLacks()
+{
+    QFETCH(int, operation);
+    QFETCH(QByteArray, layout);
+    const int n = layout.size();
+    const std::vector<Values> clean = DeriveColumns(1, operation, FiveColumns(n));
+    const std::vector<Values> got = DeriveColumns(1, operation, FiveColumns(n, &layout));
+    QVERIFY(!clean.empty());
+    QCOMPARE(got.size(), clean.size());
+    // The inputs each operation reads: a (with the layout), b, c (with the
+    // layout reversed), p, r.
+    const QByteArray reversed = Reversed(layout);
+    for (size_t k = 0; k < got.size(); ++k) {
+        Values expected = clean[k];
+        for (int i = 0; i < n; ++i) {
+            const bool inA = Gap(layout[i]);
+            const bool inC = Gap(reversed[i]);
+            bool lacks = false;
+            switch (operation) {
+            case DerivativeRow: lacks = inA || (i > 0 && Gap(layout[i - 1])); break;
+            case NormalizeVectorRow:
+            case VedbaRow:
+            case PitchRollRow:
+            case RotateRow: lacks = inA || inC; break;
+            case CompassOffsetRow: lacks = k == 0 ? inA : (k == 2 ? inC : false); break; // one axis a column
+            default: lacks = inA; break; // a alone, or a and the complete b
+            }
+            if (lacks)
+                expected[size_t(i)] = kNA;
+        }
+        CompareExactly(got[k], expected, QString("column %1").arg(k));
+    }
+}
+
+// A result over a window has no value exactly where its window holds a
+// missing sample, and elsewhere exactly the value it has without them.
+void TestDataProcessor::windowResultsLackWhereTheWindowHolds_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("layout");
+    const std::pair<WindowOperation, const char*> operations[] = {
+        {MovingAverage5, "moving average 5"},
+        {MovingAverageEven4, "moving average 4"},
+        {MovingAverage1, "moving average 1"},
+        {StaticDynamic6, "static and dynamic acceleration 6"},
+        {Odba7, "ODBA 7"},
+        {Energy6, "energy 6"},
+        {DrVedba9, "wizard VeDBA 9"},
+        {DrPitchRoll8, "wizard pitch and roll 8"},
+    };
+    for (const auto& operation : operations)
+        AddMissingLayouts(operation.second, operation.first);
+}
+
+void TestDataProcessor::windowResultsLackWhereTheWindowHolds()
+{
+    QFETCH(int, operation);
+    QFETCH(QByteArray, layout);
+    const int n = layout.size();
+    const std::vector<Values> clean = DeriveColumns(2, operation, FiveColumns(n));
+    const std::vector<Values> got = DeriveColumns(2, operation, FiveColumns(n, &layout));
+    QVERIFY(!clean.empty());
+    QCOMPARE(got.size(), clean.size());
+    // One input (a) or three (a, b, c; c with the layout reversed).
+    const bool three = operation == StaticDynamic6 || operation == Odba7 || operation >= DrVedba9;
+    const QByteArray reversed = Reversed(layout);
+    const WindowRule rule = RuleOf(operation);
+    for (size_t k = 0; k < got.size(); ++k) {
+        // The static and dynamic columns of one axis read that axis only.
+        const bool perAxis = operation == StaticDynamic6;
+        const int axis = perAxis ? int(k % 3) : -1;
+        auto missingAt = [&](int row) {
+            const bool inA = Gap(layout[row]);
+            const bool inC = Gap(reversed[row]);
+            if (perAxis)
+                return axis == 0 ? inA : (axis == 2 ? inC : false);
+            return inA || (three && inC);
+        };
+        Values expected = clean[k];
+        for (int i = 0; i < n; ++i) {
+            const bool fits = i - rule.before >= 0 && i + rule.after < n;
+            bool holds = false;
+            if (fits || rule.edge == ClippedWindow) {
+                for (int r = std::max(0, i - rule.before); r <= std::min(n - 1, i + rule.after); ++r)
+                    holds = holds || missingAt(r);
+            } else if (rule.edge == KeepsItsOwn) {
+                holds = missingAt(i);
+            }
+            if (holds)
+                expected[size_t(i)] = kNA;
+        }
+        CompareExactly(got[k], expected, QString("column %1").arg(k));
+    }
+}
+
+// The centre and the scale are those of the values present; a missing
+// sample stays without a value, and the tool says how many there were.
+void TestDataProcessor::normalizeOfTheValuesPresent_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("layout");
+    AddMissingLayouts("normalize", 0);
+}
+
+void TestDataProcessor::normalizeOfTheValuesPresent()
+{
+    QFETCH(QByteArray, layout);
+    const int n = layout.size();
+    const Values values = WithMissing(Wave(n, 0), layout);
+    double sum = 0.0;
+    int present = 0;
+    for (double v : values) {
+        if (std::isfinite(v)) {
+            sum += v;
+            ++present;
+        }
+    }
+    const double mean = sum / present;
+    double squares = 0.0;
+    for (double v : values)
+        squares += std::isfinite(v) ? (v - mean) * (v - mean) : 0.0;
+    const double deviation = std::sqrt(squares / present);
+    Values expected(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        expected[size_t(i)] = std::isfinite(values[size_t(i)]) ? (values[size_t(i)] - mean) / deviation : kNA;
+
+    auto data = MakeColumns({"v"}, {values});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveNormalize("n", 0));
+    CompareValues(Column(*data, 1), expected, 1e-12);
+    const int missing = n - present;
+    if (missing == 0)
+        QVERIFY(processor.GetDoneText().isEmpty());
+    else
+        QVERIFY2(processor.GetDoneText().contains(QString("%1 of %2 samples of v were missing").arg(missing).arg(n)),
+                 qPrintable(processor.GetDoneText()));
+}
+
+namespace {
+// Rows of a block between two reports in these tests: a week's blocks are
+// far too long for a test under the sanitizers, and any size gives the
+// same numbers.
+const int kTestBlockRows = 4096;
+
+enum BlockStep { BlockMovingAverage, BlockStaticDynamic, BlockOdba, BlockEnergy, BlockDerivative, BlockNormalize };
+
+// Runs one step on a data set; the new columns.
+std::vector<Values> RunBlockStep(int step, DataSet* data, ProgressReporter* progress, bool* done)
+{
+    DataProcessor processor;
+    processor.SetDataSet(data);
+    processor.SetProgressReporter(progress);
+    processor.SetProgressBlockRows(kTestBlockRows);
+    switch (step) {
+    case BlockMovingAverage: *done = processor.DeriveMovingAverage("m", 0, 33); break;
+    case BlockStaticDynamic: *done = processor.DeriveStaticDynamicAcc(0, 1, 2, 32); break;
+    case BlockOdba: *done = processor.DeriveOdba("o", 0, 1, 2, 9); break;
+    case BlockEnergy: *done = processor.DeriveEnergy("e", 0, 10); break;
+    case BlockDerivative: *done = processor.DeriveDerivative("d", 0); break;
+    default: *done = processor.DeriveNormalize("n", 0); break;
+    }
+    std::vector<Values> out;
+    for (const DerivedAttribute& added : processor.GetNewAttributes())
+        out.push_back(ColumnValues(*data, added.attributeIndex));
+    return out;
+}
+
+// Three columns over two blocks and a part, missing samples on and beside
+// the block edges.
+std::unique_ptr<DataSet> BlockData()
+{
+    const int block = kTestBlockRows;
+    const int n = 2 * block + 1234;
+    std::vector<Values> columns;
+    for (int k = 0; k < 3; ++k) {
+        Values v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[size_t(i)] = std::sin(i * 0.001 * (k + 1)) + 0.01 * (i % 7);
+        for (int edge : {block, 2 * block})
+            for (int d : {-20, -1, 0, 3})
+                v[size_t(edge + d + k)] = kNA;
+        columns.push_back(std::move(v));
+    }
+    return TestSupport::MakeColumnDataSet({"a", "b", "c"}, std::move(columns));
+}
+} // namespace
+
+void TestDataProcessor::blocksGiveTheNumbersOfOnePass_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("moving average") << int(BlockMovingAverage) << 1;
+    QTest::newRow("static and dynamic acceleration") << int(BlockStaticDynamic) << 3;
+    QTest::newRow("ODBA") << int(BlockOdba) << 1;
+    QTest::newRow("energy") << int(BlockEnergy) << 1;
+    QTest::newRow("derivative") << int(BlockDerivative) << 1;
+    QTest::newRow("normalize") << int(BlockNormalize) << 1;
+}
+
+// Under a reporter the rows go a block at a time, telling it after each;
+// the numbers are those of one pass over all rows.
+void TestDataProcessor::blocksGiveTheNumbersOfOnePass()
+{
+    QFETCH(int, step);
+    QFETCH(int, passes);
+    auto whole = BlockData();
+    auto blocks = BlockData();
+    const int n = whole->GetItemCount();
+    bool done = false;
+    const std::vector<Values> expected = RunBlockStep(step, whole.get(), nullptr, &done);
+    QVERIFY(done);
+    CountingReporter progress;
+    const std::vector<Values> got = RunBlockStep(step, blocks.get(), &progress, &done);
+    QVERIFY(done);
+    QCOMPARE(got.size(), expected.size());
+    for (size_t k = 0; k < got.size(); ++k)
+        CompareExactly(got[k], expected[k], QString("column %1").arg(k));
+    const int perPass = (n + kTestBlockRows - 1) / kTestBlockRows;
+    QCOMPARE(progress.starts, 1);
+    QCOMPARE(progress.finishes, 1);
+    QCOMPARE(progress.updates, perPass * passes);
+    QCOMPARE(progress.maximum, qint64(n) * passes);
+    QCOMPARE(progress.last, progress.maximum);
+    QVERIFY(progress.rising);
+}
+
+void TestDataProcessor::cancellingLeavesTheDataSetAsItWas_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("cancelAfter");
+    QTest::newRow("moving average, first block") << int(BlockMovingAverage) << 1;
+    QTest::newRow("moving average, last block") << int(BlockMovingAverage) << 3;
+    // Two columns done, the third cancelled.
+    QTest::newRow("static and dynamic acceleration, third axis") << int(BlockStaticDynamic) << 7;
+    QTest::newRow("ODBA") << int(BlockOdba) << 2;
+    QTest::newRow("energy") << int(BlockEnergy) << 2;
+    QTest::newRow("normalize") << int(BlockNormalize) << 2;
+}
+
+void TestDataProcessor::cancellingLeavesTheDataSetAsItWas()
+{
+    QFETCH(int, step);
+    QFETCH(int, cancelAfter);
+    auto data = BlockData();
+    const QStringList names = *data->GetAttributeNames();
+    const quint64 revision = data->GetContentRevision();
+    const Values first = ColumnValues(*data, 0);
+    CountingReporter progress(cancelAfter);
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    processor.SetProgressReporter(&progress);
+    processor.SetProgressBlockRows(kTestBlockRows);
+    bool done = true;
+    switch (step) {
+    case BlockMovingAverage: done = processor.DeriveMovingAverage("m", 0, 33); break;
+    case BlockStaticDynamic: done = processor.DeriveStaticDynamicAcc(0, 1, 2, 32); break;
+    case BlockOdba: done = processor.DeriveOdba("o", 0, 1, 2, 9); break;
+    case BlockEnergy: done = processor.DeriveEnergy("e", 0, 10); break;
+    default: done = processor.DeriveNormalize("n", 0); break;
+    }
+    QVERIFY(!done);
+    QVERIFY(processor.WasCancelled());
+    QVERIFY(processor.GetErrorText().isEmpty()); // a cancel is no failure to report
+    QVERIFY(processor.GetNewAttributes().isEmpty());
+    QCOMPARE(progress.updates, cancelAfter); // stopped at once
+    QCOMPARE(progress.finishes, 1);
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetContentRevision(), revision);
+    for (int a = 0; a < data->GetAttributeCount(); ++a)
+        QCOMPARE(data->GetColumnLength(a), data->GetItemCount());
+    CompareExactly(ColumnValues(*data, 0), first, "column a");
+}
+
+// Through the dialog as the main window runs it: the progress seam cancels,
+// nothing is added and nothing is reported.
+void TestDataProcessor::cancelThroughTheDialogSaysNothing()
+{
+    auto data = BlockData();
+    const quint64 revision = data->GetContentRevision();
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>()->setValue(32);
+        NameField(dialog)->setText("smooth");
+        Button(dialog, "Compute")->click();
+        return int(QDialog::Accepted);
+    });
+    CountingReporter progress(2);
+    DataProcessorDialogs processor;
+    processor.SetDataSet(data.get());
+    processor.SetProgressReporter(&progress);
+    processor.SetProgressBlockRows(kTestBlockRows);
+    QVERIFY(!processor.Process(DataProcessor::MovingAverageOp));
+    QVERIFY(processor.WasCancelled());
+    QVERIFY(processor.GetErrorText().isEmpty());
+    QCOMPARE(progress.starts, 1);
+    QCOMPARE(progress.updates, 2);
+    QCOMPARE(data->GetAttributeCount(), 3);
+    QCOMPARE(data->GetContentRevision(), revision);
+
+    // Not cancelled, the same request adds the column.
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>()->setValue(32);
+        NameField(dialog)->setText("smooth");
+        Button(dialog, "Compute")->click();
+        return int(QDialog::Accepted);
+    });
+    CountingReporter untouched;
+    processor.SetProgressReporter(&untouched);
+    QVERIFY(processor.Process(DataProcessor::MovingAverageOp));
+    QVERIFY(!processor.WasCancelled());
+    QCOMPARE(data->GetAttributeName(3), QString("smooth"));
+    QCOMPARE(untouched.last, qint64(data->GetItemCount()));
 }
 
 KELVORA_TEST_MAIN(TestDataProcessor)

@@ -2,12 +2,16 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/Processor/headingprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/headyawcollection.h"
+#include "DeadReckoningWizard/drdataprocessor.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -36,6 +40,44 @@ bool Near(double a, double b, double tolerance = 1e-9)
 double Radians(double degrees)
 {
     return degrees * MathConstants::kPi / 180.0;
+}
+
+const double kGap = std::numeric_limits<double>::quiet_NaN();
+
+// Equal where a value is expected, NaN where none is.
+bool SameOrBothMissing(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::isnan(a[i]) != std::isnan(b[i]) || (!std::isnan(a[i]) && a[i] != b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The calibrations that take extremes of the compass values.
+enum Calibration { OneStretch, FlatAndSide, SoftIronOfStretch, WizardHardIron, WizardSoftIron };
+
+// Middle of the extremes of the values present among rows [from, to) (of
+// both stretches where two are given); NaN for none.
+double MiddleOfPresent(const std::vector<double>& v, std::initializer_list<std::pair<int, int>> stretches)
+{
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (const auto& stretch : stretches)
+        for (int i = stretch.first; i < stretch.second; ++i)
+            if (!std::isnan(v[size_t(i)])) {
+                low = std::min(low, v[size_t(i)]);
+                high = std::max(high, v[size_t(i)]);
+            }
+    return low <= high ? (low + high) / 2 : kGap;
+}
+
+std::vector<double> Less(std::vector<double> v, double offset)
+{
+    for (double& value : v)
+        value -= offset;
+    return v;
 }
 
 } // namespace
@@ -71,6 +113,8 @@ private slots:
     void kmlExport();
     void refusals_data();
     void refusals();
+    void calibrationOfTheValuesPresent_data();
+    void calibrationOfTheValuesPresent();
 };
 
 void TestFurtherOperations::threshold()
@@ -79,7 +123,8 @@ void TestFurtherOperations::threshold()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveThreshold("over", 0, 1.0));
-    QCOMPARE(ColumnNamed(*data, "over"), std::vector<double>({-1, 1, 1, -1}));
+    // A missing sample is neither below nor above: no value.
+    QVERIFY(SameOrBothMissing(ColumnNamed(*data, "over"), {-1, 1, 1, kGap}));
     QCOMPARE(processor.GetNewAttributes().size(), 1);
     QCOMPARE(processor.GetNewAttributes().first().attributeIndex, 1);
     QCOMPARE(data->GetMaxValue(1), 1.0f);
@@ -585,6 +630,169 @@ void TestFurtherOperations::refusals()
     QVERIFY(!processor.GetErrorText().isEmpty());
     QCOMPARE(data->GetAttributeCount(), 5);
     QVERIFY(processor.GetNewAttributes().isEmpty());
+}
+
+// Offsets, directions and ratios are of the values present: a missing
+// sample, even the stretch's first, changes nothing but itself (no value in
+// its corrected row); a stretch without any value is refused with the
+// reason, and nothing is added.
+void TestFurtherOperations::calibrationOfTheValuesPresent_data()
+{
+    QTest::addColumn<int>("calibration");
+    QTest::addColumn<QByteArray>("layout"); // of X over the 40 rows; Z gets it reversed
+    const std::pair<Calibration, const char*> calibrations[] = {
+        {OneStretch, "compass correction"},       {FlatAndSide, "compass correction 3D"},
+        {SoftIronOfStretch, "compass soft iron"}, {WizardHardIron, "wizard hard iron"},
+        {WizardSoftIron, "wizard soft iron"},
+    };
+    const std::pair<const char*, QByteArray> layouts[] = {
+        {"none", QByteArray(40, '.')},
+        {"scattered", "..x......x.....xx...........x.......x..."},
+        {"in a run", "..........xxxxxxxxx....................."},
+        {"first row", "x......................................."},
+        {"last row", ".......................................x"},
+        {"whole column", QByteArray(40, 'x')},
+    };
+    for (const auto& calibration : calibrations)
+        for (const auto& layout : layouts)
+            QTest::addRow("%s, %s", calibration.second, layout.first) << int(calibration.first) << layout.second;
+}
+
+void TestFurtherOperations::calibrationOfTheValuesPresent()
+{
+    QFETCH(int, calibration);
+    QFETCH(QByteArray, layout);
+    const int n = layout.size();
+    std::vector<double> x(static_cast<size_t>(n)), y(x), z(x);
+    for (int i = 0; i < n; ++i) {
+        const double a = Radians(i * 23.0);
+        x[size_t(i)] = 30.0 * std::cos(a) + 4.0 + 0.5 * (i % 3);
+        y[size_t(i)] = 18.0 * std::sin(a) - 2.0;
+        z[size_t(i)] = 10.0 * std::sin(a * 0.5) + 7.0 + 0.25 * (i % 5);
+        if (layout[i] == 'x')
+            x[size_t(i)] = kGap;
+        if (layout[n - 1 - i] == 'x')
+            z[size_t(i)] = kGap;
+    }
+    const bool none = !layout.contains('.');
+    const std::pair<int, int> flat(0, n / 2), side(n / 2, n), all(0, n);
+
+    if (calibration == WizardHardIron || calibration == WizardSoftIron) {
+        auto data = Data({"X", "Y", "Z"}, {x, y, z});
+        HeadYawCollection collection;
+        collection.GetCalibration()->SetFlatRange(flat.first, flat.second);
+        collection.GetCalibration()->SetSideRange(side.first, side.second);
+        std::vector<double> pitch(size_t(n), 0.0); // y over the flat rows
+        for (int i = side.first; i < side.second; ++i)
+            pitch[size_t(i)] = 80.0;
+        std::vector<double> cx = x, cy = y, cz = z;
+        DRDataProcessor processor;
+        if (calibration == WizardHardIron) {
+            const bool done = processor.CompassCorrection(data.get(), &collection, cx.data(), cy.data(), cz.data(),
+                                                          pitch.data(), nullptr);
+            QCOMPARE(done, !none);
+            if (none) {
+                QVERIFY2(processor.GetErrorText().contains("missing"), qPrintable(processor.GetErrorText()));
+                QVERIFY(SameOrBothMissing(cx, x)); // untouched
+                return;
+            }
+            QVERIFY(SameOrBothMissing(cx, Less(x, MiddleOfPresent(x, {flat}))));
+            QVERIFY(SameOrBothMissing(cy, Less(y, MiddleOfPresent(y, {flat}))));
+            QVERIFY(SameOrBothMissing(cz, Less(z, MiddleOfPresent(z, {side}))));
+            // x missing over the flat rows, z over the side rows.
+            int leftOut = 0;
+            for (int i = 0; i < n; ++i)
+                leftOut += (i < n / 2 ? std::isnan(x[size_t(i)]) : std::isnan(z[size_t(i)])) ? 1 : 0;
+            QCOMPARE(processor.GetLeftOutCount(), leftOut);
+            return;
+        }
+        // Soft iron over both ranges: the rows whose x and y are present.
+        double largest = -1.0, smallest = std::numeric_limits<double>::infinity(), lx = 0.0, ly = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (std::isnan(x[size_t(i)]))
+                continue;
+            const double m = std::sqrt(x[size_t(i)] * x[size_t(i)] + y[size_t(i)] * y[size_t(i)]);
+            if (m > largest) {
+                largest = m;
+                lx = x[size_t(i)];
+                ly = y[size_t(i)];
+            }
+            smallest = std::min(smallest, m);
+        }
+        const bool done = processor.SoftIronCorrection(data.get(), &collection, cx.data(), cy.data(), cz.data());
+        QCOMPARE(done, !none);
+        if (none)
+            return;
+        std::vector<double> ex = x, ey = y;
+        DRDataProcessor::ApplySoftIron(ex.data(), ey.data(), n, std::atan2(ly, lx), smallest / largest);
+        QVERIFY(SameOrBothMissing(cx, ex));
+        QVERIFY(SameOrBothMissing(cy, ey));
+        QCOMPARE(processor.GetLeftOutCount(), int(layout.count('x')));
+        return;
+    }
+
+    auto data = Data({"X", "Y", "Z"}, {x, y, z});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    bool done = false;
+    switch (calibration) {
+    case OneStretch: done = processor.DeriveCompassCorrection(0, 1, 2, all.first, all.second); break;
+    case FlatAndSide:
+        done = processor.DeriveCompassCorrection3D(0, 1, 2, flat.first, flat.second, side.first, side.second);
+        break;
+    default: done = processor.DeriveCompassSoftIron(0, 1, all.first, all.second); break;
+    }
+    QCOMPARE(done, !none);
+    if (none) {
+        QVERIFY2(processor.GetErrorText().contains("no value") || processor.GetErrorText().contains("no row"),
+                 qPrintable(processor.GetErrorText()));
+        QCOMPARE(data->GetAttributeCount(), 3);
+        QVERIFY(processor.GetNewAttributes().isEmpty());
+        return;
+    }
+    // The samples each calibration reads and finds missing: x over the
+    // stretch (the flat rows), z over the stretch (the side rows); y has none.
+    int missing = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool flatRow = i < n / 2;
+        if (std::isnan(x[size_t(i)]) && (calibration != FlatAndSide || flatRow))
+            ++missing;
+        if (std::isnan(z[size_t(i)]) && calibration != SoftIronOfStretch && (calibration != FlatAndSide || !flatRow))
+            ++missing;
+    }
+    if (calibration == SoftIronOfStretch) {
+        double largest = -1.0, smallest = std::numeric_limits<double>::infinity(), lx = 0.0, ly = 0.0;
+        for (int i = 0; i < n; ++i) {
+            if (std::isnan(x[size_t(i)]))
+                continue;
+            const double m = std::hypot(x[size_t(i)], y[size_t(i)]);
+            if (m > largest) {
+                largest = m;
+                lx = x[size_t(i)];
+                ly = y[size_t(i)];
+            }
+            smallest = std::min(smallest, m);
+        }
+        std::vector<double> ex = x, ey = y;
+        DRDataProcessor::ApplySoftIron(ex.data(), ey.data(), n, std::atan2(ly, lx), smallest / largest);
+        QVERIFY(SameOrBothMissing(ColumnNamed(*data, "CompX_Cor_Soft_Iron"), ex));
+        QVERIFY(SameOrBothMissing(ColumnNamed(*data, "CompY_Cor_Soft_Iron"), ey));
+    } else {
+        const bool threeD = calibration == FlatAndSide;
+        const double ox = threeD ? MiddleOfPresent(x, {flat}) : MiddleOfPresent(x, {all});
+        const double oy = threeD ? MiddleOfPresent(y, {flat, side}) : MiddleOfPresent(y, {all});
+        const double oz = threeD ? MiddleOfPresent(z, {side}) : MiddleOfPresent(z, {all});
+        QVERIFY(SameOrBothMissing(ColumnNamed(*data, "CompX_Cor"), Less(x, ox)));
+        QVERIFY(SameOrBothMissing(ColumnNamed(*data, "CompY_Cor"), Less(y, oy)));
+        QVERIFY(SameOrBothMissing(ColumnNamed(*data, "CompZ_Cor"), Less(z, oz)));
+    }
+    // The tool says how many samples it left out.
+    if (missing == 0)
+        QVERIFY(processor.GetDoneText().isEmpty());
+    else
+        QVERIFY2(processor.GetDoneText().contains(QString("%1 of ").arg(missing))
+                     && processor.GetDoneText().contains("were missing and left out"),
+                 qPrintable(processor.GetDoneText()));
 }
 
 KELVORA_TEST_MAIN(TestFurtherOperations)

@@ -1,4 +1,5 @@
 #include "DataHandler/missingsamples.h"
+#include "DataHandler/runningsums.h"
 #include "testmain.h"
 
 #include <QtTest>
@@ -32,6 +33,7 @@ private slots:
     void statisticsOfTheValuesPresent_data();
     void statisticsOfTheValuesPresent();
     void zeroFilledKeepsTheRest();
+    void windowSumsAcrossStretches();
 };
 
 // Every window start of every range, against the plain question "does one
@@ -52,6 +54,7 @@ void TestMissingSamples::windowsHoldingAMissingSample()
 {
     QFETCH(QByteArray, layout);
     const std::vector<double> v = Series(layout.constData());
+    const std::vector<double> complete = Series(QByteArray(layout.size(), '.').constData());
     const std::int64_t n = static_cast<std::int64_t>(v.size());
     const MissingSamples missing(v.data(), n);
     QCOMPARE(missing.Count(), std::int64_t(layout.count('x')));
@@ -74,7 +77,54 @@ void TestMissingSamples::windowsHoldingAMissingSample()
                         QCOMPARE(out[size_t(s - first)], 7.0);
                     QCOMPARE(int(mask[size_t(s - first)]), holds ? 1 : 0);
                 }
+                // The sums of the values present: no value where the window
+                // holds a missing sample, elsewhere the sum of the series
+                // without any missing sample, to the bit.
+                for (bool squares : {false, true}) {
+                    std::vector<double> sums(out.size(), 7.0), clean(out.size());
+                    missing.WindowSums(v.data(), first, last, width, sums.data(), squares);
+                    (squares ? RunningSums::WindowSquareSums : RunningSums::WindowSums)(complete.data(), 0, first, last,
+                                                                                        width, clean.data());
+                    for (std::int64_t s = first; s < last; ++s) {
+                        const double sum = sums[size_t(s - first)];
+                        if (missing.Holds(s, width))
+                            QVERIFY(std::isnan(sum));
+                        else
+                            QCOMPARE(sum, clean[size_t(s - first)]);
+                    }
+                }
             }
+}
+
+// Window sums over stretches of the series: the ones that hold a missing
+// sample are read from a copy, the others from the series itself; sums at
+// and across the stretches' edges are those of one pass.
+void TestMissingSamples::windowSumsAcrossStretches()
+{
+    const std::int64_t n = 200003;
+    std::vector<double> complete(static_cast<size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i)
+        complete[size_t(i)] = std::sin(double(i) * 0.01) * 1e3 + double(i % 7);
+    std::vector<double> v = complete;
+    for (std::int64_t at : {std::int64_t(0), std::int64_t(65535), std::int64_t(65536), std::int64_t(131100), n - 1})
+        v[size_t(at)] = kNA;
+    const MissingSamples missing(v.data(), n);
+    const int width = 99;
+    const std::int64_t first = 3, last = n - width + 1;
+    std::vector<double> sums(size_t(last - first)), clean(sums.size());
+    missing.WindowSums(v.data(), first, last, width, sums.data());
+    RunningSums::WindowSums(complete.data(), 0, first, last, width, clean.data());
+    std::int64_t marked = 0;
+    for (std::int64_t s = first; s < last; ++s) {
+        if (missing.Holds(s, width)) {
+            QVERIFY(std::isnan(sums[size_t(s - first)]));
+            ++marked;
+        } else {
+            QVERIFY2(sums[size_t(s - first)] == clean[size_t(s - first)], qPrintable(QString::number(s)));
+        }
+    }
+    // 65535 and 65536 lie in 100 windows, 131100 in 99, the last row in the last one.
+    QCOMPARE(marked, std::int64_t(200));
 }
 
 void TestMissingSamples::statisticsOfTheValuesPresent_data()

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -86,6 +87,7 @@ private slots:
     void ellipseStepRunsThroughItsPages();
     void fittedCorrectionGivesUnitVectors();
     void fitFollowsTheChosenColumns();
+    void fitLeavesOutRowsWithoutAValue();
     void typedMatrixIsKept();
     void matrixFileRoundTripAndErrors();
     void dialogReadsFields();
@@ -172,6 +174,35 @@ void TestEllipsePages::fitFollowsTheChosenColumns()
     // The doubled field without offset: half the scale, no offset.
     QVERIFY(std::fabs(page->GetCompassMatrix()->GetValues()[3] - firstScale / 2.0) < 1e-9);
     QVERIFY(std::fabs(page->GetCompassMatrix()->GetValues()[0]) < 1e-6);
+}
+
+// A missing compass sample is left out of the fit, and the page says how
+// many rows were; the corrected columns have no value on those rows only.
+void TestEllipsePages::fitLeavesOutRowsWithoutAValue()
+{
+    auto data = CompassData();
+    const int missing[] = {0, 100, 101, 102, 377, kCompassRows - 1};
+    for (int row : missing) {
+        std::vector<double> values(data->GetColumnData(row % 3), data->GetColumnData(row % 3) + kCompassRows);
+        values[size_t(row)] = std::nan("");
+        QVERIFY(data->SetColumnValues(row % 3, values.data(), kCompassRows));
+    }
+    BreltWizard wizard(data.get(), nullptr);
+    EllipseCompassCorrectionPage* page = CompassPage(wizard);
+    QVERIFY(page->GetFitNote()->isHidden());
+    QVERIFY(page->validatePage());
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QVERIFY2(page->GetFitNote()->text().contains(QString("6 of %1 rows lack a compass value").arg(kCompassRows)),
+             qPrintable(page->GetFitNote()->text()));
+    QVERIFY(!page->GetFitNote()->isHidden());
+    // The offset is the clean data's, to the fit's precision.
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(std::fabs(page->GetCompassMatrix()->GetValues()[k] - kOffset[k]) < 1e-6);
+    for (int i = 0; i < kCompassRows; ++i) {
+        const bool lacks = std::find(std::begin(missing), std::end(missing), i) != std::end(missing);
+        const double length = Length(*data, "ErrorCor", i);
+        QVERIFY2(lacks ? std::isnan(length) : std::fabs(length - 1.0) < 1e-12, qPrintable(QString::number(i)));
+    }
 }
 
 void TestEllipsePages::typedMatrixIsKept()

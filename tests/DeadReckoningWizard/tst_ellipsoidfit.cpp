@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using Mat3 = std::array<double, 9>;
@@ -94,6 +95,8 @@ private slots:
     void orderOfSamplesDoesNotMatter();
     void correctedSamplesLieOnUnitSphere();
     void refusesUndeterminedSamples();
+    void fitsTheRowsPresent_data();
+    void fitsTheRowsPresent();
 };
 
 void TestEllipsoidFit::unitSphereOfTwentySixPoints()
@@ -231,14 +234,57 @@ void TestEllipsoidFit::refusesUndeterminedSamples()
         same.Add({1, 2, 3});
     QVERIFY(!FitCompassEllipsoid(same.x.data(), same.y.data(), same.z.data(), 50, w, c));
 
-    Samples bad = OnEllipsoid(50, {0, 0, 0}, {1, 1, 1}, kIdentity);
+    // Missing samples leave fewer than ten rows present.
+    Samples bad = OnEllipsoid(12, {0, 0, 0}, {1, 1, 1}, kIdentity);
     bad.x[7] = std::nan("");
-    QVERIFY(!FitCompassEllipsoid(bad.x.data(), bad.y.data(), bad.z.data(), 50, w, c));
+    bad.z[2] = std::numeric_limits<double>::infinity();
+    bad.y[11] = std::nan("");
+    std::size_t leftOut = 0;
+    QVERIFY(!FitCompassEllipsoid(bad.x.data(), bad.y.data(), bad.z.data(), 12, w, c, &leftOut));
+    QCOMPARE(leftOut, std::size_t(3));
 
     DRDataProcessor processor;
     QVERIFY(!processor.EllipsoidFit(w, c, flat.x.data(), flat.y.data(), flat.z.data(), 100));
     QVERIFY(!processor.GetErrorText().isEmpty());
     QVERIFY(!processor.EllipsoidFit(w, c, nullptr, nullptr, nullptr, 0));
+}
+
+// A row that lacks a compass value is left out: the fit is exactly the fit
+// of the rows present (one block of rows, so the same sums in the same
+// order), and the count of rows left out is told.
+void TestEllipsoidFit::fitsTheRowsPresent_data()
+{
+    QTest::addColumn<QVector<int>>("missing"); // rows; the axis is the row modulo 3
+    QTest::newRow("one among many") << QVector<int>{1234};
+    QTest::newRow("scattered") << QVector<int>{3, 77, 78, 501, 1800, 2999};
+    QTest::newRow("in a run") << QVector<int>{900, 901, 902, 903, 904, 905, 906, 907, 908, 909};
+    QTest::newRow("first and last") << QVector<int>{0, 2999};
+}
+
+void TestEllipsoidFit::fitsTheRowsPresent()
+{
+    QFETCH(QVector<int>, missing);
+    const Samples all = OnEllipsoid(3000, {400, -350, 1200}, {180, 150, 240}, Rotation({-2, 1, 0.5}, 71.0));
+    Samples gapped = all;
+    Samples present;
+    for (int i = 0; i < all.Size(); ++i) {
+        if (missing.contains(i)) {
+            std::vector<double>* axes[3] = {&gapped.x, &gapped.y, &gapped.z};
+            (*axes[i % 3])[size_t(i)] = std::nan("");
+        } else {
+            present.Add({all.x[size_t(i)], all.y[size_t(i)], all.z[size_t(i)]});
+        }
+    }
+    double expected[9], expectedCentre[3], got[9], centre[3];
+    QVERIFY(FitCompassEllipsoid(present.x.data(), present.y.data(), present.z.data(), size_t(present.Size()), expected,
+                                expectedCentre));
+    DRDataProcessor processor;
+    QVERIFY(processor.EllipsoidFit(got, centre, gapped.x.data(), gapped.y.data(), gapped.z.data(), gapped.Size()));
+    QCOMPARE(processor.GetLeftOutCount(), missing.size());
+    for (int k = 0; k < 9; ++k)
+        QVERIFY2(got[k] == expected[k], qPrintable(QString::number(got[k] - expected[k])));
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(centre[k] == expectedCentre[k]);
 }
 
 KELVORA_TEST_MAIN(TestEllipsoidFit)

@@ -1,6 +1,7 @@
 #include "pipextractor.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "pipsearch.h"
 
 #include <QDebug>
@@ -88,6 +89,28 @@ private:
     std::vector<PipPiece> m_Heap;
 };
 
+// The lowest value present, and how many are missing. A function of its
+// own, not inlined: inside the extraction the compiler kept the running
+// minimum in memory, a store and a load for every row of a week.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+double
+LowestPresent(const double* values, int n, int* missing)
+{
+    double low = std::numeric_limits<double>::infinity();
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (std::isfinite(v))
+            low = std::min(low, v);
+        else
+            ++count;
+    }
+    *missing = count;
+    return low;
+}
+
 PipPiece Evaluate(PipSearch& search, int start, int end, int index)
 {
     // A piece keeps the farthest row it had until a new one is found.
@@ -117,10 +140,11 @@ void Split(PipSearch& search, int rows, const PipPiece& piece, PipPiece& left, P
 // order, and the order only decides the last split: the run ends by
 // splitting the piece below the minimum that the queue would give first.
 // Taking the left piece first leaves the pieces in row order.
-void SplitDepthFirst(PipSearch& search, int rows, double minimumDistance, std::vector<PIPSegment>& pieces)
+void SplitDepthFirst(PipSearch& search, int rows, int firstRow, int lastRow, double minimumDistance,
+                     std::vector<PIPSegment>& pieces)
 {
     std::vector<PipPiece> stack;
-    stack.push_back(Evaluate(search, 0, rows - 1, -1));
+    stack.push_back(Evaluate(search, firstRow, lastRow, -1));
     bool anyLast = false; // a piece below the minimum with a candidate
     size_t last = 0;      // the one the run ends by splitting
     PipPiece lastPiece{};
@@ -152,7 +176,7 @@ void SplitDepthFirst(PipSearch& search, int rows, double minimumDistance, std::v
 }
 
 // The rules that count splits: the pieces in the order of their distances.
-void SplitByQueue(PipSearch& search, int rows, int partitions, double minimumDistance,
+void SplitByQueue(PipSearch& search, int rows, int firstRow, int lastRow, int partitions, double minimumDistance,
                   PIPExtractor::ParameterOptions stopRule, std::vector<PIPSegment>& pieces)
 {
     PipQueue queue(1024);
@@ -178,7 +202,7 @@ void SplitByQueue(PipSearch& search, int rows, int partitions, double minimumDis
             queue.Push(piece);
         }
     };
-    place(Evaluate(search, 0, rows - 1, -1));
+    place(Evaluate(search, firstRow, lastRow, -1));
 
     int splits = 0;
     for (;;) {
@@ -233,12 +257,13 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     // the ends), so the search runs on the square drawing.
     const double scale = ShapeScale(values, n);
     std::vector<double> square;
+    // The rows without a value are never candidates: they are marked, in a
+    // pass of their own only where the pass for the lowest value saw one.
+    bool anyMissing = true;
     if (scale != 1.0) {
-        double low = std::numeric_limits<double>::infinity();
-        for (int i = 0; i < n; ++i) {
-            if (std::isfinite(values[i]))
-                low = std::min(low, values[i]);
-        }
+        int missing = 0;
+        const double low = LowestPresent(values, n, &missing);
+        anyMissing = missing > 0;
         square.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             square[static_cast<size_t>(i)] = (values[i] - low) * scale;
@@ -246,7 +271,22 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     }
     minimumDistance *= scale;
 
-    PipSearch search(values, n, m_Measure);
+    // The series runs from its first to its last value present: a missing
+    // first or last row has no value to draw a chord from. Rows before and
+    // after belong to the first and the last piece.
+    int first = 0;
+    while (first < n && MissingSamples::IsMissing(values[first]))
+        ++first;
+    int last = n - 1;
+    while (last > first && MissingSamples::IsMissing(values[last]))
+        --last;
+    if (first >= n) {
+        m_Segments.assign(1, PIPSegment(0, n - 1)); // no value: nothing to split
+        return;
+    }
+
+    PipSearch search = anyMissing ? PipSearch(values, n, m_Measure)
+                                  : PipSearch(values, n, m_Measure, std::vector<std::uint8_t>(size_t(n), 0));
     std::vector<PIPSegment> pieces;
     // Every split takes an unused row and a piece with a candidate has two
     // rows, so there are seldom more than n / 2 + 1 pieces. Reserving that
@@ -254,13 +294,15 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     // copies of a growing list.
     pieces.reserve(static_cast<size_t>(n) / 2 + 2);
     if (stopRule == MinimumDistance)
-        SplitDepthFirst(search, n, minimumDistance, pieces);
+        SplitDepthFirst(search, n, first, last, minimumDistance, pieces);
     else
-        SplitByQueue(search, n, partitions, minimumDistance, stopRule, pieces);
+        SplitByQueue(search, n, first, last, partitions, minimumDistance, stopRule, pieces);
     for (PIPSegment& piece : pieces) {
         if (piece.GetDistance() != PIPSegment::kNoCandidate)
             piece = PIPSegment(piece.GetStart(), piece.GetEnd(), piece.GetIndex(), piece.GetDistance() / scale);
     }
+    pieces.front().SetStart(0);
+    pieces.back().SetEnd(n - 1);
     m_Segments = std::move(pieces);
 }
 

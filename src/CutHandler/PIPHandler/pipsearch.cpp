@@ -3,6 +3,8 @@
 #include "pipscan.h"
 #include "pipsegment.h"
 
+#include "DataHandler/missingsamples.h"
+
 #include <QtGlobal>
 
 using PipScan::kBlock;
@@ -69,6 +71,20 @@ PipSearch::PipSearch(const double* values, int rows, int measure)
     , m_Used(static_cast<size_t>(std::max(0, rows)), 0)
     , m_Ranges(static_cast<size_t>(std::max(0, rows) / kBlock + 1))
 {
+    // A missing sample is never a candidate: it is marked as a used row
+    // would be, so the blocks are bounded by the values present alone.
+    for (int r = 0; r < m_Rows; ++r)
+        m_Used[static_cast<size_t>(r)] = MissingSamples::IsMissing(m_Values[r]) ? 1 : 0;
+}
+
+PipSearch::PipSearch(const double* values, int rows, int measure, std::vector<std::uint8_t>&& missingMarks)
+    : m_Values(values)
+    , m_Rows(rows)
+    , m_Measure(measure)
+    , m_Used(std::move(missingMarks))
+    , m_Ranges(static_cast<size_t>(std::max(0, rows) / kBlock + 1))
+{
+    m_Used.resize(static_cast<size_t>(std::max(0, rows)), 0);
 }
 
 void PipSearch::MarkUsed(int from, int to)
@@ -116,14 +132,12 @@ const PipSearch::BlockRange& PipSearch::RangeOf(int block)
     const int to = std::min(m_Rows, from + kBlock);
     for (int r = from; r < to; ++r) {
         const double v = m_Values[r];
-        if (!std::isfinite(v)) {
-            range.finite = false;
-            return range;
-        }
+        if (MissingSamples::IsMissing(v))
+            continue; // marked from the start: never read as a candidate
         range.low = std::min(range.low, v);
         range.high = std::max(range.high, v);
     }
-    range.finite = true;
+    range.finite = range.low <= range.high;
     return range;
 }
 

@@ -18,10 +18,17 @@
 // row only the ends of the piece and the blocks whose bound comes within
 // rounding of the best row read. The other two measures are bounded the same
 // way (see FarthestByRangesDirect).
+//
+// A missing sample (a value that is not finite) is never a candidate: its row
+// is marked used from the start, and the blocks are bounded by the values
+// present.
 class PipSearch
 {
 public:
     PipSearch(const double* values, int rows, int measure);
+    // The same with the marks of the missing rows (1) known to the caller
+    // (all 0 for a series it saw to have none), one byte a row.
+    PipSearch(const double* values, int rows, int measure, std::vector<std::uint8_t>&& missingMarks);
 
     // Sets `distance` to the farthest candidate's distance and `index` to its
     // row; leaves `index` as it was and `distance` at
@@ -33,14 +40,14 @@ public:
     const std::uint8_t* Marks() const { return m_Used.data(); }
 
 private:
-    // The range of a block's values, used rows too (marks only make it
-    // wider than needed).
+    // The range of a block's values present, used rows too (marks only make
+    // it wider than needed).
     struct BlockRange
     {
         double low = 0.0;
         double high = 0.0;
         bool known = false;
-        bool finite = true; // false: the block holds a value that is not a finite number
+        bool finite = true; // false: the block holds no value present
     };
 
     const BlockRange& RangeOf(int block);

@@ -1,52 +1,29 @@
 #include "columnmath.h"
 
+#include "DataHandler/missingsamples.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
-// Rows between two exact re-summations of a running window sum, so that the
-// rounding of the add-and-subtract updates cannot drift over millions of rows.
-const size_t kResumEvery = 4096;
+const double kNone = std::numeric_limits<double>::quiet_NaN();
 
-double WindowSum(const double* v, size_t from, size_t to)
+inline bool Lacks(double a)
 {
-    double sum = 0.0;
-    for (size_t k = from; k <= to; ++k)
-        sum += v[k];
-    return sum;
+    return MissingSamples::IsMissing(a);
 }
 
-// Calls f(i, mean) for every row i whose centred window v[i - h .. i + h]
-// lies inside the data, with the mean of those 2h + 1 values, using one
-// running sum.
-template <typename F>
-void ForEachCentredMean(const double* v, size_t n, int window, F f)
+inline bool Lacks(double a, double b)
 {
-    const size_t h = static_cast<size_t>(window / 2);
-    const size_t span = 2 * h + 1;
-    if (h == 0) {
-        // The mean of one value is the value, bit for bit.
-        for (size_t i = 0; i < n; ++i)
-            f(i, v[i]);
-        return;
-    }
-    if (n < span)
-        return;
-    const double count = static_cast<double>(span);
-    double sum = WindowSum(v, 0, span - 1);
-    for (size_t i = h; i + h < n; ++i) {
-        f(i, sum / count);
-        if (i + h + 1 >= n)
-            break;
-        sum += v[i + h + 1];
-        sum -= v[i - h];
-        // A non-finite sample poisons a running sum for good (inf - inf is
-        // NaN); summing the next window afresh confines it to the rows whose
-        // window holds it.
-        if ((i - h) % kResumEvery == kResumEvery - 1 || !std::isfinite(sum))
-            sum = WindowSum(v, i + 1 - h, i + 1 + h);
-    }
+    return Lacks(a) || Lacks(b);
+}
+
+inline bool Lacks(double a, double b, double c)
+{
+    return Lacks(a) || Lacks(b) || Lacks(c);
 }
 
 } // namespace
@@ -57,21 +34,45 @@ bool MovingAverage(const double* v, size_t n, int window, double* out)
 {
     if (window < 1)
         return false;
+    MovingAverageRows(v, n, window, MissingSamples(v, std::int64_t(n)), 0, n, out);
+    return true;
+}
+
+void MovingAverageRows(const double* v, size_t n, int window, const MissingSamples& missing, size_t first, size_t last,
+                       double* out)
+{
+    last = std::min(last, n);
+    if (first >= last)
+        return;
+    const size_t h = static_cast<size_t>(std::max(window, 1) / 2);
+    const size_t span = 2 * h + 1;
     // Rows whose window does not fit keep their own value; every row is
     // written exactly once.
-    std::copy(v, v + n, out);
-    ForEachCentredMean(v, n, window, [out](size_t i, double mean) { out[i] = mean; });
-    return true;
+    std::copy(v + first, v + last, out);
+    if (n < span)
+        return;
+    // Rows [h, n - h) have a whole window, the one starting h rows before.
+    const size_t a = std::max(first, h);
+    const size_t b = std::min(last, n - h);
+    if (a >= b)
+        return;
+    double* centre = out + (a - first);
+    missing.WindowSums(v, std::int64_t(a - h), std::int64_t(b - h), int(span), centre);
+    const double count = static_cast<double>(span);
+    for (size_t i = 0; i < b - a; ++i)
+        centre[i] /= count;
 }
 
 void Difference(const double* a, const double* b, size_t n, double* out)
 {
     for (size_t i = 0; i < n; ++i)
-        out[i] = a[i] - b[i];
+        out[i] = Lacks(a[i], b[i]) ? kNone : a[i] - b[i];
 }
 
 double PerformFunction(double a, double b, int function)
 {
+    if (Lacks(a, b))
+        return kNone;
     switch (function) {
     case Subtract: return a - b;
     case Add: return a + b;
@@ -100,10 +101,13 @@ void BasicFunction(const double* a, const double* b, size_t n, int function, dou
         for (size_t i = 0; i < n; ++i)
             out[i] = b[i] == 0.0 ? 0.0 : a[i] / b[i];
         break;
-    default:
-        std::fill(out, out + n, 0.0);
-        break;
+    default: std::fill(out, out + n, 0.0); return;
     }
+    // A row that lacks either operand has no result (a zero divisor would
+    // otherwise make one of no dividend).
+    for (size_t i = 0; i < n; ++i)
+        if (Lacks(a[i], b[i]))
+            out[i] = kNone;
 }
 
 void Derivative(const double* v, size_t n, double* out)
@@ -112,41 +116,36 @@ void Derivative(const double* v, size_t n, double* out)
         return;
     // Backwards, so that out may be v itself.
     for (size_t i = n - 1; i > 0; --i)
-        out[i] = v[i] - v[i - 1];
-    out[0] = 0.0;
+        out[i] = Lacks(v[i], v[i - 1]) ? kNone : v[i] - v[i - 1];
+    out[0] = Lacks(v[0]) ? kNone : 0.0;
 }
 
-void Normalize(const double* v, size_t n, double* out)
+std::int64_t Normalize(const double* v, size_t n, double* out)
 {
-    if (n == 0)
-        return;
-    // One pass over the values, summing deviations from the first value so
-    // that a large offset does not swamp the spread; the sum of squares is
-    // clamped so that rounding cannot make the variance negative.
-    const double shift = v[0];
-    double sum = 0.0;
-    double sumSquares = 0.0;
+    const PresentStatistics statistics = PresentStatistics::Of(v, std::int64_t(n));
+    NormalizeWith(v, n, statistics.mean, statistics.StdDev(), out);
+    return statistics.missing;
+}
+
+void NormalizeWith(const double* v, size_t n, double mean, double deviation, double* out)
+{
+    const bool spread = deviation > 0.0 && std::isfinite(deviation);
     for (size_t i = 0; i < n; ++i) {
-        const double d = v[i] - shift;
-        sum += d;
-        sumSquares += d * d;
+        if (Lacks(v[i]))
+            out[i] = kNone;
+        else
+            out[i] = spread ? (v[i] - mean) / deviation : 0.0;
     }
-    const double count = static_cast<double>(n);
-    const double mean = shift + sum / count;
-    const double variance = std::max(0.0, (sumSquares - sum * sum / count) / count);
-    const double deviation = std::sqrt(variance);
-    if (deviation == 0.0 || !std::isfinite(deviation)) {
-        std::fill(out, out + n, 0.0);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i)
-        out[i] = (v[i] - mean) / deviation;
 }
 
 void NormalizeVector(const double* x, const double* y, const double* z, size_t n, double* outX,
                                     double* outY, double* outZ)
 {
     for (size_t i = 0; i < n; ++i) {
+        if (Lacks(x[i], y[i], z[i])) {
+            outX[i] = outY[i] = outZ[i] = kNone;
+            continue;
+        }
         const float fx = static_cast<float>(x[i]);
         const float fy = static_cast<float>(y[i]);
         const float fz = static_cast<float>(z[i]);
@@ -168,7 +167,7 @@ void Vedba(const double* x, const double* y, const double* z, size_t n, double* 
         const double fx = static_cast<float>(x[i]);
         const double fy = static_cast<float>(y[i]);
         const double fz = static_cast<float>(z[i]);
-        out[i] = std::sqrt(fx * fx + fy * fy + fz * fz);
+        out[i] = Lacks(x[i], y[i], z[i]) ? kNone : std::sqrt(fx * fx + fy * fy + fz * fz);
     }
 }
 
@@ -176,13 +175,29 @@ bool Odba(const double* x, const double* y, const double* z, size_t n, int windo
 {
     if (window < 1)
         return false;
+    const MissingSamples mx(x, std::int64_t(n)), my(y, std::int64_t(n)), mz(z, std::int64_t(n));
+    const MissingSamples* const missing[3] = {&mx, &my, &mz};
+    OdbaRows(x, y, z, n, window, missing, 0, n, out);
+    return true;
+}
+
+void OdbaRows(const double* x, const double* y, const double* z, size_t n, int window,
+              const MissingSamples* const missing[3], size_t first, size_t last, double* out)
+{
+    last = std::min(last, n);
+    if (first >= last)
+        return;
     // Near both ends the static acceleration is the sample itself (as in the
     // moving average), so the dynamic part there is 0.
-    std::fill(out, out + n, 0.0);
-    for (const double* axis : {x, y, z})
-        ForEachCentredMean(axis, n, window,
-                           [out, axis](size_t i, double mean) { out[i] += std::fabs(axis[i] - mean); });
-    return true;
+    std::fill(out, out + (last - first), 0.0);
+    std::vector<double> still(last - first);
+    const double* axes[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) {
+        MovingAverageRows(axes[k], n, window, *missing[k], first, last, still.data());
+        const double* axis = axes[k] + first;
+        for (size_t i = 0; i < last - first; ++i)
+            out[i] += std::fabs(axis[i] - still[i]);
+    }
 }
 
 void PitchRoll(const double* x, const double* y, const double* z, size_t n, double* pitch,
@@ -192,6 +207,10 @@ void PitchRoll(const double* x, const double* y, const double* z, size_t n, doub
         const double ax = x[i];
         const double ay = y[i];
         const double az = z[i];
+        if (Lacks(ax, ay, az)) {
+            pitch[i] = roll[i] = kNone;
+            continue;
+        }
         pitch[i] = std::atan2(ay, std::sqrt(ax * ax + az * az)) * 180.0 / kPi;
         roll[i] = std::atan2(ax, std::sqrt(ay * ay + az * az)) * 180.0 / kPi;
     }

@@ -2,77 +2,96 @@
 // extremes, energy, threshold, rotation, compass heading).
 #include "columnmath.h"
 
-#include "DataHandler/runningsums.h"
+#include "DataHandler/missingsamples.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
-void ColumnMath::Extremes(const double* v, int from, int to, double& minimum, double& maximum)
-{
-    minimum = v[from];
-    maximum = v[from];
-    ExtendExtremes(v, from + 1, to, minimum, maximum);
-}
+namespace {
 
-void ColumnMath::ExtendExtremes(const double* v, int from, int to, double& minimum, double& maximum)
+const double kNoResult = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+int ColumnMath::ExtendExtremes(const double* v, int from, int to, double& minimum, double& maximum)
 {
+    int missing = 0;
     for (int i = from; i < to; ++i) {
+        if (MissingSamples::IsMissing(v[i])) {
+            ++missing;
+            continue;
+        }
         minimum = std::min(minimum, v[i]);
         maximum = std::max(maximum, v[i]);
     }
+    return missing;
 }
 
 void ColumnMath::Offset(const double* v, size_t n, double offset, double* out)
 {
     for (size_t i = 0; i < n; ++i)
-        out[i] = v[i] - offset;
+        out[i] = MissingSamples::IsMissing(v[i]) ? kNoResult : v[i] - offset;
 }
 
 bool ColumnMath::Energy(const double* v, size_t n, int window, double* out)
 {
     if (window < 1)
         return false;
-    const std::int64_t h = window / 2;
-    const std::int64_t count = std::int64_t(n);
-    auto direct = [&](std::int64_t c) {
-        double sum = 0.0;
-        for (std::int64_t j = std::max<std::int64_t>(0, c - h); j < std::min(c + h, count); ++j)
-            sum += v[j] * v[j];
-        out[c] = sum;
-    };
-    if (h == 0) {
-        std::fill(out, out + n, 0.0);
-        return true;
-    }
-    // Rows whose whole window [c - h, c + h) lies in the data take the sum
-    // of the 2h squares starting at c - h; the few rows near the ends are
-    // summed directly.
-    const std::int64_t first = h;
-    const std::int64_t last = count - h; // rows first .. last
-    if (last >= first) {
-        RunningSums::WindowSquareSums(v, 0, first - h, last - h + 1, int(2 * h), out + first);
-        for (std::int64_t c = 0; c < first; ++c)
-            direct(c);
-        for (std::int64_t c = last + 1; c < count; ++c)
-            direct(c);
-    } else {
-        for (std::int64_t c = 0; c < count; ++c)
-            direct(c);
-    }
+    EnergyRows(v, n, window, MissingSamples(v, std::int64_t(n)), 0, n, out);
     return true;
+}
+
+void ColumnMath::EnergyRows(const double* v, size_t n, int window, const MissingSamples& missing, size_t first,
+                            size_t last, double* out)
+{
+    const std::int64_t h = std::max(window, 1) / 2;
+    const std::int64_t count = std::int64_t(n);
+    const std::int64_t from = std::int64_t(first);
+    const std::int64_t to = std::min(std::int64_t(last), count);
+    if (from >= to)
+        return;
+    if (h == 0) {
+        std::fill(out, out + (to - from), 0.0);
+        return;
+    }
+    // A row near an end sums the part of its window inside the data.
+    auto direct = [&](std::int64_t c) {
+        const std::int64_t lo = std::max<std::int64_t>(0, c - h);
+        const std::int64_t hi = std::min(c + h, count);
+        double sum = 0.0;
+        for (std::int64_t j = lo; j < hi; ++j)
+            sum += v[j] * v[j];
+        out[c - from] = missing.CountIn(lo, hi) > 0 ? kNoResult : sum;
+    };
+    // Rows whose whole window [c - h, c + h) lies in the data take the sum
+    // of the 2h squares starting at c - h.
+    const std::int64_t a = std::max(from, h);
+    const std::int64_t b = std::min(to, count - h + 1);
+    for (std::int64_t c = from; c < std::min(to, a); ++c)
+        direct(c);
+    if (a < b)
+        missing.WindowSums(v, a - h, b - h, int(2 * h), out + (a - from), true);
+    for (std::int64_t c = std::max(a, b); c < to; ++c)
+        direct(c);
 }
 
 void ColumnMath::Threshold(const double* v, size_t n, double threshold, double* out)
 {
     for (size_t i = 0; i < n; ++i)
-        out[i] = v[i] >= threshold ? 1.0 : -1.0;
+        out[i] = MissingSamples::IsMissing(v[i]) ? kNoResult : (v[i] >= threshold ? 1.0 : -1.0);
 }
 
 void ColumnMath::RotateVectors(const double* x, const double* y, const double* z, const double* pitch,
                                const double* roll, size_t n, double* outX, double* outY, double* outZ)
 {
     for (size_t i = 0; i < n; ++i) {
+        if (MissingSamples::IsMissing(x[i]) || MissingSamples::IsMissing(y[i]) || MissingSamples::IsMissing(z[i])
+            || MissingSamples::IsMissing(pitch[i]) || MissingSamples::IsMissing(roll[i])) {
+            outX[i] = outY[i] = outZ[i] = kNoResult;
+            continue;
+        }
         const float p = float(pitch[i] * kPi / 180.0);
         const float r = float(roll[i] * kPi / 180.0);
         const float sp = std::sin(p), cp = std::cos(p);
@@ -90,5 +109,7 @@ void ColumnMath::RotateVectors(const double* x, const double* y, const double* z
 void ColumnMath::CompassHeading(const double* x, const double* y, size_t n, double* out)
 {
     for (size_t i = 0; i < n; ++i)
-        out[i] = float(std::atan2(y[i], -x[i]) * 180.0 / kPi);
+        out[i] = MissingSamples::IsMissing(x[i]) || MissingSamples::IsMissing(y[i])
+                     ? kNoResult
+                     : double(float(std::atan2(y[i], -x[i]) * 180.0 / kPi));
 }

@@ -1,11 +1,14 @@
 #include "dataprocessor.h"
 
 #include "Common/hugepages.h"
-#include "DataHandler/geodesy.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/geodesy.h"
+#include "DataHandler/missingsamples.h"
 
+#include <QLocale>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
@@ -13,15 +16,6 @@
 
 
 namespace {
-
-std::vector<double> NewColumn(size_t n)
-{
-    std::vector<double> column;
-    column.reserve(n);
-    AdviseHugePages(column.data(), n * sizeof(double));
-    column.resize(n);
-    return column;
-}
 
 QString Refused(const QString& what)
 {
@@ -112,6 +106,15 @@ bool DataProcessor::CheckWindow(int window)
     return true;
 }
 
+std::vector<double> DataProcessor::NewColumn(size_t n)
+{
+    std::vector<double> column;
+    column.reserve(n);
+    AdviseHugePages(column.data(), n * sizeof(double));
+    column.resize(n);
+    return column;
+}
+
 int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& values)
 {
     // A derived column never overwrites another, least of all a raw one the
@@ -129,18 +132,84 @@ int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& val
     return added.attributeIndex;
 }
 
+bool DataProcessor::AddColumns(std::initializer_list<std::pair<QString, std::vector<double>*>> columns)
+{
+    for (const auto& column : columns) {
+        if (AddColumn(column.first, std::move(*column.second)) < 0)
+            return false;
+    }
+    return true;
+}
+
 void DataProcessor::Finish()
 {
-    m_DataSet->ComputeMinMax();
+    // Only the new columns changed: the others keep their ranges (a week of
+    // rows in a dozen columns is not read again for one new column).
+    for (const DerivedAttribute& added : m_NewAttributes) {
+        if (added.attributeIndex < m_DataSet->GetAttributeCount())
+            m_DataSet->ComputeMinMax(added.attributeIndex);
+    }
+}
+
+void DataProcessor::BeginWork(const QString& label, size_t rows, int passes)
+{
+    m_Cancelled = false;
+    m_Working = true;
+    m_WorkDone = 0;
+    if (m_Progress)
+        m_Progress->Start(label, qint64(rows) * std::max(passes, 1));
+}
+
+bool DataProcessor::InBlocks(size_t rows, const std::function<void(size_t from, size_t to)>& work)
+{
+    const size_t block = m_Progress ? size_t(m_BlockRows) : std::max<size_t>(rows, 1);
+    for (size_t from = 0; from < rows; from += block) {
+        const size_t to = std::min(rows, from + block);
+        work(from, to);
+        if (m_Progress) {
+            m_WorkDone += qint64(to - from);
+            m_Progress->Update(m_WorkDone);
+            if (m_Progress->Cancelled()) {
+                m_Cancelled = true;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void DataProcessor::EndWork()
+{
+    if (m_Working && m_Progress)
+        m_Progress->Finish();
+    m_Working = false;
+}
+
+QString DataProcessor::LeftOutText(qint64 missing, qint64 count, const QString& what)
+{
+    const QLocale locale = QLocale::c();
+    return QStringLiteral("%1 of %2 samples of %3 were missing and left out")
+        .arg(locale.toString(missing), locale.toString(count), what);
+}
+
+bool DataProcessor::MovingAverageColumn(int attribute, int window, std::vector<double>& out)
+{
+    const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const double* v = m_DataSet->GetColumnData(attribute);
+    const MissingSamples missing(v, std::int64_t(n));
+    out = NewColumn(n);
+    return InBlocks(n, [&](size_t from, size_t to) {
+        ColumnMath::MovingAverageRows(v, n, window, missing, from, to, out.data() + from);
+    });
 }
 
 int DataProcessor::computeMovingAverage(const QString& name, int attribute, int window)
 {
     if (!CheckDataSet() || !CheckAttribute(attribute) || !CheckWindow(window))
         return -1;
-    const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
-    std::vector<double> out = NewColumn(n);
-    ColumnMath::MovingAverage(m_DataSet->GetColumnData(attribute), n, window, out.data());
+    std::vector<double> out;
+    if (!MovingAverageColumn(attribute, window, out))
+        return -1;
     return AddColumn(name, std::move(out));
 }
 
@@ -156,7 +225,10 @@ int DataProcessor::computeDifference(const QString& name, int attributeA, int at
 
 bool DataProcessor::DeriveMovingAverage(const QString& name, int attribute, int window)
 {
-    if (!CheckName(name) || computeMovingAverage(name, attribute, window) < 0)
+    if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(attribute) || !CheckWindow(window))
+        return false;
+    const WorkScope work(this, QStringLiteral("Moving Average"), size_t(m_DataSet->GetItemCount()));
+    if (computeMovingAverage(name, attribute, window) < 0)
         return false;
     Finish();
     return true;
@@ -167,9 +239,15 @@ bool DataProcessor::DeriveOdba(const QString& name, int x, int y, int z, int win
     if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z) || !CheckWindow(window))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("ODBA"), n);
+    const double* axes[3] = {m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z)};
+    const MissingSamples mx(axes[0], std::int64_t(n)), my(axes[1], std::int64_t(n)), mz(axes[2], std::int64_t(n));
+    const MissingSamples* const missing[3] = {&mx, &my, &mz};
     std::vector<double> out = NewColumn(n);
-    ColumnMath::Odba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, window,
-         out.data());
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::OdbaRows(axes[0], axes[1], axes[2], n, window, missing, from, to, out.data() + from);
+        }))
+        return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
@@ -185,9 +263,14 @@ bool DataProcessor::DeriveBasicFunction(const QString& name, int attributeA, int
         return false;
     }
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("Basic Function"), n);
+    const double* a = m_DataSet->GetColumnData(attributeA);
+    const double* b = m_DataSet->GetColumnData(attributeB);
     std::vector<double> out = NewColumn(n);
-    ColumnMath::BasicFunction(m_DataSet->GetColumnData(attributeA), m_DataSet->GetColumnData(attributeB), n, function,
-                  out.data());
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::BasicFunction(a + from, b + from, to - from, function, out.data() + from);
+        }))
+        return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
@@ -199,23 +282,43 @@ bool DataProcessor::DeriveDerivative(const QString& name, int attribute)
     if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("Derivative"), n);
+    const double* v = m_DataSet->GetColumnData(attribute);
     std::vector<double> out = NewColumn(n);
-    ColumnMath::Derivative(m_DataSet->GetColumnData(attribute), n, out.data());
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            // A later block's first row takes its step from the row before it.
+            if (from == 0)
+                ColumnMath::Derivative(v, to, out.data());
+            else
+                ColumnMath::Difference(v + from, v + from - 1, to - from, out.data() + from);
+        }))
+        return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
     return true;
 }
-
 bool DataProcessor::DeriveNormalize(const QString& name, int attribute)
 {
     if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(attribute))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("Normalize"), n);
+    const double* v = m_DataSet->GetColumnData(attribute);
+    // Centre and scale are of the values present: one missing sample must
+    // not make the whole column no value.
+    const PresentStatistics statistics = PresentStatistics::Of(v, std::int64_t(n));
     std::vector<double> out = NewColumn(n);
-    ColumnMath::Normalize(m_DataSet->GetColumnData(attribute), n, out.data());
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::NormalizeWith(v + from, to - from, statistics.mean, statistics.StdDev(), out.data() + from);
+        }))
+        return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
+    if (statistics.missing > 0)
+        m_DoneText = QStringLiteral("Normalize: ")
+                     + LeftOutText(statistics.missing, qint64(n), m_DataSet->GetAttributeName(attribute))
+                     + QStringLiteral("; the mean and standard deviation are of the values present.");
     Finish();
     return true;
 }
@@ -225,15 +328,21 @@ bool DataProcessor::DeriveNormalizeVector(int x, int y, int z)
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("Normalize Vector"), n);
     const QString suffix = QStringLiteral("_norm");
-    const QString nameX = m_DataSet->GetAttributeName(x) + suffix;
-    const QString nameY = m_DataSet->GetAttributeName(y) + suffix;
-    const QString nameZ = m_DataSet->GetAttributeName(z) + suffix;
+    QString nameX = m_DataSet->GetAttributeName(x) + suffix;
+    QString nameY = m_DataSet->GetAttributeName(y) + suffix;
+    QString nameZ = m_DataSet->GetAttributeName(z) + suffix;
+    const double* vx = m_DataSet->GetColumnData(x);
+    const double* vy = m_DataSet->GetColumnData(y);
+    const double* vz = m_DataSet->GetColumnData(z);
     std::vector<double> outX = NewColumn(n), outY = NewColumn(n), outZ = NewColumn(n);
-    ColumnMath::NormalizeVector(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
-                    outX.data(), outY.data(), outZ.data());
-    if (AddColumn(nameX, std::move(outX)) < 0 || AddColumn(nameY, std::move(outY)) < 0
-        || AddColumn(nameZ, std::move(outZ)) < 0)
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::NormalizeVector(vx + from, vy + from, vz + from, to - from, outX.data() + from,
+                                        outY.data() + from, outZ.data() + from);
+        }))
+        return false;
+    if (!AddColumns({{nameX, &outX}, {nameY, &outY}, {nameZ, &outZ}}))
         return false;
     Finish();
     return true;
@@ -244,8 +353,15 @@ bool DataProcessor::DeriveVedba(const QString& name, int x, int y, int z)
     if (!CheckName(name) || !CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("VeDBA"), n);
+    const double* vx = m_DataSet->GetColumnData(x);
+    const double* vy = m_DataSet->GetColumnData(y);
+    const double* vz = m_DataSet->GetColumnData(z);
     std::vector<double> out = NewColumn(n);
-    ColumnMath::Vedba(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n, out.data());
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::Vedba(vx + from, vy + from, vz + from, to - from, out.data() + from);
+        }))
+        return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
@@ -257,11 +373,16 @@ bool DataProcessor::DerivePitchRoll(int x, int y, int z)
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z))
         return false;
     const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("Pitch and Roll"), n);
+    const double* vx = m_DataSet->GetColumnData(x);
+    const double* vy = m_DataSet->GetColumnData(y);
+    const double* vz = m_DataSet->GetColumnData(z);
     std::vector<double> pitch = NewColumn(n), roll = NewColumn(n);
-    ColumnMath::PitchRoll(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z), n,
-              pitch.data(), roll.data());
-    if (AddColumn(QStringLiteral("Pitch"), std::move(pitch)) < 0
-        || AddColumn(QStringLiteral("Roll"), std::move(roll)) < 0)
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::PitchRoll(vx + from, vy + from, vz + from, to - from, pitch.data() + from, roll.data() + from);
+        }))
+        return false;
+    if (!AddColumns({{QStringLiteral("Pitch"), &pitch}, {QStringLiteral("Roll"), &roll}}))
         return false;
     Finish();
     return true;
@@ -271,14 +392,25 @@ bool DataProcessor::DeriveStaticDynamicAcc(int x, int y, int z, int window)
 {
     if (!CheckDataSet() || !CheckAttribute(x) || !CheckAttribute(y) || !CheckAttribute(z) || !CheckWindow(window))
         return false;
-    const int staticX = computeMovingAverage(QStringLiteral("Static X Acc"), x, window);
-    const int staticY = staticX < 0 ? -1 : computeMovingAverage(QStringLiteral("Static Y Acc"), y, window);
-    const int staticZ = staticY < 0 ? -1 : computeMovingAverage(QStringLiteral("Static Z Acc"), z, window);
-    if (staticZ < 0)
-        return false;
-    if (computeDifference(QStringLiteral("Dynamic X Acc"), x, staticX) < 0
-        || computeDifference(QStringLiteral("Dynamic Y Acc"), y, staticY) < 0
-        || computeDifference(QStringLiteral("Dynamic Z Acc"), z, staticZ) < 0)
+    const size_t n = static_cast<size_t>(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("Static & Dynamic Acceleration"), n, 3);
+    // All six columns are computed before the first is appended, so a
+    // cancelled run leaves the data set as it was.
+    const int axes[3] = {x, y, z};
+    std::vector<double> still[3];
+    std::vector<double> dynamic[3];
+    for (int k = 0; k < 3; ++k) {
+        if (!MovingAverageColumn(axes[k], window, still[k]))
+            return false;
+        dynamic[k] = NewColumn(n);
+        ColumnMath::Difference(m_DataSet->GetColumnData(axes[k]), still[k].data(), n, dynamic[k].data());
+    }
+    if (!AddColumns({{QStringLiteral("Static X Acc"), &still[0]},
+                     {QStringLiteral("Static Y Acc"), &still[1]},
+                     {QStringLiteral("Static Z Acc"), &still[2]},
+                     {QStringLiteral("Dynamic X Acc"), &dynamic[0]},
+                     {QStringLiteral("Dynamic Y Acc"), &dynamic[1]},
+                     {QStringLiteral("Dynamic Z Acc"), &dynamic[2]}}))
         return false;
     Finish();
     return true;

@@ -4,11 +4,16 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class DataSet;
+class ProgressReporter;
 
 // One attribute that a DataProcessor operation added to the data set.
 struct DerivedAttribute
@@ -32,6 +37,17 @@ struct DerivedAttribute
 // - arithmetic: ColumnMath (columnmath.h) holds each operation's maths on
 //   plain arrays, one pass over the rows each.
 // Every value is computed in double unless an operation says otherwise.
+//
+// A missing sample (a value that is not finite) is left out, never spread:
+// see ColumnMath. Operations whose result rests on a statistic of the values
+// present (Normalize, the compass corrections) say in GetDoneText how many
+// samples they left out.
+//
+// Long work: with a progress reporter set, every operation goes through the
+// rows in blocks, telling the reporter after each and asking whether it was
+// cancelled. A cancelled operation adds nothing (its columns are only
+// appended once all of them are computed), leaves the data set exactly as it
+// was, returns false with an empty error text and WasCancelled() true.
 class DataProcessor
 {
 public:
@@ -77,6 +93,14 @@ public:
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     DataSet* GetDataSet() const { return m_DataSet; }
+    // Borrowed; null (the default) for none.
+    void SetProgressReporter(ProgressReporter* progress) { m_Progress = progress; }
+    ProgressReporter* GetProgressReporter() const { return m_Progress; }
+    bool WasCancelled() const { return m_Cancelled; }
+    // Rows of one block between two reports: about 1 % of a week of 40 Hz
+    // rows, some milliseconds of work. Any block size gives the same numbers.
+    static const int kProgressBlockRows = 1 << 18;
+    void SetProgressBlockRows(int rows) { m_BlockRows = std::max(rows, 1); }
 
     QList<DerivedAttribute> GetNewAttributes() const { return m_NewAttributes; }
     // A derived column needs a name to be told apart by: an empty (or
@@ -84,8 +108,9 @@ public:
     static bool IsBlankName(const QString& name) { return name.trimmed().isEmpty(); }
     static QString EmptyNameText();
     QString GetErrorText() const { return m_ErrorText; }
-    // What a successful export tells the user ("KML file written", and how
-    // many points without a position it left out); "" after any other run.
+    // What a successful run tells the user: an export's "KML file written"
+    // (and how many points without a position it left out), how many
+    // missing samples a statistic or calibration left out; "" otherwise.
     QString GetDoneText() const { return m_DoneText; }
 
     // Menu text of an operation id (either group); "" for any other id.
@@ -188,7 +213,49 @@ private:
     // Appends one finished column and records it, under its name or, where
     // the set holds that name already, named apart (ColumnNames::Apart).
     int AddColumn(const QString& name, std::vector<double>&& values);
+    // Appends finished columns in order; false (the set keeps what was
+    // appended) only when the set refuses one.
+    bool AddColumns(std::initializer_list<std::pair<QString, std::vector<double>*>> columns);
+    // Refreshes the value ranges of the columns the operation added.
     void Finish();
+    // Rows [0, rows) to work on: from the reporter's view, `passes` times.
+    void BeginWork(const QString& label, size_t rows, int passes = 1);
+    // Runs work(from, to) over [0, rows) a block at a time, telling the
+    // reporter after each block; false (nothing more run) once it is
+    // cancelled.
+    bool InBlocks(size_t rows, const std::function<void(size_t from, size_t to)>& work);
+    void EndWork();
+    // BeginWork for the life of a scope, EndWork at its end whatever the
+    // outcome.
+    class WorkScope
+    {
+    public:
+        WorkScope(DataProcessor* processor, const QString& label, size_t rows, int passes = 1)
+            : m_Processor(processor)
+        {
+            m_Processor->BeginWork(label, rows, passes);
+        }
+        ~WorkScope() { m_Processor->EndWork(); }
+        WorkScope(const WorkScope&) = delete;
+        WorkScope& operator=(const WorkScope&) = delete;
+
+    private:
+        DataProcessor* m_Processor;
+    };
+    // A new column of n values, uninitialised in effect (huge pages asked).
+    static std::vector<double> NewColumn(size_t n);
+    // The moving average of an attribute into a new column; false when
+    // cancelled.
+    bool MovingAverageColumn(int attribute, int window, std::vector<double>& out);
+    // "N of M samples of <what> were missing and left out", for GetDoneText.
+    static QString LeftOutText(qint64 missing, qint64 count, const QString& what);
+    // The rows ([from, to)) over which each compass axis's extremes are taken.
+    using AxisStretches = std::array<std::vector<std::pair<int, int>>, 3>;
+    // The middle of each axis's extremes of the values present; false (the
+    // reason in the error text) when an axis has no value there. *note says
+    // how many samples were left out ("" for none).
+    bool CompassOffsetsFromExtremes(const int axes[3], const AxisStretches& stretches, double offsets[3],
+                                    QString* note);
 
     // The asking side (UI library) empties the last operation's record and
     // checks the data set before it asks.
@@ -198,6 +265,11 @@ private:
     DataSet* m_DataSet = nullptr;
     QString m_ErrorText;
     QString m_DoneText;
+    ProgressReporter* m_Progress = nullptr;
+    bool m_Cancelled = false;
+    bool m_Working = false;
+    qint64 m_WorkDone = 0;
+    int m_BlockRows = kProgressBlockRows;
 };
 
 #endif // DATAPROCESSOR_H

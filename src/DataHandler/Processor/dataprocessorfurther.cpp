@@ -9,6 +9,7 @@
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/headingprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "FileHandler/gpsfilereader.h"
@@ -16,7 +17,10 @@
 
 #include <QVector>
 #include <QtDebug>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -122,36 +126,101 @@ bool DataProcessor::ExportKML(const QString& fileName, int latitudeAttr, int lon
     return true;
 }
 
+namespace {
+
+// The extremes of the values present of one compass axis over rows [from,
+// to) (and, where given, [from2, to2) too), and how many rows held none.
+struct CompassAxisExtremes
+{
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
+    int missing = 0;
+    int rows = 0;
+
+    void Over(const double* v, int from, int to)
+    {
+        missing += ColumnMath::ExtendExtremes(v, from, to, minimum, maximum);
+        rows += to - from;
+    }
+    bool Any() const { return minimum <= maximum; }
+    double Middle() const { return ColumnMath::Midpoint(minimum, maximum); }
+};
+
+QString CompassAxisLetter(int axis)
+{
+    return QString(QChar('X' + axis));
+}
+
+} // namespace
+
+bool DataProcessor::CompassOffsetsFromExtremes(const int axes[3], const AxisStretches& stretches, double offsets[3],
+                                               QString* note)
+{
+    // The middle of each axis's extremes of the values present: a missing
+    // sample at the stretch's first row (or anywhere) must not make the
+    // offset, and with it every corrected row, no value.
+    qint64 missing = 0;
+    qint64 rows = 0;
+    for (int k = 0; k < 3; ++k) {
+        CompassAxisExtremes extremes;
+        const double* v = m_DataSet->GetColumnData(axes[k]);
+        for (const auto& stretch : stretches[k])
+            extremes.Over(v, stretch.first, stretch.second);
+        if (!extremes.Any()) {
+            QStringList ranges;
+            for (const auto& stretch : stretches[k])
+                ranges << QStringLiteral("%1 to %2").arg(stretch.first).arg(stretch.second);
+            m_ErrorText = QStringLiteral("The compass %1 column (\"%2\") holds no value in rows %3: no offset can be "
+                                         "found there. Choose rows where the compass was recording.")
+                              .arg(CompassAxisLetter(k), m_DataSet->GetAttributeName(axes[k]),
+                                   ranges.join(QStringLiteral(" and ")));
+            return false;
+        }
+        offsets[k] = extremes.Middle();
+        missing += extremes.missing;
+        rows += extremes.rows;
+    }
+    note->clear();
+    if (missing > 0)
+        *note = QStringLiteral("Compass Correction: ")
+                + LeftOutText(missing, rows, QStringLiteral("the compass stretch"))
+                + QStringLiteral("; the offsets are the middles of the values present.");
+    return true;
+}
+
 bool DataProcessor::DeriveCompassCorrection3D(int x, int y, int z, int flatStart, int flatEnd, int sideStart,
                                               int sideEnd)
 {
     if (!CheckDataSet() || !CheckAttributes({x, y, z}) || !CheckRange(flatStart, flatEnd, "flat range")
         || !CheckRange(sideStart, sideEnd, "side range"))
         return false;
-    const double* vx = m_DataSet->GetColumnData(x);
-    const double* vy = m_DataSet->GetColumnData(y);
-    const double* vz = m_DataSet->GetColumnData(z);
-    double minX, maxX, minY, maxY, minZ, maxZ;
-    ColumnMath::Extremes(vx, flatStart, flatEnd, minX, maxX);
-    ColumnMath::Extremes(vy, flatStart, flatEnd, minY, maxY);
-    ColumnMath::ExtendExtremes(vy, sideStart, sideEnd, minY, maxY);
-    ColumnMath::Extremes(vz, sideStart, sideEnd, minZ, maxZ);
-    return DeriveCompassOffset(x, y, z, ColumnMath::Midpoint(minX, maxX), ColumnMath::Midpoint(minY, maxY),
-                               ColumnMath::Midpoint(minZ, maxZ));
+    // x over the flat rows, y over both, z over the side rows.
+    const std::pair<int, int> flat(flatStart, flatEnd), side(sideStart, sideEnd);
+    const int axes[3] = {x, y, z};
+    const AxisStretches stretches = {{{flat}, {flat, side}, {side}}};
+    double offsets[3];
+    QString note;
+    if (!CompassOffsetsFromExtremes(axes, stretches, offsets, &note)
+        || !DeriveCompassOffset(x, y, z, offsets[0], offsets[1], offsets[2]))
+        return false;
+    m_DoneText = note;
+    return true;
 }
 
 bool DataProcessor::DeriveCompassCorrection(int x, int y, int z, int start, int end)
 {
     if (!CheckDataSet() || !CheckAttributes({x, y, z}) || !CheckRange(start, end, "range"))
         return false;
-    double offsets[3];
+    const std::pair<int, int> stretch(start, end);
     const int axes[3] = {x, y, z};
-    for (int k = 0; k < 3; ++k) {
-        double minimum, maximum;
-        ColumnMath::Extremes(m_DataSet->GetColumnData(axes[k]), start, end, minimum, maximum);
-        offsets[k] = ColumnMath::Midpoint(minimum, maximum);
-    }
-    return DeriveCompassOffset(x, y, z, offsets[0], offsets[1], offsets[2]);
+    const AxisStretches stretches = {{{stretch}, {stretch}, {stretch}}};
+    double offsets[3];
+    QString note;
+    if (!CompassOffsetsFromExtremes(axes, stretches, offsets, &note)
+        || !DeriveCompassOffset(x, y, z, offsets[0], offsets[1], offsets[2]))
+        return false;
+    m_DoneText = note;
+    return true;
 }
 
 bool DataProcessor::DeriveCompassOffset(int x, int y, int z, double offsetX, double offsetY, double offsetZ)
@@ -160,18 +229,22 @@ bool DataProcessor::DeriveCompassOffset(int x, int y, int z, double offsetX, dou
         return false;
     qDebug() << "Values " << offsetX << offsetY << offsetZ;
     const size_t n = size_t(m_DataSet->GetItemCount());
+    const WorkScope work(this, QStringLiteral("Compass Correction"), n, 3);
     const int axes[3] = {x, y, z};
     const double offsets[3] = {offsetX, offsetY, offsetZ};
-    const QString names[3] = {QStringLiteral("CompX_Cor"), QStringLiteral("CompY_Cor"), QStringLiteral("CompZ_Cor")};
     std::vector<double> columns[3];
     for (int k = 0; k < 3; ++k) {
-        columns[k] = FurtherColumn(n);
-        ColumnMath::Offset(m_DataSet->GetColumnData(axes[k]), n, offsets[k], columns[k].data());
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (AddColumn(names[k], std::move(columns[k])) < 0)
+        columns[k] = NewColumn(n);
+        const double* v = m_DataSet->GetColumnData(axes[k]);
+        double* out = columns[k].data();
+        if (!InBlocks(n,
+                      [&](size_t from, size_t to) { ColumnMath::Offset(v + from, to - from, offsets[k], out + from); }))
             return false;
     }
+    if (!AddColumns({{QStringLiteral("CompX_Cor"), &columns[0]},
+                     {QStringLiteral("CompY_Cor"), &columns[1]},
+                     {QStringLiteral("CompZ_Cor"), &columns[2]}}))
+        return false;
     Finish();
     return true;
 }
@@ -182,11 +255,17 @@ bool DataProcessor::DeriveCompassSoftIron(int x, int y, int start, int end)
         return false;
     const double* vx = m_DataSet->GetColumnData(x);
     const double* vy = m_DataSet->GetColumnData(y);
-    double largest = std::hypot(vx[start], vy[start]);
-    double smallest = largest;
-    double x1 = vx[start];
-    double y1 = vy[start];
-    for (int i = start + 1; i < end; ++i) {
+    // The magnitudes of the rows whose x and y are both present.
+    double largest = -std::numeric_limits<double>::infinity();
+    double smallest = std::numeric_limits<double>::infinity();
+    double x1 = 0.0;
+    double y1 = 0.0;
+    qint64 missing = 0;
+    for (int i = start; i < end; ++i) {
+        if (MissingSamples::IsMissing(vx[i]) || MissingSamples::IsMissing(vy[i])) {
+            ++missing;
+            continue;
+        }
         const double m = std::hypot(vx[i], vy[i]);
         if (m > largest) {
             largest = m;
@@ -195,18 +274,38 @@ bool DataProcessor::DeriveCompassSoftIron(int x, int y, int start, int end)
         }
         smallest = std::min(smallest, m);
     }
+    if (missing == qint64(end) - start) {
+        m_ErrorText = QStringLiteral("Rows %1 to %2 hold no row with both compass values (\"%3\", \"%4\"): the "
+                                     "soft-iron correction needs the values present. Choose rows where the compass "
+                                     "was recording.")
+                          .arg(start)
+                          .arg(end)
+                          .arg(m_DataSet->GetAttributeName(x), m_DataSet->GetAttributeName(y));
+        return false;
+    }
     if (!(largest > 0.0) || !std::isfinite(largest)) {
         m_ErrorText =
             QStringLiteral("The compass values of rows %1 to %2 have no horizontal magnitude.").arg(start).arg(end);
         return false;
     }
     const size_t n = size_t(m_DataSet->GetItemCount());
-    std::vector<double> outX(vx, vx + n);
-    std::vector<double> outY(vy, vy + n);
-    DRDataProcessor::ApplySoftIron(outX.data(), outY.data(), int(n), std::atan2(y1, x1), smallest / largest);
-    if (AddColumn(QStringLiteral("CompX_Cor_Soft_Iron"), std::move(outX)) < 0
-        || AddColumn(QStringLiteral("CompY_Cor_Soft_Iron"), std::move(outY)) < 0)
+    const WorkScope work(this, QStringLiteral("Compass Soft Iron"), n);
+    std::vector<double> outX = NewColumn(n);
+    std::vector<double> outY = NewColumn(n);
+    const double angle = std::atan2(y1, x1);
+    const double ratio = smallest / largest;
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            std::copy(vx + from, vx + to, outX.data() + from);
+            std::copy(vy + from, vy + to, outY.data() + from);
+            DRDataProcessor::ApplySoftIron(outX.data() + from, outY.data() + from, int(to - from), angle, ratio);
+        }))
         return false;
+    if (!AddColumns({{QStringLiteral("CompX_Cor_Soft_Iron"), &outX}, {QStringLiteral("CompY_Cor_Soft_Iron"), &outY}}))
+        return false;
+    if (missing > 0)
+        m_DoneText = QStringLiteral("Compass Soft Iron: ")
+                     + LeftOutText(missing, qint64(end) - start, QStringLiteral("the compass stretch"))
+                     + QStringLiteral("; the ratio and direction are of the rows present.");
     Finish();
     return true;
 }
@@ -347,8 +446,14 @@ bool DataProcessor::DeriveEnergy(const QString& name, int attribute, int window)
     if (!CheckDataSet() || !CheckAttribute(attribute) || !CheckName(name) || !CheckWindow(window))
         return false;
     const size_t n = size_t(m_DataSet->GetItemCount());
-    std::vector<double> out = FurtherColumn(n);
-    ColumnMath::Energy(m_DataSet->GetColumnData(attribute), n, window, out.data());
+    const WorkScope work(this, QStringLiteral("Energy"), n);
+    const double* v = m_DataSet->GetColumnData(attribute);
+    const MissingSamples missing(v, std::int64_t(n));
+    std::vector<double> out = NewColumn(n);
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::EnergyRows(v, n, window, missing, from, to, out.data() + from);
+        }))
+        return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();
@@ -374,8 +479,14 @@ bool DataProcessor::DeriveHeading(const QString& name, int pitch, int roll, int 
         }
         out.assign(headings.get(), headings.get() + n);
     } else {
-        out = FurtherColumn(n);
-        ColumnMath::CompassHeading(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), n, out.data());
+        const WorkScope work(this, QStringLiteral("Heading"), n);
+        const double* vx = m_DataSet->GetColumnData(x);
+        const double* vy = m_DataSet->GetColumnData(y);
+        out = NewColumn(n);
+        if (!InBlocks(n, [&](size_t from, size_t to) {
+                ColumnMath::CompassHeading(vx + from, vy + from, to - from, out.data() + from);
+            }))
+            return false;
     }
     if (AddColumn(name, std::move(out)) < 0)
         return false;
@@ -388,15 +499,19 @@ bool DataProcessor::DeriveRotate(int x, int y, int z, int pitch, int roll)
     if (!CheckDataSet() || !CheckAttributes({x, y, z, pitch, roll}))
         return false;
     const size_t n = size_t(m_DataSet->GetItemCount());
-    std::vector<double> outX = FurtherColumn(n), outY = FurtherColumn(n), outZ = FurtherColumn(n);
-    ColumnMath::RotateVectors(m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z),
-                              m_DataSet->GetColumnData(pitch), m_DataSet->GetColumnData(roll), n, outX.data(),
-                              outY.data(), outZ.data());
+    const WorkScope work(this, QStringLiteral("Rotate"), n);
+    const double* in[5] = {m_DataSet->GetColumnData(x), m_DataSet->GetColumnData(y), m_DataSet->GetColumnData(z),
+                           m_DataSet->GetColumnData(pitch), m_DataSet->GetColumnData(roll)};
+    std::vector<double> outX = NewColumn(n), outY = NewColumn(n), outZ = NewColumn(n);
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::RotateVectors(in[0] + from, in[1] + from, in[2] + from, in[3] + from, in[4] + from, to - from,
+                                      outX.data() + from, outY.data() + from, outZ.data() + from);
+        }))
+        return false;
     const QString suffix = QStringLiteral("_Rotated");
-    const QString nx = m_DataSet->GetAttributeName(x) + suffix;
-    const QString ny = m_DataSet->GetAttributeName(y) + suffix;
-    const QString nz = m_DataSet->GetAttributeName(z) + suffix;
-    if (AddColumn(nx, std::move(outX)) < 0 || AddColumn(ny, std::move(outY)) < 0 || AddColumn(nz, std::move(outZ)) < 0)
+    if (!AddColumns({{m_DataSet->GetAttributeName(x) + suffix, &outX},
+                     {m_DataSet->GetAttributeName(y) + suffix, &outY},
+                     {m_DataSet->GetAttributeName(z) + suffix, &outZ}}))
         return false;
     Finish();
     return true;
@@ -407,8 +522,13 @@ bool DataProcessor::DeriveThreshold(const QString& name, int attribute, double t
     if (!CheckDataSet() || !CheckAttribute(attribute) || !CheckName(name))
         return false;
     const size_t n = size_t(m_DataSet->GetItemCount());
-    std::vector<double> out = FurtherColumn(n);
-    ColumnMath::Threshold(m_DataSet->GetColumnData(attribute), n, threshold, out.data());
+    const WorkScope work(this, QStringLiteral("Threshold"), n);
+    const double* v = m_DataSet->GetColumnData(attribute);
+    std::vector<double> out = NewColumn(n);
+    if (!InBlocks(n, [&](size_t from, size_t to) {
+            ColumnMath::Threshold(v + from, to - from, threshold, out.data() + from);
+        }))
+        return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
     Finish();

@@ -2,6 +2,8 @@
 
 #include "densematrix.h"
 
+#include "DataHandler/missingsamples.h"
+
 #include <Eigen/Dense>
 #include <Eigen/Eigenvalues>
 
@@ -22,7 +24,12 @@ void Fail(double* matrixOut, double* offsetOut)
     std::fill(offsetOut, offsetOut + 3, 0.0);
 }
 
-// Mean and root-mean-square distance from it of evenly spaced samples.
+inline bool RowPresent(const double* x, const double* y, const double* z, std::size_t i)
+{
+    return !MissingSamples::IsMissing(x[i]) && !MissingSamples::IsMissing(y[i]) && !MissingSamples::IsMissing(z[i]);
+}
+
+// Mean and root-mean-square distance from it of evenly spaced rows present.
 bool EstimateFrame(const double* x, const double* y, const double* z, std::size_t n, double mean[3],
                    double& spread)
 {
@@ -30,15 +37,21 @@ bool EstimateFrame(const double* x, const double* y, const double* z, std::size_
     double sum[3] = {0.0, 0.0, 0.0};
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; i += stride) {
+        if (!RowPresent(x, y, z, i))
+            continue;
         sum[0] += x[i];
         sum[1] += y[i];
         sum[2] += z[i];
         ++count;
     }
+    if (count == 0)
+        return false;
     for (int k = 0; k < 3; ++k)
         mean[k] = sum[k] / double(count);
     double squares = 0.0;
     for (std::size_t i = 0; i < n; i += stride) {
+        if (!RowPresent(x, y, z, i))
+            continue;
         const double dx = x[i] - mean[0], dy = y[i] - mean[1], dz = z[i] - mean[2];
         squares += dx * dx + dy * dy + dz * dz;
     }
@@ -47,21 +60,31 @@ bool EstimateFrame(const double* x, const double* y, const double* z, std::size_
            && std::isfinite(mean[2]);
 }
 
-// S = sum over the samples of d d^T, d = (x^2, y^2, z^2, 2yz, 2xz, 2xy, 2x,
-// 2y, 2z, 1) of each moved and scaled sample: one pass, block by block, each
-// block's products summed by Eigen's rank update before joining the total.
-void ScatterMatrix(const double* x, const double* y, const double* z, std::size_t n, const double mean[3],
-                   double spread, double* out)
+// S = sum over the rows present of d d^T, d = (x^2, y^2, z^2, 2yz, 2xz,
+// 2xy, 2x, 2y, 2z, 1) of each moved and scaled sample: one pass, block by
+// block, each block's products summed by Eigen's rank update before joining
+// the total. Returns the number of rows present.
+std::size_t ScatterMatrix(const double* x, const double* y, const double* z, std::size_t n, const double mean[3],
+                          double spread, double* out)
 {
     Scatter total = Scatter::Zero();
     ColumnBlock d(static_cast<Eigen::Index>(std::min(n, kBlockRows)), 10);
     const double inverse = 1.0 / spread;
+    std::size_t present = 0;
     for (std::size_t from = 0; from < n; from += kBlockRows) {
-        const Eigen::Index rows = static_cast<Eigen::Index>(std::min(kBlockRows, n - from));
+        const std::size_t to = std::min(n, from + kBlockRows);
+        Eigen::Index rows = 0;
+        for (std::size_t i = from; i < to; ++i)
+            rows += RowPresent(x, y, z, i) ? 1 : 0;
+        if (rows == 0)
+            continue;
+        present += std::size_t(rows);
         if (rows != d.rows())
             d.resize(rows, 10);
-        for (Eigen::Index r = 0; r < rows; ++r) {
-            const std::size_t i = from + static_cast<std::size_t>(r);
+        Eigen::Index r = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (!RowPresent(x, y, z, i))
+                continue;
             const double u = (x[i] - mean[0]) * inverse;
             const double v = (y[i] - mean[1]) * inverse;
             const double w = (z[i] - mean[2]) * inverse;
@@ -75,6 +98,7 @@ void ScatterMatrix(const double* x, const double* y, const double* z, std::size_
             d(r, 7) = 2.0 * v;
             d(r, 8) = 2.0 * w;
             d(r, 9) = 1.0;
+            ++r;
         }
         Scatter block = Scatter::Zero();
         block.selfadjointView<Eigen::Lower>().rankUpdate(d.transpose());
@@ -83,6 +107,7 @@ void ScatterMatrix(const double* x, const double* y, const double* z, std::size_
     const Scatter full = total.selfadjointView<Eigen::Lower>();
     Eigen::Map<Eigen::Matrix<double, 10, 10, Eigen::RowMajor>> target(out);
     target = full;
+    return present;
 }
 
 // The fit in the moved and scaled frame: centre c and W = A^(1/2) / scale.
@@ -178,16 +203,25 @@ bool FitScaled(const double* S, double centre[3], double W[9])
 
 } // namespace
 
-bool FitCompassEllipsoid(const double* x, const double* y, const double* z, std::size_t n,
-                         double* matrixOut, double* offsetOut)
+bool FitCompassEllipsoid(const double* x, const double* y, const double* z, std::size_t n, double* matrixOut,
+                         double* offsetOut, std::size_t* leftOut)
 {
-    if (!x || !y || !z || n < 10) {
+    if (leftOut)
+        *leftOut = 0;
+    if (!x || !y || !z || n == 0) {
         Fail(matrixOut, offsetOut);
         return false;
     }
+    // A missing sample is left out of the fit, never spread through it: the
+    // rows present determine the ellipsoid as well as the clean rows would.
+    std::size_t present = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        present += RowPresent(x, y, z, i) ? 1 : 0;
+    if (leftOut)
+        *leftOut = n - present;
     double mean[3];
     double spread = 0.0;
-    if (!EstimateFrame(x, y, z, n, mean, spread)) {
+    if (present < 10 || !EstimateFrame(x, y, z, n, mean, spread)) {
         Fail(matrixOut, offsetOut);
         return false;
     }

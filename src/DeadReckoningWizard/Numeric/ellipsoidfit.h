@@ -22,12 +22,15 @@
 // symmetric eigen-solver), so it stays symmetric and exact when the axes are
 // nearly equal, as for a near-sphere.
 //
+// A row that lacks one of its three values (a missing sample: not finite)
+// is left out, and *leftOut (where given) says how many were; the fit is
+// that of the rows present.
+//
 // False, with the identity and a zero centre in the outputs, for fewer than
-// 10 samples, non-finite samples, and samples that determine no ellipsoid
-// (all in one plane, for instance). An ellipsoid whose shortest semi-axis
-// is below half its longest does not satisfy the constraint and is only
-// approximated.
-bool FitCompassEllipsoid(const double* x, const double* y, const double* z, std::size_t n,
-                         double* matrixOut, double* offsetOut);
+// 10 rows present and rows that determine no ellipsoid (all in one plane,
+// for instance). An ellipsoid whose shortest semi-axis is below half its
+// longest does not satisfy the constraint and is only approximated.
+bool FitCompassEllipsoid(const double* x, const double* y, const double* z, std::size_t n, double* matrixOut,
+                         double* offsetOut, std::size_t* leftOut = nullptr);
 
 #endif // ELLIPSOIDFIT_H

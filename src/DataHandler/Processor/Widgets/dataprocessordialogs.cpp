@@ -4,6 +4,7 @@
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/Processor/Widgets/basicfunctiondialog.h"
 #include "DataHandler/Processor/Widgets/derivativedialog.h"
 #include "DataHandler/Processor/Widgets/furtheroperationdialogs.h"
@@ -14,8 +15,12 @@
 #include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 #include "DataHandler/Processor/Widgets/staticdynamicaccdialog.h"
 #include "DataHandler/Processor/Widgets/vedbadialog.h"
+#include "DataHandler/dataset.h"
 
+#include <QApplication>
 #include <QtDebug>
+
+#include <memory>
 
 bool DataProcessorDialogs::Process(int id)
 {
@@ -32,6 +37,25 @@ bool DataProcessorDialogs::Process(int id)
     // of an empty set would offer nothing to choose.
     if (!CheckDataSet())
         return false;
+    // A week of rows takes seconds in some operations: from a million rows
+    // on, every operation shows its progress and can be cancelled. A
+    // reporter set by the caller (a test) stays.
+    std::unique_ptr<ProgressDialogReporter> dialog;
+    if (!m_Progress && m_DataSet->GetItemCount() >= kProgressDialogRows) {
+        dialog = std::make_unique<ProgressDialogReporter>(
+            QApplication::activeWindow(),
+            ProgressDialogReporter::Options{GetOperationName(id).replace(QStringLiteral("&&"), QStringLiteral("&")),
+                                            QStringLiteral("Cancel")});
+        m_Progress = dialog.get();
+    }
+    const bool done = ProcessOperation(id);
+    if (dialog)
+        m_Progress = nullptr;
+    return done;
+}
+
+bool DataProcessorDialogs::ProcessOperation(int id)
+{
     if (id >= kOperationCount)
         return ProcessFurther(id);
     switch (id) {

@@ -17,8 +17,12 @@ public:
     // unknown id, when the user cancels, and when the parameters are refused
     // (GetErrorText then says why; it stays empty for a cancel).
     bool Process(int id);
+    // From this many rows on, Process shows a progress dialog with Cancel
+    // while an operation computes (unless a reporter was set).
+    static const int kProgressDialogRows = 1000000;
 
 private:
+    bool ProcessOperation(int id);
     bool movingAverage();
     bool odba();
     bool basicFunction();

@@ -21,6 +21,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -93,6 +95,12 @@ void EllipseCompassCorrectionPage::CreateLayout()
         sampleButtons->addWidget(button);
     }
     correctionLayout->addRow(sampleButtons);
+    // How many rows the fit left out for a missing compass sample.
+    m_FitNote = new QLabel(correction);
+    m_FitNote->setTextFormat(Qt::PlainText);
+    m_FitNote->setWordWrap(true);
+    m_FitNote->hide();
+    correctionLayout->addRow(m_FitNote);
     layout->addWidget(correction);
     connect(view, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::importCompassMatrix);
     connect(exportButton, &QPushButton::clicked, this, &EllipseCompassCorrectionPage::exportMatrixFile);
@@ -166,13 +174,22 @@ bool EllipseCompassCorrectionPage::computeMatrix()
     DataSet* data = GetDataSet();
     double matrix[9], offset[3];
     DRDataProcessor processor;
-    if (!processor.EllipsoidFit(matrix, offset, data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
-                                data->GetColumnData(columns[2]), data->GetItemCount())) {
+    const int rows = data->GetItemCount();
+    const bool found = processor.EllipsoidFit(matrix, offset, data->GetColumnData(columns[0]),
+                                              data->GetColumnData(columns[1]), data->GetColumnData(columns[2]), rows);
+    const int leftOut = processor.GetLeftOutCount();
+    const QString left = leftOut == 0 ? QString()
+                                      : tr("%1 of %2 rows lack a compass value and were left out.")
+                                            .arg(QLocale().toString(leftOut), QLocale().toString(rows));
+    if (!found) {
         ErrorReporter::Show(this, tr("Error"),
                             tr("Error - No ellipsoid fits the compass samples of these columns (at least ten "
-                               "samples spread in three dimensions are needed)."));
+                               "samples spread in three dimensions are needed).")
+                                + (left.isEmpty() ? QString() : QStringLiteral(" ") + left));
         return false;
     }
+    m_FitNote->setText(left.isEmpty() ? QString() : tr("The fit is of the rows that hold all three values: ") + left);
+    m_FitNote->setVisible(!left.isEmpty());
     auto fitted = std::make_unique<CompassMatrix>();
     fitted->SetBias(offset);
     fitted->SetMatrix(matrix);
@@ -194,6 +211,7 @@ void EllipseCompassCorrectionPage::importCompassMatrix()
         return;
     m_Matrix.reset(dialog.GetCompassMatrix());
     m_FittedColumns = {{-1, -1, -1}};
+    m_FitNote->hide();
 }
 
 void EllipseCompassCorrectionPage::exportMatrixFile()
@@ -229,6 +247,7 @@ void EllipseCompassCorrectionPage::importMatrixFile()
     }
     m_Matrix = std::make_unique<CompassMatrix>(imported);
     m_FittedColumns = {{-1, -1, -1}};
+    m_FitNote->hide();
 }
 
 bool EllipseCompassCorrectionPage::AskExportFile(std::array<int, 3>& columns, QString& file)

@@ -13,6 +13,7 @@ class CompassMatrix;
 class PlotAreaWidget;
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class ZoomWidget;
@@ -45,6 +46,9 @@ public:
     ScatterPlotWidget* GetScatterWindow() const { return m_ScatterWindow; }
     // Null until a matrix was fitted, typed or imported.
     const CompassMatrix* GetCompassMatrix() const { return m_Matrix.get(); }
+    // Says how many rows the fit left out for a missing sample (hidden when
+    // none, or for a matrix of the user's).
+    QLabel* GetFitNote() const { return m_FitNote; }
 
 public slots:
     void importCompassMatrix();
@@ -81,6 +85,7 @@ private:
     QScrollArea* m_ScrollArea = nullptr;
     QComboBox* m_CompassBoxes[3] = {};
     PlotAreaWidget* m_Plot = nullptr;
+    QLabel* m_FitNote = nullptr;
     std::unique_ptr<CompassMatrix> m_Matrix;
     // The columns the matrix was fitted from; -1 for a matrix of the user's.
     std::array<int, 3> m_FittedColumns = {{-1, -1, -1}};
