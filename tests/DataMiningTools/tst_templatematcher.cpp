@@ -150,6 +150,24 @@ std::vector<float> DirectNormalized(const Values& x, const Values& t)
     return std::vector<float>(exact.begin(), exact.end());
 }
 
+// The rows whose values a score at column c reads, [first, last): the
+// template's window (rows c - h .. c - h + m - 1) and, for the normalised
+// correlation, the window of the running mean of each of those rows that has
+// one (rows h .. n - 1 - m / 2 do).
+std::pair<int, int> RowsRead(int c, int m, int n, int algorithm)
+{
+    const int h = (m - 1) / 2;
+    int first = c - h, last = c - h + m;
+    if (algorithm == 1) {
+        const int withMean = std::max(first, h), withMeanEnd = std::min(last, n - m / 2);
+        if (withMean < withMeanEnd) {
+            first = std::min(first, withMean - h);
+            last = std::max(last, withMeanEnd - 1 - h + m);
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 class TestTemplateMatcher : public QObject
@@ -174,6 +192,8 @@ private slots:
     void loudImpactLeavesSoundScores();
     void rowRangeIsSearchedOnItsOwn();
     void resultsDoNotDependOnThreads();
+    void missingSamplesLeaveOnlyTheirWindows_data();
+    void missingSamplesLeaveOnlyTheirWindows();
     void failures_data();
     void failures();
     void progressIsReportedPerTemplate();
@@ -658,6 +678,82 @@ void TestTemplateMatcher::resultsDoNotDependOnThreads()
         for (int r = 0; r < 2; ++r)
             QVERIFY(std::memcmp(one.cells[r], four.cells[r], sizeof(float) * n) == 0);
     }
+}
+
+void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("layout");
+    for (int algorithm : {0, 1})
+        for (const char* layout : {"scattered", "run", "first", "last", "whole column"})
+            QTest::addRow("%s, %s", algorithm == 0 ? "plain" : "normalised", layout) << algorithm << QString(layout);
+}
+
+// A missing sample takes away exactly the scores whose windows hold it; every
+// other score is the one the same search gives on the data with the values
+// there, to rounding. Row 0 holds a template of each column, so a missing
+// sample of "a" takes its cells; row 1 searches "b" alone and keeps them all.
+void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QString, layout);
+    const int n = 6000;
+    Values a = MatcherNoise(n, 31, 2.0);
+    const Values b = MatcherNoise(n, 32, -1.0);
+    for (int i = 0; i < n; ++i)
+        a[static_cast<size_t>(i)] += 3.0 * std::sin(i / 41.0);
+    std::vector<int> gaps;
+    if (layout == "scattered")
+        gaps = {700, 2500, 2530, 5100};
+    else if (layout == "run")
+        for (int i = 3000; i < 3090; ++i)
+            gaps.push_back(i);
+    else if (layout == "first")
+        gaps = {0};
+    else if (layout == "last")
+        gaps = {n - 1};
+    else
+        for (int i = 0; i < n; ++i)
+            gaps.push_back(i);
+    Values gapped = a;
+    for (int g : gaps)
+        gapped[static_cast<size_t>(g)] = std::nan("");
+    const Values ta = MatcherNoise(41, 33), tb = MatcherNoise(24, 34);
+    auto search = [&](const Values& column, Matrix** out) {
+        auto data = Data({column, b});
+        auto pattern =
+            MatcherPattern({{MatcherTemplate("a", ta), MatcherTemplate("b", tb)}, {MatcherTemplate("b", tb)}});
+        TemplateMatcher matcher(data.get(), pattern.get(), 0, algorithm);
+        QVERIFY2(matcher.Convolve({{"a", 0}, {"b", 1}}), qPrintable(matcher.GetError()));
+        *out = new Matrix(matcher);
+    };
+    Matrix* cleanResult = nullptr;
+    Matrix* gappedResult = nullptr;
+    search(a, &cleanResult);
+    search(gapped, &gappedResult);
+    std::unique_ptr<Matrix> clean(cleanResult), result(gappedResult);
+    QVERIFY(clean && result);
+
+    int taken = 0;
+    const int h = (41 - 1) / 2;
+    for (int c = 0; c < n; ++c) {
+        const auto [first, last] = RowsRead(c, 41, n, algorithm);
+        const bool window = c >= h && c <= n - 1 - 41 / 2;
+        bool held = false;
+        for (int g : gaps)
+            held = held || (window && g >= first && g < last);
+        const float got = result->at(0, c), expected = clean->at(0, c);
+        if (held) {
+            ++taken;
+            QVERIFY2(std::isnan(got),
+                     qPrintable(QString("column %1 reads a missing sample but scores %2").arg(c).arg(got)));
+        } else {
+            QVERIFY2(std::abs(got - expected) <= 1e-6f * (1.0f + std::abs(expected)),
+                     qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(expected)));
+        }
+        QCOMPARE(result->at(1, c), clean->at(1, c));
+    }
+    QVERIFY(taken > 0);
 }
 
 void TestTemplateMatcher::failures_data()

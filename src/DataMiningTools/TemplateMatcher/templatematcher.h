@@ -28,6 +28,13 @@ class SignalTemplateDataObject;
 // running root mean square of the centred data and m, so that its scores lie
 // in [-1, 1].
 //
+// A missing sample (a value that is not finite) is left out, never spread:
+// it goes into the transforms as 0, and a score whose window holds one has no
+// value (NaN); so has the cell of a collection when one of its templates'
+// scores has none. Every other score is that of the same data without the
+// missing samples, to rounding. For algorithm 1 the window is that of the
+// centred data, each value of which also reads its running mean's window.
+//
 // The correlations run block by block through FFTs (FftCorrelator), the
 // blocks in parallel; the numbers do not depend on the number of threads.
 // The matcher is made on the GUI thread for one search.
