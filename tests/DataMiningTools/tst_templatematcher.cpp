@@ -775,6 +775,10 @@ void TestTemplateMatcher::failures_data()
     // (collectionAveragesClippedScores); none that fits is a failure.
     QTest::newRow("every template longer than the data") << 9
         << "Every template of the pattern \"gallop\" is longer than the 20 rows searched.";
+    // Stored before templates were checked, or written by another program.
+    QTest::newRow("template with missing samples") << 10
+        << "The template of attribute \"b\" holds 2 missing samples (the first is value 2 of 4); a template is made "
+           "of values that are there.";
 }
 
 void TestTemplateMatcher::failures()
@@ -787,6 +791,10 @@ void TestTemplateMatcher::failures()
     case 5: pattern = MatcherPattern({}); break;
     case 6: pattern = MatcherPattern({{MatcherTemplate("a", {1, 2})}, {}}); break;
     case 7: pattern = MatcherPattern({{MatcherTemplate("a", {1, 2}), MatcherTemplate("a", {})}}); break;
+    case 10:
+        pattern =
+            MatcherPattern({{MatcherTemplate("a", {1, 2}), MatcherTemplate("b", {3, std::nan(""), 2, INFINITY})}});
+        break;
     case 9:
         // The skipped template would fit; the searched ones are too long.
         pattern = MatcherPattern({{MatcherTemplate("a", MatcherNoise(21, 3)), MatcherTemplate("b", {1, 2})},
@@ -811,6 +819,17 @@ void TestTemplateMatcher::failures()
     QCOMPARE(matcher.GetError(), error);
     QVERIFY(!matcher.GetResults());
     QCOMPARE(matcher.GetResultRows(), 0);
+
+    // Searching with that template alone is refused the same way, whoever asks.
+    if (situation == 10) {
+        SignalTemplateDataObject* gapped = pattern->GetSignalCollection(0)->GetSignalAt(1);
+        std::vector<float> scores(20, 99.0f);
+        QVERIFY(!matcher.fastCorrelation(data.get(), gapped, 1, scores.data(), 0, 20, 0));
+        QCOMPARE(matcher.GetError(), error);
+        QVERIFY(!matcher.fastNormalizedRunningCorrelation(data.get(), gapped, 1, scores.data(), 0, 20));
+        QCOMPARE(matcher.GetError(), error);
+        QCOMPARE(scores, std::vector<float>(20, 99.0f));
+    }
 
     // The same matcher succeeds once the cause is gone, and the error text
     // no longer speaks of the old failure.

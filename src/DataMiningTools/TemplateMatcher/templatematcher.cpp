@@ -344,6 +344,9 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
             if (!signal || !signal->GetData() || signal->GetSignalLength() < 1)
                 return Fail(QStringLiteral("The template of attribute \"%1\" holds no values.")
                                 .arg(signal ? signal->GetAttributeName() : QString()));
+            const QString missing = signal->MissingSamplesText();
+            if (!missing.isEmpty())
+                return Fail(missing);
             const int attribute = ResolveAttribute(attributeMap, signal->GetAttributeName());
             if (attribute < 0)
                 continue;
@@ -481,6 +484,9 @@ bool TemplateMatcher::CheckTemplate(SignalTemplateDataObject* signal, DataSet* d
         return Fail(QStringLiteral("There is no data set to search."));
     if (!signal || !signal->GetData() || signal->GetSignalLength() < 1)
         return Fail(QStringLiteral("The template holds no values."));
+    const QString missing = signal->MissingSamplesText();
+    if (!missing.isEmpty())
+        return Fail(missing);
     if (startIndex < 0 || startIndex > endIndex || endIndex > data->GetItemCount())
         return Fail(QStringLiteral("The rows %1 to %2 lie outside the data set of %3 rows.")
                         .arg(startIndex).arg(endIndex).arg(data->GetItemCount()));
