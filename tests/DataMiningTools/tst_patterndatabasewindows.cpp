@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QErrorMessage>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -129,6 +130,8 @@ private slots:
     void patternFormSaveAndResampleStoreNothing();
     void patternFormOfVanishedPattern();
     void viewSignalPlotsTheValues();
+    void viewSignalDrawsAConstantTemplate_data();
+    void viewSignalDrawsAConstantTemplate();
     void damagedTemplateIsReportedAndLeftOut();
     void damagedTemplateMessageClosesWhileTheFormIsOpen();
     void lockedDatabaseIsToldInEveryWindow_data();
@@ -462,6 +465,85 @@ void TestPatternDatabaseWindows::viewSignalPlotsTheValues()
     });
     form.viewSignal();
     QVERIFY(plotted);
+}
+
+void TestPatternDatabaseWindows::viewSignalDrawsAConstantTemplate_data()
+{
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::addColumn<bool>("constant");
+    QTest::newRow("rising") << std::vector<double>{1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("constant") << std::vector<double>(20, 2.5) << true;
+    QTest::newRow("constant 0") << std::vector<double>(20, 0.0) << true;
+    QTest::newRow("constant, negative") << std::vector<double>(20, -1013.25) << true;
+}
+
+// "View Signal" plots a template stored from a constant stretch as a line,
+// as every plot draws a zero span: on the bottom edge of the value axis,
+// with its one tick number. That edge lay on the window's edge, outside the
+// picture, and the plot showed nothing but its grid.
+void TestPatternDatabaseWindows::viewSignalDrawsAConstantTemplate()
+{
+    QFETCH(std::vector<double>, values);
+    QFETCH(bool, constant);
+    PatternsDataObject stored;
+    stored.SetCollectionID(1);
+    stored.SetName("rest");
+    stored.AddSignalCollection(TemplateBuilder::Collection(1.0, {TemplateBuilder::Make("Depth", values, false)}));
+    QVERIFY(stored.InsertPattern(true) > 0);
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(stored.GetID(), false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    Activate(form.GetTemplateList(), 0);
+    form.GetSignalList()->setCurrentRow(0);
+    QImage image;
+    int left = 0, right = 0;
+    ModalSeam::PushDialogHandler([&](QDialog* d) {
+        auto* plot = dynamic_cast<OldLinePlotWidget*>(d);
+        if (plot) {
+            image = d->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            left = plot->GetMargin();
+            right = plot->width() - plot->GetRightPadding();
+        }
+        return QDialog::Rejected;
+    });
+    form.viewSignal();
+    QCOMPARE(image.size(), QSize(500, 300));
+    // The line and the axes are black; the grid is faint.
+    auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    auto darkRows = [&](int x) {
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            if (dark(x, y))
+                rows << y;
+        return rows;
+    };
+    // Every pixel column of the plot shows the line, within the picture.
+    int bottom = -1;
+    for (int x = left + 2; x < right - 1; ++x) {
+        const QList<int> rows = darkRows(x);
+        QVERIFY2(!rows.isEmpty(), qPrintable(QString("nothing drawn at x %1").arg(x)));
+        if (constant) {
+            // One row all along: the bottom edge of the value axis.
+            QCOMPARE(rows.size(), 1);
+            if (bottom < 0)
+                bottom = rows.first();
+            QCOMPARE(rows.first(), bottom);
+        }
+    }
+    const QList<int> first = darkRows(left + 2), last = darkRows(right - 2);
+    if (!constant) {
+        // From the bottom edge at the first value to the top edge at the last.
+        QVERIFY(first.last() > image.height() - 15);
+        QVERIFY(last.first() < 15);
+        return;
+    }
+    QVERIFY2(bottom > image.height() - 15 && bottom < image.height(), qPrintable(QString::number(bottom)));
+    // The value is numbered at its tick, left of the axis.
+    int numbered = 0;
+    for (int x = 0; x < left - 6; ++x)
+        for (int y = bottom - 10; y <= std::min(bottom + 4, image.height() - 1); ++y)
+            numbered += dark(x, y) ? 1 : 0;
+    QVERIFY2(numbered > 4, qPrintable(QString::number(numbered)));
 }
 
 // A template whose stored length its blob cannot hold (the row that used to
