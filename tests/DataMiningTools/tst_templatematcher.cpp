@@ -734,26 +734,28 @@ void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows()
     std::unique_ptr<Matrix> clean(cleanResult), result(gappedResult);
     QVERIFY(clean && result);
 
+    // Missing samples among rows [0, i): whether rows [first, last) hold one.
+    std::vector<int> before(static_cast<size_t>(n) + 1, 0);
+    for (int g : gaps)
+        before[static_cast<size_t>(g) + 1] = 1;
+    for (int i = 0; i < n; ++i)
+        before[static_cast<size_t>(i) + 1] += before[static_cast<size_t>(i)];
     int taken = 0;
     const int h = (41 - 1) / 2;
     for (int c = 0; c < n; ++c) {
         const auto [first, last] = RowsRead(c, 41, n, algorithm);
         const bool window = c >= h && c <= n - 1 - 41 / 2;
-        bool held = false;
-        for (int g : gaps)
-            held = held || (window && g >= first && g < last);
+        const bool held = window
+                          && before[static_cast<size_t>(std::min(last, n))] > before[static_cast<size_t>(std::max(first, 0))];
         const float got = result->at(0, c), expected = clean->at(0, c);
-        if (held) {
-            ++taken;
-            QVERIFY2(std::isnan(got),
-                     qPrintable(QString("column %1 reads a missing sample but scores %2").arg(c).arg(got)));
-        } else {
-            QVERIFY2(std::abs(got - expected) <= 1e-6f * (1.0f + std::abs(expected)),
-                     qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(expected)));
-        }
-        QCOMPARE(result->at(1, c), clean->at(1, c));
+        taken += held ? 1 : 0;
+        if (held && !std::isnan(got))
+            QFAIL(qPrintable(QString("column %1 reads a missing sample but scores %2").arg(c).arg(got)));
+        if (!held && !(std::abs(got - expected) <= 1e-6f * (1.0f + std::abs(expected))))
+            QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(expected)));
     }
     QVERIFY(taken > 0);
+    QVERIFY(std::memcmp(result->cells[1], clean->cells[1], sizeof(float) * n) == 0);
 }
 
 void TestTemplateMatcher::failures_data()
