@@ -34,7 +34,7 @@ struct Kernel
     const double* filter = nullptr; // m values: the template, centred for algorithm 1
     int m = 0;
     bool normalised = false;
-    bool flat = false;              // algorithm 1: a template without shape scores 0 where it scores
+    bool flat = false;              // algorithm 1: a template without shape; every window scores 0
     double sigma = 0.0;             // algorithm 1: the template's standard deviation
 };
 
