@@ -4,6 +4,10 @@
 // matcher was first described (plans made on every call, six arrays of
 // n + m - 1 values, running sums in single precision).
 //
+// The search runs once more with 0.1 % of every attribute's rows missing
+// (NaN, scattered), the data a logger with gaps gives: missing samples go
+// into the transforms as 0 and the windows that hold one lose their scores.
+//
 // Run with OMP_NUM_THREADS=1 for one core; without it every core is used.
 // Counters: ms/template (wall time per template), MB_peak (peak resident
 // memory beyond the data set during the search, result matrix included),
@@ -26,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 #include <omp.h>
+#include <random>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -42,6 +47,8 @@ struct Fixture
 {
     std::unique_ptr<DataSet> data;
     std::unique_ptr<PatternsDataObject> pattern;
+    // The rows made missing, with the values they held, per attribute.
+    std::vector<std::vector<std::pair<int, double>>> missing;
 };
 
 int TemplateLength(int index) // 0 .. 29 -> 33 .. 400
@@ -94,6 +101,31 @@ Fixture& Get(std::int64_t rows)
         builtRows = rows;
     }
     return fixture;
+}
+
+// Makes `perMille` thousandths of every attribute's rows missing (0: puts
+// back the values of the last call), at rows that are the same every run.
+void SetMissing(Fixture& f, int perMille)
+{
+    DataSet* data = f.data.get();
+    for (int a = 0; a < int(f.missing.size()); ++a)
+        for (const auto& saved : f.missing[size_t(a)])
+            data->GetItem(saved.first)->SetValue(a, saved.second);
+    f.missing.assign(size_t(kAttributes), {});
+    if (perMille <= 0)
+        return;
+    const int rows = data->GetItemCount();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> row(0, rows - 1);
+    for (int a = 0; a < kAttributes; ++a)
+        for (std::int64_t k = 0; k < std::int64_t(rows) * perMille / 1000; ++k) {
+            const int r = row(random);
+            f.missing[size_t(a)].emplace_back(r, data->GetValue(r, a));
+            data->GetItem(r)->SetValue(a, std::nan(""));
+        }
+    // Put back in the reverse order, so a row drawn twice gets its value.
+    for (auto& list : f.missing)
+        std::reverse(list.begin(), list.end());
 }
 
 QHash<QString, int> AttributeMap()
@@ -267,6 +299,7 @@ void BM_Search(benchmark::State& state)
     const std::int64_t rows = state.range(0);
     const int algorithm = static_cast<int>(state.range(1));
     Fixture& f = Get(rows);
+    SetMissing(f, static_cast<int>(state.range(2)));
     const QHash<QString, int> map = AttributeMap();
     std::size_t peak = 0;
     double seconds = 0.0;
@@ -288,6 +321,7 @@ void BM_Search(benchmark::State& state)
         benchmark::DoNotOptimize(results[0][rows / 2]);
         TemplateMatcher::FreeResults(results, kCollections);
     }
+    SetMissing(f, 0);
     Report(state, rows, kCollections * kAttributes, seconds, peak);
 }
 
@@ -384,8 +418,8 @@ void BM_BlockLength(benchmark::State& state)
 // The machine may be shared: the fastest of the repetitions shows what the
 // search costs, the median what it costs among other work.
 BENCHMARK(BM_Search)
-    ->ArgsProduct({{1000000, 24000000}, {0, 1}})
-    ->ArgNames({"rows", "algorithm"})
+    ->ArgsProduct({{1000000, 24000000}, {0, 1}, {0, 1}})
+    ->ArgNames({"rows", "algorithm", "missing_permille"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -39,6 +40,41 @@ std::vector<double> ToVector(const double* values, int n)
     return std::vector<double>(values, values + n);
 }
 
+// Missing samples at the rows a gap layout names, for a series of n values:
+// "scattered", "run", "first", "last" or "whole".
+std::vector<int> GapRows(const QString& layout, int n)
+{
+    std::vector<int> rows;
+    if (layout == "scattered")
+        rows = {5, 77, 150};
+    else if (layout == "run")
+        for (int i = 90; i < 100; ++i)
+            rows.push_back(i);
+    else if (layout == "first")
+        rows = {0};
+    else if (layout == "last")
+        rows = {n - 1};
+    else
+        for (int i = 0; i < n; ++i)
+            rows.push_back(i);
+    return rows;
+}
+
+// Whether positions [first, last) hold one of the rows.
+bool HoldsGap(const std::vector<int>& gaps, int first, int last)
+{
+    for (int g : gaps)
+        if (g >= first && g < last)
+            return true;
+    return false;
+}
+
+// An output that must have no value, or must equal the clean data's bit for bit.
+bool SameOrNone(double got, double clean, bool none)
+{
+    return none ? std::isnan(got) : (got == clean || (std::isnan(got) && std::isnan(clean)));
+}
+
 } // namespace
 
 class TestDataTransformer : public QObject
@@ -59,6 +95,8 @@ private slots:
     void spikeLeavesNoDrift();
     void windowSumsDoNotDependOnTheRange_data();
     void windowSumsDoNotDependOnTheRange();
+    void missingSamplesStayInTheirWindows_data();
+    void missingSamplesStayInTheirWindows();
     void dynamicTimeWarping();
 };
 
@@ -300,6 +338,67 @@ void TestDataTransformer::windowSumsDoNotDependOnTheRange()
                 QCOMPARE(part[static_cast<size_t>(s - first)], whole[static_cast<size_t>(s)]);
                 QCOMPARE(partSquares[static_cast<size_t>(s - first)], wholeSquares[static_cast<size_t>(s)]);
             }
+        }
+    }
+}
+
+void TestDataTransformer::missingSamplesStayInTheirWindows_data()
+{
+    QTest::addColumn<QString>("layout");
+    for (const char* layout : {"scattered", "run", "first", "last", "whole"})
+        QTest::newRow(layout) << QString(layout);
+}
+
+// A transformed value whose inputs hold a missing sample has no value, and so
+// has a running mean or root mean square whose window holds one; every other
+// value is that of the same data without the missing samples, bit for bit
+// (the motif finder's clean results depend on it).
+void TestDataTransformer::missingSamplesStayInTheirWindows()
+{
+    QFETCH(QString, layout);
+    const int n = 200;
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(5.0, 2.0);
+    std::vector<double> clean(n);
+    for (double& v : clean)
+        v = noise(random);
+    const std::vector<int> gaps = GapRows(layout, n);
+    std::vector<double> gapped = clean;
+    for (int g : gaps)
+        gapped[static_cast<size_t>(g)] = std::nan("");
+
+    // The inputs of output i: the copy reads i, the difference i and i + 1,
+    // the moving mean i - 16 .. i + 15 (cut at the ends).
+    const std::vector<std::function<std::pair<int, int>(int)>> inputs{
+        [](int i) { return std::make_pair(i, i + 1); }, [](int i) { return std::make_pair(i, i + 2); },
+        [n](int i) { return std::make_pair(std::max(0, i - 16), std::min(i + 16, n)); }};
+    for (int type = 0; type < 3; ++type) {
+        DataTransformer transformer(type);
+        int size = 0, cleanSize = 0;
+        std::unique_ptr<double[]> out(transformer.TransformSignal(gapped.data(), n, size));
+        std::unique_ptr<double[]> expected(transformer.TransformSignal(clean.data(), n, cleanSize));
+        QCOMPARE(size, cleanSize);
+        for (int i = 0; i < size; ++i) {
+            const auto [first, last] = inputs[static_cast<size_t>(type)](i);
+            QVERIFY2(SameOrNone(out[i], expected[i], HoldsGap(gaps, first, last)),
+                     qPrintable(QString("type %1, value %2: %3").arg(type).arg(i).arg(out[i])));
+        }
+    }
+
+    auto data = Column(gapped);
+    auto cleanData = Column(clean);
+    DataTransformer transformer(0);
+    for (int w : {1, 4, 7}) {
+        const int h = (w - 1) / 2;
+        std::unique_ptr<double[]> mean(transformer.computeRunningMean(data.get(), 0, 0, n, w));
+        std::unique_ptr<double[]> cleanMean(transformer.computeRunningMean(cleanData.get(), 0, 0, n, w));
+        std::unique_ptr<double[]> rms(transformer.computeRunningStd(gapped.data(), n, w));
+        std::unique_ptr<double[]> cleanRms(transformer.computeRunningStd(clean.data(), n, w));
+        for (int k = 0; k < n; ++k) {
+            const bool window = k >= h && k < n - w / 2;
+            const bool none = window && HoldsGap(gaps, k - h, k - h + w);
+            QVERIFY2(SameOrNone(mean[k], cleanMean[k], none), qPrintable(QString("mean, w %1, at %2").arg(w).arg(k)));
+            QVERIFY2(SameOrNone(rms[k], cleanRms[k], none), qPrintable(QString("rms, w %1, at %2").arg(w).arg(k)));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "CutHandler/cutsegment.h"
+#include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
@@ -18,8 +20,10 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QErrorMessage>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -126,10 +130,14 @@ private slots:
     void patternFormSaveAndResampleStoreNothing();
     void patternFormOfVanishedPattern();
     void viewSignalPlotsTheValues();
+    void viewSignalDrawsAConstantTemplate_data();
+    void viewSignalDrawsAConstantTemplate();
     void damagedTemplateIsReportedAndLeftOut();
     void damagedTemplateMessageClosesWhileTheFormIsOpen();
     void lockedDatabaseIsToldInEveryWindow_data();
     void lockedDatabaseIsToldInEveryWindow();
+    void refusedWritesAreToldAndTheRowsStay_data();
+    void refusedWritesAreToldAndTheRowsStay();
 
 private:
     TestSupport::PatternDatabaseSandbox m_Database;
@@ -459,6 +467,85 @@ void TestPatternDatabaseWindows::viewSignalPlotsTheValues()
     QVERIFY(plotted);
 }
 
+void TestPatternDatabaseWindows::viewSignalDrawsAConstantTemplate_data()
+{
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::addColumn<bool>("constant");
+    QTest::newRow("rising") << std::vector<double>{1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("constant") << std::vector<double>(20, 2.5) << true;
+    QTest::newRow("constant 0") << std::vector<double>(20, 0.0) << true;
+    QTest::newRow("constant, negative") << std::vector<double>(20, -1013.25) << true;
+}
+
+// "View Signal" plots a template stored from a constant stretch as a line,
+// as every plot draws a zero span: on the bottom edge of the value axis,
+// with its one tick number. That edge lay on the window's edge, outside the
+// picture, and the plot showed nothing but its grid.
+void TestPatternDatabaseWindows::viewSignalDrawsAConstantTemplate()
+{
+    QFETCH(std::vector<double>, values);
+    QFETCH(bool, constant);
+    PatternsDataObject stored;
+    stored.SetCollectionID(1);
+    stored.SetName("rest");
+    stored.AddSignalCollection(TemplateBuilder::Collection(1.0, {TemplateBuilder::Make("Depth", values, false)}));
+    QVERIFY(stored.InsertPattern(true) > 0);
+    std::unique_ptr<PatternsDataObject> pattern(PatternsDataObject::GetPattern(stored.GetID(), false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    Activate(form.GetTemplateList(), 0);
+    form.GetSignalList()->setCurrentRow(0);
+    QImage image;
+    int left = 0, right = 0;
+    ModalSeam::PushDialogHandler([&](QDialog* d) {
+        auto* plot = dynamic_cast<OldLinePlotWidget*>(d);
+        if (plot) {
+            image = d->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            left = plot->GetMargin();
+            right = plot->width() - plot->GetRightPadding();
+        }
+        return QDialog::Rejected;
+    });
+    form.viewSignal();
+    QCOMPARE(image.size(), QSize(500, 300));
+    // The line and the axes are black; the grid is faint.
+    auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    auto darkRows = [&](int x) {
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            if (dark(x, y))
+                rows << y;
+        return rows;
+    };
+    // Every pixel column of the plot shows the line, within the picture.
+    int bottom = -1;
+    for (int x = left + 2; x < right - 1; ++x) {
+        const QList<int> rows = darkRows(x);
+        QVERIFY2(!rows.isEmpty(), qPrintable(QString("nothing drawn at x %1").arg(x)));
+        if (constant) {
+            // One row all along: the bottom edge of the value axis.
+            QCOMPARE(rows.size(), 1);
+            if (bottom < 0)
+                bottom = rows.first();
+            QCOMPARE(rows.first(), bottom);
+        }
+    }
+    const QList<int> first = darkRows(left + 2), last = darkRows(right - 2);
+    if (!constant) {
+        // From the bottom edge at the first value to the top edge at the last.
+        QVERIFY(first.last() > image.height() - 15);
+        QVERIFY(last.first() < 15);
+        return;
+    }
+    QVERIFY2(bottom > image.height() - 15 && bottom < image.height(), qPrintable(QString::number(bottom)));
+    // The value is numbered at its tick, left of the axis.
+    int numbered = 0;
+    for (int x = 0; x < left - 6; ++x)
+        for (int y = bottom - 10; y <= std::min(bottom + 4, image.height() - 1); ++y)
+            numbered += dark(x, y) ? 1 : 0;
+    QVERIFY2(numbered > 4, qPrintable(QString::number(numbered)));
+}
+
 // A template whose stored length its blob cannot hold (the row that used to
 // ask for 16 GiB) is named to the user and the rest of the form works.
 void TestPatternDatabaseWindows::damagedTemplateIsReportedAndLeftOut()
@@ -652,6 +739,141 @@ void TestPatternDatabaseWindows::lockedDatabaseIsToldInEveryWindow()
     QCOMPARE(ErrorReporter::Shown().size(), reports);
     QVERIFY(answer->isEnabled());
     QVERIFY(qobject_cast<QListWidget*>(answer)->count() > 0);
+}
+
+// A delete or save the database refuses, because another program holds the
+// file (a second connection's exclusive lock, past a short busy timeout) or
+// because the file is read-only, is told in the window that asked, with
+// the reason; no success box is shown, the rows stay in the database and the
+// window's list still shows them.
+void TestPatternDatabaseWindows::refusedWritesAreToldAndTheRowsStay_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("told"); // what the report says before the reason
+    const QList<QPair<QString, QString>> roads{
+        {"Delete Pattern", "Error: The pattern could not be deleted: "},
+        {"Delete Collection", "Error: The collection could not be deleted: "},
+        {"Edit Pattern Delete collection", "Error: The signal collection could not be deleted: "},
+        {"Edit Pattern Delete template", "Error: The signal template could not be deleted: "},
+        {"Add Collection", "Error: The collection could not be added: "},
+        {"Edit Collection", "Error: The collection could not be updated: "},
+        {"Template Dialog", "Error: The pattern could not be stored in the database: "}};
+    for (const char* store : {"locked", "read-only"})
+        for (const auto& road : roads)
+            QTest::addRow("%s, %s", qPrintable(road.first), store) << road.first << QString(store) << road.second;
+}
+
+void TestPatternDatabaseWindows::refusedWritesAreToldAndTheRowsStay()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, store);
+    QFETCH(QString, told);
+    m_Database.Close();
+    SetPatternDatabaseBusyTimeoutForTesting(50);
+    const bool opened = m_Database.Open();
+    SetPatternDatabaseBusyTimeoutForTesting(5000);
+    QVERIFY(opened);
+    const int walks = AddCollection("Walks");
+    QVERIFY(StoreScaledPattern(walks, "Step", {1.0, 2.0}) > 0);
+    auto counts = [] {
+        return QList<int>{WindowsCount("pattern_collection"), WindowsCount("pattern"),
+                          WindowsCount("signal_template_collection"), WindowsCount("signal_template")};
+    };
+    const QList<int> before = counts();
+    QCOMPARE(before, (QList<int>{2, 1, 2, 4}));
+
+    // The windows as a user has them open when the write is refused.
+    DatabaseControlPanel panel(nullptr);
+    Activate(panel.GetCollectionsList(), 1);
+    std::unique_ptr<PatternsDataObject> pattern(
+        PatternsDataObject::GetPattern(KeyAt(panel.GetPatternsList(), 0), false));
+    ViewPatternForm form(nullptr);
+    form.SetPattern(pattern.get());
+    Activate(form.GetTemplateList(), 0);
+    std::unique_ptr<CollectionsDataObject> collection(CollectionsDataObject::GetCollection(walks, false));
+    AddCollectionForm collectionForm(nullptr);
+    if (road == "Edit Collection")
+        collectionForm.SetCollection(collection.get());
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"Acc_X"}, {{1}, {3}, {2}, {5}}));
+    CutSegment segment(0, 4);
+    TemplateDialog dialog(data.get(), &segment, nullptr);
+    QCOMPARE(ErrorReporter::Shown().size(), 0);
+
+    const QString file = QSqlDatabase::database().databaseName();
+    QSqlDatabase holder;
+    if (store == "locked") {
+        holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        holder.setDatabaseName(file);
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+    } else {
+        QSqlDatabase db = QSqlDatabase::database();
+        db.close();
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        QVERIFY(db.open());
+    }
+
+    QListWidget* list = nullptr; // the list that still shows the rows
+    QStringList shown;
+    if (road == "Delete Pattern") {
+        list = panel.GetPatternsList();
+        shown = Texts(list);
+        list->setCurrentRow(0);
+        panel.deletePattern();
+    } else if (road == "Delete Collection") {
+        list = panel.GetCollectionsList();
+        shown = Texts(list);
+        list->setCurrentRow(1);
+        ModalSeam::PushAnswer(int(QMessageBox::Yes));
+        panel.deleteCollection();
+    } else if (road == "Edit Pattern Delete collection") {
+        list = form.GetTemplateList();
+        shown = Texts(list);
+        list->setCurrentRow(0);
+        form.deleteTemplate();
+    } else if (road == "Edit Pattern Delete template") {
+        list = form.GetSignalList();
+        shown = Texts(list);
+        list->setCurrentRow(0);
+        form.deleteSignal();
+    } else if (road == "Template Dialog") {
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.findChild<QLineEdit*>("nameEdit")->setText("Hop");
+        dialog.findChild<QCheckBox*>("resampleBox")->setChecked(false);
+        dialog.GetAttributeBoxes().at(0)->setChecked(true);
+        dialog.addTemplate();
+        QCOMPARE(accepted.count(), 0);
+        QVERIFY(dialog.GetPattern() == nullptr);
+    } else {
+        QSignalSpy accepted(&collectionForm, &QDialog::accepted);
+        collectionForm.findChild<QLineEdit*>("nameEdit")->setText("Runs");
+        collectionForm.saveCollection();
+        QCOMPARE(accepted.count(), 0); // the form stays open with the user's text
+        QCOMPARE(collectionForm.findChild<QLineEdit*>("nameEdit")->text(), QString("Runs"));
+    }
+
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    const QString reason =
+        store == "locked"
+            ? "the pattern database \"" + file
+                  + "\" is in use by another program; close that program and try again (database is locked)."
+            : "the pattern database \"" + file + "\" is read-only (attempt to write a readonly database).";
+    QCOMPARE(ErrorReporter::Last().second, told + reason);
+    QVERIFY(AskedOf(ModalSeam::Kind::Information).isEmpty()); // no success box
+    if (list)
+        QCOMPARE(Texts(list), shown);
+
+    if (store == "locked") {
+        QVERIFY(QSqlQuery(holder).exec("ROLLBACK"));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase("holder");
+    }
+    QCOMPARE(counts(), before);
+    std::unique_ptr<CollectionsDataObject> stored(CollectionsDataObject::GetCollection(walks, false));
+    QVERIFY(stored);
+    QCOMPARE(stored->GetName(), QString("Walks"));
 }
 
 KELVORA_TEST_MAIN(TestPatternDatabaseWindows)

@@ -3,6 +3,7 @@
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
@@ -154,6 +155,9 @@ private slots:
     void failedStoreIsReportedAndRolledBack();
     void noCollectionIsReported();
     void selectionOutsideTheDataIsRefused();
+    void selectionWithMissingSamplesIsRefused_data();
+    void selectionWithMissingSamplesIsRefused();
+    void templateWithMissingSamplesIsNeverStored();
 
     void resamplingFormRefusesFactors_data();
     void resamplingFormRefusesFactors();
@@ -454,6 +458,108 @@ void TestTemplateDialog::selectionOutsideTheDataIsRefused()
     QCOMPARE(ErrorReporter::Last().first, QString("Error - Invalid Selection"));
     QVERIFY(ModalSeam::AskedQuestions().isEmpty());
     QCOMPARE(DialogCount("pattern"), 0);
+}
+
+void TestTemplateDialog::selectionWithMissingSamplesIsRefused_data()
+{
+    QTest::addColumn<QList<int>>("missingX"); // rows of Acc_X without a value; Acc_X and Acc_Z are chosen
+    QTest::addColumn<QList<int>>("missingY");
+    QTest::addColumn<QList<int>>("missingZ");
+    QTest::addColumn<QString>("message"); // "": stored
+    const QString before = "Error: The selection holds missing samples, and a template is made of values that are "
+                           "there: ";
+    const QString after = ". Select a stretch without them, or leave those attributes out.";
+    QTest::newRow("scattered") << QList<int>{7, 12} << QList<int>{} << QList<int>{}
+                               << before + "\"Acc_X\" 2, the first on row 8" + after;
+    QTest::newRow("in a run") << QList<int>{9, 10, 11} << QList<int>{} << QList<int>{}
+                              << before + "\"Acc_X\" 3, the first on row 10" + after;
+    QTest::newRow("first row") << QList<int>{5} << QList<int>{} << QList<int>{}
+                               << before + "\"Acc_X\" 1, on row 6" + after;
+    QTest::newRow("last row") << QList<int>{14} << QList<int>{} << QList<int>{}
+                              << before + "\"Acc_X\" 1, on row 15" + after;
+    QList<int> whole;
+    for (int r = 0; r < 40; ++r)
+        whole << r;
+    QTest::newRow("whole column") << whole << QList<int>{} << QList<int>{}
+                                  << before + "\"Acc_X\" 10, the first on row 6" + after;
+    QTest::newRow("both attributes") << QList<int>{14} << QList<int>{} << QList<int>{6}
+                                     << before + "\"Acc_X\" 1, on row 15; \"Acc_Z\" 1, on row 7" + after;
+    // Outside the selection, or in an attribute left out: nothing to refuse.
+    QTest::newRow("just outside") << QList<int>{4, 15} << QList<int>{} << QList<int>{} << QString();
+    QTest::newRow("attribute left out") << QList<int>{} << QList<int>{8} << QList<int>{} << QString();
+}
+
+// A template is made of values that are there: a stretch that holds a
+// missing sample in a chosen attribute is refused with the reason before
+// the resampling form, and nothing is stored (it used to be stored with a
+// mean and deviation of no value, and then found nothing).
+void TestTemplateDialog::selectionWithMissingSamplesIsRefused()
+{
+    QFETCH(QList<int>, missingX);
+    QFETCH(QList<int>, missingY);
+    QFETCH(QList<int>, missingZ);
+    QFETCH(QString, message);
+    std::vector<std::vector<double>> rows;
+    for (int r = 0; r < 40; ++r)
+        rows.push_back({missingX.contains(r) ? std::nan("") : double(r), missingY.contains(r) ? std::nan("") : 2.0 * r,
+                        missingZ.contains(r) ? std::nan("") : r * 0.5});
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, rows));
+    CutSegment segment(5, 15);
+    TemplateDialog dialog(data.get(), &segment, nullptr);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.findChild<QLineEdit*>("nameEdit")->setText("dive");
+    Check(dialog, {0, 2});
+    if (message.isEmpty())
+        AnswerResampling({});
+    else
+        dialog.findChild<QCheckBox*>("resampleBox")->setChecked(true); // the form would be asked
+    DialogButton(&dialog, "saveButton")->click();
+    if (!message.isEmpty()) {
+        QCOMPARE(ErrorReporter::Shown().size(), 1);
+        QCOMPARE(ErrorReporter::Last().first, QString("Error - Missing Samples"));
+        QCOMPARE(ErrorReporter::Last().second, message);
+        QCOMPARE(accepted.count(), 0);
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty()); // no resampling form, no success box
+        QCOMPARE(DialogCount("pattern"), 0);
+        QCOMPARE(DialogCount("signal_template"), 0);
+        QVERIFY(dialog.GetPattern() == nullptr);
+        return;
+    }
+    QCOMPARE(ErrorReporter::Shown().size(), 0);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(DialogCount("signal_template"), 2);
+    QSqlQuery stats("SELECT COUNT(*) FROM signal_template WHERE signal_mean IS NULL OR signal_sd IS NULL");
+    QVERIFY(stats.next());
+    QCOMPARE(stats.value(0).toInt(), 0);
+    delete dialog.GetPattern();
+}
+
+// Whoever stores a template, one that holds a missing sample is refused by
+// the record itself with the reason, and no row of its pattern is left.
+void TestTemplateDialog::templateWithMissingSamplesIsNeverStored()
+{
+    m_Data->GetItem(9)->SetValue(0, std::nan(""));
+    SignalTemplateDataObject refused;
+    QVERIFY(!refused.SetSignal(m_Data.get(), 0, 5, 15));
+    QVERIFY(!refused.GetData());
+    QVERIFY(refused.SetSignal(m_Data.get(), 0, 10, 15)); // the rows after it are whole
+
+    PatternsDataObject pattern;
+    pattern.SetCollectionID(1);
+    pattern.SetName("dive");
+    auto* values = new double[4]{1.0, std::nan(""), 3.0, 4.0};
+    auto* gapped = new SignalTemplateDataObject();
+    gapped->SetAttributeName("Acc_X");
+    gapped->SetData(values, 4);
+    auto* collection = new SignalTemplateCollectionDataObject();
+    collection->AddSignal(gapped);
+    pattern.AddSignalCollection(collection);
+    QCOMPARE(pattern.InsertPattern(true), -1);
+    QCOMPARE(PatternDatabaseError::Last(),
+             QString("The template of attribute \"Acc_X\" holds a missing sample (the "
+                     "first is value 2 of 4); a template is made of values that are there."));
+    QCOMPARE(DialogCount("pattern"), 0);
+    QCOMPARE(DialogCount("signal_template_collection"), 0);
 }
 
 void TestTemplateDialog::resamplingFormRefusesFactors_data()

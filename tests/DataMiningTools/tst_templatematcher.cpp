@@ -150,6 +150,24 @@ std::vector<float> DirectNormalized(const Values& x, const Values& t)
     return std::vector<float>(exact.begin(), exact.end());
 }
 
+// The rows whose values a score at column c reads, [first, last): the
+// template's window (rows c - h .. c - h + m - 1) and, for the normalised
+// correlation, the window of the running mean of each of those rows that has
+// one (rows h .. n - 1 - m / 2 do).
+std::pair<int, int> RowsRead(int c, int m, int n, int algorithm)
+{
+    const int h = (m - 1) / 2;
+    int first = c - h, last = c - h + m;
+    if (algorithm == 1) {
+        const int withMean = std::max(first, h), withMeanEnd = std::min(last, n - m / 2);
+        if (withMean < withMeanEnd) {
+            first = std::min(first, withMean - h);
+            last = std::max(last, withMeanEnd - 1 - h + m);
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 class TestTemplateMatcher : public QObject
@@ -174,6 +192,8 @@ private slots:
     void loudImpactLeavesSoundScores();
     void rowRangeIsSearchedOnItsOwn();
     void resultsDoNotDependOnThreads();
+    void missingSamplesLeaveOnlyTheirWindows_data();
+    void missingSamplesLeaveOnlyTheirWindows();
     void failures_data();
     void failures();
     void progressIsReportedPerTemplate();
@@ -660,6 +680,84 @@ void TestTemplateMatcher::resultsDoNotDependOnThreads()
     }
 }
 
+void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("layout");
+    for (int algorithm : {0, 1})
+        for (const char* layout : {"scattered", "run", "first", "last", "whole column"})
+            QTest::addRow("%s, %s", algorithm == 0 ? "plain" : "normalised", layout) << algorithm << QString(layout);
+}
+
+// A missing sample takes away exactly the scores whose windows hold it; every
+// other score is the one the same search gives on the data with the values
+// there, to rounding. Row 0 holds a template of each column, so a missing
+// sample of "a" takes its cells; row 1 searches "b" alone and keeps them all.
+void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QString, layout);
+    const int n = 6000;
+    Values a = MatcherNoise(n, 31, 2.0);
+    const Values b = MatcherNoise(n, 32, -1.0);
+    for (int i = 0; i < n; ++i)
+        a[static_cast<size_t>(i)] += 3.0 * std::sin(i / 41.0);
+    std::vector<int> gaps;
+    if (layout == "scattered")
+        gaps = {700, 2500, 2530, 5100};
+    else if (layout == "run")
+        for (int i = 3000; i < 3090; ++i)
+            gaps.push_back(i);
+    else if (layout == "first")
+        gaps = {0};
+    else if (layout == "last")
+        gaps = {n - 1};
+    else
+        for (int i = 0; i < n; ++i)
+            gaps.push_back(i);
+    Values gapped = a;
+    for (int g : gaps)
+        gapped[static_cast<size_t>(g)] = std::nan("");
+    const Values ta = MatcherNoise(41, 33), tb = MatcherNoise(24, 34);
+    auto search = [&](const Values& column, Matrix** out) {
+        auto data = Data({column, b});
+        auto pattern =
+            MatcherPattern({{MatcherTemplate("a", ta), MatcherTemplate("b", tb)}, {MatcherTemplate("b", tb)}});
+        TemplateMatcher matcher(data.get(), pattern.get(), 0, algorithm);
+        QVERIFY2(matcher.Convolve({{"a", 0}, {"b", 1}}), qPrintable(matcher.GetError()));
+        *out = new Matrix(matcher);
+    };
+    Matrix* cleanResult = nullptr;
+    Matrix* gappedResult = nullptr;
+    search(a, &cleanResult);
+    search(gapped, &gappedResult);
+    std::unique_ptr<Matrix> clean(cleanResult), result(gappedResult);
+    QVERIFY(clean && result);
+
+    // Missing samples among rows [0, i): whether rows [first, last) hold one.
+    std::vector<int> before(static_cast<size_t>(n) + 1, 0);
+    for (int g : gaps)
+        before[static_cast<size_t>(g) + 1] = 1;
+    for (int i = 0; i < n; ++i)
+        before[static_cast<size_t>(i) + 1] += before[static_cast<size_t>(i)];
+    int taken = 0;
+    const int h = (41 - 1) / 2;
+    for (int c = 0; c < n; ++c) {
+        const auto [first, last] = RowsRead(c, 41, n, algorithm);
+        const bool window = c >= h && c <= n - 1 - 41 / 2;
+        const bool held = window
+                          && before[static_cast<size_t>(std::min(last, n))] > before[static_cast<size_t>(std::max(first, 0))];
+        const float got = result->at(0, c), expected = clean->at(0, c);
+        taken += held ? 1 : 0;
+        if (held && !std::isnan(got))
+            QFAIL(qPrintable(QString("column %1 reads a missing sample but scores %2").arg(c).arg(got)));
+        if (!held && !(std::abs(got - expected) <= 1e-6f * (1.0f + std::abs(expected))))
+            QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(expected)));
+    }
+    QVERIFY(taken > 0);
+    QVERIFY(std::memcmp(result->cells[1], clean->cells[1], sizeof(float) * n) == 0);
+}
+
 void TestTemplateMatcher::failures_data()
 {
     QTest::addColumn<int>("situation");
@@ -679,6 +777,10 @@ void TestTemplateMatcher::failures_data()
     // (collectionAveragesClippedScores); none that fits is a failure.
     QTest::newRow("every template longer than the data") << 9
         << "Every template of the pattern \"gallop\" is longer than the 20 rows searched.";
+    // Stored before templates were checked, or written by another program.
+    QTest::newRow("template with missing samples") << 10
+        << "The template of attribute \"b\" holds 2 missing samples (the first is value 2 of 4); a template is made "
+           "of values that are there.";
 }
 
 void TestTemplateMatcher::failures()
@@ -691,6 +793,10 @@ void TestTemplateMatcher::failures()
     case 5: pattern = MatcherPattern({}); break;
     case 6: pattern = MatcherPattern({{MatcherTemplate("a", {1, 2})}, {}}); break;
     case 7: pattern = MatcherPattern({{MatcherTemplate("a", {1, 2}), MatcherTemplate("a", {})}}); break;
+    case 10:
+        pattern =
+            MatcherPattern({{MatcherTemplate("a", {1, 2}), MatcherTemplate("b", {3, std::nan(""), 2, INFINITY})}});
+        break;
     case 9:
         // The skipped template would fit; the searched ones are too long.
         pattern = MatcherPattern({{MatcherTemplate("a", MatcherNoise(21, 3)), MatcherTemplate("b", {1, 2})},
@@ -715,6 +821,17 @@ void TestTemplateMatcher::failures()
     QCOMPARE(matcher.GetError(), error);
     QVERIFY(!matcher.GetResults());
     QCOMPARE(matcher.GetResultRows(), 0);
+
+    // Searching with that template alone is refused the same way, whoever asks.
+    if (situation == 10) {
+        SignalTemplateDataObject* gapped = pattern->GetSignalCollection(0)->GetSignalAt(1);
+        std::vector<float> scores(20, 99.0f);
+        QVERIFY(!matcher.fastCorrelation(data.get(), gapped, 1, scores.data(), 0, 20, 0));
+        QCOMPARE(matcher.GetError(), error);
+        QVERIFY(!matcher.fastNormalizedRunningCorrelation(data.get(), gapped, 1, scores.data(), 0, 20));
+        QCOMPARE(matcher.GetError(), error);
+        QCOMPARE(scores, std::vector<float>(20, 99.0f));
+    }
 
     // The same matcher succeeds once the cause is gone, and the error text
     // no longer speaks of the old failure.

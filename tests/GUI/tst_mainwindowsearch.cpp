@@ -23,6 +23,7 @@
 #include "testmain.h"
 
 #include <QCheckBox>
+#include <QDataStream>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -116,6 +117,8 @@ private slots:
     void searchSelectionCancelled();
     void resultRowMenuStoresAndSearches();
     void resultsPanelTemplateSearch();
+    void missingSampleIsRefusedOnEveryRoad_data();
+    void missingSampleIsRefusedOnEveryRoad();
 
 private:
     void Open(MainWindow& w);
@@ -338,6 +341,116 @@ void TestMainWindowSearch::resultsPanelTemplateSearch()
     QCOMPARE(ResultCentres(w.GetCutCollection()), (QList<int>{before.at(0), before.at(2)}));
     QCOMPARE(w.GetResultWidget()->GetTable()->GetRowCount(), 2);
     QCOMPARE(stripUpdates.count(), 2);
+}
+
+void TestMainWindowSearch::missingSampleIsRefusedOnEveryRoad_data()
+{
+    QTest::addColumn<QString>("road");
+    for (const char* road : {"Search Selection", "Save Template", "Add Template", "results row Save Template",
+                             "results row Search Template", "Template Search"})
+        QTest::newRow(road) << QString(road);
+}
+
+// Rows 125 .. 174 of "Acc_X" hold a missing sample at row 140. On every road
+// a template is made or searched with, the stretch or the stored template
+// is refused with the reason: nothing is stored, no search finds nothing in
+// silence, no result segment is made.
+void TestMainWindowSearch::missingSampleIsRefusedOnEveryRoad()
+{
+    QFETCH(QString, road);
+    MainWindow w;
+    Open(w);
+    w.GetDataSet()->GetItem(140)->SetValue(0, std::nan(""));
+    auto patternCount = [] {
+        QSqlQuery count(QStringLiteral("SELECT COUNT(*) FROM pattern"));
+        return count.next() ? count.value(0).toInt() : -1;
+    };
+    const QString refusal = "Error: The selection holds missing samples, and a template is made of values that are "
+                            "there: \"Acc_X\" 1, on row 141. Select a stretch without them, or leave those "
+                            "attributes out.";
+    // The template dialog's Save is refused and the user cancels it.
+    auto answerDialog = [] {
+        ModalSeam::PushDialogHandler([](QDialog* d) {
+            auto* dialog = qobject_cast<TemplateDialog*>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->findChild<QLineEdit*>("nameEdit")->setText("bump");
+            dialog->findChild<QCheckBox*>("resampleBox")->setChecked(false);
+            dialog->GetAttributeBoxes().at(0)->setChecked(true);
+            dialog->findChild<QPushButton*>("saveButton")->click();
+            return int(QDialog::Rejected);
+        });
+    };
+    CutCollection* cuts = w.GetCutCollection();
+    TableResultWidget* table = w.GetResultWidget()->GetTable();
+    if (road.startsWith("results row")) {
+        QVERIFY(cuts->InsertCut(125, 175, CutSegment::RESULT));
+        w.GetResultWidget()->ClearAndUpdateSegments();
+        QCOMPARE(table->GetRowCount(), 1);
+    } else if (road != "Template Search") {
+        DragRows(w, 125, 175);
+    }
+
+    QString expected = refusal;
+    if (road == "Search Selection") {
+        answerDialog();
+        emit w.GetLinePlotWidget()->SearchActionRequested();
+    } else if (road == "Save Template") {
+        answerDialog();
+        QVERIFY(w.saveSegment() == nullptr);
+    } else if (road == "Add Template") {
+        answerDialog();
+        w.FindAction("Add Template")->trigger();
+    } else if (road == "results row Save Template") {
+        answerDialog();
+        table->ContextAction(QStringLiteral("Save Template"), 0);
+    } else if (road == "results row Search Template") {
+        answerDialog();
+        table->ContextAction(QStringLiteral("Search Template"), 0);
+    } else {
+        // A pattern stored before templates were checked (or by another
+        // program): its template holds a missing sample.
+        QByteArray blob;
+        QDataStream stream(&blob, QIODevice::WriteOnly);
+        for (double v : {0.1, 0.5, std::nan(""), 0.5, 0.1})
+            stream << v;
+        QSqlQuery insert;
+        const int pattern = AddPatternRow(insert, 1, "old bump", "").toInt();
+        const int collection = AddSignalCollectionRow(insert, pattern, 1.0).toInt();
+        QVERIFY(AddSignalTemplateRow(insert, collection, blob, 5, 0.0, 0.0, "Acc_X").isValid());
+        ModalSeam::PushDialogHandler([](QDialog* d) {
+            auto* option = qobject_cast<ResultSearchOptionDialog*>(d);
+            option->GetUnlabeledButton()->click();
+            return option->result();
+        });
+        ModalSeam::PushDialogHandler([](QDialog* d) {
+            auto* wizard = qobject_cast<TemplateWizard*>(d);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            wizard->restart();
+            wizard->next();
+            SelectPatternsPage* page = wizard->GetSelectPatternsPage();
+            page->populatePatternsList(page->GetCollectionsList()->item(0));
+            page->GetPatternsList()->setCurrentRow(0);
+            page->addTemplate();
+            wizard->next(); // searches
+            wizard->accept();
+            return wizard->result();
+        });
+        AnswerSearch();
+        for (QAction* a : w.GetResultWidget()->GetToolBar()->actions())
+            if (a->text() == "Template Search")
+                a->trigger();
+        expected = "Error:The template of attribute \"Acc_X\" holds a missing sample (the first is value 3 of 5); "
+                   "a template is made of values that are there.";
+    }
+    SettleSearch();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().second, expected);
+    QCOMPARE(patternCount(), road == "Template Search" ? 1 : 0);
+    QCOMPARE(ResultCentres(cuts), road.startsWith("results row") ? QList<int>{150} : QList<int>{});
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        QVERIFY2(asked.kind != ModalSeam::Kind::Information, qPrintable(asked.text)); // no success box
 }
 
 KELVORA_TEST_MAIN(TestMainWindowSearch)

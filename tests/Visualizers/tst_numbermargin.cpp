@@ -312,15 +312,15 @@ void TestNumberMargin::numbersFitWhole_data()
         const char* name;
         PlotPainter paint;
         QSize usual;
-        // The single plot's axis runs from its top edge to its bottom edge:
-        // the numbers of both end ticks would stand half outside.
+        // Numbers printed whole at the usual size: all six, the end ticks'
+        // included (every plot keeps room above and below its axis).
         int whole;
     };
     const Plot plots[] = {
         {"sparkline", PaintSparkline, QSize(300, 100), 6},
         {"graph overlay", PaintGraphOverlay, QSize(400, 200), 6},
         {"overlaid matches", PaintOverlaidMatches, QSize(300, 150), 6},
-        {"template line", PaintTemplateLine, QSize(300, 150), 4},
+        {"template line", PaintTemplateLine, QSize(300, 150), 6},
         {"calibration scatter", PaintCalibrationScatter, QSize(400, 300), 6},
     };
     struct Values

@@ -168,7 +168,9 @@ double* DataTransformer::computeRunningStd(const double* data, int n, int window
         return out;
     double* sums = out + h;
     RunningSums::WindowSquareSums(data, 0, 0, windows, window, sums);
+    // A window that holds a missing sample sums to no value and keeps it
+    // (std::max would turn it into 0, a window of centred zeros).
     for (int s = 0; s < windows; ++s)
-        sums[s] = std::sqrt(std::max(0.0, sums[s]) / window);
+        sums[s] = std::isnan(sums[s]) ? sums[s] : std::sqrt(std::max(0.0, sums[s]) / window);
     return out;
 }

@@ -13,6 +13,11 @@ class DataSet;
 // reaches one position further after k than before it. Only positions whose
 // whole window lies in the range have a value; the others hold 0.
 //
+// Missing samples (values that are not finite) are left out, never spread: a
+// transformed value whose inputs hold one has no value, and so has a
+// running mean or root mean square whose window holds one; every other value
+// is that of the same data without the missing samples.
+//
 // Returned arrays are made with new[] and belong to the caller. Arguments
 // outside the data (rows, attribute, window, type) give a null array instead
 // of a read outside it.

@@ -5,6 +5,7 @@
 #include "Common/vectorkernels.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -32,6 +34,7 @@ struct Kernel
     const double* filter = nullptr; // m values: the template, centred for algorithm 1
     int m = 0;
     bool normalised = false;
+    bool flat = false;              // algorithm 1: a template without shape; every window scores 0
     double sigma = 0.0;             // algorithm 1: the template's standard deviation
 };
 
@@ -78,6 +81,46 @@ enum class Sink
 #else
 #define KELVORA_WIDE_VECTORS
 #endif
+
+// Whether a value of the block is missing (not finite: v - v is 0 exactly
+// for every finite v). Without branches, so that it is vectorised: it runs
+// over every block of every search, most of which hold none.
+KELVORA_WIDE_VECTORS
+bool AnyMissing(const double* values, std::int64_t count)
+{
+    unsigned missing = 0;
+    for (std::int64_t i = 0; i < count; ++i)
+        missing |= !(values[i] - values[i] == 0.0);
+    return missing != 0;
+}
+
+// The transform needs a value at every position: a missing sample goes in
+// as 0, and every window that holds one has its score taken away afterwards
+// (MarkHeldWindows), so the other windows keep the scores of clean data.
+// Returns the block's missing samples: none for most blocks, which costs a
+// vectorised look and no more.
+MissingSamples CopyForTransform(double* to, const double* from, std::int64_t length)
+{
+    std::memcpy(to, from, sizeof(double) * static_cast<std::size_t>(length));
+    if (!AnyMissing(to, length))
+        return MissingSamples();
+    MissingSamples missing(to, length);
+    for (std::int64_t p : missing.Positions())
+        to[p] = 0.0;
+    return missing;
+}
+
+// Window i of a block reads positions i .. i + m - 1; the score of every
+// window (i < count) that holds a missing sample has no value.
+void MarkHeldWindows(const MissingSamples& missing, int m, std::int64_t count, float* destination)
+{
+    std::vector<unsigned char> held(static_cast<std::size_t>(count));
+    missing.WindowMask(0, count, m, held.data());
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    for (std::int64_t i = 0; i < count; ++i)
+        if (held[static_cast<std::size_t>(i)])
+            destination[i] = none;
+}
 
 KELVORA_WIDE_VECTORS
 void StoreScores(float* target, const double* out, std::int64_t count)
@@ -200,21 +243,26 @@ bool RunKernel(const Kernel& k, float* target)
                 const std::int64_t count = std::min(step, last - s0);
                 const std::int64_t length = count + m - 1;
                 const double* source = k.normalised ? centred.get() + (s0 - first) : x + (s0 - first);
-                std::memcpy(workspace->Input(), source, sizeof(double) * static_cast<std::size_t>(length));
-                correlator.CorrelateBlock(*workspace, static_cast<int>(length));
-                const double* out = workspace->Output();
                 float* destination = target + s0 + h;
-                if (!k.normalised) {
+                const MissingSamples missing = CopyForTransform(workspace->Input(), source, length);
+                if (k.flat) {
                     if (Mode == Sink::Store)
-                        StoreScores(destination, out, count);
+                        std::fill(destination, destination + count, 0.0f);
+                } else if (!k.normalised) {
+                    correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+                    if (Mode == Sink::Store)
+                        StoreScores(destination, workspace->Output(), count);
                     else
-                        AccumulateScores(destination, out, count);
-                    continue;
+                        AccumulateScores(destination, workspace->Output(), count);
+                } else {
+                    correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+                    float* score = scores.get();
+                    Normalise(score, workspace->Output(), squares.get() + (s0 - first), count,
+                              k.sigma * std::sqrt(static_cast<double>(m)));
+                    Deliver<Mode>(destination, score, count);
                 }
-                float* score = scores.get();
-                Normalise(score, out, squares.get() + (s0 - first), count,
-                          k.sigma * std::sqrt(static_cast<double>(m)));
-                Deliver<Mode>(destination, score, count);
+                if (missing.Any())
+                    MarkHeldWindows(missing, m, count, destination);
             }
         }
     }
@@ -296,6 +344,9 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
             if (!signal || !signal->GetData() || signal->GetSignalLength() < 1)
                 return Fail(QStringLiteral("The template of attribute \"%1\" holds no values.")
                                 .arg(signal ? signal->GetAttributeName() : QString()));
+            const QString missing = signal->MissingSamplesText();
+            if (!missing.isEmpty())
+                return Fail(missing);
             const int attribute = ResolveAttribute(attributeMap, signal->GetAttributeName());
             if (attribute < 0)
                 continue;
@@ -350,16 +401,15 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
                 kernel.n = n;
                 kernel.m = m;
                 kernel.filter = signal->GetData();
-                bool skip = false;
                 if (m_Algorithm == 1) {
                     kernel.sigma = signal->GetStandardDeviation();
                     kernel.normalised = true;
                     qDebug() << "signal :" << signal->GetMean() << kernel.sigma;
-                    skip = IsFlat(signal); // adds only zeros
+                    kernel.flat = IsFlat(signal); // adds zeros, and takes scores away where data is missing
                     centred = Centred(signal);
                     kernel.filter = centred.data();
                 }
-                const bool ok = skip || RunKernel<Sink::Accumulate>(kernel, row);
+                const bool ok = RunKernel<Sink::Accumulate>(kernel, row);
                 if (!ok) {
                     FreeResults(results, collections);
                     return Fail(QStringLiteral("There is not enough memory for the correlation."));
@@ -434,6 +484,9 @@ bool TemplateMatcher::CheckTemplate(SignalTemplateDataObject* signal, DataSet* d
         return Fail(QStringLiteral("There is no data set to search."));
     if (!signal || !signal->GetData() || signal->GetSignalLength() < 1)
         return Fail(QStringLiteral("The template holds no values."));
+    const QString missing = signal->MissingSamplesText();
+    if (!missing.isEmpty())
+        return Fail(missing);
     if (startIndex < 0 || startIndex > endIndex || endIndex > data->GetItemCount())
         return Fail(QStringLiteral("The rows %1 to %2 lie outside the data set of %3 rows.")
                         .arg(startIndex).arg(endIndex).arg(data->GetItemCount()));
@@ -475,13 +528,7 @@ bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemp
         return false;
     qDebug() << "signal :" << signal->GetMean() << signal->GetStandardDeviation();
     const int m = signal->GetSignalLength();
-    const int h = (m - 1) / 2;
     const int n = endIndex - startIndex;
-    if (IsFlat(signal)) {
-        for (int c = h; c < n - m / 2; ++c)
-            scores[c] = 0.0f;
-        return true;
-    }
     const std::vector<double> centred = Centred(signal);
     Kernel kernel;
     kernel.series = data->GetColumnData(attribute) + startIndex;
@@ -489,6 +536,7 @@ bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemp
     kernel.filter = centred.data();
     kernel.m = m;
     kernel.normalised = true;
+    kernel.flat = IsFlat(signal);
     kernel.sigma = signal->GetStandardDeviation();
     if (!RunKernel<Sink::Store>(kernel, scores))
         return Fail(QStringLiteral("There is not enough memory for the correlation."));
@@ -548,14 +596,11 @@ bool TemplateMatcher::normalizedCorrelation(DataSet* data, SignalTemplateDataObj
         return false;
     const int rows = data->GetItemCount();
     const double* column = data->GetColumnData(attID);
-    double mean = 0.0;
-    for (int r = 0; r < rows; ++r)
-        mean += column[r];
-    mean /= rows;
-    double variance = 0.0;
-    for (int r = 0; r < rows; ++r)
-        variance += (column[r] - mean) * (column[r] - mean);
-    const double sd = std::sqrt(variance / rows);
+    // The attribute's statistics are of the values present; a window that
+    // holds a missing sample has no score of its own.
+    const PresentStatistics present = PresentStatistics::Of(column, rows);
+    const double mean = present.mean;
+    const double sd = present.StdDev();
     const double* t = signal->GetData();
     const int m = signal->GetSignalLength();
     const int h = (m - 1) / 2;

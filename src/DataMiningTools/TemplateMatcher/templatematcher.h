@@ -28,6 +28,15 @@ class SignalTemplateDataObject;
 // running root mean square of the centred data and m, so that its scores lie
 // in [-1, 1].
 //
+// A missing sample (a value that is not finite) is left out, never spread:
+// it goes into the transforms as 0, and a score whose window holds one has no
+// value (NaN); so has the cell of a collection when one of its templates'
+// scores has none. Every other score is that of the same data without the
+// missing samples, to rounding. For algorithm 1 the window is that of the
+// centred data, each value of which also reads its running mean's window.
+// A template that holds a missing sample is refused, whoever searches with
+// it (SignalTemplateDataObject::MissingSamplesText).
+//
 // The correlations run block by block through FFTs (FftCorrelator), the
 // blocks in parallel; the numbers do not depend on the number of threads.
 // The matcher is made on the GUI thread for one search.
@@ -66,9 +75,9 @@ public:
     // False, with the reason in GetError, when the data set or the pattern is
     // missing, the algorithm is unknown, the rows lie outside the data, the
     // pattern or one of its collections holds no template, a template holds
-    // no values or maps to an attribute the data set lacks, or memory is
-    // short, or when every template searched is longer than the rows; no
-    // matrix is made then. A template longer than the rows beside others that
+    // no values, holds a missing sample or maps to an attribute the data set
+    // lacks, or memory is short, or when every template searched is longer
+    // than the rows; no matrix is made then. A template longer than the rows beside others that
     // fit adds zeros to its row and still counts.
     bool Convolve(int from, int to, const QHash<QString, int>& attributeMap);
 

@@ -46,6 +46,21 @@ QString ReadFailureText(const QString& file, const QSqlError& error)
     return QStringLiteral("The pattern database \"%1\" cannot be read: %2").arg(file, error.text());
 }
 
+QString WriteFailureText(const QString& file, const QSqlError& error)
+{
+    // SQLITE_READONLY: a file (or folder) without write permission, or a
+    // connection opened for reading only.
+    const bool readOnly = error.nativeErrorCode() == QLatin1String("8")
+                          || error.databaseText().contains(QLatin1String("readonly"), Qt::CaseInsensitive);
+    if (IsLocked(error))
+        return QStringLiteral("the pattern database \"%1\" is in use by another program; close that program and try "
+                              "again (%2).")
+            .arg(file, error.databaseText());
+    if (readOnly)
+        return QStringLiteral("the pattern database \"%1\" is read-only (%2).").arg(file, error.databaseText());
+    return error.text();
+}
+
 void SetReadFailure(const QString& text)
 {
     ReadText() = text;

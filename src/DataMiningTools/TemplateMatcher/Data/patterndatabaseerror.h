@@ -25,6 +25,10 @@ bool IsLocked(const QSqlError& error);
 QString InUseReason(const QSqlError& error);
 // What a failed read of the file at `file` tells the user.
 QString ReadFailureText(const QString& file, const QSqlError& error);
+// Why a write (insert, update, delete) of the file at `file` was refused, to
+// follow "could not be ...:": another program holding it and a file that is
+// read-only are named as such, anything else in the database's own words.
+QString WriteFailureText(const QString& file, const QSqlError& error);
 
 // The last read's failure, or "" when it succeeded: a read that succeeds
 // clears it, so a window asks right after the read it made.

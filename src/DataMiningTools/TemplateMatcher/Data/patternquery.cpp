@@ -26,7 +26,8 @@ bool Write(QSqlQuery& query, const QString& sql, NamedValues values)
         query.bindValue(value.first, value.second);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
-        PatternDatabaseError::Set(query.lastError().text());
+        PatternDatabaseError::Set(
+            PatternDatabaseError::WriteFailureText(QSqlDatabase::database().databaseName(), query.lastError()));
         return false;
     }
     return true;

@@ -92,7 +92,7 @@ int PatternsDataObject::InsertPattern(bool addSignals)
     }
     if (all && ownTransaction && !db.commit()) {
         qDebug() << "commit failed:" << db.lastError().text();
-        PatternDatabaseError::Set(db.lastError().text());
+        PatternDatabaseError::Set(PatternDatabaseError::WriteFailureText(db.databaseName(), db.lastError()));
         all = false;
     }
     if (!all) {

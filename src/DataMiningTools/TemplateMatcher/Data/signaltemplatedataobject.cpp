@@ -2,6 +2,7 @@
 
 #include "DataHandler/savitzkygolay.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "patterndatabaseerror.h"
 #include "patternquery.h"
 
@@ -73,6 +74,20 @@ void SignalTemplateDataObject::ComputeStandardDeviation()
     m_SignalSD = std::sqrt(sum / m_SignalLength);
 }
 
+QString SignalTemplateDataObject::MissingSamplesText() const
+{
+    const MissingSamples missing(m_Signal, m_SignalLength);
+    if (!missing.Any())
+        return QString();
+    const QString count = missing.Count() == 1 ? QStringLiteral("a missing sample")
+                                               : QStringLiteral("%1 missing samples").arg(missing.Count());
+    return QStringLiteral("The template of attribute \"%1\" holds %2 (the first is value %3 of %4); a template is "
+                          "made of values that are there.")
+        .arg(m_AttName, count)
+        .arg(missing.Positions().front() + 1)
+        .arg(m_SignalLength);
+}
+
 QByteArray SignalTemplateDataObject::EncodeSignal(const double* values, int length)
 {
     QByteArray blob;
@@ -105,6 +120,11 @@ int SignalTemplateDataObject::InsertSignal()
     qDebug() << "SignalTemplateDataObject::InsertSignal()";
     if (!m_Signal) {
         PatternDatabaseError::Set(QStringLiteral("the template of attribute \"%1\" holds no values").arg(m_AttName));
+        return -1;
+    }
+    const QString missing = MissingSamplesText();
+    if (!missing.isEmpty()) {
+        PatternDatabaseError::Set(missing);
         return -1;
     }
     ComputeMean();
@@ -212,6 +232,8 @@ bool SignalTemplateDataObject::SetSignal(DataSet* data, int attribute, int from,
         return false;
     // Rows and attribute come from a segment and a dialog: never read outside the set.
     if (attribute >= data->GetAttributeCount() || from < 0 || to > data->GetItemCount())
+        return false;
+    if (MissingSamples(data, attribute, from, to).Any())
         return false;
     const int length = to - from;
     auto* values = new double[static_cast<size_t>(length)];

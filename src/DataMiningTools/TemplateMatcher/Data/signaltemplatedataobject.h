@@ -35,6 +35,14 @@ public:
     void ComputeMean();
     void ComputeStandardDeviation();
 
+    // A template is made of values that are there: one that holds a missing
+    // sample (a value that is not finite) would be stored with a mean and
+    // deviation of no value and score nothing anywhere. "" when every value
+    // is present, else why the template is refused (its attribute, how many
+    // values are missing and the first). Storing and searching refuse such a
+    // template with this reason.
+    QString MissingSamplesText() const;
+
     int InsertSignal();
     static bool DeleteSignal(int id);
     // A row whose values disagree with its length is left out (GetSignal:
@@ -52,7 +60,8 @@ public:
 
     // Copies the attribute's values at rows from .. to-1. False, with the
     // template unchanged, when the attribute or the rows are not in the data
-    // set or the range is empty.
+    // set, the range is empty or a row holds a missing sample (which the
+    // template dialog tells before it gets here).
     bool SetSignal(DataSet* data, int attribute, int from, int to);
     // Savitzky-Golay smoothing (polynomial order 4) in place over the samples
     // at least 2 * window away from either end. False when there are no

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/modalseam.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
+#include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/addcollectionform.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
@@ -156,10 +157,13 @@ void DatabaseControlPanel::deleteCollection()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (CollectionsDataObject::DeleteCollection(IDListWidgetItem::KeyOf(current))) {
-        ModalSeam::Information(this, tr("Collection Deleted"), tr("Collection succesfully deleted"));
-        populateListWidget();
+    PatternDatabaseError::Clear();
+    if (!CollectionsDataObject::DeleteCollection(IDListWidgetItem::KeyOf(current))) {
+        ShowPatternDeleteFailure(this, tr("collection"));
+        return;
     }
+    ModalSeam::Information(this, tr("Collection Deleted"), tr("Collection succesfully deleted"));
+    populateListWidget();
 }
 
 void DatabaseControlPanel::viewPattern()
@@ -181,8 +185,11 @@ void DatabaseControlPanel::deletePattern()
     QListWidgetItem* current = m_PatternsList->currentItem();
     if (!current)
         return;
-    if (PatternsDataObject::DeletePattern(IDListWidgetItem::KeyOf(current))) {
-        ModalSeam::Information(this, tr("Pattern Deleted"), tr("Pattern succesfully deleted"));
-        RefillPatterns();
+    PatternDatabaseError::Clear();
+    if (!PatternsDataObject::DeletePattern(IDListWidgetItem::KeyOf(current))) {
+        ShowPatternDeleteFailure(this, tr("pattern"));
+        return;
     }
+    ModalSeam::Information(this, tr("Pattern Deleted"), tr("Pattern succesfully deleted"));
+    RefillPatterns();
 }

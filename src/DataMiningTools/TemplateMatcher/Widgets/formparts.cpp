@@ -33,6 +33,13 @@ void ShowSkippedPatternRows(QWidget* parent)
                             + skipped.join(QLatin1Char('\n')));
 }
 
+void ShowPatternDeleteFailure(QWidget* parent, const QString& what)
+{
+    ErrorReporter::Show(
+        parent, QStringLiteral("Error deleting %1").arg(what),
+        QStringLiteral("Error: The %1 could not be deleted: %2").arg(what, PatternDatabaseError::Last()));
+}
+
 bool ShowPatternReadFailure(QWidget* parent)
 {
     const QString failure = PatternDatabaseError::ReadFailure();

@@ -16,6 +16,11 @@ void AddFormHeading(QFormLayout* layout, const QString& html, QWidget* parent);
 // Tells the user which stored rows the last reads left out, if any (one
 // report for all of them).
 void ShowSkippedPatternRows(QWidget* parent);
+// Tells the user why a delete the database refused (another program holding
+// the file, a read-only file) did not happen: "Error: The <what> could not
+// be deleted: <reason>". The caller leaves its list as it is, since the rows
+// are still there.
+void ShowPatternDeleteFailure(QWidget* parent, const QString& what);
 // Tells the user why the read just made failed (a file another program
 // holds, say), and is true then: the caller shows no list of its result,
 // since an empty list would read as "no templates".

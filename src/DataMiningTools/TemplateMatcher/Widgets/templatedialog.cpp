@@ -4,6 +4,7 @@
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -134,6 +136,29 @@ PatternsDataObject* TemplateDialog::GetPattern()
     return m_Pattern.release();
 }
 
+QString TemplateDialog::MissingSamplesOf(const QList<int>& attributes) const
+{
+    const int from = m_Segment->GetStart();
+    QStringList found;
+    for (int a : attributes) {
+        const MissingSamples missing(m_DataSet, a, from, m_Segment->GetEnd());
+        if (!missing.Any())
+            continue;
+        // Rows as the labelling strip numbers them, from 1.
+        const qint64 first = from + missing.Positions().front() + 1;
+        found.append(missing.Count() == 1 ? tr("\"%1\" 1, on row %2").arg(m_DataSet->GetAttributeName(a)).arg(first)
+                                          : tr("\"%1\" %2, the first on row %3")
+                                                .arg(m_DataSet->GetAttributeName(a))
+                                                .arg(missing.Count())
+                                                .arg(first));
+    }
+    if (found.isEmpty())
+        return QString();
+    return tr("Error: The selection holds missing samples, and a template is made of values that are there: %1. "
+              "Select a stretch without them, or leave those attributes out.")
+        .arg(found.join(QStringLiteral("; ")));
+}
+
 void TemplateDialog::addTemplate()
 {
     const QString name = m_NameEdit->text().trimmed();
@@ -159,6 +184,15 @@ void TemplateDialog::addTemplate()
         || m_Segment->GetEnd() - m_Segment->GetStart() < 1) {
         ErrorReporter::Show(this, tr("Error - Invalid Selection"),
                             tr("Invalid selection made. Please make a valid selection on the time-series graph."));
+        return;
+    }
+
+    // A template is made of values that are there: a stretch that holds a
+    // missing sample in a chosen attribute is refused before anything is
+    // asked or stored, never stored as a pattern that finds nothing.
+    const QString missing = MissingSamplesOf(chosen);
+    if (!missing.isEmpty()) {
+        ErrorReporter::Show(this, tr("Error - Missing Samples"), missing);
         return;
     }
 

@@ -35,6 +35,11 @@ public slots:
     void addTemplate();
 
 private:
+    // Why the chosen attributes cannot be templates of the segment's rows
+    // (each one that holds missing samples, how many and the first row), or
+    // "" when every value is there.
+    QString MissingSamplesOf(const QList<int>& attributes) const;
+
     DataSet* m_DataSet;
     CutSegment* m_Segment;
     std::unique_ptr<PatternsDataObject> m_Pattern;

@@ -1,6 +1,7 @@
 #include "DataMiningTools/TemplateMatcher/Widgets/viewpatternform.h"
 
 #include "Common/Widgets/modalseam.h"
+#include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
@@ -127,10 +128,13 @@ void ViewPatternForm::deleteTemplate()
     QListWidgetItem* current = m_TemplateList->currentItem();
     if (!current)
         return;
-    if (SignalTemplateCollectionDataObject::DeleteSignalTemplate(IDListWidgetItem::KeyOf(current))) {
-        ModalSeam::Information(this, tr("Signal Collection Deleted"), tr("Signal Collection succesfully deleted"));
-        populateTemplateList();
+    PatternDatabaseError::Clear();
+    if (!SignalTemplateCollectionDataObject::DeleteSignalTemplate(IDListWidgetItem::KeyOf(current))) {
+        ShowPatternDeleteFailure(this, tr("signal collection"));
+        return;
     }
+    ModalSeam::Information(this, tr("Signal Collection Deleted"), tr("Signal Collection succesfully deleted"));
+    populateTemplateList();
 }
 
 void ViewPatternForm::resampleTempate()
@@ -163,11 +167,14 @@ void ViewPatternForm::deleteSignal()
     QListWidgetItem* current = m_SignalList->currentItem();
     if (!current)
         return;
-    if (SignalTemplateDataObject::DeleteSignal(IDListWidgetItem::KeyOf(current))) {
-        ModalSeam::Information(this, tr("Signal Template Deleted"), tr("Signal template succesfully deleted"));
-        if (QListWidgetItem* collection = m_TemplateList->currentItem())
-            populateSignalList(collection);
+    PatternDatabaseError::Clear();
+    if (!SignalTemplateDataObject::DeleteSignal(IDListWidgetItem::KeyOf(current))) {
+        ShowPatternDeleteFailure(this, tr("signal template"));
+        return;
     }
+    ModalSeam::Information(this, tr("Signal Template Deleted"), tr("Signal template succesfully deleted"));
+    if (QListWidgetItem* collection = m_TemplateList->currentItem())
+        populateSignalList(collection);
 }
 
 void ViewPatternForm::save()

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 LabelLineGraphWidget::LabelLineGraphWidget(int attributeID, QWidget* parent)
@@ -61,8 +62,11 @@ void LabelLineGraphWidget::computePositionValueList()
         if (row && n > 0) {
             if (!reduce) {
                 cells.reserve(n);
+                // A position without a score (its window holds a missing
+                // sample) draws nothing; it would not order among the others.
                 for (int k = 0; k < n; ++k)
-                    cells.append(PositionValue{float(k) * m_Step, row[from + k]});
+                    if (!std::isnan(row[from + k]))
+                        cells.append(PositionValue{float(k) * m_Step, row[from + k]});
             } else {
                 // Walk the cells pixel column by pixel column.
                 int k = 0;
@@ -72,6 +76,8 @@ void LabelLineGraphWidget::computePositionValueList()
                     while (end < n && int(float(end) * m_Step) == pixel)
                         ++end;
                     scratch.assign(row + from + k, row + from + end);
+                    scratch.erase(std::remove_if(scratch.begin(), scratch.end(), [](float v) { return std::isnan(v); }),
+                                  scratch.end());
                     const int keep = std::min<int>(kCellsPerPixel, int(scratch.size()));
                     std::nth_element(scratch.begin(), scratch.begin() + (int(scratch.size()) - keep), scratch.end());
                     for (auto it = scratch.end() - keep; it != scratch.end(); ++it)

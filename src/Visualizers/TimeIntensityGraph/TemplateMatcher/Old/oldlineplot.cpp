@@ -106,8 +106,8 @@ void OldLinePlot::PaintGrid(QPainter& painter, const TimeAxis& time, const Verti
 
 void OldLinePlot::UpdateAxes()
 {
-    m_Margin =
-        LayOutAxes(*m_TimeAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height, m_Font, 0.0, m_Height);
+    m_Margin = LayOutAxes(*m_TimeAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width,
+                          m_Height - float(kVerticalRoom), m_Font, -kTopOffset, double(m_Height) - kTopOffset);
     m_Line->SetTimeAxis(m_TimeAxis);
     m_Line->SetVerticalAxis(m_VerticalAxis);
 }
@@ -118,6 +118,7 @@ void OldLinePlot::Paint(QPainter& painter)
         return;
     painter.save();
     painter.setFont(m_Font);
+    painter.translate(0, kTopOffset);
     PaintGrid(painter, *m_TimeAxis, *m_VerticalAxis);
     qDebug() << "t axis";
     m_TimeAxis->Paint(painter);

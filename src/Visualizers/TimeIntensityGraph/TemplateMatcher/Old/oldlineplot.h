@@ -12,7 +12,8 @@ class VerticalAxis;
 // Drawing half of the older single plot: one data set attribute (or one raw
 // series) with its own time and value axes, laid out in a rectangle of the
 // given size with a 10-pixel right margin and a 40-pixel left one, or as
-// much more as the value axis's numbers take (NumberMargin).
+// much more as the value axis's numbers take (NumberMargin), and room above
+// and below (kVerticalRoom).
 class OldLinePlot
 {
 public:
@@ -67,6 +68,14 @@ public:
                           float height, const QFont& font, double top, double bottom);
     // A faint line every 10 pixels along the time axis and up the value axis.
     static void PaintGrid(QPainter& painter, const TimeAxis& time, const VerticalAxis& vertical);
+
+    // The older plots stand kVerticalRoom pixels lower than their widget and
+    // are painted kTopOffset pixels down, so both ends of the value axis lie
+    // inside the picture: a value at the bottom edge (the minimum, and every
+    // value of a constant series, whose zero span counts as 1) draws a line
+    // there, with its tick number, as in every other plot.
+    static constexpr int kVerticalRoom = 12;
+    static constexpr int kTopOffset = 7;
 
 protected:
     DataSet* m_DataSet = nullptr;

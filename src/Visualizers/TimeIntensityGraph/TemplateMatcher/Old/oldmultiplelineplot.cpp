@@ -157,7 +157,7 @@ void OldMultipleLinePlot::SetAlpha(double alpha)
 
 void OldMultipleLinePlot::SetSize(float height, float width)
 {
-    m_Height = height - 12.0f;
+    m_Height = height - float(OldLinePlot::kVerticalRoom);
     m_Width = width;
     UpdateAxes();
 }
@@ -175,9 +175,10 @@ void OldMultipleLinePlot::PlaceAxes(OldAmplitudeLine* line)
 void OldMultipleLinePlot::UpdateAxes()
 {
     // The default axis carries the layout every line's axis copies.
-    // Painted kTopOffset lower in a widget 12 pixels higher than the plot.
-    m_Margin = OldLinePlot::LayOutAxes(*m_DefaultAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height,
-                                       m_Font, -kTopOffset, double(m_Height) + 12.0 - kTopOffset);
+    // Painted kTopOffset lower in a widget kVerticalRoom pixels higher than the plot.
+    m_Margin =
+        OldLinePlot::LayOutAxes(*m_DefaultAxis, *m_VerticalAxis, m_LeftPadding, m_RightPadding, m_Width, m_Height,
+                                m_Font, -kTopOffset, double(m_Height) + OldLinePlot::kVerticalRoom - kTopOffset);
     for (OldAmplitudeLine* line : qAsConst(m_Lines))
         PlaceAxes(line);
 }

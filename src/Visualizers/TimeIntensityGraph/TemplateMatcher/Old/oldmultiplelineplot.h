@@ -1,6 +1,8 @@
 #ifndef OLDMULTIPLELINEPLOT_H
 #define OLDMULTIPLELINEPLOT_H
 
+#include "oldlineplot.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -63,15 +65,15 @@ public:
     // The font the numbers are measured and painted in.
     void SetFont(const QFont& font) { m_Font = font; }
     QFont GetFont() const { return m_Font; }
-    // The plot is 12 pixels lower than the height given.
+    // The plot is OldLinePlot::kVerticalRoom pixels lower than the height given.
     void SetSize(float height, float width);
     void UpdateAxes();
 
     // Grid, axes and the lines, the first added on top, 7 pixels down.
     void Paint(QPainter& painter);
 
-    // How far Paint shifts the plot down.
-    static constexpr int kTopOffset = 7;
+    // How far Paint shifts the plot down (as the single plot).
+    static constexpr int kTopOffset = OldLinePlot::kTopOffset;
 
 protected:
     OldAmplitudeLine* Append(OldAmplitudeLine* line, int items);
