@@ -1,5 +1,6 @@
 #include "delimitedimport.h"
 
+#include "Common/pickedfile.h"
 #include "DataHandler/dataset.h"
 
 #include <QMap>
@@ -207,8 +208,7 @@ QString FaultText(const DelimitedLayout& layout)
 
 QString NotTextText()
 {
-    return QStringLiteral("The file is not a text file: its first bytes hold bytes that no text holds (a picture, an "
-                          "archive or another program's file).");
+    return PickedFile::NotTextText();
 }
 
 QString LineTooLongText()
