@@ -858,13 +858,10 @@ void TestClassWidget::sideBySideExportLeavesGapsEmpty()
     const std::vector<std::vector<double>> columns{{n, -1.25, 7, n, n}, {3.75, n, 11.5, 0.5, 4}, {-2.75, n, n, n, n}};
     for (int a = 0; a < 3; ++a) {
         const std::vector<double>& want = columns[size_t(a)];
-        const qint64 gaps = std::count_if(want.begin(), want.end(), [](double v) { return std::isnan(v); });
-        // A gap is no value, or at least told under the preview as an
-        // empty field of its column, never a silent reading.
-        const qint64 told = read.notes.emptyFields.at(size_t(a)).count + read.notes.missingFields.at(size_t(a)).count;
+        // A gap reads back as no value, never as a reading.
         for (int r = 0; r < 5; ++r) {
             const double got = read.data->GetValue(r, a);
-            const bool ok = std::isnan(want[size_t(r)]) ? std::isnan(got) || told == gaps : got == want[size_t(r)];
+            const bool ok = std::isnan(want[size_t(r)]) ? std::isnan(got) : got == want[size_t(r)];
             QVERIFY2(ok, qPrintable(QString("row %1, column %2: %3").arg(r).arg(a).arg(got)));
         }
     }
