@@ -169,10 +169,12 @@ QStringList HeaderNames(const QStringList& header)
 {
     QStringList names;
     for (int j = 0; j < header.size(); ++j) {
+        // A file's own name is kept as the file writes it, a comma or a
+        // quote included ("Lat, deg"): the program's exports quote such a
+        // name. Only a name that is no single line is numbered.
         const QString name = header.at(j).trimmed();
-        names.append(name.isEmpty() || !IsUsableColumnName(name, nullptr)
-                         ? QStringLiteral("Col_") + QString::number(j + 1)
-                         : name);
+        const bool oneLine = !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r'));
+        names.append(name.isEmpty() || !oneLine ? QStringLiteral("Col_") + QString::number(j + 1) : name);
     }
     return ::ColumnNames::Unique(names);
 }

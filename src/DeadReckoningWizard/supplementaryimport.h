@@ -54,9 +54,10 @@ QString GpsMisfitText(const DataSet& data, const QStringList& names, const std::
 
 // The names a GPS file's header line gives its columns: a header that names
 // a GPS field ("Latitude", "lat", "GPS_Hour", "Sats"; case, blanks and
-// marks aside) gives the GPS preset's name, any other its own text; an
-// empty name, or one that IsUsableColumnName refuses, gives "Col_" and the
-// column number; a repeat is named apart (ColumnNames::Unique).
+// marks aside) gives the GPS preset's name, any other its own text (a comma
+// or a quote included, as the file writes it); an empty name, or one of
+// more than one line, gives "Col_" and the column number; a repeat is named
+// apart (ColumnNames::Unique).
 QStringList GpsHeaderNames(const QStringList& header);
 // The same for a logger file: the header's own texts, made usable so.
 QStringList HeaderNames(const QStringList& header);

@@ -327,8 +327,9 @@ void TestLoggerDataMerge::gpsHeaderNames_data()
         << QStringList{"GPS_Latitude", "GPS_Longitude", "GPS_Altitude", "GPS_No_Satellites", "GPS_Valid"};
     QTest::newRow("other names kept, a repeat named apart")
         << QStringList{"Date", "Lat", "Latitude", "Speed"} << QStringList{"Date", "GPS_Latitude", "Latitude", "Speed"};
-    QTest::newRow("empty and unusable names numbered")
-        << QStringList{"", "a,b", "Lon", "Lon"} << QStringList{"Col_1", "Col_2", "GPS_Longitude", "Lon"};
+    QTest::newRow("empty names numbered, a comma kept")
+        << QStringList{"", "Depth, m", "Lon", "Lon", "a\nb"}
+        << QStringList{"Col_1", "Depth, m", "GPS_Longitude", "Lon", "Col_5"};
     QTest::newRow("a word that only holds a GPS name")
         << QStringList{"Minimum", "Seconds since start", "Longitude"}
         << QStringList{"Minimum", "Seconds since start", "GPS_Longitude"};
