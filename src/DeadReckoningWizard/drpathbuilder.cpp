@@ -25,8 +25,18 @@ struct Inputs
     double offset = 0.0;             // the offset when there is no array
     int count = 0;
     bool vectorMath = true; // the great-circle passes may take vector forms
+    DRPathBuilder::HeldMotion* held = nullptr; // carries the walk over missing rows
 
     double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
+    // Row k's heading (degrees) and step (before the threshold), held over
+    // a missing one.
+    template <typename Step>
+    void Row(int k, Step& step, double* rowHeading, double* rowStep) const
+    {
+        *rowHeading = Heading(k);
+        *rowStep = step(k);
+        held->Take(*rowHeading, *rowStep);
+    }
 };
 
 // Rows between two progress reports.
@@ -117,8 +127,10 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
             return false;
         const int rows = std::min(kPathBlockRows, in.count - first);
         for (int i = 0; i < rows; ++i) {
-            angle[i] = in.Heading(first + i) * kPi / 180.0;
-            length[i] = Threshold(step(first + i), thresholdOn, threshold);
+            double heading, rowStep;
+            in.Row(first + i, step, &heading, &rowStep);
+            angle[i] = heading * kPi / 180.0;
+            length[i] = Threshold(rowStep, thresholdOn, threshold);
         }
         if (vector) {
             TrigPasses::SinCos(angle, sine, cosine, rows, true);
@@ -191,8 +203,10 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
             return false;
         const int rows = std::min(kPathBlockRows, in.count - first);
         for (int i = 0; i < rows; ++i) {
-            headingAngle[i] = in.Heading(first + i) * kPi / 180.0;
-            stepAngle[i] = Threshold(step(first + i), thresholdOn, threshold) / kEarthRadius;
+            double rowHeading, rowStep;
+            in.Row(first + i, step, &rowHeading, &rowStep);
+            headingAngle[i] = rowHeading * kPi / 180.0;
+            stepAngle[i] = Threshold(rowStep, thresholdOn, threshold) / kEarthRadius;
         }
         if (vector) {
             TrigPasses::SinCos(headingAngle, sinH, cosH, rows, true);
@@ -248,6 +262,37 @@ int PositionCount(int type, int rows)
 
 } // namespace
 
+void DRPathBuilder::HeldMotion::Bridge(double& rowHeading, double& rowStep)
+{
+    ++bridged;
+    if (std::isfinite(rowHeading))
+        heading = rowHeading;
+    else
+        rowHeading = heading;
+    if (std::isfinite(rowStep))
+        step = rowStep;
+    else
+        rowStep = step;
+    // Nothing to hold yet: no direction or no speed is known, so the track
+    // stays where it starts rather than going anywhere.
+    if (!std::isfinite(rowHeading) || !std::isfinite(rowStep)) {
+        rowHeading = 0.0;
+        rowStep = 0.0;
+    }
+}
+
+QString DRPathBuilder::BridgedText(std::int64_t rows)
+{
+    if (rows <= 0)
+        return QString();
+    if (rows == 1)
+        return QStringLiteral("1 row without a heading or a speed was bridged: the track holds the last heading "
+                              "and speed over it.");
+    return QStringLiteral("%1 rows without a heading or a speed were bridged: the track holds the last heading and "
+                          "speed over them.")
+        .arg(rows);
+}
+
 DRPathBuilder::DRPathBuilder(DataSet* dataSet, int headingAttr, int speedAttr)
     : m_DataSet(dataSet)
     , m_HeadingAttr(headingAttr)
@@ -281,6 +326,7 @@ bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoi
     list.clear();
     m_ErrorText.clear();
     m_Cancelled = false;
+    m_Bridged = 0;
     m_Block.reset();
     m_BlockSize = 0;
     if (type != Cartesian && type != NativeLatLong) {
@@ -308,6 +354,39 @@ bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoi
     return true;
 }
 
+template <typename Step>
+bool DRPathBuilder::CheckPresent(const double* heading, const double* headingOffsets, double headingOffset, Step step,
+                                 int startIndex, int endIndex)
+{
+    // Stops at the first row that holds one: a single read on most data. A
+    // step that keeps state (the sparse speed) is asked for a row again by
+    // the walk, which gives the same step for it.
+    auto any = [startIndex, endIndex](auto value) {
+        for (int k = 0; k < endIndex - startIndex; ++k) {
+            if (std::isfinite(value(k)))
+                return true;
+        }
+        return false;
+    };
+    const auto refuse = [this, startIndex, endIndex](const char* what) {
+        m_ErrorText = QStringLiteral("The %1 column holds no value in rows %2 to %3, so no track can be reckoned "
+                                     "there.")
+                          .arg(QLatin1String(what))
+                          .arg(startIndex)
+                          .arg(endIndex - 1);
+        return false;
+    };
+    if (endIndex <= startIndex)
+        return true;
+    if (!any([heading, headingOffsets, headingOffset](int k) {
+            return heading[k] + (headingOffsets ? headingOffsets[k] : headingOffset);
+        }))
+        return refuse("heading");
+    if (!any(step))
+        return refuse("speed");
+    return true;
+}
+
 template <typename Step, typename Out>
 bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headingOffsets, double headingOffset,
                         Step step, int startIndex, int endIndex, bool thresholdOn, double threshold, Out out)
@@ -318,6 +397,10 @@ bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headi
     in.offsets = headingOffsets;
     in.offset = headingOffset;
     in.vectorMath = m_VectorMath;
+    if (!CheckPresent(in.heading, headingOffsets, headingOffset, step, startIndex, endIndex))
+        return false;
+    HeldMotion held;
+    in.held = &held;
     PathProgress progress;
     progress.reporter = m_Progress;
     if (m_Progress)
@@ -328,8 +411,10 @@ bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headi
     if (!done) {
         m_Cancelled = true;
         m_ErrorText = QStringLiteral("The track computation was cancelled.");
+        return false;
     }
-    return done;
+    m_Bridged = held.bridged;
+    return true;
 }
 
 template <typename Step>
@@ -503,17 +588,23 @@ bool DRPathBuilder::RewriteCorrectedPath(const QList<LatLongPoint*>& points, con
     in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
     in.offsets = headingOffsets;
     in.vectorMath = m_VectorMath;
+    auto step = [steps](int k) { return steps[k]; };
+    if (!CheckPresent(in.heading, headingOffsets, 0.0, step, startIndex, endIndex))
+        return false;
+    HeldMotion held;
+    in.held = &held;
     const LatLongPoint from = start; // start may be points[0] itself
     points[0]->latitude = from.latitude;
     points[0]->longitude = from.longitude;
-    auto step = [steps](int k) { return steps[k]; };
     int next = 1;
     auto out = [&points, &next](double latitude, double longitude) {
         LatLongPoint* point = points[next++];
         point->latitude = latitude;
         point->longitude = longitude;
     };
-    return LatLongWalk(from, in, step, false, 0.0, PathProgress(), out);
+    LatLongWalk(from, in, step, false, 0.0, PathProgress(), out);
+    m_Bridged = held.bridged;
+    return true;
 }
 
 bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
@@ -527,8 +618,13 @@ bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int t
     // Rows are visited once, in order, so the held value can live in the step.
     auto step = [sparse, startIndex, &held](int k) {
         const double value = sparse[startIndex + k];
-        if (value != -10000.0)
-            held = std::trunc(value);
+        if (value == -10000.0)
+            return held;
+        // A missing sample is no new speed: the walk holds the last step
+        // over it and counts it as bridged.
+        if (!std::isfinite(value))
+            return value;
+        held = std::trunc(value);
         return held;
     };
     return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);

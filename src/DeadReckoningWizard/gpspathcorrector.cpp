@@ -97,6 +97,13 @@ bool GPSPathCorrector::CheckInputs(bool needCorrected)
                                      "of the data; compute the DR path again.");
         return false;
     }
+    // Missing headings are carried across, but a column of none leaves
+    // nothing to carry (stops at the first value: one read on most data).
+    const double* heading = m_Data->GetColumnData(m_Params.headingAttribute);
+    if (std::none_of(heading, heading + n, [](double v) { return std::isfinite(v); })) {
+        m_ErrorText = QStringLiteral("Error - The heading column of the dead-reckoning parameters holds no value.");
+        return false;
+    }
     if (needCorrected && (!m_Corrected || m_RowValues != n)) {
         m_ErrorText = QStringLiteral("Error - Apply the correction loop before repeating a correction.");
         return false;
@@ -270,6 +277,7 @@ bool GPSPathCorrector::RewritePass(bool distance, const QList<LatLongPoint*>& tr
         m_ErrorText = QStringLiteral("Error - ") + builder.GetErrorText();
         return false;
     }
+    m_Bridged = builder.GetBridgedRows();
     ShapeBeforeFirstFix(*m_Corrected->GetPoints(), anchors.front());
     m_FirstFix = anchors.front();
     if (m_Listener)
@@ -357,6 +365,7 @@ bool GPSPathCorrector::RunPass(bool distance, const Source& source)
         delete points;
         return false;
     }
+    m_Bridged = builder.GetBridgedRows();
     ShapeBeforeFirstFix(*points, anchors.front());
     m_FirstFix = anchors.front();
     auto* corrected = new TrackPath();

@@ -266,7 +266,9 @@ void MainWindow::processAttribute(int id)
             ErrorReporter::Show(this, tr("Error - Derive Attributes"), processor.GetErrorText());
         return;
     }
-    if (id == DataProcessor::ExportKMLOp)
+    // What an operation says of its result (the points a KML export left
+    // out, the fixes a GPS import placed, the rows a track bridged).
+    if (!processor.GetDoneText().isEmpty())
         statusBar()->showMessage(processor.GetDoneText(), 8000);
     // A derived column that replaced one of its name moved the columns
     // after it: the views follow as after any tool's change.

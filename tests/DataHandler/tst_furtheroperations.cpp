@@ -2,12 +2,14 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/Processor/headingprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QtTest>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -482,6 +484,19 @@ void TestFurtherOperations::deadReckonedColumns()
     QCOMPARE(lat[8], lat[7]);
     QCOMPARE(lat[9], lat[7]);
     QVERIFY(Near(lon[9], 20.0, 1e-12));
+    QVERIFY(processor.GetDoneText().isEmpty());
+
+    // A missing heading on row 5 holds the one before: the track moves on
+    // north to its end, and the operation says it bridged one row.
+    std::vector<double> heading(10, 180.0);
+    heading[5] = std::numeric_limits<double>::quiet_NaN();
+    auto gap = Data({"Heading", "Speed"}, {heading, std::vector<double>(10, 1.0)});
+    processor.SetDataSet(gap.get());
+    QVERIFY(processor.DeriveDeadReckoning(1, 0, 1, -1, 0, 1.0, 10.0, 20.0, "dr", 3, 7));
+    const std::vector<double> heldLat = ColumnNamed(*gap, "dr_lat");
+    for (int row = 0; row < 10; ++row)
+        QVERIFY(Near(heldLat[size_t(row)], lat[size_t(row)], 1e-12));
+    QCOMPARE(processor.GetDoneText(), DRPathBuilder::BridgedText(1));
 }
 
 void TestFurtherOperations::deadReckoningWithTheFirstColumnAsCorrectedSpeed()

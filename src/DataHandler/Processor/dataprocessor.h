@@ -147,6 +147,8 @@ public:
     // end) from the start position; with a corrected speed column
     // (correctedSpeed >= 0) its sparse speeds, else speed * coefficient.
     // Rows before start hold the start, rows after the track its last point.
+    // Rows without a heading or speed are carried across; GetDoneText says
+    // how many (DRPathBuilder::BridgedText).
     bool DeriveDeadReckoning(int construction, int heading, int speed, int correctedSpeed, int headingOffset,
                              double speedCoefficient, double latitude, double longitude, const QString& name,
                              int start, int end);

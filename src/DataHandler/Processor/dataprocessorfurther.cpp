@@ -299,6 +299,7 @@ bool DataProcessor::DeriveDeadReckoning(int construction, int heading, int speed
                                         int start, int end)
 {
     qDebug() << "bool DataProcessor::deadReckoning()";
+    m_DoneText.clear();
     if (!CheckDataSet() || !CheckAttributes({heading, speed}) || !CheckName(name)
         || !CheckRange(start, end, "row range"))
         return false;
@@ -338,6 +339,7 @@ bool DataProcessor::DeriveDeadReckoning(int construction, int heading, int speed
         || AddColumn(name + QStringLiteral("_long"), std::move(lon)) < 0)
         return false;
     Finish();
+    m_DoneText = DRPathBuilder::BridgedText(builder.GetBridgedRows());
     qDebug() << "Finished bool DataProcessor::deadReckoning()";
     return true;
 }
