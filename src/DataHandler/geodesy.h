@@ -10,6 +10,18 @@ namespace Geodesy {
 // circumference, never NaN.
 double HaversineDistance(double latitudeA, double longitudeA, double latitudeB, double longitudeB);
 
+// Whether a GPS fix holds a position: both coordinates finite, the latitude
+// within +-90 and the longitude within +-180 degrees, and not exactly 0 N
+// 0 E, the row many GPS loggers write while they have no fix. A coordinate a
+// file left empty or wrote as `NA` or `nan` is NaN once read, so a fix with
+// one is no fix: never a position at 0, never half a position.
+bool IsFix(double latitude, double longitude);
+
+// A fix in GPS columns of the data set ("GPS_Latitude", "GPS_Longitude"),
+// which hold 0.0 on every row between fixes: IsFix, with neither coordinate
+// 0 (a row of such columns has a fix when both values are non-zero).
+bool IsColumnFix(double latitude, double longitude);
+
 } // namespace Geodesy
 
 #endif // GEODESY_H

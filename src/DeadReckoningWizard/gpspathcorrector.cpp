@@ -131,7 +131,7 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
         return std::isfinite(p->latitude) && std::isfinite(p->longitude);
     };
     for (int k = 0; k < n; ++k) {
-        if (lat[k] != 0.0 && lon[k] != 0.0 && tracked(k)) {
+        if (Geodesy::IsColumnFix(lat[k], lon[k]) && tracked(k)) {
             if (first < 0)
                 first = k;
             last = k;
@@ -143,7 +143,7 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
     int counter = 0;
     for (int cur = first + 1; cur <= last; ++cur) {
         ++counter;
-        if (lat[cur] != 0.0 && lon[cur] != 0.0 && counter >= m_Resolution && tracked(cur)) {
+        if (Geodesy::IsColumnFix(lat[cur], lon[cur]) && counter >= m_Resolution && tracked(cur)) {
             anchors->push_back(cur);
             counter = 0;
         }

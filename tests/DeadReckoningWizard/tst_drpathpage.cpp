@@ -258,6 +258,16 @@ void TestDRPathPage::startPositionIsTheFirstFullFix()
 
     auto zeros = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"}, {{0.0, 3.0}, {4.0, 0.0}});
     QVERIFY(!DRTrackColumns::FindStartPosition(zeros.get(), &lat, &lon));
+
+    // A coordinate of no value is no fix either: never a start at NaN.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    auto gaps = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"},
+                                               {{none, 50.0, 51.5}, {4.0, none, -3.25}});
+    int row = -1;
+    QVERIFY(DRTrackColumns::FindStartPosition(gaps.get(), &lat, &lon, 0, &row));
+    QCOMPARE(row, 2);
+    QCOMPARE(lat, 51.5);
+    QCOMPARE(lon, -3.25);
 }
 
 void TestDRPathPage::startPositionFollowsTheStartIndex_data()

@@ -497,10 +497,21 @@ void PathCorrectionDialog::generateGPSPath()
         ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + error);
         return;
     }
-    const LatLongPoint* first = track->GetPoints()->first();
+    // The reader refuses a file without a fix, so there is a first one.
+    const LatLongPoint* first = PathCorrection::FirstPosition(track.get());
     m_GPSStartLat->setText(PathCorrectionNumber(first->latitude));
     m_GPSStartLong->setText(PathCorrectionNumber(first->longitude));
     track->SetColor(Qt::blue);
+    const int noFix = PathCorrection::NoFixCount(track.get());
+    if (noFix == 0)
+        SetNote(GPSPath, QString());
+    else if (noFix == 1)
+        SetNote(GPSPath, tr("1 line of the file holds no fix; the track and the correction join the fixes on "
+                            "either side of it."));
+    else
+        SetNote(GPSPath, tr("%1 lines of the file hold no fix; the track and the correction join the fixes on "
+                            "either side of them.")
+                             .arg(noFix));
     Replace(GPSPath, std::move(track));
 }
 

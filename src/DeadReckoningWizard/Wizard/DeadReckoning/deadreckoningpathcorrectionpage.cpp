@@ -233,7 +233,7 @@ void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
     int counter = 0;
     for (int r = 0; r < data->GetItemCount(); ++r) {
         ++counter;
-        if (latitudes[r] != 0.0 && longitudes[r] != 0.0 && counter >= resolution) {
+        if (Geodesy::IsColumnFix(latitudes[r], longitudes[r]) && counter >= resolution) {
             points.push_back({latitudes[r], longitudes[r]});
             counter = 0;
         }
