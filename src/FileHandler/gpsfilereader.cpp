@@ -2,6 +2,7 @@
 
 #include "Common/pickedfile.h"
 #include "DataHandler/geodesy.h"
+#include "FileHandler/delimitedimport.h"
 
 #include <QTextCodec>
 #include <QTextDecoder>
@@ -21,6 +22,13 @@ double GpsCoordinate(const QStringList& row, int field)
     bool ok = false;
     const double value = row.at(field).toDouble(&ok);
     return ok ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Whether the first bytes of a file are none that a text of this reader
+// holds: bytes no text holds, or text of two or four bytes a character.
+bool GpsNoText(const char* bytes, qint64 size)
+{
+    return PickedFile::FirstBinaryByte(bytes, size) >= 0 || PickedFile::WideTextCodec(bytes, size) != nullptr;
 }
 } // namespace
 
@@ -138,6 +146,7 @@ bool GPSFileReader::Parse()
     QChar last; // the last character that was not a carriage return
     QByteArray bytes(kBlockBytes, Qt::Uninitialized);
     bool atEnd = false;
+    bool firstBlock = true;
     while (!atEnd) {
         const qint64 got = read(bytes.data(), kBlockBytes);
         if (got < 0) {
@@ -145,6 +154,14 @@ bool GPSFileReader::Parse()
             close();
             return false;
         }
+        // Pictures, archives and wide text are refused as no text before
+        // their bytes could read as an open quote or an endless field.
+        if (firstBlock && GpsNoText(bytes.constData(), got)) {
+            m_ErrorText = DelimitedImport::NotTextText();
+            close();
+            return false;
+        }
+        firstBlock = false;
         atEnd = got == 0;
         QString text = decoder->toUnicode(bytes.constData(), atEnd ? 0 : static_cast<int>(got));
         // Bytes of a character the file never finishes read as one

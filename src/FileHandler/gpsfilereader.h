@@ -32,9 +32,12 @@ public:
     ~GPSFileReader() override;
 
     // Parses the file and builds the points. False with an error text when
-    // the file is missing or unreadable, a quoted field is still open at the
-    // end of the file, the start or step cannot visit rows, the file is past
-    // the bounds above, or no visited row holds a fix.
+    // the file is missing or unreadable, its first bytes are no text (a
+    // picture, an archive, NUL bytes, UTF-16 or UTF-32 text: told as the
+    // delimited pages tell it, before anything else is said of the file), a
+    // quoted field is still open at the end of the file, the start or step
+    // cannot visit rows, the file is past the bounds above, or no visited
+    // row holds a fix.
     bool Read(int startIndex, int step);
     // Points of the last Read that hold no fix.
     int GetNoFixCount() const { return m_NoFixes; }

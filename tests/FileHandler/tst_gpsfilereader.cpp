@@ -1,3 +1,4 @@
+#include "FileHandler/delimitedimport.h"
 #include "FileHandler/gpsfilereader.h"
 #include "testsupport.h"
 #include "testmain.h"
@@ -224,6 +225,25 @@ void TestGPSFileReader::refusedFiles_data()
         << GPSFileReader::FieldTooLongText(3);
     QTest::newRow("only lines without a fix") << QByteArray("t,lat,long\n12:00,NA,NA\n12:01\n12:02,0,0\n") << 0
                                              << GPSFileReader::NoFixText();
+
+    // Files that are no text: told so, as on the delimited pages, before
+    // their bytes could read as an open quote or an endless field.
+    const QString noText = DelimitedImport::NotTextText();
+    QTest::newRow("PNG") << QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200") + "\",1,2\n3,4,5\n" << 0
+                         << noText;
+    const QByteArray nul(1, '\0');
+    QTest::newRow("ZIP with a quote") << QByteArray("PK\x03\x04\x14") + nul + "\x08" + nul + "\"a,b\n1,2,3\n" << 0
+                                      << noText;
+    QTest::newRow("NUL bytes past a field's length") << QByteArray(GPSFileReader::kMaxFieldLength + 10, '\0') << 0
+                                                     << noText;
+    QTest::newRow("NUL byte in a fix line") << QByteArray("t,lat,long\n12:00,51.5,-3.9\n12:01,5") + nul + ",1\n" << 0
+                                            << noText;
+    const QString text = "t,lat,long\n12:00,51.5,-3.9\n12:01,51.6,-3.8\n";
+    QTest::newRow("UTF-16 without a mark")
+        << QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) << 0 << noText;
+    QTest::newRow("UTF-16 with a mark")
+        << QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) << 0
+        << noText;
 }
 
 // Refused early with a message, and no points handed over.
