@@ -28,15 +28,6 @@ struct Inputs
     DRPathBuilder::HeldMotion* held = nullptr; // carries the walk over missing rows
 
     double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
-    // Row k's heading (degrees) and step (before the threshold), held over
-    // a missing one.
-    template <typename Step>
-    void Row(int k, Step& step, double* rowHeading, double* rowStep) const
-    {
-        *rowHeading = Heading(k);
-        *rowStep = step(k);
-        held->Take(*rowHeading, *rowStep);
-    }
 };
 
 // Rows between two progress reports.
@@ -63,6 +54,47 @@ struct PathProgress
 inline double Threshold(double step, bool thresholdOn, double threshold)
 {
     return thresholdOn && threshold >= step ? 0.0 : step;
+}
+
+// The angles (radians) and steps (after the threshold, in the walk's unit:
+// length(metres)) of a block of rows, each row's heading and step held over a
+// missing one (DRPathBuilder::HeldMotion). Nearly every block has no gap:
+// its values are gathered in one pass that only notes whether one was
+// missing, and the carry is told the block's last row. A block with a gap is
+// gathered again from the headings and the steps as they came (rawSteps: a
+// step may hold a value from row to row, so it is asked once a row, in row
+// order).
+template <typename Step, typename Length>
+void GatherBlock(const Inputs& in, int first, int rows, Step& step, bool thresholdOn, double threshold, Length length,
+                 double* angles, double* steps)
+{
+    double rawSteps[kPathBlockRows];
+    double lastHeading = 0.0;
+    double lastStep = 0.0;
+    int whole = 1;
+    for (int i = 0; i < rows; ++i) {
+        const double heading = in.Heading(first + i);
+        const double rowStep = step(first + i);
+        rawSteps[i] = rowStep;
+        lastHeading = heading;
+        lastStep = rowStep;
+        angles[i] = heading * kPi / 180.0;
+        steps[i] = length(Threshold(rowStep, thresholdOn, threshold));
+        // Their sum is finite only where both are (two huge values that
+        // overflow only send the block the slow way).
+        whole &= int(std::isfinite(heading + rowStep));
+    }
+    if (whole) {
+        in.held->Keep(lastHeading, lastStep);
+        return;
+    }
+    for (int i = 0; i < rows; ++i) {
+        double heading = in.Heading(first + i);
+        double rowStep = rawSteps[i];
+        in.held->Take(heading, rowStep);
+        angles[i] = heading * kPi / 180.0;
+        steps[i] = length(Threshold(rowStep, thresholdOn, threshold));
+    }
 }
 
 // The sine and cosine of the last angle seen, reused while the angle stays
@@ -126,12 +158,8 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
         if (!progress.Step(first))
             return false;
         const int rows = std::min(kPathBlockRows, in.count - first);
-        for (int i = 0; i < rows; ++i) {
-            double heading, rowStep;
-            in.Row(first + i, step, &heading, &rowStep);
-            angle[i] = heading * kPi / 180.0;
-            length[i] = Threshold(rowStep, thresholdOn, threshold);
-        }
+        GatherBlock(in, first, rows, step, thresholdOn, threshold, [](double metres) { return metres; }, angle,
+                    length);
         if (vector) {
             TrigPasses::SinCos(angle, sine, cosine, rows, true);
         } else {
@@ -202,12 +230,8 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
         if (!progress.Step(first))
             return false;
         const int rows = std::min(kPathBlockRows, in.count - first);
-        for (int i = 0; i < rows; ++i) {
-            double rowHeading, rowStep;
-            in.Row(first + i, step, &rowHeading, &rowStep);
-            headingAngle[i] = rowHeading * kPi / 180.0;
-            stepAngle[i] = Threshold(rowStep, thresholdOn, threshold) / kEarthRadius;
-        }
+        GatherBlock(in, first, rows, step, thresholdOn, threshold,
+                    [](double metres) { return metres / kEarthRadius; }, headingAngle, stepAngle);
         if (vector) {
             TrigPasses::SinCos(headingAngle, sinH, cosH, rows, true);
             TrigPasses::SinCos(stepAngle, sinDelta, cosDelta, rows, true);

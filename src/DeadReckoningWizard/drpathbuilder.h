@@ -82,6 +82,12 @@ public:
             Bridge(rowHeading, rowStep);
         }
         void Bridge(double& rowHeading, double& rowStep);
+        // A run of rows without a gap, of which these are the last values.
+        void Keep(double lastHeading, double lastStep)
+        {
+            heading = lastHeading;
+            step = lastStep;
+        }
     };
     // What a window says of the rows a track bridged, e.g. "3 rows without
     // a heading or a speed were bridged: ..."; empty for none.
