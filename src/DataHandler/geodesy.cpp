@@ -23,18 +23,4 @@ double HaversineDistance(double latitudeA, double longitudeA, double latitudeB, 
     return 2.0 * std::atan2(std::sqrt(h), std::sqrt(1.0 - h)) * 6371.0;
 }
 
-bool IsFix(double latitude, double longitude)
-{
-    // Comparisons with NaN are false, so this also refuses every coordinate
-    // that is not finite.
-    if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0))
-        return false;
-    return latitude != 0.0 || longitude != 0.0;
-}
-
-bool IsColumnFix(double latitude, double longitude)
-{
-    return IsFix(latitude, longitude) && latitude != 0.0 && longitude != 0.0;
-}
-
 } // namespace Geodesy
