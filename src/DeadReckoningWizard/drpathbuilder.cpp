@@ -56,38 +56,33 @@ inline double Threshold(double step, bool thresholdOn, double threshold)
     return thresholdOn && threshold >= step ? 0.0 : step;
 }
 
-// The angles (radians) and steps (after the threshold, in the walk's unit:
-// length(metres)) of a block of rows, each row's heading and step held over a
-// missing one (DRPathBuilder::HeldMotion). Nearly every block has no gap:
-// its values are gathered in one pass that only notes whether one was
-// missing, and the carry is told the block's last row. A block with a gap is
-// gathered again from the headings and the steps as they came (rawSteps: a
-// step may hold a value from row to row, so it is asked once a row, in row
-// order).
+// A block of rows is walked first from its headings and steps as they are,
+// in one pass that asks nothing of the carry (GatherBlock). A missing
+// heading or step makes every later value of the walk's carried position no
+// number, so a block whose carried position comes out a number had none, and
+// the carry learns its last row (KeepBlock). Only a block that comes out no
+// number is walked again from where it began, each row's heading and step
+// held over a missing one (GatherHeldBlock, DRPathBuilder::HeldMotion). The
+// steps are kept as they came (rawSteps): a step may hold a value from row
+// to row, so it is asked once a row, in row order.
+//
+// The angles are in radians, the steps after the threshold and in the walk's
+// unit (length(metres)).
 template <typename Step, typename Length>
 void GatherBlock(const Inputs& in, int first, int rows, Step& step, bool thresholdOn, double threshold, Length length,
-                 double* angles, double* steps)
+                 double* angles, double* steps, double* rawSteps)
 {
-    double rawSteps[kPathBlockRows];
-    double lastHeading = 0.0;
-    double lastStep = 0.0;
-    int whole = 1;
     for (int i = 0; i < rows; ++i) {
-        const double heading = in.Heading(first + i);
-        const double rowStep = step(first + i);
-        rawSteps[i] = rowStep;
-        lastHeading = heading;
-        lastStep = rowStep;
-        angles[i] = heading * kPi / 180.0;
-        steps[i] = length(Threshold(rowStep, thresholdOn, threshold));
-        // Their sum is finite only where both are (two huge values that
-        // overflow only send the block the slow way).
-        whole &= int(std::isfinite(heading + rowStep));
+        rawSteps[i] = step(first + i);
+        angles[i] = in.Heading(first + i) * kPi / 180.0;
+        steps[i] = length(Threshold(rawSteps[i], thresholdOn, threshold));
     }
-    if (whole) {
-        in.held->Keep(lastHeading, lastStep);
-        return;
-    }
+}
+
+template <typename Length>
+void GatherHeldBlock(const Inputs& in, int first, int rows, const double* rawSteps, bool thresholdOn,
+                     double threshold, Length length, double* angles, double* steps)
+{
     for (int i = 0; i < rows; ++i) {
         double heading = in.Heading(first + i);
         double rowStep = rawSteps[i];
@@ -95,6 +90,11 @@ void GatherBlock(const Inputs& in, int first, int rows, Step& step, bool thresho
         angles[i] = heading * kPi / 180.0;
         steps[i] = length(Threshold(rowStep, thresholdOn, threshold));
     }
+}
+
+void KeepBlock(const Inputs& in, int first, int rows, const double* rawSteps)
+{
+    in.held->Keep(in.Heading(first + rows - 1), rawSteps[rows - 1]);
 }
 
 // The sine and cosine of the last angle seen, reused while the angle stays
@@ -152,14 +152,14 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
     const bool vector = in.vectorMath && TrigPasses::Available();
     double angle[kPathBlockRows];
     double length[kPathBlockRows];
+    double rawSteps[kPathBlockRows];
     double cosine[kPathBlockRows];
     double sine[kPathBlockRows];
-    for (int first = 0; first < in.count; first += kPathBlockRows) {
-        if (!progress.Step(first))
-            return false;
-        const int rows = std::min(kPathBlockRows, in.count - first);
-        GatherBlock(in, first, rows, step, thresholdOn, threshold, [](double metres) { return metres; }, angle,
-                    length);
+    double px[kPathBlockRows];
+    double py[kPathBlockRows];
+    const auto metres = [](double value) { return value; };
+    // The sines and cosines of a block, then its running sums.
+    const auto walkBlock = [&](int rows) {
         if (vector) {
             TrigPasses::SinCos(angle, sine, cosine, rows, true);
         } else {
@@ -171,8 +171,28 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
         for (int i = 0; i < rows; ++i) {
             x = x - cosine[i] * length[i];
             y = y + sine[i] * length[i];
-            out(startLat + x * 180.0 / kPiR, startLong + y * 180.0 / longScale);
+            px[i] = x;
+            py[i] = y;
         }
+    };
+    for (int first = 0; first < in.count; first += kPathBlockRows) {
+        if (!progress.Step(first))
+            return false;
+        const int rows = std::min(kPathBlockRows, in.count - first);
+        const double blockX = x;
+        const double blockY = y;
+        GatherBlock(in, first, rows, step, thresholdOn, threshold, metres, angle, length, rawSteps);
+        walkBlock(rows);
+        if (std::isfinite(x) && std::isfinite(y)) {
+            KeepBlock(in, first, rows, rawSteps);
+        } else {
+            x = blockX;
+            y = blockY;
+            GatherHeldBlock(in, first, rows, rawSteps, thresholdOn, threshold, metres, angle, length);
+            walkBlock(rows);
+        }
+        for (int i = 0; i < rows; ++i)
+            out(startLat + px[i] * 180.0 / kPiR, startLong + py[i] * 180.0 / longScale);
     }
     return true;
 }
@@ -218,6 +238,7 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
     PathSinCos angularStep;
     double headingAngle[kPathBlockRows];
     double stepAngle[kPathBlockRows];
+    double rawSteps[kPathBlockRows];
     double sinH[kPathBlockRows];
     double cosH[kPathBlockRows];
     double sinDelta[kPathBlockRows];
@@ -226,12 +247,9 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
     double py[kPathBlockRows];
     double pz[kPathBlockRows];
     double horizontal[kPathBlockRows];
-    for (int first = 0; first < in.count; first += kPathBlockRows) {
-        if (!progress.Step(first))
-            return false;
-        const int rows = std::min(kPathBlockRows, in.count - first);
-        GatherBlock(in, first, rows, step, thresholdOn, threshold,
-                    [](double metres) { return metres / kEarthRadius; }, headingAngle, stepAngle);
+    const auto angular = [](double metres) { return metres / kEarthRadius; };
+    // The sines and cosines of a block, then its serial pass.
+    const auto walkBlock = [&](int rows) {
         if (vector) {
             TrigPasses::SinCos(headingAngle, sinH, cosH, rows, true);
             TrigPasses::SinCos(stepAngle, sinDelta, cosDelta, rows, true);
@@ -257,6 +275,23 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
             py[i] = y;
             pz[i] = z;
             horizontal[i] = h;
+        }
+    };
+    for (int first = 0; first < in.count; first += kPathBlockRows) {
+        if (!progress.Step(first))
+            return false;
+        const int rows = std::min(kPathBlockRows, in.count - first);
+        const double blockSin = sinLat;
+        const double blockCos = cosLat;
+        GatherBlock(in, first, rows, step, thresholdOn, threshold, angular, headingAngle, stepAngle, rawSteps);
+        walkBlock(rows);
+        if (std::isfinite(sinLat) && std::isfinite(cosLat)) {
+            KeepBlock(in, first, rows, rawSteps);
+        } else {
+            sinLat = blockSin;
+            cosLat = blockCos;
+            GatherHeldBlock(in, first, rows, rawSteps, thresholdOn, threshold, angular, headingAngle, stepAngle);
+            walkBlock(rows);
         }
         // The arctangents go into the arrays they read from.
         TrigPasses::Atan2(py, px, px, rows, vector);
