@@ -119,8 +119,6 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
     const double* lat = m_Data->GetColumnData(m_Latitude);
     const double* lon = m_Data->GetColumnData(m_Longitude);
     const int n = m_Data->GetItemCount();
-    int first = -1;
-    int last = -1;
     // A fix on a row the dead-reckoned track has no position for (before
     // its start) cannot anchor it.
     const QList<LatLongPoint*>* track = m_DRTrack ? m_DRTrack->GetPoints() : nullptr;
@@ -130,20 +128,24 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
         const LatLongPoint* p = track->at(row);
         return std::isfinite(p->latitude) && std::isfinite(p->longitude);
     };
-    for (int k = 0; k < n; ++k) {
-        if (Geodesy::IsColumnFix(lat[k], lon[k]) && tracked(k)) {
-            if (first < 0)
-                first = k;
-            last = k;
-        }
-    }
-    if (first < 0)
+    auto anchorable = [lat, lon, &tracked](int row) {
+        return Geodesy::IsColumnFix(lat[row], lon[row]) && tracked(row);
+    };
+    // The first fix from the front and the last from the back: the rows
+    // between them are walked once, below.
+    int first = 0;
+    while (first < n && !anchorable(first))
+        ++first;
+    if (first >= n)
         return false;
+    int last = n - 1;
+    while (!anchorable(last))
+        --last;
     anchors->push_back(first);
     int counter = 0;
     for (int cur = first + 1; cur <= last; ++cur) {
         ++counter;
-        if (Geodesy::IsColumnFix(lat[cur], lon[cur]) && counter >= m_Resolution && tracked(cur)) {
+        if (counter >= m_Resolution && anchorable(cur)) {
             anchors->push_back(cur);
             counter = 0;
         }
