@@ -12,6 +12,11 @@
 // were built into arrays comes from the same program built from the earlier commit, run in the same session (see
 // docs/DEVELOPING.md).
 //
+// "_Missing" runs a track over the same data with 0.1 % of the heading rows
+// and 0.1 % of the speed rows missing (NaN, scattered), which the walk
+// carries across (the last heading and speed held): it should cost no more
+// than twice the clean track.
+//
 // "extra MB" is the peak resident size during one operation above the size
 // before it, the data set excluded: the columns the operation returns and
 // the track are part of it, its own working memory is what exceeds them
@@ -32,6 +37,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -43,19 +49,33 @@ const int kGenerated = 8;
 const int kAccX = 0, kCompX = 3, kHeading = kGenerated, kSpeed = kGenerated + 1;
 const int kWindow = 80;
 
-DataSet* Get(std::int64_t rows)
+// With `missing`, one heading in a thousand and one speed in a thousand is
+// a missing sample, at rows spread by a fixed hash.
+DataSet* Get(std::int64_t rows, bool missing = false)
 {
     static std::int64_t builtRows = -1;
+    static bool builtMissing = false;
     static std::unique_ptr<DataSet> data;
-    if (builtRows != rows) {
+    if (builtRows != rows || builtMissing != missing) {
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
         std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kGenerated);
         BenchUtil::AppendHeadingAndSpeed(columns, kCompX, kAccX);
+        if (missing) {
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            for (std::int64_t r = 0; r < rows; ++r) {
+                const std::uint64_t hash = std::uint64_t(r) * 0x9E3779B97F4A7C15ull >> 40;
+                if (hash % 1000 == 0)
+                    columns[kHeading][size_t(r)] = none;
+                else if (hash % 1000 == 500)
+                    columns[kSpeed][size_t(r)] = none;
+            }
+        }
         const int count = int(columns.size());
         data = BenchUtil::MakeColumnDataSet(BenchUtil::ColumnNames(count), std::move(columns));
         builtRows = rows;
+        builtMissing = missing;
     }
     return data.get();
 }
@@ -169,11 +189,9 @@ double ArrayTrackBytes(int points)
     return double(points) * sizeof(LatLongPoint);
 }
 
-void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
+void CartesianTrack(benchmark::State& state, bool missing)
 {
-    if (state.range(0) == 24000000)
-        state.SetLabel("before: 847 ms, 45x TrackFloor; 2 MB pages, load 19-26: 1195 ms, 5.3x");
-    DataSet* data = Get(state.range(0));
+    DataSet* data = Get(state.range(0), missing);
     const int n = data->GetItemCount();
     std::unique_ptr<TrackPath> track;
     Run(
@@ -186,9 +204,21 @@ void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
         [&]() { track.reset(); }, ArrayTrackBytes(n + 2), [data]() { TrackFloorPass(data); });
 }
 
-void GreatCircleTrack(benchmark::State& state, bool vectorMath, bool withFloor)
+void BM_DeadReckoningTrack_Cartesian(benchmark::State& state)
 {
-    DataSet* data = Get(state.range(0));
+    if (state.range(0) == 24000000)
+        state.SetLabel("before: 847 ms, 45x TrackFloor; 2 MB pages, load 19-26: 1195 ms, 5.3x");
+    CartesianTrack(state, false);
+}
+
+void BM_DeadReckoningTrack_Cartesian_Missing(benchmark::State& state)
+{
+    CartesianTrack(state, true);
+}
+
+void GreatCircleTrack(benchmark::State& state, bool vectorMath, bool withFloor, bool missing = false)
+{
+    DataSet* data = Get(state.range(0), missing);
     const int n = data->GetItemCount();
     std::unique_ptr<TrackPath> track;
     Run(
@@ -213,6 +243,11 @@ void BM_DeadReckoningTrack_GreatCircle(benchmark::State& state)
     if (state.range(0) == 24000000)
         state.SetLabel("before: 1219 ms, 64x TrackFloor; 2 MB pages, load 19-26: 3206 ms, 7.9x");
     GreatCircleTrack(state, true, true);
+}
+
+void BM_DeadReckoningTrack_GreatCircle_Missing(benchmark::State& state)
+{
+    GreatCircleTrack(state, true, true, true);
 }
 
 // The same walk with libm's scalar sines, cosines and arctangents (what the
@@ -303,6 +338,8 @@ BENCHMARK(BM_DeadReckoningTrack_GreatCircle_List)->Arg(1000000)->Unit(benchmark:
 BENCHMARK(BM_TrackFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackPathFree)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EllipsoidFit)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_Cartesian_Missing)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle_Missing)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PitchRoll_w80)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Heading)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VeDBA_w80)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -313,5 +350,7 @@ BENCHMARK(BM_DeadReckoningTrack_GreatCircle_List)->Arg(24000000)->Unit(benchmark
 BENCHMARK(BM_TrackFloor)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TrackPathFree)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EllipsoidFit)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeadReckoningTrack_Cartesian_Missing)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeadReckoningTrack_GreatCircle_Missing)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 KELVORA_BENCHMARK_MAIN();

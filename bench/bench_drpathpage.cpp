@@ -14,6 +14,9 @@
 //   floor runs after each (untimed) for the ratio ("x floor").
 // - DialogFloor: the floor the dialog is held to, one pass that reads the
 //   heading and speed columns and writes two new columns.
+// - DialogComputeMissing: DialogCompute over the same logger with 0.1 % of
+//   its headings and 0.1 % of its speeds missing (NaN), which the walk
+//   carries across; at most twice DialogCompute is the aim.
 // Goal: each under 3 s at 24 M rows. No tile server: the tiles are the grey
 // empty ones.
 #include "benchutil.h"
@@ -33,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,20 +44,32 @@ namespace {
 
 const int kGenerated = 8;
 
-DataSet* PathBenchData(std::int64_t rows)
+DataSet* PathBenchData(std::int64_t rows, bool missing = false)
 {
     static std::int64_t builtRows = -1;
+    static bool builtMissing = false;
     static std::unique_ptr<DataSet> data;
-    if (builtRows != rows) {
+    if (builtRows != rows || builtMissing != missing) {
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
         std::vector<std::vector<double>> columns = LoggerGenerator::Columns(options, kGenerated);
         BenchUtil::AppendHeadingAndSpeed(columns, 3, 0);
+        if (missing) {
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            for (std::int64_t r = 0; r < rows; ++r) {
+                const std::uint64_t hash = std::uint64_t(r) * 0x9E3779B97F4A7C15ull >> 40;
+                if (hash % 1000 == 0)
+                    columns[kGenerated][size_t(r)] = none;
+                else if (hash % 1000 == 500)
+                    columns[kGenerated + 1][size_t(r)] = none;
+            }
+        }
         const QStringList names = BenchUtil::ColumnNames(kGenerated)
                                   << QStringLiteral("Head_Yaw_Angle") << QStringLiteral("VeDBA");
         data = BenchUtil::MakeColumnDataSet(names, std::move(columns));
         builtRows = rows;
+        builtMissing = missing;
     }
     return data.get();
 }
@@ -118,11 +134,9 @@ void DialogFloorPass(const DataSet* data)
 }
 
 // The floor runs once after each "Compute" (untimed) for the ratio.
-void BM_DialogCompute(benchmark::State& state)
+void DialogCompute(benchmark::State& state, bool missing)
 {
-    if (state.range(0) == 24000000)
-        state.SetLabel("before: 1710 ms, 96x DialogFloor; 2 MB pages, load 19-26: 4117 ms, 18.4x");
-    DataSet* data = PathBenchData(state.range(0));
+    DataSet* data = PathBenchData(state.range(0), missing);
     DeadReckoningParams params;
     DeadReckoningParams* paramsField = &params;
     DeadReckoningComputeParamsDialog dialog(&data, &paramsField);
@@ -144,6 +158,18 @@ void BM_DialogCompute(benchmark::State& state)
     if (computed != int(state.iterations()))
         state.SkipWithError("Compute refused");
     comparison.Report(state);
+}
+
+void BM_DialogCompute(benchmark::State& state)
+{
+    if (state.range(0) == 24000000)
+        state.SetLabel("before: 1710 ms, 96x DialogFloor; 2 MB pages, load 19-26: 4117 ms, 18.4x");
+    DialogCompute(state, false);
+}
+
+void BM_DialogComputeMissing(benchmark::State& state)
+{
+    DialogCompute(state, true);
 }
 
 void BM_DialogFloor(benchmark::State& state)
@@ -181,6 +207,11 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->Iterations(iterations);
         benchmark::RegisterBenchmark("DialogFloor", BM_DialogFloor)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark("DialogComputeMissing", BM_DialogComputeMissing)
             ->Arg(rows)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

@@ -12,6 +12,10 @@
 // - one heading pass and one distance pass of the correction;
 // - the correction loop with one iteration (two generate steps and two
 //   passes).
+// "_Missing": the passes and the loop over the same data with 0.1 % of the
+// heading rows missing (NaN, carried across by the integration) and one fix
+// in a thousand without its latitude (no fix); no more than twice the clean
+// figure is the aim.
 // "extra MB" is the peak resident size during one operation above the size
 // before it; "kept MB" is what stays after it (the corrected track is
 // replaced, so it stays flat from pass to pass).
@@ -28,6 +32,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,15 +45,16 @@ const int kHour = 0, kMin = 1, kSec = 2, kHeading = 3, kSpeed = 4, kGpsLat = 5, 
 struct BenchWorld
 {
     std::int64_t rows = -1;
+    bool missing = false;
     std::unique_ptr<DataSet> main;
     std::unique_ptr<DataSet> gps;
     std::unique_ptr<TrackPath> drTrack;
 };
 
-BenchWorld& Get(std::int64_t rows)
+BenchWorld& Get(std::int64_t rows, bool missing = false)
 {
     static BenchWorld world;
-    if (world.rows == rows)
+    if (world.rows == rows && world.missing == missing)
         return world;
     world = BenchWorld();
     const size_t n = size_t(rows);
@@ -89,6 +95,15 @@ BenchWorld& Get(std::int64_t rows)
         gps[8].push_back(7.0);
     }
     qDeleteAll(truePath);
+    if (missing) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        for (size_t i = 0; i < n; ++i) {
+            if ((std::uint64_t(i) * 0x9E3779B97F4A7C15ull >> 40) % 1000 == 0)
+                columns[kHeading][i] = none;
+        }
+        for (int j = 0; j < kFixes; j += 1000)
+            columns[kGpsLat][size_t(j) * every] = none;
+    }
     world.main = BenchUtil::MakeColumnDataSet(
         {"VL_Hour", "VL_Min", "VL_Sec", "Heading", "Speed", "GPS_Latitude", "GPS_Longitude"}, std::move(columns));
     world.gps = BenchUtil::MakeColumnDataSet({"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_HDOP", "GPS_Latitude",
@@ -101,6 +116,7 @@ BenchWorld& Get(std::int64_t rows)
     world.drTrack = std::make_unique<TrackPath>();
     world.drTrack->SetPoints(new QList<LatLongPoint*>(drPath));
     world.rows = rows;
+    world.missing = missing;
     return world;
 }
 
@@ -225,9 +241,9 @@ void BM_GpsAlign(benchmark::State& state)
 }
 
 // One pass after the first loop: each iteration replaces the track.
-void BenchPass(benchmark::State& state, bool distance)
+void BenchPass(benchmark::State& state, bool distance, bool missing = false)
 {
-    BenchWorld& world = Get(state.range(0));
+    BenchWorld& world = Get(state.range(0), missing);
     GPSPathCorrector corrector(world.main.get());
     corrector.SetParams(BenchParams());
     corrector.SetGpsColumns(kGpsLat, kGpsLon);
@@ -250,9 +266,19 @@ void BM_CorrectionDistancePass(benchmark::State& state)
     BenchPass(state, true);
 }
 
-void BM_CorrectionLoop1(benchmark::State& state)
+void BM_CorrectionHeadingPass_Missing(benchmark::State& state)
 {
-    BenchWorld& world = Get(state.range(0));
+    BenchPass(state, false, true);
+}
+
+void BM_CorrectionDistancePass_Missing(benchmark::State& state)
+{
+    BenchPass(state, true, true);
+}
+
+void CorrectionLoop1(benchmark::State& state, bool missing)
+{
+    BenchWorld& world = Get(state.range(0), missing);
     std::unique_ptr<GPSPathCorrector> corrector;
     Measure(
         state,
@@ -266,6 +292,16 @@ void BM_CorrectionLoop1(benchmark::State& state)
         [&]() { corrector.reset(); });
 }
 
+void BM_CorrectionLoop1(benchmark::State& state)
+{
+    CorrectionLoop1(state, false);
+}
+
+void BM_CorrectionLoop1_Missing(benchmark::State& state)
+{
+    CorrectionLoop1(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_GpsMatch)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -276,5 +312,8 @@ BENCHMARK(BM_GpsAlignFloor)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMilli
 BENCHMARK(BM_CorrectionHeadingPass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CorrectionDistancePass)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CorrectionLoop1)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CorrectionHeadingPass_Missing)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CorrectionDistancePass_Missing)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CorrectionLoop1_Missing)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 KELVORA_BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 #ifndef GEODESY_H
 #define GEODESY_H
 
+#include <cmath>
+
 // Distances on the earth, for the processor, the dead-reckoning engine and the
 // path correction alike (the processor's `HaversineDistance` is this one).
 namespace Geodesy {
@@ -9,6 +11,29 @@ namespace Geodesy {
 // sphere of radius 6371.0 km. Nearly antipodal points give half the
 // circumference, never NaN.
 double HaversineDistance(double latitudeA, double longitudeA, double latitudeB, double longitudeB);
+
+// Whether a GPS fix holds a position: both coordinates finite, the latitude
+// within +-90 and the longitude within +-180 degrees, and not exactly 0 N
+// 0 E, the row many GPS loggers write while they have no fix. A coordinate a
+// file left empty or wrote as `NA` or `nan` is NaN once read, so a fix with
+// one is no fix: never a position at 0, never half a position.
+inline bool IsFix(double latitude, double longitude)
+{
+    // Comparisons with NaN are false, so this also refuses every coordinate
+    // that is not finite.
+    if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0))
+        return false;
+    return latitude != 0.0 || longitude != 0.0;
+}
+
+// A fix in GPS columns of the data set ("GPS_Latitude", "GPS_Longitude"),
+// which hold 0.0 on every row between fixes: IsFix, with neither coordinate
+// 0 (a row of such columns has a fix when both values are non-zero).
+inline bool IsColumnFix(double latitude, double longitude)
+{
+    // Most rows are between fixes (0.0): they are told by the first test.
+    return latitude != 0.0 && longitude != 0.0 && IsFix(latitude, longitude);
+}
 
 } // namespace Geodesy
 

@@ -615,6 +615,7 @@ TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, i
                                                bool thresholdOn, double threshold, ProgressReporter* progress)
 {
     m_Cancelled = false;
+    m_Bridged = 0;
     if (!CheckData(data))
         return nullptr;
     const int n = data->GetItemCount();
@@ -632,6 +633,7 @@ TrackPath* DRDataProcessor::DeadReckoningTrack(DataSet* data, int headingAttr, i
         Refuse(builder.GetErrorText());
         return nullptr;
     }
+    m_Bridged = builder.GetBridgedRows();
     auto* track = new TrackPath();
     track->SetWidth(1);
     track->SetPointArray(std::move(points));
@@ -645,6 +647,7 @@ bool DRDataProcessor::DeadReckoningColumns(DataSet* data, int headingAttr, int s
                                            std::vector<double>* longitudes, ProgressReporter* progress)
 {
     m_Cancelled = false;
+    m_Bridged = 0;
     for (std::vector<double>* column : {latitudes, longitudes}) {
         if (column)
             std::vector<double>().swap(*column);
@@ -664,6 +667,7 @@ bool DRDataProcessor::DeadReckoningColumns(DataSet* data, int headingAttr, int s
         Refuse(builder.GetErrorText());
         return false;
     }
+    m_Bridged = builder.GetBridgedRows();
     return true;
 }
 

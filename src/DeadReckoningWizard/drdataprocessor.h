@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class BehaviorLabel;
@@ -93,7 +94,8 @@ public:
     double* CorrectedHeading(DataSet* data, double pitchOffset, double rollOffset, double yawOffset, int mode);
     // The Cartesian track (DRPathBuilder type 0) of every row from startIndex
     // to the last: width 1, red, the start position first (twice), the
-    // positions in one array (TrackPath::SetPointArray). A
+    // positions in one array (TrackPath::SetPointArray). A row without a
+    // heading or speed is carried across (GetBridgedRows). A
     // progress reporter (borrowed, may be null) sees the pass and may cancel
     // it: null, WasCancelled().
     TrackPath* DeadReckoningTrack(DataSet* data, int headingAttr, int speedAttr, int headingOffset, double speedCoef,
@@ -109,6 +111,9 @@ public:
                               std::vector<double>* latitudes, std::vector<double>* longitudes,
                               ProgressReporter* progress = nullptr);
     bool WasCancelled() const { return m_Cancelled; }
+    // Rows the last track carried across a missing heading or speed
+    // (DRPathBuilder::GetBridgedRows).
+    std::int64_t GetBridgedRows() const { return m_Bridged; }
     // Vectorial dynamic body acceleration: the length of each row's vector
     // minus the mean over the 2 * (window / 2) + 1 rows around it.
     double* VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window);
@@ -173,6 +178,7 @@ private:
     QString m_ErrorText;
     bool m_Cancelled = false;
     int m_LeftOut = 0;
+    std::int64_t m_Bridged = 0;
 };
 
 #endif // DRDATAPROCESSOR_H

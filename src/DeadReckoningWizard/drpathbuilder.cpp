@@ -25,6 +25,7 @@ struct Inputs
     double offset = 0.0;             // the offset when there is no array
     int count = 0;
     bool vectorMath = true; // the great-circle passes may take vector forms
+    DRPathBuilder::HeldMotion* held = nullptr; // carries the walk over missing rows
 
     double Heading(int k) const { return heading[k] + (offsets ? offsets[k] : offset); }
 };
@@ -53,6 +54,47 @@ struct PathProgress
 inline double Threshold(double step, bool thresholdOn, double threshold)
 {
     return thresholdOn && threshold >= step ? 0.0 : step;
+}
+
+// A block of rows is walked first from its headings and steps as they are,
+// in one pass that asks nothing of the carry (GatherBlock). A missing
+// heading or step makes every later value of the walk's carried position no
+// number, so a block whose carried position comes out a number had none, and
+// the carry learns its last row (KeepBlock). Only a block that comes out no
+// number is walked again from where it began, each row's heading and step
+// held over a missing one (GatherHeldBlock, DRPathBuilder::HeldMotion). The
+// steps are kept as they came (rawSteps): a step may hold a value from row
+// to row, so it is asked once a row, in row order.
+//
+// The angles are in radians, the steps after the threshold and in the walk's
+// unit (length(metres)).
+template <typename Step, typename Length>
+void GatherBlock(const Inputs& in, int first, int rows, Step& step, bool thresholdOn, double threshold, Length length,
+                 double* angles, double* steps, double* rawSteps)
+{
+    for (int i = 0; i < rows; ++i) {
+        rawSteps[i] = step(first + i);
+        angles[i] = in.Heading(first + i) * kPi / 180.0;
+        steps[i] = length(Threshold(rawSteps[i], thresholdOn, threshold));
+    }
+}
+
+template <typename Length>
+void GatherHeldBlock(const Inputs& in, int first, int rows, const double* rawSteps, bool thresholdOn,
+                     double threshold, Length length, double* angles, double* steps)
+{
+    for (int i = 0; i < rows; ++i) {
+        double heading = in.Heading(first + i);
+        double rowStep = rawSteps[i];
+        in.held->Take(heading, rowStep);
+        angles[i] = heading * kPi / 180.0;
+        steps[i] = length(Threshold(rowStep, thresholdOn, threshold));
+    }
+}
+
+void KeepBlock(const Inputs& in, int first, int rows, const double* rawSteps)
+{
+    in.held->Keep(in.Heading(first + rows - 1), rawSteps[rows - 1]);
 }
 
 // The sine and cosine of the last angle seen, reused while the angle stays
@@ -110,16 +152,14 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
     const bool vector = in.vectorMath && TrigPasses::Available();
     double angle[kPathBlockRows];
     double length[kPathBlockRows];
+    double rawSteps[kPathBlockRows];
     double cosine[kPathBlockRows];
     double sine[kPathBlockRows];
-    for (int first = 0; first < in.count; first += kPathBlockRows) {
-        if (!progress.Step(first))
-            return false;
-        const int rows = std::min(kPathBlockRows, in.count - first);
-        for (int i = 0; i < rows; ++i) {
-            angle[i] = in.Heading(first + i) * kPi / 180.0;
-            length[i] = Threshold(step(first + i), thresholdOn, threshold);
-        }
+    double px[kPathBlockRows];
+    double py[kPathBlockRows];
+    const auto metres = [](double value) { return value; };
+    // The sines and cosines of a block, then its running sums.
+    const auto walkBlock = [&](int rows) {
         if (vector) {
             TrigPasses::SinCos(angle, sine, cosine, rows, true);
         } else {
@@ -131,8 +171,28 @@ bool CartesianWalk(const LatLongPoint& start, const Inputs& in, Step step, bool 
         for (int i = 0; i < rows; ++i) {
             x = x - cosine[i] * length[i];
             y = y + sine[i] * length[i];
-            out(startLat + x * 180.0 / kPiR, startLong + y * 180.0 / longScale);
+            px[i] = x;
+            py[i] = y;
         }
+    };
+    for (int first = 0; first < in.count; first += kPathBlockRows) {
+        if (!progress.Step(first))
+            return false;
+        const int rows = std::min(kPathBlockRows, in.count - first);
+        const double blockX = x;
+        const double blockY = y;
+        GatherBlock(in, first, rows, step, thresholdOn, threshold, metres, angle, length, rawSteps);
+        walkBlock(rows);
+        if (std::isfinite(x) && std::isfinite(y)) {
+            KeepBlock(in, first, rows, rawSteps);
+        } else {
+            x = blockX;
+            y = blockY;
+            GatherHeldBlock(in, first, rows, rawSteps, thresholdOn, threshold, metres, angle, length);
+            walkBlock(rows);
+        }
+        for (int i = 0; i < rows; ++i)
+            out(startLat + px[i] * 180.0 / kPiR, startLong + py[i] * 180.0 / longScale);
     }
     return true;
 }
@@ -178,6 +238,7 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
     PathSinCos angularStep;
     double headingAngle[kPathBlockRows];
     double stepAngle[kPathBlockRows];
+    double rawSteps[kPathBlockRows];
     double sinH[kPathBlockRows];
     double cosH[kPathBlockRows];
     double sinDelta[kPathBlockRows];
@@ -186,14 +247,9 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
     double py[kPathBlockRows];
     double pz[kPathBlockRows];
     double horizontal[kPathBlockRows];
-    for (int first = 0; first < in.count; first += kPathBlockRows) {
-        if (!progress.Step(first))
-            return false;
-        const int rows = std::min(kPathBlockRows, in.count - first);
-        for (int i = 0; i < rows; ++i) {
-            headingAngle[i] = in.Heading(first + i) * kPi / 180.0;
-            stepAngle[i] = Threshold(step(first + i), thresholdOn, threshold) / kEarthRadius;
-        }
+    const auto angular = [](double metres) { return metres / kEarthRadius; };
+    // The sines and cosines of a block, then its serial pass.
+    const auto walkBlock = [&](int rows) {
         if (vector) {
             TrigPasses::SinCos(headingAngle, sinH, cosH, rows, true);
             TrigPasses::SinCos(stepAngle, sinDelta, cosDelta, rows, true);
@@ -219,6 +275,23 @@ bool LatLongWalk(const LatLongPoint& start, const Inputs& in, Step step, bool th
             py[i] = y;
             pz[i] = z;
             horizontal[i] = h;
+        }
+    };
+    for (int first = 0; first < in.count; first += kPathBlockRows) {
+        if (!progress.Step(first))
+            return false;
+        const int rows = std::min(kPathBlockRows, in.count - first);
+        const double blockSin = sinLat;
+        const double blockCos = cosLat;
+        GatherBlock(in, first, rows, step, thresholdOn, threshold, angular, headingAngle, stepAngle, rawSteps);
+        walkBlock(rows);
+        if (std::isfinite(sinLat) && std::isfinite(cosLat)) {
+            KeepBlock(in, first, rows, rawSteps);
+        } else {
+            sinLat = blockSin;
+            cosLat = blockCos;
+            GatherHeldBlock(in, first, rows, rawSteps, thresholdOn, threshold, angular, headingAngle, stepAngle);
+            walkBlock(rows);
         }
         // The arctangents go into the arrays they read from.
         TrigPasses::Atan2(py, px, px, rows, vector);
@@ -247,6 +320,37 @@ int PositionCount(int type, int rows)
 }
 
 } // namespace
+
+void DRPathBuilder::HeldMotion::Bridge(double& rowHeading, double& rowStep)
+{
+    ++bridged;
+    if (std::isfinite(rowHeading))
+        heading = rowHeading;
+    else
+        rowHeading = heading;
+    if (std::isfinite(rowStep))
+        step = rowStep;
+    else
+        rowStep = step;
+    // Nothing to hold yet: no direction or no speed is known, so the track
+    // stays where it starts rather than going anywhere.
+    if (!std::isfinite(rowHeading) || !std::isfinite(rowStep)) {
+        rowHeading = 0.0;
+        rowStep = 0.0;
+    }
+}
+
+QString DRPathBuilder::BridgedText(std::int64_t rows)
+{
+    if (rows <= 0)
+        return QString();
+    if (rows == 1)
+        return QStringLiteral("1 row without a heading or a speed was bridged: the track holds the last heading "
+                              "and speed over it.");
+    return QStringLiteral("%1 rows without a heading or a speed were bridged: the track holds the last heading and "
+                          "speed over them.")
+        .arg(rows);
+}
 
 DRPathBuilder::DRPathBuilder(DataSet* dataSet, int headingAttr, int speedAttr)
     : m_DataSet(dataSet)
@@ -281,6 +385,7 @@ bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoi
     list.clear();
     m_ErrorText.clear();
     m_Cancelled = false;
+    m_Bridged = 0;
     m_Block.reset();
     m_BlockSize = 0;
     if (type != Cartesian && type != NativeLatLong) {
@@ -308,6 +413,39 @@ bool DRPathBuilder::Check(QList<LatLongPoint*>& list, int type, const LatLongPoi
     return true;
 }
 
+template <typename Step>
+bool DRPathBuilder::CheckPresent(const double* heading, const double* headingOffsets, double headingOffset, Step step,
+                                 int startIndex, int endIndex)
+{
+    // Stops at the first row that holds one: a single read on most data. A
+    // step that keeps state (the sparse speed) is asked for a row again by
+    // the walk, which gives the same step for it.
+    auto any = [startIndex, endIndex](auto value) {
+        for (int k = 0; k < endIndex - startIndex; ++k) {
+            if (std::isfinite(value(k)))
+                return true;
+        }
+        return false;
+    };
+    const auto refuse = [this, startIndex, endIndex](const char* what) {
+        m_ErrorText = QStringLiteral("The %1 column holds no value in rows %2 to %3, so no track can be reckoned "
+                                     "there.")
+                          .arg(QLatin1String(what))
+                          .arg(startIndex)
+                          .arg(endIndex - 1);
+        return false;
+    };
+    if (endIndex <= startIndex)
+        return true;
+    if (!any([heading, headingOffsets, headingOffset](int k) {
+            return heading[k] + (headingOffsets ? headingOffsets[k] : headingOffset);
+        }))
+        return refuse("heading");
+    if (!any(step))
+        return refuse("speed");
+    return true;
+}
+
 template <typename Step, typename Out>
 bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headingOffsets, double headingOffset,
                         Step step, int startIndex, int endIndex, bool thresholdOn, double threshold, Out out)
@@ -318,6 +456,10 @@ bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headi
     in.offsets = headingOffsets;
     in.offset = headingOffset;
     in.vectorMath = m_VectorMath;
+    if (!CheckPresent(in.heading, headingOffsets, headingOffset, step, startIndex, endIndex))
+        return false;
+    HeldMotion held;
+    in.held = &held;
     PathProgress progress;
     progress.reporter = m_Progress;
     if (m_Progress)
@@ -328,8 +470,10 @@ bool DRPathBuilder::Run(int type, const LatLongPoint& start, const double* headi
     if (!done) {
         m_Cancelled = true;
         m_ErrorText = QStringLiteral("The track computation was cancelled.");
+        return false;
     }
-    return done;
+    m_Bridged = held.bridged;
+    return true;
 }
 
 template <typename Step>
@@ -503,17 +647,23 @@ bool DRPathBuilder::RewriteCorrectedPath(const QList<LatLongPoint*>& points, con
     in.heading = in.count > 0 ? m_DataSet->GetColumnData(m_HeadingAttr) + startIndex : nullptr;
     in.offsets = headingOffsets;
     in.vectorMath = m_VectorMath;
+    auto step = [steps](int k) { return steps[k]; };
+    if (!CheckPresent(in.heading, headingOffsets, 0.0, step, startIndex, endIndex))
+        return false;
+    HeldMotion held;
+    in.held = &held;
     const LatLongPoint from = start; // start may be points[0] itself
     points[0]->latitude = from.latitude;
     points[0]->longitude = from.longitude;
-    auto step = [steps](int k) { return steps[k]; };
     int next = 1;
     auto out = [&points, &next](double latitude, double longitude) {
         LatLongPoint* point = points[next++];
         point->latitude = latitude;
         point->longitude = longitude;
     };
-    return LatLongWalk(from, in, step, false, 0.0, PathProgress(), out);
+    LatLongWalk(from, in, step, false, 0.0, PathProgress(), out);
+    m_Bridged = held.bridged;
+    return true;
 }
 
 bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start,
@@ -527,8 +677,13 @@ bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int t
     // Rows are visited once, in order, so the held value can live in the step.
     auto step = [sparse, startIndex, &held](int k) {
         const double value = sparse[startIndex + k];
-        if (value != -10000.0)
-            held = std::trunc(value);
+        if (value == -10000.0)
+            return held;
+        // A missing sample is no new speed: the walk holds the last step
+        // over it and counts it as bridged.
+        if (!std::isfinite(value))
+            return value;
+        held = std::trunc(value);
         return held;
     };
     return Build(list, type, start, nullptr, double(headingOffset), step, startIndex, endIndex, thresholdOn, threshold);

@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -33,10 +36,17 @@ class ProgressReporter;
 // point in it, the start included. With thresholdOn, a step not above the
 // threshold becomes 0 (a step equal to it counts as standing still).
 //
+// A row whose heading or step is missing (not finite: a missing sample, or
+// an array entry of no value) is carried across (HeldMotion): the last
+// heading and the last step present are held over it, and before the first
+// of either the track stands at its start. So one missing sample never ends
+// the track in no value; GetBridgedRows() says how many rows were bridged.
+//
 // A refusal (unknown construction type, null start, a heading or speed
 // column outside the data set, rows outside 0 .. row count, a missing
-// array) returns false with an error text and an empty list; the start
-// then stays with the caller. startIndex >= endIndex integrates nothing.
+// array, a heading or step of no value on every row of the range) returns
+// false with an error text and an empty list; the start then stays with
+// the caller. startIndex >= endIndex integrates nothing.
 // The builder borrows the data set. One pass over the rows in blocks (the
 // angles, their sines and cosines and the arctangents in passes of
 // independent calls, only the position's recurrence serial), one
@@ -48,6 +58,40 @@ class DRPathBuilder
 {
 public:
     enum ConstructionType { Cartesian = 0, NativeLatLong = 1 };
+
+    // The one way a dead-reckoning walk meets a row whose heading or step is
+    // missing: the last heading and the last step present are held over it,
+    // and until a heading and a step have both been present the track stands
+    // still (step 0). bridged counts the rows taken so. The path builder's
+    // walks and the "Path Ferret" strip go through it.
+    struct HeldMotion
+    {
+        double heading = std::numeric_limits<double>::quiet_NaN();
+        double step = std::numeric_limits<double>::quiet_NaN();
+        std::int64_t bridged = 0;
+
+        // The row's heading and step, each replaced by the held one where
+        // it is missing.
+        void Take(double& rowHeading, double& rowStep)
+        {
+            if (std::isfinite(rowHeading) && std::isfinite(rowStep)) {
+                heading = rowHeading;
+                step = rowStep;
+                return;
+            }
+            Bridge(rowHeading, rowStep);
+        }
+        void Bridge(double& rowHeading, double& rowStep);
+        // A run of rows without a gap, of which these are the last values.
+        void Keep(double lastHeading, double lastStep)
+        {
+            heading = lastHeading;
+            step = lastStep;
+        }
+    };
+    // What a window says of the rows a track bridged, e.g. "3 rows without
+    // a heading or a speed were bridged: ..."; empty for none.
+    static QString BridgedText(std::int64_t rows);
 
     DRPathBuilder(DataSet* dataSet, int headingAttr, int speedAttr);
 
@@ -91,12 +135,16 @@ public:
                               const double* headingOffsets, const double* steps, int startIndex, int endIndex);
     // Heading: column + headingOffset; step: the last value of the sparse
     // speed column that is not -10000.0, truncated toward zero (1 before
-    // the first such value).
+    // the first such value). A missing sample there is no value either: the
+    // walk holds the last step over it, as over any missing step.
     bool ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
                                     int sparseSpeedAttr, int startIndex, int endIndex, bool thresholdOn,
                                     double threshold);
 
     QString GetErrorText() const { return m_ErrorText; }
+    // Rows of the last computation whose heading or step was missing and
+    // carried across (HeldMotion); 0 after a refusal.
+    std::int64_t GetBridgedRows() const { return m_Bridged; }
     // Borrowed; null (the default) reports nothing.
     void SetProgressReporter(ProgressReporter* progress) { m_Progress = progress; }
     bool WasCancelled() const { return m_Cancelled; }
@@ -131,6 +179,11 @@ private:
                double headingOffset, Step step, int startIndex, int endIndex, bool thresholdOn, double threshold);
     bool Check(QList<LatLongPoint*>& list, int type, const LatLongPoint* start, int startIndex, int endIndex);
     bool CheckAttribute(int attribute, const char* what);
+    // False, with the error text, when no row of the range holds a heading
+    // or none holds a step: there is nothing to hold.
+    template <typename Step>
+    bool CheckPresent(const double* heading, const double* headingOffsets, double headingOffset, Step step,
+                      int startIndex, int endIndex);
 
     DataSet* m_DataSet = nullptr;
     int m_HeadingAttr = -1;
@@ -138,6 +191,7 @@ private:
     QString m_ErrorText;
     ProgressReporter* m_Progress = nullptr;
     bool m_Cancelled = false;
+    std::int64_t m_Bridged = 0;
     bool m_UseBlock = false;
     std::unique_ptr<LatLongPoint[]> m_Block;
     int m_BlockSize = 0;

@@ -3,6 +3,7 @@
 #include "Common/hugepages.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/geodesy.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drrunrecord.h"
@@ -27,7 +28,7 @@ bool FindStartPosition(const DataSet* data, double* latitude, double* longitude,
     const int rows = std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr));
     const double* lat = data->GetColumnData(latAttr);
     const double* lon = data->GetColumnData(longAttr);
-    auto fix = [lat, lon](int i) { return lat[i] != 0.0 && lon[i] != 0.0; };
+    auto fix = [lat, lon](int i) { return Geodesy::IsColumnFix(lat[i], lon[i]); };
     int found = -1;
     for (int i = std::min(std::max(startIndex, 0), rows - 1); i >= 0 && found < 0; --i) {
         if (fix(i))

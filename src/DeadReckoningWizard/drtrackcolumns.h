@@ -22,8 +22,8 @@ namespace DRTrackColumns {
 
 // The GPS fix a run that starts at startIndex begins from: the row at
 // startIndex or the nearest before it whose "GPS_Latitude" and
-// "GPS_Longitude" values are both non-zero, else the first such row after
-// it. *row (when given) receives that row. False when either column is
+// "GPS_Longitude" values are a fix (both non-zero, finite and on the globe:
+// Geodesy::IsColumnFix), else the first such row after it. *row (when given) receives that row. False when either column is
 // missing or no row qualifies (the outputs are then untouched).
 bool FindStartPosition(const DataSet* data, double* latitude, double* longitude, int startIndex = 0,
                        int* row = nullptr);

@@ -542,13 +542,13 @@ bool GPSAlignment::Align(ProgressReporter* progress)
             std::vector<double>& column = values[size_t(a)];
             column.resize(size_t(end), 0.0);
             if (const double* source = sources[size_t(a)]) {
-                // A fix's field of no value (a receiver's "nan" for a row
-                // without a fix) stays 0.0, as the rows between fixes are,
-                // which the later pages take for no fix.
-                for (size_t p = from; p < next; ++p) {
-                    const double value = source[placed[p].second];
-                    column[size_t(placed[p].first)] = std::isnan(value) ? 0.0 : value;
-                }
+                // A fix's field of no value (empty, `NA`, a receiver's
+                // "nan" for a row without a fix) stays no value: a 0.0
+                // would be a position on the equator or the prime meridian
+                // beside the other coordinate. The later pages take a row
+                // of no value, like one of 0.0, for no fix.
+                for (size_t p = from; p < next; ++p)
+                    column[size_t(placed[p].first)] = source[placed[p].second];
             }
         }
     }

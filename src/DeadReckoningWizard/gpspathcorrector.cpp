@@ -97,6 +97,13 @@ bool GPSPathCorrector::CheckInputs(bool needCorrected)
                                      "of the data; compute the DR path again.");
         return false;
     }
+    // Missing headings are carried across, but a column of none leaves
+    // nothing to carry (stops at the first value: one read on most data).
+    const double* heading = m_Data->GetColumnData(m_Params.headingAttribute);
+    if (std::none_of(heading, heading + n, [](double v) { return std::isfinite(v); })) {
+        m_ErrorText = QStringLiteral("Error - The heading column of the dead-reckoning parameters holds no value.");
+        return false;
+    }
     if (needCorrected && (!m_Corrected || m_RowValues != n)) {
         m_ErrorText = QStringLiteral("Error - Apply the correction loop before repeating a correction.");
         return false;
@@ -112,8 +119,6 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
     const double* lat = m_Data->GetColumnData(m_Latitude);
     const double* lon = m_Data->GetColumnData(m_Longitude);
     const int n = m_Data->GetItemCount();
-    int first = -1;
-    int last = -1;
     // A fix on a row the dead-reckoned track has no position for (before
     // its start) cannot anchor it.
     const QList<LatLongPoint*>* track = m_DRTrack ? m_DRTrack->GetPoints() : nullptr;
@@ -123,20 +128,24 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
         const LatLongPoint* p = track->at(row);
         return std::isfinite(p->latitude) && std::isfinite(p->longitude);
     };
-    for (int k = 0; k < n; ++k) {
-        if (lat[k] != 0.0 && lon[k] != 0.0 && tracked(k)) {
-            if (first < 0)
-                first = k;
-            last = k;
-        }
-    }
-    if (first < 0)
+    auto anchorable = [lat, lon, &tracked](int row) {
+        return Geodesy::IsColumnFix(lat[row], lon[row]) && tracked(row);
+    };
+    // The first fix from the front and the last from the back: the rows
+    // between them are walked once, below.
+    int first = 0;
+    while (first < n && !anchorable(first))
+        ++first;
+    if (first >= n)
         return false;
+    int last = n - 1;
+    while (!anchorable(last))
+        --last;
     anchors->push_back(first);
     int counter = 0;
     for (int cur = first + 1; cur <= last; ++cur) {
         ++counter;
-        if (lat[cur] != 0.0 && lon[cur] != 0.0 && counter >= m_Resolution && tracked(cur)) {
+        if (counter >= m_Resolution && anchorable(cur)) {
             anchors->push_back(cur);
             counter = 0;
         }
@@ -270,6 +279,7 @@ bool GPSPathCorrector::RewritePass(bool distance, const QList<LatLongPoint*>& tr
         m_ErrorText = QStringLiteral("Error - ") + builder.GetErrorText();
         return false;
     }
+    m_Bridged = builder.GetBridgedRows();
     ShapeBeforeFirstFix(*m_Corrected->GetPoints(), anchors.front());
     m_FirstFix = anchors.front();
     if (m_Listener)
@@ -357,6 +367,7 @@ bool GPSPathCorrector::RunPass(bool distance, const Source& source)
         delete points;
         return false;
     }
+    m_Bridged = builder.GetBridgedRows();
     ShapeBeforeFirstFix(*points, anchors.front());
     m_FirstFix = anchors.front();
     auto* corrected = new TrackPath();

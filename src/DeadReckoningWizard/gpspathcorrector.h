@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,7 +24,9 @@ double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b);
 // Corrects a dead-reckoned track against the GPS fixes of the same data set
 // so that it passes through the fixes.
 //
-// A row has a fix when its GPS latitude and longitude are both non-zero.
+// A row has a fix when its GPS latitude and longitude are both non-zero,
+// finite and on the globe (Geodesy::IsColumnFix): a missing sample in either
+// is no fix, so the correction works from the fixes present.
 // Anchors are the first fix, then every fix at least "resolution" rows
 // after the previous anchor, up to the last fix; each pair of consecutive
 // anchors is a segment. The corrected track carries one step (metres) and
@@ -43,6 +46,10 @@ double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b);
 // dead-reckoned points with constant steps (the parameters' speed
 // coefficient) or constant offsets (the parameters' heading offset), keep
 // the other array of the track before, and run one pass.
+//
+// The integration carries a row whose heading is missing across it (the
+// last heading held, DRPathBuilder::HeldMotion); GetBridgedRows() says how
+// many rows the last step bridged.
 //
 // Rows before the first fix are not integrated from it: their positions are
 // the dead-reckoned track's, shifted so that it meets the corrected track at
@@ -97,6 +104,8 @@ public:
     // written with the parameters' heading offset and speed coefficient.
     int GetFirstFix() const { return m_FirstFix; }
     const DeadReckoningParams& GetParams() const { return m_Params; }
+    // Rows whose heading (or step) the last integration carried across.
+    std::int64_t GetBridgedRows() const { return m_Bridged; }
     // The anchor rows (first fix first); false when no row has a fix.
     bool FindAnchors(std::vector<int>* anchors, int* lastFix) const;
 
@@ -150,6 +159,7 @@ private:
     std::unique_ptr<TrackPath> m_Corrected;
     int m_RowValues = 0;
     int m_FirstFix = 0;
+    std::int64_t m_Bridged = 0;
     std::function<void(TrackPath*)> m_Listener;
     QString m_ErrorText;
 };

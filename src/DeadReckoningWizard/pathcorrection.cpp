@@ -21,6 +21,17 @@ double PathCorrectionDistance(const LatLongPoint* a, const LatLongPoint* b)
     return Geodesy::HaversineDistance(a->latitude, a->longitude, b->latitude, b->longitude);
 }
 
+// Whether a point of a track is a position (a GPS line without a fix, a row
+// before a track's start, hold NaN).
+bool PathCorrectionPosition(const LatLongPoint* p)
+{
+    return std::isfinite(p->latitude) && std::isfinite(p->longitude);
+}
+
+// Segments join consecutive fixes present: fix f (rows from f * w on) to the
+// next fix g, and corrected points f * w and g * w; rows [f * w, g * w) take
+// its value. A fix line without a fix is left out, so the rows around it
+// are compared over the longer segment and every later fix keeps its rows.
 template <typename Value>
 std::vector<double> PathCorrectionWalk(const TrackPath& gps, int stride, const TrackPath& corrected, int n,
                                        double start, Value value)
@@ -33,25 +44,33 @@ std::vector<double> PathCorrectionWalk(const TrackPath& gps, int stride, const T
     const qint64 fixCount = fixes ? fixes->size() : 0;
     const qint64 pointCount = points ? points->size() : 0;
     const qint64 w = stride;
+    auto nextFix = [fixes, fixCount](qint64 from) {
+        while (from < fixCount && !PathCorrectionPosition(fixes->at(int(from))))
+            ++from;
+        return from;
+    };
     double v = start;
-    qint64 k = 1;
-    qint64 c = w;
-    for (int j = 0; j < n; ++j) {
-        if (fixCount > k && pointCount > w * k) {
-            if (c != w) {
-                ++c;
-            } else {
-                const LatLongPoint* g0 = fixes->at(int(k - 1));
-                const LatLongPoint* g1 = fixes->at(int(k));
-                const LatLongPoint* t0 = points->at(int(w * (k - 1)));
-                const LatLongPoint* t1 = points->at(int(w * k));
-                v = value(g0, g1, t0, t1, k);
-                ++k;
-                c = 1;
-            }
-        }
-        out[size_t(j)] = v;
+    qint64 segment = 1;
+    qint64 f = nextFix(0);
+    // Rows before the first fix keep the starting value.
+    qint64 row = std::min<qint64>(w * f, n);
+    while (f < fixCount && row < n) {
+        const qint64 g = nextFix(f + 1);
+        if (g >= fixCount || w * g >= pointCount)
+            break;
+        const LatLongPoint* t0 = points->at(int(w * f));
+        const LatLongPoint* t1 = points->at(int(w * g));
+        // A track point without a position compares nothing: the value held.
+        if (PathCorrectionPosition(t0) && PathCorrectionPosition(t1))
+            v = value(fixes->at(int(f)), fixes->at(int(g)), t0, t1, segment);
+        ++segment;
+        const qint64 end = std::min<qint64>(w * g, n);
+        std::fill(out.begin() + row, out.begin() + end, v);
+        row = end;
+        f = g;
     }
+    // Rows past the last whole segment keep the last value.
+    std::fill(out.begin() + row, out.end(), v);
     return out;
 }
 
@@ -62,10 +81,37 @@ double PathCorrection::TrackLength(const TrackPath* track)
     if (!track || !track->GetPoints())
         return 0.0;
     const QList<LatLongPoint*>& points = *track->GetPoints();
+    // Over the points that are positions, a gap joined end to end.
     double sum = 0.0;
-    for (int i = 1; i < points.size(); ++i)
-        sum += PathCorrectionDistance(points.at(i - 1), points.at(i));
+    const LatLongPoint* last = nullptr;
+    for (const LatLongPoint* point : points) {
+        if (!PathCorrectionPosition(point))
+            continue;
+        if (last)
+            sum += PathCorrectionDistance(last, point);
+        last = point;
+    }
     return sum;
+}
+
+const LatLongPoint* PathCorrection::FirstPosition(const TrackPath* track)
+{
+    if (!track || !track->GetPoints())
+        return nullptr;
+    for (const LatLongPoint* point : *track->GetPoints()) {
+        if (PathCorrectionPosition(point))
+            return point;
+    }
+    return nullptr;
+}
+
+int PathCorrection::NoFixCount(const TrackPath* track)
+{
+    if (!track || !track->GetPoints())
+        return 0;
+    const QList<LatLongPoint*>& points = *track->GetPoints();
+    return int(std::count_if(points.begin(), points.end(),
+                             [](const LatLongPoint* point) { return !PathCorrectionPosition(point); }));
 }
 
 std::vector<double> PathCorrection::DistanceFactors(const TrackPath& gps, int stride, const TrackPath& corrected, int n)

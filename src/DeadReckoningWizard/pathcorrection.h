@@ -18,9 +18,14 @@ class TrackPath;
 //
 // The segment walk: data rows [m * w, (m + 1) * w) after the start (w the
 // stride) take the value of segment m + 1, which joins GPS fix m to fix
-// m + 1 and corrected point m * w to point (m + 1) * w. A row beyond the
-// last whole segment (too few fixes or points) keeps the value of the
-// segment before it, or the starting value when there was none.
+// m + 1 and corrected point m * w to point (m + 1) * w. A GPS point without
+// a fix (NaN: a line of the file that held none) is passed over: the
+// segment joins the fixes on either side of it, fix m to fix m', points
+// m * w to m' * w, for rows [m * w, m' * w), so the correction works from
+// the fixes present and every later fix keeps its rows. Rows before the
+// first fix take the starting value; a row beyond the last whole segment
+// (too few fixes or points) keeps the value of the segment before it, or
+// the starting value when there was none.
 namespace PathCorrection {
 
 // What the path-correction workbench offers for a data set before anything
@@ -40,7 +45,8 @@ Setup SetupFor(const DataSet* data);
 
 // The GPS fixes of a comma-separated file (GPSFileReader, the fixes from
 // data row dataStartIndex on, one per samplingRate lines) as a track
-// whose width is the stride of data rows per fix, first fix first. Null,
+// whose width is the stride of data rows per fix, first line first; a line
+// without a fix keeps its place as a point of NaN. Null,
 // with *error set (the reason only: the caller puts "Error reading file: "
 // before it), when no file is named, the reader refuses or the file holds
 // no fix.
@@ -48,9 +54,15 @@ std::unique_ptr<TrackPath> ReadGpsTrack(const QString& file, int dataStartIndex,
                                         QString* error);
 
 // Directions of segments come from the GPS corrector's SegmentDirection.
-// Sum of the great-circle distances (km) between consecutive points; 0 for
-// a null track or one without points.
+// Sum of the great-circle distances (km) between consecutive points that
+// are positions (a point of NaN is passed over, its neighbours joined); 0
+// for a null track or one without points.
 double TrackLength(const TrackPath* track);
+// The first point of a track that is a position, or null.
+const LatLongPoint* FirstPosition(const TrackPath* track);
+// The points of a track that are no position (a GPS track's lines without
+// a fix).
+int NoFixCount(const TrackPath* track);
 
 // n factors GPS distance / track distance of each row's segment (0 for a
 // segment of zero track length); starting value 1. A stride below 1 gives

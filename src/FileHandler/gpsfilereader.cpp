@@ -1,14 +1,36 @@
 #include "gpsfilereader.h"
 
 #include "Common/pickedfile.h"
+#include "DataHandler/geodesy.h"
+#include "FileHandler/delimitedimport.h"
 
 #include <QTextCodec>
 #include <QTextDecoder>
 
+#include <limits>
+
 namespace {
 // Bytes decoded per read: the file is never whole in memory.
 const int kBlockBytes = 64 * 1024;
+
+// A coordinate as the file wrote it: the whole field as one number, else
+// none (NaN). An empty field, `na` or a word is no coordinate, never 0.
+double GpsCoordinate(const QStringList& row, int field)
+{
+    if (row.size() <= field)
+        return std::numeric_limits<double>::quiet_NaN();
+    bool ok = false;
+    const double value = row.at(field).toDouble(&ok);
+    return ok ? value : std::numeric_limits<double>::quiet_NaN();
 }
+
+// Whether the first bytes of a file are none that a text of this reader
+// holds: bytes no text holds, or text of two or four bytes a character.
+bool GpsNoText(const char* bytes, qint64 size)
+{
+    return PickedFile::FirstBinaryByte(bytes, size) >= 0 || PickedFile::WideTextCodec(bytes, size) != nullptr;
+}
+} // namespace
 
 GPSFileReader::GPSFileReader(const QString& fileName)
     : QFile(fileName)
@@ -79,11 +101,23 @@ void GPSFileReader::CloseRow()
 {
     const qint64 row = m_RowCount++;
     const qint64 first = qint64(m_StartIndex) + 1;
-    if (row >= first && (row - first) % m_Step == 0 && m_CurrentRow.size() >= 3) {
-        if (m_Points->size() >= kMaxFixes)
+    // A blank line is no line of the track; any other keeps its place, with
+    // its fix or none.
+    const bool blank = m_FieldIndex == 1 && m_CurrentRow.at(0).trimmed().isEmpty();
+    if (row >= first && (row - first) % m_Step == 0 && !blank) {
+        if (m_Points->size() >= kMaxFixes) {
             m_TooManyFixes = true;
-        else
-            m_Points->append(new QPointF(m_CurrentRow.at(1).toDouble(), m_CurrentRow.at(2).toDouble()));
+        } else {
+            double latitude = GpsCoordinate(m_CurrentRow, 1);
+            double longitude = GpsCoordinate(m_CurrentRow, 2);
+            if (Geodesy::IsFix(latitude, longitude)) {
+                ++m_Fixes;
+            } else {
+                latitude = longitude = std::numeric_limits<double>::quiet_NaN();
+                ++m_NoFixes;
+            }
+            m_Points->append(new QPointF(latitude, longitude));
+        }
     }
     m_CurrentRow.clear();
     m_FieldIndex = 0;
@@ -100,6 +134,8 @@ bool GPSFileReader::Parse()
 
     m_RowCount = 0;
     m_FieldIndex = 0;
+    m_Fixes = 0;
+    m_NoFixes = 0;
     m_TooManyFixes = false;
     m_CurrentRow.clear();
     std::unique_ptr<QTextDecoder> decoder(QTextCodec::codecForName("UTF-8")->makeDecoder());
@@ -110,6 +146,7 @@ bool GPSFileReader::Parse()
     QChar last; // the last character that was not a carriage return
     QByteArray bytes(kBlockBytes, Qt::Uninitialized);
     bool atEnd = false;
+    bool firstBlock = true;
     while (!atEnd) {
         const qint64 got = read(bytes.data(), kBlockBytes);
         if (got < 0) {
@@ -117,6 +154,14 @@ bool GPSFileReader::Parse()
             close();
             return false;
         }
+        // Pictures, archives and wide text are refused as no text before
+        // their bytes could read as an open quote or an endless field.
+        if (firstBlock && GpsNoText(bytes.constData(), got)) {
+            m_ErrorText = DelimitedImport::NotTextText();
+            close();
+            return false;
+        }
+        firstBlock = false;
         atEnd = got == 0;
         QString text = decoder->toUnicode(bytes.constData(), atEnd ? 0 : static_cast<int>(got));
         // Bytes of a character the file never finishes read as one
@@ -176,6 +221,8 @@ bool GPSFileReader::Read(int startIndex, int step)
 {
     m_ErrorText.clear();
     DropPoints();
+    m_Fixes = 0;
+    m_NoFixes = 0;
     if (step < 1) {
         m_ErrorText = QStringLiteral("Invalid step: the step must be 1 or more.");
         return false;
@@ -191,7 +238,7 @@ bool GPSFileReader::Read(int startIndex, int step)
     m_Points = new QList<QPointF*>();
     m_OwnsPoints = true;
     bool ok = Parse();
-    if (ok && m_Points->isEmpty()) {
+    if (ok && m_Fixes == 0) {
         // An answer of no points would pass for a read of an empty track.
         m_ErrorText = NoFixText();
         ok = false;

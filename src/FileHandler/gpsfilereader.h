@@ -13,6 +13,14 @@
 // latitude/longitude points: x = field 1, y = field 2 of every step-th row
 // after the start row. Field texts are lower-cased.
 //
+// Every visited line but a blank one gives one point, so each fix keeps the
+// place of its line (callers put fix k on a data row by k). A line without
+// a fix gives the point (NaN, NaN): a coordinate that is empty, `NA`, `nan`
+// or no number, a line of only a time, a position off the globe, and
+// exactly 0 N 0 E, which GPS loggers write while they have no fix
+// (Geodesy::IsFix). So no position is ever made of a coordinate the file
+// did not write, and no point holds half a fix.
+//
 // The file is read a block at a time and the points made as the rows go by:
 // memory stays near the size of the points, whatever the file holds. A field
 // (of the first three) longer than kMaxFieldLength characters, or more than
@@ -24,10 +32,15 @@ public:
     ~GPSFileReader() override;
 
     // Parses the file and builds the points. False with an error text when
-    // the file is missing or unreadable, a quoted field is still open at the
-    // end of the file, the start or step cannot visit rows, the file is past
-    // the bounds above, or no visited row holds a fix.
+    // the file is missing or unreadable, its first bytes are no text (a
+    // picture, an archive, NUL bytes, UTF-16 or UTF-32 text: told as the
+    // delimited pages tell it, before anything else is said of the file), a
+    // quoted field is still open at the end of the file, the start or step
+    // cannot visit rows, the file is past the bounds above, or no visited
+    // row holds a fix.
     bool Read(int startIndex, int step);
+    // Points of the last Read that hold no fix.
+    int GetNoFixCount() const { return m_NoFixes; }
     // The list built by the last successful Read (null before and after a
     // failure). The caller takes over the list and its points.
     QList<QPointF*>* GetPoints();
@@ -49,6 +62,8 @@ private:
     qint64 m_FieldIndex = 0; // fields closed in the current row
     int m_StartIndex = 0;
     int m_Step = 1;
+    int m_NoFixes = 0;
+    int m_Fixes = 0;
     bool m_TooManyFixes = false;
     QStringList m_CurrentRow; // its first three fields
     QString m_FileName;

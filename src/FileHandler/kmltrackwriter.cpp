@@ -1,9 +1,8 @@
 #include "kmltrackwriter.h"
 
 #include "Common/safefilewriter.h"
+#include "DataHandler/geodesy.h"
 #include "DataHandler/trackpath.h"
-
-#include <cmath>
 
 namespace {
 
@@ -80,11 +79,7 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
 
 bool KmlTrackWriter::IsPosition(double latitude, double longitude)
 {
-    // NaN and out-of-range comparisons are false, so this also refuses
-    // every non-finite coordinate.
-    if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0))
-        return false;
-    return latitude != 0.0 || longitude != 0.0;
+    return Geodesy::IsFix(latitude, longitude);
 }
 
 QString KmlTrackWriter::LeftOutText(int leftOut)

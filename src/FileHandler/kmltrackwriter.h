@@ -32,9 +32,10 @@ public:
     static bool Write(const QString& fileName, const TrackPath& track, int step, QString& errorText,
                       int* leftOut = nullptr);
 
-    // Whether a point is a position on the globe: both coordinates finite and
-    // in range (|latitude| <= 90, |longitude| <= 180), and not exactly 0 N
-    // 0 E, which the program's GPS columns hold on every row without a fix.
+    // Whether a point is a position on the globe: a GPS fix as
+    // Geodesy::IsFix takes it (both coordinates finite and in range, and not
+    // exactly 0 N 0 E, which the program's GPS columns hold on every row
+    // without a fix). A point with one coordinate missing is never written.
     static bool IsPosition(double latitude, double longitude);
     // What an export tells of the points it left out, e.g. "15241 points
     // without a position were left out."

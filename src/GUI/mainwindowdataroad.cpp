@@ -272,7 +272,9 @@ void MainWindow::processAttribute(int id)
             ErrorReporter::Show(this, tr("Error - Derive Attributes"), processor.GetErrorText());
         return;
     }
-    // What the run has to tell (an export written, missing samples left out).
+    // What an operation says of its result (the points a KML export left
+    // out, the fixes a GPS import placed, the rows a track bridged, the
+    // missing samples a statistic left out).
     if (!processor.GetDoneText().isEmpty())
         statusBar()->showMessage(processor.GetDoneText(), 8000);
     // A derived column that replaced one of its name moved the columns

@@ -4,6 +4,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -107,7 +108,10 @@ private slots:
     void positionGetters();
     void vectorMatrixHelpers();
     void gpsImport();
+    void gpsImportKeepsEachFixOnItsRow_data();
+    void gpsImportKeepsEachFixOnItsRow();
     void speedCoefficients();
+    void speedCoefficientsFromTheFixesPresent();
     void deadReckonedColumns();
     void deadReckoningWithTheFirstColumnAsCorrectedSpeed();
     void kmlExport();
@@ -456,15 +460,71 @@ void TestFurtherOperations::gpsImport()
     QCOMPARE(data->GetAttributeCount(), 3);
 }
 
+void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow_data()
+{
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<QStringList>("lines");
+    // Per line: its fix, or NaN where the line holds none.
+    QTest::addColumn<QVector<QPointF>>("fixes");
+    const QStringList plain = {"12:00,51.5,-3.9", "12:01,51.6,-3.8", "12:02,51.7,-3.7", "12:03,51.8,-3.6"};
+    const QVector<QPointF> all = {{51.5, -3.9}, {51.6, -3.8}, {51.7, -3.7}, {51.8, -3.6}};
+    const struct
+    {
+        const char* name;
+        const char* line;
+    } gaps[] = {{"empty", "12:01,,"},      {"NA", "12:01,NA,NA"},         {"nan", "12:01,nan,nan"},
+                {"0,0", "12:01,0,0"},      {"a time only", "12:01"},      {"half a fix", "12:01,51.6,"},
+                {"one coordinate NA", "12:01,NA,-3.8"}};
+    for (const auto& gap : gaps) {
+        QStringList lines = plain;
+        lines[1] = QString::fromLatin1(gap.line);
+        QVector<QPointF> fixes = all;
+        fixes[1] = QPointF(no, no);
+        QTest::addRow("%s", gap.name) << lines << fixes;
+    }
+    QTest::newRow("first and last without a fix")
+        << QStringList{"12:00,NA,NA", "12:01,51.6,-3.8", "12:02,51.7,-3.7", "12:03"}
+        << QVector<QPointF>{{no, no}, {51.6, -3.8}, {51.7, -3.7}, {no, no}};
+}
+
+// Line k of the file goes to row 2 + 3k: a line without a fix keeps its row
+// without one (kNoValue), and every fix after it lands on its own row.
+void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QVector<QPointF>, fixes);
+    const QString path =
+        TestSupport::WriteFile("gapfixes.csv", ("time,lat,long\n" + lines.join('\n') + "\n").toUtf8());
+    auto data = Data({"v"}, {std::vector<double>(20, 1.0)});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveGPSImport(path, 2, 3));
+    const std::vector<double> lat = ColumnNamed(*data, "gps_lat");
+    const std::vector<double> lon = ColumnNamed(*data, "gps_long");
+    int placed = 0;
+    for (int row = 0; row < 20; ++row) {
+        const int k = (row - 2) / 3;
+        const bool fixRow = row >= 2 && (row - 2) % 3 == 0 && k < fixes.size() && !std::isnan(fixes[k].x());
+        QCOMPARE(lat[size_t(row)], fixRow ? fixes[k].x() : DataProcessor::kNoValue);
+        QCOMPARE(lon[size_t(row)], fixRow ? fixes[k].y() : DataProcessor::kNoValue);
+        placed += fixRow ? 1 : 0;
+    }
+    const int noFix = fixes.size() - placed;
+    QCOMPARE(processor.GetDoneText(),
+             QStringLiteral("GPS Import: %1 fixes placed; %2 lines without a fix left their rows without one.")
+                 .arg(placed)
+                 .arg(noFix));
+}
+
 void TestFurtherOperations::speedCoefficients()
 {
     // Fixes at rows 0 and 10 of 20; the dead-reckoned track went half as far.
     const double none = DataProcessor::kNoValue;
     std::vector<double> gLat(20, none), gLon(20, 0.0), dLat(20, 0.0), dLon(20, 0.0), speed(20, 2.0);
     gLat[0] = 0.0;
-    gLon[0] = 0.0;
+    gLon[0] = 0.01; // a fix at exactly 0 N 0 E would be none
     gLat[10] = 0.02;
-    gLon[10] = 0.0;
+    gLon[10] = 0.01;
     dLat[10] = 0.01;
     auto data = Data({"gLat", "gLon", "dLat", "dLon", "speed"}, {gLat, gLon, dLat, dLon, speed});
     DataProcessor processor;
@@ -474,7 +534,7 @@ void TestFurtherOperations::speedCoefficients()
     const std::vector<double> dr = ColumnNamed(*data, "dr_dist");
     const std::vector<double> coef = ColumnNamed(*data, "speed_coef");
     const std::vector<double> adjusted = ColumnNamed(*data, "adjusted_speed");
-    const double gpsKm = DataProcessor::HaversineDistance(QPointF(0, 0), QPointF(0.02, 0));
+    const double gpsKm = DataProcessor::HaversineDistance(QPointF(0, 0.01), QPointF(0.02, 0.01));
     const double drKm = DataProcessor::HaversineDistance(QPointF(0, 0), QPointF(0.01, 0));
     QCOMPARE(gps[0], gpsKm);
     QCOMPARE(dr[0], drKm);
@@ -507,6 +567,52 @@ void TestFurtherOperations::speedCoefficients()
     QCOMPARE(data->GetAttributeCount(), columns);
 }
 
+// Rows between fixes, a missing sample, half a fix, 0 N 0 E and a row the
+// dead-reckoned track has no position on are no fixes: the coefficients
+// come from rows 2, 8 and 14 alone, and a missing speed leaves only its
+// own row without an adjusted speed.
+void TestFurtherOperations::speedCoefficientsFromTheFixesPresent()
+{
+    const double none = DataProcessor::kNoValue;
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> gLat(20, none), gLon(20, none), dLat(20), dLon(20, 1.0), speed(20, 2.0);
+    for (int r = 0; r < 20; ++r)
+        dLat[size_t(r)] = 50.0 + 0.001 * r;
+    const struct
+    {
+        int row;
+        double lat, lon;
+    } rows[] = {{2, 50.0, 1.0},  {4, no, no},      {6, 50.01, no}, {8, 50.02, 1.0},
+                {10, 0.0, 0.0},  {12, 50.03, 1.0}, {14, 50.05, 1.0}};
+    for (const auto& r : rows) {
+        gLat[size_t(r.row)] = r.lat;
+        gLon[size_t(r.row)] = r.lon;
+    }
+    dLat[12] = no; // the dead-reckoned track has no position there
+    speed[16] = no;
+    auto data = Data({"gLat", "gLon", "dLat", "dLon", "speed"}, {gLat, gLon, dLat, dLon, speed});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveCorrectSpeed(0, 1, 2, 3, 4));
+    const std::vector<double> coef = ColumnNamed(*data, "speed_coef");
+    const std::vector<double> adjusted = ColumnNamed(*data, "adjusted_speed");
+    auto ratio = [&](int f, int g) {
+        return DataProcessor::HaversineDistance(QPointF(gLat[size_t(f)], gLon[size_t(f)]),
+                                                QPointF(gLat[size_t(g)], gLon[size_t(g)]))
+               / DataProcessor::HaversineDistance(QPointF(dLat[size_t(f)], dLon[size_t(f)]),
+                                                  QPointF(dLat[size_t(g)], dLon[size_t(g)]));
+    };
+    for (int r = 0; r < 20; ++r) {
+        const double expected = r == 2 ? ratio(2, 8) : r == 8 ? ratio(8, 14) : none;
+        QCOMPARE(coef[size_t(r)], expected);
+        const double running = r < 2 ? 1.0 : r < 8 ? ratio(2, 8) : ratio(8, 14);
+        if (r == 16)
+            QVERIFY(std::isnan(adjusted[size_t(r)]));
+        else
+            QCOMPARE(adjusted[size_t(r)], 2.0 * running);
+    }
+}
+
 void TestFurtherOperations::deadReckonedColumns()
 {
     // Heading 180 moves north; 1 m per row on the sphere.
@@ -527,6 +633,19 @@ void TestFurtherOperations::deadReckonedColumns()
     QCOMPARE(lat[8], lat[7]);
     QCOMPARE(lat[9], lat[7]);
     QVERIFY(Near(lon[9], 20.0, 1e-12));
+    QVERIFY(processor.GetDoneText().isEmpty());
+
+    // A missing heading on row 5 holds the one before: the track moves on
+    // north to its end, and the operation says it bridged one row.
+    std::vector<double> heading(10, 180.0);
+    heading[5] = std::numeric_limits<double>::quiet_NaN();
+    auto gap = Data({"Heading", "Speed"}, {heading, std::vector<double>(10, 1.0)});
+    processor.SetDataSet(gap.get());
+    QVERIFY(processor.DeriveDeadReckoning(1, 0, 1, -1, 0, 1.0, 10.0, 20.0, "dr", 3, 7));
+    const std::vector<double> heldLat = ColumnNamed(*gap, "dr_lat");
+    for (int row = 0; row < 10; ++row)
+        QVERIFY(Near(heldLat[size_t(row)], lat[size_t(row)], 1e-12));
+    QCOMPARE(processor.GetDoneText(), DRPathBuilder::BridgedText(1));
 }
 
 void TestFurtherOperations::deadReckoningWithTheFirstColumnAsCorrectedSpeed()

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -200,6 +201,10 @@ private slots:
     void blockPassesEqualTheRowByRowWalk_data();
     void blockPassesEqualTheRowByRowWalk();
     void pointArrayTrackAndItsListView();
+    void carriesAcrossMissingSamples_data();
+    void carriesAcrossMissingSamples();
+    void refusesARangeWithoutHeadingOrSpeed_data();
+    void refusesARangeWithoutHeadingOrSpeed();
 };
 
 void TestDRPathBuilder::constructionNames()
@@ -362,6 +367,19 @@ void TestDRPathBuilder::sparseSpeedHoldsWholeNumbers()
         QVERIFY2(std::fabs(track.Lat(i) - expected[i] * kMetre) < 1e-15, qPrintable(QString::number(i)));
     Track bad;
     QVERIFY(!builder.ComputePathFromSparseSpeed(bad.points, 1, bad.start, 0, 3, 0, 6, false, 0.0));
+
+    // A missing sample is no speed: none yet on row 0 (the track stays), then
+    // 3 held over the missing row 2 and the -10000 of row 3.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    auto gaps = MakePathColumns({"heading", "speed", "sparse"},
+                                {{180, 180, 180, 180}, {9, 9, 9, 9}, {none, 3.7, none, -10000.0}});
+    DRPathBuilder gapBuilder(gaps.get(), 0, 1);
+    Track held;
+    QVERIFY(gapBuilder.ComputePathFromSparseSpeed(held.points, 1, held.start, 0, 2, 0, 4, false, 0.0));
+    const double heldExpected[] = {0, 0, 3, 6, 9};
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(std::fabs(held.Lat(i) - heldExpected[i] * kMetre) < 1e-15, qPrintable(QString::number(i)));
+    QCOMPARE(gapBuilder.GetBridgedRows(), std::int64_t(2));
 }
 
 void TestDRPathBuilder::speedArrayAndCorrectedVariants()
@@ -675,6 +693,183 @@ void TestDRPathBuilder::pointArrayTrackAndItsListView()
     QVERIFY(!builder.ComputePathPoints(&refused, DRPathBuilder::Cartesian, LatLongPoint{0.0, 0.0}, 0, 1.0, 0, n + 1,
                                        false, 0.0));
     QVERIFY(refused.empty());
+}
+
+void TestDRPathBuilder::carriesAcrossMissingSamples_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("vectorMath");
+    QTest::addColumn<QVector<int>>("noHeading");
+    QTest::addColumn<QVector<int>>("noSpeed");
+
+    auto range = [](int from, int to) {
+        QVector<int> rows;
+        for (int r = from; r < to; ++r)
+            rows.append(r);
+        return rows;
+    };
+    const struct
+    {
+        const char* name;
+        QVector<int> heading;
+        QVector<int> speed;
+    } layouts[] = {
+        {"scattered", {3, 97, 311}, {50, 255, 256, 512}},
+        // Across the block of 256 rows the walk gathers at once.
+        {"heading run", range(250, 270), {}},
+        {"speed run", {}, range(100, 140)},
+        {"both on one row", {200}, {200}},
+        {"first row", {0}, {0}},
+        // No heading and then no speed at the start: the track stands at its
+        // start until both are known.
+        {"first rows", range(0, 10), range(0, 20)},
+        {"last row", {599}, {599}},
+        {"last rows", range(590, 600), range(595, 600)},
+    };
+    const struct
+    {
+        int type;
+        bool vectorMath;
+        const char* name;
+    } walks[] = {{DRPathBuilder::Cartesian, true, "Cartesian"},
+                 {DRPathBuilder::Cartesian, false, "Cartesian, scalar"},
+                 {DRPathBuilder::NativeLatLong, true, "great circle"},
+                 {DRPathBuilder::NativeLatLong, false, "great circle, scalar"}};
+    for (const auto& walk : walks) {
+        for (const auto& layout : layouts)
+            QTest::addRow("%s, %s", walk.name, layout.name)
+                << walk.type << walk.vectorMath << layout.heading << layout.speed;
+    }
+}
+
+// A missing heading or speed holds the last one present (before the first,
+// the track stays at its start): the track is the one of the held columns,
+// whole to its end, and the builder says how many rows it bridged.
+void TestDRPathBuilder::carriesAcrossMissingSamples()
+{
+    QFETCH(int, type);
+    QFETCH(bool, vectorMath);
+    QFETCH(QVector<int>, noHeading);
+    QFETCH(QVector<int>, noSpeed);
+    const bool vectorWalk = vectorMath && TrigPasses::Available();
+    const int n = 600;
+    const int offset = 7;
+    const double coefficient = 1.25;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> heading(static_cast<size_t>(n)), speed(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        heading[size_t(k)] = std::fmod(37.0 * k + 13.0 * std::sin(0.01 * k), 360.0) - 20.0;
+        speed[size_t(k)] = 0.4 + 1.7 * std::fabs(std::sin(0.003 * k + 0.5));
+    }
+    for (int r : noHeading)
+        heading[size_t(r)] = none;
+    for (int r : noSpeed)
+        speed[size_t(r)] = none;
+
+    // The columns as the walk takes them: the last heading and step present
+    // held; zero steps until a heading and a step have both been seen.
+    std::vector<double> heldHeading(static_cast<size_t>(n)), heldStep(static_cast<size_t>(n));
+    std::vector<double> offsets(static_cast<size_t>(n), double(offset));
+    double lastHeading = none, lastStep = none;
+    int bridged = 0;
+    for (size_t k = 0; k < size_t(n); ++k) {
+        const bool gap = std::isnan(heading[k]) || std::isnan(speed[k]);
+        bridged += gap ? 1 : 0;
+        if (!std::isnan(heading[k]))
+            lastHeading = heading[k] + offset;
+        if (!std::isnan(speed[k]))
+            lastStep = speed[k] * coefficient;
+        const bool known = !std::isnan(lastHeading) && !std::isnan(lastStep);
+        heldHeading[k] = known ? lastHeading : 0.0;
+        heldStep[k] = known ? lastStep : 0.0;
+    }
+    const std::vector<LatLongPoint> expected =
+        RowByRowTrack(type, 51.5, -3.25, heldHeading, heldStep, false, 0.0);
+
+    auto data = MakePathColumns({"Heading", "Speed"}, {heading, speed});
+    DRPathBuilder builder(data.get(), 0, 1);
+    builder.SetVectorMath(vectorMath);
+    Track list(51.5, -3.25);
+    QVERIFY(builder.ComputePath(list.points, type, list.start, offset, coefficient, 0, n, false, 0.0));
+    QCOMPARE(FirstPointOffTheRowByRowWalk(Copy(list.points), expected, vectorWalk), -1);
+    QCOMPARE(builder.GetBridgedRows(), std::int64_t(bridged));
+
+    std::vector<LatLongPoint> array;
+    QVERIFY(builder.ComputePathPoints(&array, type, LatLongPoint{51.5, -3.25}, offset, coefficient, 0, n, false, 0.0));
+    QCOMPARE(FirstPointOffTheRowByRowWalk(array, expected, vectorWalk), -1);
+    QCOMPARE(builder.GetBridgedRows(), std::int64_t(bridged));
+    // Never a point of no value, the end included.
+    for (const LatLongPoint& p : array)
+        QVERIFY(std::isfinite(p.latitude) && std::isfinite(p.longitude));
+
+    // Steps of no value in an array (a corrected track's) are held the same way.
+    std::vector<double> steps(static_cast<size_t>(n));
+    for (size_t k = 0; k < size_t(n); ++k)
+        steps[k] = speed[k] * coefficient;
+    Track corrected(51.5, -3.25);
+    QVERIFY(builder.ComputeCorrectedPath(corrected.points, type, corrected.start, offsets.data(), steps.data(), 0, n,
+                                         false, 0.0));
+    QCOMPARE(FirstPointOffTheRowByRowWalk(Copy(corrected.points), expected, vectorWalk), -1);
+    QCOMPARE(builder.GetBridgedRows(), std::int64_t(bridged));
+    if (type == DRPathBuilder::NativeLatLong) {
+        std::vector<LatLongPoint> rewrittenPoints(size_t(n) + 1, LatLongPoint{1.0, 2.0});
+        QList<LatLongPoint*> rewritten;
+        for (LatLongPoint& point : rewrittenPoints)
+            rewritten.append(&point);
+        QVERIFY(builder.RewriteCorrectedPath(rewritten, LatLongPoint{51.5, -3.25}, offsets.data(), steps.data(), 0,
+                                             n));
+        QCOMPARE(FirstPointOffTheRowByRowWalk(rewrittenPoints, expected, vectorWalk), -1);
+    }
+}
+
+void TestDRPathBuilder::refusesARangeWithoutHeadingOrSpeed_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no heading at all") << "heading" << 0 << 10 << "The heading column holds no value in rows 0 to 9";
+    QTest::newRow("no speed at all") << "speed" << 0 << 10 << "The speed column holds no value in rows 0 to 9";
+    // The rows outside the range hold values, but none inside it does.
+    QTest::newRow("no heading in the range") << "heading 2-8" << 2 << 8
+                                            << "The heading column holds no value in rows 2 to 7";
+    QTest::newRow("one heading in the range") << "heading 2-8" << 2 << 9 << "";
+}
+
+// Nothing to hold: no heading (or no speed) anywhere in the rows reckoned.
+void TestDRPathBuilder::refusesARangeWithoutHeadingOrSpeed()
+{
+    QFETCH(QString, missing);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, error);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> heading(10, 90.0), speed(10, 1.0);
+    for (int r = 0; r < 10; ++r) {
+        if (missing == "heading" || (missing == "heading 2-8" && r >= 2 && r < 8))
+            heading[size_t(r)] = none;
+        if (missing == "speed")
+            speed[size_t(r)] = none;
+    }
+    auto data = MakePathColumns({"Heading", "Speed"}, {heading, speed});
+    DRPathBuilder builder(data.get(), 0, 1);
+    for (int type : {0, 1}) {
+        Track track;
+        std::vector<double> latitudes{1.0}, longitudes{2.0};
+        const bool listed = builder.ComputePath(track.points, type, track.start, 0, 1.0, from, to, false, 0.0);
+        const bool columns =
+            builder.ComputePathColumns(&latitudes, &longitudes, type, LatLongPoint{0.0, 0.0}, 0, 1.0, from, to, false,
+                                       0.0);
+        if (error.isEmpty()) {
+            QVERIFY(listed && columns);
+            continue;
+        }
+        QVERIFY(!listed && !columns);
+        QVERIFY2(builder.GetErrorText().startsWith(error), qPrintable(builder.GetErrorText()));
+        QVERIFY(track.points.isEmpty());
+        QVERIFY(latitudes.empty() && longitudes.empty());
+        QCOMPARE(builder.GetBridgedRows(), std::int64_t(0));
+    }
 }
 
 KELVORA_TEST_MAIN(TestDRPathBuilder)

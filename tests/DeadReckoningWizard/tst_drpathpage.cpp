@@ -39,6 +39,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -159,6 +160,7 @@ private slots:
     void dialogsOverNoColumnsGiveMinusOne();
     void withoutAFixComputeWaitsForATypedStart_data();
     void withoutAFixComputeWaitsForATypedStart();
+    void computeSaysTheRowsItBridged();
 };
 
 void TestDRPathPage::init()
@@ -256,6 +258,16 @@ void TestDRPathPage::startPositionIsTheFirstFullFix()
 
     auto zeros = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"}, {{0.0, 3.0}, {4.0, 0.0}});
     QVERIFY(!DRTrackColumns::FindStartPosition(zeros.get(), &lat, &lon));
+
+    // A coordinate of no value is no fix either: never a start at NaN.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    auto gaps = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"},
+                                               {{none, 50.0, 51.5}, {4.0, none, -3.25}});
+    int row = -1;
+    QVERIFY(DRTrackColumns::FindStartPosition(gaps.get(), &lat, &lon, 0, &row));
+    QCOMPARE(row, 2);
+    QCOMPARE(lat, 51.5);
+    QCOMPARE(lon, -3.25);
 }
 
 void TestDRPathPage::startPositionFollowsTheStartIndex_data()
@@ -1042,6 +1054,50 @@ void TestDRPathPage::withoutAFixComputeWaitsForATypedStart()
     QVERIFY(page.GetTrack());
     QCOMPARE(page.GetTrack()->GetPoints()->first()->latitude, 51.5);
     QCOMPARE(page.GetTrack()->GetPoints()->first()->longitude, -3.2);
+}
+
+// A heading and a speed with missing samples: "Compute" on the page and in
+// the parameters dialog makes the track of the held values to its end and
+// says under the buttons how many rows it bridged; Next writes a position
+// on every row from the start index on.
+void TestDRPathPage::computeSaysTheRowsItBridged()
+{
+    PathPageFixture f;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> heading(f.data->GetColumnData(2), f.data->GetColumnData(2) + kPathRows);
+    std::vector<double> speed(f.data->GetColumnData(1), f.data->GetColumnData(1) + kPathRows);
+    heading[6] = heading[7] = none;
+    speed[10] = none;
+    speed[kPathRows - 1] = none;
+    QVERIFY(f.data->SetColumnValues(2, heading.data(), kPathRows));
+    QVERIFY(f.data->SetColumnValues(1, speed.data(), kPathRows));
+    DeadReckoningParamsForm* form = f.page->GetForm();
+    QVERIFY(form->GetResultNote()->text().isEmpty());
+    form->GetThresholdSwitch()->setChecked(false);
+    f.page->computePath();
+    QVERIFY2(f.page->GetTrack(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(form->GetResultNote()->text(), DRPathBuilder::BridgedText(4));
+    QCOMPARE(form->GetResultNote()->text(),
+             QStringLiteral("4 rows without a heading or a speed were bridged: the track holds the last heading and "
+                            "speed over them."));
+    QVERIFY(f.page->validatePage());
+    const int latAttr = f.data->GetAttributeIndex("DR_Latitude");
+    const int lonAttr = f.data->GetAttributeIndex("DR_Longitude");
+    for (int r = 3; r < kPathRows; ++r)
+        QVERIFY2(std::isfinite(f.data->GetValue(r, latAttr)) && std::isfinite(f.data->GetValue(r, lonAttr)),
+                 qPrintable(QString::number(r)));
+    // Past the gaps the track still moves.
+    QVERIFY(f.data->GetValue(kPathRows - 1, latAttr) != f.data->GetValue(9, latAttr));
+
+    // The parameters dialog says it too; a track without gaps says nothing.
+    DeadReckoningComputeParamsDialog dialog(&f.field, &f.paramsField);
+    dialog.computePath();
+    QCOMPARE(dialog.GetForm()->GetResultNote()->text(), DRPathBuilder::BridgedText(4));
+    auto clean = PathData();
+    DataSet* cleanField = clean.get();
+    DeadReckoningComputeParamsDialog cleanDialog(&cleanField, &f.paramsField);
+    cleanDialog.computePath();
+    QVERIFY(cleanDialog.GetForm()->GetResultNote()->text().isEmpty());
 }
 
 KELVORA_TEST_MAIN(TestDRPathPage)

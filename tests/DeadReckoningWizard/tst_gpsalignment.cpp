@@ -481,15 +481,16 @@ void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros()
         {"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Ms", "GPS_Value"}, std::move(gpsColumns));
 
     // The columns as zeros with each fix's values on its row (a value of
-    // none, a "nan" of a row without a fix, stays 0), and their ranges as a
-    // pass over each column gives them.
+    // none, a "nan" of a row without a fix, stays none: never a 0 that would
+    // read as a coordinate), and their ranges as a pass over each column
+    // gives them.
     std::vector<std::vector<double>> expected(5, std::vector<double>(size_t(rows), 0.0));
     for (size_t j = 0; j < fixRows.size(); ++j) {
         if (fixRows[j] < 0)
             continue;
         for (int c = 0; c < 5; ++c) {
             const double value = gps->GetValue(int(j), c);
-            expected[size_t(c)][size_t(fixRows[j])] = std::isnan(value) ? 0.0 : value;
+            expected[size_t(c)][size_t(fixRows[j])] = value;
         }
     }
     std::unique_ptr<DataSet> reference = TestSupport::MakeColumnDataSet({"a", "b", "c", "d", "e"}, std::move(expected));

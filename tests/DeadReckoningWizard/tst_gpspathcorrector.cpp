@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,10 @@ private slots:
     void stepsWorkInTheTracksOwnStorage();
     void refusals();
     void writesColumns();
+    void fixesOfNoValueAnchorNothing_data();
+    void fixesOfNoValueAnchorNothing();
+    void missingSamplesLeaveTheCorrectionWhole_data();
+    void missingSamplesLeaveTheCorrectionWhole();
 };
 
 void TestGPSPathCorrector::segmentDirection_data()
@@ -515,6 +520,158 @@ void TestGPSPathCorrector::writesColumns()
         QCOMPARE(data->GetValue(k, 5), track->GetPoints()->at(k)->longitude);
         QCOMPARE(data->GetValue(k, 6), track->GetHeadingOffsets()[k]);
         QCOMPARE(data->GetValue(k, 7), track->GetSpeedCoefficients()[k]);
+    }
+}
+
+void TestGPSPathCorrector::fixesOfNoValueAnchorNothing_data()
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<bool>("fix");
+    QTest::newRow("a fix") << 50.0 << 1.0 << true;
+    QTest::newRow("no value") << none << none << false;
+    QTest::newRow("no latitude") << none << 1.0 << false;
+    QTest::newRow("no longitude") << 50.0 << none << false;
+    QTest::newRow("a zero latitude") << 0.0 << 1.0 << false;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0 << false;
+    QTest::newRow("off the globe") << 50.0 << 181.0 << false;
+}
+
+// Fixes on rows 100, 150 and 200; row 150 holds the values of the row: a
+// coordinate of no value makes no fix, never an anchor at NaN or at 0.
+void TestGPSPathCorrector::fixesOfNoValueAnchorNothing()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(bool, fix);
+    const int n = 300;
+    std::vector<double> lat(n, 0.0), lon(n, 0.0);
+    for (int r : {100, 200}) {
+        lat[size_t(r)] = 50.0;
+        lon[size_t(r)] = 1.0;
+    }
+    lat[150] = latitude;
+    lon[150] = longitude;
+    std::unique_ptr<DataSet> data = CorrectionSet(std::vector<double>(n, 0.0), lat, lon);
+    GPSPathCorrector corrector(data.get());
+    corrector.SetGpsColumns(2, 3);
+    std::vector<int> anchors;
+    int last = -1;
+    QVERIFY(corrector.FindAnchors(&anchors, &last));
+    QCOMPARE(anchors, fix ? std::vector<int>({100, 150, 200}) : std::vector<int>({100, 200}));
+    QCOMPARE(last, 200);
+}
+
+void TestGPSPathCorrector::missingSamplesLeaveTheCorrectionWhole_data()
+{
+    QTest::addColumn<QVector<int>>("noHeading");
+    QTest::addColumn<QVector<int>>("noFix");
+    QVector<int> run;
+    for (int r = 420; r < 470; ++r)
+        run.append(r);
+    QTest::newRow("headings missing") << QVector<int>{0, 37, 250, 1000} + run << QVector<int>{};
+    QTest::newRow("fixes of no value") << QVector<int>{} << QVector<int>{0, 300, 700, 1000};
+    QTest::newRow("both") << QVector<int>{5, 301, 999} + run << QVector<int>{100, 400, 900};
+}
+
+// A heading column with missing samples and GPS fixes with a coordinate of
+// no value: the correction loop gives a corrected track, offsets and steps
+// with a value on every row to the end, from the fixes present. It is the
+// correction of the same data with those fixes absent (0.0, a row between
+// fixes), to the bit.
+void TestGPSPathCorrector::missingSamplesLeaveTheCorrectionWhole()
+{
+    QFETCH(QVector<int>, noHeading);
+    QFETCH(QVector<int>, noFix);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const int n = 1001;
+    std::vector<double> trueHeading(n), column(n);
+    for (int k = 0; k < n; ++k) {
+        trueHeading[size_t(k)] = 90.0 + 40.0 * std::sin(k / 60.0);
+        column[size_t(k)] = trueHeading[size_t(k)] - 10.0;
+    }
+    std::unique_ptr<DataSet> truth = CorrectionSet(trueHeading, std::vector<double>(n), std::vector<double>(n));
+    DRPathBuilder trueBuilder(truth.get(), 0, 1);
+    auto* start = new LatLongPoint{51.5, -3.2};
+    QList<LatLongPoint*> truePath;
+    QVERIFY(trueBuilder.ComputePath(truePath, DRPathBuilder::NativeLatLong, start, 0, 1.2, 0, n, false, 0.0));
+    std::vector<double> lat(n, 0.0), lon(n, 0.0);
+    for (int k = 0; k < n; k += 100) {
+        lat[size_t(k)] = truePath[k]->latitude;
+        lon[size_t(k)] = truePath[k]->longitude;
+    }
+    qDeleteAll(truePath);
+    for (int r : noHeading)
+        column[size_t(r)] = none;
+    std::vector<double> absentLat = lat, absentLon = lon;
+    for (int i = 0; i < noFix.size(); ++i) {
+        const size_t r = size_t(noFix[i]);
+        // Half fixes and fixes of no value alike.
+        (i % 2 == 0 ? lat : lon)[r] = none;
+        if (i % 3 == 0)
+            lon[r] = none;
+        absentLat[r] = absentLon[r] = 0.0;
+    }
+
+    struct Run
+    {
+        std::unique_ptr<DataSet> data;
+        std::unique_ptr<TrackPath> drTrack;
+        std::unique_ptr<GPSPathCorrector> corrector;
+    };
+    auto correct = [&](const std::vector<double>& gpsLat, const std::vector<double>& gpsLon) {
+        Run run;
+        run.data = CorrectionSet(column, gpsLat, gpsLon);
+        // The dead-reckoned track as the path page makes it: held over the
+        // missing headings, one point per row.
+        DRPathBuilder builder(run.data.get(), 0, 1);
+        std::vector<LatLongPoint> points;
+        builder.ComputePathPoints(&points, DRPathBuilder::NativeLatLong, LatLongPoint{51.5, -3.2}, 0, 1.0, 0, n,
+                                  false, 0.0);
+        points.pop_back();
+        run.drTrack = std::make_unique<TrackPath>();
+        run.drTrack->SetPointArray(std::move(points));
+        run.corrector = std::make_unique<GPSPathCorrector>(run.data.get());
+        run.corrector->SetGpsColumns(2, 3);
+        run.corrector->SetParams(CorrectionParams(1.0, 0.0));
+        run.corrector->SetDeadReckonedTrack(run.drTrack.get());
+        return run;
+    };
+    Run gaps = correct(lat, lon);
+    Run absent = correct(absentLat, absentLon);
+    QVERIFY(gaps.corrector->RunLoop(4));
+    QVERIFY(absent.corrector->RunLoop(4));
+    QCOMPARE(gaps.corrector->GetBridgedRows(), std::int64_t(noHeading.size()));
+
+    const TrackPath* track = gaps.corrector->GetCorrectedTrack();
+    const TrackPath* reference = absent.corrector->GetCorrectedTrack();
+    QCOMPARE(track->GetPointCount(), n + 1);
+    for (int k = 0; k <= n; ++k) {
+        const LatLongPoint* p = track->GetPoints()->at(k);
+        const LatLongPoint* q = reference->GetPoints()->at(k);
+        QVERIFY2(std::isfinite(p->latitude) && std::isfinite(p->longitude), qPrintable(QString::number(k)));
+        QVERIFY2(p->latitude == q->latitude && p->longitude == q->longitude, qPrintable(QString::number(k)));
+    }
+    for (int k = 0; k < n; ++k) {
+        QVERIFY(std::isfinite(track->GetHeadingOffsets()[k]) && std::isfinite(track->GetSpeedCoefficients()[k]));
+        QCOMPARE(track->GetHeadingOffsets()[k], reference->GetHeadingOffsets()[k]);
+        QCOMPARE(track->GetSpeedCoefficients()[k], reference->GetSpeedCoefficients()[k]);
+    }
+    // Every fix present is met (within a metre).
+    std::vector<int> anchors;
+    QVERIFY(gaps.corrector->FindAnchors(&anchors, nullptr));
+    for (int k : anchors) {
+        const double off = CorrectionMetres(lat[size_t(k)], lon[size_t(k)], track->GetPoints()->at(k)->latitude,
+                                            track->GetPoints()->at(k)->longitude);
+        QVERIFY2(off < 1.0, qPrintable(QStringLiteral("row %1 is %2 m from its fix").arg(k).arg(off)));
+    }
+    // The four columns have a value on every row, the last included.
+    QString error;
+    QVERIFY(gaps.corrector->WriteColumns(&error));
+    for (int c = 4; c < 8; ++c) {
+        for (int k = 0; k < n; ++k)
+            QVERIFY2(std::isfinite(gaps.data->GetValue(k, c)), qPrintable(QStringLiteral("%1, %2").arg(c).arg(k)));
     }
 }
 

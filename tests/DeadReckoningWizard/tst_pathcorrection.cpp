@@ -9,6 +9,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -43,6 +44,8 @@ private slots:
     void segmentDirection();
     void trackLength();
     void distanceFactorsFollowTheStride();
+    void segmentsJoinTheFixesPresent_data();
+    void segmentsJoinTheFixesPresent();
     void headingDifferencesAreNotWrapped();
     void tooFewFixesKeepTheRunningValue();
     void arraysNeverReadPastTheirEntries();
@@ -84,6 +87,12 @@ void TestPathCorrection::trackLength()
     auto track = TrackThrough({{0, 0}, {0, 1}, {1, 1}});
     QCOMPARE(PathCorrection::TrackLength(track.get()), Km(0, 0, 0, 1) + Km(0, 1, 1, 1));
     QCOMPARE(PathCorrection::TrackLength(nullptr), 0.0);
+    // A point without a position (a GPS line without a fix) is passed over.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    auto gap = TrackThrough({{none, none}, {0, 0}, {none, none}, {0, 1}, {1, 1}, {none, none}});
+    QCOMPARE(PathCorrection::TrackLength(gap.get()), Km(0, 0, 0, 1) + Km(0, 1, 1, 1));
+    QCOMPARE(PathCorrection::NoFixCount(gap.get()), 3);
+    QCOMPARE(PathCorrection::FirstPosition(gap.get()), gap->GetPoints()->at(1));
     TrackPath empty;
     QCOMPARE(PathCorrection::TrackLength(&empty), 0.0);
 }
@@ -111,6 +120,62 @@ void TestPathCorrection::distanceFactorsFollowTheStride()
     auto still = TrackThrough({{0, 0}, {0, 0}, {0, 0}});
     const std::vector<double> z = PathCorrection::DistanceFactors(*gps, 2, *still, 2);
     QCOMPARE(z, std::vector<double>({0, 0}));
+}
+
+void TestPathCorrection::segmentsJoinTheFixesPresent_data()
+{
+    QTest::addColumn<QVector<int>>("noFix");
+    // Per data row: the two fixes of its segment ("13": fix 1 to fix 3), or
+    // "-" for the starting value.
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("every fix") << QVector<int>{} << "01 01 12 12 23 23 34 34 34 34";
+    QTest::newRow("one missing") << QVector<int>{2} << "01 01 13 13 13 13 34 34 34 34";
+    QTest::newRow("two missing in a row") << QVector<int>{1, 2} << "03 03 03 03 03 03 34 34 34 34";
+    QTest::newRow("first missing") << QVector<int>{0} << "- - 12 12 23 23 34 34 34 34";
+    QTest::newRow("last missing") << QVector<int>{4} << "01 01 12 12 23 23 23 23 23 23";
+    QTest::newRow("one fix only") << QVector<int>{0, 1, 3, 4} << "- - - - - - - - - -";
+}
+
+// Stride 2, five fix lines, ten data rows: a line without a fix is passed
+// over, the rows around it take the segment between the fixes present, and
+// every later fix keeps its rows.
+void TestPathCorrection::segmentsJoinTheFixesPresent()
+{
+    QFETCH(QVector<int>, noFix);
+    QFETCH(QString, rows);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::pair<double, double>> fixes, points;
+    for (int i = 0; i < 5; ++i)
+        fixes.push_back({1.0 + 0.002 * i + 0.0003 * i * i, 2.0 + 0.0001 * i});
+    for (int j = 0; j <= 10; ++j)
+        points.push_back({1.0 + 0.0005 * j, 2.0});
+    const std::vector<std::pair<double, double>> present = fixes;
+    for (int i : noFix)
+        fixes[size_t(i)] = {none, none};
+    auto gps = TrackThrough(fixes, 2);
+    auto corrected = TrackThrough(points);
+
+    const QStringList expected = rows.split(' ');
+    const std::vector<double> factors = PathCorrection::DistanceFactors(*gps, 2, *corrected, 10);
+    const std::vector<double> angles = PathCorrection::HeadingDifferences(*gps, 2, *corrected, 10);
+    QCOMPARE(int(factors.size()), 10);
+    for (int row = 0; row < 10; ++row) {
+        double factor = 1.0;
+        double angle = 0.0;
+        if (expected[row] != "-") {
+            const int a = expected[row].at(0).digitValue();
+            const int b = expected[row].at(1).digitValue();
+            const auto& ga = present[size_t(a)];
+            const auto& gb = present[size_t(b)];
+            const auto& ta = points[size_t(2 * a)];
+            const auto& tb = points[size_t(2 * b)];
+            factor = Km(ga.first, ga.second, gb.first, gb.second) / Km(ta.first, ta.second, tb.first, tb.second);
+            angle = SegmentDirection({ga.first, ga.second}, {gb.first, gb.second})
+                    - SegmentDirection({ta.first, ta.second}, {tb.first, tb.second});
+        }
+        QVERIFY2(factors[size_t(row)] == factor, qPrintable(QStringLiteral("row %1").arg(row)));
+        QVERIFY2(angles[size_t(row)] == angle, qPrintable(QStringLiteral("row %1").arg(row)));
+    }
 }
 
 void TestPathCorrection::headingDifferencesAreNotWrapped()
@@ -224,6 +289,18 @@ void TestPathCorrection::gpsTrackFromAFile()
     track = PathCorrection::ReadGpsTrack(file, 0, 1, 1, &error);
     QCOMPARE(track->GetPointCount(), 5);
     QCOMPARE(track->GetPoints()->at(0)->latitude, 1.5);
+
+    // Lines without a fix keep their places as points of no position: the
+    // last fix is still the fifth point (its rows 4 strides on).
+    const QString gaps = TestSupport::WriteFile("gaps.csv", "time,lat,long\n0,NA,NA\n1,3,4\n2\n3,0,0\n4,9,10\n");
+    track = PathCorrection::ReadGpsTrack(gaps, 0, 1, 40, &error);
+    QVERIFY(track);
+    QCOMPARE(track->GetPointCount(), 5);
+    QCOMPARE(PathCorrection::NoFixCount(track.get()), 3);
+    QCOMPARE(PathCorrection::FirstPosition(track.get()), track->GetPoints()->at(1));
+    QVERIFY(std::isnan(track->GetPoints()->at(3)->latitude) && std::isnan(track->GetPoints()->at(3)->longitude));
+    QCOMPARE(track->GetPoints()->at(4)->latitude, 9.0);
+    QCOMPARE(PathCorrection::TrackLength(track.get()), Km(3, 4, 9, 10));
 }
 
 void TestPathCorrection::gpsTrackRefusals_data()

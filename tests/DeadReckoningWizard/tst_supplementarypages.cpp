@@ -1452,8 +1452,13 @@ void TestSupplementaryPages::gpsRowWithoutFix()
     const int longitude = data->GetAttributeIndex("GPS_Longitude");
     QCOMPARE(data->GetValue(2, latitude), 51.5);
     QCOMPARE(data->GetValue(8, longitude), -3.3);
-    // 10:00:02 holds no fix: 0.0, as the rows between fixes.
+    // 10:00:02 (rows 4 and 5) holds no fix: no value on its own row, never a
+    // position at 0; 0.0 on the rows between fixes.
     for (int row = 3; row < 8; ++row) {
+        if (row == 4) {
+            QVERIFY(std::isnan(data->GetValue(row, latitude)) && std::isnan(data->GetValue(row, longitude)));
+            continue;
+        }
         QCOMPARE(data->GetValue(row, latitude), 0.0);
         QCOMPARE(data->GetValue(row, longitude), 0.0);
     }

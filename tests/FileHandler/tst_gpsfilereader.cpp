@@ -1,20 +1,28 @@
+#include "FileHandler/delimitedimport.h"
 #include "FileHandler/gpsfilereader.h"
 #include "testsupport.h"
 #include "testmain.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
 
 using Points = QVector<QPointF>;
 
+const double kNoFix = std::numeric_limits<double>::quiet_NaN();
+
 // Reads and takes the points over; false when Read failed.
-bool ReadPoints(const QString& path, int start, int step, Points* points, QString* error)
+bool ReadPoints(const QString& path, int start, int step, Points* points, QString* error, int* noFixes = nullptr)
 {
     GPSFileReader reader(path);
     const bool ok = reader.Read(start, step);
     *error = reader.GetErrorText();
+    if (noFixes)
+        *noFixes = reader.GetNoFixCount();
     points->clear();
     std::unique_ptr<QList<QPointF*>> list(reader.GetPoints());
     if (list) {
@@ -23,6 +31,16 @@ bool ReadPoints(const QString& path, int start, int step, Points* points, QStrin
         qDeleteAll(*list);
     }
     return ok;
+}
+
+// The points as text, each coordinate to the bit ("nan" for none), so that
+// lines without a fix compare and a difference shows where it is.
+QString PointsText(const Points& points)
+{
+    QStringList texts;
+    for (const QPointF& p : points)
+        texts.append(QString::number(p.x(), 'g', 17) + QLatin1Char(' ') + QString::number(p.y(), 'g', 17));
+    return texts.join(QStringLiteral(" | "));
 }
 
 } // namespace
@@ -55,16 +73,17 @@ void TestGPSFileReader::reads_data()
     QTest::newRow("every row") << plain << 0 << 1 << Points{{51.5, -3.9}, {51.6, -3.8}};
     QTest::newRow("step 2") << plain << 0 << 2 << Points{{51.5, -3.9}};
     QTest::newRow("start 1") << plain << 1 << 1 << Points{{51.6, -3.8}};
+    // "51,5" is no number: its line holds no fix, never one at 0.
     QTest::newRow("quoted comma is one field")
-        << QByteArray("t,lat,long\n12:00,\"51,5\",-3.9\n") << 0 << 1 << Points{{0, -3.9}};
+        << QByteArray("t,lat,long\n12:00,\"51,5\",-3.9\n1,2,3\n") << 0 << 1 << Points{{kNoFix, kNoFix}, {2, 3}};
     QTest::newRow("quoted numbers") << QByteArray("t,lat,long\n\"a\",\"51.5\",\"-3.9\"\n") << 0 << 1
                                     << Points{{51.5, -3.9}};
     QTest::newRow("line break inside quotes")
         << QByteArray("t,lat,long\n\"12\n00\",51.5,-3.9\n1,2,3\n") << 0 << 1 << Points{{51.5, -3.9}, {2, 3}};
-    QTest::newRow("short row gives no point but counts in the step")
+    QTest::newRow("short row not visited still counts in the step")
         << QByteArray("t,lat,long\n1,2,3\n12:02,51.7\n4,5,6\n7,8,9\n") << 0 << 2 << Points{{2, 3}, {5, 6}};
-    QTest::newRow("short row between valid rows")
-        << QByteArray("t,lat,long\n1,2,3\n12:02,51.7\n4,5,6\n") << 0 << 1 << Points{{2, 3}, {5, 6}};
+    QTest::newRow("short row between valid rows keeps its place")
+        << QByteArray("t,lat,long\n1,2,3\n12:02,51.7\n4,5,6\n") << 0 << 1 << Points{{2, 3}, {kNoFix, kNoFix}, {5, 6}};
     QTest::newRow("blank line is a row") << QByteArray("t,lat,long\n\n1,2,3\n4,5,6\n") << 0 << 2 << Points{{5, 6}};
     QTest::newRow("no last line end") << QByteArray("t,lat,long\n1,2,3") << 0 << 1 << Points{{2, 3}};
     QTest::newRow("crlf") << QByteArray("t,lat,long\r\n1,2,3\r\n4,5,6") << 0 << 1 << Points{{2, 3}, {5, 6}};
@@ -79,6 +98,46 @@ void TestGPSFileReader::reads_data()
         << 0 << 1 << Points{{2, 3}, {5, 6}};
     QTest::newRow("multi-byte text before the fixes") << QByteArray("t,lat,long\n\xc3\xa9t\xc3\xa9,2,3\n") << 0 << 1
                                                       << Points{{2, 3}};
+
+    // A line without a fix between two fixes: it gives a point of no
+    // position in its place, so the fix after it stays the third point.
+    const struct
+    {
+        const char* name;
+        const char* line;
+    } gaps[] = {
+        {"empty latitude", "12:01,,-3.8"},
+        {"both empty", "12:01,,"},
+        {"NA", "12:01,NA,NA"},
+        {"NA longitude only", "12:01,51.6,NA"},
+        {"nan", "12:01,nan,nan"},
+        {"NaN latitude only", "12:01,NaN,-3.8"},
+        {"0,0: a logger without a fix", "12:01,0,0"},
+        {"0.000000,0.000000", "12:01,0.000000,0.000000"},
+        {"line of only a time", "12:01"},
+        {"time and an empty field", "12:01,"},
+        {"words", "12:01,north,west"},
+        {"infinite", "12:01,inf,-3.8"},
+        {"off the globe", "12:01,95.5,-3.8"},
+        {"no number at the front", "12:01,x51.6,-3.8"},
+    };
+    for (const auto& gap : gaps) {
+        QTest::addRow("gap: %s", gap.name)
+            << QByteArray("t,lat,long\n12:00,51.5,-3.9\n") + gap.line + "\n12:02,51.7,-3.7\n" << 0 << 1
+            << Points{{51.5, -3.9}, {kNoFix, kNoFix}, {51.7, -3.7}};
+    }
+    // On the equator or the prime meridian is a position; only 0 N 0 E is not.
+    QTest::newRow("on the equator") << QByteArray("t,lat,long\n12:00,0,-3.8\n12:01,51.5,0\n") << 0 << 1
+                                    << Points{{0, -3.8}, {51.5, 0}};
+    // The step counts a line without a fix as a line.
+    QTest::newRow("gap visited with step 2")
+        << QByteArray("t,lat,long\n1,2,3\nx,y,z\n12:01\n4,5,6\n7,8,9\n") << 0 << 2
+        << Points{{2, 3}, {kNoFix, kNoFix}, {8, 9}};
+    QTest::newRow("gap skipped with step 2")
+        << QByteArray("t,lat,long\n1,2,3\n12:01\n4,5,6\n") << 0 << 2 << Points{{2, 3}, {5, 6}};
+    QTest::newRow("gaps first and last")
+        << QByteArray("t,lat,long\n12:00,NA,NA\n1,2,3\n12:02,,\n") << 0 << 1
+        << Points{{kNoFix, kNoFix}, {2, 3}, {kNoFix, kNoFix}};
 }
 
 void TestGPSFileReader::reads()
@@ -89,9 +148,13 @@ void TestGPSFileReader::reads()
     QFETCH(Points, points);
     Points got;
     QString error;
-    QVERIFY(ReadPoints(TestSupport::WriteFile("fixes.csv", content), start, step, &got, &error));
+    int noFixes = -1;
+    QVERIFY(ReadPoints(TestSupport::WriteFile("fixes.csv", content), start, step, &got, &error, &noFixes));
     QVERIFY(error.isEmpty());
-    QCOMPARE(got, points);
+    QCOMPARE(PointsText(got), PointsText(points));
+    const int expectedNoFixes =
+        int(std::count_if(points.begin(), points.end(), [](const QPointF& p) { return std::isnan(p.x()); }));
+    QCOMPARE(noFixes, expectedNoFixes);
 }
 
 void TestGPSFileReader::refusedArguments_data()
@@ -160,6 +223,27 @@ void TestGPSFileReader::refusedFiles_data()
     QTest::newRow("open quote swallows the rest")
         << QByteArray("t,lat,long\n1,2,3\n4,\"5\n" + QByteArray(GPSFileReader::kMaxFieldLength, '\n')) << 0
         << GPSFileReader::FieldTooLongText(3);
+    QTest::newRow("only lines without a fix") << QByteArray("t,lat,long\n12:00,NA,NA\n12:01\n12:02,0,0\n") << 0
+                                             << GPSFileReader::NoFixText();
+
+    // Files that are no text: told so, as on the delimited pages, before
+    // their bytes could read as an open quote or an endless field.
+    const QString noText = DelimitedImport::NotTextText();
+    QTest::newRow("PNG") << QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200") + "\",1,2\n3,4,5\n" << 0
+                         << noText;
+    const QByteArray nul(1, '\0');
+    QTest::newRow("ZIP with a quote") << QByteArray("PK\x03\x04\x14") + nul + "\x08" + nul + "\"a,b\n1,2,3\n" << 0
+                                      << noText;
+    QTest::newRow("NUL bytes past a field's length") << QByteArray(GPSFileReader::kMaxFieldLength + 10, '\0') << 0
+                                                     << noText;
+    QTest::newRow("NUL byte in a fix line") << QByteArray("t,lat,long\n12:00,51.5,-3.9\n12:01,5") + nul + ",1\n" << 0
+                                            << noText;
+    const QString text = "t,lat,long\n12:00,51.5,-3.9\n12:01,51.6,-3.8\n";
+    QTest::newRow("UTF-16 without a mark")
+        << QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) << 0 << noText;
+    QTest::newRow("UTF-16 with a mark")
+        << QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) << 0
+        << noText;
 }
 
 // Refused early with a message, and no points handed over.

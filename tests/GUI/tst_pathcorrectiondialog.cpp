@@ -22,7 +22,9 @@
 #include <QSpinBox>
 #include <QWheelEvent>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -173,6 +175,7 @@ private slots:
         ModalSeam::ClearAnswers();
     }
     void correctsASyntheticDrift();
+    void correctsFromTheFixesPresent();
     void guards();
     void exports();
     void openedFromTheMenu();
@@ -239,6 +242,73 @@ void TestPathCorrectionDialog::correctsASyntheticDrift()
         dialog.GetView()->grab().save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/path-correction-view.png");
         dialog.grab().save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/path-correction-dialog.png");
     }
+}
+
+// The drift of correctsASyntheticDrift with lines of the GPS file that hold
+// no fix (a coordinate NA, a line of only a time, 0 N 0 E) and a heading and
+// speed column with missing samples: every later fix keeps its rows, the
+// GPS length and the correction come from the fixes present, and the
+// tracks have a position on every row to the end.
+void TestPathCorrectionDialog::correctsFromTheFixesPresent()
+{
+    auto clean = Walk();
+    std::vector<LatLongPoint> truth;
+    QList<QByteArray> lines = TestSupport::ReadFile(DriftFixes(clean.get(), &truth)).split('\n');
+    // Line m + 1 holds fix m (rows 40 m on).
+    lines[4] = "120,NA,NA";
+    lines[8] = "280";
+    lines[11] = "400,0,0";
+    const QString file = TestSupport::WriteFile("gaps.csv", lines.join('\n'));
+    const std::vector<int> present = {0, 1, 2, 4, 5, 6, 8, 9};
+
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> heading(kCorrectionRows, 180.0), speed(kCorrectionRows, 1.0);
+    for (int r : {0, 57, 58, 59, 200, 400})
+        heading[size_t(r)] = none;
+    for (int r : {90, 399})
+        speed[size_t(r)] = none;
+    auto data = TestSupport::MakeColumnDataSet({"Heading", "Speed"}, {heading, speed});
+    PathCorrectionDialog dialog(data.get());
+    FillForm(dialog, file);
+    dialog.generateDRPath();
+    dialog.generateGPSPath();
+    TrackPath* gps = dialog.GetTrack(PathCorrectionDialog::GPSPath);
+    QVERIFY(gps);
+    QCOMPARE(gps->GetPointCount(), 11);
+    for (int m = 0; m < 11; ++m) {
+        const LatLongPoint* p = gps->GetPoints()->at(m);
+        if (std::find(present.begin(), present.end(), m) == present.end()) {
+            QVERIFY(std::isnan(p->latitude) && std::isnan(p->longitude));
+            continue;
+        }
+        QCOMPARE(p->latitude, truth[size_t(m)].latitude);
+        QCOMPARE(p->longitude, truth[size_t(m)].longitude);
+    }
+    double gpsKm = 0.0;
+    for (size_t i = 1; i < present.size(); ++i)
+        gpsKm += DataProcessor::HaversineDistance(
+            QPointF(truth[size_t(present[i - 1])].latitude, truth[size_t(present[i - 1])].longitude),
+            QPointF(truth[size_t(present[i])].latitude, truth[size_t(present[i])].longitude));
+    QCOMPARE(dialog.m_GPSLength->text(), QString::number(gpsKm, 'g', 6));
+
+    dialog.differencesPathLoop();
+    TrackPath* dr = dialog.GetTrack(PathCorrectionDialog::DRPath);
+    TrackPath* cor = dialog.GetTrack(PathCorrectionDialog::CorPath);
+    QVERIFY(dr && cor);
+    for (const TrackPath* track : {dr, cor}) {
+        for (const LatLongPoint* p : *track->GetPoints())
+            QVERIFY(std::isfinite(p->latitude) && std::isfinite(p->longitude));
+    }
+    for (int j = 0; j < kCorrectionRows; ++j)
+        QVERIFY(std::isfinite(cor->GetSpeedCoefficients()[j]) && std::isfinite(cor->GetHeadingOffsets()[j]));
+    for (int m : present)
+        QVERIFY2(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]) < 0.5,
+                 qPrintable(QString("fix %1: %2 m").arg(m).arg(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]))));
+    QCOMPARE(dialog.m_PathNote->text(),
+             "DR Path: " + DRPathBuilder::BridgedText(8) + "\n"
+                 + "GPS Path: 3 lines of the file hold no fix; the track and the correction join the fixes on either "
+                   "side of them.\n"
+                 + "Cor Path: " + DRPathBuilder::BridgedText(6));
 }
 
 void TestPathCorrectionDialog::guards()

@@ -70,6 +70,8 @@ private slots:
     void stripIntegratesHeadingAndSpeed();
     void stripRefusesMissingColumns();
     void stripStartsAtTheRunsStartRow();
+    void stripCarriesAcrossMissingSamples_data();
+    void stripCarriesAcrossMissingSamples();
     void fitKeepsProportions_data();
     void fitKeepsProportions();
     void decimationKeepsTheShapeWithinAPixel();
@@ -158,6 +160,58 @@ void TestDRViews::stripStartsAtTheRunsStartRow()
     QCOMPARE(strip.GetPoint(4).x(), 2.0);
     auto plain = DRViewsTrack({90, 90}, {1, 1});
     QCOMPARE(DeadReckoningStrip::RunStartRow(plain.get()), qint64(0));
+}
+
+void TestDRViews::stripCarriesAcrossMissingSamples_data()
+{
+    QTest::addColumn<QVector<int>>("noHeading");
+    QTest::addColumn<QVector<int>>("noSpeed");
+    QTest::newRow("none") << QVector<int>{} << QVector<int>{};
+    QTest::newRow("scattered") << QVector<int>{2, 6} << QVector<int>{5};
+    QTest::newRow("a run at the turn") << QVector<int>{3, 4, 5} << QVector<int>{};
+    QTest::newRow("first rows") << QVector<int>{0} << QVector<int>{0, 1};
+    QTest::newRow("last row") << QVector<int>{7} << QVector<int>{7};
+    QTest::newRow("whole heading column") << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7} << QVector<int>{};
+}
+
+// East for four rows, then north, with speeds 1 to 8: a row without a
+// heading or a speed moves with the last ones (the track stays at its
+// start until both are known), so the drawn track goes on to its end.
+void TestDRViews::stripCarriesAcrossMissingSamples()
+{
+    QFETCH(QVector<int>, noHeading);
+    QFETCH(QVector<int>, noSpeed);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> heading = {90, 90, 90, 90, 180, 180, 180, 180};
+    std::vector<double> speed = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (int r : noHeading)
+        heading[size_t(r)] = none;
+    for (int r : noSpeed)
+        speed[size_t(r)] = none;
+    // East is +x, north +y; a held row repeats the last heading and speed.
+    double x = 0.0, y = 0.0;
+    double lastHeading = none, lastSpeed = none;
+    std::vector<QPointF> expected{{0, 0}};
+    qint64 bridged = 0;
+    for (size_t k = 0; k < heading.size(); ++k) {
+        bridged += std::isnan(heading[k]) || std::isnan(speed[k]) ? 1 : 0;
+        lastHeading = std::isnan(heading[k]) ? lastHeading : heading[k];
+        lastSpeed = std::isnan(speed[k]) ? lastSpeed : speed[k];
+        if (!std::isnan(lastHeading) && !std::isnan(lastSpeed)) {
+            const double h = lastHeading * MathConstants::kPi / 180.0;
+            x += std::sin(h) * lastSpeed;
+            y -= std::cos(h) * lastSpeed;
+        }
+        expected.push_back(QPointF(double(float(x)), double(float(y))));
+    }
+    auto data = DRViewsTrack(heading, speed);
+    DeadReckoningStrip strip;
+    QVERIFY(strip.Build(data.get(), 0, 1));
+    QCOMPARE(strip.GetPointCount(), 9);
+    for (int k = 0; k < 9; ++k)
+        QCOMPARE(strip.GetPoint(k), expected[size_t(k)]);
+    QCOMPARE(strip.GetBridgedRows(), bridged);
+    QVERIFY(std::isfinite(strip.GetBounds().width()) && std::isfinite(strip.GetBounds().height()));
 }
 
 void TestDRViews::stripRefusesMissingColumns()

@@ -141,7 +141,8 @@ public:
     // with an error text and adds nothing.
     // "gps_lat", "gps_long": fix k of the file (read from its first row)
     // goes to row start + k * samplingRate while that row exists; every
-    // other row holds kNoValue.
+    // other row holds kNoValue, the row of a line without a fix
+    // (GPSFileReader) too. GetDoneText counts both.
     bool DeriveGPSImport(const QString& fileName, int startIndex, int samplingRate);
     // Two columns as a KML track (every step-th row), through KmlTrackWriter:
     // visited rows without a position are left out and counted in GetDoneText.
@@ -162,7 +163,8 @@ public:
     // One column holding value on every row.
     bool DeriveConstantValue(const QString& name, double value);
     // "gps_dist", "dr_dist", "speed_coef", "adjusted_speed" from the GPS
-    // fixes (rows whose GPS latitude is not kNoValue): distances in km
+    // fixes (rows whose GPS position is a fix, Geodesy::IsFix, so neither
+    // kNoValue nor a missing sample, beside a dead-reckoned position): distances in km
     // between consecutive fixes, their ratio, and the speed times the
     // running ratio (1 before the first fix). Refused without any fix, and
     // when a GPS column is also a dead-reckoned one (SameTrackText).
@@ -172,6 +174,8 @@ public:
     // end) from the start position; with a corrected speed column
     // (correctedSpeed >= 0) its sparse speeds, else speed * coefficient.
     // Rows before start hold the start, rows after the track its last point.
+    // Rows without a heading or speed are carried across; GetDoneText says
+    // how many (DRPathBuilder::BridgedText).
     bool DeriveDeadReckoning(int construction, int heading, int speed, int correctedSpeed, int headingOffset,
                              double speedCoefficient, double latitude, double longitude, const QString& name,
                              int start, int end);

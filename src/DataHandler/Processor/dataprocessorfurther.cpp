@@ -9,6 +9,7 @@
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/headingprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/geodesy.h"
 #include "DataHandler/missingsamples.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
@@ -63,6 +64,7 @@ bool DataProcessor::CheckAttributes(std::initializer_list<int> attributes)
 
 bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int samplingRate)
 {
+    m_DoneText.clear();
     if (!CheckDataSet())
         return false;
     const int rows = m_DataSet->GetItemCount();
@@ -86,9 +88,19 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
     std::vector<double> latitude = FurtherColumn(size_t(rows), kNoValue);
     std::vector<double> longitude = FurtherColumn(size_t(rows), kNoValue);
     qint64 row = startIndex;
+    qint64 placed = 0;
+    qint64 noFix = 0;
+    // Fix k goes to its own row whether the lines before it held fixes or
+    // not; a line without one leaves its row without a fix.
     for (int k = 0; points && k < points->size() && row < rows; ++k, row += samplingRate) {
-        latitude[size_t(row)] = points->at(k)->x();
-        longitude[size_t(row)] = points->at(k)->y();
+        const QPointF* fix = points->at(k);
+        if (!Geodesy::IsFix(fix->x(), fix->y())) {
+            ++noFix;
+            continue;
+        }
+        latitude[size_t(row)] = fix->x();
+        longitude[size_t(row)] = fix->y();
+        ++placed;
     }
     qDebug() << "pos " << qint64(points ? points->size() : 0) * samplingRate << row << rows;
     if (points)
@@ -97,6 +109,10 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
         || AddColumn(QStringLiteral("gps_long"), std::move(longitude)) < 0)
         return false;
     Finish();
+    m_DoneText = QStringLiteral("GPS Import: %1 fixes placed").arg(placed);
+    if (noFix > 0)
+        m_DoneText += QStringLiteral("; %1 lines without a fix left their rows without one").arg(noFix);
+    m_DoneText += QLatin1Char('.');
     return true;
 }
 
@@ -352,13 +368,17 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
     const double* dLat = m_DataSet->GetColumnData(drLatitude);
     const double* dLon = m_DataSet->GetColumnData(drLongitude);
     const double* v = m_DataSet->GetColumnData(speed);
+    // A fix holds a GPS position (never kNoValue, a missing sample or 0 N
+    // 0 E) on a row where the dead-reckoned track has one to compare it
+    // with; the coefficients come from those alone.
     std::vector<int> fixes;
     for (int i = 0; i < rows; ++i) {
-        if (gLat[i] != kNoValue)
+        if (Geodesy::IsFix(gLat[i], gLon[i]) && std::isfinite(dLat[i]) && std::isfinite(dLon[i]))
             fixes.push_back(i);
     }
     if (fixes.empty()) {
-        m_ErrorText = QStringLiteral("The GPS latitude column holds no fix (every row is -10000).");
+        m_ErrorText = QStringLiteral("The GPS columns hold no fix on a row of the dead-reckoned track (a GPS "
+                                     "latitude and longitude, not -10000, beside a dead-reckoned position).");
         return false;
     }
     std::vector<double> gpsDist = FurtherColumn(size_t(rows), kNoValue);
@@ -398,6 +418,7 @@ bool DataProcessor::DeriveDeadReckoning(int construction, int heading, int speed
                                         int start, int end)
 {
     qDebug() << "bool DataProcessor::deadReckoning()";
+    m_DoneText.clear();
     if (!CheckDataSet() || !CheckAttributes({heading, speed}) || !CheckName(name)
         || !CheckRange(start, end, "row range"))
         return false;
@@ -437,6 +458,7 @@ bool DataProcessor::DeriveDeadReckoning(int construction, int heading, int speed
         || AddColumn(name + QStringLiteral("_long"), std::move(lon)) < 0)
         return false;
     Finish();
+    m_DoneText = DRPathBuilder::BridgedText(builder.GetBridgedRows());
     qDebug() << "Finished bool DataProcessor::deadReckoning()";
     return true;
 }

@@ -206,6 +206,11 @@ QWidget* PathCorrectionDialog::CreateStatisticsGroup()
     stat->addWidget(m_DRLength, 0, 3);
     stat->addWidget(PathCorrectionLabel(tr("Cor Length:"), statBox), 1, 0);
     stat->addWidget(m_CorLength, 1, 1);
+    m_PathNote = new QLabel(statBox);
+    m_PathNote->setObjectName(QStringLiteral("pathNote"));
+    m_PathNote->setWordWrap(true);
+    m_PathNote->setTextFormat(Qt::PlainText);
+    stat->addWidget(m_PathNote, 2, 0, 1, 4);
     return statBox;
 }
 
@@ -354,8 +359,22 @@ void PathCorrectionDialog::FollowData(int heading, int speed, const DataChanges&
     }
 }
 
+void PathCorrectionDialog::SetNote(PathIDs id, const QString& text)
+{
+    static const char* const names[3] = {QT_TR_NOOP("DR Path"), QT_TR_NOOP("GPS Path"), QT_TR_NOOP("Cor Path")};
+    m_Notes[id] = text.isEmpty() ? QString() : tr(names[id]) + QStringLiteral(": ") + text;
+    QStringList lines;
+    for (const QString& note : m_Notes) {
+        if (!note.isEmpty())
+            lines.append(note);
+    }
+    m_PathNote->setText(lines.join(QLatin1Char('\n')));
+}
+
 void PathCorrectionDialog::Replace(PathIDs id, std::unique_ptr<TrackPath> track)
 {
+    if (!track)
+        SetNote(id, QString());
     m_View->RemovePath(id);
     m_Tracks[id] = std::move(track);
     if (m_Tracks[id])
@@ -460,6 +479,7 @@ void PathCorrectionDialog::generateDRPath()
     track->SetPoints(new QList<LatLongPoint*>(points));
     track->SetWidth(1);
     track->SetColor(Qt::red);
+    SetNote(DRPath, DRPathBuilder::BridgedText(builder.GetBridgedRows()));
     Replace(DRPath, std::move(track));
 }
 
@@ -477,10 +497,21 @@ void PathCorrectionDialog::generateGPSPath()
         ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + error);
         return;
     }
-    const LatLongPoint* first = track->GetPoints()->first();
+    // The reader refuses a file without a fix, so there is a first one.
+    const LatLongPoint* first = PathCorrection::FirstPosition(track.get());
     m_GPSStartLat->setText(PathCorrectionNumber(first->latitude));
     m_GPSStartLong->setText(PathCorrectionNumber(first->longitude));
     track->SetColor(Qt::blue);
+    const int noFix = PathCorrection::NoFixCount(track.get());
+    if (noFix == 0)
+        SetNote(GPSPath, QString());
+    else if (noFix == 1)
+        SetNote(GPSPath, tr("1 line of the file holds no fix; the track and the correction join the fixes on "
+                            "either side of it."));
+    else
+        SetNote(GPSPath, tr("%1 lines of the file hold no fix; the track and the correction join the fixes on "
+                            "either side of them.")
+                             .arg(noFix));
     Replace(GPSPath, std::move(track));
 }
 
@@ -526,6 +557,7 @@ bool PathCorrectionDialog::IntegrateCorrected(const std::vector<double>& offsets
     track->SetHeadingOffsets(PathCorrection::PerPointArray(offsets, count, m_HeadingOffset->value()));
     track->SetWidth(1);
     track->SetColor(Qt::green);
+    SetNote(CorPath, DRPathBuilder::BridgedText(builder.GetBridgedRows()));
     Replace(CorPath, std::move(track));
     ++m_Passes;
     return true;

@@ -13,6 +13,7 @@ class PathVisualisationWidget;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -72,6 +73,7 @@ public:
     QLineEdit* m_GPSLength = nullptr;
     QLineEdit* m_DRLength = nullptr;
     QLineEdit* m_CorLength = nullptr;
+    QLabel* m_PathNote = nullptr;
     QDoubleSpinBox* m_MinLat = nullptr;
     QDoubleSpinBox* m_MaxLat = nullptr;
     QDoubleSpinBox* m_MinLong = nullptr;
@@ -133,11 +135,15 @@ private:
     void CopyDRTrack(const std::vector<double>& offsets, const std::vector<double>& steps);
     std::vector<double> CorrectedOffsets() const;
     std::vector<double> CorrectedSteps() const;
+    // What the last computation of a track said of the rows or fix lines
+    // it carried across (empty for none), shown under the lengths.
+    void SetNote(PathIDs id, const QString& text);
 
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<TrackPath> m_Tracks[3];
     std::unique_ptr<PathVisualisationWidget> m_View;
     int m_Passes = 0;
+    QString m_Notes[3];
 };
 
 #endif // PATHCORRECTIONDIALOG_H

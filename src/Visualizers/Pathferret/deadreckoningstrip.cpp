@@ -4,6 +4,7 @@
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "Visualizers/Utilities/trackreducer.h"
 
 #include <algorithm>
@@ -57,11 +58,16 @@ void DeadReckoningStrip::Build(const double* heading, const double* speed, qint6
     const qint64 start = std::clamp<qint64>(startRow, 0, rows);
     std::fill(m_X.begin(), m_X.begin() + start + 1, 0.0f);
     std::fill(m_Y.begin(), m_Y.begin() + start + 1, 0.0f);
+    // A row without a heading or a speed is carried across as the path
+    // builder carries it, so one missing sample does not end the track.
+    DRPathBuilder::HeldMotion held;
     for (qint64 row = start; row < rows; ++row) {
         if (progress && row > 0 && (row & (kStripProgressRows - 1)) == 0)
             progress->Update(row);
-        const double h = (double(float(heading[row])) + headingOffset) * MathConstants::kPi / 180.0;
-        const double s = double(float(speed[row]));
+        double rowHeading = double(float(heading[row])) + headingOffset;
+        double s = double(float(speed[row]));
+        held.Take(rowHeading, s);
+        const double h = rowHeading * MathConstants::kPi / 180.0;
         x += std::sin(h) * s;
         y -= std::cos(h) * s;
         m_X[size_t(row) + 1] = float(x);
@@ -75,6 +81,7 @@ void DeadReckoningStrip::Build(const double* heading, const double* speed, qint6
     }
     if (progress)
         progress->Finish();
+    m_Bridged = held.bridged;
     m_Bounds = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
 }
 
@@ -85,6 +92,7 @@ void DeadReckoningStrip::Clear()
     m_Drawn.clear();
     m_Bounds = QRectF();
     m_Scale = 1.0;
+    m_Bridged = 0;
 }
 
 void DeadReckoningStrip::Fit(int width, int height)

@@ -18,7 +18,11 @@ class ProgressReporter;
 // heading 0 runs south and 90 east), and the view draws the track the maps
 // draw. Rows before the start row do not move the track (points 0 .. start
 // stay at the origin): a run's calibration tumble before its start index is
-// no part of its path. A data set of n rows gives n + 1 points.
+// no part of its path. A data set of n rows gives n + 1 points. A row
+// without a heading or a speed (a missing sample) is carried across as the
+// path builder does it (DRPathBuilder::HeldMotion: the last heading and
+// speed held, standing still before the first), so the whole track is
+// drawn; GetBridgedRows() counts those rows.
 //
 // Fit() lays the track into a w x h pixel area (origin at the lower left):
 // scale = min(w / x extent, h / y extent), a zero extent setting no limit in
@@ -67,6 +71,7 @@ public:
     void AppendDrawnRange(int from, int to, std::vector<QPointF>* out) const;
 
     QString GetErrorText() const { return m_ErrorText; }
+    qint64 GetBridgedRows() const { return m_Bridged; }
 
 private:
     void Decimate();
@@ -77,6 +82,7 @@ private:
     double m_Scale = 1.0;
     std::vector<int> m_Drawn;
     double m_MinStep = 1.0;
+    qint64 m_Bridged = 0;
     QString m_ErrorText;
 };
 

@@ -6,6 +6,7 @@
 #include "Common/Widgets/scrollablemessage.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/geodesy.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/gpsalignment.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -147,8 +150,17 @@ void AlignGPSDataWizardPage::computePath()
     }
     std::vector<LatLongPoint> points;
     points.reserve(size_t(gps->GetItemCount()));
-    for (int r = 0; r < gps->GetItemCount(); ++r)
-        points.push_back({gps->GetValue(r, lat), gps->GetValue(r, lon)});
+    // A line without a fix (a coordinate of no value, 0 N 0 E) keeps its
+    // place with no position, which the map passes over.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (int r = 0; r < gps->GetItemCount(); ++r) {
+        const double latitude = gps->GetValue(r, lat);
+        const double longitude = gps->GetValue(r, lon);
+        if (Geodesy::IsFix(latitude, longitude))
+            points.push_back({latitude, longitude});
+        else
+            points.push_back({none, none});
+    }
     m_Track.reset(new TrackPath());
     m_Track->SetPointArray(std::move(points));
     m_Track->SetWidth(gps->GetSamplingRate());

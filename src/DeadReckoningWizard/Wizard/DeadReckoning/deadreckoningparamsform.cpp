@@ -6,6 +6,7 @@
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
@@ -107,6 +108,11 @@ DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
 
     m_ButtonRow = new QHBoxLayout();
     layout->addRow(m_ButtonRow);
+    m_ResultNote = new QLabel(this);
+    m_ResultNote->setObjectName(QStringLiteral("resultNote"));
+    m_ResultNote->setWordWrap(true);
+    m_ResultNote->setTextFormat(Qt::PlainText);
+    layout->addRow(m_ResultNote);
 }
 
 void DeadReckoningParamsForm::SetColumns(const DataSet* data)
@@ -309,7 +315,7 @@ bool DeadReckoningParamsForm::Check(const DataSet* data, QString* error) const
 }
 
 bool DeadReckoningParamsForm::ComputeColumns(DataSet* data, QWidget* progressParent, std::vector<double>* latitudes,
-                                             std::vector<double>* longitudes, QString* error, bool* cancelled) const
+                                             std::vector<double>* longitudes, QString* error, bool* cancelled)
 {
     if (cancelled)
         *cancelled = false;
@@ -320,8 +326,10 @@ bool DeadReckoningParamsForm::ComputeColumns(DataSet* data, QWidget* progressPar
     DRDataProcessor processor;
     if (processor.DeadReckoningColumns(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
                                        p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
-                                       p.thresholdEnabled, p.speedThreshold, latitudes, longitudes, &progress))
+                                       p.thresholdEnabled, p.speedThreshold, latitudes, longitudes, &progress)) {
+        m_ResultNote->setText(DRPathBuilder::BridgedText(processor.GetBridgedRows()));
         return true;
+    }
     if (cancelled)
         *cancelled = processor.WasCancelled();
     if (error)
@@ -330,7 +338,7 @@ bool DeadReckoningParamsForm::ComputeColumns(DataSet* data, QWidget* progressPar
 }
 
 TrackPath* DeadReckoningParamsForm::ComputeTrack(DataSet* data, QWidget* progressParent, QString* error,
-                                                 bool* cancelled) const
+                                                 bool* cancelled)
 {
     if (cancelled)
         *cancelled = false;
@@ -347,6 +355,8 @@ TrackPath* DeadReckoningParamsForm::ComputeTrack(DataSet* data, QWidget* progres
             *cancelled = processor.WasCancelled();
         if (error)
             *error = processor.GetErrorText();
+        return nullptr;
     }
+    m_ResultNote->setText(DRPathBuilder::BridgedText(processor.GetBridgedRows()));
     return track;
 }

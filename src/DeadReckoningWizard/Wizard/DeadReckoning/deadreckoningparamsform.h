@@ -60,6 +60,8 @@ public:
     static QString NoFixText();
     static QString NoStartText();
     QLabel* GetStartNote() const { return m_StartNote; }
+    // Below the buttons: what the last computed track carried across.
+    QLabel* GetResultNote() const { return m_ResultNote; }
     // Takes every stored value (the heading offset truncated to whole
     // degrees) except the valid flag.
     void Load(const DeadReckoningParams& params);
@@ -74,13 +76,15 @@ public:
     bool Check(const DataSet* data, QString* error) const;
     // The track of the form's values (Check first) under a progress dialog
     // with a cancel button over progressParent. Null with *error set, or
-    // with *cancelled set when the user cancelled.
-    TrackPath* ComputeTrack(DataSet* data, QWidget* progressParent, QString* error, bool* cancelled) const;
+    // with *cancelled set when the user cancelled. A computed track says
+    // under the buttons how many rows it bridged (GetResultNote), none
+    // when it bridged none.
+    TrackPath* ComputeTrack(DataSet* data, QWidget* progressParent, QString* error, bool* cancelled);
     // The same track as the columns "DR_Latitude" and "DR_Longitude" are
     // made of (DRDataProcessor::DeadReckoningColumns), for a caller that
     // keeps no track. False with *error or *cancelled set as ComputeTrack.
     bool ComputeColumns(DataSet* data, QWidget* progressParent, std::vector<double>* latitudes,
-                        std::vector<double>* longitudes, QString* error, bool* cancelled) const;
+                        std::vector<double>* longitudes, QString* error, bool* cancelled);
 
     double GetStartLatitude() const;
     double GetStartLongitude() const;
@@ -124,6 +128,7 @@ private:
     ExactText m_ExactLatitude;
     ExactText m_ExactLongitude;
     QLabel* m_StartNote = nullptr;
+    QLabel* m_ResultNote = nullptr;
     const DataSet* m_Data = nullptr;
     bool m_FoundPosition = false;
     double m_ProposedCoefficient = -1.0;

@@ -9,9 +9,11 @@
 #include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/geodesy.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/correctionvaluesmodel.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
+#include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
@@ -121,6 +123,11 @@ void DeadReckoningPathCorrectionPage::CreateLayout()
     correctedGrid->addWidget(values, 0, 1);
     correctedGrid->addWidget(repeatDistance, 1, 0);
     correctedGrid->addWidget(repeatHeading, 1, 1);
+    m_CorrectionNote = new QLabel(correctedBox);
+    m_CorrectionNote->setObjectName(QStringLiteral("correctionNote"));
+    m_CorrectionNote->setWordWrap(true);
+    m_CorrectionNote->setTextFormat(Qt::PlainText);
+    correctedGrid->addWidget(m_CorrectionNote, 2, 0, 1, 2);
     connect(loop, &QPushButton::clicked, this, &DeadReckoningPathCorrectionPage::differencesPathLoop);
     connect(values, &QPushButton::clicked, this, &DeadReckoningPathCorrectionPage::viewCorrectionValues);
     connect(repeatDistance, &QPushButton::clicked, this, &DeadReckoningPathCorrectionPage::repeatDifferencesPath);
@@ -226,7 +233,7 @@ void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
     int counter = 0;
     for (int r = 0; r < data->GetItemCount(); ++r) {
         ++counter;
-        if (latitudes[r] != 0.0 && longitudes[r] != 0.0 && counter >= resolution) {
+        if (Geodesy::IsColumnFix(latitudes[r], longitudes[r]) && counter >= resolution) {
             points.push_back({latitudes[r], longitudes[r]});
             counter = 0;
         }
@@ -285,6 +292,7 @@ void DeadReckoningPathCorrectionPage::TrackReplaced(TrackPath* track)
     m_Map->RemovePath(kCorrectionCorrectedLayer);
     if (track)
         m_Map->AddPath(kCorrectionCorrectedLayer, track);
+    m_CorrectionNote->setText(DRPathBuilder::BridgedText(m_Corrector->GetBridgedRows()));
     m_Map->SetPathVisible(kCorrectionCorrectedLayer, m_Visible[kCorrectionCorrectedLayer]->isChecked());
     if (m_ValuesModel)
         m_ValuesModel->SetTrack(track, GetDataSet() ? GetDataSet()->GetItemCount() : 0, m_Corrector->GetFirstFix(),

@@ -12,6 +12,7 @@ class CorrectionValuesModel;
 class GPSPathCorrector;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableView;
@@ -56,6 +57,9 @@ public:
     TrackPath* GetCorrectedTrack() const;
     // The open correction values table, or null.
     QTableView* GetValuesView() const { return m_ValuesView; }
+    // Under the correction buttons: the rows the last step carried across a
+    // missing heading, empty when there were none.
+    QLabel* GetCorrectionNote() const { return m_CorrectionNote; }
 
 public slots:
     void SetPathsVisible();
@@ -90,6 +94,7 @@ private:
     ZoomWidget* m_Zoom = nullptr;
     SlippyMapPathVis* m_Map = nullptr;
     QPointer<QTableView> m_ValuesView;
+    QLabel* m_CorrectionNote = nullptr;
     CorrectionValuesModel* m_ValuesModel = nullptr;
 };
 
