@@ -19,6 +19,7 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -26,12 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -129,6 +132,7 @@ private slots:
     void alignmentGravitySignAndCaption();
     void exportPreviewReadsNoRowPastTheEnd();
     void exportFailureIsReported();
+    void exportCancelledKeepsTheOldFile();
     void exportCancelKeepsTheEarlierName();
     void columnsChangedIsSignalledOncePerChange();
 };
@@ -496,6 +500,38 @@ void TestDRWizardRun::exportFailureIsReported()
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
     QVERIFY(ErrorReporter::Last().second.startsWith("Error writing file: "));
     QVERIFY(ModalSeam::AskedQuestions().size() == 1); // the file chooser, no "Success"
+}
+
+// The export shows its progress with a Cancel button; Cancel leaves the
+// file at the path byte for byte as it was, with no "Success" and no error.
+void TestDRWizardRun::exportCancelledKeepsTheOldFile()
+{
+    auto data = RunData();
+    BreltWizard wizard(data.get(), nullptr);
+    auto* page = qobject_cast<ExportWizardPage*>(wizard.page(14));
+    QTemporaryDir dir;
+    const QByteArray old = "kept\n";
+    const QString path = TestSupport::WriteFile(dir.filePath("kept.csv"), old);
+    ModalSeam::PushAnswer(path);
+    page->locateFile();
+    bool cancelled = false;
+    QTimer::singleShot(0, [&cancelled] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog && dialog->isVisible())
+                for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                    if (button->text() == "Cancel") {
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        cancelled = true;
+                    }
+        }
+    });
+    QVERIFY(!page->exportFile());
+    QVERIFY(cancelled);
+    QCOMPARE(TestSupport::ReadFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.csv"});
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1); // the file chooser, no "Success"
 }
 
 void TestDRWizardRun::exportCancelKeepsTheEarlierName()

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
@@ -117,8 +118,12 @@ bool ExportWizardPage::exportFile()
         return false;
     DataFileWriter writer(m_FileField->text());
     writer.SetDataSet(m_DataSetField ? *m_DataSetField : nullptr);
-    if (!writer.Write()) {
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
+    // As Save Data File: a week of samples takes seconds, so the page shows
+    // how far it got, and Cancel leaves the file at the path as it was.
+    ProgressDialogReporter progress(this, {tr("Export"), tr("Cancel")});
+    if (!writer.Write(&progress)) {
+        if (!writer.WasCancelled())
+            ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
         return false;
     }
     ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
