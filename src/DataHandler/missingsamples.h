@@ -58,6 +58,12 @@ public:
     // 0 elsewhere (the whole range written).
     void WindowMask(std::int64_t first, std::int64_t last, int width, unsigned char* mask) const;
 
+    // Whether a column of the data set holds any value: by the range of the
+    // set's last ComputeMinMax (no pass over the rows), which a column of
+    // nothing but missing samples does not have. Views say so where they
+    // would show a range. False for an attribute outside the data.
+    static bool ColumnHasValues(const DataSet* data, int attribute);
+
     // A copy of values[0 .. count) with every missing sample set to 0.
     static std::vector<double> ZeroFilled(const double* values, std::int64_t count);
     // Sets missing samples to 0 in place; returns how many there were.
