@@ -18,15 +18,19 @@
 #include "FileHandler/FileImporter/filespecificationpage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -355,6 +359,33 @@ private slots:
         ClickButton(&dialog, "Save");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(data->GetAxisMin(0) == value);
+    }
+
+    // A column of nothing but missing samples has no range: its row says
+    // so in place of the boxes (no 3.40282e+38 anywhere, no box range up to
+    // it), and Save gives it none while the others are stored.
+    void axesColumnWithoutValues()
+    {
+        const double nan = std::nan("");
+        auto data = TestSupport::MakeColumnDataSet({"v", "gaps"}, {{1.0, 5.0}, {nan, nan}});
+        AxesSettingsDialog dialog(data.get());
+        QVERIFY(dialog.GetMinimumBox(1) == nullptr);
+        QVERIFY(dialog.GetMaximumBox(1) == nullptr);
+        QCOMPARE(dialog.GetMaximumBox(0)->maximum(), 100000.0);
+        bool said = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            said = said || label->text() == AxesSettingsDialog::NoValuesText();
+        QVERIFY(said);
+        for (const QDoubleSpinBox* box : dialog.findChildren<QDoubleSpinBox*>())
+            QVERIFY2(!box->text().contains("e+38") && box->maximum() < 1e30, qPrintable(box->text()));
+        dialog.ResetValues();
+        dialog.mirrorValues();
+        QCOMPARE(dialog.GetMinimumBox(0)->value(), 0.0);
+        ClickButton(&dialog, "Save");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(data->GetAxisRanges().contains(0));
+        QVERIFY(!data->GetAxisRanges().contains(1));
+        QCOMPARE(data->GetAxisMax(0), 5.0);
     }
 
     // A derived column (a mean: -0.5932 / 11) shows as a file's column does,
