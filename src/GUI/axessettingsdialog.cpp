@@ -161,8 +161,37 @@ QString AxesSettingsDialog::NoValuesText()
     return tr("No values: every sample of this column is missing.");
 }
 
+QString AxesSettingsDialog::FirstRefusal(ExactSpinBox** box) const
+{
+    for (int i = 0; i < m_Pairs.size(); ++i) {
+        if (!m_Pairs[i].first)
+            continue;
+        const QString name = m_DataSet ? m_DataSet->GetAttributeName(i) : QString::number(i);
+        const QPair<ExactSpinBox*, QString> sides[2] = {
+            {m_Pairs[i].first, m_Pairs[i].first->Refusal(tr("Min of %1").arg(name))},
+            {m_Pairs[i].second, m_Pairs[i].second->Refusal(tr("Max of %1").arg(name))}};
+        for (const auto& side : sides) {
+            if (side.second.isEmpty())
+                continue;
+            if (box)
+                *box = side.first;
+            return side.second;
+        }
+    }
+    return QString();
+}
+
 void AxesSettingsDialog::adjustAxesValues()
 {
+    // A text that is no number of the box is refused as typed: nothing is
+    // saved from the number read on the way to it.
+    ExactSpinBox* refused = nullptr;
+    const QString refusal = FirstRefusal(&refused);
+    if (!refusal.isEmpty()) {
+        ModalSeam::Warning(this, tr("Axes Settings"), refusal);
+        refused->setFocus();
+        return;
+    }
     // A minimum at or above the maximum leaves a plot without a scale.
     const int reversed = FirstReversedRange();
     if (reversed >= 0) {

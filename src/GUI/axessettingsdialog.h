@@ -18,6 +18,8 @@ class QPushButton;
 // data set; "Mirror Values" and "Reset Values" change only the boxes. A
 // column without values (every sample missing) has no range to fix: its row
 // says so (NoValuesText) in place of the boxes, and Save gives it none.
+// Typed values are read whole (ExactSpinBox): "Save" refuses a box whose text
+// is no number in its range with the reason and keeps the dialog open.
 class AxesSettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -40,6 +42,10 @@ public:
     int FirstReversedRange() const;
     static QString ReversedRangeText(const QString& attribute);
     static QString NoValuesText();
+    // The refusal of the first box whose text is no number in its range
+    // (ExactSpinBox::Refusal, the field "Min of <name>" or "Max of <name>"),
+    // that box in *box; empty when every box reads.
+    QString FirstRefusal(ExactSpinBox** box = nullptr) const;
 
 public slots:
     void adjustAxesValues();
