@@ -933,7 +933,10 @@ void TestDRPathPage::exportDialogsGiveTheirFields()
     path.GetSpeedCoefficientBox()->setValue(-5.0);
     path.GetHeadingOffsetBox()->setValue(-400);
     QCOMPARE(path.GetExportOption(), 1);
-    QCOMPARE(path.GetLatitude(), 0.0);
+    QVERIFY(std::isnan(path.GetLatitude())); // no position: never 0
+    QVERIFY(std::isnan(path.GetLongitude()));
+    path.GetLatitudeEdit()->setText("51.5");
+    QCOMPARE(path.GetLatitude(), 51.5);
     QCOMPARE(path.GetLongitude(), -3.25);
     QCOMPARE(path.GetSpeedCoefficient(), -4.0);
     QCOMPARE(path.GetHeadingOffset(), -360);
