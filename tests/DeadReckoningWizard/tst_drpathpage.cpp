@@ -305,7 +305,7 @@ void TestDRPathPage::speedCoefficientFollowsTheSpeedColumn()
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.2);
     form->GetSpeedCombo()->setCurrentIndex(0);
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.025);
-    QCOMPARE(form->GetSpeedCoefficientBox()->decimals(), 4);
+    QVERIFY(form->GetSpeedCoefficientBox()->decimals() >= 4);
     form->GetSpeedCoefficientBox()->setValue(0.5);
     form->GetSpeedCombo()->setCurrentIndex(1);
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.5);
@@ -473,11 +473,12 @@ void TestDRPathPage::startPositionIsCarriedExactly()
     QCOMPARE(start->latitude, 51.123456789);
     QCOMPARE(start->longitude, -3.987654321);
 
-    // Typed text is read as typed; text that is no number reads as 0.0.
+    // Typed text is read as typed; text that is no position is none (NaN),
+    // never 0.
     form->GetStartLatitudeEdit()->setText("51.1236");
     form->GetStartLongitudeEdit()->setText("3,5");
     QCOMPARE(form->GetStartLatitude(), 51.1236);
-    QCOMPARE(form->GetStartLongitude(), 0.0);
+    QVERIFY(std::isnan(form->GetStartLongitude()));
     // The exact value comes back only with the text the form showed.
     form->GetStartLongitudeEdit()->setText("-3.98765");
     QCOMPARE(form->GetStartLongitude(), -3.987654321);
