@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -85,6 +86,10 @@ int ColorMap::ImageColumn(float value)
 
 void ColorMap::ImageLookup(int scheme, float value, float* r, float* g, float* b)
 {
+    if (std::isnan(value)) {
+        NoValue(r, g, b);
+        return;
+    }
     EnsurePainted();
     const QImage& image = Pictures().images[scheme - 1];
     const QRgb pixel = image.pixel(ImageColumn(value), 0);
@@ -106,9 +111,13 @@ void ColorMap::GetColor(float value, float* r, float* g, float* b, int scheme)
 
 void ColorMap::GetRainbowColor(float value, float* r, float* g, float* b)
 {
+    if (std::isnan(value)) {
+        NoValue(r, g, b);
+        return;
+    }
     float v = value;
     if (!(v > 0.0f))
-        v = 0.0f; // also NaN
+        v = 0.0f;
     if (v > 1.0f)
         v = 1.0f;
     const float x = 4.0f * v + 1.0f;
@@ -156,6 +165,24 @@ QString ColorMap::GetSchemeName(int scheme)
     case 3: return QStringLiteral("Yellow To Black");
     default: return QString();
     }
+}
+
+QColor ColorMap::NoValueColor()
+{
+    return QColor(200, 200, 200);
+}
+
+QString ColorMap::NoValueName()
+{
+    return QCoreApplication::translate("ColorMap", "No value");
+}
+
+void ColorMap::NoValue(float* r, float* g, float* b)
+{
+    const QColor colour = NoValueColor();
+    *r = colour.red() / 255.0f;
+    *g = colour.green() / 255.0f;
+    *b = colour.blue() / 255.0f;
 }
 
 const QColor* ColorMap::GetLabelColors()

@@ -119,6 +119,13 @@ void MissingSamples::WindowSums(const double* values, std::int64_t first, std::i
     }
 }
 
+bool MissingSamples::ColumnHasValues(const DataSet* data, int attribute)
+{
+    if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
+        return false;
+    return data->GetMinValue(attribute) <= data->GetMaxValue(attribute);
+}
+
 std::vector<double> MissingSamples::ZeroFilled(const double* values, std::int64_t count)
 {
     std::vector<double> out(values ? static_cast<size_t>(std::max<std::int64_t>(count, 0)) : 0);

@@ -68,6 +68,11 @@ public:
     // first .. last + width - 2 are read.
     void WindowSums(const double* values, std::int64_t first, std::int64_t last, int width, double* out,
                     bool squares = false) const;
+    // Whether a column of the data set holds any value: by the range of the
+    // set's last ComputeMinMax (no pass over the rows), which a column of
+    // nothing but missing samples does not have. Views say so where they
+    // would show a range. False for an attribute outside the data.
+    static bool ColumnHasValues(const DataSet* data, int attribute);
 
     // A copy of values[0 .. count) with every missing sample set to 0.
     static std::vector<double> ZeroFilled(const double* values, std::int64_t count);

@@ -3,6 +3,7 @@
 #include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -26,18 +27,23 @@ double AxesLimit(const DataSet* data)
 {
     double limit = kAxesLimit;
     const int count = data ? data->GetAttributeCount() : 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        // A column without values has no range to reach (its range is the
+        // largest float turned inside out).
+        if (!MissingSamples::ColumnHasValues(data, i))
+            continue;
         for (const double value :
              {data->GetAxisMin(i), data->GetAxisMax(i), data->GetMinValue(i), data->GetMaxValue(i)})
             if (std::isfinite(value))
                 limit = std::max(limit, std::fabs(value));
+    }
     return limit;
 }
 
 // The value as the data holds it: a small channel (0.0012 to 0.0035, or
 // 2.5e-07) is not rounded to 0 when saved untouched, and a file's 1012.7
 // reads 1012.7.
-QDoubleSpinBox* AxesValueBox(double value, double limit, QWidget* parent)
+ExactSpinBox* AxesValueBox(double value, double limit, QWidget* parent)
 {
     auto* box = new ExactSpinBox(parent);
     box->setRange(-limit, limit);
@@ -68,25 +74,33 @@ AxesSettingsDialog::AxesSettingsDialog(DataSet* data, QWidget* parent)
     const double limit = AxesLimit(data);
     for (int i = 0; i < count; ++i) {
         auto* row = new QHBoxLayout();
-        QDoubleSpinBox* minimum = AxesValueBox(data->GetAxisMin(i), limit, this);
-        QDoubleSpinBox* maximum = AxesValueBox(data->GetAxisMax(i), limit, this);
         auto* baseline = new QCheckBox(tr("Baseline"), this);
-        row->addWidget(new QLabel(tr("Min:"), this));
-        row->addWidget(minimum);
-        row->addWidget(new QLabel(tr("Max:"), this));
-        row->addWidget(maximum);
+        ExactSpinBox* minimum = nullptr;
+        ExactSpinBox* maximum = nullptr;
+        if (MissingSamples::ColumnHasValues(data, i)) {
+            minimum = AxesValueBox(data->GetAxisMin(i), limit, this);
+            maximum = AxesValueBox(data->GetAxisMax(i), limit, this);
+            row->addWidget(new QLabel(tr("Min:"), this));
+            row->addWidget(minimum);
+            row->addWidget(new QLabel(tr("Max:"), this));
+            row->addWidget(maximum);
+            m_MinimumBoxes.insert(minimum, i);
+            m_MaximumBoxes.insert(maximum, i);
+        } else {
+            // Nothing to fix a range to: the row says so.
+            row->addWidget(new QLabel(NoValuesText(), this), 1);
+        }
         row->addWidget(baseline);
         // Attribute names come from files and users: shown as plain text.
         auto* name = new QLabel(QStringLiteral("<b>%1</b>").arg(data->GetAttributeName(i).toHtmlEscaped()), this);
         form->addRow(name, row);
-        m_MinimumBoxes.insert(minimum, i);
-        m_MaximumBoxes.insert(maximum, i);
         m_Pairs.append(qMakePair(minimum, maximum));
-        m_Opened.append(qMakePair(minimum->value(), maximum->value()));
+        m_Opened.append(minimum ? qMakePair(minimum->value(), maximum->value()) : qMakePair(0.0, 0.0));
         m_Baselines.append(baseline);
         for (QDoubleSpinBox* box : {minimum, maximum})
-            connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                    &AxesSettingsDialog::AlignBoxWidths);
+            if (box)
+                connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                        &AxesSettingsDialog::AlignBoxWidths);
     }
     AlignBoxWidths();
 
@@ -104,8 +118,11 @@ void AxesSettingsDialog::AlignBoxWidths()
 {
     int widest = 0;
     for (const auto& pair : qAsConst(m_Pairs))
-        widest = std::max({widest, pair.first->sizeHint().width(), pair.second->sizeHint().width()});
+        if (pair.first)
+            widest = std::max({widest, pair.first->sizeHint().width(), pair.second->sizeHint().width()});
     for (const auto& pair : qAsConst(m_Pairs)) {
+        if (!pair.first)
+            continue;
         pair.first->setFixedWidth(widest);
         pair.second->setFixedWidth(widest);
     }
@@ -122,6 +139,8 @@ QPair<double, double> AxesSettingsDialog::MirrorRange(double minimum, double max
 int AxesSettingsDialog::FirstReversedRange() const
 {
     for (int i = 0; i < m_Pairs.size(); ++i) {
+        if (!m_Pairs[i].first)
+            continue;
         const double minimum = m_Pairs[i].first->value();
         const double maximum = m_Pairs[i].second->value();
         // A flat column opens with equal values; its plot draws one tick.
@@ -137,8 +156,42 @@ QString AxesSettingsDialog::ReversedRangeText(const QString& attribute)
     return tr("The minimum of %1 must be below its maximum.").arg(attribute);
 }
 
+QString AxesSettingsDialog::NoValuesText()
+{
+    return tr("No values: every sample of this column is missing.");
+}
+
+QString AxesSettingsDialog::FirstRefusal(ExactSpinBox** box) const
+{
+    for (int i = 0; i < m_Pairs.size(); ++i) {
+        if (!m_Pairs[i].first)
+            continue;
+        const QString name = m_DataSet ? m_DataSet->GetAttributeName(i) : QString::number(i);
+        const QPair<ExactSpinBox*, QString> sides[2] = {
+            {m_Pairs[i].first, m_Pairs[i].first->Refusal(tr("Min of %1").arg(name))},
+            {m_Pairs[i].second, m_Pairs[i].second->Refusal(tr("Max of %1").arg(name))}};
+        for (const auto& side : sides) {
+            if (side.second.isEmpty())
+                continue;
+            if (box)
+                *box = side.first;
+            return side.second;
+        }
+    }
+    return QString();
+}
+
 void AxesSettingsDialog::adjustAxesValues()
 {
+    // A text that is no number of the box is refused as typed: nothing is
+    // saved from the number read on the way to it.
+    ExactSpinBox* refused = nullptr;
+    const QString refusal = FirstRefusal(&refused);
+    if (!refusal.isEmpty()) {
+        ModalSeam::Warning(this, tr("Axes Settings"), refusal);
+        refused->setFocus();
+        return;
+    }
     // A minimum at or above the maximum leaves a plot without a scale.
     const int reversed = FirstReversedRange();
     if (reversed >= 0) {
@@ -148,9 +201,11 @@ void AxesSettingsDialog::adjustAxesValues()
         return;
     }
     if (m_DataSet) {
+        // A column without values keeps having no range.
         QHash<int, QPair<double, double>> ranges;
         for (int i = 0; i < m_Pairs.size(); ++i)
-            ranges.insert(i, qMakePair(m_Pairs[i].first->value(), m_Pairs[i].second->value()));
+            if (m_Pairs[i].first)
+                ranges.insert(i, qMakePair(m_Pairs[i].first->value(), m_Pairs[i].second->value()));
         m_DataSet->SetAxisRanges(ranges);
         QHash<int, bool> baselines;
         for (int i = 0; i < m_Baselines.size(); ++i)
@@ -163,6 +218,8 @@ void AxesSettingsDialog::adjustAxesValues()
 void AxesSettingsDialog::mirrorValues()
 {
     for (const auto& pair : qAsConst(m_Pairs)) {
+        if (!pair.first)
+            continue;
         const QPair<double, double> mirrored = MirrorRange(pair.first->value(), pair.second->value());
         pair.first->setValue(mirrored.first);
         pair.second->setValue(mirrored.second);
@@ -174,9 +231,9 @@ void AxesSettingsDialog::ResetValues()
     if (!m_DataSet)
         return;
     for (int i = 0; i < m_Pairs.size(); ++i) {
-        const double minimum = m_DataSet->GetMinValue(i);
-        const double maximum = m_DataSet->GetMaxValue(i);
-        m_Pairs[i].first->setValue(std::isfinite(minimum) ? minimum : 0.0);
-        m_Pairs[i].second->setValue(std::isfinite(maximum) ? maximum : 0.0);
+        if (!m_Pairs[i].first)
+            continue;
+        m_Pairs[i].first->setValue(m_DataSet->GetMinValue(i));
+        m_Pairs[i].second->setValue(m_DataSet->GetMaxValue(i));
     }
 }

@@ -1,6 +1,8 @@
 #ifndef AXESSETTINGSDIALOG_H
 #define AXESSETTINGSDIALOG_H
 
+#include "Common/Widgets/exactspinbox.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -13,15 +15,20 @@ class QPushButton;
 
 // Fixes the value range of every attribute's vertical axis and asks for a
 // line at value 0 ("Baseline") per attribute. "Save" writes both into the
-// data set; "Mirror Values" and "Reset Values" change only the boxes.
+// data set; "Mirror Values" and "Reset Values" change only the boxes. A
+// column without values (every sample missing) has no range to fix: its row
+// says so (NoValuesText) in place of the boxes, and Save gives it none.
+// Typed values are read whole (ExactSpinBox): "Save" refuses a box whose text
+// is no number in its range with the reason and keeps the dialog open.
 class AxesSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
     AxesSettingsDialog(DataSet* data, QWidget* parent = nullptr);
 
-    QDoubleSpinBox* GetMinimumBox(int attribute) const { return m_Pairs.value(attribute).first; }
-    QDoubleSpinBox* GetMaximumBox(int attribute) const { return m_Pairs.value(attribute).second; }
+    // Null for a column without values.
+    ExactSpinBox* GetMinimumBox(int attribute) const { return m_Pairs.value(attribute).first; }
+    ExactSpinBox* GetMaximumBox(int attribute) const { return m_Pairs.value(attribute).second; }
     QCheckBox* GetBaselineBox(int attribute) const { return m_Baselines.value(attribute); }
 
     // Mirroring one range: a range above 0 starts at 0, any other becomes
@@ -34,6 +41,11 @@ public:
     // ReversedRangeText and keeps the dialog open.
     int FirstReversedRange() const;
     static QString ReversedRangeText(const QString& attribute);
+    static QString NoValuesText();
+    // The refusal of the first box whose text is no number in its range
+    // (ExactSpinBox::Refusal, the field "Min of <name>" or "Max of <name>"),
+    // that box in *box; empty when every box reads.
+    QString FirstRefusal(ExactSpinBox** box = nullptr) const;
 
 public slots:
     void adjustAxesValues();
@@ -50,7 +62,8 @@ private:
     QHash<QDoubleSpinBox*, int> m_MinimumBoxes;
     QHash<QDoubleSpinBox*, int> m_MaximumBoxes;
     QList<QCheckBox*> m_Baselines;
-    QList<QPair<QDoubleSpinBox*, QDoubleSpinBox*>> m_Pairs;
+    // By attribute; null boxes for a column without values.
+    QList<QPair<ExactSpinBox*, ExactSpinBox*>> m_Pairs;
     // The values the boxes opened with, by attribute.
     QList<QPair<double, double>> m_Opened;
 };

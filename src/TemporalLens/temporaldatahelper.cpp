@@ -589,10 +589,12 @@ double** TemporalDataHelper::Get2DBinnedCounts(int attribute, const std::vector<
         long long from = 0;
         long long to = 0;
         ColumnRows(edges, x, rows, from, to);
+        long long counted = 0;
         for (long long r = from; r < to; ++r) {
             const double value = v[r];
             if (std::isnan(value))
                 continue;
+            ++counted;
             int y = 0;
             if (!flat) {
                 // Values below the stored minimum (a range computed
@@ -605,6 +607,10 @@ double** TemporalDataHelper::Get2DBinnedCounts(int attribute, const std::vector<
             }
             row[y] += 1.0;
         }
+        // Rows, but none with a value: the column has no value, not a
+        // count of 0 in every band.
+        if (counted == 0 && from < to)
+            std::fill(row, row + ys, std::numeric_limits<double>::quiet_NaN());
     }
     return grid;
 }

@@ -19,8 +19,10 @@ class DataSet;
 // Bin b holds rows first + b*k .. first + b*k + k - 1; the rows after n*k
 // fall in no bin. The range is clamped to the rows the attribute holds.
 //
-// Values that are not numbers are skipped (a bin of nothing but NaN gives
-// NaN); every result is exact in double precision, each bin reduced in row
+// Values that are not numbers (missing samples) are skipped: a bin of
+// nothing but NaN gives NaN, no value, which the views draw as a gap or in
+// the colour of no value; a bin with some is of the values present. Every
+// result is exact in double precision, each bin reduced in row
 // order (averages summed in double from the bin's first row on). Long runs
 // are split over threads by whole bins, handed out a few at a time as
 // threads come free (a thread that another program holds back delays only
@@ -81,7 +83,8 @@ public:
     // band 0 the lowest; counts normalised by NormalizeArray. A value below
     // the range (the stored minimum is single precision) counts in band 0,
     // one above it in the top band; NaN in none; a constant attribute puts
-    // every value in band 0.
+    // every value in band 0. A time bin whose rows are all NaN has NaN in
+    // every band: no value, where an empty band counts 0.
     double** Get2DBinnedItems(int attribute, double xSize, double ySize, int first, int last);
     // The same histogram before NormalizeArray: values counted per band.
     double** Get2DBinnedCounts(int attribute, double xSize, double ySize, int first, int last);

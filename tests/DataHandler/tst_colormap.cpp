@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 
 class TestColorMap : public QObject
@@ -19,6 +20,7 @@ private slots:
     void intervalRgbEnds();
     void unknownSchemeLeavesOutputs();
     void valueColor();
+    void noValueIsNoColourOfAScheme();
     void schemeNames();
     void labelPalette();
 };
@@ -37,7 +39,9 @@ void TestColorMap::rainbow_data()
     QTest::newRow("0.125 between blue and cyan") << 0.125f << 0.0f << 0.5f << 1.0f;
     QTest::newRow("below 0 clamps") << -3.0f << 0.0f << 0.0f << 1.0f;
     QTest::newRow("above 1 clamps") << 7.0f << 1.0f << 0.0f << 0.0f;
-    QTest::newRow("NaN is blue") << std::numeric_limits<float>::quiet_NaN() << 0.0f << 0.0f << 1.0f;
+    // No value: not the blue of the lowest value.
+    QTest::newRow("NaN is no value") << std::numeric_limits<float>::quiet_NaN() << 200 / 255.0f << 200 / 255.0f
+                                     << 200 / 255.0f;
 }
 
 void TestColorMap::rainbow()
@@ -73,11 +77,18 @@ void TestColorMap::imageLookupsStayInsideThePicture()
     QFETCH(float, value);
     QFETCH(int, column);
     QCOMPARE(ColorMap::ImageColumn(value), column);
-    // The lookup itself gives the colour of that column for every image scheme.
+    // The lookup itself gives the colour of that column for every image
+    // scheme; NaN, no value, the colour of no value instead.
+    const QColor none = ColorMap::NoValueColor();
     for (int scheme = 1; scheme <= 3; ++scheme) {
         float r, g, b, er, eg, eb;
         ColorMap::GetColor(value, &r, &g, &b, scheme);
         ColorMap::GetColor(column / 100.0f + 0.001f, &er, &eg, &eb, scheme);
+        if (std::isnan(value)) {
+            QCOMPARE(QColor::fromRgbF(r, g, b).rgb(), none.rgb());
+            QVERIFY(QColor::fromRgbF(er, eg, eb).rgb() != none.rgb());
+            continue;
+        }
         QCOMPARE(r, er);
         QCOMPARE(g, eg);
         QCOMPARE(b, eb);
@@ -122,6 +133,26 @@ void TestColorMap::valueColor()
     QCOMPARE(r, 1.0f);
     QCOMPARE(g, 0.0f);
     delete data;
+}
+
+// A bin of nothing but missing samples must not read as any value: its
+// colour lies well apart from every colour of every scheme and from white.
+void TestColorMap::noValueIsNoColourOfAScheme()
+{
+    const QColor none = ColorMap::NoValueColor();
+    auto distance = [&none](float r, float g, float b) {
+        return std::abs(none.red() - int(r * 255.0f)) + std::abs(none.green() - int(g * 255.0f))
+               + std::abs(none.blue() - int(b * 255.0f));
+    };
+    for (int scheme = 0; scheme <= 3; ++scheme) {
+        for (int step = 0; step <= 100; ++step) {
+            float r, g, b;
+            ColorMap::GetColor(step / 100.0f, &r, &g, &b, scheme);
+            QVERIFY2(distance(r, g, b) > 90, qPrintable(QString("scheme %1 at %2").arg(scheme).arg(step)));
+        }
+    }
+    QVERIFY(distance(1.0f, 1.0f, 1.0f) > 90);
+    QVERIFY(!ColorMap::NoValueName().isEmpty());
 }
 
 void TestColorMap::schemeNames()

@@ -62,6 +62,8 @@ private slots:
     void gpsImportDialog();
     void deadReckoningDialog();
     void indexFieldsTakeDigitsOnly();
+    void offsetsReadWhole_data();
+    void offsetsReadWhole();
     void energyDialogKeepsSpinAndSliderTogether();
     void smallDialogs();
     void everyEntryRunsFromTheMenu();
@@ -123,7 +125,50 @@ void TestFurtherOperationDialogs::indexFieldsTakeDigitsOnly()
     CompassOffsetDialog offsets(data.get(), nullptr);
     QTest::keyClicks(offsets.m_XOffset, "-1.5");
     QCOMPARE(offsets.GetXOffset(), -1.5);
-    QCOMPARE(offsets.GetYOffset(), 0.0);
+    QVERIFY(std::isnan(offsets.GetYOffset())); // nothing typed: no offset, never 0
+}
+
+// The three offsets of "Soft Compass Correction 3D", typed key by key and
+// read whole when "Compute" is pressed: a decimal comma is a decimal mark,
+// and an offset that is empty or no number is refused with the reason (the
+// dialog stays open), never read as 0 or as the digits before a unit.
+void TestFurtherOperationDialogs::offsetsReadWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("decimal comma") << "-1,5" << true << -1.5 << "";
+    QTest::newRow("exponent") << "2,55e-7" << true << 2.55e-7 << "";
+    QTest::newRow("a unit after the number") << "2.5 uT" << false << 0.0
+                                             << "Invalid Y Offset \"2.5 uT\": it is no number.";
+    QTest::newRow("empty") << "" << false << 0.0 << "Invalid Y Offset \"\": nothing is typed.";
+    QTest::newRow("too large") << "1e400" << false << 0.0 << "Invalid Y Offset \"1e400\": it is too large to hold.";
+}
+
+void TestFurtherOperationDialogs::offsetsReadWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    QFETCH(QString, refusal);
+    ModalSeam::ClearAsked();
+    auto data = Named(50);
+    CompassOffsetDialog offsets(data.get(), nullptr);
+    QTest::keyClicks(offsets.m_XOffset, "30");
+    QTest::keyClicks(offsets.m_YOffset, typed);
+    QCOMPARE(offsets.m_YOffset->text(), typed); // no key dropped
+    QTest::keyClicks(offsets.m_ZOffset, "-40");
+    FindButton(&offsets, "Compute")->click();
+    QCOMPARE(offsets.result() == QDialog::Accepted, accepted);
+    if (accepted) {
+        QCOMPARE(offsets.GetYOffset(), value);
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        return;
+    }
+    QVERIFY(std::isnan(offsets.GetYOffset()));
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().last().text, refusal);
 }
 
 void TestFurtherOperationDialogs::energyDialogKeepsSpinAndSliderTogether()

@@ -317,7 +317,7 @@ void TestDRPathPage::speedCoefficientFollowsTheSpeedColumn()
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.2);
     form->GetSpeedCombo()->setCurrentIndex(0);
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.025);
-    QCOMPARE(form->GetSpeedCoefficientBox()->decimals(), 4);
+    QVERIFY(form->GetSpeedCoefficientBox()->decimals() >= 4);
     form->GetSpeedCoefficientBox()->setValue(0.5);
     form->GetSpeedCombo()->setCurrentIndex(1);
     QCOMPARE(form->GetSpeedCoefficientBox()->value(), 0.5);
@@ -485,11 +485,12 @@ void TestDRPathPage::startPositionIsCarriedExactly()
     QCOMPARE(start->latitude, 51.123456789);
     QCOMPARE(start->longitude, -3.987654321);
 
-    // Typed text is read as typed; text that is no number reads as 0.0.
+    // Typed text is read as typed; text that is no position is none (NaN),
+    // never 0.
     form->GetStartLatitudeEdit()->setText("51.1236");
     form->GetStartLongitudeEdit()->setText("3,5");
     QCOMPARE(form->GetStartLatitude(), 51.1236);
-    QCOMPARE(form->GetStartLongitude(), 0.0);
+    QVERIFY(std::isnan(form->GetStartLongitude()));
     // The exact value comes back only with the text the form showed.
     form->GetStartLongitudeEdit()->setText("-3.98765");
     QCOMPARE(form->GetStartLongitude(), -3.987654321);
@@ -945,7 +946,10 @@ void TestDRPathPage::exportDialogsGiveTheirFields()
     path.GetSpeedCoefficientBox()->setValue(-5.0);
     path.GetHeadingOffsetBox()->setValue(-400);
     QCOMPARE(path.GetExportOption(), 1);
-    QCOMPARE(path.GetLatitude(), 0.0);
+    QVERIFY(std::isnan(path.GetLatitude())); // no position: never 0
+    QVERIFY(std::isnan(path.GetLongitude()));
+    path.GetLatitudeEdit()->setText("51.5");
+    QCOMPARE(path.GetLatitude(), 51.5);
     QCOMPARE(path.GetLongitude(), -3.25);
     QCOMPARE(path.GetSpeedCoefficient(), -4.0);
     QCOMPARE(path.GetHeadingOffset(), -360);

@@ -315,9 +315,16 @@ void TestEllipsePages::dialogReadsFields()
     dialog.GetField(6)->setText("1,5");
     std::unique_ptr<CompassMatrix> read(dialog.GetCompassMatrix());
     QCOMPARE(read->GetValues()[0], 1.23457);
-    QCOMPARE(read->GetValues()[5], 0.0);
-    QCOMPARE(read->GetValues()[6], 0.0);
+    QVERIFY(std::isnan(read->GetValues()[5])); // no number, never 0
+    QCOMPARE(read->GetValues()[6], 1.5);       // a decimal comma
     QCOMPARE(read->GetValues()[11], 12.0);
+    // "Accept" refuses the empty field with the reason.
+    dialog.accept();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(ErrorReporter::Last().second, QString("Invalid A row 1, column 3 \"\": nothing is typed."));
+    dialog.GetField(5)->setText("0");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void TestEllipsePages::headingFromLevelledCompass_data()
@@ -434,10 +441,10 @@ void TestEllipsePages::typedCorrectionGivesTheHeading()
     QCOMPARE(wizard.currentId(), 25);
     auto* page = qobject_cast<CompassErrorInputPage*>(wizard.currentPage());
     QCOMPARE(page->GetCompassBox(1)->currentText(), QString("Comp_Y_Cor"));
-    // Empty fields: a zero matrix, heading atan2(0, 0) = 0.
-    QVERIFY(page->validatePage());
-    const int column = data->GetAttributeIndex("Head_Yaw_Angle");
-    QCOMPARE(data->GetValue(25, column), 0.0);
+    // Empty fields are no correction: refused with the reason, nothing written.
+    QVERIFY(!page->validatePage());
+    QCOMPARE(ErrorReporter::Last().second, QString("Invalid B X \"\": nothing is typed."));
+    QCOMPARE(data->GetAttributeIndex("Head_Yaw_Angle"), -1);
     // Bias (12, 0, -3) and the identity: (0, 25, 0) points at 90 degrees.
     const QStringList values = {"12", "0", "-3", "1", "0", "0", "0", "1", "0", "0", "0", "1"};
     for (int i = 0; i < 12; ++i)

@@ -532,7 +532,13 @@ void TestHeadYawPages::advancedDialogExtremes()
     ModalSeam::PushDialogHandler([](QDialog*) { return int(QDialog::Rejected); });
     dialog.automateMinMax();
     QCOMPARE(dialog.GetField(0)->text(), before);
+    // A field that is no number is refused, nothing stored.
     dialog.GetField(4)->setText("not a number");
+    dialog.saveSettings();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(ErrorReporter::Last().second, QString("Invalid Max Y \"not a number\": it is no number."));
+    QVERIFY(!collection.GetCalibration()->IsMinMaxSet());
+    dialog.GetField(4)->setText("0");
     dialog.saveSettings();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     double mn[3], mx[3];

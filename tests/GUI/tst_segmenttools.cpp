@@ -18,15 +18,19 @@
 #include "FileHandler/FileImporter/filespecificationpage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -355,6 +359,105 @@ private slots:
         ClickButton(&dialog, "Save");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(data->GetAxisMin(0) == value);
+    }
+
+    // A text typed key by key, then Enter or leaving the box: read whole,
+    // a decimal comma as the decimals' mark, and saved; or refused with its
+    // reason when Save is pressed, the text kept as typed and marked, and
+    // nothing saved: never the number read on the way to it (10000 of
+    // "1e400"), never digits run together (15 of "1,5").
+    void axesTypedTexts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter"); // Enter, else the box loses the focus
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("reason");
+        const QString thirty = QStringLiteral("123456789012345678901234567890");
+        QTest::newRow("1,5") << "1,5" << true << true << 1.5 << "";
+        QTest::newRow("2,55e-7") << "2,55e-7" << false << true << 2.55e-7 << "";
+        QTest::newRow("1.5e3") << "1.5e3" << true << true << 1500.0 << "";
+        QTest::newRow("1e400, Enter") << "1e400" << true << false << 0.0 << "it is too large to hold";
+        QTest::newRow("1e400, left") << "1e400" << false << false << 0.0 << "it is too large to hold";
+        QTest::newRow("-1e400") << "-1e400" << true << false << 0.0 << "it is too large to hold";
+        QTest::newRow("30 digits") << thirty << false << false << 0.0 << "it lies outside -100000 .. 100000";
+        QTest::newRow("empty") << "" << false << false << 0.0 << "nothing is typed";
+        QTest::newRow("blanks") << "   " << true << false << 0.0 << "nothing is typed";
+        QTest::newRow("51.1234567 N") << "51.1234567 N" << true << false << 0.0 << "it is no number";
+        QTest::newRow("grouped 1,000.5") << "1,000.5" << false << false << 0.0
+                                         << "it holds more than one decimal mark (digits are not grouped)";
+    }
+    void axesTypedTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(bool, saved);
+        QFETCH(double, value);
+        QFETCH(QString, reason);
+        auto data = TestSupport::MakeColumnDataSet({"v"}, {{-2000.0, 1.0}});
+        AxesSettingsDialog dialog(data.get());
+        ExactSpinBox* box = dialog.GetMaximumBox(0);
+        auto* edit = box->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        box->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(edit->text(), typed); // no key dropped
+        if (enter) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+        }
+        ClickButton(&dialog, "Save");
+        if (saved) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(data->GetAxisMax(0) == value);
+            QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+            return;
+        }
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(data->GetAxisRanges().isEmpty());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->toolTip(), reason);
+        QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+        QCOMPARE(ModalSeam::AskedQuestions().last().text,
+                 QString("Invalid Max of v \"%1\": %2.").arg(typed.trimmed(), reason));
+        // Typed again as a number, the mark goes and Save stores it.
+        box->selectAll();
+        QTest::keyClicks(box, "12,25");
+        QCOMPARE(edit->toolTip(), QString());
+        ClickButton(&dialog, "Save");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(data->GetAxisMax(0) == 12.25);
+    }
+
+    // A column of nothing but missing samples has no range: its row says
+    // so in place of the boxes (no 3.40282e+38 anywhere, no box range up to
+    // it), and Save gives it none while the others are stored.
+    void axesColumnWithoutValues()
+    {
+        const double nan = std::nan("");
+        auto data = TestSupport::MakeColumnDataSet({"v", "gaps"}, {{1.0, 5.0}, {nan, nan}});
+        AxesSettingsDialog dialog(data.get());
+        QVERIFY(dialog.GetMinimumBox(1) == nullptr);
+        QVERIFY(dialog.GetMaximumBox(1) == nullptr);
+        QCOMPARE(dialog.GetMaximumBox(0)->maximum(), 100000.0);
+        bool said = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            said = said || label->text() == AxesSettingsDialog::NoValuesText();
+        QVERIFY(said);
+        for (const QDoubleSpinBox* box : dialog.findChildren<QDoubleSpinBox*>())
+            QVERIFY2(!box->text().contains("e+38") && box->maximum() < 1e30, qPrintable(box->text()));
+        dialog.ResetValues();
+        dialog.mirrorValues();
+        QCOMPARE(dialog.GetMinimumBox(0)->value(), 0.0);
+        ClickButton(&dialog, "Save");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(data->GetAxisRanges().contains(0));
+        QVERIFY(!data->GetAxisRanges().contains(1));
+        QCOMPARE(data->GetAxisMax(0), 5.0);
     }
 
     // A derived column (a mean: -0.5932 / 11) shows as a file's column does,

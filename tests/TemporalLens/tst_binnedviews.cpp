@@ -2,6 +2,7 @@
 // pixel probes on their offscreen pictures (bins, cells, label strips,
 // selection, river), labelling through the right-click menu, and the
 // density picture.
+#include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/Widgets/signallensplot.h"
 #include "TemporalLens/Visualizers/Widgets/temporalrivervisualiser.h"
@@ -93,20 +94,29 @@ QString Describe(QRgb c)
 // by one, in the column of columnWidth pixels from x0 in which a line over
 // the axis draws it (rows drawn right of the last column in the last one),
 // and reduced there; a column no row falls in repeats the column before.
+// Of the values present: a column whose rows are all missing has no value
+// (NaN).
 std::vector<double> ReferenceColumns(const DataSet& data, TimeAxis& axis, int columns, int x0, int columnWidth,
                                      TemporalDataHelper::Intensity_Functions function)
 {
     std::vector<std::vector<double>> rows(static_cast<size_t>(columns));
+    std::vector<int> counts(static_cast<size_t>(columns), 0);
     for (int r = 0; r < data.GetItemCount(); ++r) {
         const double x = axis.GetStartPoint().x() + double(axis.IndexToPixel(r));
         const int c = std::min(std::max(int(std::floor((x - x0) / columnWidth)), 0), columns - 1);
-        rows[size_t(c)].push_back(data.GetItem(r)->GetValue(0));
+        ++counts[size_t(c)];
+        if (!std::isnan(data.GetItem(r)->GetValue(0)))
+            rows[size_t(c)].push_back(data.GetItem(r)->GetValue(0));
     }
     std::vector<double> values(static_cast<size_t>(columns), 0.0);
     for (int c = 0; c < columns; ++c) {
         const std::vector<double>& own = rows[size_t(c)];
-        if (own.empty()) {
+        if (counts[size_t(c)] == 0) {
             values[size_t(c)] = c > 0 ? values[size_t(c) - 1] : 0.0;
+            continue;
+        }
+        if (own.empty()) {
+            values[size_t(c)] = std::nan("");
             continue;
         }
         double v = own.front();
@@ -144,7 +154,10 @@ private slots:
         using namespace BinnedPlotPainter;
         QCOMPARE(BinColor(2.5), BinColor(1.0));
         QCOMPARE(BinColor(-0.5), BinColor(0.0));
-        QCOMPARE(BinColor(std::nan("")), BinColor(0.0));
+        // No value has a colour of its own, not that of the lowest value.
+        QCOMPARE(BinColor(std::nan("")).rgb(), ColorMap::NoValueColor().rgb());
+        QVERIFY(BinColor(std::nan("")) != BinColor(0.0));
+        QCOMPARE(DensityColor(std::nan("")), ColorMap::NoValueColor().rgb());
         QCOMPARE(DensityColor(3.0), DensityColor(1.0));
         QVERIFY(Near(BinColor(0.0).rgb(), qRgb(255, 255, 0)));                       // yellow at 0
         QVERIFY(qBlue(BinColor(1.0).rgb()) > 200 && qRed(BinColor(1.0).rgb()) < 30); // blue at 1
@@ -612,6 +625,153 @@ private slots:
         QVERIFY(!density->GetPicture().isNull());
         if (qEnvironmentVariableIsSet("KELVORA_SCREENSHOTS")) // to look at by hand
             shot.save(qEnvironmentVariable("KELVORA_SCREENSHOTS") + "/binned-views.png");
+    }
+
+    // Missing samples in 3 000 rows over 300 columns of about ten rows: a
+    // column of nothing but missing samples has no value, in the colour of
+    // no value (never the lowest value's) in the pixel, 2-D pixel and density
+    // pictures and a gap in the river and its lines (no line along the axis
+    // bottom); a column with some is of the values present. A column
+    // without any value has no range: the river plot says so.
+    void missingSamples_data()
+    {
+        QTest::addColumn<int>("from"); // the missing rows [from, to), and
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("every"); // every n-th row besides (0: none)
+        QTest::newRow("scattered") << 0 << 0 << 7;
+        QTest::newRow("in a run") << 1200 << 1500 << 0;
+        QTest::newRow("first") << 0 << 150 << 0;
+        QTest::newRow("last") << 2850 << 3000 << 0;
+        QTest::newRow("a whole column") << 0 << 3000 << 0;
+    }
+    void missingSamples()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, every);
+        const int n = 3000;
+        std::vector<double> values(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const bool missing = (i >= from && i < to) || (every > 0 && i % every == 3);
+            values[size_t(i)] = missing ? std::nan("") : double((i * 37) % 101);
+        }
+        auto data = TestSupport::MakeColumnDataSet({"a"}, {values});
+        const bool none = from == 0 && to == n;
+        Labels labels;
+        const QRgb noValue = ColorMap::NoValueColor().rgb();
+
+        // Pixel plot: maxima of the values present, scaled over the columns
+        // that have one.
+        TimeIntensityPixelPlot pixel(&labels.collection);
+        pixel.resize(340, 60);
+        pixel.SetDataSet(data.get());
+        QCOMPARE(pixel.GetBinCount(), 300);
+        std::vector<double> expected =
+            ReferenceColumns(*data, *pixel.GetTimeAxis(), 300, 40, 1, TemporalDataHelper::Maximum);
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (double v : expected)
+            if (!std::isnan(v)) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        const QImage pixels = pixel.GetCache()->toImage();
+        std::vector<int> gaps;
+        for (int b = 0; b < 300; ++b) {
+            const double want = std::isnan(expected[size_t(b)]) ? std::nan("") : (expected[size_t(b)] - lo) / (hi - lo);
+            const double got = pixel.GetBins()[b];
+            QVERIFY2(std::isnan(want) ? std::isnan(got) : qAbs(got - want) < 1e-12,
+                     qPrintable(QString("bin %1").arg(b)));
+            const QRgb shown = pixels.pixel(40 + b, 25);
+            if (std::isnan(want)) {
+                gaps.push_back(b);
+                QVERIFY2(shown == noValue, qPrintable(QString("bin %1 %2").arg(b).arg(Describe(shown))));
+                QVERIFY(shown != BinnedPlotPainter::BinColor(0.0).rgb());
+            } else {
+                QCOMPARE(shown, BinnedPlotPainter::BinColor(want).rgb());
+            }
+        }
+        // The layouts give columns without a value exactly where a run is.
+        QCOMPARE(gaps.empty(), every > 0);
+
+        // 2-D pixel plot: every cell of such a column has no value; no cell
+        // of a column without missing samples.
+        TimeIntensityTwoDPixelPlot cells(&labels.collection);
+        cells.resize(340, 40);
+        cells.SetDataSet(data.get());
+        QCOMPARE(cells.GetXBins(), 300);
+        const QImage cellPixels = cells.GetCache()->toImage();
+        for (int b : gaps) {
+            for (int y = 0; y < cells.GetYBins(); ++y)
+                QVERIFY2(std::isnan(cells.GetGrid()[b][y]), qPrintable(QString("cell %1,%2").arg(b).arg(y)));
+            if (b > 0 && 40 + b < 337) // clear of the outline
+                QCOMPARE(cellPixels.pixel(40 + b, 4), noValue);
+        }
+
+        // Density picture: a column of no value in its own colour, top to
+        // bottom; other columns count their values.
+        TemporalRiverVisualiser density;
+        density.resize(300, 50);
+        density.SetDataSet(data.get());
+        const QImage picture = density.GetPicture();
+        for (int x = 0; x < 300; ++x) {
+            bool lit = false;
+            bool allNone = true;
+            for (int y = 0; y < 50; ++y) {
+                lit = lit || (picture.pixel(x, y) != qRgb(255, 255, 255) && picture.pixel(x, y) != noValue);
+                allNone = allNone && picture.pixel(x, y) == noValue;
+            }
+            QVERIFY2(lit != allNone, qPrintable(QString("density column %1").arg(x)));
+        }
+
+        // River plot: the same columns are gaps of the three series and of
+        // the picture.
+        TimeIntensityRiverPlot river(&labels.collection);
+        river.resize(340, 200);
+        river.SetDataSet(data.get());
+        QApplication::sendPostedEvents();
+        river.grab();
+        QCOMPARE(river.HasValues(), !none);
+        const QImage riverPixels = river.GetCache()->toImage();
+        auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 100; };
+        if (none) {
+            // No range: no axis of the largest float, no river at all.
+            QCOMPARE(river.GetValueAxis()->GetMinimum(), 0.0f);
+            QCOMPARE(river.GetValueAxis()->GetMaximum(), 0.0f);
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 340; ++x)
+                    QVERIFY2(!blue(riverPixels.pixel(x, y)), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            return;
+        }
+        const int padding = river.GetLeftPadding();
+        const std::vector<double> riverExpected = ReferenceColumns(*data, *river.GetTimeAxis(), river.GetBinCount(),
+                                                                   padding, 1, TemporalDataHelper::Maximum);
+        for (int b = 0; b < river.GetBinCount(); ++b)
+            QCOMPARE(std::isnan(river.GetSeries().maxima[size_t(b)]), std::isnan(riverExpected[size_t(b)]));
+        // In the middle of the longest gap nothing of the river: no blue, no
+        // black line, none along the axis bottom (y = 191).
+        int bestFirst = -1, bestLength = 0;
+        for (int b = 0; b < river.GetBinCount();) {
+            int e = b;
+            while (e < river.GetBinCount() && std::isnan(riverExpected[size_t(e)]))
+                ++e;
+            if (e - b > bestLength) {
+                bestLength = e - b;
+                bestFirst = b;
+            }
+            b = e + 1;
+        }
+        if (bestLength < 5)
+            return;
+        int x = padding + bestFirst + bestLength / 2;
+        if ((x - padding) % 10 == 0)
+            ++x; // off the grid's vertical line
+        for (int y = 12; y < 192; ++y) {
+            if (y >= 186 && y <= 190)
+                continue; // the grid's last line and the plot area's outline
+            const QRgb c = riverPixels.pixel(x, y);
+            QVERIFY2(!blue(c) && qRed(c) > 150, qPrintable(QString("%1,%2 %3").arg(x).arg(y).arg(Describe(c))));
+        }
+        QCOMPARE(riverPixels.pixel(x, 191), qRgb(255, 255, 255));
     }
 
     void withoutDataNothingIsDrawn()

@@ -1,6 +1,7 @@
 // The binned lens views: how the plot area is cut into regions on exact
 // numbers, and the pixel and river lens views driven with the mouse and
 // keys, probed on their regions and pictures.
+#include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/Widgets/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
@@ -537,6 +538,119 @@ private slots:
             QCOMPARE(view->GetRegions().lens.ItemsPerColumn(), 0);
             QVERIFY(!view->grab().toImage().isNull());
         }
+    }
+
+    // Missing samples in both lens views over 20 000 rows, without a lens
+    // (one region of 860 columns of about 23 rows): a column of nothing but
+    // missing samples has no value, in the colour of no value in the pixel
+    // lens (never the lowest value's) and a gap in the river lens (no blue,
+    // nothing along the bottom of the value span); a column without any
+    // value has no range and the river lens draws no river at all.
+    void missingSamples_data()
+    {
+        QTest::addColumn<int>("from"); // the missing rows [from, to), and
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("every"); // every n-th row besides (0: none)
+        QTest::newRow("scattered") << 0 << 0 << 5;
+        QTest::newRow("in a run") << 8000 << 9000 << 0;
+        QTest::newRow("first") << 0 << 500 << 0;
+        QTest::newRow("last") << 19500 << 20000 << 0;
+        QTest::newRow("a whole column") << 0 << 20000 << 0;
+    }
+    void missingSamples()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, every);
+        const int n = 20000;
+        std::vector<double> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[size_t(i)] = (i >= from && i < to) || (every > 0 && i % every == 2) ? std::nan("") : double(i % 97);
+        auto data = TestSupport::MakeColumnDataSet({"depth"}, {v});
+        BinLabels labels;
+        SignalLensPixelPlot pixel(&labels.collection);
+        SignalLensRiverPlot river(&labels.collection);
+        const QColor none = ColorMap::NoValueColor();
+        for (LensRegionWidget* view :
+             {static_cast<LensRegionWidget*>(&pixel), static_cast<LensRegionWidget*>(&river)}) {
+            view->SetDataSet(data.get());
+            view->resize(900, 200);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        }
+        // The columns whose rows are all missing, each row placed through
+        // the lens axis as a line view draws it.
+        auto empty = [&](LensRegionWidget& view) {
+            const LensRegion& region = view.GetRegions().left;
+            NonLinearAxis* axis = view.GetLensAxis();
+            std::vector<int> present(size_t(region.Columns()), 0);
+            for (int r = 0; r < n; ++r) {
+                const double x = axis->GetStartPoint().x() + double(axis->IndexToPixel(r));
+                const int c = std::min(std::max(int(std::floor((x - region.xOffset) / region.columnWidth)), 0),
+                                       region.Columns() - 1);
+                present[size_t(c)] += std::isnan(v[size_t(r)]) ? 0 : 1;
+            }
+            std::vector<bool> gaps;
+            for (int count : present)
+                gaps.push_back(count == 0);
+            return gaps;
+        };
+        const std::vector<bool> pixelGaps = empty(pixel);
+        QCOMPARE(int(pixelGaps.size()), 860);
+        const QImage pixels = pixel.grab().toImage();
+        int gapCount = 0;
+        for (int b = 0; b < 860; ++b) {
+            const double value = pixel.GetRegionValues(0)[b];
+            QCOMPARE(std::isnan(value), bool(pixelGaps[size_t(b)]));
+            gapCount += pixelGaps[size_t(b)] ? 1 : 0;
+            if (b == 0 || 40 + b >= 897)
+                continue; // under the outline
+            const QColor shown = pixels.pixelColor(40 + b, 100);
+            if (pixelGaps[size_t(b)]) {
+                QCOMPARE(shown, none);
+            } else {
+                QCOMPARE(shown, BinnedPlotPainter::BinColor(value));
+            }
+        }
+        QCOMPARE(gapCount == 0, every > 0);
+
+        const std::vector<bool> riverGaps = empty(river);
+        const TemporalDataHelper::BinSeries& series = river.GetRegionSeries(0);
+        for (size_t b = 0; b < riverGaps.size(); ++b)
+            QCOMPARE(std::isnan(series.maxima[b]), bool(riverGaps[b]));
+        const QImage rivers = river.grab().toImage();
+        auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 100; };
+        if (from == 0 && to == n) {
+            QCOMPARE(river.GetValueAxis().GetMaximum(), 0.0f); // not the largest float
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 900; ++x)
+                    QVERIFY2(!blue(rivers.pixel(x, y)), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            return;
+        }
+        // The middle of the longest gap: nothing of the river there.
+        size_t first = 0, length = 0;
+        for (size_t b = 0; b < riverGaps.size();) {
+            size_t e = b;
+            while (e < riverGaps.size() && riverGaps[e])
+                ++e;
+            if (e - b > length) {
+                length = e - b;
+                first = b;
+            }
+            b = e + 1;
+        }
+        if (length < 5)
+            return;
+        int x = river.GetLeftPadding() + int(first + length / 2);
+        if ((x - river.GetLeftPadding()) % 10 == 0)
+            ++x; // off the grid's vertical line
+        for (int y = 12; y < 192; ++y) {
+            if (y >= 186 && y <= 190)
+                continue; // the grid's last line and the plot area's outline
+            const QRgb c = rivers.pixel(x, y);
+            QVERIFY2(!blue(c) && qRed(c) > 150, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+        QCOMPARE(rivers.pixel(x, 191), qRgb(255, 255, 255));
     }
 
     void withoutDataOrRows()

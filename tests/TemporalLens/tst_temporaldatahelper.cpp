@@ -343,7 +343,7 @@ private slots:
     {
         QTest::addColumn<std::vector<double>>("values");
         QTest::addColumn<int>("ySize");
-        QTest::addColumn<std::vector<int>>("bands"); // band of each pair of rows (time bin), -1: none
+        QTest::addColumn<std::vector<int>>("bands"); // band of each pair of rows (time bin), -1: no value
         // Range 0..100, 10 bands of 10.
         QTest::newRow("the maximum in the top band, 9.99 in band 0")
             << std::vector<double>{0, 0, 100, 100, 9.99, 9.99, 10, 10} << 10 << std::vector<int>{0, 9, 0, 1};
@@ -352,8 +352,13 @@ private slots:
         QTest::newRow("below the single-precision minimum: band 0")
             << std::vector<double>{99999.998, 99999.998, 100001, 100001} << 500 << std::vector<int>{0, 499};
         QTest::newRow("constant column: band 0") << std::vector<double>{7, 7, 7, 7} << 4 << std::vector<int>{0, 0};
+        // A time bin of nothing but missing samples has no value in any band
+        // (not a count of 0); one missing sample beside a value counts
+        // nowhere.
         QTest::newRow("NaN counts nowhere")
             << std::vector<double>{kNaN, kNaN, 0, 0, 1, 1} << 2 << std::vector<int>{-1, 0, 1};
+        QTest::newRow("a bin with one value counts it")
+            << std::vector<double>{0, 0, kNaN, 1, 1, 1} << 2 << std::vector<int>{0, -2, 1};
     }
     void histogramBands()
     {
@@ -367,8 +372,15 @@ private slots:
         Grid counts{helper.Get2DBinnedCounts(0, xs, ySize, 0, int(values.size())), xs};
         for (int x = 0; x < xs; ++x) {
             for (int y = 0; y < ySize; ++y) {
-                const double expected = y == bands[size_t(x)] ? 2.0 : 0.0;
-                QVERIFY2(counts.cells[x][y] == expected, qPrintable(QString("bin %1 band %2").arg(x).arg(y)));
+                const int band = bands[size_t(x)];
+                const QString where = QString("bin %1 band %2").arg(x).arg(y);
+                if (band == -1) {
+                    QVERIFY2(std::isnan(counts.cells[x][y]), qPrintable(where));
+                    continue;
+                }
+                // -2: one value, in the top band.
+                const double expected = band == -2 ? (y == ySize - 1 ? 1.0 : 0.0) : (y == band ? 2.0 : 0.0);
+                QVERIFY2(counts.cells[x][y] == expected, qPrintable(where));
             }
         }
     }

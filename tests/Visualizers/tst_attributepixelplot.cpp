@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +50,8 @@ private slots:
     void flatAttributePaintsTheColourOfZero();
     void binsWithoutRowsStayUnpainted();
     void stackShareTheHeight();
+    void missingSamplesLeftOut_data();
+    void missingSamplesLeftOut();
 };
 
 void TestAttributePixelPlot::cellsAreBinMeans()
@@ -136,6 +139,60 @@ void TestAttributePixelPlot::stackShareTheHeight()
     stack.RemoveAttribute(7);
     QCOMPARE(stack.GetPlots().size(), 1);
     QCOMPARE(stack.GetPlots()[0]->GetAttributeID(), 1);
+}
+
+// 20 rows of 0..19 in 5 cells of 4 rows: each cell is the mean of the
+// values present, on the range of the values present; a cell of nothing but
+// missing samples is in the colour of no value, never the lowest value's.
+void TestAttributePixelPlot::missingSamplesLeftOut_data()
+{
+    QTest::addColumn<QList<int>>("missing");
+    QTest::newRow("scattered") << QList<int>{1, 6, 13};
+    QTest::newRow("in a run (a whole cell)") << QList<int>{8, 9, 10, 11};
+    QTest::newRow("first") << QList<int>{0, 1, 2, 3};
+    QTest::newRow("last") << QList<int>{16, 17, 18, 19};
+    QList<int> all;
+    for (int i = 0; i < 20; ++i)
+        all << i;
+    QTest::newRow("a whole column") << all;
+}
+
+void TestAttributePixelPlot::missingSamplesLeftOut()
+{
+    QFETCH(QList<int>, missing);
+    std::vector<double> values;
+    for (int i = 0; i < 20; ++i)
+        values.push_back(missing.contains(i) ? std::nan("") : double(i));
+    auto data = TestSupport::MakeColumnDataSet({"gaps"}, {values});
+    AttributePixelPlot plot(0);
+    plot.SetDataSet(data.get());
+    plot.SetBinCount(5);
+    plot.SetRange(0, 20);
+    plot.SetSize(40, 255);
+    const QImage image = PixelPaint([&](QPainter& p) { plot.Paint(p); });
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (double v : values)
+        if (!std::isnan(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    for (int b = 0; b < 5; ++b) {
+        double sum = 0.0;
+        int present = 0;
+        for (int r = 4 * b; r < 4 * b + 4; ++r)
+            if (!std::isnan(values[size_t(r)])) {
+                sum += values[size_t(r)];
+                ++present;
+            }
+        const QRgb shown = image.pixel(40 + b * 40 + 20, 30);
+        if (present == 0) {
+            QCOMPARE(shown, ColorMap::NoValueColor().rgb());
+            QVERIFY(shown != PixelRainbow(0.0f));
+        } else {
+            const double span = hi - lo == 0.0 ? 1.0 : hi - lo;
+            QCOMPARE(shown, PixelRainbow(float((sum / present - lo) / span)));
+        }
+    }
 }
 
 #include "tst_attributepixelplot.moc"

@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +97,9 @@ private slots:
     void exportFailureIsReported();
     void droppedSegmentNarrowsTheExport();
     void exportDialogReadsItsFields();
+    void exportPathStarts_data();
+    void exportPathStarts();
+    void exportPathDefaultSpeedMoves();
 };
 
 void TestDRViews::init()
@@ -646,7 +650,12 @@ void TestDRViews::exportFailureIsReported()
     auto data = DRViewsTrack({0, 0, 0}, {1, 1, 1});
     DeadReckoningWindow window(nullptr, data.get(), 0, 1);
     ModalSeam::PushAnswer(path);
-    ModalSeam::PushDialogHandler([](QDialog*) { return int(QDialog::Accepted); });
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* d = qobject_cast<ExportPathDialog*>(dialog);
+        d->GetLatitudeEdit()->setText("1");
+        d->GetLongitudeEdit()->setText("2");
+        return int(QDialog::Accepted);
+    });
     window.exportPath();
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing file"));
@@ -674,6 +683,8 @@ void TestDRViews::droppedSegmentNarrowsTheExport()
     ModalSeam::PushDialogHandler([](QDialog* dialog) {
         auto* d = qobject_cast<ExportPathDialog*>(dialog);
         d->GetExportOptionCombo()->setCurrentIndex(DRPathBuilder::NativeLatLong);
+        d->GetLatitudeEdit()->setText("10");
+        d->GetLongitudeEdit()->setText("20");
         d->GetSpeedCoefficientBox()->setValue(1.0);
         return int(QDialog::Accepted);
     });
@@ -681,10 +692,13 @@ void TestDRViews::droppedSegmentNarrowsTheExport()
     window.exportPath();
     QVERIFY(ErrorReporter::Shown().isEmpty());
     // Great-circle steps of the segment's rows only: to - from + 1 points,
-    // but for the start no position was typed for: 0 N 0 E, left out and told.
+    // every 20th written, the start first.
     const int points = to - from + 1;
-    QCOMPARE(DRViewsCoordinateLines(DRViewsRead(path)).size(), (points + 19) / 20 - 1);
-    QCOMPARE(ModalSeam::AskedQuestions().last().text, QString("1 point without a position was left out."));
+    const QStringList lines = DRViewsCoordinateLines(DRViewsRead(path));
+    QCOMPARE(lines.size(), (points + 19) / 20);
+    QCOMPARE(lines.first(), QString("20.00000000000000,10.00000000000000,1.000000 "));
+    for (const auto& asked : ModalSeam::AskedQuestions()) // nothing left out
+        QVERIFY2(!asked.text.contains("left out"), qPrintable(asked.text));
 }
 
 void TestDRViews::exportDialogReadsItsFields()
@@ -697,11 +711,127 @@ void TestDRViews::exportDialogReadsItsFields()
     QCOMPARE(dialog.GetSpeedCoefficientBox()->maximum(), 4.0);
     QCOMPARE(dialog.GetHeadingOffsetBox()->minimum(), -360);
     dialog.GetLatitudeEdit()->setText("12,5"); // a comma is no decimal point
-    QCOMPARE(dialog.GetLatitude(), 0.0);
+    QVERIFY(std::isnan(dialog.GetLatitude())); // no position, never 0
+    dialog.GetLatitudeEdit()->setText("12.5");
     dialog.GetLongitudeEdit()->setText(" 7.25 ");
+    QCOMPARE(dialog.GetLatitude(), 12.5);
     QCOMPARE(dialog.GetLongitude(), 7.25);
     dialog.GetExportOptionCombo()->setCurrentIndex(1);
     QCOMPARE(dialog.GetExportOption(), 1);
+}
+
+namespace {
+
+QPushButton* DRViewsButton(QWidget* parent, const QString& text)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+// "Export Path" as a user meets it: the start typed into its two boxes, the
+// numbers typed into theirs, then "Export". A start the path pages' reader
+// cannot read, or a number that is none of its box, is refused with that
+// reader's message and nothing is written; a start that reads is where the
+// track begins.
+void TestDRViews::exportPathStarts_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("speed");   // typed over the box's own, or none
+    QTest::addColumn<QString>("heading"); // likewise
+    QTest::addColumn<QString>("title");   // of the refusal; empty: exported
+    QTest::addColumn<QString>("message");
+    const QString position = "Error - Invalid Position";
+    QTest::newRow("decimal comma") << "51,1234567" << "-1.2345678" << "" << "" << position
+                                   << "Invalid Start Latitude \"51,1234567\". Please enter a number from -90 to 90.";
+    QTest::newRow("a letter after the number")
+        << "51.1234567 N" << "-1.2345678" << "" << "" << position
+        << "Invalid Start Latitude \"51.1234567 N\". Please enter a number from -90 to 90.";
+    QTest::newRow("empty boxes") << "" << "" << "" << "" << position
+                                 << "Invalid Start Latitude \"\". Please enter a number from -90 to 90.";
+    QTest::newRow("longitude past 180") << "51.5" << "181" << "" << "" << position
+                                        << "Invalid Start Longitude \"181\". Please enter a number from -180 to 180.";
+    QTest::newRow("speed 1e400") << "51.5" << "-0.1" << "1e400" << "" << "Export Path"
+                                 << "Invalid Speed Coef \"1e400\": it is too large to hold.";
+    QTest::newRow("heading 400") << "51.5" << "-0.1" << "" << "400" << "Export Path"
+                                 << "Invalid Heading Offset \"400\": it lies outside -360 .. 360.";
+    QTest::newRow("a start that reads") << "51.1234567" << "-1.2345678" << "0,5" << "-90" << ""
+                                        << "";
+}
+
+void TestDRViews::exportPathStarts()
+{
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, speed);
+    QFETCH(QString, heading);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("start.kml");
+    auto data = DRViewsTrack(std::vector<double>(41, 0.0), std::vector<double>(41, 1.0));
+    DeadReckoningWindow window(nullptr, data.get(), 0, 1);
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushDialogHandler([&](QDialog* dialog) {
+        auto* d = qobject_cast<ExportPathDialog*>(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(d->GetLatitudeEdit(), latitude);
+        QTest::keyClicks(d->GetLongitudeEdit(), longitude);
+        const QPair<QAbstractSpinBox*, QString> boxes[2] = {{d->GetSpeedCoefficientBox(), speed},
+                                                            {d->GetHeadingOffsetBox(), heading}};
+        for (const auto& box : boxes) {
+            if (box.second.isEmpty())
+                continue;
+            box.first->selectAll();
+            QTest::keyClicks(box.first, box.second);
+        }
+        DRViewsButton(d, "Export")->click();
+        // Refused, the dialog is still open: the user gives up.
+        return d->result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    window.exportPath();
+    if (!title.isEmpty()) {
+        QCOMPARE(ErrorReporter::Shown().size(), 1);
+        QCOMPARE(ErrorReporter::Last().first, title);
+        QCOMPARE(ErrorReporter::Last().second, message);
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    // Heading -90 at half a metre a row: west from the start.
+    const QStringList lines = DRViewsCoordinateLines(DRViewsRead(path));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.first(), QString("-1.23456780000000,51.12345670000000,1.000000 "));
+    QVERIFY(lines.last().split(',').first().toDouble() < -1.2345678);
+}
+
+// The speed a new dialog proposes is the wizard's own 0.2, which moves the
+// track: the exported points are not all the start.
+void TestDRViews::exportPathDefaultSpeedMoves()
+{
+    ExportPathDialog fresh;
+    QCOMPARE(fresh.GetSpeedCoefficient(), 0.2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("moves.kml");
+    auto data = DRViewsTrack(std::vector<double>(41, 90.0), std::vector<double>(41, 1.0));
+    DeadReckoningWindow window(nullptr, data.get(), 0, 1);
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        auto* d = qobject_cast<ExportPathDialog*>(dialog);
+        d->GetLatitudeEdit()->setText("51.5");
+        d->GetLongitudeEdit()->setText("-0.1");
+        DRViewsButton(d, "Export")->click();
+        return d->result();
+    });
+    window.exportPath();
+    const QStringList lines = DRViewsCoordinateLines(DRViewsRead(path));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.first() != lines.last());
 }
 
 KELVORA_TEST_MAIN(TestDRViews)

@@ -297,6 +297,7 @@ private slots:
     void equalStepsLieEquallyFarApart();
     void scaleNumbersReadTheirValuesAndNeverMeet_data();
     void scaleNumbersReadTheirValuesAndNeverMeet();
+    void missingSamplesLeaveGapsAndNoRange();
 };
 
 void TestParallelCoords::lineAxisMaps()
@@ -1592,6 +1593,63 @@ void TestParallelCoords::scaleNumbersReadTheirValuesAndNeverMeet()
         for (int j = i + 1; j < numbers.size(); ++j)
             QVERIFY2(!a.intersects(numbers[j].second), qPrintable(numbers[i].first + " meets " + numbers[j].first));
     }
+}
+
+// A column of nothing but missing samples has no range: its axis writes
+// "no values" at its ends (in every mode and kind), never the largest float
+// the data set reports for it, and scales 0 .. 0. A row's missing sample
+// has no place on its axis: the row's polyline has a gap there and runs on
+// between the axes where it has values.
+void TestParallelCoords::missingSamplesLeaveGapsAndNoRange()
+{
+    const double nan = std::nan("");
+    auto data = TestSupport::MakeColumnDataSet({"a", "gaps", "c"}, {{0, 5, 10}, {nan, nan, nan}, {-1, nan, 1}});
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(20, 450, 560, -400));
+    axes.GenerateAxes();
+    const Axis* gaps = axes.GetAxisAtPosition(1);
+    QVERIFY(!gaps->HasValues());
+    QCOMPARE(gaps->GetMinimum(), 0.0);
+    QCOMPARE(gaps->GetMaximum(), 0.0);
+    QCOMPARE(gaps->GetScaleTexts(), qMakePair(Axis::NoValuesText(), Axis::NoValuesText()));
+    QVERIFY(axes.GetAxisAtPosition(2)->HasValues());
+    QCOMPARE(axes.GetAxisAtPosition(2)->GetMinimum(), -1.0); // of the values present
+    for (const int kind : {int(Axis::Line), int(Axis::LineGraph)}) {
+        axes.ChangeAxisType(kind, 1);
+        for (const bool gl : {false, true}) {
+            PCoordsTextRecorder device(QSize(600, 500));
+            {
+                QPainter painter(&device);
+                if (gl)
+                    axes.PaintGLText(painter);
+                else
+                    axes.Paint(painter);
+            }
+            int said = 0;
+            for (const PCoordsTextRecorder::Text& text : device.texts) {
+                QVERIFY2(!text.text.contains("e+38"), qPrintable(text.text));
+                said += text.text == Axis::NoValuesText() ? 1 : 0;
+            }
+            QVERIFY2(said >= 2, qPrintable(QString("kind %1 gl %2").arg(kind).arg(gl)));
+        }
+    }
+    QVERIFY(!axes.GetAxisAtPosition(1)->HasValues()); // kept through the kinds
+    axes.ChangeAxisType(Axis::Line, 1);
+
+    // Row 0 has values on a and c, none on gaps: no piece to or from it;
+    // row 1 has a value on a only: no piece at all.
+    PCoordsLineCollection lines;
+    lines.SetDataSet(data.get());
+    lines.SetAxisCollection(&axes);
+    lines.Generate();
+    QVERIFY(lines.GetLine(0)->Pieces().isEmpty());
+    axes.SetEnableAxis(1, false);
+    lines.Generate();
+    QCOMPARE(lines.GetLine(0)->Pieces().size(), 1);
+    QVERIFY(lines.GetLine(1)->Pieces().isEmpty());
+    for (const QLineF& piece : lines.GetLine(0)->Pieces())
+        QVERIFY(std::isfinite(piece.y1()) && std::isfinite(piece.y2()));
 }
 
 #include "tst_parallelcoords.moc"

@@ -1,8 +1,12 @@
 #include "exactspinbox.h"
 
+#include "Common/Widgets/typedspinbox.h"
+#include "Common/typednumber.h"
+
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -14,6 +18,7 @@ ExactSpinBox::ExactSpinBox(QWidget* parent)
     // double can have after the point, that rounding gives the value back.
     setDecimals(DBL_MAX_10_EXP + DBL_DIG);
     connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this] { updateGeometry(); });
+    TypedBox::Follow(lineEdit(), [this](const QString& text) { return Refused(text).isEmpty(); });
 }
 
 QString ExactSpinBox::textFromValue(double value) const
@@ -31,19 +36,43 @@ QString ExactSpinBox::textFromValue(double value) const
 
 QString ExactSpinBox::Number(const QString& text) const
 {
-    QString number = text;
-    if (!prefix().isEmpty() && number.startsWith(prefix()))
-        number.remove(0, prefix().size());
-    if (!suffix().isEmpty() && number.endsWith(suffix()))
-        number.chop(suffix().size());
-    return number.trimmed();
+    return TypedBox::Number(text, prefix(), suffix()).trimmed();
+}
+
+QString ExactSpinBox::Ascii(const QString& number) const
+{
+    // The locale's own minus: the box writes its value in the locale.
+    QString ascii = number;
+    if (locale().negativeSign() != QLatin1Char('-'))
+        ascii.replace(locale().negativeSign(), QLatin1Char('-'));
+    return ascii;
 }
 
 bool ExactSpinBox::Read(const QString& number, double& value) const
 {
-    bool ok = false;
-    value = locale().toDouble(number, &ok);
-    return ok;
+    const TypedNumber::Reading reading = TypedNumber::Read(Ascii(number), TypedNumber::Decimal);
+    if (reading.ok)
+        value = reading.value;
+    return reading.ok;
+}
+
+QString ExactSpinBox::Refused(const QString& text) const
+{
+    // The text shown for the value held stands for that value.
+    if (Number(text) == Number(textFromValue(value())))
+        return QString();
+    return TypedNumber::Read(Ascii(Number(text)), TypedNumber::Decimal, minimum(), maximum()).reason;
+}
+
+QString ExactSpinBox::Refusal(const QString& field) const
+{
+    // A text the box wrote for its value (or none yet, before it is shown)
+    // stands for that value.
+    if (!lineEdit()->isModified())
+        return QString();
+    const QString text = lineEdit()->text();
+    const QString reason = Refused(text);
+    return reason.isEmpty() ? QString() : TypedNumber::RefusalText(field, Number(text), reason);
 }
 
 double ExactSpinBox::valueFromText(const QString& text) const
@@ -59,19 +88,31 @@ double ExactSpinBox::valueFromText(const QString& text) const
 QValidator::State ExactSpinBox::validate(QString& text, int& pos) const
 {
     Q_UNUSED(pos);
-    const QString number = Number(text);
-    double read = 0.0;
-    if (Read(number, read))
-        return read >= minimum() && read <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
-    // On the way to a number: a sign, digits, the decimal point, an exponent
-    // without its digits yet ("2.55e", "2.55e-").
-    const QLocale here = locale();
-    const QString pattern = QStringLiteral("^[+%1-]?[0-9%2]*(%3[0-9]*)?([eE][+%1-]?[0-9]*)?$")
-                                .arg(QRegularExpression::escape(QString(here.negativeSign())),
-                                     isGroupSeparatorShown() ? QRegularExpression::escape(QString(here.groupSeparator()))
-                                                             : QString(),
-                                     QRegularExpression::escape(QString(here.decimalPoint())));
-    return QRegularExpression(pattern).match(number).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+    // Every key stays: a text on its way to a number ("2.55e-") or past it
+    // is left as typed, and refused with its reason where editing ends on it.
+    return Refused(text).isEmpty() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void ExactSpinBox::fixup(QString& input) const
+{
+    Q_UNUSED(input);
+}
+
+void ExactSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    const QString typed = lineEdit()->text();
+    const QString reason = lineEdit()->isModified() ? Refused(typed) : QString();
+    QDoubleSpinBox::focusOutEvent(event);
+    TypedBox::KeepRefused(lineEdit(), typed, reason);
+}
+
+void ExactSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool ends = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = lineEdit()->text();
+    const QString reason = ends && lineEdit()->isModified() ? Refused(typed) : QString();
+    QDoubleSpinBox::keyPressEvent(event);
+    TypedBox::KeepRefused(lineEdit(), typed, reason);
 }
 
 QSize ExactSpinBox::sizeHint() const

@@ -9,25 +9,43 @@
 // channel of 2.5e-07 is not rounded to 0 by a fixed number of decimals. A
 // computed value (a mean, a derived column) is shown to at most DBL_DIG (15)
 // significant digits, as a value read from a file is, and keeps every digit
-// it holds until something else is typed. Typed text is read in the box's
-// locale, in exponent notation too ("2.55e-7", "-1.5E+3"); the arrows step
-// by singleStep as in any spin box. Nothing is refused beyond the range.
-// The box asks for the width its value's text needs (0.00000025 is wider
-// than the range's ends).
+// it holds until something else is typed. Typed text is read whole by
+// TypedNumber as a decimal box reads it: a point or a comma before the
+// decimals ("1,5" is 1.5, "2,55e-7" 2.55e-07), exponent notation too; a text
+// that does not read whole within the range (a word, "1e400", a number past
+// the range) is kept as typed and refused with its reason (Refusal, and the
+// marks of TypedBox), never read as the number read on the way. The arrows
+// step by singleStep as in any spin box. The box asks for the width its
+// value's text needs (0.00000025 is wider than the range's ends).
 class ExactSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
     explicit ExactSpinBox(QWidget* parent = nullptr);
 
+    // Empty while the text reads whole as a number in range (the text the
+    // box shows for its value always does); otherwise the refusal,
+    // TypedNumber::RefusalText with the field named.
+    QString Refusal(const QString& field) const;
+
     QString textFromValue(double value) const override;
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& pos) const override;
+    // Leaves a text as typed: grouping removed by the box would read
+    // "1,000.5" as 1000.5.
+    void fixup(QString& input) const override;
     QSize sizeHint() const override;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The number in `text` without prefix, suffix and surrounding blanks.
     QString Number(const QString& text) const;
+    // The reason the text does not read within the range, empty when it does.
+    QString Refused(const QString& text) const;
+    QString Ascii(const QString& number) const;
     bool Read(const QString& number, double& value) const;
 };
 

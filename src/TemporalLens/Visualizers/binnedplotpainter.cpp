@@ -7,10 +7,12 @@
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/plotselection.h"
 
+#include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace BinnedPlotPainter {
 
@@ -19,9 +21,12 @@ namespace {
 // The scheme of the pixel plots: "Yellow To Black", painted yellow to blue.
 const int kPixelScheme = 3;
 
-// A float for the colour look-up that stays inside 0..1 (NaN to 0).
+// A float for the colour look-up that stays inside 0..1; NaN, no value,
+// stays NaN for the look-up to give it the colour of no value.
 float Clamped(double value)
 {
+    if (std::isnan(value))
+        return std::numeric_limits<float>::quiet_NaN();
     if (!(value > 0.0))
         return 0.0f;
     if (value >= 1.0)
@@ -36,6 +41,23 @@ double PixelY(const VerticalAxis& axis, double value)
     if (!std::isfinite(y))
         return axis.GetStartPoint().y();
     return std::max(-1.0e6, std::min(1.0e6, y));
+}
+
+// The runs of bins [first, last) that hold a value: a bin whose series
+// value is no number holds nothing but missing samples and is a gap.
+template <class Run>
+void ForRuns(const double* values, int count, Run run)
+{
+    int b = 0;
+    while (b < count) {
+        while (b < count && std::isnan(values[b]))
+            ++b;
+        const int first = b;
+        while (b < count && !std::isnan(values[b]))
+            ++b;
+        if (first < b)
+            run(first, b);
+    }
 }
 
 } // namespace
@@ -142,39 +164,63 @@ QImage DensityImage(double* const* grid, int xSize, int ySize)
         return QImage();
     QImage image(xSize, ySize, QImage::Format_ARGB32);
     const QRgb white = qRgba(255, 255, 255, 255);
+    const QRgb none = DensityColor(std::nan(""));
     for (int y = 0; y < ySize; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < xSize; ++x) {
             const double v = grid[x][y];
-            line[x] = v > 0.0 ? DensityColor(v) : white;
+            line[x] = v > 0.0 ? DensityColor(v) : (std::isnan(v) ? none : white);
         }
     }
     return image;
 }
 
-QPolygonF RiverOutline(const double* maxima, const double* minima, int count, int leftPadding, int binSize,
-                       const VerticalAxis& axis)
+QVector<QPolygonF> RiverOutlines(const double* maxima, const double* minima, int count, int leftPadding, int binSize,
+                                 const VerticalAxis& axis)
 {
-    QPolygonF outline;
+    QVector<QPolygonF> outlines;
     if (!maxima || !minima || count < 1)
-        return outline;
-    outline.reserve(2 * count);
-    for (int b = 0; b < count; ++b)
-        outline << QPointF(leftPadding + b * binSize, PixelY(axis, maxima[b]));
-    for (int b = count - 1; b >= 0; --b)
-        outline << QPointF(leftPadding + b * binSize, PixelY(axis, minima[b]));
-    return outline;
+        return outlines;
+    ForRuns(maxima, count, [&](int first, int last) {
+        QPolygonF outline;
+        outline.reserve(2 * (last - first));
+        for (int b = first; b < last; ++b)
+            outline << QPointF(leftPadding + b * binSize, PixelY(axis, maxima[b]));
+        for (int b = last - 1; b >= first; --b)
+            outline << QPointF(leftPadding + b * binSize, PixelY(axis, minima[b]));
+        outlines.append(outline);
+    });
+    return outlines;
 }
 
-QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSize, const VerticalAxis& axis)
+QVector<QPolygonF> SeriesLines(const double* values, int count, int leftPadding, int binSize, const VerticalAxis& axis)
 {
-    QPolygonF line;
+    QVector<QPolygonF> lines;
     if (!values)
-        return line;
-    line.reserve(count);
-    for (int b = 0; b < count; ++b)
-        line << QPointF(leftPadding + b * binSize, PixelY(axis, values[b]));
-    return line;
+        return lines;
+    ForRuns(values, count, [&](int first, int last) {
+        QPolygonF line;
+        line.reserve(last - first);
+        for (int b = first; b < last; ++b)
+            line << QPointF(leftPadding + b * binSize, PixelY(axis, values[b]));
+        lines.append(line);
+    });
+    return lines;
+}
+
+void DrawRiver(QPainter& painter, const double* maxima, const double* minima, const double* averages, int count,
+               int leftPadding, int binSize, const VerticalAxis& axis)
+{
+    painter.setBrush(QBrush(Qt::blue));
+    for (const QPolygonF& outline : RiverOutlines(maxima, minima, count, leftPadding, binSize, axis))
+        DrawRiverOutline(painter, outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black));
+    if (count < 2)
+        return;
+    for (const double* series : {maxima, minima, averages})
+        for (const QPolygonF& line : SeriesLines(series, count, leftPadding, binSize, axis))
+            painter.drawPolyline(line);
 }
 
 namespace {
@@ -247,6 +293,19 @@ void DrawRiverOutline(QPainter& painter, const QPolygonF& outline)
         painter.setClipRect(QRect(x, 0, kStripWidth, height));
         painter.drawPolygon(strip);
     }
+    painter.restore();
+}
+
+QString NoValuesText(const QString& name)
+{
+    return QCoreApplication::translate("BinnedPlotPainter", "No values: every sample of %1 is missing.").arg(name);
+}
+
+void PaintNoValues(QPainter& painter, const QRectF& area, const QString& name)
+{
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, NoValuesText(name));
     painter.restore();
 }
 

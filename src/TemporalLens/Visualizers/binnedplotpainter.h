@@ -29,8 +29,9 @@ constexpr int kLabelStrip = 10;
 constexpr int kCellHeight = 3;
 
 // Colour of a normalised value in the pixel plots' scheme ("Yellow To
-// Black", yellow at 0 to blue at 1); values outside 0..1 (and NaN) take the
-// nearer end.
+// Black", yellow at 0 to blue at 1); values outside 0..1 take the nearer
+// end, and NaN (a bin of nothing but missing samples) the colour of no value
+// (ColorMap::NoValueColor).
 QColor BinColor(double value);
 // Colour of a normalised density in the "Rainbow" scheme, clamped alike.
 QRgb DensityColor(double value);
@@ -60,17 +61,26 @@ void PaintLabelBands(QPainter& painter, const StudyLabelCollection* labels, Time
 bool SectionOfSelection(const PlotSelection& selection, TimeAxis& axis, int itemCount, QPair<int, int>& section);
 
 // The density picture of a histogram grid: pixel (x, y) in the rainbow
-// colour of grid[x][y] where that is above 0, white elsewhere; width xSize,
-// height ySize, filled line by line.
+// colour of grid[x][y] where that is above 0, in the colour of no value
+// where it is NaN (a column of nothing but missing samples), white
+// elsewhere; width xSize, height ySize, filled line by line.
 QImage DensityImage(double* const* grid, int xSize, int ySize);
 
 // The river of the three series in data units: the outline through the
 // maxima and back through the minima, and one series as a line; each point
 // at the left edge of its bin, at y = the value axis's bottom y -
-// ValueToPixel(value).
-QPolygonF RiverOutline(const double* maxima, const double* minima, int count, int leftPadding, int binSize,
-                       const VerticalAxis& axis);
-QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSize, const VerticalAxis& axis);
+// ValueToPixel(value). A bin whose value is NaN holds nothing but missing
+// samples: the river and its lines have a gap there, so each run of bins
+// with values has an outline and a line of its own.
+QVector<QPolygonF> RiverOutlines(const double* maxima, const double* minima, int count, int leftPadding, int binSize,
+                                 const VerticalAxis& axis);
+QVector<QPolygonF> SeriesLines(const double* values, int count, int leftPadding, int binSize,
+                               const VerticalAxis& axis);
+// The river views' drawing of the three series: the outlines filled blue
+// with the painter's pen (DrawRiverOutline), then maxima, minima and
+// averages as black lines (with two bins or more).
+void DrawRiver(QPainter& painter, const double* maxima, const double* minima, const double* averages, int count,
+               int leftPadding, int binSize, const VerticalAxis& axis);
 // Draws a river outline with the painter's pen and brush, pixel for pixel
 // as painter.drawPolygon(outline) does. Qt's antialiased fill of a long
 // zigzag outline is slow (its rasteriser runs out of cell memory and renders
@@ -85,6 +95,11 @@ QPolygonF SeriesLine(const double* values, int count, int leftPadding, int binSi
 void DrawRiverOutline(QPainter& painter, const QPolygonF& outline);
 constexpr int kStripWidth = 32;
 constexpr int kStripMargin = 3;
+// What a river view shows for a column without any value (every sample
+// missing): "No values: every sample of <name> is missing." centred in the
+// plot area, in black.
+void PaintNoValues(QPainter& painter, const QRectF& area, const QString& name);
+QString NoValuesText(const QString& name);
 // The river views' 10-pixel grid, black at opacity 0.2: vertical lines at
 // x = leftPadding, +10, ... while x <= right, from bottom to top; horizontal
 // lines at y = 9, 19, ... while y < height - 9, from left to right.

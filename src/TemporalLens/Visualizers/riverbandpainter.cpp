@@ -56,13 +56,6 @@ void RiverBandPainter::Paint(QPainter& painter) const
     // Column widths are whole pixels (the bin size, or four of them in the
     // lens), so the shared outline of the river views places them exactly.
     const int columnWidth = int(m_BinWidth);
-    painter.setBrush(QBrush(Qt::blue));
-    BinnedPlotPainter::DrawRiverOutline(
-        painter, BinnedPlotPainter::RiverOutline(m_Maxima, m_Minima, m_Count, m_XOffset, columnWidth, *m_ValueAxis));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black));
-    if (m_Count < 2)
-        return;
-    for (const double* series : {m_Maxima, m_Minima, m_Averages})
-        painter.drawPolyline(BinnedPlotPainter::SeriesLine(series, m_Count, m_XOffset, columnWidth, *m_ValueAxis));
+    BinnedPlotPainter::DrawRiver(painter, m_Maxima, m_Minima, m_Averages, m_Count, m_XOffset, columnWidth,
+                                 *m_ValueAxis);
 }

@@ -10,7 +10,8 @@ class VerticalAxis;
 // the minima of each column, and the maxima, minima and averages as black
 // lines over it, scaled on a value axis of its own (never painted) from
 // y = 9 to height - 9. The series are borrowed from the plot that binned
-// them; each point stands at the left edge of its column.
+// them; each point stands at the left edge of its column, and a column of
+// nothing but missing samples is a gap (BinnedPlotPainter::DrawRiver).
 class RiverBandPainter
 {
 public:

@@ -206,10 +206,12 @@ void BaseUserWidget::AddLabelCollectionWidget()
 {
     auto* legend = new LabelCollectionWidget(nullptr);
     legend->SetLabelCollection(m_Labels);
-    if (m_CentralLayout)
+    if (m_CentralLayout) {
         m_CentralLayout->addWidget(legend);
-    else
+        m_Legend = legend;
+    } else {
         delete legend;
+    }
 }
 
 QList<DualScaleChartWidget*> BaseUserWidget::GetCharts() const

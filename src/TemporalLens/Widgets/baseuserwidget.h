@@ -12,6 +12,7 @@ class ColumnWatch;
 class DataChanges;
 class DataSet;
 class DualScaleChartWidget;
+class LabelCollectionWidget;
 class QCheckBox;
 class QComboBox;
 class QGraphicsScene;
@@ -44,6 +45,8 @@ public:
     void CreateBinToolBar();
     void CreateLensToolBar();
     void AddLabelCollectionWidget();
+    // The study-label legend, once added.
+    LabelCollectionWidget* GetLegend() const { return m_Legend; }
 
     DataSet* GetDataSet() const { return m_DataSet; }
     StudyLabelCollection* GetLabels() const { return m_Labels; }
@@ -141,6 +144,7 @@ protected:
     QComboBox* m_IntensityCombo = nullptr;
     QSpinBox* m_BinSizeSpinBox = nullptr;
     QHBoxLayout* m_CentralLayout = nullptr;
+    LabelCollectionWidget* m_Legend = nullptr;
     StudyLabelCollection* m_Labels;
 
 private:

@@ -1,5 +1,6 @@
 #include "binnedstudywidgets.h"
 
+#include "TemporalLens/Visualizers/Widgets/labelcollectionwidget.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensitypixelplot.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
 #include "TemporalLens/Visualizers/Widgets/timeintensitytwodpixelplot.h"
@@ -68,6 +69,8 @@ PixelPlotStudyWidget::PixelPlotStudyWidget(DataSet* data, StudyLabelCollection* 
     ShowOn(m_View);
     connect(m_IntensityCombo, QOverload<int>::of(&QComboBox::activated), m_View,
             QOverload<int>::of(&TimeIntensityPixelPlot::SetIntensityFunction));
+    // Its bins of nothing but missing samples have a colour of their own.
+    GetLegend()->AddNoValueSwatch();
 }
 
 PixelPlot2DStudyWidget::PixelPlot2DStudyWidget(DataSet* data, StudyLabelCollection* labels, QWidget* parent)
@@ -77,6 +80,8 @@ PixelPlot2DStudyWidget::PixelPlot2DStudyWidget(DataSet* data, StudyLabelCollecti
     ShowOn(m_View);
     connect(m_IntensityCombo, QOverload<int>::of(&QComboBox::activated), m_View,
             QOverload<int>::of(&TimeIntensityTwoDPixelPlot::SetIntensityFunction));
+    // Its bins of nothing but missing samples have a colour of their own.
+    GetLegend()->AddNoValueSwatch();
 }
 
 void PixelPlot2DStudyWidget::showStats()

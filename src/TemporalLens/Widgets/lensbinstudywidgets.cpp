@@ -1,5 +1,6 @@
 #include "lensbinstudywidgets.h"
 
+#include "TemporalLens/Visualizers/Widgets/labelcollectionwidget.h"
 #include "TemporalLens/Visualizers/Widgets/signallenspixelplot.h"
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 
@@ -23,6 +24,8 @@ PixelLensStudyWidget::PixelLensStudyWidget(DataSet* data, StudyLabelCollection* 
     m_Plot = static_cast<SignalLensPixelPlot*>(GetView());
     setWindowTitle(tr("Pixel Lens Graph"));
     m_Plot->setMinimumHeight(150);
+    // Its columns of nothing but missing samples have a colour of their own.
+    GetLegend()->AddNoValueSwatch();
 }
 
 void PixelLensStudyWidget::saveSVG()

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/windowfit.h"
+#include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/BookmarkScene/bookmarkscenewidget.h"
 #include "TemporalLens/ChronoLenseScene/chronolenswidget.h"
@@ -139,6 +140,14 @@ void TemporalLensWindow::CreateForm()
     m_ColorScheme->setMinimumHeight(10);
     m_ColorScheme->setMaximumWidth(150);
     form->addRow(tr("Color Scheme:"), m_ColorScheme);
+    // The pixel views' bins of nothing but missing samples: a colour of
+    // their own, named beside the scheme.
+    auto* noValue = new QLabel(QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
+                                   .arg(ColorMap::NoValueColor().name(), ColorMap::NoValueName().toHtmlEscaped()),
+                               group);
+    noValue->setTextFormat(Qt::RichText);
+    noValue->setObjectName(QStringLiteral("NoValueSwatch"));
+    form->addRow(QString(), noValue);
 
     m_AxisTypeCombo = new QComboBox(group);
     m_AxisTypeCombo->setMaximumWidth(150);

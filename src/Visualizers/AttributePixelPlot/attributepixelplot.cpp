@@ -2,6 +2,7 @@
 
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 
 #include <QPainter>
 #include <cmath>
@@ -46,10 +47,10 @@ void AttributePixelPlot::Paint(QPainter& painter)
         if (binSize == 0)
             break;
         const int first = from + b * binSize;
-        double sum = 0.0;
-        for (int row = first; row < first + binSize; ++row)
-            sum += m_DataSet->GetValue(row, m_AttributeID);
-        const double mean = sum / binSize;
+        // The mean of the values present; a bin of nothing but missing
+        // samples has none (NaN), which the colour look-up gives the
+        // colour of no value.
+        const double mean = PresentStatistics::Of(m_DataSet, m_AttributeID, first, first + binSize).mean;
         float r = 0.0f;
         float g = 0.0f;
         float bl = 0.0f;

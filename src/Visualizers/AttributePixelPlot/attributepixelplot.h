@@ -6,7 +6,9 @@ class QPainter;
 
 // One attribute of a row range as a strip of cells: the range is divided
 // into bins, each bin's mean painted in the rainbow colour of its place
-// between the attribute's minimum and maximum, the name at the left.
+// between the attribute's minimum and maximum, the name at the left. The
+// mean is of the values present; a bin of nothing but missing samples is
+// painted in the colour of no value (ColorMap::NoValueColor).
 class AttributePixelPlot
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QOpenGLFunctions_2_0>
@@ -196,7 +197,14 @@ QPair<QString, QString> Axis::ScaleTexts(double minimum, double maximum, bool ro
 
 QPair<QString, QString> Axis::GetScaleTexts() const
 {
+    if (!m_HasValues)
+        return {NoValuesText(), NoValuesText()};
     return ScaleTexts(m_Minimum, m_Maximum, GetType() == Line);
+}
+
+QString Axis::NoValuesText()
+{
+    return QCoreApplication::translate("Axis", "no values");
 }
 
 QPair<double, double> Axis::NumberBaselines(const QFontMetricsF& metrics) const

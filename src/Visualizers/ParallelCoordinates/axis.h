@@ -73,6 +73,11 @@ public:
     void SetEnabled(bool on) { m_Enabled = on; }
     void SetMaximum(double maximum) { m_Maximum = maximum; }
     void SetMinimum(double minimum) { m_Minimum = minimum; }
+    // A column without any value (every sample missing) has no range: its
+    // axis writes NoValuesText at its ends in place of numbers.
+    void SetHasValues(bool values) { m_HasValues = values; }
+    bool HasValues() const { return m_HasValues; }
+    static QString NoValuesText();
     void SetName(const QString& name)
     {
         m_Name = name;
@@ -113,7 +118,8 @@ public:
     // further than 1 % of the span from its value, each is written with the
     // fewest significant digits that tell them apart and read their values.
     static QPair<QString, QString> ScaleTexts(double minimum, double maximum, bool rounded);
-    // The two end texts of this axis's scale.
+    // The two end texts of this axis's scale (NoValuesText at both ends for
+    // a column without values).
     QPair<QString, QString> GetScaleTexts() const;
     // Where the collection writes this axis's end numbers: on row 0 at the
     // ends, on row r that many lines further in along the axis, so that no
@@ -143,6 +149,7 @@ protected:
     int m_AttributeID;
     double m_Minimum = 0.0;
     double m_Maximum = 0.0;
+    bool m_HasValues = true;
     int m_NumberRow = 0;
     QString m_Name;
     QString m_ShownName;

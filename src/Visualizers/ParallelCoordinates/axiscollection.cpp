@@ -2,6 +2,7 @@
 
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/TimeIntensityGraph/collectionamplitudeline.h"
 
@@ -43,8 +44,7 @@ void AxisCollection::GenerateAxes()
     for (int i = 0; i < m_DataSet->GetAttributeCount(); ++i) {
         auto* axis = new LineAxis(i);
         axis->SetName(m_DataSet->GetAttributeName(i));
-        axis->SetMinimum(m_DataSet->GetAxisMin(i));
-        axis->SetMaximum(m_DataSet->GetAxisMax(i));
+        TakeRange(axis, i);
         m_Axes.append(axis);
     }
     m_Order.resize(size_t(m_Axes.size()));
@@ -61,18 +61,30 @@ bool AxisCollection::FollowColumns(const QVector<int>& now)
         const int column = now[i];
         if (column < 0 || column >= m_DataSet->GetAttributeCount())
             continue;
-        const double minimum = m_DataSet->GetAxisMin(column);
-        const double maximum = m_DataSet->GetAxisMax(column);
-        if (axis->GetAttributeID() == column && axis->GetMinimum() == minimum && axis->GetMaximum() == maximum)
+        const bool values = MissingSamples::ColumnHasValues(m_DataSet, column);
+        const double minimum = values ? m_DataSet->GetAxisMin(column) : 0.0;
+        const double maximum = values ? m_DataSet->GetAxisMax(column) : 0.0;
+        if (axis->GetAttributeID() == column && axis->GetMinimum() == minimum && axis->GetMaximum() == maximum
+            && axis->HasValues() == values)
             continue;
         changed = true;
         axis->SetAttributeID(column);
         if (axis->GetType() == Axis::LineGraph)
             static_cast<LineGraphAxis*>(axis)->GetLineGraph()->SetAttribute(column);
-        axis->SetMinimum(minimum);
-        axis->SetMaximum(maximum);
+        TakeRange(axis, column);
     }
     return changed;
+}
+
+void AxisCollection::TakeRange(Axis* axis, int column) const
+{
+    // A column of nothing but missing samples has no range (the data set
+    // reports the largest float turned inside out): the axis says so and
+    // scales 0 .. 0, so no number of that sentinel reaches a text.
+    const bool values = MissingSamples::ColumnHasValues(m_DataSet, column);
+    axis->SetHasValues(values);
+    axis->SetMinimum(values ? m_DataSet->GetAxisMin(column) : 0.0);
+    axis->SetMaximum(values ? m_DataSet->GetAxisMax(column) : 0.0);
 }
 
 Axis* AxisCollection::GetAxisAtPosition(int position) const
@@ -171,6 +183,7 @@ void AxisCollection::ChangeAxisType(int axisType, int axisID)
     made->SetRect(old->GetRect());
     made->SetMaximum(old->GetMaximum());
     made->SetMinimum(old->GetMinimum());
+    made->SetHasValues(old->HasValues());
     made->SetName(old->GetName());
     made->SetEnabled(old->IsEnabled());
     for (QPointF* range : old->TakeRanges())

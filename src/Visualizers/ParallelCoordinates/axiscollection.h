@@ -37,7 +37,8 @@ public:
     // After the data set's columns moved: `now[i]` is where the column of
     // the i-th axis made by GenerateAxes is now (-1: went, the axis stays
     // as it is). Each axis reads its column there and takes the column's
-    // range; true when any axis changed (the lines must be generated again).
+    // range (none for a column without values); true when any axis changed
+    // (the lines must be generated again).
     bool FollowColumns(const QVector<int>& now);
     int GetAxisCount() const { return m_Axes.size(); }
     // The axis whose rectangle spans the drag, edges included (x <= fromX
@@ -73,6 +74,10 @@ public slots:
     void SetEnableAxis(int id, bool on);
 
 private:
+    // The column's axis range (its override, else its data range), or none
+    // for a column without values (Axis::SetHasValues).
+    void TakeRange(Axis* axis, int column) const;
+
     QRectF m_Area;
     std::vector<int> m_Order; // empty until GenerateAxes
     QList<Axis*> m_Axes;

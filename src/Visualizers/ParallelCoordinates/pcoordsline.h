@@ -20,7 +20,8 @@ public:
     QColor GetColor() const { return m_Colour; }
     int GetCrossingCount() const { return m_Crossings.size(); }
     QLineF GetCrossing(int index) const { return m_Crossings.value(index); }
-    // The pieces from each crossing's exit to the next one's entry.
+    // The pieces from each crossing's exit to the next one's entry; none to
+    // or from a crossing without a place (a missing sample).
     QVector<QLineF> Pieces() const;
     void Paint(QPainter& painter) const;
     void PaintGL(QOpenGLFunctions_2_0* gl) const;

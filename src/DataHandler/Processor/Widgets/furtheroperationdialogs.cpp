@@ -3,6 +3,7 @@
 #include "DataHandler/columnproposal.h"
 
 #include "Common/Widgets/modalseam.h"
+#include "Common/typednumber.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/Processor/Widgets/kmlexportdialog.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -119,10 +119,9 @@ QLineEdit* CompassAxesDialog::AddIndexRow(const QString& label)
 
 QLineEdit* CompassAxesDialog::AddNumberRow(const QString& label)
 {
+    // No validator: one drops keys it calls invalid ("2.5 mT" kept "2.5 ").
+    // The text is read whole when the dialog is accepted.
     auto* edit = new QLineEdit(this);
-    auto* validator = new QDoubleValidator(edit);
-    validator->setLocale(QLocale::c());
-    edit->setValidator(validator);
     m_Layout->addRow(label, edit);
     return edit;
 }
@@ -161,17 +160,48 @@ CompassOffsetDialog::CompassOffsetDialog(DataSet* data, QWidget* parent)
     AddButtons(tr("Compute"));
 }
 
+namespace {
+
+double OffsetOf(const QLineEdit* edit)
+{
+    const TypedNumber::Reading reading = TypedNumber::Read(edit->text(), TypedNumber::Decimal);
+    return reading.ok ? reading.value : std::nan("");
+}
+
+} // namespace
+
 double CompassOffsetDialog::GetXOffset() const
 {
-    return m_XOffset->text().toDouble();
+    return OffsetOf(m_XOffset);
 }
 double CompassOffsetDialog::GetYOffset() const
 {
-    return m_YOffset->text().toDouble();
+    return OffsetOf(m_YOffset);
 }
 double CompassOffsetDialog::GetZOffset() const
 {
-    return m_ZOffset->text().toDouble();
+    return OffsetOf(m_ZOffset);
+}
+
+QString CompassOffsetDialog::Refusal() const
+{
+    const QPair<QString, const QLineEdit*> fields[3] = {
+        {tr("X Offset"), m_XOffset}, {tr("Y Offset"), m_YOffset}, {tr("Z Offset"), m_ZOffset}};
+    QString refusal;
+    for (const auto& field : fields)
+        if (!TypedNumber::ReadField(field.first, field.second->text(), TypedNumber::Decimal, nullptr, &refusal))
+            return refusal;
+    return QString();
+}
+
+void CompassOffsetDialog::accept()
+{
+    const QString refusal = Refusal();
+    if (!refusal.isEmpty()) {
+        ModalSeam::Warning(this, windowTitle(), refusal);
+        return;
+    }
+    CompassAxesDialog::accept();
 }
 
 // --- ConstantValueDialog -----------------------------------------------------

@@ -85,15 +85,21 @@ public:
     QLineEdit* m_End = nullptr;
 };
 
-// Hard iron by typed offsets.
+// Hard iron by typed offsets. Each offset is read whole (TypedNumber, a
+// point or a comma before the decimals); "Compute" refuses a field that is
+// empty or no number with the reason and keeps the dialog open.
 class CompassOffsetDialog : public CompassAxesDialog
 {
     Q_OBJECT
 public:
     CompassOffsetDialog(DataSet* data, QWidget* parent);
+    // The offset read; NaN while its field does not read.
     double GetXOffset() const;
     double GetYOffset() const;
     double GetZOffset() const;
+    // The first field's refusal, empty when all three read.
+    QString Refusal() const;
+    void accept() override;
     QLineEdit* m_XOffset = nullptr;
     QLineEdit* m_YOffset = nullptr;
     QLineEdit* m_ZOffset = nullptr;

@@ -1,6 +1,7 @@
 #include "alignvldatawizardpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/typednumber.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <limits>
 
 AlignVLDataWizardPage::AlignVLDataWizardPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
                                              NavigationWidget* navigation, DataSet** dataSetField,
@@ -206,16 +208,25 @@ bool AlignVLDataWizardPage::validatePage()
 {
     if (!BreltWizardPage::validatePage())
         return false;
-    for (QLineEdit* edit : m_RangeEdits) {
-        if (edit->text().isEmpty()) {
+    int rows[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = m_RangeEdits[i]->text();
+        if (text.trimmed().isEmpty()) {
             ErrorReporter::Show(this, tr("Error"),
                                 tr("Error - Start and End alignments must be set before continuing."));
             return false;
         }
+        // A row number read whole, never the digits before a stray sign.
+        double row = 0.0;
+        QString refusal;
+        if (!TypedNumber::ReadField(tr("alignment row"), text, TypedNumber::Whole, &row, &refusal, 0.0,
+                                    double(std::numeric_limits<int>::max()))) {
+            ErrorReporter::Show(this, tr("Error"), refusal);
+            return false;
+        }
+        rows[i] = int(row);
     }
-    const int shift =
-        LoggerDataMerge::ShiftFromSelections(m_RangeEdits[0]->text().toInt(), m_RangeEdits[1]->text().toInt(),
-                                             m_RangeEdits[2]->text().toInt(), m_RangeEdits[3]->text().toInt());
+    const int shift = LoggerDataMerge::ShiftFromSelections(rows[0], rows[1], rows[2], rows[3]);
     auto* owner = qobject_cast<BreltWizard*>(wizard());
     // The plots let go of the main set while its rows change.
     DataSet* main = GetDataSet();

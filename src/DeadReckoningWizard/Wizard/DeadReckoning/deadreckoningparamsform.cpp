@@ -1,6 +1,7 @@
 #include "deadreckoningparamsform.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/typednumber.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -51,19 +52,19 @@ DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
     ParamsFormLimit(m_Heading);
     layout->addRow(tr("Heading:"), m_Heading);
 
-    m_StartIndex = new QSpinBox(this);
+    m_StartIndex = new TypedSpinBox(this);
     m_StartIndex->setRange(0, 0);
     ParamsFormLimit(m_StartIndex);
     layout->addRow(tr("Start Index:"), m_StartIndex);
 
-    m_HeadingOffset = new QSpinBox(this);
+    m_HeadingOffset = new TypedSpinBox(this);
     m_HeadingOffset->setRange(-360, 360);
     ParamsFormLimit(m_HeadingOffset);
     layout->addRow(tr("Heading Offset:"), m_HeadingOffset);
 
-    m_SpeedCoefficient = new QDoubleSpinBox(this);
-    // Four decimals: 1 m/s at 40 Hz is 0.025 metres per row.
-    m_SpeedCoefficient->setDecimals(4);
+    // Every digit typed (1 m/s at 40 Hz is 0.025 metres per row; 1 m/s at
+    // 30 Hz 0.0333...), read whole.
+    m_SpeedCoefficient = new ExactSpinBox(this);
     m_SpeedCoefficient->setRange(0.0, 99.9999);
     m_SpeedCoefficient->setSingleStep(0.001);
     m_SpeedCoefficient->setValue(0.2);
@@ -76,8 +77,7 @@ DeadReckoningParamsForm::DeadReckoningParamsForm(QWidget* parent)
     layout->addRow(unit);
 
     auto* thresholdRow = new QHBoxLayout();
-    m_Threshold = new QDoubleSpinBox(this);
-    m_Threshold->setDecimals(2);
+    m_Threshold = new ExactSpinBox(this);
     m_Threshold->setRange(0.0, 99.99);
     m_Threshold->setValue(0.0);
     ParamsFormLimit(m_Threshold);
@@ -232,21 +232,25 @@ void DeadReckoningParamsForm::startIndexChanged()
         FindStartPosition(m_Data);
 }
 
-double DeadReckoningParamsForm::ReadNumber(const QLineEdit* edit, const ExactText& exact)
+double DeadReckoningParamsForm::ReadNumber(const QLineEdit* edit, const ExactText& exact, double limit)
 {
     if (!exact.shown.isEmpty() && edit->text() == exact.shown)
         return exact.value;
-    return edit->text().toDouble();
+    // Typed: read whole as the path pages' position reader reads it (a
+    // point before the decimals, within the range); no number is no
+    // position, never 0.
+    const TypedNumber::Reading reading = TypedNumber::Read(edit->text(), TypedNumber::PointDecimal, -limit, limit);
+    return reading.ok ? reading.value : std::nan("");
 }
 
 double DeadReckoningParamsForm::GetStartLatitude() const
 {
-    return ReadNumber(m_StartLatitude, m_ExactLatitude);
+    return ReadNumber(m_StartLatitude, m_ExactLatitude, 90.0);
 }
 
 double DeadReckoningParamsForm::GetStartLongitude() const
 {
-    return ReadNumber(m_StartLongitude, m_ExactLongitude);
+    return ReadNumber(m_StartLongitude, m_ExactLongitude, 180.0);
 }
 
 void DeadReckoningParamsForm::Load(const DeadReckoningParams& params)
@@ -293,6 +297,13 @@ bool DeadReckoningParamsForm::Check(const DataSet* data, QString* error) const
         return refuse(ColumnReference::ChooseText(tr("a speed column")));
     if (ParamsFormColumn(m_Heading, data) < 0)
         return refuse(ColumnReference::ChooseText(tr("a heading column")));
+    // Each number read whole, as typed: never the one read on the way to it.
+    const QString refusals[4] = {
+        m_StartIndex->Refusal(tr("Start Index")), m_HeadingOffset->Refusal(tr("Heading Offset")),
+        m_SpeedCoefficient->Refusal(tr("Speed Coef")), m_Threshold->Refusal(tr("Speed Threshold"))};
+    for (const QString& refusal : refusals)
+        if (!refusal.isEmpty())
+            return refuse(tr("Error - %1").arg(refusal));
     if (m_StartIndex->value() >= data->GetItemCount())
         return refuse(tr("Error - The start index %1 is beyond the last row (%2).")
                           .arg(m_StartIndex->value())

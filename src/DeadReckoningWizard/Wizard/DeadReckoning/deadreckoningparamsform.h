@@ -1,6 +1,8 @@
 #ifndef DEADRECKONINGPARAMSFORM_H
 #define DEADRECKONINGPARAMSFORM_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 
 #include <QGroupBox>
@@ -26,10 +28,14 @@ class TrackPath;
 // The start position is carried as a double: the edits show it with six
 // significant digits, and while an edit still shows the text the form put
 // there, the form reads back the exact value it was given, not the rounded
-// text. Text the user typed is read with QString::toDouble (0.0 when it is
-// no number) once Check has made sure it is a position: a run never starts
-// from empty edits, words or a latitude past 90, which would set the track
-// off from 0 N 0 E or nowhere without a word.
+// text. A position the user typed is read whole, a point before the
+// decimals, within +-90 and +-180 (NaN where it does not read, never 0), and
+// Check refuses it through the position reader of the path pages
+// (TrackPositionText) unless it is a position: a run never starts from empty
+// edits, words or a latitude past 90, which would set the track off from
+// 0 N 0 E or nowhere without a word. The numbers are read whole (TypedSpinBox,
+// ExactSpinBox): Check refuses a box whose text is no number of its range
+// with the reason, never reading the number read on the way to it.
 class DeadReckoningParamsForm : public QGroupBox
 {
     Q_OBJECT
@@ -107,7 +113,7 @@ private:
         QString shown;
         double value = 0.0;
     };
-    static double ReadNumber(const QLineEdit* edit, const ExactText& exact);
+    static double ReadNumber(const QLineEdit* edit, const ExactText& exact, double limit);
     // The speed column's name as the coefficient proposal knows it.
     QString SpeedKind(const QString& column) const;
     // The edits still show the position FindStartPosition put there.
@@ -117,10 +123,10 @@ private:
 
     QComboBox* m_Speed = nullptr;
     QComboBox* m_Heading = nullptr;
-    QSpinBox* m_StartIndex = nullptr;
-    QSpinBox* m_HeadingOffset = nullptr;
-    QDoubleSpinBox* m_SpeedCoefficient = nullptr;
-    QDoubleSpinBox* m_Threshold = nullptr;
+    TypedSpinBox* m_StartIndex = nullptr;
+    TypedSpinBox* m_HeadingOffset = nullptr;
+    ExactSpinBox* m_SpeedCoefficient = nullptr;
+    ExactSpinBox* m_Threshold = nullptr;
     QCheckBox* m_ThresholdSwitch = nullptr;
     QLineEdit* m_StartLatitude = nullptr;
     QLineEdit* m_StartLongitude = nullptr;

@@ -4,6 +4,7 @@
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/compassmatrixdialog.h"
 #include "DeadReckoningWizard/compassmatrix.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drrunrecord.h"
@@ -86,9 +87,13 @@ bool CompassErrorInputPage::validatePage()
             return false;
         }
     }
+    // Every field read whole: an empty one is no 0 of a correction.
     CompassMatrix correction;
-    for (int i = 0; i < 12; ++i)
-        correction.GetValues()[i] = m_Fields[i]->text().toDouble();
+    QString refusal;
+    if (!CompassMatrixDialog::ReadFields(m_Fields, correction.GetValues(), &refusal)) {
+        ErrorReporter::Show(this, tr("Error"), refusal);
+        return false;
+    }
     std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), z(static_cast<size_t>(n));
     const double* cx = data->GetColumnData(compass[0]);
     const double* cy = data->GetColumnData(compass[1]);

@@ -9,7 +9,9 @@ class QLineEdit;
 // "Compass Correction" from a typed correction: bias B and matrix A turn the
 // chosen compass columns into A (c - B), which is levelled with the pitch and
 // roll of "Acc_X_Cor" .. "Acc_Z_Cor" (window 40) and written on Next as the
-// heading "Head_Yaw_Angle". Queued by the "Compass Error Input" step.
+// heading "Head_Yaw_Angle". Queued by the "Compass Error Input" step. Next
+// reads the twelve fields whole (CompassMatrixDialog::ReadFields) and
+// refuses an empty one or one that is no number with the reason.
 class CompassErrorInputPage : public BreltWizardPage
 {
     Q_OBJECT

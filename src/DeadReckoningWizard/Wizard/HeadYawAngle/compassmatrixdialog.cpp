@@ -1,11 +1,14 @@
 #include "compassmatrixdialog.h"
 
+#include "Common/Widgets/errorreporter.h"
+#include "Common/typednumber.h"
 #include "DeadReckoningWizard/compassmatrix.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 CompassMatrixDialog::CompassMatrixDialog(QWidget* parent)
     : QDialog(parent)
@@ -26,7 +29,7 @@ CompassMatrixDialog::CompassMatrixDialog(QWidget* parent)
     auto* cancel = new QPushButton(tr("Cancel"), this);
     grid->addWidget(accept, 7, 0);
     grid->addWidget(cancel, 7, 1);
-    connect(accept, &QPushButton::clicked, this, &QDialog::accept);
+    connect(accept, &QPushButton::clicked, this, &CompassMatrixDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -36,10 +39,38 @@ void CompassMatrixDialog::SetCompassMatrix(const double* values)
         m_Fields[i]->setText(QString::number(values[i], 'g', 6));
 }
 
+bool CompassMatrixDialog::ReadFields(QLineEdit* const fields[12], double values[12], QString* refusal)
+{
+    const char* axes[3] = {"X", "Y", "Z"};
+    bool all = true;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = i < 3 ? tr("B %1").arg(QLatin1String(axes[i]))
+                                   : tr("A row %1, column %2").arg((i - 3) / 3 + 1).arg((i - 3) % 3 + 1);
+        QString why;
+        values[i] = std::nan("");
+        if (!TypedNumber::ReadField(name, fields[i]->text(), TypedNumber::Decimal, &values[i], &why) && all) {
+            all = false;
+            if (refusal)
+                *refusal = why;
+        }
+    }
+    return all;
+}
+
 CompassMatrix* CompassMatrixDialog::GetCompassMatrix() const
 {
     auto* matrix = new CompassMatrix();
-    for (int i = 0; i < 12; ++i)
-        matrix->GetValues()[i] = m_Fields[i]->text().toDouble();
+    ReadFields(m_Fields, matrix->GetValues(), nullptr);
     return matrix;
+}
+
+void CompassMatrixDialog::accept()
+{
+    double values[12];
+    QString refusal;
+    if (!ReadFields(m_Fields, values, &refusal)) {
+        ErrorReporter::Show(this, tr("Error"), refusal);
+        return;
+    }
+    QDialog::accept();
 }

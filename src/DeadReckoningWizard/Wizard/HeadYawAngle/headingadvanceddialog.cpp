@@ -3,6 +3,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/typednumber.h"
 #include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
@@ -74,9 +75,16 @@ void HeadingAdvancedDialog::ShowExtremes(const double minimum[3], const double m
 
 void HeadingAdvancedDialog::saveSettings()
 {
+    // Each field read whole; one that does not read is refused, nothing saved.
+    const QString names[6] = {tr("Min X"), tr("Min Y"), tr("Min Z"), tr("Max X"), tr("Max Y"), tr("Max Z")};
     double v[6];
-    for (int i = 0; i < 6; ++i)
-        v[i] = m_Fields[i]->text().toDouble();
+    for (int i = 0; i < 6; ++i) {
+        QString refusal;
+        if (!TypedNumber::ReadField(names[i], m_Fields[i]->text(), TypedNumber::Decimal, &v[i], &refusal)) {
+            ErrorReporter::Show(this, tr("Error"), refusal);
+            return;
+        }
+    }
     if (m_Collection) {
         m_Collection->GetCalibration()->SetMin(v[0], v[1], v[2]);
         m_Collection->GetCalibration()->SetMax(v[3], v[4], v[5]);

@@ -15,9 +15,10 @@ class QPushButton;
 // (z, y) of the calibration; "Automate Extraction" finds flat and side
 // stretches from the pitch and roll of columns chosen in a pitch/roll dialog
 // and shows their extremes (one pass over the rows, under a progress
-// dialog); "Save" stores the six fields (text that is no number counts as 0)
-// in the calibration and closes. An axis that no row measured shows 0, and
-// the dialog says so below the fields.
+// dialog); "Save" stores the six fields, each read whole (TypedNumber, a
+// point or a comma before the decimals), in the calibration and closes, or
+// refuses a field that does not read with the reason and stores nothing. An
+// axis that no row measured shows 0, and the dialog says so below the fields.
 class HeadingAdvancedDialog : public QDialog
 {
     Q_OBJECT

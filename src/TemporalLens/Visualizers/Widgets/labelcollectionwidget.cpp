@@ -1,5 +1,6 @@
 #include "TemporalLens/Visualizers/Widgets/labelcollectionwidget.h"
 
+#include "DataHandler/colormap.h"
 #include "TemporalLens/studylabelcollection.h"
 #include "TemporalLens/studylabelinstance.h"
 
@@ -26,18 +27,33 @@ void LabelCollectionWidget::SetLabelCollection(StudyLabelCollection* labels)
         return;
     for (int i = 0; i < labels->GetLabelCount(); ++i) {
         const StudyLabelInstance* label = labels->GetLabel(i);
-        auto* row = new QHBoxLayout();
-        QPixmap swatch(10, 10);
-        swatch.fill(label->GetColor());
-        auto* colour = new QLabel(this);
-        colour->setPixmap(swatch);
-        colour->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-        colour->setMaximumWidth(15);
-        auto* name = new QLabel(label->GetName(), this);
-        name->setTextFormat(Qt::PlainText);
-        name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-        row->addWidget(colour);
-        row->addWidget(name);
-        form->addRow(row);
+        AddSwatch(label->GetColor(), new QLabel(label->GetName(), this));
     }
+}
+
+void LabelCollectionWidget::AddSwatch(const QColor& colour, QLabel* name)
+{
+    auto* form = qobject_cast<QFormLayout*>(layout());
+    if (!form)
+        form = new QFormLayout(this);
+    auto* row = new QHBoxLayout();
+    QPixmap swatch(10, 10);
+    swatch.fill(colour);
+    auto* shown = new QLabel(this);
+    shown->setPixmap(swatch);
+    shown->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    shown->setMaximumWidth(15);
+    name->setTextFormat(Qt::PlainText);
+    name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    row->addWidget(shown);
+    row->addWidget(name);
+    form->addRow(row);
+}
+
+void LabelCollectionWidget::AddNoValueSwatch()
+{
+    if (m_NoValueName)
+        return;
+    m_NoValueName = new QLabel(ColorMap::NoValueName(), this);
+    AddSwatch(ColorMap::NoValueColor(), m_NoValueName);
 }

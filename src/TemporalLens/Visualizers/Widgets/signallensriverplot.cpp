@@ -1,6 +1,7 @@
 #include "TemporalLens/Visualizers/Widgets/signallensriverplot.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "TemporalLens/Visualizers/binnedplotpainter.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
@@ -29,9 +30,11 @@ VerticalAxis* SignalLensRiverPlot::ValueAxis()
     const int attribute = GetDataAttribute();
     m_ValueAxis->SetAttributeID(attribute);
     if (data && attribute >= 0 && attribute < data->GetAttributeCount()) {
+        // A column without values has no range (PaintRiver says so).
+        const bool values = MissingSamples::ColumnHasValues(data, attribute);
         m_ValueAxis->SetLabel(data->GetAttributeName(attribute));
-        m_ValueAxis->SetMaximum(data->GetAxisMax(attribute));
-        m_ValueAxis->SetMinimum(data->GetAxisMin(attribute));
+        m_ValueAxis->SetMaximum(values ? data->GetAxisMax(attribute) : 0.0);
+        m_ValueAxis->SetMinimum(values ? data->GetAxisMin(attribute) : 0.0);
     }
     return m_ValueAxis.get();
 }
@@ -93,6 +96,11 @@ void SignalLensRiverPlot::PaintRiver(QPainter& painter, bool lensOutline)
     computeBin();
     if (!GetDataSet())
         return;
+    if (!MissingSamples::ColumnHasValues(GetDataSet(), GetDataAttribute())) {
+        const QRectF area(QPointF(GetLeftPadding(), kSpanPadding), QPointF(w - 2, h - 10));
+        BinnedPlotPainter::PaintNoValues(painter, area, m_ValueAxis->GetLabel());
+        return;
+    }
     const double p = GetModel().GetLensStartPixel();
     const double q = GetModel().GetLensEndPixel();
     RiverBandPainter& left = m_Painters[0];

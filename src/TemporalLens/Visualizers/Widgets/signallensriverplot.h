@@ -13,7 +13,9 @@ class VerticalAxis;
 // lines, scaled to the attribute's data range; the lens's columns are four
 // bin sizes wide and its river lies faint over the attribute's line. The
 // value axis at the left padding shows the attribute's axis range. Labelled
-// sections show over the full height.
+// sections show over the full height. A column of nothing but missing
+// samples is a gap in a river; a column without any value has no range,
+// and the plot says so in place of rivers and axis.
 class SignalLensRiverPlot : public LensRegionWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "TemporalLens/Visualizers/Widgets/timeintensityriverplot.h"
 
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "TemporalLens/Visualizers/binnedplotpainter.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
@@ -48,9 +49,12 @@ void TimeIntensityRiverPlot::computeBin()
     if (!m_DataSet)
         return;
     const bool valid = m_Attribute >= 0 && m_Attribute < m_DataSet->GetAttributeCount();
+    // A column of nothing but missing samples has no range to scale to:
+    // the plot says so in place of an axis of the largest float.
+    m_HasValues = MissingSamples::ColumnHasValues(m_DataSet, m_Attribute);
     m_ValueAxis->SetLabel(valid ? m_DataSet->GetAttributeName(m_Attribute) : QString());
-    m_ValueAxis->SetMaximum(valid ? m_DataSet->GetAxisMax(m_Attribute) : 0.0);
-    m_ValueAxis->SetMinimum(valid ? m_DataSet->GetAxisMin(m_Attribute) : 0.0);
+    m_ValueAxis->SetMaximum(m_HasValues ? m_DataSet->GetAxisMax(m_Attribute) : 0.0);
+    m_ValueAxis->SetMinimum(m_HasValues ? m_DataSet->GetAxisMin(m_Attribute) : 0.0);
     // The bins fill what the numbers and the name leave of the width.
     FitAxisPadding();
     setAxis();
@@ -80,17 +84,15 @@ void TimeIntensityRiverPlot::PaintWidget(QPainter& painter)
     BinnedPlotPainter::Outline(painter, QPointF(m_LeftPadding, 9), QPointF(width() - 2, height() - 10));
     if (!m_HasSeries)
         return;
+    if (!m_HasValues) {
+        const QRectF area(QPointF(m_LeftPadding, 9), QPointF(width() - 2, height() - 10));
+        BinnedPlotPainter::PaintNoValues(painter, area, m_ValueAxis->GetLabel());
+        return;
+    }
     m_ValueAxis->Paint(painter);
-    const int n = m_BinCount;
-    const VerticalAxis& axis = *m_ValueAxis;
-    const QPolygonF river = BinnedPlotPainter::RiverOutline(m_Series.maxima.data(), m_Series.minima.data(), n,
-                                                            m_LeftPadding, m_BinSize, axis);
     painter.setPen(QPen(Qt::black));
-    painter.setBrush(QBrush(Qt::blue));
-    BinnedPlotPainter::DrawRiverOutline(painter, river);
-    painter.setBrush(Qt::NoBrush);
-    for (const std::vector<double>* series : {&m_Series.maxima, &m_Series.minima, &m_Series.averages})
-        painter.drawPolyline(BinnedPlotPainter::SeriesLine(series->data(), n, m_LeftPadding, m_BinSize, axis));
+    BinnedPlotPainter::DrawRiver(painter, m_Series.maxima.data(), m_Series.minima.data(), m_Series.averages.data(),
+                                 m_BinCount, m_LeftPadding, m_BinSize, *m_ValueAxis);
 }
 
 void TimeIntensityRiverPlot::paintCache(QPixmap* pixmap)

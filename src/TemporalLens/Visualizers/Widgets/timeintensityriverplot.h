@@ -13,7 +13,9 @@ class VerticalAxis;
 // sections show as full-height bands (over the picture, not in exports).
 // The left padding is the least room set or, where the value axis's widest
 // number and its name need more, that room; it follows the data, the
-// attribute and the font at each build.
+// attribute and the font at each build. A bin of nothing but missing
+// samples is a gap in the river and its lines; a column without any value
+// has no range: the plot says so in place of the river and its axis.
 class TimeIntensityRiverPlot : public LabelledBinPlot
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
 
     int GetBinCount() const { return m_BinCount; }
     const TemporalDataHelper::BinSeries& GetSeries() const { return m_Series; }
+    // False for a column of nothing but missing samples.
+    bool HasValues() const { return m_HasValues; }
     VerticalAxis* GetValueAxis() const { return m_ValueAxis.get(); }
 
     void computeBin() override;
@@ -48,6 +52,7 @@ private:
 
     TemporalDataHelper::BinSeries m_Series;
     bool m_HasSeries = false;
+    bool m_HasValues = true;
     int m_BinCount = 0;
     std::unique_ptr<VerticalAxis> m_ValueAxis;
 };
