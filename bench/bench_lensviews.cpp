@@ -132,8 +132,8 @@ void BM_LinePaint(benchmark::State& state)
 // One pass over the column the line draws.
 void ColumnPass(DataSet* data)
 {
-    float lo = 0.0f;
-    float hi = 0.0f;
+    double lo = 0.0;
+    double hi = 0.0;
     benchmark::DoNotOptimize(MinMaxPyramid::ScanMinMax(data->GetColumnData(0), 0, data->GetItemCount(), lo, hi));
     benchmark::DoNotOptimize(lo);
 }
