@@ -51,26 +51,41 @@ std::int64_t MissingSamples::NextAt(std::int64_t position) const
     return it == m_Positions.end() ? m_Length : *it;
 }
 
-void MissingSamples::MarkWindows(std::int64_t first, std::int64_t last, int width, double* out) const
+namespace {
+
+// Calls mark(a, b) for each run [a, b) of window starts in [first, last)
+// whose window of `width` holds one of the sorted `positions`. A missing
+// sample at p lies in the windows starting at p - width + 1 .. p; runs of
+// them that overlap are given once.
+template <typename Mark>
+void ForEachHeldRun(const std::vector<std::int64_t>& positions, std::int64_t first, std::int64_t last, int width,
+                    Mark mark)
 {
-    if (last <= first || width < 1 || m_Positions.empty())
-        return;
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    // A missing sample at p lies in the windows starting at p - width + 1 .. p;
-    // runs of them that overlap are marked once.
     std::int64_t marked = first; // every start below this is done
-    for (auto it = std::lower_bound(m_Positions.begin(), m_Positions.end(), first - width + 1);
-         it != m_Positions.end(); ++it) {
+    for (auto it = std::lower_bound(positions.begin(), positions.end(), first - width + 1); it != positions.end();
+         ++it) {
         const std::int64_t a = std::max(std::max(*it - width + 1, first), marked);
         if (a >= last)
             break;
         const std::int64_t b = std::min(*it + 1, last);
         if (b <= a)
             continue;
-        for (std::int64_t s = a; s < b; ++s)
-            out[s - first] = none;
+        mark(a, b);
         marked = std::max(marked, b);
     }
+}
+
+} // namespace
+
+void MissingSamples::MarkWindows(std::int64_t first, std::int64_t last, int width, double* out) const
+{
+    if (last <= first || width < 1 || m_Positions.empty())
+        return;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    ForEachHeldRun(m_Positions, first, last, width, [&](std::int64_t a, std::int64_t b) {
+        for (std::int64_t s = a; s < b; ++s)
+            out[s - first] = none;
+    });
 }
 
 void MissingSamples::WindowMask(std::int64_t first, std::int64_t last, int width, unsigned char* mask) const
@@ -80,18 +95,9 @@ void MissingSamples::WindowMask(std::int64_t first, std::int64_t last, int width
     std::memset(mask, 0, static_cast<size_t>(last - first));
     if (width < 1)
         return;
-    std::int64_t marked = first;
-    for (auto it = std::lower_bound(m_Positions.begin(), m_Positions.end(), first - width + 1);
-         it != m_Positions.end(); ++it) {
-        const std::int64_t a = std::max(std::max(*it - width + 1, first), marked);
-        if (a >= last)
-            break;
-        const std::int64_t b = std::min(*it + 1, last);
-        if (b <= a)
-            continue;
+    ForEachHeldRun(m_Positions, first, last, width, [&](std::int64_t a, std::int64_t b) {
         std::memset(mask + (a - first), 1, static_cast<size_t>(b - a));
-        marked = std::max(marked, b);
-    }
+    });
 }
 
 void MissingSamples::WindowSums(const double* values, std::int64_t first, std::int64_t last, int width, double* out,

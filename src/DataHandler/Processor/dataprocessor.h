@@ -260,6 +260,9 @@ private:
     // how many samples were left out ("" for none).
     bool CompassOffsetsFromExtremes(const int axes[3], const AxisStretches& stretches, double offsets[3],
                                     QString* note);
+    // The compass offset of the middles of the extremes over `stretches`,
+    // with the note of what was left out as the done text.
+    bool DeriveCompassFromExtremes(int x, int y, int z, const AxisStretches& stretches);
 
     // The asking side (UI library) empties the last operation's record and
     // checks the data set before it asks.

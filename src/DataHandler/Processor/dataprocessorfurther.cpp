@@ -212,15 +212,7 @@ bool DataProcessor::DeriveCompassCorrection3D(int x, int y, int z, int flatStart
         return false;
     // x over the flat rows, y over both, z over the side rows.
     const std::pair<int, int> flat(flatStart, flatEnd), side(sideStart, sideEnd);
-    const int axes[3] = {x, y, z};
-    const AxisStretches stretches = {{{flat}, {flat, side}, {side}}};
-    double offsets[3];
-    QString note;
-    if (!CompassOffsetsFromExtremes(axes, stretches, offsets, &note)
-        || !DeriveCompassOffset(x, y, z, offsets[0], offsets[1], offsets[2]))
-        return false;
-    m_DoneText = note;
-    return true;
+    return DeriveCompassFromExtremes(x, y, z, {{{flat}, {flat, side}, {side}}});
 }
 
 bool DataProcessor::DeriveCompassCorrection(int x, int y, int z, int start, int end)
@@ -228,8 +220,12 @@ bool DataProcessor::DeriveCompassCorrection(int x, int y, int z, int start, int 
     if (!CheckDataSet() || !CheckAttributes({x, y, z}) || !CheckRange(start, end, "range"))
         return false;
     const std::pair<int, int> stretch(start, end);
+    return DeriveCompassFromExtremes(x, y, z, {{{stretch}, {stretch}, {stretch}}});
+}
+
+bool DataProcessor::DeriveCompassFromExtremes(int x, int y, int z, const AxisStretches& stretches)
+{
     const int axes[3] = {x, y, z};
-    const AxisStretches stretches = {{{stretch}, {stretch}, {stretch}}};
     double offsets[3];
     QString note;
     if (!CompassOffsetsFromExtremes(axes, stretches, offsets, &note)
