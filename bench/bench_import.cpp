@@ -372,19 +372,36 @@ bool WriteFloor(const std::vector<const double*>& columns, std::int64_t rows, co
 // against the one-thread C loop. "x floor" below 1 is faster than the loop.
 void BM_SaveDataFileBesideFloor(benchmark::State& state)
 {
-    const std::int64_t rows = state.range(0);
+    std::int64_t rows = state.range(0);
     const int threads = int(state.range(1));
-    const int columns = 9;
-    LoggerGenerator::Options options;
-    options.rows = rows;
-    auto* data = new DataSet();
-    auto* names = new QStringList();
-    for (int c = 0; c < columns; ++c)
-        names->append(QStringLiteral("Col_%1").arg(c));
-    data->SetAttributeNames(names);
-    data->SetAttributeCount(columns);
-    data->AdoptColumns(LoggerGenerator::Columns(options, columns));
-    std::unique_ptr<DataSet> owner(data);
+    int columns = 9;
+    std::unique_ptr<DataSet> owner;
+    // KELVORA_SAVE_SOURCE: the values of a comma file, read as Open Data
+    // File reads it (what bench/compare_save.sh gives fwrite too); else the
+    // generator's full-precision values.
+    const QString source = QString::fromLocal8Bit(qgetenv("KELVORA_SAVE_SOURCE"));
+    if (!source.isEmpty()) {
+        DelimitedFileReaderDialog reader(nullptr, source);
+        reader.SetDelimiter(QStringLiteral(","));
+        if (!reader.Read()) {
+            state.SkipWithError(qPrintable(reader.GetErrorText()));
+            return;
+        }
+        owner = reader.TakeDataSet();
+        columns = owner->GetAttributeCount();
+        rows = owner->GetItemCount();
+    } else {
+        LoggerGenerator::Options options;
+        options.rows = rows;
+        owner = std::make_unique<DataSet>();
+        auto* names = new QStringList();
+        for (int c = 0; c < columns; ++c)
+            names->append(QStringLiteral("Col_%1").arg(c));
+        owner->SetAttributeNames(names);
+        owner->SetAttributeCount(columns);
+        owner->AdoptColumns(LoggerGenerator::Columns(options, columns));
+    }
+    DataSet* data = owner.get();
     std::vector<const double*> pointers;
     for (int c = 0; c < columns; ++c)
         pointers.push_back(data->GetColumnData(c));
