@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPair>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVector>
 
