@@ -1,10 +1,10 @@
 #include "datatabledialog.h"
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,7 +32,7 @@ DataTableDialog::DataTableDialog(DataSet* data, QWidget* parent)
     m_PageField->setText(QStringLiteral("1"));
     m_PageField->setMaximumWidth(80);
     // Pages are numbered from 1, as the field shows them.
-    m_PageField->setValidator(new QIntValidator(1, GetPageCount(), m_PageField));
+    m_PageField->setValidator(new TypedNumberValidator(TypedNumber::Whole, 1, GetPageCount(), m_PageField));
     connect(m_PageField, &QLineEdit::returnPressed, this, &DataTableDialog::pageManuallySet);
     navigation->addWidget(m_PageField);
 
@@ -67,8 +67,8 @@ void DataTableDialog::FollowData(const DataSet* data, const DataChanges& changes
         m_EndRow = m_FirstRow + kPageSize;
         if (m_EndRow >= rows)
             ToLastPage();
-        if (auto* pages = qobject_cast<QIntValidator*>(const_cast<QValidator*>(m_PageField->validator())))
-            pages->setTop(GetPageCount());
+        if (auto* pages = qobject_cast<TypedNumberValidator*>(const_cast<QValidator*>(m_PageField->validator())))
+            pages->SetRange(1, GetPageCount());
     }
     Fill();
 }
@@ -149,13 +149,13 @@ void DataTableDialog::navNextPage()
 
 void DataTableDialog::pageManuallySet()
 {
-    const QString text = m_PageField->text().trimmed();
-    if (text.isEmpty())
+    // A page number that does not read whole (a word, past the last page)
+    // keeps the page; Return marks it in the field.
+    const auto* pages = qobject_cast<const TypedNumberValidator*>(m_PageField->validator());
+    const TypedNumber::Reading reading = pages->Read(m_PageField->text());
+    if (!reading.ok)
         return;
-    bool ok = false;
-    const int page = text.toInt(&ok);
-    if (!ok)
-        return;
+    const int page = int(reading.value);
     const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
     // The number typed is the page number the field shows, counted from 1.
     const qint64 first = (static_cast<qint64>(std::max(page, 1)) - 1) * kPageSize;

@@ -1,5 +1,6 @@
 #include "mergelabelsdialog.h"
 
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
@@ -23,7 +24,7 @@ MergeLabelsDialog::MergeLabelsDialog(CuttableLinePlotWidget* plot, LabeledDataTa
     auto* heading = new QLabel(tr("<h2>Merge Labels</h2>"), this);
     heading->setAlignment(Qt::AlignHCenter);
     form->addRow(heading);
-    m_Distance = new QSpinBox(this);
+    m_Distance = new TypedSpinBox(this);
     m_Distance->setRange(0, 10000000);
     m_Distance->setValue(0);
     form->addRow(tr("Merge Distance (Time steps)"), m_Distance);
@@ -39,7 +40,7 @@ MergeLabelsDialog::MergeLabelsDialog(CuttableLinePlotWidget* plot, LabeledDataTa
 
 void MergeLabelsDialog::mergeLabels()
 {
-    if (!m_CutCollection)
+    if (!m_CutCollection || TypedBox::WarnFirstRefusal(this, windowTitle()))
         return;
     const int distance = m_Distance->value();
     const int closed = m_CutCollection->MergeLabels(distance);

@@ -1,13 +1,14 @@
 #ifndef MERGELABELSDIALOG_H
 #define MERGELABELSDIALOG_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QDialog>
 
 class CutCollection;
 class CuttableLinePlotWidget;
 class LabelCollection;
 class LabeledDataTabWidget;
-class QSpinBox;
 
 // Widens neighbouring labelled segments across gaps shorter than a distance
 // (closed at their midpoint). "Compute" applies and leaves the dialog open,
@@ -20,7 +21,7 @@ public:
     MergeLabelsDialog(CuttableLinePlotWidget* plot, LabeledDataTabWidget* tabs, LabelCollection* labels,
                       CutCollection* cuts, QWidget* parent = nullptr);
 
-    QSpinBox* GetDistanceBox() const { return m_Distance; }
+    TypedSpinBox* GetDistanceBox() const { return m_Distance; }
 
 signals:
     // After each "Compute": the segments now cover other rows.
@@ -32,7 +33,7 @@ public slots:
     void mergeLabels();
 
 private:
-    QSpinBox* m_Distance = nullptr;
+    TypedSpinBox* m_Distance = nullptr;
     CutCollection* m_CutCollection = nullptr;
     CuttableLinePlotWidget* m_Plot = nullptr;
     LabeledDataTabWidget* m_Tabs = nullptr;

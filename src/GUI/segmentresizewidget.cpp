@@ -1,6 +1,7 @@
 #include "segmentresizewidget.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/selectionplotareawidget.h"
 
@@ -26,10 +27,10 @@ SegmentResizeWidget::SegmentResizeWidget(QWidget* parent)
     auto* group = new QGroupBox(tr("Resize Segment"), this);
     group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto* form = new QFormLayout(group);
-    m_CutFromBox = new QSpinBox(group);
-    m_CutToBox = new QSpinBox(group);
-    m_PlotFromBox = new QSpinBox(group);
-    m_PlotToBox = new QSpinBox(group);
+    m_CutFromBox = new TypedSpinBox(group);
+    m_CutToBox = new TypedSpinBox(group);
+    m_PlotFromBox = new TypedSpinBox(group);
+    m_PlotToBox = new TypedSpinBox(group);
     auto* cutRow = new QHBoxLayout();
     cutRow->addWidget(new QLabel(tr("From: "), group));
     cutRow->addWidget(m_CutFromBox);
@@ -43,6 +44,11 @@ SegmentResizeWidget::SegmentResizeWidget(QWidget* parent)
     vizRow->addWidget(m_PlotToBox);
     form->addRow(tr("Viz Range "), vizRow);
     layout->addWidget(group);
+    // The rows' labels say only "From" and "To".
+    m_CutFromBox->setAccessibleName(tr("Cut Size From"));
+    m_CutToBox->setAccessibleName(tr("Cut Size To"));
+    m_PlotFromBox->setAccessibleName(tr("Viz Range From"));
+    m_PlotToBox->setAccessibleName(tr("Viz Range To"));
 
     connect(m_CutFromBox, qOverload<int>(&QSpinBox::valueChanged), this, &SegmentResizeWidget::SetSelectionFromRange);
     connect(m_CutToBox, qOverload<int>(&QSpinBox::valueChanged), this, &SegmentResizeWidget::SetSelectionToRange);
@@ -54,7 +60,7 @@ void SegmentResizeWidget::SetDataSet(DataSet* data)
 {
     m_DataSet = data;
     const int rows = data ? data->GetItemCount() : 0;
-    for (QSpinBox* box : {m_CutFromBox, m_CutToBox, m_PlotFromBox, m_PlotToBox})
+    for (TypedSpinBox* box : {m_CutFromBox, m_CutToBox, m_PlotFromBox, m_PlotToBox})
         box->setMaximum(rows);
     m_Plot->SetDataSet(data);
 }
@@ -97,13 +103,13 @@ void SegmentResizeWidget::SetRangeLimits(int minimum, int maximum)
 {
     m_LimitMinimum = minimum;
     m_LimitMaximum = maximum;
-    for (QSpinBox* box : {m_CutFromBox, m_CutToBox, m_PlotFromBox, m_PlotToBox})
+    for (TypedSpinBox* box : {m_CutFromBox, m_CutToBox, m_PlotFromBox, m_PlotToBox})
         box->setRange(minimum, maximum);
 }
 
 void SegmentResizeWidget::SetCutLimits(int minimum, int maximum)
 {
-    for (QSpinBox* box : {m_CutFromBox, m_CutToBox})
+    for (TypedSpinBox* box : {m_CutFromBox, m_CutToBox})
         box->setRange(minimum, maximum);
 }
 
@@ -201,6 +207,8 @@ void SegmentResizeDialog::SetCutLimits(int minimum, int maximum)
 
 void SegmentResizeDialog::accept()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error - Invalid Selection")))
+        return;
     int from = 0;
     int to = 0;
     m_Widget->GetCutRange(from, to);

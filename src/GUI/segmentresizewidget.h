@@ -1,12 +1,13 @@
 #ifndef SEGMENTRESIZEWIDGET_H
 #define SEGMENTRESIZEWIDGET_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QDialog>
 #include <QWidget>
 
 class CutCollection;
 class DataSet;
-class QSpinBox;
 class SelectionPlotAreaWidget;
 
 // Shows a stretch of the data around a segment with the segment's rows as a
@@ -34,10 +35,10 @@ public:
     int GetCutMinimum() const;
     int GetCutMaximum() const;
 
-    QSpinBox* GetCutFromBox() const { return m_CutFromBox; }
-    QSpinBox* GetCutToBox() const { return m_CutToBox; }
-    QSpinBox* GetPlotFromBox() const { return m_PlotFromBox; }
-    QSpinBox* GetPlotToBox() const { return m_PlotToBox; }
+    TypedSpinBox* GetCutFromBox() const { return m_CutFromBox; }
+    TypedSpinBox* GetCutToBox() const { return m_CutToBox; }
+    TypedSpinBox* GetPlotFromBox() const { return m_PlotFromBox; }
+    TypedSpinBox* GetPlotToBox() const { return m_PlotToBox; }
 
 public slots:
     void SetFromPlotRange(int fromPlot);
@@ -55,10 +56,10 @@ private:
     CutCollection* m_CutCollection = nullptr;
     DataSet* m_DataSet = nullptr;
     SelectionPlotAreaWidget* m_Plot = nullptr;
-    QSpinBox* m_PlotFromBox = nullptr;
-    QSpinBox* m_PlotToBox = nullptr;
-    QSpinBox* m_CutFromBox = nullptr;
-    QSpinBox* m_CutToBox = nullptr;
+    TypedSpinBox* m_PlotFromBox = nullptr;
+    TypedSpinBox* m_PlotToBox = nullptr;
+    TypedSpinBox* m_CutFromBox = nullptr;
+    TypedSpinBox* m_CutToBox = nullptr;
 };
 
 // The resize editor in a dialog with "Save" and "Cancel". "Save" is refused

@@ -62,6 +62,8 @@ private slots:
     void gpsImportDialog();
     void deadReckoningDialog();
     void indexFieldsTakeDigitsOnly();
+    void typedNumbersReadWhole_data();
+    void typedNumbersReadWhole();
     void offsetsReadWhole_data();
     void offsetsReadWhole();
     void energyDialogKeepsSpinAndSliderTogether();
@@ -112,15 +114,21 @@ void TestFurtherOperationDialogs::deadReckoningDialog()
 
 void TestFurtherOperationDialogs::indexFieldsTakeDigitsOnly()
 {
+    // Every key stays: "1x2" is no row, not 12, and "-5" is not 5.
     auto data = Named(50);
     CompassCorrectionDialog dialog(data.get(), nullptr);
     QTest::keyClicks(dialog.m_Start, "1x2");
-    QCOMPARE(dialog.m_Start->text(), QString("12"));
+    QCOMPARE(dialog.m_Start->text(), QString("1x2"));
+    QTest::keyClick(dialog.m_Start, Qt::Key_Return);
+    QCOMPARE(dialog.m_Start->toolTip(), QString("it is no number")); // marked
     dialog.m_End->clear();
     QTest::keyClicks(dialog.m_End, "-5");
-    QCOMPARE(dialog.GetEndIndex(), 5);
-    dialog.m_End->clear();
-    QCOMPARE(dialog.GetEndIndex(), 0);
+    QCOMPARE(dialog.m_End->text(), QString("-5"));
+    dialog.m_Start->setText("2");
+    QCOMPARE(dialog.m_Start->toolTip(), QString()); // the mark goes as the text reads
+    dialog.accept();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(ModalSeam::AskedQuestions().last().text, QString("Invalid End Index \"-5\": it lies outside 0 .. 50."));
 
     CompassOffsetDialog offsets(data.get(), nullptr);
     QTest::keyClicks(offsets.m_XOffset, "-1.5");
@@ -132,6 +140,69 @@ void TestFurtherOperationDialogs::indexFieldsTakeDigitsOnly()
 // read whole when "Compute" is pressed: a decimal comma is a decimal mark,
 // and an offset that is empty or no number is refused with the reason (the
 // dialog stays open), never read as 0 or as the digits before a unit.
+// The dialog with OK through every kind of typed field: a box of whole
+// degrees, a box of decimals and a line edit of rows. A text is taken whole,
+// a decimal comma where the box takes decimals, or OK is refused naming the
+// field and the reason, the dialog stays open and the text stays as typed.
+void TestFurtherOperationDialogs::typedNumbersReadWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value"); // read when taken
+    QTest::addColumn<QString>("reason"); // empty when taken
+    QTest::newRow("whole 1,5") << "Heading Offset" << "1,5" << 0.0 << "a whole number is written without a comma";
+    QTest::newRow("whole 400") << "Heading Offset" << "400" << 0.0 << "it lies outside -360 .. 360";
+    QTest::newRow("whole 1e400") << "Heading Offset" << "1e400" << 0.0 << "it is too large to hold";
+    QTest::newRow("whole empty") << "Heading Offset" << "" << 0.0 << "nothing is typed";
+    QTest::newRow("whole word") << "Heading Offset" << "north" << 0.0 << "it is no number";
+    QTest::newRow("whole -90") << "Heading Offset" << "-90" << -90.0 << "";
+    QTest::newRow("decimal 1,5") << "Static Speed Coef" << "1,5" << 1.5 << "";
+    QTest::newRow("decimal -0,25") << "Static Speed Coef" << "-0,25" << -0.25 << "";
+    // The box shows two decimals as it always has: more are refused, not rounded.
+    QTest::newRow("decimal 0.125") << "Static Speed Coef" << "0.125" << 0.0 << "it has more than 2 decimals";
+    QTest::newRow("decimal 1e400") << "Static Speed Coef" << "1e400" << 0.0 << "it is too large to hold";
+    QTest::newRow("decimal past 4") << "Static Speed Coef" << "40" << 0.0 << "it lies outside -4 .. 4";
+    QTest::newRow("line 1,5") << "Start Index" << "1,5" << 0.0 << "a whole number is written without a comma";
+    QTest::newRow("line 400") << "Start Index" << "400" << 0.0 << "it lies outside 0 .. 40";
+    QTest::newRow("line empty") << "Start Index" << "" << 0.0 << "nothing is typed";
+    QTest::newRow("line word") << "Start Index" << "ten" << 0.0 << "it is no number";
+    QTest::newRow("line 1.2e1") << "Start Index" << "1.2e1" << 12.0 << "";
+}
+
+void TestFurtherOperationDialogs::typedNumbersReadWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, reason);
+    ModalSeam::ClearAsked();
+    auto data = Named(40);
+    DeadReckoningDialog dialog(data.get(), nullptr);
+    QWidget* box = field == "Heading Offset"      ? static_cast<QWidget*>(dialog.m_HeadingOffset)
+                   : field == "Static Speed Coef" ? static_cast<QWidget*>(dialog.m_SpeedCoefficient)
+                                                  : static_cast<QWidget*>(dialog.m_StartIndex);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box) : box->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed); // no key dropped
+    dialog.accept();
+    const double read = field == "Heading Offset"      ? dialog.GetHeadingOffset()
+                        : field == "Static Speed Coef" ? dialog.GetSpeedCoefficient()
+                                                       : dialog.GetStartIndex();
+    if (reason.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(read, value);
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        return;
+    }
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().last().text,
+             QString("Invalid %1 \"%2\": %3.").arg(field, typed, reason));
+    QCOMPARE(edit->text(), typed);
+}
+
 void TestFurtherOperationDialogs::offsetsReadWhole_data()
 {
     QTest::addColumn<QString>("typed");

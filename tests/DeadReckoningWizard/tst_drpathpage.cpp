@@ -6,6 +6,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/headyawcollection.h"
 #include "DataHandler/trackpath.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
@@ -161,6 +162,8 @@ private slots:
     void withoutAFixComputeWaitsForATypedStart_data();
     void withoutAFixComputeWaitsForATypedStart();
     void computeSaysTheRowsItBridged();
+    void nextReadsTheTypedSpeedWhole_data();
+    void nextReadsTheTypedSpeedWhole();
 };
 
 void TestDRPathPage::init()
@@ -1102,6 +1105,54 @@ void TestDRPathPage::computeSaysTheRowsItBridged()
     DeadReckoningComputeParamsDialog cleanDialog(&cleanField, &f.paramsField);
     cleanDialog.computePath();
     QVERIFY(cleanDialog.GetForm()->GetResultNote()->text().isEmpty());
+}
+
+
+// A wizard page's Next reads its typed box whole: "1,5" is a speed of 1.5;
+// a text that does not read within 0 .. 99.99 is refused naming the field,
+// the page stays, and no column is written.
+void TestDRPathPage::nextReadsTheTypedSpeedWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<QString>("reason"); // empty when taken
+    QTest::newRow("1,5") << "1,5" << 1.5 << "";
+    QTest::newRow("2.25") << "2.25" << 2.25 << "";
+    // The box shows two decimals: more are refused, not rounded away.
+    QTest::newRow("1.234") << "1.234" << 0.0 << "it has more than 2 decimals";
+    QTest::newRow("400") << "400" << 0.0 << "it lies outside 0 .. 99.99";
+    QTest::newRow("1e400") << "1e400" << 0.0 << "it is too large to hold";
+    QTest::newRow("empty") << "" << 0.0 << "nothing is typed";
+    QTest::newRow("word") << "fast" << 0.0 << "it is no number";
+}
+
+void TestDRPathPage::nextReadsTheTypedSpeedWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, speed);
+    QFETCH(QString, reason);
+    auto data = TestSupport::MakeColumnDataSet({"a"}, {{1.0, 2.0, 3.0}});
+    DataSet* field = data.get();
+    QVector<int> stack;
+    QList<int> queue;
+    ConstantSpeed page(&stack, &queue, nullptr, &field, nullptr);
+    QLineEdit* edit = page.GetSpeedBox()->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    const bool next = page.validatePage();
+    const int column = data->GetAttributeIndex(QStringLiteral("Constant_Speed"));
+    if (reason.isEmpty()) {
+        QVERIFY(next);
+        QVERIFY(column >= 0);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(data->GetValue(row, column), speed);
+        return;
+    }
+    QVERIFY(!next);
+    QCOMPARE(column, -1);
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Invalid Speed \"%1\": %2.").arg(typed, reason)));
+    QCOMPARE(edit->text(), typed);
 }
 
 KELVORA_TEST_MAIN(TestDRPathPage)

@@ -196,15 +196,23 @@ void TestAuxWindows::inspectorPageFieldTakesPageNumbersOnly()
     auto data = Rows(1000);
     DataTableDialog dialog(data.get(), nullptr);
     QLineEdit* field = dialog.GetPageField();
-    field->selectAll();
-    QTest::keyClicks(field, "x");
-    QCOMPARE(field->text(), QString("1"));
-    // Past the last page (10) or 0: not acceptable, Return changes nothing.
-    for (const QString& text : {QString("11"), QString("0")}) {
-        TypePage(dialog, text);
+    // A word, "1,5" (not 15), past the last page (10) or 0: kept as typed,
+    // Return changes no page and marks the field with the reason.
+    const QPair<QString, QString> refused[] = {{"x", "it is no number"},
+                                               {"1,5", "a whole number is written without a comma"},
+                                               {"11", "it lies outside 1 .. 10"},
+                                               {"0", "it lies outside 1 .. 10"}};
+    for (const auto& text : refused) {
+        TypePage(dialog, text.first);
+        QCOMPARE(field->text(), text.first);
         QVERIFY(!field->hasAcceptableInput());
+        QCOMPARE(field->toolTip(), text.second);
         QCOMPARE(dialog.GetFirstRow(), 0);
     }
+    TypePage(dialog, "3");
+    QCOMPARE(dialog.GetFirstRow(), 200);
+    QCOMPARE(field->toolTip(), QString());
+    TypePage(dialog, "1");
     // An empty field changes nothing either.
     dialog.GetPageField()->clear();
     dialog.pageManuallySet();

@@ -151,7 +151,7 @@ void TestChartleafWindow::layoutMenuAndToolBar()
     QCOMPARE(tools->windowTitle(), QString("File"));
     QCOMPARE(ActionTexts(tools->actions()),
              QStringList({"Load", "Save", "Export SVG", "|", "Attribute:", "QComboBox", "|",
-                          "Layer Spacing:", "QSpinBox", "|", "Plot Height:", "QSpinBox"}));
+                          "Layer Spacing:", "TypedSpinBox", "|", "Plot Height:", "TypedSpinBox"}));
     QComboBox* combo = window.GetAttributeCombo();
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(1), QString("Acc_Y"));

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QtTest>
@@ -70,6 +71,8 @@ private slots:
     void listsAttributesWithTheFirstChecked();
     void checkedAttributesAreStripsOfBinMeans();
     void binsFollowTheWidthOrTheBox();
+    void typedBinsChangeThePlotOnlyWhenTheyRead_data();
+    void typedBinsChangeThePlotOnlyWhenTheyRead();
     void pictureIsRebuiltOnlyWhenSomethingChanged();
     void stripsFollowTheirColumns();
 };
@@ -200,6 +203,47 @@ void TestAttributePixelPlotWindow::binsFollowTheWidthOrTheBox()
     plot->GetPicture();
     QCOMPARE(plot->GetBinCount(), 10);
     QCOMPARE(bins->value(), 10);
+}
+
+// A box that drives its view live: a text that reads whole sets the bins at
+// once; one that does not leaves the plot at the last text that read on the
+// way ("1" of "1,5", never 15 of digits run together) and, once Enter ends
+// the edit, stays as typed in red with its reason.
+void TestAttributePixelPlotWindow::typedBinsChangeThePlotOnlyWhenTheyRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bins");
+    QTest::addColumn<QString>("reason"); // empty when taken
+    QTest::newRow("30") << "30" << 30 << "";
+    QTest::newRow("1,5") << "1,5" << 1 << "a whole number is written without a comma";
+    QTest::newRow("2.5") << "2.5" << 2 << "a whole number is needed";
+    QTest::newRow("4000") << "4000" << 400 << "it lies outside 1 .. 2000";
+    QTest::newRow("1e400") << "1e400" << 1 << "it is too large to hold";
+    QTest::newRow("empty") << "" << 20 << "nothing is typed";
+    QTest::newRow("word") << "many" << 20 << "it is no number";
+}
+
+void TestAttributePixelPlotWindow::typedBinsChangeThePlotOnlyWhenTheyRead()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, bins);
+    QFETCH(QString, reason);
+    auto data = StripData(5000);
+    AttributePixelPlotWindow window;
+    window.SetDataSet(data.get());
+    FixBins(window, 20);
+    AttributePixelPlotWidget* plot = window.GetPlot();
+    QCOMPARE(plot->GetBinCount(), 20);
+    QSpinBox* box = window.GetBinsBox();
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(plot->GetBinCount(), bins);
+    QCOMPARE(box->value(), bins);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(edit->toolTip(), reason);
 }
 
 void TestAttributePixelPlotWindow::pictureIsRebuiltOnlyWhenSomethingChanged()

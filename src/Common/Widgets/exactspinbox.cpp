@@ -21,8 +21,21 @@ ExactSpinBox::ExactSpinBox(QWidget* parent)
     TypedBox::Follow(lineEdit(), [this](const QString& text) { return Refused(text).isEmpty(); });
 }
 
+void ExactSpinBox::SetFixedDecimals(int decimals)
+{
+    m_FixedDecimals = decimals;
+    setDecimals(decimals);
+    lineEdit()->setText(textFromValue(value()));
+}
+
 QString ExactSpinBox::textFromValue(double value) const
 {
+    if (m_FixedDecimals >= 0) {
+        QString text = locale().toString(value, 'f', m_FixedDecimals);
+        if (!isGroupSeparatorShown())
+            text.remove(locale().groupSeparator());
+        return text;
+    }
     // Every decimal of DBL_DIG significant digits reads back to a double
     // that prints as the same text, so a value read from a file shows as
     // the file wrote it; a computed one gives up only its noise digits
@@ -61,7 +74,12 @@ QString ExactSpinBox::Refused(const QString& text) const
     // The text shown for the value held stands for that value.
     if (Number(text) == Number(textFromValue(value())))
         return QString();
-    return TypedNumber::Read(Ascii(Number(text)), TypedNumber::Decimal, minimum(), maximum()).reason;
+    const TypedNumber::Reading reading =
+        TypedNumber::Read(Ascii(Number(text)), TypedNumber::Decimal, minimum(), maximum());
+    if (reading.ok && m_FixedDecimals >= 0
+        && QString::number(reading.value, 'f', m_FixedDecimals).toDouble() != reading.value)
+        return tr("it has more than %1 decimals").arg(m_FixedDecimals);
+    return reading.reason;
 }
 
 QString ExactSpinBox::Refusal(const QString& field) const

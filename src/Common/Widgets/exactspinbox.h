@@ -23,6 +23,11 @@ class ExactSpinBox : public QDoubleSpinBox
 public:
     explicit ExactSpinBox(QWidget* parent = nullptr);
 
+    // For a box that shows its value with a fixed number of decimals
+    // ("80.00"): values are held to that many, and a typed text with more
+    // decimals is refused with the reason, never rounded to another number.
+    void SetFixedDecimals(int decimals);
+
     // Empty while the text reads whole as a number in range (the text the
     // box shows for its value always does); otherwise the refusal,
     // TypedNumber::RefusalText with the field named.
@@ -47,6 +52,8 @@ private:
     QString Refused(const QString& text) const;
     QString Ascii(const QString& number) const;
     bool Read(const QString& number, double& value) const;
+
+    int m_FixedDecimals = -1;
 };
 
 #endif // EXACTSPINBOX_H

@@ -7,7 +7,9 @@
 #include <QValidator>
 #include <functional>
 
+class QDialog;
 class QLineEdit;
+class QWidget;
 
 // What the typed spin boxes share (TypedSpinBox, ExactSpinBox). A plain
 // spin box drops every key its validator calls invalid and, when editing
@@ -33,7 +35,58 @@ void KeepRefused(QLineEdit* edit, const QString& typed, const QString& reason);
 // Clears the mark of a refused text as soon as the text reads whole.
 void Follow(QLineEdit* edit, const std::function<bool(const QString&)>& reads);
 
+// The name of a box as the user sees it: its accessible name where one is
+// set, else the text of its label (a label whose buddy it is, its form row's
+// label, the cell to its left in a grid, the label before it in a row),
+// without markup, mnemonic and colon.
+QString FieldName(const QWidget* box);
+// The one check a window makes before it acts on its boxes: the first
+// typed box (TypedSpinBox, ExactSpinBox, a line edit read through a
+// TypedNumberValidator) among the enabled ones of `window` whose text does
+// not read, as its refusal with the field named; empty when all read. The
+// box refused is put in *box.
+QString FirstRefusal(const QWidget* window, QWidget** box = nullptr);
+// FirstRefusal told as a dialog tells a refusal: a warning titled `title`
+// (ModalSeam), the refused box given the focus. True when a text was
+// refused, and the window then does nothing else.
+bool WarnFirstRefusal(QWidget* window, const QString& title);
+// FirstRefusal told through ErrorReporter, for windows that tell their
+// errors so; true when a text was refused.
+bool ReportFirstRefusal(QWidget* window, const QString& title);
+// Accepts the dialog unless WarnFirstRefusal refuses a text (titled as the
+// dialog): the slot of an OK button.
+void AcceptIfRead(QDialog* dialog);
+
 } // namespace TypedBox
+
+// The validator of a line edit that holds one number: keeps every key and
+// calls a text Acceptable only when it reads whole (TypedNumber) within the
+// range, so the window reads the text with Read and refuses it with the
+// reason (TypedBox::FirstRefusal) instead of a number read on the way. Set
+// on a line edit (its parent), Return on a text that does not read marks it
+// as the typed spin boxes do, and the mark goes when the text reads again.
+class TypedNumberValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    TypedNumberValidator(TypedNumber::Kind kind, double minimum, double maximum, QLineEdit* edit);
+
+    void SetRange(double minimum, double maximum);
+    TypedNumber::Reading Read(const QString& text) const;
+    // Empty while the edit's text reads; otherwise its refusal with the
+    // field named.
+    static QString Refusal(const QLineEdit* edit, const QString& field);
+
+    State validate(QString& input, int& pos) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TypedNumber::Kind m_Kind;
+    double m_Minimum;
+    double m_Maximum;
+};
 
 // A spin box of whole numbers typed as TypedNumber reads them (Whole): the
 // text "1,5", "400" past a maximum of 360 or "1e400" is refused with its

@@ -2,8 +2,10 @@
 // calls that ask for their parameters before running the engine.
 #include "CutHandler/Widgets/cutautomationdialogs.h"
 
+#include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
@@ -41,7 +43,7 @@ void CutDialogButtons(QDialog* dialog, QFormLayout* form)
     QPushButton* cancel = box->addButton(QDialog::tr("Cancel"), QDialogButtonBox::RejectRole);
     compute->setObjectName(QStringLiteral("Compute"));
     cancel->setObjectName(QStringLiteral("Cancel"));
-    QObject::connect(compute, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(compute, &QPushButton::clicked, dialog, [dialog] { TypedBox::AcceptIfRead(dialog); });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     form->addRow(box);
 }
@@ -62,7 +64,7 @@ PeriodicCutDialog::PeriodicCutDialog(QWidget* parent)
     : QDialog(parent)
 {
     QFormLayout* form = CutDialogForm(this, tr("Periodic Cuts"), tr("<h2>Peroidic Cuts</h2>"));
-    m_Size = new QSpinBox(this);
+    m_Size = new TypedSpinBox(this);
     m_Slider = new QSlider(Qt::Horizontal, this);
     // A size of 0 would never advance: the smallest size is 1. A cut after
     // every row is no segmentation: the size starts at 400 rows (ten
@@ -91,8 +93,8 @@ MinimaMaximaDialog::MinimaMaximaDialog(DataSet* data, QWidget* parent)
     QFormLayout* form = CutDialogForm(this, tr("Local minima maxima cut"), tr("<h2>Local Minima / Maxima Cuts</h2>"));
     m_Attribute = CutDialogAttributes(data, this);
     form->addRow(tr("Attribute"), m_Attribute);
-    m_Persistence = new QDoubleSpinBox(this);
-    m_Persistence->setDecimals(2);
+    m_Persistence = new ExactSpinBox(this);
+    m_Persistence->SetFixedDecimals(2);
     form->addRow(tr("Persistance"), m_Persistence);
     CutDialogButtons(this, form);
     // Persistence 0 cuts at every wiggle of the noise: the threshold starts
@@ -148,10 +150,11 @@ PipCutDialog::PipCutDialog(DataSet* data, QWidget* parent)
     for (int i = 0; i < 3; ++i)
         m_Stop->addItem(PIPExtractor::GetParameterOptionName(i));
     form->addRow(tr("Stopping Parameter"), m_Stop);
-    m_Distance = new QDoubleSpinBox(this);
+    m_Distance = new ExactSpinBox(this);
+    m_Distance->SetFixedDecimals(2);
     form->addRow(tr("Minimum Distance"), m_Distance);
     // With 0 partitions the data is split once: ten give a dozen pieces.
-    m_Partitions = new QSpinBox(this);
+    m_Partitions = new TypedSpinBox(this);
     m_Partitions->setValue(kDefaultPartitions);
     form->addRow(tr("Number Partitions"), m_Partitions);
     CutDialogButtons(this, form);
@@ -190,20 +193,20 @@ LocalVarianceDialog::LocalVarianceDialog(DataSet* data, QWidget* parent)
     ProposeColumns({m_Axes[0], m_Axes[1], m_Axes[2]}, ColumnProposal::Acceleration, data);
     // Windows and the step start at 1: a step of 0 would never advance and
     // a window of 0 would divide by 0.
-    m_Smoothing = new QSpinBox(this);
+    m_Smoothing = new TypedSpinBox(this);
     m_Smoothing->setRange(1, 99);
     m_Smoothing->setValue(10);
     form->addRow(tr("Smoothing Window"), m_Smoothing);
-    m_Step = new QSpinBox(this);
+    m_Step = new TypedSpinBox(this);
     m_Step->setRange(1, 99);
     m_Step->setValue(5);
     form->addRow(tr("Smoothing Window Overlap"), m_Step);
-    m_Variance = new QSpinBox(this);
+    m_Variance = new TypedSpinBox(this);
     m_Variance->setRange(1, 99);
     m_Variance->setValue(100);
     form->addRow(tr("Variance Window Size"), m_Variance);
-    m_Threshold = new QDoubleSpinBox(this);
-    m_Threshold->setDecimals(2);
+    m_Threshold = new ExactSpinBox(this);
+    m_Threshold->SetFixedDecimals(2);
     m_Threshold->setValue(0.1);
     form->addRow(tr("Variance Threshold"), m_Threshold);
     CutDialogButtons(this, form);

@@ -1,16 +1,16 @@
 #ifndef CUTAUTOMATIONDIALOGS_H
 #define CUTAUTOMATIONDIALOGS_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutautomation.h"
 
 #include <QDialog>
 
 class DataSet;
 class QComboBox;
-class QDoubleSpinBox;
 class QFormLayout;
 class QSlider;
-class QSpinBox;
 
 // The parameter dialogs of the automatic cut methods. Each is a form with a
 // heading, its rows and "Compute" (accept) / "Cancel" (reject). Every size,
@@ -24,11 +24,11 @@ public:
     static constexpr int kDefaultCutSize = 400;
     explicit PeriodicCutDialog(QWidget* parent = nullptr);
     int GetCutSize() const;
-    QSpinBox* GetSizeBox() const { return m_Size; }
+    TypedSpinBox* GetSizeBox() const { return m_Size; }
     QSlider* GetSlider() const { return m_Slider; }
 
 private:
-    QSpinBox* m_Size = nullptr;
+    TypedSpinBox* m_Size = nullptr;
     QSlider* m_Slider = nullptr;
 };
 
@@ -40,14 +40,14 @@ public:
     int GetAttribute() const;
     double GetPersistence() const;
     QComboBox* GetAttributeBox() const { return m_Attribute; }
-    QDoubleSpinBox* GetPersistenceBox() const { return m_Persistence; }
+    ExactSpinBox* GetPersistenceBox() const { return m_Persistence; }
     // The threshold proposed for an attribute: half its range, to two
     // decimals (at least 0.01; 0 for a constant or missing attribute).
     static double DefaultPersistence(DataSet* data, int attribute);
 
 private:
     QComboBox* m_Attribute = nullptr;
-    QDoubleSpinBox* m_Persistence = nullptr;
+    ExactSpinBox* m_Persistence = nullptr;
     bool m_PersistenceEdited = false;
 };
 
@@ -65,15 +65,15 @@ public:
     QComboBox* GetAttributeBox() const { return m_Attribute; }
     QComboBox* GetMeasureBox() const { return m_Measure; }
     QComboBox* GetStopBox() const { return m_Stop; }
-    QDoubleSpinBox* GetDistanceBox() const { return m_Distance; }
-    QSpinBox* GetPartitionsBox() const { return m_Partitions; }
+    ExactSpinBox* GetDistanceBox() const { return m_Distance; }
+    TypedSpinBox* GetPartitionsBox() const { return m_Partitions; }
 
 private:
     QComboBox* m_Attribute = nullptr;
     QComboBox* m_Measure = nullptr;
     QComboBox* m_Stop = nullptr;
-    QDoubleSpinBox* m_Distance = nullptr;
-    QSpinBox* m_Partitions = nullptr;
+    ExactSpinBox* m_Distance = nullptr;
+    TypedSpinBox* m_Partitions = nullptr;
 };
 
 class LocalVarianceDialog : public QDialog
@@ -87,17 +87,17 @@ public:
     int GetVarianceWindow() const;
     double GetThreshold() const;
     QComboBox* GetAttributeBox(int axis) const { return m_Axes[axis]; }
-    QSpinBox* GetSmoothingBox() const { return m_Smoothing; }
-    QSpinBox* GetStepBox() const { return m_Step; }
-    QSpinBox* GetVarianceBox() const { return m_Variance; }
-    QDoubleSpinBox* GetThresholdBox() const { return m_Threshold; }
+    TypedSpinBox* GetSmoothingBox() const { return m_Smoothing; }
+    TypedSpinBox* GetStepBox() const { return m_Step; }
+    TypedSpinBox* GetVarianceBox() const { return m_Variance; }
+    ExactSpinBox* GetThresholdBox() const { return m_Threshold; }
 
 private:
     QComboBox* m_Axes[3] = {nullptr, nullptr, nullptr};
-    QSpinBox* m_Smoothing = nullptr;
-    QSpinBox* m_Step = nullptr;
-    QSpinBox* m_Variance = nullptr;
-    QDoubleSpinBox* m_Threshold = nullptr;
+    TypedSpinBox* m_Smoothing = nullptr;
+    TypedSpinBox* m_Step = nullptr;
+    TypedSpinBox* m_Variance = nullptr;
+    ExactSpinBox* m_Threshold = nullptr;
 };
 
 // The automatic cuts as the "Automatic Cuts" menu runs them: each method

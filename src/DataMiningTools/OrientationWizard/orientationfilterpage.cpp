@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
@@ -93,7 +94,7 @@ OrientationFilterPage::OrientationFilterPage(ResizeWizardPage* resizePage, DataS
     auto* lengthLabel = new QLabel(tr("Minimum Length"));
     lengthLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_Slider = new QSlider(Qt::Horizontal);
-    m_Length = new QSpinBox();
+    m_Length = new TypedSpinBox();
     m_Slider->setRange(12, rows);
     m_Length->setRange(12, rows);
     m_Slider->setValue(12);
@@ -146,6 +147,11 @@ OrientationFilterPage::~OrientationFilterPage()
 
 void OrientationFilterPage::extractResults()
 {
+    const QString refusal = TypedBox::FirstRefusal(this);
+    if (!refusal.isEmpty()) {
+        m_ResultLabel->setText(refusal);
+        return;
+    }
     if (!m_Ball)
         return;
     ProgressDialogReporter progress(this, {tr("Orientation Extraction"), tr("Cancel")});

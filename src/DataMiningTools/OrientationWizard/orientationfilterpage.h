@@ -1,6 +1,8 @@
 #ifndef ORIENTATIONFILTERPAGE_H
 #define ORIENTATIONFILTERPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QList>
 #include <QPair>
 #include <QWizardPage>
@@ -16,7 +18,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class ResizeWizardPage;
 
 // The crystal ball of the search: the user picks leaves by double click and
@@ -35,7 +36,7 @@ public:
     // Null when the attribute dialog was cancelled (the page then has no
     // search controls).
     GLSelectableCrystalBall* GetCrystalBall() const { return m_Ball; }
-    QSpinBox* GetMinimumLength() const { return m_Length; }
+    TypedSpinBox* GetMinimumLength() const { return m_Length; }
     QLabel* GetResultLabel() const { return m_ResultLabel; }
     // The runs of the last extraction (first row, last row, both inclusive);
     // null before any.
@@ -58,7 +59,7 @@ private:
     QCheckBox* m_Lines;
     QCheckBox* m_Histogram;
     QSlider* m_Slider = nullptr;
-    QSpinBox* m_Length = nullptr;
+    TypedSpinBox* m_Length = nullptr;
     QPushButton* m_Extract = nullptr;
     QLabel* m_ResultLabel = nullptr;
     QComboBox* m_PlotAttribute = nullptr;

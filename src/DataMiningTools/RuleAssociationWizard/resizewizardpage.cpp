@@ -1,6 +1,7 @@
 #include "resizewizardpage.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/searchresultinserter.h"
@@ -115,12 +116,16 @@ void ResizeWizardPage::ShowScreen(int first)
 
 void ResizeWizardPage::showNextScreen()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     KeepEdits();
     ShowScreen(m_First + kEditorsPerScreen);
 }
 
 void ResizeWizardPage::showPreviousScreen()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     KeepEdits();
     ShowScreen(m_First - kEditorsPerScreen);
 }
@@ -140,6 +145,8 @@ void ResizeWizardPage::changeAttIndex(int attribute)
 
 bool ResizeWizardPage::validatePage()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return false;
     const QList<QPair<int, int>> ranges = GetRanges();
     if (!m_CutCollection)
         return true;

@@ -1,10 +1,11 @@
 #include "ruleassociationfilterpage.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/RuleAssociationWizard/resizewizardpage.h"
-#include "DataMiningTools/ruleextractor.h"
 #include "DataMiningTools/Widgets/searchmatchespanel.h"
+#include "DataMiningTools/ruleextractor.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 
@@ -57,7 +58,7 @@ RuleAssociationFilterPage::RuleAssociationFilterPage(ResizeWizardPage* resizePag
     const int rows = data ? data->GetItemCount() : 0;
     m_LengthSlider = new QSlider(Qt::Horizontal, rules);
     m_LengthSlider->setRange(std::min(12, rows), std::max(rows, 0));
-    m_LengthBox = new QSpinBox(rules);
+    m_LengthBox = new TypedSpinBox(rules);
     m_LengthBox->setRange(std::min(12, rows), std::max(rows, 0));
     connect(m_LengthSlider, &QSlider::valueChanged, m_LengthBox, &QSpinBox::setValue);
     connect(m_LengthBox, qOverload<int>(&QSpinBox::valueChanged), m_LengthSlider, &QSlider::setValue);
@@ -107,6 +108,11 @@ void RuleAssociationFilterPage::addRuleRow()
 
 void RuleAssociationFilterPage::extractMatches()
 {
+    const QString refusal = TypedBox::FirstRefusal(this);
+    if (!refusal.isEmpty()) {
+        m_ResultLabel->setText(refusal);
+        return;
+    }
     ProgressDialogReporter progress(this, {tr("Rule Extraction"), QString()});
     progress.Start(tr("Initalizing Rule Extractor"), 2);
     QStringList rule;

@@ -1,6 +1,7 @@
 #ifndef RULEASSOCIATIONFILTERPAGE_H
 #define RULEASSOCIATIONFILTERPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutsegment.h"
 #include "DataMiningTools/Widgets/searchmatchespanel.h"
 
@@ -17,7 +18,6 @@ class QFormLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class ResizeWizardPage;
 
 // The rule (one behaviour label per row, in chain order), the search length
@@ -34,7 +34,7 @@ public:
 
     const QList<QComboBox*>& GetRuleBoxes() const { return m_RuleBoxes; }
     const QList<QPair<int, int>>* GetResults() const { return m_Results.get(); }
-    QSpinBox* GetLengthBox() const { return m_LengthBox; }
+    TypedSpinBox* GetLengthBox() const { return m_LengthBox; }
     QLabel* GetResultLabel() const { return m_ResultLabel; }
     QPushButton* GetExtractButton() const { return m_Extract; }
     QPushButton* GetAddButton() const { return m_Add; }
@@ -56,7 +56,7 @@ private:
     QFormLayout* m_RuleLayout = nullptr;
     QPushButton* m_Add = nullptr;
     QSlider* m_LengthSlider = nullptr;
-    QSpinBox* m_LengthBox = nullptr;
+    TypedSpinBox* m_LengthBox = nullptr;
     QPushButton* m_Extract = nullptr;
     QLabel* m_ResultLabel = nullptr;
     SearchMatchesPanel m_Matches;

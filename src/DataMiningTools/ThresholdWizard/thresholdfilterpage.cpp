@@ -1,6 +1,7 @@
 #include "thresholdfilterpage.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/ThresholdWizard/thresholdextractorui.h"
@@ -51,7 +52,7 @@ ThresholdFilterPage::ThresholdFilterPage(DataSet* data, CutCollection* cuts, Cut
     m_LengthSlider = new QSlider(Qt::Horizontal, selection);
     m_LengthSlider->setRange(12, 10000);
     m_LengthSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_LengthBox = new QSpinBox(selection);
+    m_LengthBox = new TypedSpinBox(selection);
     const int rows = data ? data->GetItemCount() : 0;
     m_LengthBox->setRange(std::min(12, rows), std::max(rows, 0));
     m_LengthBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -96,6 +97,11 @@ void ThresholdFilterPage::addThresholdParameter()
 
 void ThresholdFilterPage::extractMatches()
 {
+    const QString refusal = TypedBox::FirstRefusal(this);
+    if (!refusal.isEmpty()) {
+        m_ResultLabel->setText(refusal);
+        return;
+    }
     ProgressDialogReporter progress(this, {tr("Threshold Extraction"), QString()});
     progress.Start(tr("Initalizing Threshold Extractor"), 2);
     ThresholdExtractorUi extractor;

@@ -1,6 +1,7 @@
 #ifndef THRESHOLDFILTERPAGE_H
 #define THRESHOLDFILTERPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutsegment.h"
 #include "DataMiningTools/Widgets/searchmatchespanel.h"
 
@@ -16,7 +17,6 @@ class DataSet;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class QVBoxLayout;
 class ThresholdParameterWidget;
 
@@ -41,7 +41,7 @@ public:
     const QList<ThresholdParameterWidget*>& GetParameters() const { return m_Parameters; }
     // Null until the first extraction.
     const QList<QPair<int, int>>* GetResults() const { return m_Results.get(); }
-    QSpinBox* GetMinimumLengthBox() const { return m_LengthBox; }
+    TypedSpinBox* GetMinimumLengthBox() const { return m_LengthBox; }
     QSlider* GetMinimumLengthSlider() const { return m_LengthSlider; }
     QPushButton* GetAddButton() const { return m_Add; }
     QPushButton* GetExtractButton() const { return m_Extract; }
@@ -68,7 +68,7 @@ private:
     QVBoxLayout* m_ParameterLayout = nullptr;
     QPushButton* m_Add = nullptr;
     QSlider* m_LengthSlider = nullptr;
-    QSpinBox* m_LengthBox = nullptr;
+    TypedSpinBox* m_LengthBox = nullptr;
     QPushButton* m_Extract = nullptr;
     QLabel* m_ResultLabel = nullptr;
     QPushButton* m_ParallelCoordsButton = nullptr;

@@ -1,5 +1,6 @@
 #include "thresholdparameterwidget.h"
 
+#include "Common/Widgets/exactspinbox.h"
 #include "DataHandler/dataset.h"
 
 #include <QComboBox>
@@ -23,7 +24,8 @@ ThresholdParameterWidget::ThresholdParameterWidget(DataSet* data, QWidget* paren
     m_Operator = new QComboBox(this);
     m_Operator->addItems({QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">=")});
     layout->addWidget(m_Operator);
-    m_Value = new QDoubleSpinBox(this);
+    m_Value = new ExactSpinBox(this);
+    m_Value->SetFixedDecimals(2);
     m_Value->setRange(-100000.0, 100000.0);
     layout->addWidget(m_Value);
 }

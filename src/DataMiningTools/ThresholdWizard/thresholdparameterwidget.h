@@ -1,6 +1,7 @@
 #ifndef THRESHOLDPARAMETERWIDGET_H
 #define THRESHOLDPARAMETERWIDGET_H
 
+#include "Common/Widgets/exactspinbox.h"
 #include "DataMiningTools/thresholdextractor.h"
 
 #include <QWidget>
@@ -8,7 +9,6 @@
 class DataItem;
 class DataSet;
 class QComboBox;
-class QDoubleSpinBox;
 
 // One value test as a row: "Parameter", the attribute, the operator and the
 // threshold.
@@ -23,13 +23,13 @@ public:
 
     QComboBox* GetAttributeBox() const { return m_Attribute; }
     QComboBox* GetOperatorBox() const { return m_Operator; }
-    QDoubleSpinBox* GetValueBox() const { return m_Value; }
+    ExactSpinBox* GetValueBox() const { return m_Value; }
 
 private:
     DataSet* m_DataSet = nullptr;
     QComboBox* m_Attribute = nullptr;
     QComboBox* m_Operator = nullptr;
-    QDoubleSpinBox* m_Value = nullptr;
+    ExactSpinBox* m_Value = nullptr;
 };
 
 #endif // THRESHOLDPARAMETERWIDGET_H

@@ -1,6 +1,7 @@
 #include "headanglepage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headanglecollection.h"
@@ -90,7 +91,7 @@ QFormLayout* HeadAnglePage::BuildSamplingLayout(const QString& attributeLabel, W
     m_AttributeBox = new QComboBox(box);
     m_AttributeBox->setMaximumWidth(200);
     form->addRow(attributeLabel, m_AttributeBox);
-    m_WindowBox = new QSpinBox(box);
+    m_WindowBox = new TypedSpinBox(box);
     m_WindowBox->setRange(1, 2000);
     m_WindowBox->setMaximumWidth(100);
     form->addRow(tr("Mean Window Size:"), m_WindowBox);
@@ -194,7 +195,7 @@ QFormLayout* HeadAnglePage::BuildPitchRollLayout(const QString& title, QComboBox
         boxes[i]->setMaximumWidth(200);
         form->addRow(labels[i], boxes[i]);
     }
-    m_WindowBox = new QSpinBox(box);
+    m_WindowBox = new TypedSpinBox(box);
     m_WindowBox->setRange(10, 1000);
     m_WindowBox->setMaximumWidth(100);
     form->addRow(tr("Smoothing Window"), m_WindowBox);

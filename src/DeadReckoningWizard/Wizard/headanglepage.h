@@ -1,6 +1,7 @@
 #ifndef HEADANGLEPAGE_H
 #define HEADANGLEPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
 
@@ -13,7 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QComboBox;
 class QScrollArea;
-class QSpinBox;
 class QTableWidget;
 class SpotGraphWidget;
 class WindowLinePlot;
@@ -35,7 +35,7 @@ public:
     using BreltWizardPage::BreltWizardPage;
 
     QComboBox* GetAttributeBox() const { return m_AttributeBox; }
-    QSpinBox* GetWindowBox() const { return m_WindowBox; }
+    TypedSpinBox* GetWindowBox() const { return m_WindowBox; }
     QTableWidget* GetTable() const { return m_Table; }
     QPushButton* GetAddButton() const { return m_AddButton; }
     // Verification pages: the scatter, and whether the samples gave a line.
@@ -100,7 +100,7 @@ protected:
     void SelectAccelerationColumns(QComboBox* const (&boxes)[3]) const;
 
     QComboBox* m_AttributeBox = nullptr;
-    QSpinBox* m_WindowBox = nullptr;
+    TypedSpinBox* m_WindowBox = nullptr;
     ZoomWidget* m_ZoomWidget = nullptr;
     QScrollArea* m_ScrollArea = nullptr;
     QWidget* m_PlotWidget = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -63,7 +64,7 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     fileRow->addWidget(locate);
     form->addRow(QStringLiteral("File:"), fileRow);
 
-    m_StartRow = new QSpinBox(fileBox);
+    m_StartRow = new TypedSpinBox(fileBox);
     m_StartRow->setObjectName(QStringLiteral("startRow"));
     m_StartRow->setRange(0, 99);
     m_StartRow->setValue(0);
@@ -82,7 +83,7 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
             &FileSpecificationPage::delimiterChosen);
     form->addRow(QStringLiteral("File Deliminator:"), m_Delimiter);
 
-    m_SamplingRate = new QSpinBox(fileBox);
+    m_SamplingRate = new TypedSpinBox(fileBox);
     m_SamplingRate->setObjectName(QStringLiteral("samplingRate"));
     // A rate of 0 would make every window derived from it empty.
     m_SamplingRate->setRange(1, 99);
@@ -90,7 +91,7 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
     m_SamplingRate->setMaximumWidth(100);
     form->addRow(QStringLiteral("Sampling Rate (Hz):"), m_SamplingRate);
 
-    m_StartColumn = new QSpinBox(fileBox);
+    m_StartColumn = new TypedSpinBox(fileBox);
     m_StartColumn->setValue(0);
     m_StartColumn->hide();
 
@@ -379,6 +380,8 @@ void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>
 
 void FileSpecificationPage::readFile()
 {
+    if (TypedBox::ReportFirstRefusal(this, QStringLiteral("Error")))
+        return;
     if (m_Reading)
         return;
     const QString path = m_FilePath->text();
@@ -495,6 +498,8 @@ void FileSpecificationPage::FillPreview(DataSet* data)
 
 bool FileSpecificationPage::validatePage()
 {
+    if (TypedBox::ReportFirstRefusal(this, QStringLiteral("Error")))
+        return false;
     if (m_Reading)
         return false;
     DataSet* data = *m_Target;

@@ -1,6 +1,7 @@
 #ifndef FILESPECIFICATIONPAGE_H
 #define FILESPECIFICATIONPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataitem.h"
 #include "FileHandler/delimitedimport.h"
 
@@ -14,7 +15,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
 
 // The one page of the import wizard: choose a delimited file, the lines to
@@ -97,9 +97,9 @@ private:
     DelimitedImport::ColumnNotes m_Notes; // of the last delimited read
     QLabel* m_ProposalNote = nullptr;
     DelimitedLayout m_Proposal; // for the file, delimiter and start row on the page
-    QSpinBox* m_SamplingRate = nullptr;
-    QSpinBox* m_StartRow = nullptr;
-    QSpinBox* m_StartColumn = nullptr;
+    TypedSpinBox* m_SamplingRate = nullptr;
+    TypedSpinBox* m_StartRow = nullptr;
+    TypedSpinBox* m_StartColumn = nullptr;
     QLineEdit* m_FilePath = nullptr;
     QComboBox* m_Delimiter = nullptr;
     QComboBox* m_Preset = nullptr;

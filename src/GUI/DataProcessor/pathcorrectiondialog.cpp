@@ -1,6 +1,7 @@
 #include "pathcorrectiondialog.h"
 
 #include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 
 #include "DataHandler/columnproposal.h"
 
@@ -48,7 +49,7 @@ QLabel* PathCorrectionLabel(const QString& text, QWidget* parent)
 // The view's bounds as the view holds them: a track within a kilometre
 // (0.01 degrees) keeps its extent when one bound is typed and the four are
 // handed back to the view.
-QDoubleSpinBox* PathCorrectionDouble(double minimum, double maximum, QWidget* parent)
+ExactSpinBox* PathCorrectionDouble(double minimum, double maximum, QWidget* parent)
 {
     auto* spin = new ExactSpinBox(parent);
     spin->setRange(minimum, maximum);
@@ -102,7 +103,7 @@ QWidget* PathCorrectionDialog::CreateDRGroup(const PathCorrection::Setup& setup)
                    {setup.headingColumn, setup.speedColumn});
     m_HeadingOffset = PathCorrectionDouble(-360.0, 360.0, drBox);
     m_SpeedCoefficient = PathCorrectionDouble(-4.0, 4.0, drBox);
-    m_StartIndex = new QSpinBox(drBox);
+    m_StartIndex = new TypedSpinBox(drBox);
     m_StartIndex->setRange(0, setup.lastStartIndex);
     m_StartLat = new QLineEdit(drBox);
     m_StartLong = new QLineEdit(drBox);
@@ -143,14 +144,14 @@ QWidget* PathCorrectionDialog::CreateGPSGroup(const PathCorrection::Setup& setup
     connect(browse, &QPushButton::clicked, this, &PathCorrectionDialog::locateGPSFile);
     fileLayout->addWidget(m_GPSFile);
     fileLayout->addWidget(browse);
-    m_DataStartIndex = new QSpinBox(gpsBox);
+    m_DataStartIndex = new TypedSpinBox(gpsBox);
     m_DataStartIndex->setRange(0, setup.lastDataStartIndex);
     m_GPSStartLat = PathCorrectionReadOnly(gpsBox);
     m_GPSStartLong = PathCorrectionReadOnly(gpsBox);
     // A stride of 0 would set every step to 0: both at least 1.
-    m_Frequency = new QSpinBox(gpsBox);
+    m_Frequency = new TypedSpinBox(gpsBox);
     m_Frequency->setRange(1, 600);
-    m_SamplingRate = new QSpinBox(gpsBox);
+    m_SamplingRate = new TypedSpinBox(gpsBox);
     m_SamplingRate->setRange(1, 600);
     m_SamplingRate->setValue(1);
     gps->addWidget(PathCorrectionLabel(tr("File:"), gpsBox), 0, 0);
@@ -230,7 +231,7 @@ QWidget* PathCorrectionDialog::CreateVisualisationGroup()
     vis->addWidget(m_MinLong, 1, 1);
     vis->addWidget(PathCorrectionLabel(tr("Max Long:"), visBox), 1, 2);
     vis->addWidget(m_MaxLong, 1, 3);
-    for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
+    for (ExactSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
         connect(bound, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &PathCorrectionDialog::newAxisBounds);
     m_CustomAxis = new QCheckBox(tr("Custom Axis"), visBox);
     m_AlignmentVis = new QCheckBox(tr("Alignment Vis"), visBox);
@@ -265,7 +266,7 @@ QWidget* PathCorrectionDialog::CreateVisualisationGroup()
         connect(box, &QCheckBox::clicked, this, &PathCorrectionDialog::SetAlignsVisible);
         vis->addWidget(box, 4, column++);
     }
-    m_AlignmentSkip = new QSpinBox(visBox);
+    m_AlignmentSkip = new TypedSpinBox(visBox);
     m_AlignmentSkip->setRange(0, 10000);
     m_AlignmentSkip->setValue(m_View->GetAlignmentSkip());
     connect(m_AlignmentSkip, qOverload<int>(&QSpinBox::valueChanged), m_View.get(),
@@ -281,7 +282,10 @@ QWidget* PathCorrectionDialog::CreateButtons()
     QPushButton* ok = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     QPushButton* exportButton = buttons->addButton(tr("Export"), QDialogButtonBox::ActionRole);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (!TypedRefused())
+            accept();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(exportButton, &QPushButton::clicked, this, &PathCorrectionDialog::exportPaths);
     return buttons;
@@ -318,6 +322,11 @@ bool PathCorrectionDialog::Need(PathIDs id)
                                          QT_TR_NOOP("Please apply a correction first.")};
     ErrorReporter::Show(this, tr("Error - Path Correction"), tr(names[id]));
     return false;
+}
+
+bool PathCorrectionDialog::TypedRefused()
+{
+    return TypedBox::ReportFirstRefusal(this, tr("Error - Path Correction"));
 }
 
 bool PathCorrectionDialog::ReadStart(double* latitude, double* longitude)
@@ -396,13 +405,13 @@ void PathCorrectionDialog::ShowBounds(double minLat, double maxLat, double minLo
 {
     // Written without signals, so the view does not jump to the boxes'
     // rounded values.
-    for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
+    for (ExactSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
         bound->blockSignals(true);
     m_MinLat->setValue(minLat);
     m_MaxLat->setValue(maxLat);
     m_MinLong->setValue(minLong);
     m_MaxLong->setValue(maxLong);
-    for (QDoubleSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
+    for (ExactSpinBox* bound : {m_MinLat, m_MaxLat, m_MinLong, m_MaxLong})
         bound->blockSignals(false);
 }
 
@@ -458,6 +467,8 @@ void PathCorrectionDialog::updateVisLayers()
 
 void PathCorrectionDialog::generateDRPath()
 {
+    if (TypedRefused())
+        return;
     double latitude = 0.0, longitude = 0.0;
     if (!ReadStart(&latitude, &longitude))
         return;
@@ -490,6 +501,8 @@ void PathCorrectionDialog::locateGPSFile()
 
 void PathCorrectionDialog::generateGPSPath()
 {
+    if (TypedRefused())
+        return;
     QString error;
     std::unique_ptr<TrackPath> track = PathCorrection::ReadGpsTrack(m_GPSFile->text(), m_DataStartIndex->value(),
                                                                     m_SamplingRate->value(), Stride(), &error);
@@ -582,6 +595,8 @@ void PathCorrectionDialog::CopyDRTrack(const std::vector<double>& offsets, const
 
 void PathCorrectionDialog::repeatDifferencesPath()
 {
+    if (TypedRefused())
+        return;
     if (!Need(GPSPath) || !Need(CorPath))
         return;
     const int n = IntegratedRows();
@@ -594,6 +609,8 @@ void PathCorrectionDialog::repeatDifferencesPath()
 
 void PathCorrectionDialog::repeatHeadingDifferencesPath()
 {
+    if (TypedRefused())
+        return;
     if (!Need(GPSPath) || !Need(CorPath))
         return;
     const int n = IntegratedRows();
@@ -607,6 +624,8 @@ void PathCorrectionDialog::repeatHeadingDifferencesPath()
 
 void PathCorrectionDialog::generateDifferencesPath()
 {
+    if (TypedRefused())
+        return;
     if (!Need(DRPath) || !Need(GPSPath))
         return;
     const std::vector<double> offsets = CorrectedOffsets();
@@ -616,6 +635,8 @@ void PathCorrectionDialog::generateDifferencesPath()
 
 void PathCorrectionDialog::generateHeadingDifferencesPath()
 {
+    if (TypedRefused())
+        return;
     if (!Need(DRPath) || !Need(GPSPath))
         return;
     const std::vector<double> steps = CorrectedSteps();
@@ -625,6 +646,8 @@ void PathCorrectionDialog::generateHeadingDifferencesPath()
 
 void PathCorrectionDialog::differencesPathLoop()
 {
+    if (TypedRefused())
+        return;
     if (!Need(DRPath) || !Need(GPSPath))
         return;
     // Twenty-two integrations of every row: shown, and the window stays alive.

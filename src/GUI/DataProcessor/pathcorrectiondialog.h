@@ -1,6 +1,8 @@
 #ifndef PATHCORRECTIONDIALOG_H
 #define PATHCORRECTIONDIALOG_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/pathcorrection.h"
 
 #include <QDialog>
@@ -12,11 +14,9 @@ class DataSet;
 class PathVisualisationWidget;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class TrackPath;
 
 // "Path Correction": a workbench that corrects a dead-reckoned track
@@ -59,25 +59,25 @@ public:
     QComboBox* m_Construction = nullptr;
     QComboBox* m_Speed = nullptr;
     QComboBox* m_Heading = nullptr;
-    QDoubleSpinBox* m_HeadingOffset = nullptr;
-    QDoubleSpinBox* m_SpeedCoefficient = nullptr;
-    QSpinBox* m_StartIndex = nullptr;
+    ExactSpinBox* m_HeadingOffset = nullptr;
+    ExactSpinBox* m_SpeedCoefficient = nullptr;
+    TypedSpinBox* m_StartIndex = nullptr;
     QLineEdit* m_StartLat = nullptr;
     QLineEdit* m_StartLong = nullptr;
     QLineEdit* m_GPSFile = nullptr;
-    QSpinBox* m_DataStartIndex = nullptr;
+    TypedSpinBox* m_DataStartIndex = nullptr;
     QLineEdit* m_GPSStartLat = nullptr;
     QLineEdit* m_GPSStartLong = nullptr;
-    QSpinBox* m_Frequency = nullptr;
-    QSpinBox* m_SamplingRate = nullptr;
+    TypedSpinBox* m_Frequency = nullptr;
+    TypedSpinBox* m_SamplingRate = nullptr;
     QLineEdit* m_GPSLength = nullptr;
     QLineEdit* m_DRLength = nullptr;
     QLineEdit* m_CorLength = nullptr;
     QLabel* m_PathNote = nullptr;
-    QDoubleSpinBox* m_MinLat = nullptr;
-    QDoubleSpinBox* m_MaxLat = nullptr;
-    QDoubleSpinBox* m_MinLong = nullptr;
-    QDoubleSpinBox* m_MaxLong = nullptr;
+    ExactSpinBox* m_MinLat = nullptr;
+    ExactSpinBox* m_MaxLat = nullptr;
+    ExactSpinBox* m_MinLong = nullptr;
+    ExactSpinBox* m_MaxLong = nullptr;
     QCheckBox* m_CustomAxis = nullptr;
     QCheckBox* m_AlignmentVis = nullptr;
     QCheckBox* m_LineVis = nullptr;
@@ -88,7 +88,7 @@ public:
     QCheckBox* m_GPSDRAlign = nullptr;
     QCheckBox* m_DRCorAlign = nullptr;
     QCheckBox* m_GPSCorAlign = nullptr;
-    QSpinBox* m_AlignmentSkip = nullptr;
+    TypedSpinBox* m_AlignmentSkip = nullptr;
 
 public slots:
     void UpdatePathStatistics();
@@ -121,6 +121,8 @@ private:
     int Stride() const;
     int IntegratedRows() const; // n
     bool Need(PathIDs id);
+    // The window's typed boxes read whole, else the first refusal is shown.
+    bool TypedRefused();
     bool ReadStart(double* latitude, double* longitude);
     void Replace(PathIDs id, std::unique_ptr<TrackPath> track);
     void SyncBounds();

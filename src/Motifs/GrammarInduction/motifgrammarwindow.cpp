@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutsegment.h"
 #include "GUI/classwidget.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-QSpinBox* MotifGrammarSpinBox(int minimum, int maximum, int value)
+TypedSpinBox* MotifGrammarSpinBox(int minimum, int maximum, int value)
 {
-    auto* box = new QSpinBox();
+    auto* box = new TypedSpinBox();
     box->setRange(minimum, maximum);
     box->setValue(value);
     return box;
@@ -146,7 +147,7 @@ void MotifGrammarWindow::ClearPlot()
 
 void MotifGrammarWindow::computeMotifs()
 {
-    if (!m_Data)
+    if (!m_Data || TypedBox::ReportFirstRefusal(this, tr("Motif Finder")))
         return;
     const GrammarInduction::Parameters parameters = GetParameters();
     const QString refusal = GrammarInduction::CheckParameters(parameters, IsCorrelation());

@@ -1,6 +1,7 @@
 #ifndef MOTIFGRAMMARWINDOW_H
 #define MOTIFGRAMMARWINDOW_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "Motifs/grammarinduction.h"
 
 #include <QListWidgetItem>
@@ -21,7 +22,6 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QSpinBox;
 
 // One listed grammar rule: its text and the rows [start, end) of each of its
 // occurrences, in the order of the rule's occurrences.
@@ -68,10 +68,10 @@ public:
 
     GrammarInduction::Parameters GetParameters() const;
 
-    QSpinBox* GetWindowSizeBox() const { return m_WindowSize; }
-    QSpinBox* GetOverlapSizeBox() const { return m_OverlapSize; }
-    QSpinBox* GetAlphabetSizeBox() const { return m_AlphabetSize; }
-    QSpinBox* GetPaaSizeBox() const { return m_PaaSize; }
+    TypedSpinBox* GetWindowSizeBox() const { return m_WindowSize; }
+    TypedSpinBox* GetOverlapSizeBox() const { return m_OverlapSize; }
+    TypedSpinBox* GetAlphabetSizeBox() const { return m_AlphabetSize; }
+    TypedSpinBox* GetPaaSizeBox() const { return m_PaaSize; }
     QComboBox* GetCutOptionBox() const { return m_CutOption; }
     QComboBox* GetPreprocessingBox() const { return m_Preprocessing; }
     QPushButton* GetComputeButton() const { return m_Compute; }
@@ -120,10 +120,10 @@ private:
     LabeledDataTabWidget* m_LabelTabs = nullptr;
     BehaviorLabel* m_LastLabel = nullptr;
 
-    QSpinBox* m_WindowSize = nullptr;
-    QSpinBox* m_OverlapSize = nullptr;
-    QSpinBox* m_AlphabetSize = nullptr;
-    QSpinBox* m_PaaSize = nullptr;
+    TypedSpinBox* m_WindowSize = nullptr;
+    TypedSpinBox* m_OverlapSize = nullptr;
+    TypedSpinBox* m_AlphabetSize = nullptr;
+    TypedSpinBox* m_PaaSize = nullptr;
     QComboBox* m_CutOption = nullptr;
     QComboBox* m_Preprocessing = nullptr;
     QPushButton* m_Compute = nullptr;

@@ -1,22 +1,24 @@
 #include "Motifs/Widgets/motifwindow.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "GUI/classwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "Motifs/Utilities/MotifScene/motifgraphicsitem.h"
-#include "Motifs/motifinstance.h"
 #include "Motifs/Utilities/MotifScene/motifscene.h"
-#include "Motifs/motifsorter.h"
 #include "Motifs/Utilities/MotifWizard/similiarmotifwizard.h"
 #include "Motifs/Utilities/motifinstancelineplotwidget.h"
 #include "Motifs/Widgets/motifcandidatelistwidget.h"
+#include "Motifs/Widgets/motifinstancepushbutton.h"
 #include "Motifs/motifcandidatemodel.h"
 #include "Motifs/motifcollection.h"
-#include "Motifs/Widgets/motifinstancepushbutton.h"
+#include "Motifs/motifinstance.h"
+#include "Motifs/motifsorter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,15 +114,15 @@ void MotifWindow::CreateForm()
     auto* grid = new QGridLayout(group);
     // A window or step of 0 has no sound search (no template, a seed loop
     // that never advances): both start at 1.
-    m_WindowSize = new QSpinBox();
+    m_WindowSize = new TypedSpinBox();
     m_WindowSize->setRange(1, 10000);
     m_WindowSize->setValue(300);
-    m_OverlapSize = new QSpinBox();
+    m_OverlapSize = new TypedSpinBox();
     m_OverlapSize->setRange(1, 10000);
     m_OverlapSize->setValue(300);
-    m_Threshold = new QDoubleSpinBox();
+    m_Threshold = new ExactSpinBox();
+    m_Threshold->SetFixedDecimals(2);
     m_Threshold->setRange(0.0, 1.0);
-    m_Threshold->setDecimals(2);
     m_Threshold->setSingleStep(0.01);
     m_Threshold->setValue(0.80);
     m_SearchOnAccept = new QCheckBox();
@@ -241,6 +243,8 @@ MotifInstance* MotifWindow::FindOccurrences(int centre)
 
 void MotifWindow::ComputeMotifs()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     m_MissingNote.clear();
     if (!m_DataSet || m_DataSet->GetItemCount() == 0) {
         ShowError(tr("Error - No Data Set"),

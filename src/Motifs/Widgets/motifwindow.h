@@ -1,6 +1,8 @@
 #ifndef MOTIFWINDOW_H
 #define MOTIFWINDOW_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "Motifs/slidingmotifsearch.h"
 
 #include <QMainWindow>
@@ -22,10 +24,8 @@ class MotifScene;
 class ProgressReporter;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGraphicsView;
 class QLayout;
-class QSpinBox;
 
 // The "Motif Finder" tool window. "Compute Motifs" runs the sliding-window
 // search (SlidingMotifSearch) on attribute 0 and shows every candidate as a
@@ -83,9 +83,9 @@ public:
     MotifCandidateModel* GetCandidateModel() const { return m_Model; }
     MotifCandidateView* GetCandidateView() const { return m_List; }
     MotifCandidateDelegate* GetCandidateDelegate() const { return m_Delegate; }
-    QSpinBox* GetWindowSizeBox() const { return m_WindowSize; }
-    QSpinBox* GetOverlapSizeBox() const { return m_OverlapSize; }
-    QDoubleSpinBox* GetThresholdBox() const { return m_Threshold; }
+    TypedSpinBox* GetWindowSizeBox() const { return m_WindowSize; }
+    TypedSpinBox* GetOverlapSizeBox() const { return m_OverlapSize; }
+    ExactSpinBox* GetThresholdBox() const { return m_Threshold; }
     QCheckBox* GetSearchOnAcceptBox() const { return m_SearchOnAccept; }
     QComboBox* GetOrderBox() const { return m_OrderBox; }
     QComboBox* GetScaleBox() const { return m_ScaleBox; }
@@ -162,10 +162,10 @@ private:
     MotifCandidateModel* m_Model = nullptr;
     MotifCandidateDelegate* m_Delegate = nullptr;
     MotifCandidateView* m_List = nullptr;
-    QSpinBox* m_OverlapSize = nullptr;
-    QSpinBox* m_WindowSize = nullptr;
+    TypedSpinBox* m_OverlapSize = nullptr;
+    TypedSpinBox* m_WindowSize = nullptr;
     QCheckBox* m_SearchOnAccept = nullptr;
-    QDoubleSpinBox* m_Threshold = nullptr;
+    ExactSpinBox* m_Threshold = nullptr;
     LabeledDataTabWidget* m_LabelTabs = nullptr;
     int m_OrderIndex = 0;
     QGraphicsView* m_View = nullptr;

@@ -4,6 +4,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/savefilename.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
@@ -119,14 +120,14 @@ void ChartsleafWindow::CreateActions()
     connect(m_AttributeCombo, qOverload<int>(&QComboBox::activated), this, &ChartsleafWindow::setDataAttribute);
     tools->addSeparator();
     tools->addWidget(new QLabel(tr("Layer Spacing:"), tools));
-    m_LayerSpacingBox = new QSpinBox(tools);
+    m_LayerSpacingBox = new TypedSpinBox(tools);
     m_LayerSpacingBox->setMaximum(5000);
     m_LayerSpacingBox->setValue(m_Scene->GetLayerSpacing());
     tools->addWidget(m_LayerSpacingBox);
     connect(m_LayerSpacingBox, qOverload<int>(&QSpinBox::valueChanged), this, &ChartsleafWindow::setLayerSpacing);
     tools->addSeparator();
     tools->addWidget(new QLabel(tr("Plot Height:"), tools));
-    m_PlotHeightBox = new QSpinBox(tools);
+    m_PlotHeightBox = new TypedSpinBox(tools);
     m_PlotHeightBox->setMaximum(5000);
     m_PlotHeightBox->setValue(m_Scene->GetPlotHeight());
     tools->addWidget(m_PlotHeightBox);

@@ -1,6 +1,8 @@
 #ifndef CHARTSLEAFWINDOW_H
 #define CHARTSLEAFWINDOW_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QMainWindow>
 #include <QVector>
 #include <memory>
@@ -14,7 +16,6 @@ class QAction;
 class QComboBox;
 class QGraphicsView;
 class QHBoxLayout;
-class QSpinBox;
 class StudyLabelCollection;
 class StudyLabelInstance;
 
@@ -41,8 +42,8 @@ public:
     BookmarkScene* GetScene() const { return m_Scene; }
     QGraphicsView* GetView() const { return m_View; }
     QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
-    QSpinBox* GetPlotHeightBox() const { return m_PlotHeightBox; }
-    QSpinBox* GetLayerSpacingBox() const { return m_LayerSpacingBox; }
+    TypedSpinBox* GetPlotHeightBox() const { return m_PlotHeightBox; }
+    TypedSpinBox* GetLayerSpacingBox() const { return m_LayerSpacingBox; }
     StudyLabelCollection* GetStudyLabels() const { return m_StudyLabels.get(); }
 
     // The scene's stacks differ from those of the last file saved, or
@@ -86,8 +87,8 @@ private:
     QHBoxLayout* m_Layout = nullptr;
     QComboBox* m_AttributeCombo = nullptr;
     DataSet* m_DataSet = nullptr;
-    QSpinBox* m_PlotHeightBox = nullptr;
-    QSpinBox* m_LayerSpacingBox = nullptr;
+    TypedSpinBox* m_PlotHeightBox = nullptr;
+    TypedSpinBox* m_LayerSpacingBox = nullptr;
     std::vector<std::unique_ptr<StudyLabelInstance>> m_LabelInstances;
     std::unique_ptr<StudyLabelCollection> m_StudyLabels;
     QVector<int> m_SavedOutline; // what the last save (or load into an empty scene) left in a file

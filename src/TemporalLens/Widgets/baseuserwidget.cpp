@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "Common/Widgets/windowfit.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/Visualizers/Widgets/labelcollectionwidget.h"
@@ -114,7 +115,7 @@ void BaseUserWidget::CreateBinToolBar()
     m_IntensityCombo->addItems({tr("Maximum"), tr("Minimum"), tr("Average")});
     tools->addWidget(new QLabel(tr("Intensity Function:"), this));
     tools->addWidget(m_IntensityCombo);
-    m_BinSizeSpinBox = new QSpinBox(this);
+    m_BinSizeSpinBox = new TypedSpinBox(this);
     m_BinSizeSpinBox->setRange(1, 500);
     m_BinSizeSpinBox->setMaximumWidth(60);
     tools->addWidget(new QLabel(tr("Bin Size (Pixels):"), this));
@@ -130,7 +131,7 @@ void BaseUserWidget::CreateLensToolBar()
     m_AxisTypeCombo->addItems({tr("Linear"), tr("Quadratic")});
     tools->addWidget(new QLabel(tr("Axis Type:"), this));
     tools->addWidget(m_AxisTypeCombo);
-    m_LensWidthSpinBox = new QSpinBox(this);
+    m_LensWidthSpinBox = new TypedSpinBox(this);
     m_LensWidthSpinBox->setRange(1, 400);
     m_LensWidthSpinBox->setValue(100);
     m_LensWidthSpinBox->setMaximumWidth(60);

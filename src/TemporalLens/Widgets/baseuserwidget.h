@@ -1,6 +1,8 @@
 #ifndef BASEUSERWIDGET_H
 #define BASEUSERWIDGET_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPair>
@@ -20,7 +22,6 @@ class QGraphicsView;
 class QHBoxLayout;
 class QPainter;
 class QPushButton;
-class QSpinBox;
 class StudyLabelCollection;
 class TimeAxis;
 
@@ -55,11 +56,11 @@ public:
     QPushButton* GetStatsButton() const { return m_StatsButton; }
     QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
     QComboBox* GetAxisTypeCombo() const { return m_AxisTypeCombo; }
-    QSpinBox* GetLensWidthSpinBox() const { return m_LensWidthSpinBox; }
+    TypedSpinBox* GetLensWidthSpinBox() const { return m_LensWidthSpinBox; }
     QCheckBox* GetCenterLensCheckBox() const { return m_CenterLensCheckBox; }
     QPushButton* GetClearFocusButton() const { return m_ClearFocusButton; }
     QComboBox* GetIntensityCombo() const { return m_IntensityCombo; }
-    QSpinBox* GetBinSizeSpinBox() const { return m_BinSizeSpinBox; }
+    TypedSpinBox* GetBinSizeSpinBox() const { return m_BinSizeSpinBox; }
     QHBoxLayout* GetCentralLayout() const { return m_CentralLayout; }
     // The chart windows opened from this window that are still open.
     QList<DualScaleChartWidget*> GetCharts() const;
@@ -138,11 +139,11 @@ protected:
     QPushButton* m_StatsButton = nullptr;
     QComboBox* m_AttributeCombo = nullptr;
     QComboBox* m_AxisTypeCombo = nullptr;
-    QSpinBox* m_LensWidthSpinBox = nullptr;
+    TypedSpinBox* m_LensWidthSpinBox = nullptr;
     QCheckBox* m_CenterLensCheckBox = nullptr;
     QPushButton* m_ClearFocusButton = nullptr;
     QComboBox* m_IntensityCombo = nullptr;
-    QSpinBox* m_BinSizeSpinBox = nullptr;
+    TypedSpinBox* m_BinSizeSpinBox = nullptr;
     QHBoxLayout* m_CentralLayout = nullptr;
     LabelCollectionWidget* m_Legend = nullptr;
     StudyLabelCollection* m_Labels;

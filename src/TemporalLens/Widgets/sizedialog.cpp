@@ -1,5 +1,7 @@
 #include "sizedialog.h"
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -26,17 +28,17 @@ void SizeDialog::CreateLayout()
     heading->setAlignment(Qt::AlignHCenter);
     form->addRow(heading);
 
-    m_WidthSpinBox = new QSpinBox(this);
+    m_WidthSpinBox = new TypedSpinBox(this);
     m_WidthSpinBox->setMaximum(6000);
     form->addRow(tr("Width"), m_WidthSpinBox);
-    m_HeightSpinBox = new QSpinBox(this);
+    m_HeightSpinBox = new TypedSpinBox(this);
     m_HeightSpinBox->setMaximum(6000);
     form->addRow(tr("Height"), m_HeightSpinBox);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(tr("Ok"), QDialogButtonBox::ActionRole);
     QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::ActionRole);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] { TypedBox::AcceptIfRead(this); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     form->addRow(buttons);
 }

@@ -1,9 +1,9 @@
 #ifndef SIZEDIALOG_H
 #define SIZEDIALOG_H
 
-#include <QDialog>
+#include "Common/Widgets/typedspinbox.h"
 
-class QSpinBox;
+#include <QDialog>
 
 // The "Size" dialog asked before every drawing is exported: a width and a
 // height, each 0 to 6000. The caller reads both spin boxes once exec()
@@ -17,8 +17,8 @@ public:
     // at once exports what the user sees; kept within 0 to 6000.
     void ProposeSize(const QSize& size);
 
-    QSpinBox* m_WidthSpinBox = nullptr;
-    QSpinBox* m_HeightSpinBox = nullptr;
+    TypedSpinBox* m_WidthSpinBox = nullptr;
+    TypedSpinBox* m_HeightSpinBox = nullptr;
 
 private:
     void CreateLayout();

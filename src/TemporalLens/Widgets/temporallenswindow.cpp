@@ -1,6 +1,7 @@
 #include "temporallenswindow.h"
 
 #include "Common/Widgets/columnwatch.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "Common/Widgets/windowfit.h"
 #include "DataHandler/colormap.h"
 #include "DataHandler/dataset.h"
@@ -130,7 +131,7 @@ void TemporalLensWindow::CreateForm()
     m_IntensityCombo->addItems({tr("Maximum"), tr("Minimum"), tr("Average")});
     form->addRow(tr("Intensity Function:"), m_IntensityCombo);
 
-    m_BinSizeSpinBox = new QSpinBox(group);
+    m_BinSizeSpinBox = new TypedSpinBox(group);
     m_BinSizeSpinBox->setMaximumWidth(60);
     m_BinSizeSpinBox->setRange(1, 500);
     m_BinSizeSpinBox->setValue(m_BinSize);
@@ -154,7 +155,7 @@ void TemporalLensWindow::CreateForm()
     m_AxisTypeCombo->addItems({tr("Linear"), tr("Quadratic")});
     form->addRow(tr("Axis Type:"), m_AxisTypeCombo);
 
-    m_LensWidthSpinBox = new QSpinBox(group);
+    m_LensWidthSpinBox = new TypedSpinBox(group);
     m_LensWidthSpinBox->setMaximumWidth(60);
     m_LensWidthSpinBox->setRange(1, 400);
     m_LensWidthSpinBox->setValue(100);

@@ -1,6 +1,7 @@
 #ifndef TEMPORALLENSWINDOW_H
 #define TEMPORALLENSWINDOW_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "TemporalLens/studylabelcollection.h"
 
 #include <QDialog>
@@ -21,7 +22,6 @@ class QComboBox;
 class QFormLayout;
 class QPushButton;
 class QScrollArea;
-class QSpinBox;
 class LabelledBinPlot;
 class LensPlotWidget;
 class LensRegionWidget;
@@ -66,8 +66,8 @@ public:
     int GetBinSize() const { return m_BinSize; }
     StudyLabelCollection* GetLabels() { return &m_Labels; }
 
-    QSpinBox* GetBinSizeSpinBox() const { return m_BinSizeSpinBox; }
-    QSpinBox* GetLensWidthSpinBox() const { return m_LensWidthSpinBox; }
+    TypedSpinBox* GetBinSizeSpinBox() const { return m_BinSizeSpinBox; }
+    TypedSpinBox* GetLensWidthSpinBox() const { return m_LensWidthSpinBox; }
     QCheckBox* GetCenterLensCheckBox() const { return m_CenterLensCheckBox; }
     QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
     QComboBox* GetIntensityCombo() const { return m_IntensityCombo; }
@@ -124,8 +124,8 @@ private:
     int m_BinSize = 1;
     DataSet* m_DataSet;
 
-    QSpinBox* m_BinSizeSpinBox = nullptr;
-    QSpinBox* m_LensWidthSpinBox = nullptr;
+    TypedSpinBox* m_BinSizeSpinBox = nullptr;
+    TypedSpinBox* m_LensWidthSpinBox = nullptr;
     QCheckBox* m_CenterLensCheckBox = nullptr;
     QComboBox* m_AttributeCombo = nullptr;
     QComboBox* m_IntensityCombo = nullptr;

@@ -1,6 +1,7 @@
 #include "DataHandler/Processor/Widgets/attributeformdialog.h"
 
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 
@@ -49,6 +50,8 @@ bool AttributeFormDialog::ExecForName()
 
 void AttributeFormDialog::accept()
 {
+    if (TypedBox::WarnFirstRefusal(this, windowTitle()))
+        return;
     if (m_NameEdit && !IsValidAttributeName(m_NameEdit->text())) {
         ModalSeam::Warning(this, InvalidNameTitle(),
                            tr("An attribute name cannot hold a comma, a double quote or a line break."));
@@ -82,9 +85,9 @@ QComboBox* AttributeFormDialog::AddAttributeRow(const QString& label)
     return combo;
 }
 
-QSpinBox* AttributeFormDialog::AddSpinRow(const QString& label, int minimum, int maximum, int value)
+TypedSpinBox* AttributeFormDialog::AddSpinRow(const QString& label, int minimum, int maximum, int value)
 {
-    auto* spin = new QSpinBox(this);
+    auto* spin = new TypedSpinBox(this);
     spin->setRange(minimum, maximum);
     spin->setValue(value);
     m_Layout->addRow(label, spin);

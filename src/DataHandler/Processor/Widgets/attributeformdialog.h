@@ -1,14 +1,14 @@
 #ifndef ATTRIBUTEFORMDIALOG_H
 #define ATTRIBUTEFORMDIALOG_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QDialog>
 
 class DataSet;
 class QComboBox;
-class QDoubleSpinBox;
 class QFormLayout;
 class QLineEdit;
-class QSpinBox;
 
 // The shared frame of the derived-attribute parameter dialogs: a form layout
 // with a centred heading, attribute combos whose index is the attribute index,
@@ -40,7 +40,7 @@ protected:
     // A combo of every attribute name in column order, the first one current.
     QComboBox* NewAttributeCombo();
     QComboBox* AddAttributeRow(const QString& label);
-    QSpinBox* AddSpinRow(const QString& label, int minimum, int maximum, int value);
+    TypedSpinBox* AddSpinRow(const QString& label, int minimum, int maximum, int value);
     QLineEdit* AddNameRow();
     void AddButtons(const QString& acceptText);
 

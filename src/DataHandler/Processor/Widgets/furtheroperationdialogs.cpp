@@ -1,5 +1,7 @@
 #include "DataHandler/Processor/Widgets/furtheroperationdialogs.h"
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnproposal.h"
 
 #include "Common/Widgets/modalseam.h"
@@ -16,7 +18,6 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,15 @@
 #include <cmath>
 
 namespace {
+
+// A row field's number; read once accept has refused every text that does
+// not read.
+int ReadRow(const QLineEdit* edit)
+{
+    const auto* validator = qobject_cast<const TypedNumberValidator*>(edit->validator());
+    const TypedNumber::Reading reading = validator ? validator->Read(edit->text()) : TypedNumber::Reading();
+    return reading.ok ? int(reading.value) : 0;
+}
 
 int FurtherRows(const DataSet* data)
 {
@@ -112,7 +122,7 @@ int CompassAxesDialog::GetZIndex() const
 QLineEdit* CompassAxesDialog::AddIndexRow(const QString& label)
 {
     auto* edit = new QLineEdit(this);
-    edit->setValidator(new QIntValidator(0, FurtherRows(m_DataSet), edit));
+    edit->setValidator(new TypedNumberValidator(TypedNumber::Whole, 0, FurtherRows(m_DataSet), edit));
     m_Layout->addRow(label, edit);
     return edit;
 }
@@ -128,9 +138,7 @@ QLineEdit* CompassAxesDialog::AddNumberRow(const QString& label)
 
 int CompassAxesDialog::ReadIndex(const QLineEdit* edit)
 {
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return ReadRow(edit);
 }
 
 CompassCorrection3DDialog::CompassCorrection3DDialog(DataSet* data, QWidget* parent)
@@ -212,9 +220,9 @@ ConstantValueDialog::ConstantValueDialog(QWidget* parent)
     setWindowTitle(tr("Constant Value"));
     AddHeading(tr("<h2>Constant Value</h2>"));
     AddNameRow();
-    m_Value = new QDoubleSpinBox(this);
+    m_Value = new ExactSpinBox(this);
+    m_Value->SetFixedDecimals(2);
     m_Value->setRange(0.0, 360.0);
-    m_Value->setDecimals(2);
     m_Layout->addRow(tr("Value"), m_Value);
     AddButtons(tr("Compute"));
 }
@@ -247,9 +255,9 @@ DeadReckoningDialog::DeadReckoningDialog(DataSet* data, QWidget* parent)
     m_CorrectedSpeed->addItem(tr("N/A"));
     m_CorrectedSpeed->setCurrentIndex(m_CorrectedSpeed->count() - 1); // "N/A" unless chosen
     m_HeadingOffset = AddSpinRow(tr("Heading Offset"), -360, 360, 0);
-    m_SpeedCoefficient = new QDoubleSpinBox(this);
+    m_SpeedCoefficient = new ExactSpinBox(this);
+    m_SpeedCoefficient->SetFixedDecimals(2);
     m_SpeedCoefficient->setRange(-4.0, 4.0);
-    m_SpeedCoefficient->setDecimals(2);
     m_Layout->addRow(tr("Static Speed Coef"), m_SpeedCoefficient);
     m_Latitude = new QLineEdit(this);
     m_Layout->addRow(tr("Latitude"), m_Latitude);
@@ -258,10 +266,10 @@ DeadReckoningDialog::DeadReckoningDialog(DataSet* data, QWidget* parent)
     m_Name = new QLineEdit(QStringLiteral("dead_reckoning"), this);
     m_Layout->addRow(tr("Name"), m_Name);
     m_StartIndex = new QLineEdit(QStringLiteral("0"), this);
-    m_StartIndex->setValidator(new QIntValidator(0, FurtherRows(data), m_StartIndex));
+    m_StartIndex->setValidator(new TypedNumberValidator(TypedNumber::Whole, 0, FurtherRows(data), m_StartIndex));
     m_Layout->addRow(tr("Start Index"), m_StartIndex);
     m_EndIndex = new QLineEdit(QString::number(FurtherRows(data)), this);
-    m_EndIndex->setValidator(new QIntValidator(0, FurtherRows(data), m_EndIndex));
+    m_EndIndex->setValidator(new TypedNumberValidator(TypedNumber::Whole, 0, FurtherRows(data), m_EndIndex));
     m_Layout->addRow(tr("End Index"), m_EndIndex);
     AddButtons(tr("Compute"));
 }
@@ -314,11 +322,11 @@ QString DeadReckoningDialog::GetName() const
 }
 int DeadReckoningDialog::GetStartIndex() const
 {
-    return m_StartIndex->text().trimmed().toInt();
+    return ReadRow(m_StartIndex);
 }
 int DeadReckoningDialog::GetEndIndex() const
 {
-    return m_EndIndex->text().trimmed().toInt();
+    return ReadRow(m_EndIndex);
 }
 
 // --- EnergyDialog ------------------------------------------------------------
@@ -332,7 +340,7 @@ EnergyDialog::EnergyDialog(DataSet* data, QWidget* parent)
     auto* row = new QWidget(this);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
-    m_Window = new QSpinBox(row);
+    m_Window = new TypedSpinBox(row);
     m_Window->setRange(1, 99);
     m_Slider = new QSlider(Qt::Horizontal, row);
     m_Slider->setRange(1, 99);
@@ -466,9 +474,9 @@ ThresholdDialog::ThresholdDialog(DataSet* data, QWidget* parent)
     setWindowTitle(tr("Threshold"));
     AddHeading(tr("<h2>Threshold</h2>"));
     m_Attribute = AddAttributeRow(tr("Data Attribute"));
-    m_Threshold = new QDoubleSpinBox(this);
+    m_Threshold = new ExactSpinBox(this);
+    m_Threshold->SetFixedDecimals(2);
     m_Threshold->setRange(0.0, 99.99);
-    m_Threshold->setDecimals(2);
     m_Threshold->setValue(1.0);
     m_Layout->addRow(tr("Threshold Value"), m_Threshold);
     AddNameRow();

@@ -3,10 +3,13 @@
 
 // The parameter dialogs of DataProcessor's further operations ("More
 // Operations"). They only collect choices (attribute combos give the column
-// index, -1 when empty); the processor checks and computes. Integer fields
-// typed as text accept digits only and read as 0 when empty; the processor
-// refuses ranges outside the rows.
+// index, -1 when empty); the processor checks and computes. Row fields typed
+// as text are read whole (TypedNumberValidator) and a text that does not
+// read, an empty one included, is refused when the dialog is accepted; the
+// processor refuses ranges outside the rows.
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/Processor/Widgets/attributeformdialog.h"
 
 class QCheckBox;
@@ -22,15 +25,15 @@ public:
     int GetStartIndex() const;
     int GetSamplingRate() const;
     QLineEdit* GetFileField() const { return m_File; }
-    QSpinBox* GetStartField() const { return m_Start; }
-    QSpinBox* GetSamplingRateField() const { return m_Rate; }
+    TypedSpinBox* GetStartField() const { return m_Start; }
+    TypedSpinBox* GetSamplingRateField() const { return m_Rate; }
 public slots:
     void importFile();
 
 private:
     QLineEdit* m_File = nullptr;
-    QSpinBox* m_Start = nullptr;
-    QSpinBox* m_Rate = nullptr;
+    TypedSpinBox* m_Start = nullptr;
+    TypedSpinBox* m_Rate = nullptr;
 };
 
 // The compass axes shared by the three compass dialogs.
@@ -114,10 +117,10 @@ public:
     QString GetAttributeName() const;
     double GetValue() const;
     QLineEdit* GetNameField() const { return m_NameEdit; }
-    QDoubleSpinBox* GetValueField() const { return m_Value; }
+    ExactSpinBox* GetValueField() const { return m_Value; }
 
 private:
-    QDoubleSpinBox* m_Value = nullptr;
+    ExactSpinBox* m_Value = nullptr;
 };
 
 // "Dead Reckoning Dialog": the parameters of a dead-reckoned track.
@@ -144,8 +147,8 @@ public:
     QComboBox* m_Heading = nullptr;
     QComboBox* m_Speed = nullptr;
     QComboBox* m_CorrectedSpeed = nullptr;
-    QSpinBox* m_HeadingOffset = nullptr;
-    QDoubleSpinBox* m_SpeedCoefficient = nullptr;
+    TypedSpinBox* m_HeadingOffset = nullptr;
+    ExactSpinBox* m_SpeedCoefficient = nullptr;
     QLineEdit* m_Latitude = nullptr;
     QLineEdit* m_Longitude = nullptr;
     QLineEdit* m_Name = nullptr;
@@ -163,7 +166,7 @@ public:
     int GetWindowSize() const;
     QString GetAttributeName() const;
     QComboBox* m_Attribute = nullptr;
-    QSpinBox* m_Window = nullptr;
+    TypedSpinBox* m_Window = nullptr;
     QSlider* m_Slider = nullptr;
 };
 
@@ -188,8 +191,8 @@ public:
     QComboBox* m_Y = nullptr;
     QComboBox* m_Z = nullptr;
     QCheckBox* m_Adjusted = nullptr;
-    QSpinBox* m_Declination = nullptr;
-    QSpinBox* m_Inclination = nullptr;
+    TypedSpinBox* m_Declination = nullptr;
+    TypedSpinBox* m_Inclination = nullptr;
 };
 
 // "Rotate Vector": X, Y, Z, pitch and roll columns.
@@ -220,7 +223,7 @@ public:
     double GetThreshold() const;
     QString GetAttributeName() const;
     QComboBox* m_Attribute = nullptr;
-    QDoubleSpinBox* m_Threshold = nullptr;
+    ExactSpinBox* m_Threshold = nullptr;
 };
 
 #endif // FURTHEROPERATIONDIALOGS_H

@@ -1,6 +1,7 @@
 #include "DataHandler/Processor/Widgets/kmlexportdialog.h"
 
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 
@@ -42,7 +43,7 @@ KMLExportDialog::KMLExportDialog(DataSet* dataSet, QWidget* parent)
     layout->addRow(tr("Longitude Attribute"), m_Longitude);
     if (!ProposeMatchingColumns({m_Latitude, m_Longitude}, ColumnProposal::Position, dataSet))
         layout->addRow(NewNoColumnFitsLabel(ColumnProposal::Position, this, {m_Latitude, m_Longitude}));
-    m_SamplingRate = new QSpinBox(this);
+    m_SamplingRate = new TypedSpinBox(this);
     // A step of 0 would never reach the end of the rows.
     m_SamplingRate->setRange(1, 99);
     m_SamplingRate->setValue(5);
@@ -51,7 +52,7 @@ KMLExportDialog::KMLExportDialog(DataSet* dataSet, QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* compute = buttons->addButton(tr("Compute"), QDialogButtonBox::ActionRole);
     QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::ActionRole);
-    connect(compute, &QPushButton::clicked, this, &QDialog::accept);
+    connect(compute, &QPushButton::clicked, this, [this] { TypedBox::AcceptIfRead(this); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addRow(buttons);
 }

@@ -1,13 +1,14 @@
 #ifndef KMLEXPORTDIALOG_H
 #define KMLEXPORTDIALOG_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QDialog>
 
 class DataSet;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 // "KML Export Dialog": the file, the latitude and longitude columns and the
 // step between exported rows of a KML export of the data set's rows.
@@ -30,7 +31,7 @@ public:
     QPushButton* GetBrowseButton() const { return m_Browse; }
     QComboBox* GetLatitudeCombo() const { return m_Latitude; }
     QComboBox* GetLongitudeCombo() const { return m_Longitude; }
-    QSpinBox* GetSamplingRateBox() const { return m_SamplingRate; }
+    TypedSpinBox* GetSamplingRateBox() const { return m_SamplingRate; }
 
 public slots:
     void exportFile();
@@ -41,7 +42,7 @@ private:
     QPushButton* m_Browse = nullptr;
     QComboBox* m_Latitude = nullptr;
     QComboBox* m_Longitude = nullptr;
-    QSpinBox* m_SamplingRate = nullptr;
+    TypedSpinBox* m_SamplingRate = nullptr;
 };
 
 #endif // KMLEXPORTDIALOG_H

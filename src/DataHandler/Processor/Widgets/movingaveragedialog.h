@@ -1,6 +1,7 @@
 #ifndef MOVINGAVERAGEDIALOG_H
 #define MOVINGAVERAGEDIALOG_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/Processor/Widgets/attributeformdialog.h"
 
 // Parameters of "Moving Average": the attribute, the window and the new name.
@@ -16,7 +17,7 @@ public:
 
 private:
     QComboBox* m_AttributeCombo;
-    QSpinBox* m_WindowSpin;
+    TypedSpinBox* m_WindowSpin;
 };
 
 #endif // MOVINGAVERAGEDIALOG_H

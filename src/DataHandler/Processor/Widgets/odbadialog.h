@@ -1,6 +1,7 @@
 #ifndef ODBADIALOG_H
 #define ODBADIALOG_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/Processor/Widgets/attributeformdialog.h"
 
 // Parameters of "ODBA": the three raw acceleration attributes, the window of
@@ -21,7 +22,7 @@ private:
     QComboBox* m_XCombo;
     QComboBox* m_YCombo;
     QComboBox* m_ZCombo;
-    QSpinBox* m_WindowSpin;
+    TypedSpinBox* m_WindowSpin;
 };
 
 #endif // ODBADIALOG_H

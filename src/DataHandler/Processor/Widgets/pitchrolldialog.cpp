@@ -1,5 +1,6 @@
 #include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 
+#include "Common/Widgets/exactspinbox.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -50,8 +51,8 @@ PitchRollDialog::PitchRollDialog(DataSet* data, bool withCompass, QWidget* paren
                 {DRAttributeName(DR_COMP_X_COR), DRAttributeName(DR_COMP_Y_COR), DRAttributeName(DR_COMP_Z_COR)}))
             ProposeColumns({m_XCompCombo, m_YCompCombo, m_ZCompCombo}, ColumnProposal::Compass, data);
     }
-    m_SmoothingSpin = new QDoubleSpinBox(this);
-    m_SmoothingSpin->setDecimals(2);
+    m_SmoothingSpin = new ExactSpinBox(this);
+    m_SmoothingSpin->SetFixedDecimals(2);
     // The rate is a window length in rows, so it is at least 1.
     m_SmoothingSpin->setRange(1.0, 99.99);
     m_SmoothingSpin->setValue(2 * (data ? data->GetSamplingRate() : 40));

@@ -1,6 +1,7 @@
 #ifndef PITCHROLLDIALOG_H
 #define PITCHROLLDIALOG_H
 
+#include "Common/Widgets/exactspinbox.h"
 #include "DataHandler/Processor/Widgets/attributeformdialog.h"
 
 // The acceleration (and, for the dead-reckoning pages, compass) columns of a
@@ -28,7 +29,7 @@ private:
     QComboBox* m_XCompCombo = nullptr;
     QComboBox* m_YCompCombo = nullptr;
     QComboBox* m_ZCompCombo = nullptr;
-    QDoubleSpinBox* m_SmoothingSpin;
+    ExactSpinBox* m_SmoothingSpin;
 };
 
 #endif // PITCHROLLDIALOG_H

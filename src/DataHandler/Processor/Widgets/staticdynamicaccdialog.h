@@ -1,6 +1,7 @@
 #ifndef STATICDYNAMICACCDIALOG_H
 #define STATICDYNAMICACCDIALOG_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/Processor/Widgets/attributeformdialog.h"
 
 // Parameters of "Static & Dynamic Acceleration": the X, Y and Z acceleration
@@ -20,7 +21,7 @@ private:
     QComboBox* m_XCombo;
     QComboBox* m_YCombo;
     QComboBox* m_ZCombo;
-    QSpinBox* m_WindowSpin;
+    TypedSpinBox* m_WindowSpin;
 };
 
 #endif // STATICDYNAMICACCDIALOG_H

@@ -1,5 +1,7 @@
 #include "matchresultpanel.h"
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
@@ -9,8 +11,8 @@
 #include "Visualizers/HeatMap/Widgets/thresholdmap.h"
 #include "Visualizers/HeatMap/Widgets/thresholdmapdistribution.h"
 #include "Visualizers/HeatMap/Widgets/twodimensionalheatmapviz.h"
-#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
@@ -52,13 +54,13 @@ QComboBox* MatchResultPanel::NewAttributeCombo(const DataSet* data)
     return combo;
 }
 
-QHBoxLayout* MatchResultPanel::NewThresholdRow(QSlider*& slider, QSpinBox*& spinBox)
+QHBoxLayout* MatchResultPanel::NewThresholdRow(QSlider*& slider, TypedSpinBox*& spinBox)
 {
     slider = new QSlider(Qt::Horizontal);
     // The spin box's range: with the slider stopping at 99, a spin box value
     // of 100 would be shown as 99 while 1.00 is applied.
     slider->setRange(0, 100);
-    spinBox = new QSpinBox();
+    spinBox = new TypedSpinBox();
     spinBox->setRange(0, 100);
     connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue);
     connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QSlider::setValue);
@@ -117,7 +119,8 @@ void MatchResultPanel::Build(QHBoxLayout* page)
     overlaid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* overlaidBox = new QVBoxLayout(overlaid);
     auto* alphaForm = new QFormLayout();
-    m_AlphaSpin = new QDoubleSpinBox();
+    m_AlphaSpin = new ExactSpinBox();
+    m_AlphaSpin->SetFixedDecimals(2);
     m_AlphaSpin->setObjectName(QStringLiteral("lineTransparency"));
     m_AlphaSpin->setMaximumWidth(50);
     m_AlphaSpin->setRange(0.0, 1.0);

@@ -1,6 +1,9 @@
 #ifndef MATCHRESULTPANEL_H
 #define MATCHRESULTPANEL_H
 
+#include "Common/Widgets/typedspinbox.h"
+#include "Common/Widgets/exactspinbox.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,12 +13,10 @@ class LinearColorMapWidget;
 class MatchResultState;
 class PlotAreaWidget;
 class QComboBox;
-class QDoubleSpinBox;
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QSlider;
-class QSpinBox;
 class SelectionMultipleLinePlotWidget;
 class ThresholdMap;
 class ThresholdMapDistribution;
@@ -51,7 +52,7 @@ public:
     static QComboBox* NewAttributeCombo(const DataSet* data);
     // A slider and a spin box of 0 .. 100 that follow each other, side by
     // side in the returned row.
-    static QHBoxLayout* NewThresholdRow(QSlider*& slider, QSpinBox*& spinBox);
+    static QHBoxLayout* NewThresholdRow(QSlider*& slider, TypedSpinBox*& spinBox);
 
     // Every view lets go of the centre matrix (before it is cleared).
     void ForgetCentres();
@@ -65,9 +66,9 @@ public:
     ThresholdMap* GetThresholdMap() const { return m_ThresholdMap; }
     ThresholdMapDistribution* GetDistribution() const { return m_Distribution; }
     QSlider* GetSlider() const { return m_Slider; }
-    QSpinBox* GetSpinBox() const { return m_SpinBox; }
+    TypedSpinBox* GetSpinBox() const { return m_SpinBox; }
     QLabel* GetStatisticsLabel() const { return m_Statistics; }
-    QDoubleSpinBox* GetAlphaSpinBox() const { return m_AlphaSpin; }
+    ExactSpinBox* GetAlphaSpinBox() const { return m_AlphaSpin; }
     QComboBox* GetAttributeCombo() const { return m_AttributeCombo; }
     PlotAreaWidget* GetPlotArea() const { return m_PlotArea; }
     LinearColorMapWidget* GetColorLegend() const { return m_Legend; }
@@ -99,7 +100,7 @@ private:
     int m_MatchCount = 0;
 
     QSlider* m_Slider;
-    QSpinBox* m_SpinBox;
+    TypedSpinBox* m_SpinBox;
     QLabel* m_Statistics;
     QComboBox* m_AttributeCombo;
     PlotAreaWidget* m_PlotArea;
@@ -107,7 +108,7 @@ private:
     TwoDimensionalHeatMapViz* m_HeatMap;
     ThresholdMap* m_ThresholdMap;
     ThresholdMapDistribution* m_Distribution;
-    QDoubleSpinBox* m_AlphaSpin;
+    ExactSpinBox* m_AlphaSpin;
     QFormLayout* m_OverlayForm;
 };
 

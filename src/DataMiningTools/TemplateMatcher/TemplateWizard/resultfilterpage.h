@@ -1,6 +1,8 @@
 #ifndef RESULTFILTERPAGE_H
 #define RESULTFILTERPAGE_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutsegment.h"
 #include "DataMiningTools/TemplateMatcher/matchresultstate.h"
 #include "matchresultpanel.h"
@@ -19,11 +21,9 @@ class MatchResult;
 class PatternsDataObject;
 class PlotAreaWidget;
 class QComboBox;
-class QDoubleSpinBox;
 class QHBoxLayout;
 class QLabel;
 class QSlider;
-class QSpinBox;
 class SelectionMultipleLinePlotWidget;
 class ThresholdMap;
 class ThresholdMapDistribution;
@@ -89,9 +89,9 @@ public:
     ThresholdMap* GetThresholdMap() const { return m_Panel->GetThresholdMap(); }
     ThresholdMapDistribution* GetDistribution() const { return m_Panel->GetDistribution(); }
     QSlider* GetSlider() const { return m_Panel->GetSlider(); }
-    QSpinBox* GetSpinBox() const { return m_Panel->GetSpinBox(); }
+    TypedSpinBox* GetSpinBox() const { return m_Panel->GetSpinBox(); }
     QLabel* GetStatisticsLabel() const { return m_Panel->GetStatisticsLabel(); }
-    QDoubleSpinBox* GetAlphaSpinBox() const { return m_Panel->GetAlphaSpinBox(); }
+    ExactSpinBox* GetAlphaSpinBox() const { return m_Panel->GetAlphaSpinBox(); }
     QComboBox* GetAttributeCombo() const { return m_Panel->GetAttributeCombo(); }
     PlotAreaWidget* GetPlotArea() const { return m_Panel->GetPlotArea(); }
     LinearColorMapWidget* GetColorLegend() const { return m_Panel->GetColorLegend(); }

@@ -1,6 +1,7 @@
 #ifndef TEMPLATEMATCHERPAGE_H
 #define TEMPLATEMATCHERPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutsegment.h"
 #include "DataMiningTools/TemplateMatcher/matchresultstate.h"
 
@@ -16,7 +17,6 @@ class PlotAreaWidget;
 class QComboBox;
 class QLineEdit;
 class QSlider;
-class QSpinBox;
 class ResultFilterPage;
 class ThresholdMap;
 class TwoDimensionalHeatMapViz;
@@ -51,7 +51,7 @@ public:
     QLineEdit* GetDescriptionEdit() const { return m_Description; }
     QComboBox* GetColorMapCombo() const { return m_ColorMap; }
     QSlider* GetSlider() const { return m_Slider; }
-    QSpinBox* GetSpinBox() const { return m_SpinBox; }
+    TypedSpinBox* GetSpinBox() const { return m_SpinBox; }
     TwoDimensionalHeatMapViz* GetHeatMap() const { return m_HeatMap; }
     ThresholdMap* GetThresholdMap() const { return m_ThresholdMap; }
 
@@ -72,14 +72,13 @@ private:
     QVector<int>* m_PatternIds;
     ResultFilterPage* m_ResultPage;
 
-
     QLineEdit* m_Name;
     QLineEdit* m_Description;
     QComboBox* m_ColorMap;
     QComboBox* m_AttributeCombo;
     PlotAreaWidget* m_PlotArea;
     QSlider* m_Slider;
-    QSpinBox* m_SpinBox;
+    TypedSpinBox* m_SpinBox;
     TwoDimensionalHeatMapViz* m_HeatMap;
     ThresholdMap* m_ThresholdMap;
 

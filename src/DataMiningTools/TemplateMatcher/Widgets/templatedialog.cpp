@@ -2,15 +2,16 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
-#include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
 #include "DataMiningTools/TemplateMatcher/Data/collectionsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/patterndatabaseerror.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatecollectiondataobject.h"
 #include "DataMiningTools/TemplateMatcher/Data/signaltemplatedataobject.h"
+#include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/signalresamplingform.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 
@@ -70,7 +71,7 @@ TemplateDialog::TemplateDialog(DataSet* data, CutSegment* selection, QWidget* pa
     m_SmoothBox = new QCheckBox(form);
     m_SmoothBox->setObjectName(QStringLiteral("smoothBox"));
     formLayout->addRow(tr("Smooth "), m_SmoothBox);
-    m_WindowSpin = new QSpinBox(form);
+    m_WindowSpin = new TypedSpinBox(form);
     m_WindowSpin->setObjectName(QStringLiteral("windowSpin"));
     m_WindowSpin->setRange(0, 99);
     m_WindowSpin->setValue(8);
@@ -161,6 +162,8 @@ QString TemplateDialog::MissingSamplesOf(const QList<int>& attributes) const
 
 void TemplateDialog::addTemplate()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     const QString name = m_NameEdit->text().trimmed();
     if (name.isEmpty()) {
         ErrorReporter::Show(this, tr("Error"), tr("Error: No name entered."));

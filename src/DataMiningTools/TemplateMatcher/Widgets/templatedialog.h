@@ -1,6 +1,8 @@
 #ifndef TEMPLATEDIALOG_H
 #define TEMPLATEDIALOG_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QDialog>
 #include <QList>
 #include <memory>
@@ -11,7 +13,6 @@ class PatternsDataObject;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QSpinBox;
 
 // Turns the rows of one segment into a stored pattern: one template
 // collection per chosen frequency factor and, under each, one template per
@@ -52,7 +53,7 @@ private:
     QString m_CollectionsFailure;
     QCheckBox* m_ResampleBox = nullptr;
     QCheckBox* m_SmoothBox = nullptr;
-    QSpinBox* m_WindowSpin = nullptr;
+    TypedSpinBox* m_WindowSpin = nullptr;
     QList<QCheckBox*> m_AttributeBoxes;
 };
 

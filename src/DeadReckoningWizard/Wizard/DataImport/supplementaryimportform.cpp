@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 
@@ -97,7 +98,7 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
     fileRow->addWidget(m_FileEdit);
     fileRow->addWidget(locate);
     form->addRow(tr("File:"), fileRow);
-    m_StartRowBox = new QSpinBox(fileBox);
+    m_StartRowBox = new TypedSpinBox(fileBox);
     m_StartRowBox->setRange(0, 99);
     m_StartRowBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_StartRowBox->setMaximumWidth(100);
@@ -109,7 +110,7 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
     m_DelimiterBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_DelimiterBox->setMaximumWidth(100);
     form->addRow(tr("File Deliminator:"), m_DelimiterBox);
-    m_RateBox = new QSpinBox(fileBox);
+    m_RateBox = new TypedSpinBox(fileBox);
     // A rate of 0 would give the later pages a window of no rows.
     m_RateBox->setRange(1, 99);
     m_RateBox->setValue(40);
@@ -328,6 +329,8 @@ bool SupplementaryImportForm::NamesUnique()
 
 void SupplementaryImportForm::readFile()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     if (m_Reading)
         return;
     if (m_FileEdit->text().isEmpty()) {
@@ -382,6 +385,8 @@ void SupplementaryImportForm::readFile()
 
 bool SupplementaryImportForm::Apply()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return false;
     DataSet* data = GetImported();
     if (!data) {
         ErrorReporter::Show(this, tr("Error"), tr("Error - No data file has been imported."));

@@ -1,6 +1,7 @@
 #ifndef SUPPLEMENTARYIMPORTFORM_H
 #define SUPPLEMENTARYIMPORTFORM_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/supplementaryimport.h"
 #include "FileHandler/delimitedimport.h"
 
@@ -13,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableView;
 
 // The widgets and the reading of the two supplementary import pages ("Import
@@ -71,9 +71,9 @@ public:
     bool Apply();
 
     QLineEdit* GetFileEdit() const { return m_FileEdit; }
-    QSpinBox* GetStartRowBox() const { return m_StartRowBox; }
+    TypedSpinBox* GetStartRowBox() const { return m_StartRowBox; }
     QComboBox* GetDelimiterBox() const { return m_DelimiterBox; }
-    QSpinBox* GetRateBox() const { return m_RateBox; }
+    TypedSpinBox* GetRateBox() const { return m_RateBox; }
     QPushButton* GetImportButton() const { return m_ImportButton; }
     QTableView* GetPreview() const { return m_Preview; }
     // The proposal for the chosen file, and what the last read found.
@@ -103,9 +103,9 @@ private:
     DataSet* m_Imported = nullptr;
     QStringList m_HeaderNames;
     QLineEdit* m_FileEdit = nullptr;
-    QSpinBox* m_StartRowBox = nullptr;
+    TypedSpinBox* m_StartRowBox = nullptr;
     QComboBox* m_DelimiterBox = nullptr;
-    QSpinBox* m_RateBox = nullptr;
+    TypedSpinBox* m_RateBox = nullptr;
     QPushButton* m_ImportButton = nullptr;
     QTableView* m_Preview = nullptr;
     QAbstractTableModel* m_Model = nullptr;

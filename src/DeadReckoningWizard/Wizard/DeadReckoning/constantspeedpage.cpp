@@ -1,6 +1,8 @@
 #include "constantspeedpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
@@ -26,13 +28,16 @@ void ConstantSpeed::CreateLayout()
     auto* box = new QGroupBox(tr("Speed Params"), this);
     auto* form = new QFormLayout(box);
     // The spin box's own range (0.00 to 99.99), decimals and step.
-    m_SpeedBox = new QDoubleSpinBox(box);
+    m_SpeedBox = new ExactSpinBox(box);
+    m_SpeedBox->SetFixedDecimals(2);
     form->addRow(tr("Speed:"), m_SpeedBox);
     layout->addWidget(box);
 }
 
 bool ConstantSpeed::validatePage()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return false;
     DataSet* data = GetDataSet();
     const int rows = data ? data->GetItemCount() : 0;
     std::vector<double> values(size_t(rows), m_SpeedBox->value());

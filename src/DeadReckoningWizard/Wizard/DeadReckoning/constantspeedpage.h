@@ -1,9 +1,8 @@
 #ifndef CONSTANTSPEEDPAGE_H
 #define CONSTANTSPEEDPAGE_H
 
+#include "Common/Widgets/exactspinbox.h"
 #include "DeadReckoningWizard/Wizard/breltwizardpage.h"
-
-class QDoubleSpinBox;
 
 // Page 16, "Constant Speed": a speed column that stands in for VeDBA. Next
 // writes the spin box's value into every row of "Constant_Speed".
@@ -20,10 +19,10 @@ public:
     int GetPageId() const override { return kPageId; }
     void CreateLayout() override;
 
-    QDoubleSpinBox* GetSpeedBox() const { return m_SpeedBox; }
+    ExactSpinBox* GetSpeedBox() const { return m_SpeedBox; }
 
 private:
-    QDoubleSpinBox* m_SpeedBox = nullptr;
+    ExactSpinBox* m_SpeedBox = nullptr;
 };
 
 #endif // CONSTANTSPEEDPAGE_H

@@ -1,5 +1,6 @@
 #include "deadreckoningpathcorrectionpage.h"
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnreference.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningcomputeparamsdialog.h"
 
@@ -105,7 +106,7 @@ void DeadReckoningPathCorrectionPage::CreateLayout()
     m_GPSLongitude = new QComboBox(gpsBox);
     gpsGrid->addWidget(m_GPSLongitude, 0, 3);
     gpsGrid->addWidget(new QLabel(tr("Resolution"), gpsBox), 1, 0, Qt::AlignRight);
-    m_Resolution = new QSpinBox(gpsBox);
+    m_Resolution = new TypedSpinBox(gpsBox);
     m_Resolution->setRange(0, 10000);
     gpsGrid->addWidget(m_Resolution, 1, 1);
     auto* addGPS = new QPushButton(tr("Add Path"), gpsBox);
@@ -218,6 +219,8 @@ void DeadReckoningPathCorrectionPage::computeDRTrackPath()
 
 void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     DataSet* data = GetDataSet();
     const int lat = PathCorrectionColumn(data, m_GPSLatitude);
     const int lon = PathCorrectionColumn(data, m_GPSLongitude);
@@ -261,6 +264,8 @@ void DeadReckoningPathCorrectionPage::adjustDRTrackPath()
 
 bool DeadReckoningPathCorrectionPage::Prepare()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return false;
     DataSet* data = GetDataSet();
     DeadReckoningParams* params = m_ParamsField ? *m_ParamsField : nullptr;
     if (!params || !params->valid) {

@@ -1,6 +1,7 @@
 #ifndef DEADRECKONINGPATHCORRECTIONPAGE_H
 #define DEADRECKONINGPATHCORRECTIONPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QTableView;
 class SlippyMapPathVis;
 class TrackPath;
@@ -48,7 +48,7 @@ public:
     QComboBox* GetDRLongitudeBox() const { return m_DRLongitude; }
     QComboBox* GetGPSLatitudeBox() const { return m_GPSLatitude; }
     QComboBox* GetGPSLongitudeBox() const { return m_GPSLongitude; }
-    QSpinBox* GetResolutionBox() const { return m_Resolution; }
+    TypedSpinBox* GetResolutionBox() const { return m_Resolution; }
     QPushButton* GetAdjustPathButton() const { return m_AdjustPath; }
     QCheckBox* GetVisibleBox(int layer) const { return m_Visible[layer]; }
     SlippyMapPathVis* GetMap() const { return m_Map; }
@@ -88,7 +88,7 @@ private:
     QComboBox* m_DRLongitude = nullptr;
     QComboBox* m_GPSLatitude = nullptr;
     QComboBox* m_GPSLongitude = nullptr;
-    QSpinBox* m_Resolution = nullptr;
+    TypedSpinBox* m_Resolution = nullptr;
     QPushButton* m_AdjustPath = nullptr;
     QCheckBox* m_Visible[3] = {};
     ZoomWidget* m_Zoom = nullptr;

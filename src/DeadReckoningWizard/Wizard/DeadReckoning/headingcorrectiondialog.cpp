@@ -1,6 +1,8 @@
 #include "headingcorrectiondialog.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
@@ -20,8 +22,8 @@ HeadingCorrectionDialog::HeadingCorrectionDialog(DataSet* dataSet, QWidget* pare
     setWindowTitle(tr("Heading Correction"));
     auto* layout = new QFormLayout(this);
     auto makeBox = [this]() {
-        auto* box = new QDoubleSpinBox(this);
-        box->setDecimals(2);
+        auto* box = new ExactSpinBox(this);
+        box->SetFixedDecimals(2);
         box->setRange(-100.0, 100.0);
         box->setSingleStep(1.0);
         box->setValue(0.0);
@@ -40,6 +42,8 @@ HeadingCorrectionDialog::HeadingCorrectionDialog(DataSet* dataSet, QWidget* pare
 
 void HeadingCorrectionDialog::computePath()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     // The heading of the run under way, where it named its own apart.
     const QString column = DRAttributeName(DR_HEAD_YAW_ANGLE);
     if (!m_DataSet || DRRunRecord::ColumnIndex(m_DataSet, DR_HEAD_YAW_ANGLE) < 0) {

@@ -1,10 +1,11 @@
 #ifndef HEADINGCORRECTIONDIALOG_H
 #define HEADINGCORRECTIONDIALOG_H
 
+#include "Common/Widgets/exactspinbox.h"
+
 #include <QDialog>
 
 class DataSet;
-class QDoubleSpinBox;
 class QPushButton;
 
 // "Heading Correction": pitch, roll and yaw offsets (degrees) added to the
@@ -19,9 +20,9 @@ class HeadingCorrectionDialog : public QDialog
 public:
     HeadingCorrectionDialog(DataSet* dataSet, QWidget* parent = nullptr);
 
-    QDoubleSpinBox* GetPitchOffsetBox() const { return m_Pitch; }
-    QDoubleSpinBox* GetRollOffsetBox() const { return m_Roll; }
-    QDoubleSpinBox* GetYawOffsetBox() const { return m_Yaw; }
+    ExactSpinBox* GetPitchOffsetBox() const { return m_Pitch; }
+    ExactSpinBox* GetRollOffsetBox() const { return m_Roll; }
+    ExactSpinBox* GetYawOffsetBox() const { return m_Yaw; }
     QPushButton* GetComputeButton() const { return m_Compute; }
 
 signals:
@@ -32,9 +33,9 @@ public slots:
 
 private:
     DataSet* m_DataSet;
-    QDoubleSpinBox* m_Pitch = nullptr;
-    QDoubleSpinBox* m_Roll = nullptr;
-    QDoubleSpinBox* m_Yaw = nullptr;
+    ExactSpinBox* m_Pitch = nullptr;
+    ExactSpinBox* m_Roll = nullptr;
+    ExactSpinBox* m_Yaw = nullptr;
     QPushButton* m_Compute = nullptr;
 };
 

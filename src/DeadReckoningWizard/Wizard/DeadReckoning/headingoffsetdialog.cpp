@@ -1,6 +1,8 @@
 #include "headingoffsetdialog.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/headyawcollection.h"
 #include "DeadReckoningWizard/headingoffset.h"
 #include "Visualizers/CalibrationPlots/scatterplotwidget.h"
@@ -18,8 +20,8 @@ HeadingOffsetDialog::HeadingOffsetDialog(HeadYawCollection* collection, DataSet*
     setWindowTitle(tr("Head Yaw Offset"));
     auto* layout = new QFormLayout(this);
     auto makeBox = [this]() {
-        auto* box = new QDoubleSpinBox(this);
-        box->setDecimals(2);
+        auto* box = new ExactSpinBox(this);
+        box->SetFixedDecimals(2);
         box->setRange(-2.0, 2.0);
         box->setSingleStep(0.01);
         return box;
@@ -60,6 +62,8 @@ void HeadingOffsetDialog::ShowOffset()
 
 void HeadingOffsetDialog::recomputePath()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     const double x = m_X->value();
     const double y = m_Y->value();
     const double z = m_Z->value();

@@ -1,13 +1,14 @@
 #ifndef HEADINGOFFSETDIALOG_H
 #define HEADINGOFFSETDIALOG_H
 
+#include "Common/Widgets/exactspinbox.h"
+
 #include <QDialog>
 #include <memory>
 #include <vector>
 
 class DataSet;
 class HeadYawCollection;
-class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class ScatterPlotWidget;
@@ -33,9 +34,9 @@ public:
     HeadingOffsetDialog(HeadYawCollection* collection, DataSet* dataSet, QWidget* parent = nullptr);
     ~HeadingOffsetDialog() override;
 
-    QDoubleSpinBox* GetXOffsetBox() const { return m_X; }
-    QDoubleSpinBox* GetYOffsetBox() const { return m_Y; }
-    QDoubleSpinBox* GetZOffsetBox() const { return m_Z; }
+    ExactSpinBox* GetXOffsetBox() const { return m_X; }
+    ExactSpinBox* GetYOffsetBox() const { return m_Y; }
+    ExactSpinBox* GetZOffsetBox() const { return m_Z; }
     QPushButton* GetAdjustButton() const { return m_Adjust; }
     // Says when the heading used another offset than the typed one.
     QLabel* GetNoteLabel() const { return m_Note; }
@@ -64,9 +65,9 @@ private:
     std::vector<double> m_CorrectedZ;
     int m_CorrectedCount = 0;
     std::unique_ptr<ScatterPlotWidget> m_Scatter;
-    QDoubleSpinBox* m_X = nullptr;
-    QDoubleSpinBox* m_Y = nullptr;
-    QDoubleSpinBox* m_Z = nullptr;
+    ExactSpinBox* m_X = nullptr;
+    ExactSpinBox* m_Y = nullptr;
+    ExactSpinBox* m_Z = nullptr;
     QPushButton* m_Adjust = nullptr;
     QLabel* m_Note = nullptr;
 };

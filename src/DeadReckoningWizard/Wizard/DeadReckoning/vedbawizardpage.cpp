@@ -1,6 +1,7 @@
 #include "vedbawizardpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -57,7 +58,7 @@ void VedbaWizardPage::CreateLayout()
         m_AxisBoxes[i]->setMaximumWidth(160);
         paramsLayout->addRow(labels[i], m_AxisBoxes[i]);
     }
-    m_WindowBox = new QSpinBox(paramsBox);
+    m_WindowBox = new TypedSpinBox(paramsBox);
     m_WindowBox->setRange(kMinimumWindow, 500);
     m_WindowBox->setSingleStep(1);
     m_WindowBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -188,6 +189,8 @@ void VedbaWizardPage::showEvent(QShowEvent* event)
 
 void VedbaWizardPage::computeVeDBA()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     DataSet* data = GetDataSet();
     int axes[3];
     for (int i = 0; i < 3; ++i) {
@@ -235,6 +238,8 @@ void VedbaWizardPage::computeVeDBA()
 
 bool VedbaWizardPage::validatePage()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return false;
     DataSet* data = GetDataSet();
     if (!m_Result) {
         ErrorReporter::Show(this, tr("Error"), tr("Error - VeDBA must be computed before continuing."));

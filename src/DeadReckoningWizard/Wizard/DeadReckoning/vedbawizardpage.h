@@ -1,6 +1,7 @@
 #ifndef VEDBAWIZARDPAGE_H
 #define VEDBAWIZARDPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QScrollArea;
-class QSpinBox;
 class QVBoxLayout;
 class ZoomWidget;
 
@@ -40,7 +40,7 @@ public:
     void CreateLayout() override;
 
     QComboBox* GetAxisBox(int axis) const { return m_AxisBoxes[axis]; }
-    QSpinBox* GetWindowBox() const { return m_WindowBox; }
+    TypedSpinBox* GetWindowBox() const { return m_WindowBox; }
     QGroupBox* GetBehaviorBox() const { return m_BehaviorBox; }
     // The check box of a label, by the label's name; null when none.
     QCheckBox* GetLabelBox(const QString& name) const;
@@ -74,7 +74,7 @@ private:
     LinePlotWidget* m_Plot = nullptr;
     ZoomWidget* m_ZoomWidget = nullptr;
     QScrollArea* m_ScrollArea = nullptr;
-    QSpinBox* m_WindowBox = nullptr;
+    TypedSpinBox* m_WindowBox = nullptr;
     QGroupBox* m_BehaviorBox = nullptr;
     QVBoxLayout* m_LabelLayout = nullptr;
     QPushButton* m_ComputeButton = nullptr;

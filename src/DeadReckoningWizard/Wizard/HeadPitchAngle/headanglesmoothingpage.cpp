@@ -1,6 +1,7 @@
 #include "headanglesmoothingpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
@@ -34,7 +35,7 @@ void HeadAngleSmoothingPage::CreateLayout()
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox(tr("Head Angle Smoothing"), this);
     auto* form = new QFormLayout(box);
-    m_WindowBox = new QSpinBox(box);
+    m_WindowBox = new TypedSpinBox(box);
     m_WindowBox->setRange(0, 500);
     m_WindowBox->setMaximumWidth(160);
     form->addRow(tr("Smoothing Rate:"), m_WindowBox);
@@ -109,6 +110,8 @@ void HeadAngleSmoothingPage::resizeLinePlot()
 
 void HeadAngleSmoothingPage::smoothData()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     DataSet* data = GetDataSet();
     int columns[4] = {m_AttributeBox->currentIndex(), m_AxisBoxes[0]->currentIndex(), m_AxisBoxes[1]->currentIndex(),
                       m_AxisBoxes[2]->currentIndex()};
@@ -134,6 +137,8 @@ void HeadAngleSmoothingPage::smoothData()
 
 bool HeadAngleSmoothingPage::validatePage()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return false;
     qDebug() << "bool HeadAngleSmoothingPage::validatePage()";
     DataSet* data = GetDataSet();
     if (!m_HasResult) {

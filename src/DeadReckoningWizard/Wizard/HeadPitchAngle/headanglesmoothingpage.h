@@ -1,6 +1,7 @@
 #ifndef HEADANGLESMOOTHINGPAGE_H
 #define HEADANGLESMOOTHINGPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <vector>
@@ -10,7 +11,6 @@ class LinePlotWidget;
 class QComboBox;
 class QPushButton;
 class QScrollArea;
-class QSpinBox;
 class ZoomWidget;
 
 // Page 3, "Head Angle Smoothing": the pitch angle of one acceleration axis
@@ -33,7 +33,7 @@ public:
     static QString ColumnName() { return QStringLiteral("pitch_head_angle"); }
     QComboBox* GetAttributeBox() const { return m_AttributeBox; }
     QComboBox* GetAxisBox(int axis) const { return m_AxisBoxes[axis]; }
-    QSpinBox* GetWindowBox() const { return m_WindowBox; }
+    TypedSpinBox* GetWindowBox() const { return m_WindowBox; }
     QPushButton* GetComputeButton() const { return m_ComputeButton; }
     const std::vector<double>& GetResult() const { return m_Result; }
     bool HasResult() const { return m_HasResult; }
@@ -49,7 +49,7 @@ protected:
 private:
     QComboBox* m_AttributeBox = nullptr;
     QComboBox* m_AxisBoxes[3] = {};
-    QSpinBox* m_WindowBox = nullptr;
+    TypedSpinBox* m_WindowBox = nullptr;
     QPushButton* m_ComputeButton = nullptr;
     std::vector<double> m_Result;
     bool m_HasResult = false;

@@ -1,6 +1,7 @@
 #include "ellipseheadingpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -38,7 +39,7 @@ void EllipseHeadingPage::CreateLayout()
     m_HeadingBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_HeadingBox->setMaximumWidth(200);
     form->addRow(tr("Heading:"), m_HeadingBox);
-    m_DeclinationBox = new QSpinBox(box);
+    m_DeclinationBox = new TypedSpinBox(box);
     m_DeclinationBox->setRange(-180, 180);
     m_DeclinationBox->setMaximumWidth(100);
     form->addRow(tr("Heading Declination:"), m_DeclinationBox);
@@ -111,6 +112,8 @@ void EllipseHeadingPage::headingAttributeChanged()
 
 void EllipseHeadingPage::adjustHeadingDeclination()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     DataSet* data = GetDataSet();
     const int column = ColumnReference(data, m_HeadingBox->currentIndex(), m_HeadingBox->currentText()).Resolve(data);
     if (column < 0)
@@ -134,6 +137,8 @@ void EllipseHeadingPage::resizeLinePlot()
 
 bool EllipseHeadingPage::validatePage()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return false;
     const int declination = m_DeclinationBox->value();
     if (declination == 0 && !m_Written)
         return true;

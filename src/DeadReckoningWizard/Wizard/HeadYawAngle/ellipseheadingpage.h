@@ -1,6 +1,7 @@
 #ifndef ELLIPSEHEADINGPAGE_H
 #define ELLIPSEHEADINGPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/Wizard/breltwizardpage.h"
 
 #include <vector>
@@ -8,7 +9,6 @@
 class LinePlotWidget;
 class QComboBox;
 class QScrollArea;
-class QSpinBox;
 class ZoomWidget;
 
 // Page 8, "Heading": a heading column as a plot, for checking. "Compute"
@@ -32,7 +32,7 @@ public:
     void CreateLayout() override;
 
     QComboBox* GetHeadingBox() const { return m_HeadingBox; }
-    QSpinBox* GetDeclinationBox() const { return m_DeclinationBox; }
+    TypedSpinBox* GetDeclinationBox() const { return m_DeclinationBox; }
     LinePlotWidget* GetPlot() const { return m_Plot; }
 
 public slots:
@@ -46,7 +46,7 @@ protected:
 
 private:
     QComboBox* m_HeadingBox = nullptr;
-    QSpinBox* m_DeclinationBox = nullptr;
+    TypedSpinBox* m_DeclinationBox = nullptr;
     LinePlotWidget* m_Plot = nullptr;
     QScrollArea* m_ScrollArea = nullptr;
     ZoomWidget* m_ZoomWidget = nullptr;

@@ -1,6 +1,7 @@
 #include "headyawrotatedpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -50,7 +51,7 @@ void HeadYawRotatedPage::CreateLayout()
     m_HeadingBox = new QComboBox(box);
     m_HeadingBox->setMaximumWidth(200);
     form->addRow(tr("Heading:"), m_HeadingBox);
-    m_DeclinationBox = new QSpinBox(box);
+    m_DeclinationBox = new TypedSpinBox(box);
     m_DeclinationBox->setRange(-180, 180);
     m_DeclinationBox->setValue(0);
     m_DeclinationBox->setMaximumWidth(100);
@@ -149,6 +150,8 @@ QList<QDialog*> HeadYawRotatedPage::GetOpenDialogs() const
 
 void HeadYawRotatedPage::adjustHeadingDeclination()
 {
+    if (TypedBox::ReportFirstRefusal(this, tr("Error")))
+        return;
     DataSet* data = GetDataSet();
     const int column = ColumnReference(data, m_HeadingBox->currentIndex(), m_HeadingBox->currentText()).Resolve(data);
     if (column < 0) {

@@ -1,6 +1,7 @@
 #ifndef HEADYAWROTATEDPAGE_H
 #define HEADYAWROTATEDPAGE_H
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/Wizard/headanglepage.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@
 class HeadYawCollection;
 class LinePlotWidget;
 class QComboBox;
-class QSpinBox;
 
 // Page 11, "Final Heading Verification": shows one heading column, opens the
 // heading offset dialog to try another hard-iron offset ("Adjust Sensor
@@ -36,7 +36,7 @@ public:
     void CreateLayout() override;
 
     QComboBox* GetHeadingBox() const { return m_HeadingBox; }
-    QSpinBox* GetDeclinationBox() const { return m_DeclinationBox; }
+    TypedSpinBox* GetDeclinationBox() const { return m_DeclinationBox; }
     LinePlotWidget* GetPlot() const { return m_Plot; }
     QList<QDialog*> GetOpenDialogs() const;
 
@@ -50,7 +50,7 @@ private:
 
     HeadYawCollection** m_HeadYawField;
     QComboBox* m_HeadingBox = nullptr;
-    QSpinBox* m_DeclinationBox = nullptr;
+    TypedSpinBox* m_DeclinationBox = nullptr;
     LinePlotWidget* m_Plot = nullptr;
     QList<QPointer<QDialog>> m_Dialogs;
 };

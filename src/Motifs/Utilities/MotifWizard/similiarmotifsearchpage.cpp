@@ -1,17 +1,19 @@
 #include "similiarmotifsearchpage.h"
 
+#include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
 #include "Motifs/Utilities/MotifScene/motifgraphicsitem.h"
-#include "Motifs/motifinstance.h"
 #include "Motifs/Utilities/MotifScene/motifscene.h"
+#include "Motifs/motifinstance.h"
 #include "Motifs/motiftemplatecorrelator.h"
 #include "Visualizers/HeatMap/Widgets/thresholdmap.h"
 #include "Visualizers/HeatMap/Widgets/thresholdmapdistribution.h"
 #include "Visualizers/HeatMap/Widgets/twodimensionalheatmapviz.h"
-#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/plotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 #include "Visualizers/Utilities/Widgets/linearcolormapwidget.h"
@@ -73,7 +75,7 @@ void SimiliarMotifSearchPage::BuildForm()
     auto* thresholdLayout = new QGridLayout(thresholdGroup);
     m_Slider = new QSlider(Qt::Horizontal);
     m_Slider->setValue(70);
-    m_SpinBox = new QSpinBox();
+    m_SpinBox = new TypedSpinBox();
     m_SpinBox->setRange(0, 100);
     m_SpinBox->setValue(70);
     m_Statistics = new QLabel(tr("Statistics: "));
@@ -139,7 +141,8 @@ QLayout* SimiliarMotifSearchPage::CreateOverlaidMatchesGroup()
 {
     auto* layout = new QVBoxLayout();
     auto* top = new QFormLayout();
-    m_Transparency = new QDoubleSpinBox();
+    m_Transparency = new ExactSpinBox();
+    m_Transparency->SetFixedDecimals(2);
     m_Transparency->setMaximumWidth(50);
     m_Transparency->setRange(0.0, 1.0);
     m_Transparency->setSingleStep(double(0.05f));

@@ -1,6 +1,8 @@
 #ifndef SIMILIARMOTIFSEARCHPAGE_H
 #define SIMILIARMOTIFSEARCHPAGE_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "Motifs/motifcentrepicker.h"
 
 #include <QList>
@@ -16,12 +18,10 @@ class MotifScene;
 class MotifTemplateCorrelator;
 class PlotAreaWidget;
 class QComboBox;
-class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
 class QLayout;
 class QSlider;
-class QSpinBox;
 class SelectionMultipleLinePlotWidget;
 class ThresholdMap;
 class ThresholdMapDistribution;
@@ -52,7 +52,7 @@ public:
 
     // For tests.
     QSlider* GetSlider() const { return m_Slider; }
-    QSpinBox* GetSpinBox() const { return m_SpinBox; }
+    TypedSpinBox* GetSpinBox() const { return m_SpinBox; }
     QLabel* GetStatistics() const { return m_Statistics; }
     const MotifCentrePicker& GetPicker() const { return m_Picker; }
     QList<SelectionMultipleLinePlotWidget*> GetOverlays() const { return m_Overlays; }
@@ -86,7 +86,7 @@ private:
     MotifCentrePicker m_Picker;
 
     QSlider* m_Slider = nullptr;
-    QSpinBox* m_SpinBox = nullptr;
+    TypedSpinBox* m_SpinBox = nullptr;
     QLabel* m_Statistics = nullptr;
     QComboBox* m_AttributeBox = nullptr;
     PlotAreaWidget* m_PositionsPlot = nullptr;
@@ -94,7 +94,7 @@ private:
     TwoDimensionalHeatMapViz* m_HeatMap = nullptr;
     ThresholdMap* m_ThresholdMap = nullptr;
     ThresholdMapDistribution* m_Distribution = nullptr;
-    QDoubleSpinBox* m_Transparency = nullptr;
+    ExactSpinBox* m_Transparency = nullptr;
     QFormLayout* m_OverlayForm = nullptr;
     QList<SelectionMultipleLinePlotWidget*> m_Overlays;
 };

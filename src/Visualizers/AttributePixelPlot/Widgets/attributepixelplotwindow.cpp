@@ -1,5 +1,6 @@
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwindow.h"
 
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/AttributePixelPlot/Widgets/attributepixelplotwidget.h"
@@ -17,7 +18,7 @@ AttributePixelPlotWindow::AttributePixelPlotWindow(QWidget* parent)
     : QWidget(parent)
     , m_List(new QListWidget())
     , m_Plot(new AttributePixelPlotWidget())
-    , m_Bins(new QSpinBox())
+    , m_Bins(new TypedSpinBox())
     , m_FollowWidth(new QCheckBox(tr("Follow width")))
 {
     setWindowTitle(tr("Attribute Pixel Plot"));

@@ -1,6 +1,8 @@
 #ifndef ATTRIBUTEPIXELPLOTWINDOW_H
 #define ATTRIBUTEPIXELPLOTWINDOW_H
 
+#include "Common/Widgets/typedspinbox.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -10,7 +12,6 @@ class DataSet;
 class QCheckBox;
 class QListWidget;
 class QListWidgetItem;
-class QSpinBox;
 
 // "Attribute Pixel Plot": the data set's attributes as a checkable list at
 // the left, and at the right one strip of binned means per checked
@@ -36,7 +37,7 @@ public:
 
     QListWidget* GetAttributeList() const { return m_List; }
     AttributePixelPlotWidget* GetPlot() const { return m_Plot; }
-    QSpinBox* GetBinsBox() const { return m_Bins; }
+    TypedSpinBox* GetBinsBox() const { return m_Bins; }
     QCheckBox* GetFollowWidthBox() const { return m_FollowWidth; }
 
 signals:
@@ -57,7 +58,7 @@ private:
     QListWidget* m_List;
     DataSet* m_DataSet = nullptr;
     AttributePixelPlotWidget* m_Plot;
-    QSpinBox* m_Bins;
+    TypedSpinBox* m_Bins;
     QCheckBox* m_FollowWidth;
 };
 

@@ -1,10 +1,12 @@
 #include "Visualizers/LocationPathVis/Widgets/drtrackparameterform.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drtrackbuilder.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "DataHandler/trackpath.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 #include "Visualizers/Pathferret/deadreckoningstrip.h"
 
@@ -28,13 +30,13 @@ QString DRTrackFormText(const char* text)
 DRTrackParameterForm DRTrackParameterForm::AddRows(QFormLayout* form, QWidget* owner)
 {
     DRTrackParameterForm rows;
-    rows.startIndex = new QSpinBox(owner);
+    rows.startIndex = new TypedSpinBox(owner);
     rows.startIndex->setRange(0, 100000);
-    rows.headingOffset = new QSpinBox(owner);
+    rows.headingOffset = new TypedSpinBox(owner);
     rows.headingOffset->setRange(-360, 360);
-    rows.speedCoefficient = new QDoubleSpinBox(owner);
+    rows.speedCoefficient = new ExactSpinBox(owner);
+    rows.speedCoefficient->SetFixedDecimals(4);
     // Four decimals: 1 m/s at 40 Hz is 0.025 metres per row.
-    rows.speedCoefficient->setDecimals(4);
     rows.speedCoefficient->setRange(0.0, 99.9999);
     rows.speedCoefficient->setSingleStep(0.001);
     rows.startLatitude = new QLineEdit(owner);
@@ -106,6 +108,8 @@ void DRTrackParameterForm::FollowRows(const DataSet* data, const DataChanges& ch
 
 bool DRTrackParameterForm::ReadStart(QWidget* window, double* latitude, double* longitude) const
 {
+    if (TypedBox::ReportFirstRefusal(window, QObject::tr("Error")))
+        return false;
     QString error;
     if (!TrackPositionText::Read(startLatitude->text(), startLongitude->text(), latitude, longitude, &error)) {
         ErrorReporter::Show(window, TrackPositionText::ErrorTitle(), error);

@@ -1,16 +1,17 @@
 #ifndef DRTRACKPARAMETERFORM_H
 #define DRTRACKPARAMETERFORM_H
 
+#include "Common/Widgets/typedspinbox.h"
+#include "Common/Widgets/exactspinbox.h"
+
 #include <memory>
 
 class DataChanges;
 class DataSet;
 class ProgressReporter;
-class QDoubleSpinBox;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QWidget;
 class TrackPath;
 
@@ -19,9 +20,9 @@ class TrackPath;
 // "Start Longitude:" and the "Compute" button (which the window connects).
 struct DRTrackParameterForm
 {
-    QSpinBox* startIndex = nullptr;
-    QSpinBox* headingOffset = nullptr;
-    QDoubleSpinBox* speedCoefficient = nullptr;
+    TypedSpinBox* startIndex = nullptr;
+    TypedSpinBox* headingOffset = nullptr;
+    ExactSpinBox* speedCoefficient = nullptr;
     QLineEdit* startLatitude = nullptr;
     QLineEdit* startLongitude = nullptr;
     QPushButton* compute = nullptr;

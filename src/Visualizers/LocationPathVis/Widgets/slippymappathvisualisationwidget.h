@@ -1,6 +1,8 @@
 #ifndef SLIPPYMAPPATHVISUALISATIONWIDGET_H
 #define SLIPPYMAPPATHVISUALISATIONWIDGET_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "Visualizers/LocationPathVis/Widgets/drtrackparameterform.h"
 
 #include "Visualizers/LocationPathVis/Widgets/qglslippymapwidget.h"
@@ -12,10 +14,8 @@
 class CutCollection;
 class DataChanges;
 class DataSet;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class SlippyMapPathVis;
 class TrackPath;
 class ZoomWidget;
@@ -53,9 +53,9 @@ public:
     ZoomWidget* GetZoomWidget() const { return m_Zoom; }
     QLineEdit* GetStartLatitudeField() const { return m_Form.startLatitude; }
     QLineEdit* GetStartLongitudeField() const { return m_Form.startLongitude; }
-    QSpinBox* GetHeadingOffsetField() const { return m_Form.headingOffset; }
-    QSpinBox* GetStartIndexField() const { return m_Form.startIndex; }
-    QDoubleSpinBox* GetSpeedCoefficientField() const { return m_Form.speedCoefficient; }
+    TypedSpinBox* GetHeadingOffsetField() const { return m_Form.headingOffset; }
+    TypedSpinBox* GetStartIndexField() const { return m_Form.startIndex; }
+    ExactSpinBox* GetSpeedCoefficientField() const { return m_Form.speedCoefficient; }
     QPushButton* GetComputeButton() const { return m_Form.compute; }
     QPushButton* GetTiltedMapButton() const { return m_TiltedButton; }
     // The tilted GL view "Tilted Map" opened, null while none is open.

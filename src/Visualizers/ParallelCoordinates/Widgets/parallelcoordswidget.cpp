@@ -1,5 +1,6 @@
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoordswidget.h"
 
+#include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/progressdialogreporter.h"
 #include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
@@ -57,10 +58,10 @@ void ParallelCoordsWidget::CreateLayout()
     m_ToolBar->setWindowTitle(tr("P-Coords Toolbar"));
     layout->addWidget(m_ToolBar);
     m_Focus = new QCheckBox(tr("Focus Subset"));
-    m_Opacity = new QDoubleSpinBox();
+    m_Opacity = new ExactSpinBox();
+    m_Opacity->SetFixedDecimals(2);
     m_Opacity->setRange(0.0, 1.0);
     m_Opacity->setSingleStep(0.1);
-    m_Opacity->setDecimals(2);
     m_Opacity->setValue(0.4);
     m_Angular = new QCheckBox(tr("Angular Histograms "));
     m_Lines = new QCheckBox(tr("Lines "));

@@ -1,6 +1,8 @@
 #ifndef PARALLELCOORDSWIDGET_H
 #define PARALLELCOORDSWIDGET_H
 
+#include "Common/Widgets/exactspinbox.h"
+
 #include <QWidget>
 
 class CutCollection;
@@ -8,7 +10,6 @@ class DataSet;
 class PCoordsAttributeWidget;
 class ParallelCoords;
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QToolBar;
 
@@ -29,7 +30,7 @@ public:
 
     ParallelCoords* GetView() const { return m_View; }
     PCoordsAttributeWidget* GetAttributeList() const { return m_Attributes; }
-    QDoubleSpinBox* GetOpacityBox() const { return m_Opacity; }
+    ExactSpinBox* GetOpacityBox() const { return m_Opacity; }
     QCheckBox* GetFocusBox() const { return m_Focus; }
     QCheckBox* GetAngularBox() const { return m_Angular; }
     QCheckBox* GetLinesBox() const { return m_Lines; }
@@ -49,7 +50,7 @@ private:
     PCoordsAttributeWidget* m_Attributes;
     DataSet* m_DataSet = nullptr;
     QToolBar* m_ToolBar = nullptr;
-    QDoubleSpinBox* m_Opacity = nullptr;
+    ExactSpinBox* m_Opacity = nullptr;
     QCheckBox* m_Angular = nullptr;
     QCheckBox* m_Lines = nullptr;
     QCheckBox* m_Focus = nullptr;

@@ -1,6 +1,8 @@
 #ifndef SPACETIMECUBEWIDGET_H
 #define SPACETIMECUBEWIDGET_H
 
+#include "Common/Widgets/exactspinbox.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "Visualizers/LocationPathVis/Widgets/drtrackparameterform.h"
 
 #include <QMainWindow>
@@ -10,10 +12,8 @@ class CutCollection;
 class DataChanges;
 class DataSet;
 class ProgressReporter;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class TrackPath;
 class TrackPathSpaceTimeCubeGL;
 class ZoomWidget;
@@ -46,9 +46,9 @@ public:
     ZoomWidget* GetZoomWidget() const { return m_Zoom; }
     QLineEdit* GetStartLatitudeField() const { return m_Form.startLatitude; }
     QLineEdit* GetStartLongitudeField() const { return m_Form.startLongitude; }
-    QSpinBox* GetHeadingOffsetField() const { return m_Form.headingOffset; }
-    QSpinBox* GetStartIndexField() const { return m_Form.startIndex; }
-    QDoubleSpinBox* GetSpeedCoefficientField() const { return m_Form.speedCoefficient; }
+    TypedSpinBox* GetHeadingOffsetField() const { return m_Form.headingOffset; }
+    TypedSpinBox* GetStartIndexField() const { return m_Form.startIndex; }
+    ExactSpinBox* GetSpeedCoefficientField() const { return m_Form.speedCoefficient; }
     QPushButton* GetButton(const QString& text) const;
 
     // The labels "<minutes> (mins)" of rows startIndex .. rows - 1 at 40 rows
