@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -66,6 +68,8 @@ private slots:
     void typedNumbersReadWhole();
     void offsetsReadWhole_data();
     void offsetsReadWhole();
+    void integerQuestionReadsTheTextWhole_data();
+    void integerQuestionReadsTheTextWhole();
     void energyDialogKeepsSpinAndSliderTogether();
     void smallDialogs();
     void everyEntryRunsFromTheMenu();
@@ -240,6 +244,66 @@ void TestFurtherOperationDialogs::offsetsReadWhole()
     QVERIFY(std::isnan(offsets.GetYOffset()));
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QCOMPARE(ModalSeam::AskedQuestions().last().text, refusal);
+}
+
+// The integer question the path and calibration pages ask (ModalSeam::GetInt)
+// as the user meets it: typed into its box and OK pressed. A text that does
+// not read whole is refused naming the question, and the question stays
+// open; Cancel then gives nothing.
+void TestFurtherOperationDialogs::integerQuestionReadsTheTextWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value"); // read when taken
+    QTest::addColumn<QString>("reason"); // empty when taken
+    QTest::newRow("1,5") << "1,5" << 0 << "a whole number is written without a comma";
+    QTest::newRow("400 past 180") << "400" << 0 << "it lies outside -180 .. 180";
+    QTest::newRow("1e400") << "1e400" << 0 << "it is too large to hold";
+    QTest::newRow("empty") << "" << 0 << "nothing is typed";
+    QTest::newRow("-90") << "-90" << -90 << "";
+}
+
+void TestFurtherOperationDialogs::integerQuestionReadsTheTextWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, value);
+    QFETCH(QString, reason);
+    ModalSeam::ClearAsked();
+    ModalSeam::SetTestMode(false);
+    struct Restore
+    {
+        ~Restore() { ModalSeam::SetTestMode(true); }
+    } restore;
+    bool typedWhole = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* edit = dialog->findChild<QLineEdit*>();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        typedWhole = edit->text() == typed;
+        if (!reason.isEmpty())
+            ModalSeam::PushAnswer(int(QMessageBox::Ok)); // the refusal's warning
+        buttons->button(QDialogButtonBox::Ok)->click();
+        if (dialog->isVisible())
+            buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    bool ok = true;
+    const int read = ModalSeam::GetInt(nullptr, "Angle Represented", "Angle Represented by selection:", 0, -180,
+                                       180, 1, &ok);
+    QVERIFY(typedWhole); // no key dropped
+    if (reason.isEmpty()) {
+        QVERIFY(ok);
+        QCOMPARE(read, value);
+        QCOMPARE(ModalSeam::AskedQuestions().size(), 1); // the question alone
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 2);
+    QCOMPARE(ModalSeam::AskedQuestions().last().text,
+             QString("Invalid Angle Represented by selection \"%1\": %2.").arg(typed, reason));
 }
 
 void TestFurtherOperationDialogs::energyDialogKeepsSpinAndSliderTogether()

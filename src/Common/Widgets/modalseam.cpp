@@ -1,11 +1,15 @@
 #include "Common/Widgets/modalseam.h"
 
+#include "Common/Widgets/typedspinbox.h"
 #include "Common/Widgets/windowfit.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QQueue>
 #include <QtDebug>
 
@@ -208,14 +212,28 @@ int GetInt(QWidget* parent, const QString& title, const QString& label, int valu
         if (accepted)
             result = answer.value.toInt();
     } else if (!Unanswered(title)) {
-        QInputDialog dialog(parent);
-        dialog.setInputMode(QInputDialog::IntInput);
-        dialog.setIntRange(min, max);
-        dialog.setIntStep(step);
-        dialog.setIntValue(value);
-        accepted = RunInput(dialog, title, label);
+        // QInputDialog's own spin box drops the keys it calls invalid and
+        // takes the number read on the way ("1,5" as 15, 400 past 360 as
+        // 40); a typed box keeps the text and OK refuses it with the reason.
+        QDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        auto* text = new QLabel(label, &dialog);
+        auto* box = new TypedSpinBox(&dialog);
+        box->setRange(min, max);
+        box->setSingleStep(step);
+        box->setValue(value);
+        text->setBuddy(box);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] { TypedBox::AcceptIfRead(&dialog); });
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(text);
+        layout->addWidget(box);
+        layout->addWidget(buttons);
+        WindowFit::Fit(&dialog, false);
+        accepted = dialog.exec() == QDialog::Accepted;
         if (accepted)
-            result = dialog.intValue();
+            result = box->value();
     }
     if (ok)
         *ok = accepted;

@@ -50,7 +50,8 @@ QMessageBox::StandardButton Critical(QWidget* parent, const QString& title, cons
 // Item chooser (QInputDialog::getItem); *ok is false on cancel.
 QString GetItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                 int current, bool editable, bool* ok);
-// Integer chooser (QInputDialog::getInt); *ok is false on cancel.
+// Integer chooser: a whole-number box that reads the text typed whole and
+// refuses on OK what does not read (TypedSpinBox); *ok is false on cancel.
 int GetInt(QWidget* parent, const QString& title, const QString& label, int value, int min, int max,
            int step, bool* ok);
 
