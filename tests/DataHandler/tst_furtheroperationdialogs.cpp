@@ -68,6 +68,8 @@ private slots:
     void typedNumbersReadWhole();
     void offsetsReadWhole_data();
     void offsetsReadWhole();
+    void startReadsAsThePathPagesReadIt_data();
+    void startReadsAsThePathPagesReadIt();
     void integerQuestionReadsTheTextWhole_data();
     void integerQuestionReadsTheTextWhole();
     void energyDialogKeepsSpinAndSliderTogether();
@@ -109,7 +111,9 @@ void TestFurtherOperationDialogs::deadReckoningDialog()
     QCOMPARE(dialog.GetName(), QString("dead_reckoning"));
     QVERIFY(std::isnan(dialog.GetLatitude()));
     dialog.m_Latitude->setText("52.5");
+    dialog.m_Longitude->setText(" -1.25 ");
     QCOMPARE(dialog.GetLatitude(), 52.5);
+    QCOMPARE(dialog.GetLongitude(), -1.25);
 
     auto plain = TestSupport::MakeColumnDataSet({"a"}, {{1, 2}});
     DeadReckoningDialog without(plain.get(), nullptr);
@@ -182,6 +186,8 @@ void TestFurtherOperationDialogs::typedNumbersReadWhole()
     ModalSeam::ClearAsked();
     auto data = Named(40);
     DeadReckoningDialog dialog(data.get(), nullptr);
+    dialog.m_Latitude->setText("52.5");
+    dialog.m_Longitude->setText("-1.25");
     QWidget* box = field == "Heading Offset"      ? static_cast<QWidget*>(dialog.m_HeadingOffset)
                    : field == "Static Speed Coef" ? static_cast<QWidget*>(dialog.m_SpeedCoefficient)
                                                   : static_cast<QWidget*>(dialog.m_StartIndex);
@@ -244,6 +250,49 @@ void TestFurtherOperationDialogs::offsetsReadWhole()
     QVERIFY(std::isnan(offsets.GetYOffset()));
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
     QCOMPARE(ModalSeam::AskedQuestions().last().text, refusal);
+}
+
+// The dead-reckoning dialog's start is read as the path pages read a typed
+// position: a text that is no position is refused with that reader's
+// message and the dialog stays open, never computed from 0 or no value.
+void TestFurtherOperationDialogs::startReadsAsThePathPagesReadIt_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("refusal"); // empty when taken
+    QTest::newRow("decimal comma") << "51,1234567" << "-1.2345678"
+                                   << "Invalid Start Latitude \"51,1234567\". Please enter a number from -90 to 90.";
+    QTest::newRow("hemisphere letter") << "51.1234567 N" << "-1.2345678"
+                                       << "Invalid Start Latitude \"51.1234567 N\". Please enter a number from -90 "
+                                          "to 90.";
+    QTest::newRow("empty longitude") << "51.1234567" << ""
+                                     << "Invalid Start Longitude \"\". Please enter a number from -180 to 180.";
+    QTest::newRow("taken") << " 51.1234567" << "-1.2345678 " << "";
+}
+
+void TestFurtherOperationDialogs::startReadsAsThePathPagesReadIt()
+{
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, refusal);
+    ModalSeam::ClearAsked();
+    auto data = Named(40);
+    DeadReckoningDialog dialog(data.get(), nullptr);
+    QTest::keyClicks(dialog.m_Latitude, latitude);
+    QTest::keyClicks(dialog.m_Longitude, longitude);
+    dialog.accept();
+    if (refusal.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetLatitude(), 51.1234567);
+        QCOMPARE(dialog.GetLongitude(), -1.2345678);
+        QVERIFY(ModalSeam::AskedQuestions().isEmpty());
+        return;
+    }
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
+    QCOMPARE(ModalSeam::AskedQuestions().last().title, QString("Error - Invalid Position"));
+    QCOMPARE(ModalSeam::AskedQuestions().last().text, refusal);
+    QVERIFY(std::isnan(dialog.GetLatitude()));
 }
 
 // The integer question the path and calibration pages ask (ModalSeam::GetInt)

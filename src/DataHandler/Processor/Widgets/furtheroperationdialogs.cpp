@@ -11,6 +11,7 @@
 #include "DataHandler/Processor/Widgets/kmlexportdialog.h"
 #include "DataHandler/Processor/Widgets/latlongdistancedialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
+#include "Visualizers/LocationPathVis/trackpositiontext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,16 +305,38 @@ double DeadReckoningDialog::GetSpeedCoefficient() const
 
 double DeadReckoningDialog::GetLatitude() const
 {
-    bool ok = false;
-    const double value = m_Latitude->text().trimmed().toDouble(&ok);
-    return ok ? value : std::nan("");
+    double latitude = std::nan("");
+    double longitude = std::nan("");
+    QString error;
+    return TrackPositionText::Read(m_Latitude->text(), m_Longitude->text(), &latitude, &longitude, &error)
+               ? latitude
+               : std::nan("");
 }
 
 double DeadReckoningDialog::GetLongitude() const
 {
-    bool ok = false;
-    const double value = m_Longitude->text().trimmed().toDouble(&ok);
-    return ok ? value : std::nan("");
+    double latitude = std::nan("");
+    double longitude = std::nan("");
+    QString error;
+    return TrackPositionText::Read(m_Latitude->text(), m_Longitude->text(), &latitude, &longitude, &error)
+               ? longitude
+               : std::nan("");
+}
+
+void DeadReckoningDialog::accept()
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    QString error;
+    // The boxes are told first, in the order of the form.
+    if (TypedBox::WarnFirstRefusal(this, windowTitle()))
+        return;
+    if (!TrackPositionText::Read(m_Latitude->text(), m_Longitude->text(), &latitude, &longitude, &error)) {
+        ModalSeam::Warning(this, TrackPositionText::ErrorTitle(), error);
+        m_Latitude->setFocus();
+        return;
+    }
+    AttributeFormDialog::accept();
 }
 
 QString DeadReckoningDialog::GetName() const

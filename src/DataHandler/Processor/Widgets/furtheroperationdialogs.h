@@ -136,12 +136,16 @@ public:
     int GetCorrectedSpeedAttribute() const;
     int GetHeadingOffset() const;
     double GetSpeedCoefficient() const;
-    // NaN when the text is not a number.
+    // The start as the path pages read it (TrackPositionText); NaN when
+    // the two texts do not read as a position.
     double GetLatitude() const;
     double GetLongitude() const;
     QString GetName() const;
     int GetStartIndex() const;
     int GetEndIndex() const;
+    // Refuses a start that does not read as a position, with the reader's
+    // message, after the boxes' check and before the name's.
+    void accept() override;
 
     QComboBox* m_Construction = nullptr;
     QComboBox* m_Heading = nullptr;
