@@ -15,6 +15,7 @@
 #define LITERALDELIMITED_H
 
 #include "FileHandler/delimitedfilereader.h"
+#include "FileHandler/textnumber.h"
 
 #include <QFile>
 #include <QPair>
@@ -41,20 +42,26 @@ struct Field
     bool missing = false; // no value: a word, "nan", an overflow
 };
 
-// The value a field of a file holds: a field that reads as no number and
-// holds no digit (a marker such as "NA" or "-"), a "nan" and an overflow
-// ("1e400") are missing samples, no value (NaN), and so is a blank field
-// (counted apart); one with digits that reads as no number is 0.
-inline Field Held(Field f)
+// The value a field of a file holds: a number that is not finite ("nan",
+// "inf"), an overflow ("1e400") and a field that reads as no number and is
+// no date or time (a marker such as "NA", "-" or "#DIV/0!", a word) are
+// missing samples, no value (NaN), and so is a blank field (counted apart);
+// digits that read as no number (TextNumber::WhatIsNoNumber) are 0.
+inline Field Held(Field f, const QString& text)
 {
     if (f.number) {
-        f.missing = std::isnan(f.value);
+        f.missing = !std::isfinite(f.value);
+        if (f.missing)
+            f.value = std::numeric_limits<double>::quiet_NaN();
         return f;
     }
     if (std::isinf(f.value)) {
         f.digits = false;
         f.missing = true;
     } else {
+        const TextNumber::NoNumber kind = TextNumber::WhatIsNoNumber(text);
+        f.digits = kind == TextNumber::NoNumber::kDigits;
+        f.empty = kind == TextNumber::NoNumber::kBlank;
         f.missing = !f.digits && !f.empty;
     }
     if (f.missing || f.empty)
@@ -283,6 +290,83 @@ inline QStringList TextLines(const QByteArray& bytes, bool windows1252, bool car
     return lines;
 }
 
+// Where the record that starts at `at` ends (the line feed that ends it, or
+// the text's end): a field that starts with a quote runs over line feeds to
+// its closing quote (one before the delimiter, a line feed or the end; a
+// doubled quote is a quote inside), for at most
+// DelimitedFileReader::kMaxRecordLines lines; a quote closed by anything
+// else, or not within them, or not at all, opens no such field. With
+// `final` false, -1 where a field's quotes stay open to the text's end.
+inline int RecordEnd(const QString& text, int at, const QString& delimiter, bool final = true)
+{
+    const bool blanks = delimiter == QLatin1String(" ");
+    auto separates = [&](QChar c) {
+        return blanks ? c == QLatin1Char(' ') || c == QLatin1Char('\t') : !delimiter.isEmpty() && c == delimiter.at(0);
+    };
+    auto skipBlanks = [&](int q) {
+        while (blanks && q < text.size() && (separates(text.at(q)) || text.at(q) == QLatin1Char('\r')))
+            ++q;
+        return q;
+    };
+    int q = skipBlanks(at);
+    for (;;) {
+        if (q < text.size() && text.at(q) == QLatin1Char('"')) {
+            int feeds = 0;
+            int close = -1;
+            for (int r = q + 1; r < text.size(); ++r) {
+                if (text.at(r) == QLatin1Char('\n') && ++feeds >= DelimitedFileReader::kMaxRecordLines)
+                    break;
+                if (text.at(r) != QLatin1Char('"'))
+                    continue;
+                int after = r + 1;
+                while (after < text.size() && text.at(after) == QLatin1Char('\r'))
+                    ++after;
+                if (after < text.size() && text.at(after) == QLatin1Char('"')) {
+                    r = after;
+                    continue;
+                }
+                const bool ends = after == text.size() || text.at(after) == QLatin1Char('\n') || separates(text.at(after));
+                close = ends ? after : q;
+                break;
+            }
+            if (close < 0 && !final && feeds < DelimitedFileReader::kMaxRecordLines)
+                return -1;
+            if (close > q && feeds < DelimitedFileReader::kMaxRecordLines)
+                q = close;
+        }
+        while (q < text.size() && text.at(q) != QLatin1Char('\n') && !separates(text.at(q)))
+            ++q;
+        if (q >= text.size() || text.at(q) == QLatin1Char('\n'))
+            return q;
+        q = blanks ? skipBlanks(q + 1) : q + delimiter.size();
+    }
+}
+
+// The lines from `from` on as records: where one of them leaves a field's
+// quotes open at its end (a text with a line break), each record whole, the
+// line feeds inside it kept; else the lines as they are. Each with the
+// number of lines it takes.
+inline QVector<QPair<int, QString>> Records(const QStringList& lines, int from, const QString& delimiter)
+{
+    QVector<QPair<int, QString>> records;
+    bool open = false;
+    for (int i = from; i < lines.size() && !open; ++i)
+        open = lines.at(i).contains(QLatin1Char('"')) && RecordEnd(lines.at(i), 0, delimiter, false) < 0;
+    if (!open) {
+        for (int i = from; i < lines.size(); ++i)
+            records.append(qMakePair(1, lines.at(i)));
+        return records;
+    }
+    const QString text = lines.mid(from).join(QLatin1Char('\n'));
+    for (int at = 0; at < text.size();) {
+        const int end = RecordEnd(text, at, delimiter);
+        const QString record = text.mid(at, end - at);
+        records.append(qMakePair(int(record.count(QLatin1Char('\n'))) + 1, record));
+        at = end + 1;
+    }
+    return records;
+}
+
 inline Result Read(const QString& path, const QString& delimiter, int startRow, bool commas = true,
                    bool windows1252 = false, bool carriageReturns = false, int fieldCount = 0, bool trailing = false)
 {
@@ -313,9 +397,17 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
     qint64 first[6] = {0, 0, 0, 0, 0, 0};
     QString loneText[2];
     QVector<QPair<qint64, QStringList>> lines;
-    for (int at = startRow; at < text.size(); ++at) {
+    for (const auto& record : Records(text, startRow, delimiter)) {
         ++lineNumber;
-        const QString& line = text.at(at);
+        const QString& line = record.second;
+        const qint64 recordLines = record.first;
+        // The line the next record starts on.
+        struct Next
+        {
+            qint64& number;
+            qint64 by;
+            ~Next() { number += by; }
+        } next{lineNumber, recordLines - 1};
         // Between tabs a line of empty cells is a row, as between
         // semicolons; a line of spaces is blank whatever the delimiter.
         const bool cells = delimiter == QLatin1String("\t") && line.contains(delimiter);
@@ -390,7 +482,7 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
                 row.append(std::numeric_limits<double>::quiet_NaN());
                 continue;
             }
-            const Field f = Held(ReadOne(line.second.at(j), groups, commas));
+            const Field f = Held(ReadOne(line.second.at(j), groups, commas), line.second.at(j));
             row.append(f.value);
             result.numbers[j] = result.numbers[j] || f.number;
             if (f.digits) {

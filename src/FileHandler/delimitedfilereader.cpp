@@ -81,6 +81,8 @@ namespace {
 
 const char* const kMismatchPrefix = "Attribute mis-match at line ";
 const int kMaxMismatches = 10;
+// Line numbers of lines left out that a read keeps to tell them.
+const int kMaxLeftOutLines = 10;
 const qint64 kEventInterval = 50; // ms between two rounds of event processing
 // Text per thread and block: large enough that a block's start and end cost
 // little, small enough that one core gets through a block within about
@@ -120,14 +122,16 @@ Q_ALWAYS_INLINE bool IsBlank(const char* begin, const char* end)
 }
 
 // A field read as written (TextNumber::ReadWritten), with whether it holds
-// an ASCII digit though it reads as no number, whether it is blank, and
-// whether it is a missing sample.
+// an ASCII digit though it reads as no number, whether it is blank, whether
+// it is a missing sample, and whether it is a word (which a column of
+// numbers holds only on a line that is no data line, or as a missing sample).
 struct FieldReading
 {
     TextNumber::WrittenNumber written;
     bool digits;
     bool empty;
     bool missing;
+    bool word;
 };
 
 inline bool HoldsDigit(const char* begin, const char* end)
@@ -139,29 +143,29 @@ inline bool HoldsDigit(const char* begin, const char* end)
     return false;
 }
 
-// A missing sample is never a reading: a field that reads as no number and
-// holds no digit (a logger's or a spreadsheet's marker of no value: "NA",
-// "N/A", "#N/A", "-", "null", "ERR", any other word), a "nan", and a number
-// too large for a double ("1e400", which would read as an infinity) hold no
-// value (a quiet NaN), and so does an empty field, as R, pandas and the
-// program's own files write one. A field with digits that reads as no number
-// (a date, a clock time) reads as 0.
+// A missing sample is never a reading. A field that reads as no number is
+// one of the kinds TextNumber::WhatIsNoNumber tells: blank (no value, as R,
+// pandas and the program's own files write one), a marker of a missing
+// sample ("NA", "-", "#DIV/0!", "Err:502", "inf", no value), digits (a date,
+// a clock time: read as 0 and told) or a word (no value). A number that is
+// not finite ("nan", "inf" in any spelling, an overflow such as "1e400")
+// holds no value either: a quiet NaN, told as a missing sample.
 FieldReading ReadField(const char* begin, const char* end, unsigned groups, bool commas)
 {
-    FieldReading reading{TextNumber::ReadWritten(begin, end, groups, commas), false, false, false};
+    FieldReading reading{TextNumber::ReadWritten(begin, end, groups, commas), false, false, false, false};
     TextNumber::WrittenNumber& written = reading.written;
     if (written.number) {
-        reading.missing = std::isnan(written.value);
-        return reading;
+        reading.missing = !std::isfinite(written.value);
+    } else if (std::isinf(written.value)) {
+        reading.missing = true;
+    } else {
+        switch (TextNumber::WhatIsNoNumber(begin, end)) {
+        case TextNumber::NoNumber::kBlank: reading.empty = true; break;
+        case TextNumber::NoNumber::kMarker: reading.missing = true; break;
+        case TextNumber::NoNumber::kDigits: reading.digits = true; break;
+        case TextNumber::NoNumber::kWord: reading.missing = reading.word = true; break;
+        }
     }
-    if (std::isinf(written.value))
-        reading.missing = true;
-    else if (HoldsDigit(begin, end))
-        reading.digits = true;
-    else if (IsBlank(begin, end))
-        reading.empty = true;
-    else
-        reading.missing = true;
     if (reading.missing || reading.empty)
         written.value = std::numeric_limits<double>::quiet_NaN();
     return reading;
@@ -300,7 +304,9 @@ public:
         GrowText(buffer, limit);
         std::copy(m_Carry.begin(), m_Carry.end(), buffer.begin());
         size_t size = carried;
-        size_t scanned = carried; // the carried text holds no line feed
+        // The carried text holds no line feed, unless it is the start of a
+        // record whose quotes hold one.
+        size_t scanned = m_Records ? 0 : carried;
         size_t cut = 0;
         for (;;) {
             if (!m_Eof) {
@@ -314,7 +320,11 @@ public:
             const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
             if (feed) {
                 cut = static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
-                break;
+                // Whole records, where a text in quotes may hold line breaks.
+                if (m_Records)
+                    cut = RecordCut(buffer.data(), cut, size);
+                if (cut > 0 || m_Eof)
+                    break;
             }
             scanned = size;
             if (m_Eof) {
@@ -347,6 +357,9 @@ public:
         return block->size > 0;
     }
 
+    // Blocks end with whole records of this splitter (LineSplitter::Records),
+    // the first of which starts after the file's first skipLines lines.
+    void SetRecords(const LineSplitter* splitter, int skipLines);
     bool Failed() const { return m_Failed; }
     // Bytes of the file behind the blocks read so far.
     qint64 Consumed() const
@@ -459,6 +472,12 @@ private:
     std::unique_ptr<QTextDecoder> m_Decoder;
     QByteArray m_Upper[128];   // Windows-1252 bytes 0x80-0xFF as UTF-8
     std::vector<char> m_Raw;   // bytes read before decoding
+    // The end of the last whole record of text[0, size) that ends within
+    // [0, cut); 0 where none does.
+    size_t RecordCut(const char* text, size_t cut, size_t size);
+
+    const LineSplitter* m_Records = nullptr;
+    int m_SkipLines = 0;
     std::vector<char> m_Carry; // the start of a line the last block did not end
     qint64 m_Read = 0;         // bytes read from the file
     qint64 m_Text = 0;         // bytes of text those gave
@@ -486,6 +505,8 @@ struct LineNotes
     int emptyTexts = 0;
     int* missingText = nullptr;
     int missingTexts = 0;
+    int* wordText = nullptr;
+    int wordTexts = 0;
     std::string* loneTexts = nullptr;
     unsigned evidence = 0;
     unsigned known = 0; // the evidence bits of the lines before
@@ -520,6 +541,13 @@ struct LineNotes
             noted = true;
         }
     }
+    void Word(int index)
+    {
+        if (wordText) {
+            wordText[wordTexts++] = index;
+            noted = true;
+        }
+    }
     // A number's evidence bits, the number written as [begin, end).
     void Evidence(unsigned bits, const char* begin, const char* end)
     {
@@ -545,6 +573,7 @@ struct LineNotes
         digitTexts = 0;
         emptyTexts = 0;
         missingTexts = 0;
+        wordTexts = 0;
         evidence = 0;
         noted = false;
     }
@@ -554,16 +583,18 @@ struct LineNotes
 // carriage return goes, a blank line (Blank) or one without a field from the
 // start column on holds nothing, every other line is cut at each delimiter
 // (empty fields kept; a field in quotes runs to its closing quote) and each
-// field reads as written (TextNumber::ReadWritten). Between blanks (the space
-// delimiter) a run of spaces and tabs is one separator and blanks at the
-// line's start or end make no field, as R's read.table and fread read
-// aligned columns; a quoted field keeps its blanks. Where every data line
-// of the file ends with the delimiter (`trailing`), the one at a line's end
-// ends the line and makes no field.
+// field reads as written (TextNumber::ReadWritten). Between blanks where the
+// file aligns its columns (the space delimiter with `blankRuns`) a run of
+// spaces and tabs is one separator and blanks at the line's start or end make
+// no field, as R's read.table and fread read aligned columns; a quoted field
+// keeps its blanks. Without `blankRuns` each space separates, as pandas and R
+// write a gap between single spaces ("-242.0  51.12346": an empty field).
+// Where every data line of the file ends with the delimiter (`trailing`),
+// the one at a line's end ends the line and makes no field.
 class DelimitedFileReader::LineSplitter
 {
 public:
-    LineSplitter(const QString& delimiter, int startColumn, bool commas, bool trailing = false)
+    LineSplitter(const QString& delimiter, int startColumn, bool commas, bool trailing = false, bool blankRuns = true)
         : m_Delimiter(delimiter.toUtf8())
         , m_StartColumn(startColumn)
         // At the comma only a field in quotes holds commas: those are read.
@@ -571,10 +602,12 @@ public:
     {
         // A tab is white space, so a line of empty cells between tabs
         // trims to nothing; it is a row all the same, as the same line
-        // between semicolons is. (A line of spaces is blank, delimiter or
-        // not: spaces trail many a line.)
-        m_BlankCells = !delimiter.isEmpty() && delimiter.trimmed().isEmpty() && !delimiter.contains(QLatin1Char(' '));
-        m_Blanks = delimiter == QLatin1String(" ");
+        // between semicolons is, and so is a line of single spaces where
+        // each one separates. (Between aligned columns a line of spaces is
+        // blank: spaces trail many a line.)
+        const bool space = delimiter == QLatin1String(" ");
+        m_BlankCells = !delimiter.isEmpty() && delimiter.trimmed().isEmpty() && (!space || !blankRuns);
+        m_Blanks = space && blankRuns;
         m_Trailing = trailing && !m_Blanks && !m_Delimiter.isEmpty();
         if (m_Delimiter.size() == 1) {
             m_DelimiterByte = m_Delimiter.at(0);
@@ -641,6 +674,75 @@ public:
 
     int DelimiterLength() const { return m_Delimiter.size(); }
     bool Blanks() const { return m_Blanks; }
+    // Whether a field in quotes may hold line breaks (a record is then read
+    // whole, RecordEnd), as a file where a quote was left open at a line's
+    // end is read once more.
+    void SetRecords(bool records) { m_Records = records; }
+    bool Records() const { return m_Records; }
+
+    // The end of the record that starts at p: its line feed (or end) outside
+    // any field in quotes, and where the next record starts. Without
+    // SetRecords, the end of the line. Null where a field's quotes do not
+    // close before end and more text may follow (`final` false). Quotes left
+    // open over kMaxRecordLines lines, or to the end of the file, open no
+    // field in quotes: the record ends with its first line, as a line read
+    // alone would.
+    const char* RecordEnd(const char* p, const char* end, bool final, const char** next) const
+    {
+        if (!m_Records)
+            return LineEnd(p, end, next);
+        return ScanRecord(p, end, final, next);
+    }
+    // Whether a line leaves a text in quotes open at its end.
+    bool OpensQuote(const char* begin, const char* end) const
+    {
+        const char* next = nullptr;
+        return std::memchr(begin, '"', static_cast<size_t>(end - begin)) && !ScanRecord(begin, end, false, &next);
+    }
+    const char* ScanRecord(const char* p, const char* end, bool final, const char** next) const
+    {
+        const char* q = SkipBlanks(p, end);
+        for (;;) {
+            if (q != end && *q == '"') {
+                int lines = 0;
+                const char* close = ClosingQuote(q, end, &lines);
+                if (!close && !final && lines < kMaxRecordLines)
+                    return nullptr;
+                if (close && close != q && lines < kMaxRecordLines)
+                    q = close;
+            }
+            while (q != end && *q != '\n' && !Separates(*q))
+                ++q;
+            if (q == end || *q == '\n') {
+                *next = q == end ? end : q + 1;
+                return q;
+            }
+            q = NextField(q, end);
+        }
+    }
+
+    // Per column whether words are its values (a column of text), as the
+    // file's layout decided; empty where none was decided, and then no line
+    // is left out for a word.
+    void SetTextColumns(std::vector<unsigned char> text) { m_TextColumns = std::move(text); }
+    // Whether a line of `count` fields is no data line of the file: it
+    // holds a word (at the indices `words`) in a column of numbers or of
+    // dates and times, and either has another number of fields than the
+    // columns, reads no number or is a comment (`comment`: it starts with
+    // "#"): "Total rows,12", "# end of data, 12 rows", a second names line.
+    // A marker of a missing sample ("NA", "None", "#DIV/0!") is no word:
+    // its line stays data.
+    bool NoDataLine(int count, int fields, const int* words, int wordCount, int numbers, bool comment) const
+    {
+        if (m_TextColumns.empty() || wordCount == 0)
+            return false;
+        bool foreign = false;
+        for (int k = 0; k < wordCount && !foreign; ++k) {
+            const size_t j = static_cast<size_t>(words[k]);
+            foreign = j < m_TextColumns.size() && !m_TextColumns[j];
+        }
+        return foreign && (count != fields || numbers == 0 || comment);
+    }
 
     // A line (its carriage returns gone) that holds no field: blank after
     // trimming, and no line of empty cells between tabs.
@@ -746,6 +848,32 @@ private:
         bool number;
     };
 
+    // Past the quoted field that starts at q, over line breaks: after its
+    // closing quote (where a delimiter, a line end or the end follows it);
+    // q itself where a quote closes it with something else after it (no
+    // field in quotes); null where no quote closes it before end. `lines`
+    // counts the line feeds passed.
+    const char* ClosingQuote(const char* q, const char* end, int* lines) const
+    {
+        for (const char* r = q + 1; r != end; ++r) {
+            if (*r == '\n' && ++*lines >= kMaxRecordLines)
+                return nullptr;
+            if (*r != '"')
+                continue;
+            const char* after = r + 1;
+            while (after != end && *after == '\r')
+                ++after;
+            if (after != end && *after == '"') {
+                r = after;
+                continue;
+            }
+            if (after == end || *after == '\n' || FindDelimiter(after, end) == after)
+                return after;
+            return q;
+        }
+        return nullptr;
+    }
+
     // A field written in quotes, as spreadsheets write a field that holds
     // the delimiter ("1,5" between commas): it starts with a quote, a quote
     // inside is doubled, and its closing quote stands before the delimiter
@@ -796,7 +924,8 @@ private:
         // same digits and stop there too. (Another script is left to the
         // toolkit.)
         if (stop && stop != end && !Separates(*stop) && static_cast<unsigned char>(*stop) < 0x80
-            && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.' && *stop != '\'') {
+            && !IsLineSpace(static_cast<unsigned char>(*stop)) && *stop != ',' && *stop != '.' && *stop != '\''
+            && *stop != '#') {
             field.end = FindDelimiter(stop, end);
             field.number = false;
             notes->Digits(index);
@@ -858,6 +987,8 @@ private:
             notes->Empty(index);
         if (reading.missing)
             notes->Missing(index);
+        if (reading.word)
+            notes->Word(index);
         return field;
     }
 
@@ -971,7 +1102,36 @@ private:
     bool m_BlankCells = false; // a white-space delimiter that makes a blank line a row
     bool m_Blanks = false;     // a run of blanks is one separator
     bool m_Trailing = false;   // a delimiter at a line's end ends it
+    bool m_Records = false;    // a field in quotes may hold line breaks
+    std::vector<unsigned char> m_TextColumns;
 };
+
+void DelimitedFileReader::BlockSource::SetRecords(const LineSplitter* splitter, int skipLines)
+{
+    m_Records = splitter && splitter->Records() ? splitter : nullptr;
+    m_SkipLines = skipLines;
+}
+
+size_t DelimitedFileReader::BlockSource::RecordCut(const char* text, size_t cut, size_t size)
+{
+    const char* whole = text;
+    const char* p = text;
+    // The lines before the start row are lines, whatever quotes they hold.
+    int skipped = 0;
+    for (; skipped < m_SkipLines && p < text + cut; ++skipped) {
+        LineEnd(p, text + size, &p);
+        whole = p;
+    }
+    m_SkipLines -= skipped;
+    while (p < text + cut) {
+        const char* next = nullptr;
+        if (!m_Records->RecordEnd(p, text + size, m_Eof, &next) || next > text + cut)
+            break;
+        whole = next;
+        p = next;
+    }
+    return static_cast<size_t>(whole - text);
+}
 
 // A run of whole lines that one thread parses, and what it found: its
 // accepted rows, column by column (column j at values + j * capacity), the
@@ -1021,6 +1181,7 @@ struct DelimitedFileReader::Piece
     std::vector<int> digitText;
     std::vector<int> emptyText;
     std::vector<int> missingText;
+    std::vector<int> wordText;
     std::string lineTexts[2]; // a line's first lone point and comma
     std::vector<int> missing; // columns that have not shown a number yet
     // Lines of fewer fields than the columns (their last columns hold no
@@ -1028,7 +1189,37 @@ struct DelimitedFileReader::Piece
     // digit (kept, those fields left out).
     DigitFields shortLines;
     DigitFields longLines;
+    // Lines that are no data lines of the file (LineSplitter::NoDataLine),
+    // left out: how many, and the first few.
+    DigitFields leftOut;
+    std::vector<qint64> leftOutLines;
+    bool openQuote = false; // a field's quotes left open at its line's end
     bool outOfMemory = false;
+
+    // The numbers a line read (its first `count` fields, at most `fields`):
+    // finite values that are no digits read as 0.
+    int Numbers(int count, int fields, const LineNotes& notes) const
+    {
+        int numbers = 0;
+        for (int j = 0; j < count && j < fields; ++j)
+            numbers += std::isfinite(row[static_cast<size_t>(j)]) ? 1 : 0;
+        for (int k = 0; k < notes.digitTexts; ++k)
+            numbers -= digitText[static_cast<size_t>(k)] < fields ? 1 : 0;
+        return numbers;
+    }
+    // A line whose text starts with a comment mark.
+    static bool Comment(const char* begin, const char* end)
+    {
+        while (begin != end && (*begin == ' ' || *begin == '\t'))
+            ++begin;
+        return begin != end && *begin == '#';
+    }
+    void LeaveOut(qint64 line)
+    {
+        Note(leftOut, line);
+        if (leftOutLines.size() < size_t(kMaxLeftOutLines))
+            leftOutLines.push_back(line);
+    }
 
     // groups and pointsKnown: what the file is known to write at the
     // piece's start (LineSplitter::Split).
@@ -1038,6 +1229,9 @@ struct DelimitedFileReader::Piece
         mismatches.clear();
         shortLines = DigitFields();
         longLines = DigitFields();
+        leftOut = DigitFields();
+        leftOutLines.clear();
+        openQuote = false;
         evidence = Evidence();
         lines = CountLines(begin, end);
         capacity = static_cast<size_t>(lines);
@@ -1055,6 +1249,7 @@ struct DelimitedFileReader::Piece
         digitText.resize(static_cast<size_t>(fields) + 1);
         emptyText.resize(static_cast<size_t>(fields) + 1);
         missingText.resize(static_cast<size_t>(fields) + 1);
+        wordText.resize(static_cast<size_t>(fields) + 1);
         hasNumber.assign(static_cast<size_t>(fields), 0);
         digitFields.assign(static_cast<size_t>(fields), DigitFields());
         emptyFields.assign(static_cast<size_t>(fields), DigitFields());
@@ -1072,15 +1267,29 @@ struct DelimitedFileReader::Piece
         notes.digitText = digitText.data();
         notes.emptyText = emptyText.data();
         notes.missingText = missingText.data();
+        notes.wordText = wordText.data();
         notes.loneTexts = lineTexts;
+        qint64 nextLine = 1; // the line the next record starts on
+        const bool quotes = std::memchr(begin, '"', static_cast<size_t>(end - begin)) != nullptr;
         while (next != end) {
             const char* lineBegin = next;
-            const char* lineEnd = LineEnd(lineBegin, end, &next);
-            ++line;
+            const char* lineEnd = splitter.RecordEnd(lineBegin, end, true, &next);
+            line = nextLine;
+            nextLine += splitter.Records() ? CountLines(lineBegin, next) : 1;
             const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                              &notes, groups, pointsKnown);
+            // A text in quotes with a line break, read line by line: the file
+            // is read once more with whole records.
+            openQuote = openQuote || (quotes && !splitter.Records() && splitter.OpensQuote(lineBegin, lineEnd));
             if (count < 0)
                 continue;
+            if (notes.wordTexts
+                && splitter.NoDataLine(count, fields, wordText.data(), notes.wordTexts, Numbers(count, fields, notes),
+                                       Comment(lineBegin, lineEnd))) {
+                notes.Clear();
+                LeaveOut(line);
+                continue;
+            }
             if (count > fields) {
                 // Fields past the last column that hold a digit would be
                 // data left out: the line goes, and is told. Words or
@@ -1242,6 +1451,14 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetLineEnds(layout.lineEnds);
     SetFieldCount(layout.fields);
     SetTrailingDelimiter(layout.trailingDelimiter);
+    SetBlankRuns(layout.blankRuns);
+    m_QuotedBreaks = layout.quotedLineBreaks;
+    m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
+}
+
+void DelimitedFileReader::SetBlankRuns(bool runs)
+{
+    m_BlankRuns = runs;
 }
 
 void DelimitedFileReader::SetFieldCount(int fields)
@@ -1298,6 +1515,12 @@ QString DelimitedFileReader::TwoReadingsText(const QString& pointField, qint64 p
         .arg(pointLine)
         .arg(commaField)
         .arg(commaLine);
+}
+
+QString DelimitedFileReader::MismatchesText()
+{
+    return QStringLiteral("A large number of attriubte mis-matches have been found. Please check the data is in the "
+                          "correct format with the same number of columns are present on each row.");
 }
 
 QString DelimitedFileReader::CancelledText()
@@ -1382,15 +1605,21 @@ bool DelimitedFileReader::Read()
     m_Warnings.clear();
     m_DataSet.reset();
     m_PresetGroups = 0;
+    m_Records = m_QuotedBreaks;
     // A second pass where the first read "1.234" as a decimal before a
-    // later field showed that the file groups thousands with points.
+    // later field showed that the file groups thousands with points, or
+    // where a field's quotes were left open at its line's end: a text with a
+    // line break, read with its record whole.
     for (;;) {
+        m_OpenQuote = false;
         m_ColumnHasNumber.clear();
         m_DigitFields.clear();
         m_EmptyFields.clear();
         m_MissingFields.clear();
         m_ShortLines = DigitFields();
         m_LongLines = DigitFields();
+        m_LeftOut = DigitFields();
+        m_LeftOutLines.clear();
         m_Evidence = Evidence();
         m_RereadGroups = 0;
         QFile file(m_FileName);
@@ -1398,6 +1627,12 @@ bool DelimitedFileReader::Read()
             return false;
         try {
             const bool read = ReadOpenFile(&file);
+            if (m_OpenQuote && !m_Records && !m_Cancelled) {
+                m_Records = true;
+                m_Warnings.clear();
+                m_ErrorText.clear();
+                continue;
+            }
             if (!m_RereadGroups || m_PresetGroups)
                 return read;
         } catch (const std::bad_alloc&) {
@@ -1496,7 +1731,11 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (!StartProgress(QStringLiteral("Initalizing File Reader"), 0))
         return Cancel();
 
-    const LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas, m_TrailingDelimiter);
+    LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas, m_TrailingDelimiter, m_BlankRuns);
+    if (m_StartColumn == 0)
+        splitter.SetTextColumns(m_TextColumns);
+    splitter.SetRecords(m_Records);
+    source.SetRecords(&splitter, m_StartRow);
     int fields = 0;
     if (!FindFirstRow(text, splitter, &fields))
         return false;
@@ -1549,6 +1788,9 @@ bool DelimitedFileReader::FindFirstRow(TextCursor& text, const LineSplitter& spl
         ++text.lineNumber;
     std::vector<double> row(static_cast<size_t>(kMaxColumns) + 1);
     while (text.NextLine(&begin, &end)) {
+        const char* next = nullptr;
+        if (splitter.Records())
+            end = splitter.RecordEnd(begin, text.to, true, &next);
         const int count = splitter.Split(begin, end, kMaxColumns, row.data(), nullptr);
         if (count > kMaxColumns && m_FieldCount == 0)
             return Fail(TooManyColumnsText());
@@ -1587,7 +1829,9 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
     qint64 textDone = 0;
     for (;;) {
         const size_t textSize = static_cast<size_t>(text.to - text.from);
-        parsing->count = CutPieces(text.from, text.to, minPiece, parsing->pieces);
+        // Records whose quotes may hold line breaks are found in order: one
+        // piece a block.
+        parsing->count = CutPieces(text.from, text.to, splitter.Records() ? SIZE_MAX : minPiece, parsing->pieces);
         bool readOutOfMemory = false;
         // What the blocks before this one showed of the file's marks; a
         // piece learns the rest from its own lines.
@@ -1701,6 +1945,7 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
     // where the second shows, unless the eleventh mismatch comes first.
     for (int i = 0; i < count; ++i) {
         const Piece& piece = pieces[static_cast<size_t>(i)];
+        m_OpenQuote = m_OpenQuote || piece.openQuote;
         m_Evidence.Take(piece.evidence, *lineNumber);
         const qint64 pointLine = m_Evidence.pointDecimal;
         const qint64 commaLine = m_Evidence.commaDecimal;
@@ -1710,9 +1955,7 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
                 break;
             m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(*lineNumber + line));
             if (m_Warnings.size() > kMaxMismatches) {
-                return Fail(QStringLiteral(
-                    "A large number of attriubte mis-matches have been found. Please check the data is in "
-                    "the correct format with the same number of columns are present on each row."));
+                return Fail(MismatchesText());
             }
         }
         if (mixed) {
@@ -1740,6 +1983,11 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
         };
         addLines(m_ShortLines, piece.shortLines);
         addLines(m_LongLines, piece.longLines);
+        addLines(m_LeftOut, piece.leftOut);
+        for (qint64 line : piece.leftOutLines) {
+            if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))
+                m_LeftOutLines.push_back(*lineNumber + line);
+        }
         *lineNumber += piece.lines;
         *blockRows += piece.rows;
     }
@@ -1842,7 +2090,7 @@ QStringList* DelimitedFileReader::ReadColumn(int column)
         m_ErrorText = QStringLiteral("Can't open file");
         return values;
     }
-    const LineSplitter splitter(m_Delimiter, 0, false, m_TrailingDelimiter);
+    const LineSplitter splitter(m_Delimiter, 0, false, m_TrailingDelimiter, m_BlankRuns);
     BlockSource::Block block;
     qint64 lineNumber = 0;
     while (source.Read(&block)) {

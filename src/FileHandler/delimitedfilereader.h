@@ -116,6 +116,11 @@ public:
     // Whether a delimiter at the end of a line ends it (every data line of
     // the file ends so), making no field.
     void SetTrailingDelimiter(bool ends);
+    // At the space, whether a run of spaces and tabs is one separator and
+    // blanks at a line's ends make none (the default; aligned columns), or
+    // each space separates and two in a row hold an empty field (as pandas
+    // and R write a gap between single spaces).
+    void SetBlankRuns(bool runs);
     // Whether a field with a comma may read as a number (decimal comma,
     // grouped thousands; the default); off for a file whose commas stand
     // between numbers (DelimiterDetector::DecimalCommasApply).
@@ -169,6 +174,14 @@ public:
     // out): how many, and the file line of the first.
     const DigitFields& GetShortLines() const { return m_ShortLines; }
     const DigitFields& GetLongLines() const { return m_LongLines; }
+    // After a successful Read, the lines that are no data lines of the
+    // file, left out (only where the layout named the columns of text,
+    // SetLayout): a line with a word in a column of numbers or of dates and
+    // times that has another number of fields or reads no number (a footer,
+    // a comment or a total after the data, a second names line). How many,
+    // the first, and the numbers of the first ten.
+    const DigitFields& GetLeftOutLines() const { return m_LeftOut; }
+    const std::vector<qint64>& GetLeftOutLineNumbers() const { return m_LeftOutLines; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -177,9 +190,16 @@ public:
 
     // The most fields a data line may hold.
     static constexpr int kMaxColumns = 10000;
+    // The most lines a text in quotes may span (a line break in a quoted
+    // field): a quote left open longer opens no such text, so a stray quote
+    // never swallows the file.
+    static constexpr int kMaxRecordLines = 64;
     // The error texts of a first line past kMaxColumns, of a cancelled read
     // and of a file whose values do not fit in memory.
     static QString TooManyColumnsText();
+    // The error text of a read that met more than ten lines with fields past
+    // the last column.
+    static QString MismatchesText();
     static QString CancelledText();
     static QString OutOfMemoryText();
     // The error text of a file whose numbers use a decimal point on one
@@ -274,6 +294,13 @@ private:
     int m_StartColumn = 0;
     int m_FieldCount = 0;
     bool m_TrailingDelimiter = false;
+    bool m_BlankRuns = true;
+    // A field's quotes were left open at its line's end (a text with a line
+    // break): the file is read once more with whole records (m_Records).
+    bool m_OpenQuote = false;
+    bool m_Records = false;
+    bool m_QuotedBreaks = false; // the layout saw one: read whole records from the start
+    std::vector<unsigned char> m_TextColumns; // the layout's columns of text; empty: none decided
     int m_ThreadCount = 0;
     int m_BlockBytes = 0;
     int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int
@@ -289,6 +316,8 @@ private:
     std::vector<DigitFields> m_MissingFields;
     DigitFields m_ShortLines;
     DigitFields m_LongLines;
+    DigitFields m_LeftOut;
+    std::vector<qint64> m_LeftOutLines;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

@@ -19,6 +19,23 @@ QString TextNote(const DelimitedLayout& layout)
     return text;
 }
 
+// The lines left out as no data lines, by number.
+QString LeftOutText(const DelimitedImport::ColumnNotes& notes)
+{
+    QStringList numbers;
+    for (const qint64 line : notes.leftOutLines)
+        numbers.append(QString::number(line));
+    QString lines = (notes.leftOut.count == 1 ? QStringLiteral("line ") : QStringLiteral("lines "))
+                    + numbers.join(QStringLiteral(", "));
+    const qint64 more = notes.leftOut.count - qint64(notes.leftOutLines.size());
+    if (more > 0)
+        lines += QStringLiteral(" and %1 more").arg(more);
+    return QStringLiteral("Lines that are no data rows (words where the columns hold numbers, with another number "
+                          "of fields or no number: a footer, a comment, a total, a second names line) are left "
+                          "out: ")
+           + lines + QLatin1Char('.');
+}
+
 } // namespace
 
 namespace DelimitedImport {
@@ -33,6 +50,8 @@ void ColumnNotes::Clear()
     columns = 0;
     shortLines = DelimitedFileReader::DigitFields();
     longLines = DelimitedFileReader::DigitFields();
+    leftOut = DelimitedFileReader::DigitFields();
+    leftOutLines.clear();
 }
 
 void ColumnNotes::RemoveColumn(int column)
@@ -110,6 +129,8 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
                     + QStringLiteral("; the fields after them hold no digit and are left out: ")
                     + times(notes.longLines, "line", "lines") + QLatin1Char('.'));
     }
+    if (notes.leftOut.count > 0)
+        text.append(LeftOutText(notes));
     const QString on = QStringLiteral(" on ") + button + QStringLiteral(": ");
     for (const QString& kind : kindOrder) {
         if (!left.contains(kind))
@@ -137,7 +158,7 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     }
     // A comma between numbers written with decimal commas would read "1,5"
     // as 1 and a stray 5: refused before the read.
-    const QString cut = DelimiterDetector::CutNumbersCause(layout.sample, layout.delimiter);
+    const QString cut = DelimiterDetector::CutNumbersCause(layout.sample, layout.delimiter, layout.sampleHead);
     if (!cut.isEmpty()) {
         outcome.error = CutNumbersText(cut);
         return outcome;
@@ -156,7 +177,7 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     }
     const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
     if (std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
-        outcome.error = NoNumbersText(DelimiterDetector::NoNumbersCause(layout.sample, layout.delimiter));
+        outcome.error = NoNumbersText(DelimiterDetector::NoNumbersCause(layout.sample, layout.delimiter, layout.sampleHead));
         return outcome;
     }
     outcome.warnings = reader.GetWarnings();
@@ -176,6 +197,8 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.columns = data->GetAttributeCount();
     outcome.notes.shortLines = reader.GetShortLines();
     outcome.notes.longLines = reader.GetLongLines();
+    outcome.notes.leftOut = reader.GetLeftOutLines();
+    outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
     for (size_t j = 0; j < numbers.size(); ++j) {
         const bool kept = outcome.notes.withNumbers[j];
         outcome.notes.kinds.append(kept ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));
@@ -202,6 +225,7 @@ QString FaultText(const DelimitedLayout& layout)
     case DelimitedLayout::Fault::kNotText: return NotTextText();
     case DelimitedLayout::Fault::kTooManyColumns: return DelimitedFileReader::TooManyColumnsText();
     case DelimitedLayout::Fault::kLineTooLong: return LineTooLongText();
+    case DelimitedLayout::Fault::kNoReading: return layout.faultDetail;
     }
     return QString();
 }

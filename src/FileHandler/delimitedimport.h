@@ -51,6 +51,11 @@ struct ColumnNotes
     int columns = 0;
     DelimitedFileReader::DigitFields shortLines;
     DelimitedFileReader::DigitFields longLines;
+    // The lines that are no data lines, left out (a footer, a comment, a
+    // second names line: DelimitedFileReader::GetLeftOutLines), and the
+    // numbers of the first ten.
+    DelimitedFileReader::DigitFields leftOut;
+    std::vector<qint64> leftOutLines;
     // What a column without a number holds (DelimiterDetector::TextColumnKind),
     // empty for a column of numbers.
     QStringList kinds;
@@ -64,7 +69,7 @@ struct ColumnNotes
 // the columns whose fields hold digits that read as no number (how many, the
 // first line), imported as 0, the columns of numbers with missing samples and
 // with empty fields, read as no value, the lines with fewer or more fields
-// than the columns, and the columns without any number, named by what they
+// than the columns, the lines left out as no data lines (by number), and the columns without any number, named by what they
 // hold, which are left out when the user presses `button`. names: the
 // columns' names as the preview shows them.
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button);

@@ -78,44 +78,21 @@ bool ReadsCommas(const QStringList& lines, int id)
 // same), or text (letters, and no number in front).
 enum class Kind { kEmpty, kNumber, kDigits, kText };
 
-// A marker of a missing sample, as R ("NA"), spreadsheets ("#N/A", "-") and
-// loggers ("null", "ERR") write one in a column of numbers: no more text
-// than an empty cell, so a data line that holds one is no title.
-bool IsMissingMarker(const QString& text)
-{
-    static const char* const markers[] = {"na", "n/a", "#n/a", "-", "null", "err"};
-    if (text.size() == 1 && (text.at(0) == QChar(0x2212) || text.at(0) == QChar(0x2013) || text.at(0) == QChar(0x2014)))
-        return true;
-    const QString lower = text.toLower();
-    for (const char* marker : markers) {
-        if (lower == QLatin1String(marker))
-            return true;
-    }
-    return false;
-}
-
+// What a field is as the reader reads it (TextNumber::WhatIsNoNumber): a
+// marker of a missing sample ("NA", "None", "----", "#DIV/0!") is no more
+// text than an empty cell, so a data line that holds one is no title.
 Kind KindOf(const QString& field, bool commas)
 {
     const QString text = Content(field).trimmed();
-    if (text.isEmpty() || IsMissingMarker(text))
-        return Kind::kEmpty;
     if (IsNumber(text, commas))
         return Kind::kNumber;
-    int first = 0;
-    while (first < text.size()
-           && (text.at(first) == QLatin1Char('-') || text.at(first) == QLatin1Char('+')
-               || text.at(first) == QChar(0x2212) || text.at(first) == QChar(0x2013)
-               || text.at(first) == QChar(0x2014)))
-        ++first;
-    if (first < text.size() && text.at(first).isDigit())
-        return Kind::kDigits;
-    bool digit = false;
-    for (const QChar c : text) {
-        if (c.isLetter())
-            return Kind::kText;
-        digit = digit || c.isDigit();
+    switch (TextNumber::WhatIsNoNumber(text)) {
+    case TextNumber::NoNumber::kBlank:
+    case TextNumber::NoNumber::kMarker: return Kind::kEmpty;
+    case TextNumber::NoNumber::kDigits: return Kind::kDigits;
+    case TextNumber::NoNumber::kWord: return Kind::kText;
     }
-    return digit ? Kind::kDigits : Kind::kText;
+    return Kind::kText;
 }
 
 // A field written in quotes as a whole: a quote inside is doubled.
@@ -212,21 +189,48 @@ bool NumbersBetween(const QString& field, int id)
     return false;
 }
 
+// How a reading cuts the lines: its delimiter; at the space, whether a run
+// of blanks is one separator (aligned columns) or each blank separates; and
+// whether a delimiter at a data line's end ends it.
+struct Cut
+{
+    int id = 0;
+    bool runs = true;
+    bool trailing = false;
+};
+
+// The sample as one cut splits it: its lines' fields, which lines hold
+// something, and which of those hold nothing but missing samples. Lines
+// [0, head) are the file's first lines (titles, names and the first data);
+// the rest were taken through the file and at its end.
+struct SplitLines
+{
+    QVector<QStringList> fields;
+    QVector<int> nonBlank;
+    QVector<bool> markers;
+    int head = 0;
+};
+
 // The lines as one delimiter reads them.
 struct Reading
 {
     int id = 0;
-    bool commas = false; // commas read in numbers
+    bool runs = true;      // at the space: a run of blanks is one separator
+    bool commas = false;   // commas read in numbers
     bool trailing = false; // a delimiter ends every data line and makes no field
     int startRow = 0;
     int headerLine = -1;
     int fields = 0; // the data lines' field count
     int dataLines = 0;
+    int full = 0;          // data lines of the field count
     int mismatches = 0;    // data lines that do not fit the columns
     int told = 0;          // data lines of fewer fields, or of more with no digit past the columns
+    int leftOut = 0;       // lines below the start that are no data lines (a footer, a second names line)
     bool conflict = false; // the numbers need both decimal marks
     int named = 0;         // columns the header names cleanly
     bool rowNames = false; // the header is one short: the first column holds row names
+    int unnamed = 0;       // leading columns the header does not name (row names, a date split from its time)
+    bool endsEmpty = false; // every data line kept ends with the delimiter
     int numericColumns = 0;
     int numbers = 0;
     // Every data line fits the columns (of the data's field count, or
@@ -237,6 +241,9 @@ struct Reading
     bool fits = false;
     QVector<QStringList> data; // the data lines, at most `fields` fields each
     QVector<bool> numeric;     // per column: every field that is not empty a number
+    QVector<Kind> kinds;       // per column: what its data fields are (kEmpty where all are empty)
+    QVector<bool> emptyColumn; // per column: empty on every data line
+    QStringList names;         // the names line's names, from column `unnamed` on
 };
 
 // A line that says nothing of the columns: every field empty or a marker of
@@ -259,7 +266,8 @@ bool MarkerLine(const QString& line)
         while (end < line.size() && !separator(line.at(end)))
             ++end;
         const QString text = Content(line.mid(at, end - at)).trimmed();
-        if (!text.isEmpty() && !IsMissingMarker(text) && text.compare(QLatin1String("nan"), Qt::CaseInsensitive) != 0)
+        const bool nan = text.compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0;
+        if (!nan && TextNumber::WhatIsNoNumber(text) != TextNumber::NoNumber::kMarker)
             return false;
         at = end;
     }
@@ -267,10 +275,12 @@ bool MarkerLine(const QString& line)
 }
 
 // The data lines' field count: the most common count of the lower half of
-// the sample's lines (a file starts with its titles, not ends with them),
-// on a tie the one more common in the whole sample, then the later one.
-// Lines of nothing but missing samples count only where there is no other.
-int DataFieldCount(const QVector<QStringList>& split, const QVector<int>& nonBlank, const QVector<bool>& markers)
+// the file's first lines and of the lines taken through it (a file starts
+// with its titles, not ends with them), on a tie the one more common in the
+// whole sample, then the later one. Lines of nothing but missing samples
+// count only where there is no other.
+int DataFieldCount(const QVector<QStringList>& split, const QVector<int>& nonBlank, const QVector<bool>& markers,
+                   int head)
 {
     QVector<int> lines;
     for (const int i : nonBlank) {
@@ -279,6 +289,10 @@ int DataFieldCount(const QVector<QStringList>& split, const QVector<int>& nonBla
     }
     if (lines.isEmpty())
         lines = nonBlank;
+    int headLines = 0;
+    while (headLines < lines.size() && lines.at(headLines) < head)
+        ++headLines;
+    const int lower = headLines / 2;
     auto occurrences = [&](int count, int from) {
         int n = 0;
         for (int k = from; k < lines.size(); ++k)
@@ -287,9 +301,9 @@ int DataFieldCount(const QVector<QStringList>& split, const QVector<int>& nonBla
     };
     int best = 0;
     std::pair<int, int> bestScore(-1, -1);
-    for (int k = lines.size() - 1; k >= lines.size() / 2; --k) {
+    for (int k = lines.size() - 1; k >= lower; --k) {
         const int count = split.at(lines.at(k)).size();
-        const std::pair<int, int> score(occurrences(count, lines.size() / 2), occurrences(count, 0));
+        const std::pair<int, int> score(occurrences(count, lower), occurrences(count, 0));
         if (score > bestScore) {
             best = count;
             bestScore = score;
@@ -308,193 +322,404 @@ bool HoldsDigit(const QStringList& fields, int from)
     return false;
 }
 
-Reading EvaluateAs(const QStringList& lines, int id, int forcedStart, bool trailing)
+SplitLines SplitAt(const QStringList& lines, int head, const Cut& cut)
 {
-    Reading r;
-    r.id = id;
-    r.commas = ReadsCommas(lines, id);
-    r.trailing = trailing;
-    QVector<QStringList> split(lines.size());
-    QVector<bool> markers(lines.size(), false);
-    QVector<int> nonBlank;
+    SplitLines split;
+    split.head = std::min<int>(head, lines.size());
+    split.fields.resize(lines.size());
+    split.markers.fill(false, lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         if (IsBlank(lines.at(i)))
             continue;
-        split[i] = DelimiterDetector::Fields(lines.at(i), id, trailing);
-        markers[i] = MarkerLine(lines.at(i));
-        nonBlank.append(i);
+        split.fields[i] = DelimiterDetector::Fields(lines.at(i), cut.id, cut.trailing, cut.runs);
+        split.markers[i] = MarkerLine(lines.at(i));
+        split.nonBlank.append(i);
     }
-    if (nonBlank.isEmpty()) {
-        r.startRow = qMax(0, forcedStart);
-        return r;
-    }
-    r.fields = DataFieldCount(split, nonBlank, markers);
-    // The kind of each column: its lowest field that is not empty, on a
-    // line of the data's field count where one has it.
-    QVector<bool> numeric(r.fields, false);
-    for (int j = 0; j < r.fields; ++j) {
+    return split;
+}
+
+// What each column's fields are, over the given lines: the kind most of
+// them are (markers and empty fields count for none), on a tie the kind of
+// the lowest field; kEmpty where no line has one. Lines of the data's field
+// count decide where they hold one.
+QVector<Kind> ColumnKinds(const SplitLines& split, const QVector<int>& lines, int fields, bool commas)
+{
+    QVector<Kind> kinds(fields, Kind::kEmpty);
+    for (int j = 0; j < fields; ++j) {
+        int votes[4] = {0, 0, 0, 0};
+        Kind lowest = Kind::kEmpty;
         for (const bool full : {true, false}) {
-            Kind kind = Kind::kEmpty;
-            for (int k = nonBlank.size() - 1; k >= 0 && kind == Kind::kEmpty; --k) {
-                const QStringList& fields = split.at(nonBlank.at(k));
-                if (full ? fields.size() != r.fields : fields.size() <= j)
+            for (const int i : lines) {
+                const QStringList& line = split.fields.at(i);
+                if (full ? line.size() != fields : (line.size() == fields || line.size() <= j))
                     continue;
-                kind = KindOf(fields.at(j), r.commas);
+                const Kind kind = KindOf(line.at(j), commas);
+                if (kind == Kind::kEmpty)
+                    continue;
+                ++votes[int(kind)];
+                lowest = kind;
             }
-            if (kind == Kind::kEmpty)
-                continue;
-            numeric[j] = kind != Kind::kText;
-            break;
+            if (lowest != Kind::kEmpty)
+                break;
         }
+        Kind best = lowest;
+        for (const Kind kind : {Kind::kNumber, Kind::kDigits, Kind::kText}) {
+            if (votes[int(kind)] > votes[int(best)])
+                best = kind;
+        }
+        kinds[j] = best;
     }
-    // A line that differs from the data in kind: letters over a column of
-    // numbers. (Its field count alone says nothing: a first record one
-    // field too long is data.)
-    auto noData = [&](int i) {
-        const QStringList& fields = split.at(i);
-        for (int j = 0; j < fields.size() && j < r.fields; ++j) {
-            if (numeric.at(j) && KindOf(fields.at(j), r.commas) == Kind::kText)
-                return true;
-        }
+    return kinds;
+}
+
+// Columns whose data are numbers or dates and times: a word there tells a
+// line of another kind.
+bool OverData(const QVector<Kind>& kinds, int j)
+{
+    return j < kinds.size() && (kinds.at(j) == Kind::kNumber || kinds.at(j) == Kind::kDigits);
+}
+
+// A line that differs from the data in kind: a word over a column of numbers
+// or of dates and times. (Its field count alone says nothing: a first record
+// one field too long is data.)
+bool WordOverData(const QStringList& fields, const QVector<Kind>& kinds, bool commas)
+{
+    for (int j = 0; j < fields.size() && j < kinds.size(); ++j) {
+        if (OverData(kinds, j) && KindOf(fields.at(j), commas) == Kind::kText)
+            return true;
+    }
+    return false;
+}
+
+// A line below the names that is no data line, as the reader leaves it out
+// (DelimitedFileReader's LineSplitter::NoDataLine): a word over a column of
+// numbers or of dates and times, and another field count than the data's, a
+// comment mark in front, or no number at all ("Total rows,12", "# end of
+// data, 12 rows", a second names line).
+bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas)
+{
+    if (!WordOverData(fields, kinds, commas))
         return false;
-    };
-    // A line that does not fit the columns: a number past the last one
-    // (its data would be left out), or, shorter, a number in a column of
-    // text.
-    auto misfit = [&](int i) {
-        const QStringList& fields = split.at(i);
-        if (fields.size() > r.fields)
-            return HoldsDigit(fields, r.fields);
-        for (int j = 0; j < fields.size() && fields.size() < r.fields; ++j) {
-            if (!numeric.at(j) && IsNumber(fields.at(j), r.commas))
-                return true;
-        }
-        return false;
-    };
-    int above = -1; // the names line above the data, where there is one
+    if (fields.size() != count || line.trimmed().startsWith(QLatin1Char('#')))
+        return true;
+    return std::none_of(fields.begin(), fields.end(),
+                        [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
+}
+
+// A line that does not fit the columns: a number past the last one (its data
+// would be left out), or, shorter, a number in a column of text.
+bool Misfit(const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas)
+{
+    if (fields.size() > count)
+        return HoldsDigit(fields, count);
+    for (int j = 0; j < fields.size() && fields.size() < count; ++j) {
+        if (!OverData(kinds, j) && IsNumber(fields.at(j), commas))
+            return true;
+    }
+    return false;
+}
+
+// A names line that holds no number: only words (and empty names).
+bool OnlyWords(const QStringList& fields, bool commas)
+{
+    return std::none_of(fields.begin(), fields.end(),
+                        [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
+}
+
+// A line of units under the names: every field empty or a unit, which is
+// short ("s", "m", "hPa", "degC") or written with a sign no name needs
+// ("°C", "m/s", "(m)", "hh:mm:ss", "%").
+bool UnitsLine(const QStringList& fields)
+{
+    bool any = false;
+    for (const QString& field : fields) {
+        const QString text = Content(field).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (TextNumber::WhatIsNoNumber(text) != TextNumber::NoNumber::kWord)
+            return false;
+        const bool sign = std::any_of(text.begin(), text.end(), [](QChar c) {
+            return !c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char(' ');
+        });
+        if (text.size() > 4 && !sign)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The names line of the lines above the data, given the lowest of them that
+// differs from the data in kind: that line, unless the one right above it
+// differs so too and both hold only words, when the lower one is a units
+// line under the names ("s;m;°C").
+int NamesLine(const SplitLines& split, int lowest, const QVector<Kind>& kinds, bool commas)
+{
+    const int at = split.nonBlank.indexOf(lowest);
+    if (at <= 0)
+        return lowest;
+    const int upper = split.nonBlank.at(at - 1);
+    if (upper + 1 != lowest)
+        return lowest;
+    const QStringList& above = split.fields.at(upper);
+    const QStringList& below = split.fields.at(lowest);
+    if (above.size() == below.size() && WordOverData(above, kinds, commas) && OnlyWords(above, commas)
+        && UnitsLine(below))
+        return upper;
+    return lowest;
+}
+
+// Where the data starts (the first line of the head that fits the columns,
+// after the titles and the names) and the names line above it, or -1. With
+// a start row picked by hand, the names are on the line above it where that
+// differs from the data in kind.
+int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, int forcedStart)
+{
+    int lowest = -1; // the lowest line above the data that differs from it in kind
     if (forcedStart < 0) {
         // Titles and the names line stand above the first line that fits
         // the columns; a shorter line above a names line is a title too
         // (one "Logger export" over a column of words), one below it the
         // first record.
-        for (int k = 0; k + 1 < nonBlank.size(); ++k) {
+        const QVector<int>& nonBlank = split.nonBlank;
+        for (int k = 0; k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
             const int i = nonBlank.at(k);
-            if (noData(i) || misfit(i)) {
-                r.startRow = i + 1;
-                above = noData(i) ? i : -1;
-            } else if (split.at(i).size() >= r.fields) {
+            const QStringList& fields = split.fields.at(i);
+            const bool other = WordOverData(fields, kinds, r->commas);
+            if (other || Misfit(fields, kinds, r->fields, r->commas)) {
+                r->startRow = i + 1;
+                lowest = other ? i : -1;
+            } else if (fields.size() >= r->fields) {
                 break;
             }
         }
         // The spin box of the page reaches 99.
-        if (r.startRow > 99) {
-            r.startRow = 0;
-            above = -1;
+        if (r->startRow > 99) {
+            r->startRow = 0;
+            lowest = -1;
         }
     } else {
-        r.startRow = forcedStart;
-        for (const int i : nonBlank) {
-            if (i < forcedStart)
-                above = i;
+        r->startRow = forcedStart;
+        for (const int i : split.nonBlank) {
+            if (i < forcedStart && i < split.head)
+                lowest = i;
         }
-        if (above >= 0 && !noData(above))
-            above = -1;
+        if (lowest >= 0 && !WordOverData(split.fields.at(lowest), kinds, r->commas))
+            lowest = -1;
     }
-    QVector<int> columnNumbers(r.fields, 0);
-    QVector<bool> columnText(r.fields, false);
-    QVector<bool> columnDigits(r.fields, false); // a field with digits that reads as no number
-    QSet<QString> firstFields;
-    bool distinct = true; // the first column's fields differ from line to line
-    bool numbersLeftWhole = false;
-    unsigned evidence = 0;
-    for (const int i : nonBlank) {
-        if (i < r.startRow)
+    return lowest < 0 ? -1 : NamesLine(split, lowest, kinds, r->commas);
+}
+
+// Whether the first column holds row names as R's write.table and print()
+// and pandas' to_string() write them: distinct, and whole numbers or no
+// numbers at all.
+bool RowNames(const Reading& r)
+{
+    QSet<QString> seen;
+    for (const QStringList& fields : r.data) {
+        if (fields.isEmpty())
+            return false;
+        const QString first = Content(fields.first().trimmed()).trimmed();
+        if (seen.contains(first) || first.contains(QLatin1Char('.')) || first.contains(QLatin1Char(',')))
+            return false;
+        seen.insert(first);
+    }
+    return !seen.isEmpty();
+}
+
+// How the names of line `names` stand over the columns: the number of
+// leading columns they leave unnamed, or -1 where they do not fit. A name a
+// column; or fewer, named from the right, where the columns left unnamed
+// hold no number (a date and a time written apart under one name, R's
+// write.table of a date-time column), or one fewer over row names.
+int UnnamedColumns(const QStringList& names, const Reading& r)
+{
+    const int short_ = r.fields - names.size();
+    if (short_ == 0)
+        return 0;
+    if (short_ < 0 || r.fields < 2)
+        return -1;
+    const bool rowNames = RowNames(r);
+    if (short_ == 1 && rowNames)
+        return 1;
+    // Dates and times written apart under one name, after row names or not.
+    bool apart = OnlyWords(names, r.commas);
+    for (int j = 0; j < short_ && apart; ++j)
+        apart = (j < r.kinds.size() && r.kinds.at(j) == Kind::kDigits) || (j == 0 && rowNames);
+    return apart ? short_ : -1;
+}
+
+// Reads the data lines (from the start row on, and every line taken
+// through the file): which are left out as no data lines, which do not fit
+// the columns, which are shorter or longer, the numbers, and what each
+// column holds. `lines` are the sample's texts (for a delimiter ending
+// each line).
+void ReadData(const QStringList& lines, const SplitLines& split, const QVector<Kind>& kinds, Reading* r)
+{
+    const QString delimiter = DelimitedFileReader::GetDelimiter(r->id);
+    QVector<int> kept;
+    for (const int i : split.nonBlank) {
+        if (i < r->startRow)
             continue;
-        ++r.dataLines;
-        QStringList fields = split.at(i);
+        const QStringList& fields = split.fields.at(i);
+        if (NoDataLine(lines.at(i), fields, kinds, r->fields, r->commas)) {
+            ++r->leftOut;
+            continue;
+        }
+        ++r->dataLines;
         // A longer line keeps its row where no digit stands past the
         // columns (a word, an empty field); a shorter one where its fields
         // are of their columns' kinds.
-        if (misfit(i)) {
-            ++r.mismatches;
+        if (Misfit(fields, kinds, r->fields, r->commas)) {
+            ++r->mismatches;
             continue;
         }
-        if (fields.size() != r.fields)
-            ++r.told;
-        if (fields.size() > r.fields)
-            fields.erase(fields.begin() + r.fields, fields.end());
-        r.data.append(fields);
-        if (!fields.isEmpty()) {
-            const QString first = Content(fields.first().trimmed()).trimmed();
-            distinct = distinct && !firstFields.contains(first);
-            firstFields.insert(first);
-        }
+        kept.append(i);
+        if (fields.size() != r->fields)
+            ++r->told;
+        else
+            ++r->full;
+        r->data.append(fields.mid(0, r->fields));
+    }
+    r->endsEmpty = !kept.isEmpty() && r->id != kSpace;
+    for (const int i : kept)
+        r->endsEmpty = r->endsEmpty && lines.at(i).endsWith(delimiter);
+    r->kinds = ColumnKinds(split, kept, r->fields, r->commas);
+}
+
+// The numbers of the data lines and the conventions of their columns.
+void CountNumbers(Reading* r)
+{
+    QVector<int> columnNumbers(r->fields, 0);
+    QVector<bool> columnText(r->fields, false);
+    QVector<bool> columnDigits(r->fields, false); // a field with digits that reads as no number
+    bool numbersLeftWhole = false;
+    unsigned evidence = 0;
+    for (const QStringList& fields : r->data) {
         for (int j = 0; j < fields.size(); ++j) {
             unsigned bits = 0;
-            if (IsNumber(fields.at(j), r.commas, &bits)) {
-                ++r.numbers;
+            if (IsNumber(fields.at(j), r->commas, &bits)) {
+                ++r->numbers;
                 ++columnNumbers[j];
                 evidence |= bits;
-            } else if (!Content(fields.at(j)).trimmed().isEmpty()) {
-                columnText[j] = true;
-                if (KindOf(fields.at(j), r.commas) == Kind::kDigits) {
-                    columnDigits[j] = true;
-                    numbersLeftWhole = numbersLeftWhole || NumbersBetween(fields.at(j), id);
-                }
+                continue;
+            }
+            const Kind kind = KindOf(fields.at(j), r->commas);
+            if (kind == Kind::kEmpty)
+                continue;
+            columnText[j] = true;
+            if (kind == Kind::kDigits) {
+                columnDigits[j] = true;
+                numbersLeftWhole = numbersLeftWhole || NumbersBetween(fields.at(j), r->id);
             }
         }
     }
-    r.numeric.fill(false, r.fields);
-    for (int j = 0; j < r.fields; ++j) {
-        r.numeric[j] = columnNumbers.at(j) > 0 && !columnText.at(j);
-        r.numericColumns += r.numeric.at(j) ? 1 : 0;
-    }
-    r.conflict = TextNumber::Settle(evidence) == TextNumber::Settled::kNoReading;
+    r->numeric.fill(false, r->fields);
     bool mixed = false;
-    for (int j = 0; j < r.fields; ++j)
+    for (int j = 0; j < r->fields; ++j) {
+        r->numeric[j] = columnNumbers.at(j) > 0 && !columnText.at(j);
+        r->numericColumns += r->numeric.at(j) ? 1 : 0;
         mixed = mixed || (columnNumbers.at(j) > 0 && columnDigits.at(j));
-    r.fits = !r.data.isEmpty() && r.mismatches == 0 && !r.conflict && !mixed && !numbersLeftWhole;
-    // The line above the data names the columns: a name a column, or one
-    // fewer over R's row names (a first column of distinct names, as
-    // write.table and print() write them).
-    if (above >= 0) {
-        const QStringList names = WithoutCommentMark(split.at(above));
-        const bool rowNames = r.fields > 1 && names.size() == r.fields - 1 && distinct;
-        if (names.size() == r.fields || rowNames) {
-            r.headerLine = above;
-            r.rowNames = rowNames;
-            for (const QString& name : names)
-                r.named += CleanName(name) ? 1 : 0;
-        }
     }
+    r->conflict = TextNumber::Settle(evidence) == TextNumber::Settled::kNoReading;
+    r->fits = !r->data.isEmpty() && r->mismatches == 0 && !r->conflict && !mixed && !numbersLeftWhole;
+}
+
+// The names line names the columns: a name a column, or fewer over columns
+// of no number or row names (UnnamedColumns).
+void NameColumns(const SplitLines& split, int namesLine, Reading* r)
+{
+    if (namesLine < 0)
+        return;
+    QStringList names = WithoutCommentMark(split.fields.at(namesLine));
+    // A names line that ends with the delimiter where the data lines do not.
+    if (names.size() == r->fields + 1 && Content(names.last()).trimmed().isEmpty())
+        names.removeLast();
+    const int unnamed = UnnamedColumns(names, *r);
+    if (unnamed < 0)
+        return;
+    r->headerLine = namesLine;
+    r->unnamed = unnamed;
+    r->names = names;
+    r->rowNames = unnamed > 0 && RowNames(*r);
+    for (const QString& name : names)
+        r->named += CleanName(name) ? 1 : 0;
+}
+
+Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart)
+{
+    Reading r;
+    r.id = cut.id;
+    r.runs = cut.runs;
+    r.commas = ReadsCommas(lines, cut.id);
+    r.trailing = cut.trailing;
+    const SplitLines split = SplitAt(lines, head, cut);
+    if (split.nonBlank.isEmpty()) {
+        r.startRow = qMax(0, forcedStart);
+        return r;
+    }
+    r.fields = DataFieldCount(split.fields, split.nonBlank, split.markers, split.head);
+    // The columns' kinds over every line first, to find the data; then over
+    // the data lines alone.
+    const QVector<Kind> kinds = ColumnKinds(split, split.nonBlank, r.fields, r.commas);
+    const int namesLine = FindStart(split, &r, kinds, forcedStart);
+    ReadData(lines, split, kinds, &r);
+    CountNumbers(&r);
+    r.emptyColumn.fill(true, r.fields);
+    for (int j = 0; j < r.fields; ++j)
+        r.emptyColumn[j] = r.kinds.at(j) == Kind::kEmpty;
+    NameColumns(split, namesLine, &r);
     return r;
 }
 
-// Whether every data line of r (and no fewer) ends with the delimiter.
-bool DataLinesEndWithDelimiter(const QStringList& lines, const Reading& r)
+// At the space, whether each blank separates: where the data lines, every
+// empty field counted, agree with each other and with the names line in
+// their number of fields, and no column is empty on every line that no name
+// names (aligned columns cut at single blanks give lines of other lengths,
+// or columns of padding).
+bool SingleBlanksAgree(const Reading& single)
 {
-    const QString delimiter = DelimitedFileReader::GetDelimiter(r.id);
-    int ending = 0;
-    for (int i = r.startRow; i < lines.size(); ++i) {
-        if (IsBlank(lines.at(i)))
-            continue;
-        if (!lines.at(i).endsWith(delimiter))
+    if (single.fields < 2 || single.dataLines == 0 || single.told > 0 || single.mismatches > 0)
+        return false;
+    if (single.headerLine >= 0 && single.unnamed > 0 && !single.rowNames)
+        return false;
+    const QStringList& names = single.names;
+    const int first = single.unnamed;
+    for (int j = 0; j < single.fields; ++j) {
+        const bool named = j >= first && j - first < names.size() && !Content(names.at(j - first)).trimmed().isEmpty();
+        if (single.emptyColumn.at(j) && !named)
             return false;
-        ++ending;
     }
-    return ending > 0;
+    return true;
 }
 
-Reading Evaluate(const QStringList& lines, int id, int forcedStart)
+// Whether the names line names the last field of a reading's lines (a
+// delimiter at each line's end then stands before a column that is empty on
+// them all, not at the end of the line).
+bool NamesLastField(const Reading& plain)
 {
-    const Reading plain = EvaluateAs(lines, id, forcedStart, false);
-    // Between blanks a delimiter at the end is no field anyway.
-    if (id == kSpace || !DataLinesEndWithDelimiter(lines, plain))
+    if (plain.headerLine < 0 || plain.unnamed > 0 || plain.names.size() != plain.fields)
+        return false;
+    return !Content(plain.names.last()).trimmed().isEmpty();
+}
+
+Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart)
+{
+    if (id == kSpace) {
+        // Each blank separates unless that gives the lines no agreement:
+        // then the columns are aligned with runs of blanks.
+        const Reading single = EvaluateAs(lines, head, Cut{id, false, false}, forcedStart);
+        if (SingleBlanksAgree(single))
+            return single;
+        return EvaluateAs(lines, head, Cut{id, true, false}, forcedStart);
+    }
+    const Reading plain = EvaluateAs(lines, head, Cut{id, true, false}, forcedStart);
+    // A delimiter that ends every data line ends the line, unless the names
+    // line names the field after it (a column empty in the lines sampled):
+    // read so, the lines are read again, titles and names with them.
+    if (!plain.endsEmpty || NamesLastField(plain))
         return plain;
-    // A delimiter that ends every data line ends the line: read so, the
-    // lines are read again, titles and names with them.
-    const Reading trailing = EvaluateAs(lines, id, forcedStart, true);
-    return DataLinesEndWithDelimiter(lines, trailing) ? trailing : plain;
+    const Reading trailing = EvaluateAs(lines, head, Cut{id, true, true}, forcedStart);
+    return trailing.endsEmpty ? trailing : plain;
 }
 
 // A field of e's data lines that reads as one number in a column of numbers
@@ -563,11 +788,12 @@ QString CutCause(int id, const Reading& e, const HeldNumber& held)
            + QStringLiteral(" cuts apart");
 }
 
-QVector<Reading> EvaluateAll(const QStringList& lines)
+// Every delimiter's reading of the sample (lines [0, head) the file's first).
+QVector<Reading> EvaluateAll(const QStringList& lines, int head)
 {
     QVector<Reading> readings;
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id)
-        readings.append(Evaluate(lines, id, -1));
+        readings.append(Evaluate(lines, head, id, -1));
     return readings;
 }
 
@@ -578,7 +804,7 @@ QVector<Reading> EvaluateAll(const QStringList& lines)
 // "08:00:00 13,69" never makes "13,69" two numbers).
 std::pair<bool, int> Standing(const Reading& r)
 {
-    return {r.fits, r.headerLine >= 0 && !r.rowNames ? r.named : 0};
+    return {r.fits, r.headerLine >= 0 && r.unnamed == 0 ? r.named : 0};
 }
 
 // Whether e refuses r: r cuts apart a field that e reads as one number, and
@@ -655,6 +881,15 @@ QTextCodec* Codec(const char* name)
 struct Sample
 {
     QStringList lines;
+    int head = 0; // lines [0, head) are the file's first; the rest were taken through it and at its end
+    // How its bytes become text past the start: the codec (empty for
+    // UTF-8) and the bytes of a byte order mark.
+    QByteArray codec;
+    int markLength = 0;
+    // The line of the file each of the first lines starts on, where a text
+    // in quotes holds line breaks (Records), and whether one did.
+    QVector<int> firstLines;
+    bool quotedLineBreaks = false;
     DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
     DelimitedFileReader::LineEnds lineEnds = DelimitedFileReader::LineEnds::kLineFeed;
     QString encodingName = QStringLiteral("UTF-8");
@@ -703,6 +938,8 @@ SampleText DecodeSample(const QByteArray& head, Sample* sample)
         codec = PickedFile::WideTextCodec(bytes, size);
         sample->encoding = DelimitedFileReader::WideEncodingOf(codec);
     }
+    sample->codec = QByteArray(codec);
+    sample->markLength = skip;
     if (codec) {
         std::unique_ptr<QTextDecoder> decoder(Codec(codec)->makeDecoder(QTextCodec::IgnoreHeader));
         decoded.text = decoder->toUnicode(bytes, size);
@@ -721,6 +958,7 @@ SampleText DecodeSample(const QByteArray& head, Sample* sample)
     // end aside): a spreadsheet on Windows wrote them.
     if (state.invalidChars > 0 && Codec("windows-1252")) {
         decoded.text = Codec("windows-1252")->toUnicode(bytes, size);
+        sample->codec = QByteArrayLiteral("windows-1252");
         sample->encoding = DelimitedFileReader::Encoding::kWindows1252;
         sample->encodingName = QStringLiteral("Windows-1252");
     }
@@ -764,6 +1002,110 @@ int TellingLines(const QStringList& lines, int enough, int* through)
         }
     }
     return telling;
+}
+
+// The lines as records: a line whose text in quotes is still open at its end
+// (a quote at a field's start, after a tab, comma, semicolon or blank, not
+// yet closed by a quote before one or the line's end) goes on with the next,
+// as pandas and R write a text with a line break, for at most
+// DelimitedFileReader::kMaxRecordLines lines. `first` gets the line each
+// record starts on.
+
+bool OpenAtEnd(const QString& line)
+{
+    auto separator = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char(' ');
+    };
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (!quoted) {
+            quoted = c == QLatin1Char('"') && (i == 0 || separator(line.at(i - 1)));
+            continue;
+        }
+        if (c != QLatin1Char('"'))
+            continue;
+        if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"'))
+            ++i;
+        else
+            quoted = !(i + 1 == line.size() || separator(line.at(i + 1)));
+    }
+    return quoted;
+}
+
+QStringList Records(const QStringList& lines, QVector<int>* first, bool* joined)
+{
+    QStringList records;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString record = lines.at(i);
+        if (first)
+            first->append(i);
+        int taken = 1;
+        while (OpenAtEnd(record) && i + 1 < lines.size() && taken < DelimitedFileReader::kMaxRecordLines) {
+            record += QLatin1Char('\n') + lines.at(++i);
+            ++taken;
+            *joined = true;
+        }
+        records.append(record);
+    }
+    return records;
+}
+
+// Lines of the rest of a file, as many as the decision reads there: some
+// spread evenly through it, and its last ones (a footer, a total line).
+const int kSpreadLines = 128;
+const int kEndLines = 24;
+
+QStringList Spread(const QStringList& rest)
+{
+    if (rest.size() <= kSpreadLines + kEndLines)
+        return rest;
+    QStringList lines;
+    const int middle = rest.size() - kEndLines;
+    for (int k = 0; k < kSpreadLines; ++k)
+        lines.append(rest.at(int(qint64(middle) * k / kSpreadLines)));
+    return lines + rest.mid(middle);
+}
+
+// The whole lines of `bytes` read at a place inside the file (the first is
+// cut off there, and unless the file ends there, the last).
+QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sample)
+{
+    QString text;
+    if (sample.codec.isEmpty())
+        text = QString::fromUtf8(bytes);
+    else if (QTextCodec* codec = Codec(sample.codec.constData()))
+        text = codec->toUnicode(bytes);
+    const QChar end = sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? QLatin1Char('\r')
+                                                                                        : QLatin1Char('\n');
+    const int first = text.indexOf(end);
+    if (first < 0)
+        return QStringList();
+    bool joined = false;
+    return Records(WholeLines(text.mid(first + 1), ended), nullptr, &joined);
+}
+
+// Lines taken through a large file past its first `from` bytes: a few from
+// each of kWindows places spread evenly, and its last lines.
+QStringList SpreadThrough(QFile& file, qint64 from, const Sample& sample)
+{
+    const int kWindows = 16;
+    const qint64 kWindowBytes = 16 * 1024;
+    const qint64 size = file.size();
+    // Wide text is read from the start of a character.
+    const qint64 unit = sample.codec.startsWith("UTF-32") ? 4 : sample.codec.startsWith("UTF-16") ? 2 : 1;
+    QStringList lines;
+    for (int w = 0; w <= kWindows; ++w) {
+        const bool last = w == kWindows;
+        qint64 at = last ? std::max(from, size - kWindowBytes / 2) : from + (size - from) * w / kWindows;
+        at -= (at - sample.markLength) % unit;
+        if (!file.seek(at))
+            break;
+        const QByteArray bytes = file.read(last ? size - at : kWindowBytes);
+        const QStringList inside = LinesInside(bytes, last, sample);
+        lines += last ? inside.mid(std::max(0, inside.size() - kEndLines)) : inside.mid(0, kSpreadLines / kWindows);
+    }
+    return lines;
 }
 
 Sample ReadSample(const QString& path, int delimiter)
@@ -818,7 +1160,7 @@ Sample ReadSample(const QString& path, int delimiter)
     }
     if (LineEndOf(text) == QLatin1Char('\r'))
         sample.lineEnds = DelimitedFileReader::LineEnds::kCarriageReturn;
-    QStringList lines = WholeLines(text, ended);
+    QStringList lines = Records(WholeLines(text, ended), &sample.firstLines, &sample.quotedLineBreaks);
     if (lines.isEmpty() && !text.isEmpty())
         lines.append(text); // one line cut off by the sample's end: all there is
     // Past 64 KB a few lines that tell something are enough: a wide file's
@@ -826,29 +1168,70 @@ Sample ReadSample(const QString& path, int delimiter)
     int through = 0;
     TellingLines(lines, head.size() > kSampleBytes ? kMinSampleLines : DelimiterDetector::kSampleLines, &through);
     through = std::min(through, DelimiterDetector::kMaxSampleLines);
-    if (lines.size() > through)
+    // The rest of the file decides with the first lines: lines taken through
+    // it and at its end.
+    QStringList rest;
+    if (lines.size() > through) {
+        rest = lines.mid(through);
         lines.erase(lines.begin() + through, lines.end());
+    }
     sample.lines = lines;
+    sample.head = lines.size();
+    if (sample.fault == DelimitedLayout::Fault::kNone)
+        sample.lines += ended ? Spread(rest) : SpreadThrough(file, head.size(), sample);
     return sample;
 }
 
+// Where the data lines of the reading that stands do not agree on their
+// number of fields (R's print() of a wide frame, wrapped into blocks of
+// columns; two tables in one file): why no reading fits the file, else empty.
+QString NoReadingCause(const Reading& r)
+{
+    const int other = r.told + r.mismatches;
+    if (r.dataLines < kMinSampleLines || other * 4 <= r.dataLines)
+        return QString();
+    return DelimitedFileReader::MismatchesText()
+           + QStringLiteral(" Of the %1 data lines read from the file's start, through it and at its end, %2 hold "
+                            "%3 fields and %4 hold more or fewer: a table printed in blocks of columns, or two "
+                            "tables in one file.")
+        .arg(r.dataLines)
+        .arg(r.full)
+        .arg(r.fields)
+        .arg(other);
+}
+
+// The names the layout gives the columns: none for the columns the names
+// line leaves unnamed, then its names.
+QStringList LayoutNames(const Reading& r)
+{
+    QStringList names;
+    for (int j = 0; j < r.unnamed; ++j)
+        names.append(HeaderName(QString(), j));
+    for (int j = 0; j < r.names.size(); ++j)
+        names.append(HeaderName(r.names.at(j), r.unnamed + j));
+    return names;
+}
+
 // The decision of Propose over lines already read (the text fields of the
-// layout keep their defaults; `sample` is the lines).
-DelimitedLayout Decide(const QStringList& lines, int delimiter = -1, int startRow = -1)
+// layout keep their defaults; `sample` is the lines, [0, head) the file's
+// first ones, the rest taken through it and at its end).
+DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, int startRow = -1)
 {
     DelimitedLayout layout;
     layout.sample = lines;
+    layout.sampleHead = head;
     Reading chosen;
     if (delimiter >= 0 && delimiter < DelimiterDetector::kDelimiters) {
-        chosen = Evaluate(lines, delimiter, startRow);
+        chosen = Evaluate(lines, head, delimiter, startRow);
     } else {
-        const QVector<Reading> readings = EvaluateAll(lines);
+        const QVector<Reading> readings = EvaluateAll(lines, head);
         const int best = BestReading(readings);
-        chosen = best >= 0 ? readings.at(best) : Evaluate(lines, kTab, -1);
+        chosen = best >= 0 ? readings.at(best) : Evaluate(lines, head, kTab, -1);
         if (startRow >= 0)
-            chosen = Evaluate(lines, chosen.id, startRow);
+            chosen = Evaluate(lines, head, chosen.id, startRow);
     }
     layout.delimiter = chosen.id;
+    layout.blankRuns = chosen.runs;
     layout.decimalCommas = chosen.id != kComma && chosen.commas;
     layout.numbers = chosen.numbers > 0;
     if (!layout.numbers) {
@@ -860,15 +1243,14 @@ DelimitedLayout Decide(const QStringList& lines, int delimiter = -1, int startRo
     layout.headerLine = chosen.headerLine;
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
-    if (chosen.headerLine >= 0) {
-        const QStringList fields =
-            WithoutCommentMark(DelimiterDetector::Fields(lines.at(chosen.headerLine), chosen.id, chosen.trailing));
-        // A header one short leaves the row names' column without a name.
-        const int first = chosen.rowNames ? 1 : 0;
-        if (first == 1)
-            layout.names.append(HeaderName(QString(), 0));
-        for (int j = 0; j < fields.size(); ++j)
-            layout.names.append(HeaderName(fields.at(j), first + j));
+    for (const Kind kind : chosen.kinds)
+        layout.textColumns.append(kind == Kind::kText);
+    if (chosen.headerLine >= 0)
+        layout.names = LayoutNames(chosen);
+    const QString cause = NoReadingCause(chosen);
+    if (!cause.isEmpty()) {
+        layout.fault = DelimitedLayout::Fault::kNoReading;
+        layout.faultDetail = cause;
     }
     return layout;
 }
@@ -880,19 +1262,28 @@ namespace DelimiterDetector {
 DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
 {
     const Sample sample = ReadSample(path, delimiter);
-    DelimitedLayout layout = Decide(sample.lines, delimiter, startRow);
+    DelimitedLayout layout = Decide(sample.lines, sample.head, delimiter, startRow);
     layout.encoding = sample.encoding;
     layout.lineEnds = sample.lineEnds;
     layout.encodingName = sample.encodingName;
-    layout.fault = sample.fault;
-    layout.faultDetail = sample.faultDetail;
+    layout.quotedLineBreaks = sample.quotedLineBreaks;
+    // The start row and names line are lines of the file, not records.
+    if (layout.startRow < sample.firstLines.size() && sample.firstLines.size() == sample.head)
+        layout.startRow = sample.firstLines.at(layout.startRow);
+    if (layout.headerLine >= 0 && layout.headerLine < sample.firstLines.size())
+        layout.headerLine = sample.firstLines.at(layout.headerLine);
+    if (sample.fault != DelimitedLayout::Fault::kNone) {
+        layout.fault = sample.fault;
+        layout.faultDetail = sample.faultDetail;
+    }
     if (layout.fault == DelimitedLayout::Fault::kNone) {
         // The first line the reader takes, where the sample holds it whole:
         // the reader would refuse it only after the proposal.
         for (int i = layout.startRow; i < layout.sample.size(); ++i) {
             if (IsBlank(layout.sample.at(i)))
                 continue;
-            if (Fields(layout.sample.at(i), layout.delimiter).size() > DelimitedFileReader::kMaxColumns) {
+            if (Fields(layout.sample.at(i), layout.delimiter, false, layout.blankRuns).size()
+                > DelimitedFileReader::kMaxColumns) {
                 layout.fault = DelimitedLayout::Fault::kTooManyColumns;
             }
             break;
@@ -912,10 +1303,10 @@ QString ShortName(int id)
     }
 }
 
-QString NoNumbersCause(const QStringList& lines, int id)
+QString NoNumbersCause(const QStringList& lines, int id, int head)
 {
     const QString none = QStringLiteral("no field reads as a number with ");
-    const QVector<Reading> readings = EvaluateAll(lines);
+    const QVector<Reading> readings = EvaluateAll(lines, head < 0 ? lines.size() : head);
     const int best = BestReading(readings);
     if (best >= 0 && readings.at(best).numbers > 0) {
         const int other = readings.at(best).id;
@@ -973,7 +1364,7 @@ bool DecimalCommasApply(const QStringList& lines, int id)
     return between <= read;
 }
 
-QStringList Fields(const QString& text, int id, bool trailing)
+QStringList Fields(const QString& text, int id, bool trailing, bool blankRuns)
 {
     // Cut as the reader cuts: a field that starts with a quote runs to the
     // quote that stands before the delimiter or the line end; between
@@ -981,7 +1372,7 @@ QStringList Fields(const QString& text, int id, bool trailing)
     // either end; a delimiter that ends a line of a file whose data lines
     // all end so makes no field.
     const QString delimiter = DelimitedFileReader::GetDelimiter(id);
-    const bool blanks = id == kSpace;
+    const bool blanks = id == kSpace && blankRuns;
     QString line = text;
     if (blanks) {
         int from = 0;
@@ -1038,11 +1429,11 @@ QStringList Fields(const QString& text, int id, bool trailing)
     }
 }
 
-QString CutNumbersCause(const QStringList& lines, int id)
+QString CutNumbersCause(const QStringList& lines, int id, int head)
 {
     if (!Cuttable(id))
         return QString();
-    return CutCauseAmong(EvaluateAll(lines), id);
+    return CutCauseAmong(EvaluateAll(lines, head < 0 ? lines.size() : head), id);
 }
 
 QString TextColumnKind(const DelimitedLayout& layout, int column)
@@ -1073,7 +1464,8 @@ QString TextColumnKind(const DelimitedLayout& layout, int column)
     for (int i = layout.startRow; i < layout.sample.size(); ++i) {
         if (IsBlank(layout.sample.at(i)))
             continue;
-        const QStringList fields = Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter);
+        const QStringList fields =
+            Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
         if (column >= fields.size())
             continue;
         const QString text = Content(fields.at(column)).trimmed();

@@ -71,23 +71,40 @@ struct DelimitedLayout
     // Every data line ends with the delimiter, which then ends the line and
     // makes no field (DelimitedFileReader::SetTrailingDelimiter).
     bool trailingDelimiter = false;
+    // At the space: whether a run of blanks is one separator and blanks at
+    // a line's ends make none (aligned columns), or each blank separates and
+    // two in a row hold an empty field (DelimitedFileReader::SetBlankRuns).
+    bool blankRuns = true;
+    // Per column, whether it holds words (a column of text): a line with a
+    // word in another column that is no data line is left out by the reader
+    // and told (DelimitedFileReader::GetLeftOutLines).
+    QVector<bool> textColumns;
+    // A text in quotes holds a line break in the lines sampled: the reader
+    // reads whole records (DelimitedFileReader reads so anyway once it meets
+    // one; this spares it a second read).
+    bool quotedLineBreaks = false;
     // Whether the reader reads commas in numbers (DecimalCommasApply).
     bool decimalCommas = true;
     DelimitedFileReader::Encoding encoding = DelimitedFileReader::Encoding::kUtf8;
     DelimitedFileReader::LineEnds lineEnds = DelimitedFileReader::LineEnds::kLineFeed;
     // "UTF-8", "UTF-16", "UTF-32" or "Windows-1252".
     QString encodingName = QStringLiteral("UTF-8");
-    // The first lines of the file as text, as the proposal read them.
+    // The lines the proposal decided over, as text: the file's first
+    // `sampleHead` lines, then lines taken through the file and at its end
+    // (whose place in the file is not kept).
     QStringList sample;
+    int sampleHead = 0;
     // What the first bytes show before any delimiter is tried, which no
     // reading of the file gets past (DelimitedImport::FaultText says it):
     // a path that is no regular file, bytes no text holds, a first line
     // of more than DelimitedFileReader::kMaxColumns fields or without an
     // end within kMaxLineBytes.
-    enum class Fault { kNone, kNotAFile, kNotText, kTooManyColumns, kLineTooLong };
+    // kNoReading: the data lines do not agree on their number of fields
+    // under any reading (faultDetail says how).
+    enum class Fault { kNone, kNotAFile, kNotText, kTooManyColumns, kLineTooLong, kNoReading };
     Fault fault = Fault::kNone;
     // kNotAFile: the sentence naming what the path is
-    // (PickedFile::Check::refusal).
+    // (PickedFile::Check::refusal); kNoReading: why no reading fits.
     QString faultDetail;
 };
 
@@ -141,7 +158,7 @@ QString ShortName(int id);
 // Tab, Comma, Semicolon, Space)" and the first field with digits ("...:
 // fields such as "12:00:00" (line 2) hold digits but read as no number"),
 // or that the lines hold no digits.
-QString NoNumbersCause(const QStringList& lines, int id);
+QString NoNumbersCause(const QStringList& lines, int id, int head = -1);
 
 // Whether the reader reads commas in numbers in the file of `lines` split at
 // delimiter `id` (DelimitedFileReader::SetDecimalCommas): not at the comma
@@ -157,7 +174,7 @@ bool DecimalCommasApply(const QStringList& lines, int id);
 // blanks (the space) a run of spaces and tabs is one delimiter and blanks at
 // either end make no field; with `trailing` (every data line of the file
 // ends with the delimiter) a delimiter at the line's end makes none either.
-QStringList Fields(const QString& line, int id, bool trailing = false);
+QStringList Fields(const QString& line, int id, bool trailing = false, bool blankRuns = true);
 
 // Why reading `lines` at delimiter `id` would misread their numbers, as a
 // user can act on it, or empty: "the lines hold numbers with decimal commas
@@ -167,7 +184,7 @@ QStringList Fields(const QString& line, int id, bool trailing = false);
 // more fields, reads a field holding a comma (a space) as one number, and
 // accounts for the lines at least as well (see DelimitedLayout).
 // Propose never proposes what this refuses.
-QString CutNumbersCause(const QStringList& lines, int id);
+QString CutNumbersCause(const QStringList& lines, int id, int head = -1);
 
 // What the fields of a column that holds no number are, for the page's note:
 // "percentages" ("12,5 %"), "amounts of money" ("1.234,50 €", "$12.00") or

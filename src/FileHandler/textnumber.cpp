@@ -366,6 +366,88 @@ Settled Settle(unsigned evidence)
     return Settled::kOneReading;
 }
 
+namespace {
+
+// The words writers put for no value, in lower case ("NA" from R, "None"
+// and "<NA>" from pandas, "NaT" for a time, "n.a." by hand, infinities as C,
+// Java, JavaScript and MSVC print them).
+bool IsMissingWord(const QString& lower)
+{
+    static const char* const words[] = {"na",   "n/a",      "#n/a",      "n.a.",      "n.a",  "null",
+                                        "none", "<na>",     "nan",       "-nan",      "+nan", "nat",
+                                        "err",  "inf",      "-inf",      "+inf",      "infinity",
+                                        "-infinity", "+infinity", "1.#inf", "-1.#inf", "1.#ind", "-1.#ind",
+                                        "1.#qnan", "-1.#qnan"};
+    for (const char* word : words) {
+        if (lower == QLatin1String(word))
+            return true;
+    }
+    return false;
+}
+
+// A spreadsheet's error cell: "#DIV/0!", "#VALUE!", "#REF!", "#NAME?",
+// "#NUM!", "#NULL!", "#SPILL!" (Excel, LibreOffice), "Err:502" (LibreOffice).
+bool IsErrorCell(const QString& text)
+{
+    if (text.startsWith(QLatin1String("Err:"), Qt::CaseInsensitive) && text.size() > 4) {
+        for (int i = 4; i < text.size(); ++i) {
+            if (!text.at(i).isDigit())
+                return false;
+        }
+        return true;
+    }
+    if (text.size() < 3 || text.at(0) != QLatin1Char('#')
+        || (!text.endsWith(QLatin1Char('!')) && !text.endsWith(QLatin1Char('?'))))
+        return false;
+    for (int i = 1; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!(c.isUpper() || c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('_')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+NoNumber WhatIsNoNumber(const QString& field)
+{
+    const QString text = field.trimmed();
+    if (text.isEmpty())
+        return NoNumber::kBlank;
+    if (IsMissingWord(text.toLower()) || IsErrorCell(text))
+        return NoNumber::kMarker;
+    bool letter = false;
+    bool digit = false;
+    for (const QChar c : text) {
+        letter = letter || c.isLetter();
+        digit = digit || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    }
+    if (!letter && !digit)
+        return NoNumber::kMarker; // "-", "--", "*", "?", "."
+    int first = 0;
+    while (first < text.size()
+           && (text.at(first) == QLatin1Char('-') || text.at(first) == QLatin1Char('+')
+               || text.at(first) == QChar(0x2212) || text.at(first) == QChar(0x2013)
+               || text.at(first) == QChar(0x2014)))
+        ++first;
+    // A text that starts as a number does ("12:00:00", ".5 m", "3 Stk").
+    const bool point = first + 1 < text.size() && text.at(first) == QLatin1Char('.') && text.at(first + 1).isDigit();
+    if ((first < text.size() && text.at(first).isDigit()) || point || !letter)
+        return NoNumber::kDigits;
+    return NoNumber::kWord;
+}
+
+NoNumber WhatIsNoNumber(const char* begin, const char* end)
+{
+    while (begin != end && IsAsciiSpace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    while (end != begin && IsAsciiSpace(static_cast<unsigned char>(end[-1])))
+        --end;
+    if (begin == end)
+        return NoNumber::kBlank;
+    return WhatIsNoNumber(Decode(begin, end));
+}
+
 WrittenNumber ReadWritten(const QString& text, unsigned groups, bool commas)
 {
     const QByteArray bytes = text.toUtf8();

@@ -95,6 +95,22 @@ inline unsigned FileGroups(unsigned evidence)
            | ((evidence & (kCommaGroups | kPointDecimal)) ? unsigned(kCommaGroups) : 0u);
 }
 
+// What a field that reads as no number holds, one rule for the reader and
+// the import's proposal (WhatIsNoNumber):
+// - kBlank: nothing but white space;
+// - kMarker: a writer's or a spreadsheet's mark of a missing sample: "NA",
+//   "N/A", "#N/A", "n.a.", "null", "None", "<NA>", "nan", "NaT", "ERR",
+//   an infinity in any spelling ("inf", "-Infinity", "1.#INF"), an error
+//   cell ("#DIV/0!", "#VALUE!", "#NAME?", "Err:502"), and a field of marks
+//   alone ("-", "--", "*", "?", "."), digits or not;
+// - kDigits: a text that starts as a number does (a digit, or a point and a
+//   digit, after a sign) or holds digits
+//   and no letter: a date, a clock time, a number with a unit ("3 Stk");
+// - kWord: anything else with a letter ("walk", "Total rows", "hh:mm:ss").
+enum class NoNumber { kBlank, kMarker, kDigits, kWord };
+NoNumber WhatIsNoNumber(const char* begin, const char* end);
+NoNumber WhatIsNoNumber(const QString& text);
+
 // UTF-8 to text the way a text stream does it inside a file: invalid bytes
 // and a character cut off at the end become U+FFFD, and a byte order mark
 // stays a character (QString::fromUtf8 would drop one at the start).

@@ -302,7 +302,7 @@ void TestDelimitedFileReader::reads_data()
     QTest::newRow("text fields give 0") << QByteArray("01/03/2026\t12:00:00.00\t-0.25\n") << "\t" << Rows{{0, 0, -0.25}}
                                         << QStringList();
     QTest::newRow("toolkit number meaning") << QByteArray(" 1.5 ,1;5,nan,-INF,0x1A,1e400\n") << ","
-                                            << Rows{{1.5, 0, qQNaN(), -qInf(), 0, qQNaN()}} << QStringList();
+                                            << Rows{{1.5, 0, qQNaN(), qQNaN(), 0, qQNaN()}} << QStringList();
 }
 
 void TestDelimitedFileReader::reads()
@@ -725,12 +725,12 @@ void TestDelimitedFileReader::decimalCommas_data()
     QTest::newRow("two commas are text") << QByteArray("1,2,3;4,5\n") << ";" << Rows{{0, 4.5}}
                                          << QVector<bool>{false, true} << "";
     QTest::newRow("no digit beside the comma")
-        << QByteArray(",5;5,;-,5;1, 5;x,5;0,0;-0,0\n") << ";" << Rows{{0, 0, 0, 0, 0, 0, -0.0}}
+        << QByteArray(",5;5,;-,5;1, 5;x,5;0,0;-0,0\n") << ";" << Rows{{0, 0, 0, 0, qQNaN(), 0, -0.0}}
         << QVector<bool>{false, false, false, false, false, true, true} << "";
     QTest::newRow("words, dates and clock times beside them")
         << QByteArray("01.03.2026;12:00:00,5;Gr\xc3\xb6\xc3\x9f"
                       "e 1,5;1,5\n")
-        << ";" << Rows{{0, 0, 0, 1.5}} << QVector<bool>{false, false, false, true} << "";
+        << ";" << Rows{{0, 0, qQNaN(), 1.5}} << QVector<bool>{false, false, false, true} << "";
     QTest::newRow("overflow is no number")
         << QByteArray("1,5e400;2\n") << ";" << Rows{{0, 2}} << QVector<bool>{false, true} << "";
     QTest::newRow("comma file") << QByteArray("1,5\n2,25\n") << "," << Rows{{1, 5}, {2, 25}}
@@ -777,7 +777,7 @@ void TestDelimitedFileReader::decimalCommas_data()
     // Quoted fields keep their delimiters; a doubled quote is one.
     QTest::newRow("quoted fields between commas")
         << QByteArray("\"1,5\",\"2.000,25\",3\n\"a,b\",4,\"5\"\n\"1\"\"5\",6,\"7\"x\n") << ","
-        << Rows{{1.5, 2000.25, 3}, {qQNaN(), 4, 5}, {0, 6, 0}} << QVector<bool>{true, true, true} << "";
+        << Rows{{1.5, 2000.25, 3}, {qQNaN(), 4, 5}, {0, 6, qQNaN()}} << QVector<bool>{true, true, true} << "";
     // A line that is dropped for its field count does not count.
     QTest::newRow("point in a dropped line")
         << QByteArray("1,5;2\n0.5;1;2\n3;4\n") << ";" << Rows{{1.5, 2}, {3, 4}} << QVector<bool>{true, true} << "";
@@ -961,7 +961,7 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
                       "\xe2\x88\x92"
                       "3,\xc2\xa0"
                       "4,\xff,\"a\nb\",c,x,y\nx,y,z\n")
-        << "," << 0 << 0 << true << 5;
+        << "," << 0 << 0 << true << 4;
     QTest::newRow("other field counts at piece edges") << mismatchAtEdges << "," << 0 << 0 << true << 298;
     QTest::newRow("more than ten mismatches") << elevenMismatches << "," << 0 << 0 << true << -1;
     QTest::newRow("ten mismatches") << tenMismatches << "," << 0 << 0 << true << 190;

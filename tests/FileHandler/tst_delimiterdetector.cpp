@@ -353,17 +353,20 @@ void TestDelimiterDetector::cutNumbersCause()
 // The lines the proposal decides over: the first ones, as text.
 void TestDelimiterDetector::firstLines()
 {
-    // No line end on the last line; more lines than the sample holds.
+    // No line end on the last line; more lines than the first lines the
+    // sample holds: the rest of a small file follows them.
     QString text;
     QStringList first;
+    QStringList rest;
     for (int i = 0; i < 30; ++i) {
         text += QString::number(i) + (i % 2 ? "\r\n" : "\n");
-        if (i < DelimiterDetector::kSampleLines)
-            first.append(QString::number(i));
+        (i < DelimiterDetector::kSampleLines ? first : rest).append(QString::number(i));
     }
     text += "last";
-    const QString path = TestSupport::WriteFile("lines.txt", text.toUtf8());
-    QCOMPARE(DelimiterDetector::Propose(path).sample, first);
+    rest.append("last");
+    const DelimitedLayout layout = DelimiterDetector::Propose(TestSupport::WriteFile("lines.txt", text.toUtf8()));
+    QCOMPARE(layout.sample.mid(0, layout.sampleHead), first);
+    QCOMPARE(layout.sample.mid(layout.sampleHead), rest);
     QCOMPARE(DelimiterDetector::Propose(TestSupport::WriteFile("short.txt", "a\nb")).sample, (QStringList{"a", "b"}));
     // One line longer than 64 KB: read whole, with the lines after it.
     const QByteArray enormous(200000, '7');

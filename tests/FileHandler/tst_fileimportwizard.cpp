@@ -349,8 +349,9 @@ void TestFileImportWizard::failedReadKeepsFinishRefused_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("remove");
     QTest::addColumn<QString>("message");
-    // Past the lines the proposal decides over, eleven lines with a number
-    // more than its columns.
+    // Eleven lines with a number more than the columns: the proposal, which
+    // reads lines through the whole file, refuses with the reader's words
+    // and says how the lines disagree.
     QByteArray mismatches;
     for (int i = 0; i < 30; ++i)
         mismatches += "1\t2\n";
@@ -377,7 +378,8 @@ void TestFileImportWizard::failedReadKeepsFinishRefused()
     if (remove)
         QFile::remove(path);
     w.Open(path);
-    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error reading file"), message));
+    QCOMPARE(ErrorReporter::Last().first, QString("Error reading file"));
+    QVERIFY2(ErrorReporter::Last().second.startsWith(message), qPrintable(ErrorReporter::Last().second));
     QCOMPARE(w.preview->columnCount(), 0);
     QVERIFY(w.page->GetAttributeNames().isEmpty());
     QVERIFY(!w.Finish());
@@ -1418,19 +1420,20 @@ void TestFileImportWizard::chosenDelimiterDerivesRowsAndNames()
 void TestFileImportWizard::chosenStartRowDerivesNames()
 {
     Wizard w;
-    // Two lines of names: the proposal takes the lower.
+    // Names over a line of units: the names name the columns.
     w.Choose(TestSupport::WriteFile("units.txt", "Zeit\tDruck\ns\thPa\n1\t1013,5\n2\t1014\n"));
     QCOMPARE(w.startRow->value(), 2);
     w.Import();
-    QCOMPARE(Headers(w.preview), (QStringList{"s", "hPa"}));
+    QCOMPARE(Headers(w.preview), (QStringList{"Zeit", "Druck"}));
     // The user starts the data a line earlier: the names from line 1.
     w.startRow->setValue(1);
     QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(),
              QString("With the delimiter Tab: data from line 2, column names from line 1."));
     w.Import();
     QCOMPARE(Headers(w.preview), (QStringList{"Zeit", "Druck"}));
-    // The unit "s" is now a field of data: a word, no value.
-    QCOMPARE(w.preview->item(0, 0)->text(), QString("nan"));
+    // The units line is no data line: left out, and said so.
+    QCOMPARE(w.preview->item(0, 0)->text(), QString("1"));
+    QVERIFY(w.page->findChild<QLabel*>("readNote")->text().contains("are left out: line 2."));
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)
