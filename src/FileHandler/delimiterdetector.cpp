@@ -244,6 +244,7 @@ struct Reading
     QVector<Kind> kinds;       // per column: what its data fields are (kEmpty where all are empty)
     QVector<bool> emptyColumn; // per column: empty on every data line
     QStringList names;         // the names line's names, from column `unnamed` on
+    bool namesUnfit = false;   // a line of names above the data that does not fit its columns
 };
 
 // A line that says nothing of the columns: every field empty or a marker of
@@ -635,8 +636,10 @@ void NameColumns(const SplitLines& split, int namesLine, Reading* r)
     if (names.size() == r->fields + 1 && Content(names.last()).trimmed().isEmpty())
         names.removeLast();
     const int unnamed = UnnamedColumns(names, *r);
-    if (unnamed < 0)
+    if (unnamed < 0) {
+        r->namesUnfit = names.size() >= 2 && OnlyWords(names, r->commas);
         return;
+    }
     r->headerLine = namesLine;
     r->unnamed = unnamed;
     r->names = names;
@@ -1247,6 +1250,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
         layout.textColumns.append(kind == Kind::kText);
     if (chosen.headerLine >= 0)
         layout.names = LayoutNames(chosen);
+    layout.namesUnfit = chosen.namesUnfit;
     const QString cause = NoReadingCause(chosen);
     if (!cause.isEmpty()) {
         layout.fault = DelimitedLayout::Fault::kNoReading;

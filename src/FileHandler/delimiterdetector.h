@@ -64,6 +64,10 @@ struct DelimitedLayout
     int startRow = 0;     // lines before the first data line, blank ones too
     int headerLine = -1;  // 0-based line of the column names, or -1
     QStringList names;    // the names on that line, one per data field
+    // A line of names stands above the data but names other columns than
+    // the data holds (another number of them): the columns are the file's
+    // own, so no preset names them by their place.
+    bool namesUnfit = false;
     bool numbers = false; // some field of the data lines reads as a number: the rest is a guess from them
     // The data lines' number of fields, decided over the sample as a whole
     // (DelimitedFileReader::SetFieldCount); 0 where nothing goes by.

@@ -156,6 +156,7 @@ private slots:
     void columnsOfNumbersStayWhateverTheirName();
     void chosenDelimiterDerivesRowsAndNames();
     void chosenStartRowDerivesNames();
+    void unfitNamesLeaveNoPresetNames();
 };
 
 void TestFileImportWizard::init()
@@ -1434,6 +1435,19 @@ void TestFileImportWizard::chosenStartRowDerivesNames()
     // The units line is no data line: left out, and said so.
     QCOMPARE(w.preview->item(0, 0)->text(), QString("1"));
     QVERIFY(w.page->findChild<QLabel*>("readNote")->text().contains("are left out: line 2."));
+}
+
+void TestFileImportWizard::unfitNamesLeaveNoPresetNames()
+{
+    // Four names over seven columns of numbers: the file names its columns,
+    // only not these, so no logger preset puts "Acc_X" on a depth.
+    QByteArray text = "Depth Temp Lat Count\n";
+    for (int i = 0; i < 12; ++i)
+        text += QByteArray::number(-250 - i) + " 13.5 51.12 0.1 -0.2 1013 " + QByteArray::number(100 + i) + "\n";
+    Wizard w;
+    w.Open(TestSupport::WriteFile("unfit.txt", text));
+    QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Col_2", "Col_3", "Col_4", "Col_5", "Col_6", "Col_7"}));
+    QCOMPARE(w.preset->currentIndex(), 4);
 }
 
 KELVORA_TEST_MAIN(TestFileImportWizard)

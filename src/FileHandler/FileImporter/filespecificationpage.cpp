@@ -31,6 +31,8 @@
 namespace {
 
 const int kPreviewRows = 10;
+// "Preset 5": every column "Col_" and its number.
+const int kColumnsPreset = 4;
 const int kCustomPreset = 5;
 // Shown only while the file's own header names the columns.
 const int kHeaderPreset = 6;
@@ -424,7 +426,11 @@ void FileSpecificationPage::readFile()
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
-    const int preset = HeaderApplies(data) ? kHeaderPreset : ProposedPreset(m_Notes.withNumbers);
+    // Names that do not fit the columns are the file's all the same: no
+    // preset names its columns by their place then.
+    const int preset = HeaderApplies(data)          ? kHeaderPreset
+                       : m_Proposal.namesUnfit      ? kColumnsPreset
+                                                    : ProposedPreset(m_Notes.withNumbers);
     {
         const QSignalBlocker blocker(m_Preset);
         if (preset == kHeaderPreset && m_Preset->count() == kHeaderPreset)

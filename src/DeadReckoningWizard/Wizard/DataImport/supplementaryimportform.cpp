@@ -231,6 +231,14 @@ void SupplementaryImportForm::NameColumns()
         return;
     }
     m_HeaderNames = SupplementaryImport::ColumnNames(m_Kind, columns);
+    if (m_Proposal.namesUnfit) {
+        // The file names its columns, only not these: none is named by its
+        // place after the preset.
+        m_HeaderNames.clear();
+        for (int j = 1; j <= columns; ++j)
+            m_HeaderNames.append(QStringLiteral("Col_") + QString::number(j));
+        return;
+    }
     if (m_Kind != SupplementaryImport::Gps || columns != SupplementaryImport::PresetColumnCount(m_Kind))
         return;
     // Nine columns of another order would otherwise be named by their place.
