@@ -13,7 +13,9 @@
 class ExportSink
 {
 public:
-    explicit ExportSink(const QString& path);
+    // Replace::OnPlace: Commit() leaves the whole file beside the target,
+    // and Place() replaces the target with it (SafeFileWriter).
+    explicit ExportSink(const QString& path, SafeFileWriter::Replace replace = SafeFileWriter::Replace::OnCommit);
 
     // False when the file cannot be created ("Unable to open file: " and
     // the reason).
@@ -30,7 +32,11 @@ public:
     // ("Error writing file: " and the reason), when anything failed; the old
     // file is then left as it was.
     bool Commit();
+    // After Commit() with Replace::OnPlace: replaces the target. False, with
+    // GetError, when the rename is refused; the target is then as it was.
+    bool Place();
     QString GetError() const { return m_Error; }
+    QString GetFileName() const { return m_File.GetFileName(); }
     // What the system said, without the text around it.
     QString GetReason() const { return m_File.GetReason(); }
 
