@@ -446,11 +446,12 @@ void TestMainWindowLabelFiles::failedWriteSaysSoOnce_data()
 {
     QTest::addColumn<QString>("format"); // empty: Export Project
     QTest::addColumn<bool>("folder");
-    QTest::newRow("project") << QString() << false;
-    QTest::newRow("summary") << "Write Label Collection (Summary)" << false;
-    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << true;
-    QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << true;
-    QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << false;
+    QTest::addColumn<QString>("stopped"); // where an export of several files stopped
+    QTest::newRow("project") << QString() << false << QString();
+    QTest::newRow("summary") << "Write Label Collection (Summary)" << false << QString();
+    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << true << "walk/cut0.txt (file 1 of 3)";
+    QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << true << "walk.txt (file 1 of 2)";
+    QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << false << QString();
 }
 
 // A full disk reads as one sentence with its reason, not "Error: Error
@@ -459,6 +460,7 @@ void TestMainWindowLabelFiles::failedWriteSaysSoOnce()
 {
     QFETCH(QString, format);
     QFETCH(bool, folder);
+    QFETCH(QString, stopped);
     QTemporaryDir dir;
     MainWindow w;
     w.SetDataSet(LabelFileRows());
@@ -478,7 +480,10 @@ void TestMainWindowLabelFiles::failedWriteSaysSoOnce()
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing label collection"));
-    QCOMPARE(ErrorReporter::Last().second, QString("Error writing file: No space left on device"));
+    QString shown = "Error writing file: No space left on device";
+    if (!stopped.isEmpty())
+        shown += "\nThe export stopped at " + stopped + " and replaced no file: the folder holds what it held before.";
+    QCOMPARE(ErrorReporter::Last().second, shown);
     // Other refusals keep their "Error: " before the writer's text.
     ErrorReporter::Clear();
     ModalSeam::PushAnswer(m_Dir.filePath("missing/project.fcr"));

@@ -3,6 +3,7 @@
 #include "CutHandler/cutfilewriter.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "Common/safefilewriter.h"
 #include "FileHandler/datafilewriter.h"
 #include "FileHandler/delimiterdetector.h"
 #include "FileHandler/exportsink.h"
@@ -138,6 +139,8 @@ private slots:
     void invalidInput();
     void unopenableFileKeepsOldOne();
     void folderNotMadeSaysWhy();
+    void severalFilesReplaceNoneUntilAllAreWritten_data();
+    void severalFilesReplaceNoneUntilAllAreWritten();
     void hostileTextsGuardedInEveryExport_data();
     void hostileTextsGuardedInEveryExport();
 };
@@ -535,7 +538,9 @@ void TestLabelFileWriter::combined()
     LabelFileWriter missing(dir.filePath("no/such/folder"));
     missing.SetDataSet(f.data.get());
     QVERIFY(!missing.WriteCombinedData(&f.labels));
-    QCOMPARE(missing.GetError(), QString("Unable to open file: No such file or directory"));
+    QCOMPARE(missing.GetError(), QString("Unable to open file: No such file or directory\nThe export stopped at "
+                                         "walk.txt (file 1 of 2) and replaced no file: the folder holds what it "
+                                         "held before."));
 }
 
 void TestLabelFileWriter::duplicateNamesKeepEveryFile()
@@ -689,6 +694,87 @@ void TestLabelFileWriter::folderNotMadeSaysWhy()
     QCOMPARE(below.GetError(), "Unable to create folder: " + QDir::toNativeSeparators(dir.filePath("walk/more/walk"))
                                    + ": Not a directory");
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"walk"});
+}
+
+void TestLabelFileWriter::severalFilesReplaceNoneUntilAllAreWritten_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fault");
+    for (const char* writer : {"separate", "combined"}) {
+        QTest::newRow(qPrintable(QString(writer) + ", a folder in the way")) << writer << "folder";
+        QTest::newRow(qPrintable(QString(writer) + ", the disk fills")) << writer << "commit";
+        QTest::newRow(qPrintable(QString(writer) + ", a rename refused")) << writer << "place";
+    }
+}
+
+// An export of several files over an earlier one that fails at its second
+// file leaves no folder of new files beside old ones of another labelling:
+// every file is written whole beside its target before any is replaced, so a
+// file that cannot be written leaves every old file as it was, and the error
+// names it. Should a rename fail once all are written, the error names the
+// files already replaced. Nothing of the export's own is left behind.
+void TestLabelFileWriter::severalFilesReplaceNoneUntilAllAreWritten()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fault);
+    Fixture f;
+    f.Label("walk", {{0, 2}, {5, 6}, {8, 9}});
+    f.Label("rest", {{2, 5}});
+    f.Label("dive", {{10, 12}});
+    const bool separate = writer == "separate";
+    const QStringList files = separate ? QStringList{"walk/cut0.txt", "walk/cut1.txt", "walk/cut2.txt", "rest/cut0.txt",
+                                                     "dive/cut0.txt"}
+                                       : QStringList{"walk.txt", "rest.txt", "dive.txt"};
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("walk") && QDir(dir.path()).mkpath("rest") && QDir(dir.path()).mkpath("dive"));
+    for (const QString& file : files)
+        TestSupport::WriteFile(dir.filePath(file), "an earlier export of " + file.toUtf8() + "\n");
+    const QString second = files[1];
+    if (fault == "folder") {
+        QVERIFY(QFile::remove(dir.filePath(second)));
+        QVERIFY(QDir(dir.path()).mkpath(second));
+    } else {
+        SafeFileWriter::SetFailureForTesting(fault == "commit" ? SafeFileWriter::Stage::Commit
+                                                               : SafeFileWriter::Stage::Place,
+                                             "Input/output error", 1);
+    }
+    const auto listing = [&dir] {
+        QStringList all;
+        QDirIterator each(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        while (each.hasNext())
+            all << QDir(dir.path()).relativeFilePath(each.next());
+        all.sort();
+        return all;
+    };
+    const QStringList before = listing();
+
+    LabelFileWriter out(dir.path());
+    out.SetDataSet(f.data.get());
+    const bool written = separate ? out.WriteSeparateData(&f.labels) : out.WriteCombinedData(&f.labels);
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QVERIFY(!written);
+    QCOMPARE(listing(), before);
+    const QString count = QString::number(files.size());
+    QString error;
+    if (fault == "folder")
+        error = "Unable to open file: \"" + QFileInfo(second).fileName() + "\" is a folder, not a file.";
+    else if (fault == "commit")
+        error = "Error writing file: Input/output error";
+    if (fault == "place") {
+        // The first was replaced before the rename of the second failed.
+        QCOMPARE(out.GetError(), "Error writing file: Input/output error\nThe export stopped at " + second
+                                     + " (file 2 of " + count + "): 1 file was already replaced (" + files[0]
+                                     + "); the others hold what they held before.");
+        QVERIFY(TestSupport::ReadFile(dir.filePath(files[0])).startsWith("Time \tx\ty\t\n"));
+    } else {
+        QCOMPARE(out.GetError(), error + "\nThe export stopped at " + second + " (file 2 of " + count
+                                     + ") and replaced no file: the folder holds what it held before.");
+        QCOMPARE(TestSupport::ReadFile(dir.filePath(files[0])), "an earlier export of " + files[0].toUtf8() + "\n");
+    }
+    for (const QString& file : files.mid(1))
+        if (fault != "folder" || file != second)
+            QCOMPARE(TestSupport::ReadFile(dir.filePath(file)), "an earlier export of " + file.toUtf8() + "\n");
 }
 
 namespace {
