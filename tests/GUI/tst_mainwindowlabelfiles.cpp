@@ -167,6 +167,8 @@ private slots:
     void exportProjectCancelledOrFailing();
     void exportProjectAddsItsSuffix_data();
     void exportProjectAddsItsSuffix();
+    void exportProjectAsksBeforeReplacingTheCompletedName_data();
+    void exportProjectAsksBeforeReplacingTheCompletedName();
     void labelExportWithoutLabelsWritesNothing();
     void labelExports_data();
     void labelExports();
@@ -254,6 +256,7 @@ void TestMainWindowLabelFiles::exportProjectAddsItsSuffix_data()
     QTest::newRow("with") << "project.fcr" << "project.fcr";
     QTest::newRow("upper case") << "PROJECT.FCR" << "PROJECT.FCR";
     QTest::newRow("other suffix") << "project.csv" << "project.csv.fcr";
+    QTest::newRow("a date") << "dive.2024.03" << "dive.2024.03.fcr";
 }
 
 void TestMainWindowLabelFiles::exportProjectAddsItsSuffix()
@@ -268,6 +271,45 @@ void TestMainWindowLabelFiles::exportProjectAddsItsSuffix()
     w.exportProject();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
     QCOMPARE(w.statusBar()->currentMessage(), QString("Project exported: %1").arg(written));
+}
+
+void TestMainWindowLabelFiles::exportProjectAsksBeforeReplacingTheCompletedName_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes replaces it") << int(QMessageBox::Yes);
+    QTest::newRow("No keeps it") << int(QMessageBox::No);
+}
+
+// The save dialog asked about "dive", not about "dive.fcr": an earlier
+// project of that name is replaced only after a question of its own.
+void TestMainWindowLabelFiles::exportProjectAsksBeforeReplacingTheCompletedName()
+{
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QByteArray old = "rest,\"1\",\"2\"\n";
+    const QString path = TestSupport::WriteFile(dir.filePath("dive.fcr"), old);
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    Label(w);
+    const bool unsaved = w.HasUnsavedSegments();
+    ModalSeam::PushAnswer(dir.filePath("dive"));
+    ModalSeam::PushAnswer(answer);
+    w.FindAction("Export Project")->trigger();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QCOMPARE(Kinds(), (QList<int>{int(ModalSeam::Kind::SaveFile), int(ModalSeam::Kind::Question)}));
+    QCOMPARE(Titles(), (QStringList{"Export Labels", "Export Labels"}));
+    QCOMPARE(ModalSeam::AskedQuestions().last().text, QString("dive.fcr already exists.\nDo you want to replace it?"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dive.fcr"});
+    if (answer == int(QMessageBox::Yes)) {
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"20\"\nrest,\"6\",\"9\"\n"));
+        QCOMPARE(w.statusBar()->currentMessage(), QString("Project exported: dive.fcr"));
+        QVERIFY(!w.HasUnsavedSegments());
+    } else {
+        QCOMPARE(TestSupport::ReadFile(path), old);
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        QCOMPARE(w.HasUnsavedSegments(), unsaved);
+    }
 }
 
 void TestMainWindowLabelFiles::labelExportWithoutLabelsWritesNothing()
