@@ -76,6 +76,14 @@ void ExportSink::AppendReal(double value)
         Flush();
 }
 
+void ExportSink::AppendField(double value, int fields)
+{
+    char text[NumberText::kMaxLength];
+    m_Buffer.append(text, static_cast<int>(NumberText::WriteField(value, fields, text) - text));
+    if (m_Buffer.size() >= kFlushSize)
+        Flush();
+}
+
 bool ExportSink::Commit()
 {
     Flush();

@@ -28,6 +28,9 @@ public:
     // A value of the data as the shortest text that reads back as the same
     // double (NumberText): nothing for a NaN, so its field stays empty.
     void AppendReal(double value);
+    // The same for a field of a line of `fields` fields: a NaN alone on its
+    // line is "NA" (NumberText::WriteField).
+    void AppendField(double value, int fields);
     // Writes what is left and replaces the file. False, with GetError
     // ("Error writing file: " and the reason), when anything failed; the old
     // file is then left as it was.
