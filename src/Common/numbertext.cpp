@@ -65,6 +65,15 @@ char* Write(double value, char* out)
     return o;
 }
 
+char* WriteField(double value, int fields, char* out)
+{
+    if (fields == 1 && std::isnan(value)) {
+        std::memcpy(out, kMissingAlone, sizeof kMissingAlone - 1);
+        return out + sizeof kMissingAlone - 1;
+    }
+    return Write(value, out);
+}
+
 QByteArray Bytes(double value)
 {
     char text[kMaxLength];

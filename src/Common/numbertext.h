@@ -27,6 +27,19 @@ constexpr int kMaxLength = 32;
 // position after it. No allocation: for writers of millions of values.
 char* Write(double value, char* out);
 
+// A value the data does not hold where it is the only field of its line (a
+// data set of one column). Its empty field would leave the line empty, and
+// every reader skips empty lines (R's read.csv, pandas, this program's), so
+// every later sample would move up a row. R's read.csv, data.table's fread,
+// pandas and this program read "NA" as a missing sample (a quoted empty
+// field is an empty line to read.csv too).
+inline constexpr char kMissingAlone[] = "NA";
+
+// Write for a field of a line of `fields` fields: a NaN is kMissingAlone
+// where it would be the line's only field, nothing (an empty field, as R and
+// pandas write one) where the line holds others.
+char* WriteField(double value, int fields, char* out);
+
 QByteArray Bytes(double value);
 QString Text(double value);
 

@@ -3,7 +3,13 @@
 #include "Common/pickedfile.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +18,7 @@ struct TestFailure
 {
     SafeFileWriter::Stage stage = SafeFileWriter::Stage::None;
     QString reason;
+    int after = 0;
 };
 
 TestFailure& InjectedFailure()
@@ -22,9 +29,13 @@ TestFailure& InjectedFailure()
 
 bool Injected(SafeFileWriter::Stage stage, QString* reason)
 {
-    const TestFailure& failure = InjectedFailure();
+    TestFailure& failure = InjectedFailure();
     if (failure.stage != stage)
         return false;
+    if (failure.after > 0) {
+        --failure.after;
+        return false;
+    }
     *reason = failure.reason.isEmpty() ? QStringLiteral("No space left on device") : failure.reason;
     return true;
 }
@@ -38,6 +49,45 @@ bool CannotSyncHere(int error)
     return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
 }
 
+// What QSaveFile adds to the target's name for its temporary file
+// (".XXXXXX"), and what a staged file adds to its stem.
+constexpr int kTemporarySuffix = 7;
+
+// The longest file name, in bytes, that the folder's file system takes.
+int NameMax(const QString& folder)
+{
+    const long max = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return max > 0 ? static_cast<int>(std::min<long>(max, 4096)) : 255;
+}
+
+// The file the path's symbolic links lead to, followed as QSaveFile follows
+// them (a link to nothing: the file it names); the path itself when they
+// lead round in a loop.
+QString LinkedFile(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+bool TooLongForTemporary(const QString& path)
+{
+    const QFileInfo info(path);
+    return QFile::encodeName(info.fileName()).size() + kTemporarySuffix > NameMax(info.absolutePath());
+}
+
+// The name cut, between characters, to at most `bytes` bytes.
+QString Shortened(QString name, int bytes)
+{
+    while (!name.isEmpty() && QFile::encodeName(name).size() > bytes) {
+        name.chop(1);
+        if (!name.isEmpty() && QChar(name.back()).isHighSurrogate())
+            name.chop(1);
+    }
+    return name;
+}
+
 } // namespace
 
 qint64 SafeFileWriter::File::writeData(const char* data, qint64 size)
@@ -49,8 +99,10 @@ qint64 SafeFileWriter::File::writeData(const char* data, qint64 size)
     return more < 0 ? -1 : written + more;
 }
 
-SafeFileWriter::SafeFileWriter(const QString& fileName)
+SafeFileWriter::SafeFileWriter(const QString& fileName, Replace replace)
     : m_File(fileName)
+    , m_Target(fileName)
+    , m_Replace(replace)
 {
 }
 
@@ -58,6 +110,7 @@ SafeFileWriter::~SafeFileWriter()
 {
     if (!m_Committed)
         Cancel();
+    RemoveStage();
 }
 
 QString SafeFileWriter::ErrorText(const QString& reason)
@@ -65,21 +118,78 @@ QString SafeFileWriter::ErrorText(const QString& reason)
     return QStringLiteral("Error writing file: ") + reason;
 }
 
-void SafeFileWriter::SetFailureForTesting(Stage stage, const QString& reason)
+void SafeFileWriter::SetFailureForTesting(Stage stage, const QString& reason, int after)
 {
     InjectedFailure().stage = stage;
     InjectedFailure().reason = reason;
+    InjectedFailure().after = after;
 }
 
 bool SafeFileWriter::Open(QIODevice::OpenMode mode)
 {
     if (!CheckTarget())
         return false;
+    const QString real = LinkedFile(m_Target);
+    if (m_Replace == Replace::OnPlace || TooLongForTemporary(real)) {
+        m_RealTarget = real;
+        if (!MakeStage())
+            return false;
+    }
     if (!m_File.open(mode | QIODevice::WriteOnly)) {
         Fail(m_File.errorString());
+        RemoveStage();
         return false;
     }
     return true;
+}
+
+bool SafeFileWriter::MakeStage()
+{
+    const QFileInfo real(m_RealTarget);
+    // QSaveFile refuses to replace a file the user may not write; so does
+    // the rename of a staged file, which would not ask.
+    if (real.exists() && !real.isWritable()) {
+        Fail(QStringLiteral("Existing file %1 is not writable").arg(m_RealTarget));
+        return false;
+    }
+    struct stat old = {};
+    const bool keepMode = ::stat(QFile::encodeName(m_RealTarget).constData(), &old) == 0;
+    const QString folder = real.absolutePath();
+    // Room for the letters added here, and for QSaveFile's own temporary
+    // file beside the staged one.
+    const QString stem = Shortened(real.fileName(), NameMax(folder) - 2 * kTemporarySuffix);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QString path = folder + QLatin1Char('/') + stem + QLatin1Char('.');
+        for (int i = 0; i < kTemporarySuffix - 1; ++i)
+            path += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))]);
+        // Made here, never there before: the rename of QSaveFile's file
+        // onto it replaces nothing of anyone's.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            Fail(qt_error_string(errno));
+            return false;
+        }
+        // QSaveFile gives its file the permissions of the file it replaces.
+        if (keepMode)
+            ::fchmod(fd, old.st_mode & 07777);
+        ::close(fd);
+        m_Stage = path;
+        m_File.setFileName(path);
+        return true;
+    }
+    Fail(qt_error_string(EEXIST));
+    return false;
+}
+
+void SafeFileWriter::RemoveStage()
+{
+    if (m_Stage.isEmpty())
+        return;
+    ::unlink(QFile::encodeName(m_Stage).constData());
+    m_Stage.clear();
 }
 
 void SafeFileWriter::Fail(const QString& reason)
@@ -96,7 +206,7 @@ void SafeFileWriter::Fail(const QString& reason)
         m_Reason = m_File.errorString();
     if (m_Reason.isEmpty())
         m_Reason = QStringLiteral("Unknown error");
-    qDebug() << "Not writing" << m_File.fileName() << ":" << m_Reason;
+    qDebug() << "Not writing" << m_Target << ":" << m_Reason;
 }
 
 bool SafeFileWriter::Write(const char* data, qint64 size)
@@ -145,18 +255,19 @@ bool SafeFileWriter::CheckTarget()
 
 void SafeFileWriter::Cancel()
 {
-    if (!m_File.isOpen())
-        return;
     // commit() after cancelWriting() closes and removes the temporary file
     // and leaves the target untouched.
-    m_File.cancelWriting();
-    m_File.commit();
+    if (m_File.isOpen()) {
+        m_File.cancelWriting();
+        m_File.commit();
+    }
+    RemoveStage();
 }
 
 bool SafeFileWriter::Commit()
 {
     if (m_Committed)
-        return true;
+        return !m_Failed;
     if (!m_Failed && !m_File.isOpen())
         Fail(QStringLiteral("The file is not open"));
     QString injected;
@@ -180,9 +291,36 @@ bool SafeFileWriter::Commit()
     }
     if (!m_File.commit()) {
         Fail(m_File.errorString());
+        RemoveStage();
         return false;
     }
     m_Committed = true;
+    return m_Replace == Replace::OnPlace || Place();
+}
+
+bool SafeFileWriter::Place()
+{
+    if (m_Failed)
+        return false;
+    if (!m_Committed) {
+        Fail(QStringLiteral("The file is not written"));
+        return false;
+    }
+    if (m_Stage.isEmpty())
+        return true;
+    QString injected;
+    if (Injected(Stage::Place, &injected))
+        Fail(injected);
+    if (!m_Failed)
+        CheckTarget();
+    if (!m_Failed
+        && ::rename(QFile::encodeName(m_Stage).constData(), QFile::encodeName(m_RealTarget).constData()) != 0)
+        Fail(qt_error_string(errno));
+    if (m_Failed) {
+        RemoveStage();
+        return false;
+    }
+    m_Stage.clear();
     return true;
 }
 

@@ -32,15 +32,30 @@
 // writer destroyed without a successful Commit() leaves the target alone.
 // Costs the QSaveFile, its 16 KB buffer and one sync of the file.
 //
-// Tests make the flush, the sync or the commit fail without a full disk through
-// SetFailureForTesting(stage, reason); it holds for every writer until it is
+// QSaveFile writes beside the target under the target's name and seven
+// bytes more; a name within seven bytes of the file system's limit (255
+// bytes) has no such name, and Qt then fails every save over the file with
+// "Unknown error". Such a name is written through a finished file of a
+// shorter name in the same folder, renamed over the target at the end (the
+// permissions of an old file kept, as QSaveFile keeps them).
+//
+// A write of several files that must replace none until all are written
+// (the label exports of a folder) gives each writer Replace::OnPlace:
+// Commit() then leaves the whole file, synced and closed, beside its target
+// without touching the target, and Place() replaces the target with it. A
+// file committed but never placed goes with its writer.
+//
+// Tests make the flush, the sync, the commit or the placing fail without a
+// full disk through SetFailureForTesting(stage, reason, after); it holds for
+// every writer after the first `after` have passed that stage, until it is
 // set back to Stage::None.
 class SafeFileWriter
 {
 public:
-    enum class Stage { None, Flush, Sync, Commit };
+    enum class Stage { None, Flush, Sync, Commit, Place };
+    enum class Replace { OnCommit, OnPlace };
 
-    explicit SafeFileWriter(const QString& fileName);
+    explicit SafeFileWriter(const QString& fileName, Replace replace = Replace::OnCommit);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -57,13 +72,18 @@ public:
     // Marks the write as failed for the given reason; the first reason wins.
     void Fail(const QString& reason);
     // Flush, check, then replace the target. True only when the whole file
-    // is on disk under its name.
+    // is on disk under its name (with Replace::OnPlace: beside it, until
+    // Place()).
     bool Commit();
+    // Replaces the target with the file Commit() finished (Replace::OnPlace;
+    // for any other writer it says whether Commit() succeeded). False, with
+    // the reason, when the rename is refused; the target is then as it was.
+    bool Place();
 
     bool HasFailed() const { return m_Failed; }
     QString GetReason() const { return m_Reason; }
     QString GetError() const { return ErrorText(m_Reason); }
-    QString GetFileName() const { return m_File.fileName(); }
+    QString GetFileName() const { return m_Target; }
 
     // "Error writing file: " + reason.
     static QString ErrorText(const QString& reason);
@@ -71,7 +91,7 @@ public:
     // holds the system's reason.
     static bool WriteFile(const QString& fileName, const QByteArray& bytes, QString* reason);
 
-    static void SetFailureForTesting(Stage stage, const QString& reason = QString());
+    static void SetFailureForTesting(Stage stage, const QString& reason = QString(), int after = 0);
 
 private:
     // A write the system takes only in part (a disk that fills up part way)
@@ -90,10 +110,23 @@ private:
     // False, and the write failed with the refusal, when the path is no
     // file to replace.
     bool CheckTarget();
+    // Where the bytes go first when they cannot go through QSaveFile's own
+    // temporary file (a long name) or must wait for Place(): a new file of
+    // a short name beside the target, made here so that no other file is
+    // ever replaced by it. False, and the write failed, when it cannot be
+    // made.
+    bool MakeStage();
+    void RemoveStage();
     void Cancel();
     void Sync();
 
     File m_File;
+    QString m_Target;
+    Replace m_Replace;
+    // The file the target's links lead to, and the staged file renamed over
+    // it; both empty while QSaveFile writes the target itself.
+    QString m_RealTarget;
+    QString m_Stage;
     bool m_Failed = false;
     bool m_Committed = false;
     QString m_Reason;

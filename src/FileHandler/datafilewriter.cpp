@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <omp.h>
 #include <vector>
 
@@ -31,14 +32,13 @@ struct RowBlock
 class RowText
 {
 public:
-    RowText(const DataSet& data, int attributes, int rows)
-        : m_Data(data)
-        , m_Columns(static_cast<size_t>(attributes))
+    RowText(const DataSet& data, int attributes)
+        : m_Columns(static_cast<size_t>(attributes))
+        , m_Lengths(static_cast<size_t>(attributes))
     {
         for (int j = 0; j < attributes; ++j) {
             m_Columns[static_cast<size_t>(j)] = data.GetColumnData(j);
-            if (data.GetColumnLength(j) < rows)
-                m_Complete = false;
+            m_Lengths[static_cast<size_t>(j)] = m_Columns[static_cast<size_t>(j)] ? data.GetColumnLength(j) : 0;
         }
     }
 
@@ -51,15 +51,15 @@ public:
         char* const start = block.text.data();
         char* o = start;
         for (int i = block.from; i < block.to; ++i) {
-            // Every row holds a value of every attribute, but where columns
-            // were added to the first rows only.
-            const int values = m_Complete ? attributes : std::min(attributes, m_Data.GetValueCount(i));
-            for (int j = 0; j < values; ++j) {
+            for (int j = 0; j < attributes; ++j) {
                 if (j > 0)
                     *o++ = ',';
                 // A value that is not there (a position before a track's
-                // start) is an empty field: a 0 or "nan" would be read as data.
-                o = NumberText::Write(m_Columns[static_cast<size_t>(j)][i], o);
+                // start, a column added to the first rows only) is a
+                // missing sample: an empty field, never a 0 or "nan" that
+                // would be read as data, and never a short line.
+                const size_t c = static_cast<size_t>(j);
+                o = NumberText::WriteField(i < m_Lengths[c] ? m_Columns[c][i] : kNoValue, attributes, o);
             }
             *o++ = '\n';
         }
@@ -67,9 +67,10 @@ public:
     }
 
 private:
-    const DataSet& m_Data;
+    static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
     std::vector<const double*> m_Columns;
-    bool m_Complete = true;
+    std::vector<int> m_Lengths;
 };
 
 // Finish is told however the write ends.
@@ -125,7 +126,7 @@ bool DataFileWriter::Write(ProgressReporter* progress)
     header.append('\n');
     bool stop = !file.Write(header);
 
-    const RowText text(*m_DataSet, attributes, rows);
+    const RowText text(*m_DataSet, attributes);
     const int threads = qMax(1, m_Threads > 0 ? m_Threads : omp_get_max_threads());
     const int blockRows =
         m_BlockRows > 0 ? m_BlockRows : static_cast<int>(std::max<size_t>(1, kTextPerBlock / text.RowRoom()));

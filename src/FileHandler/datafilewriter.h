@@ -9,7 +9,9 @@ class ProgressReporter;
 // Writes a whole data set as comma-separated text: a line of the attribute
 // names, then one line per row of its values, each as the shortest text that
 // reads back as the same double (NumberText); a NaN (a value the row does
-// not have) is an empty field. The row's time text is not written.
+// not have) is an empty field, or "NA" in a file of one column, whose line
+// would else be empty (NumberText::WriteField). Every line has a field per
+// column. The row's time text is not written.
 //
 // The file is replaced only once it is written whole (a failed or cancelled
 // export leaves the old file as it was). The rows are turned into text in

@@ -8,7 +8,7 @@ namespace {
 constexpr int kFlushSize = 1 << 20;
 }
 
-ExportSink::ExportSink(const QString& path) : m_File(path) {}
+ExportSink::ExportSink(const QString& path, SafeFileWriter::Replace replace) : m_File(path, replace) {}
 
 bool ExportSink::Open()
 {
@@ -76,10 +76,30 @@ void ExportSink::AppendReal(double value)
         Flush();
 }
 
+void ExportSink::AppendField(double value, int fields)
+{
+    char text[NumberText::kMaxLength];
+    m_Buffer.append(text, static_cast<int>(NumberText::WriteField(value, fields, text) - text));
+    if (m_Buffer.size() >= kFlushSize)
+        Flush();
+}
+
 bool ExportSink::Commit()
 {
     Flush();
+    // A sink may wait a while for Place() beside many others.
+    m_Buffer = QByteArray();
     if (!m_File.Commit()) {
+        if (m_Error.isEmpty())
+            m_Error = m_File.GetError();
+        return false;
+    }
+    return true;
+}
+
+bool ExportSink::Place()
+{
+    if (!m_File.Place()) {
         if (m_Error.isEmpty())
             m_Error = m_File.GetError();
         return false;

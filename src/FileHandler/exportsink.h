@@ -13,7 +13,9 @@
 class ExportSink
 {
 public:
-    explicit ExportSink(const QString& path);
+    // Replace::OnPlace: Commit() leaves the whole file beside the target,
+    // and Place() replaces the target with it (SafeFileWriter).
+    explicit ExportSink(const QString& path, SafeFileWriter::Replace replace = SafeFileWriter::Replace::OnCommit);
 
     // False when the file cannot be created ("Unable to open file: " and
     // the reason).
@@ -26,11 +28,18 @@ public:
     // A value of the data as the shortest text that reads back as the same
     // double (NumberText): nothing for a NaN, so its field stays empty.
     void AppendReal(double value);
+    // The same for a field of a line of `fields` fields: a NaN alone on its
+    // line is "NA" (NumberText::WriteField).
+    void AppendField(double value, int fields);
     // Writes what is left and replaces the file. False, with GetError
     // ("Error writing file: " and the reason), when anything failed; the old
     // file is then left as it was.
     bool Commit();
+    // After Commit() with Replace::OnPlace: replaces the target. False, with
+    // GetError, when the rename is refused; the target is then as it was.
+    bool Place();
     QString GetError() const { return m_Error; }
+    QString GetFileName() const { return m_File.GetFileName(); }
     // What the system said, without the text around it.
     QString GetReason() const { return m_File.GetReason(); }
 

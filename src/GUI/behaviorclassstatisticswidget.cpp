@@ -156,17 +156,19 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
         }
     }
     // The blank of ", " leads a value; a field without one stays empty, as
-    // pandas and R read no value only from an empty field (" " is a text).
+    // pandas and R read no value only from an empty field (" " is a text),
+    // but for the one segment's "NA" where its line would else be empty.
     for (int j = 0; j < longest; ++j) {
         for (int k = 0; k < count; ++k) {
             if (k > 0)
                 out << ',';
             const size_t at = static_cast<size_t>(k);
-            if (j >= length[at] || MissingSamples::IsMissing(values[first[at] + j]))
+            const bool none = j >= length[at] || MissingSamples::IsMissing(values[first[at] + j]);
+            if (none && count > 1)
                 continue;
             if (k > 0)
                 out << ' ';
-            out.AppendReal(values[first[at] + j]);
+            out.AppendField(none ? qQNaN() : values[first[at] + j], count);
         }
         out << '\n';
     }

@@ -7,6 +7,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/savefilename.h"
 #include "Common/Widgets/urlopener.h"
 #include "Common/projectinfo.h"
 #include "CutHandler/cutcollection.h"
@@ -426,14 +427,14 @@ void MainWindow::exportProject()
 {
     if (!m_DataSet || !m_LabelCollection || !m_CutCollection)
         return;
-    QString path =
-        ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Fauncraft (*.fcr)"));
-    if (path.isEmpty())
-        return;
     // "Import Project" lists only *.fcr files, so a name typed without it
     // would write a project the program cannot find again.
-    if (!path.endsWith(QStringLiteral(".fcr"), Qt::CaseInsensitive))
-        path += QStringLiteral(".fcr");
+    const QString path = SaveFileName::WithSuffix(
+        this, tr("Export Labels"),
+        ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Fauncraft (*.fcr)")),
+        QStringLiteral("fcr"));
+    if (path.isEmpty())
+        return;
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteProject(m_LabelCollection)) {

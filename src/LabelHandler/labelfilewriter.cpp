@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -261,10 +262,16 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
         return false;
     const Columns columns(m_DataSet);
     const int rows = m_DataSet->GetItemCount();
-    // A failed export takes away the folders it made and left empty; a
-    // folder that was there before, and every file in one, stays.
+    int count = 0;
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i)
+        count += labels->GetBehaviorLabel(i)->GetLabelCount();
+    // A failed export takes away the files it staged and the folders it
+    // made and left empty; a folder that was there before, and every file in
+    // one, stays.
     QStringList made;
-    const auto fail = [&made] {
+    StagedFiles files;
+    const auto fail = [&made, &files] {
+        files.clear();
         for (int i = made.size() - 1; i >= 0; --i)
             QDir().rmdir(made[i]);
         return false;
@@ -283,9 +290,11 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
             return fail();
         }
         for (int k = 0; k < label->GetLabelCount(); ++k) {
-            ExportSink out(folder + QStringLiteral("cut%1.txt").arg(k));
+            files.push_back(std::make_unique<ExportSink>(folder + QStringLiteral("cut%1.txt").arg(k),
+                                                         SafeFileWriter::Replace::OnPlace));
+            ExportSink& out = *files.back();
             if (!out.Open()) {
-                m_Error = out.GetError();
+                m_Error = StoppedText(out, static_cast<int>(files.size()), count, QStringList());
                 return fail();
             }
             WriteTabHeader(out, m_DataSet);
@@ -298,10 +307,56 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
                 out << '\n';
             }
             if (!out.Commit()) {
-                m_Error = out.GetError();
+                m_Error = StoppedText(out, static_cast<int>(files.size()), count, QStringList());
                 return fail();
             }
         }
+    }
+    return PlaceAll(files) || fail();
+}
+
+QString LabelFileWriter::InFolder(const QString& file) const
+{
+    return QDir::toNativeSeparators(QDir(m_Path).relativeFilePath(file));
+}
+
+QString LabelFileWriter::StoppedText(const ExportSink& file, int number, int count,
+                                     const QStringList& replaced) const
+{
+    const QString where = InFolder(file.GetFileName());
+    if (replaced.isEmpty())
+        return file.GetError()
+               + QStringLiteral("\nThe export stopped at %1 (file %2 of %3) and replaced no file: the folder holds "
+                                "what it held before.")
+                     .arg(where)
+                     .arg(number)
+                     .arg(count);
+    // Named, the user knows which files are of this export and which are of
+    // an earlier one.
+    const int shown = std::min<int>(replaced.size(), 10);
+    QString list = replaced.mid(0, shown).join(QStringLiteral(", "));
+    if (replaced.size() > shown)
+        list += QStringLiteral(" and %1 more").arg(replaced.size() - shown);
+    return file.GetError()
+           + QStringLiteral("\nThe export stopped at %1 (file %2 of %3): %4 already replaced (%5); the others hold "
+                            "what they held before.")
+                 .arg(where)
+                 .arg(number)
+                 .arg(count)
+                 .arg(replaced.size() == 1 ? QStringLiteral("1 file was")
+                                           : QStringLiteral("%1 files were").arg(replaced.size()),
+                      list);
+}
+
+bool LabelFileWriter::PlaceAll(const StagedFiles& files)
+{
+    QStringList placed;
+    for (const std::unique_ptr<ExportSink>& file : files) {
+        if (!file->Place()) {
+            m_Error = StoppedText(*file, placed.size() + 1, static_cast<int>(files.size()), placed);
+            return false;
+        }
+        placed.append(InFolder(file->GetFileName()));
     }
     return true;
 }
@@ -343,16 +398,19 @@ bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
         return false;
     const Columns columns(m_DataSet);
     const int rows = m_DataSet->GetItemCount();
-    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+    const int count = labels->GetBehaviorLabelCount();
+    StagedFiles files;
+    for (int i = 0; i < count; ++i) {
         BehaviorLabel* label = labels->GetBehaviorLabel(i);
         const QString file = m_Path + QLatin1Char('/') + names[i] + QStringLiteral(".txt");
         if (!InsideFolder(file)) {
             m_Error = QStringLiteral("Label name cannot be used as a file name: \"%1\"").arg(label->GetName());
             return false;
         }
-        ExportSink out(file);
+        files.push_back(std::make_unique<ExportSink>(file, SafeFileWriter::Replace::OnPlace));
+        ExportSink& out = *files.back();
         if (!out.Open()) {
-            m_Error = out.GetError();
+            m_Error = StoppedText(out, i + 1, count, QStringList());
             return false;
         }
         WriteTabHeader(out, m_DataSet);
@@ -367,11 +425,11 @@ bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
             }
         }
         if (!out.Commit()) {
-            m_Error = out.GetError();
+            m_Error = StoppedText(out, i + 1, count, QStringList());
             return false;
         }
     }
-    return true;
+    return PlaceAll(files);
 }
 
 bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)

@@ -3,8 +3,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class BehaviorLabel;
+class ExportSink;
 class DataSet;
 class LabelCollection;
 
@@ -42,6 +45,12 @@ public:
     bool WriteSeparateData(LabelCollection* labels);
     // path/<name>.txt per label.
     bool WriteCombinedData(LabelCollection* labels);
+    // Both write every file whole beside its target before they replace any
+    // (SafeFileWriter::Replace::OnPlace): a file that cannot be written
+    // leaves every old file as it was, never a folder of new files beside
+    // old ones of an earlier labelling. The error names the file the
+    // export stopped at and, should a rename fail once the files are
+    // written, those it already replaced.
     // Every row with the index of its label (-1 for none).
     bool WriteDataWithBehaviors(LabelCollection* labels);
 
@@ -57,6 +66,8 @@ public:
     static bool IsFileNameSafe(const QString& name);
 
 private:
+    using StagedFiles = std::vector<std::unique_ptr<ExportSink>>;
+
     bool CheckInput(const void* labels);
     QString TimeText(int row) const;
     // One file-name component per label: the label's name, with a numeric
@@ -65,6 +76,14 @@ private:
     // file name.
     bool ExportNames(LabelCollection* labels, QStringList* names);
     bool InsideFolder(const QString& path) const;
+    // A file of the export as the user finds it in the chosen folder.
+    QString InFolder(const QString& file) const;
+    // The error of a write of several files that stopped at file `number`
+    // of `count`, with the files it had replaced before.
+    QString StoppedText(const ExportSink& file, int number, int count, const QStringList& replaced) const;
+    // Replaces each target with its staged file, in turn; false, with the
+    // error, at the first that fails.
+    bool PlaceAll(const StagedFiles& files);
     // Makes the folder and any missing folder above it, listing in `made`
     // (outermost first) each one it made. False with the system's reason
     // ("Permission denied", "Not a directory", "File exists").

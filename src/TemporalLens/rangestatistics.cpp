@@ -6,6 +6,7 @@
 #include "FileHandler/exportsink.h"
 #include "Common/csvcell.h"
 
+#include <QtNumeric>
 #include <algorithm>
 
 void RangeStatistics::EffectiveRange(const DataSet* data, int from, int to, int& first, int& end)
@@ -83,7 +84,8 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
     }
     out << '\n';
     // A column shorter than the rows (an attribute still being filled)
-    // leaves its missing fields empty rather than read past its end.
+    // leaves its missing fields empty rather than read past its end; a
+    // missing sample alone on its line is "NA", never an empty line.
     std::vector<const double*> columns(static_cast<size_t>(attributes));
     std::vector<int> lengths(static_cast<size_t>(attributes));
     for (int a = 0; a < attributes; ++a) {
@@ -105,8 +107,8 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
         for (int a = 0; a < attributes; ++a) {
             if (a > 0)
                 out << ',';
-            if (row < lengths[static_cast<size_t>(a)])
-                out.AppendReal(columns[static_cast<size_t>(a)][row]);
+            out.AppendField(row < lengths[static_cast<size_t>(a)] ? columns[static_cast<size_t>(a)][row] : qQNaN(),
+                            attributes);
         }
         out << '\n';
     }

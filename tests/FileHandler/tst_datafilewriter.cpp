@@ -92,6 +92,8 @@ private slots:
     void namesAreSafeCells();
     void setWithoutAttributes();
     void missingValuesAreEmptyFields();
+    void everyRowIsALine_data();
+    void everyRowIsALine();
     void sameBytesForAnyThreadsAndBlocks_data();
     void sameBytesForAnyThreadsAndBlocks();
     void progressInRowsAtBoundedRate();
@@ -230,6 +232,52 @@ void TestDataFileWriter::missingValuesAreEmptyFields()
     writer.SetDataSet(data.get());
     QVERIFY(writer.Write());
     QCOMPARE(TestSupport::ReadFile("missing.csv"), QByteArray("Acc_X,DR_Latitude,DR_Longitude\n1,,\n2,51.5,-3.25\n"));
+}
+
+// Every row is a line with a field per column, so that R's read.csv, pandas
+// and the program read it back with every row in its place: a missing sample
+// is an empty field, but where it is its line's only field (a data set of one
+// column) "NA", since every reader skips an empty line and the samples after
+// it would move up a row. Rows: fields split by blanks, "." a missing sample;
+// a row with fewer fields leaves the last columns without a value.
+void TestDataFileWriter::everyRowIsALine_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("one column with gaps") << QStringList{"Depth"} << QStringList{".", "1", ".", ".", "3", "."}
+                                          << QByteArray("Depth\nNA\n1\nNA\nNA\n3\nNA\n");
+    QTest::newRow("one column without a value") << QStringList{"Depth"} << QStringList{".", "."}
+                                                << QByteArray("Depth\nNA\nNA\n");
+    QTest::newRow("one column added to the first rows only")
+        << QStringList{"Depth"} << QStringList{"1.5", ""} << QByteArray("Depth\n1.5\nNA\n");
+    QTest::newRow("sparse last columns")
+        << QStringList{"Acc_X", "Depth", "Temp"} << QStringList{"1 . .", "2 . .", "3 10.5 .", "4 . .", "5 . 21"}
+        << QByteArray("Acc_X,Depth,Temp\n1,,\n2,,\n3,10.5,\n4,,\n5,,21\n");
+    QTest::newRow("a row without any value") << QStringList{"a", "b"} << QStringList{"1 2", ". ."}
+                                             << QByteArray("a,b\n1,2\n,\n");
+    QTest::newRow("columns added to the first rows only")
+        << QStringList{"a", "b", "c"} << QStringList{"1 2 3", "4"} << QByteArray("a,b,c\n1,2,3\n4,,\n");
+}
+
+void TestDataFileWriter::everyRowIsALine()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, rows);
+    QFETCH(QByteArray, file);
+    std::vector<std::vector<double>> values;
+    for (const QString& row : rows) {
+        values.emplace_back();
+        for (const QString& field : row.split(' ', Qt::SkipEmptyParts))
+            values.back().push_back(field == "." ? qQNaN() : field.toDouble());
+    }
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet(names, values));
+    DataFileWriter writer("lines.csv");
+    writer.SetDataSet(data.get());
+    writer.SetThreadCount(2);
+    writer.SetBlockRows(1);
+    QVERIFY(writer.Write());
+    QCOMPARE(TestSupport::ReadFile("lines.csv"), file);
 }
 
 // The rows are made into text in blocks on several threads and written in

@@ -167,6 +167,8 @@ private slots:
     void exportProjectCancelledOrFailing();
     void exportProjectAddsItsSuffix_data();
     void exportProjectAddsItsSuffix();
+    void exportProjectAsksBeforeReplacingTheCompletedName_data();
+    void exportProjectAsksBeforeReplacingTheCompletedName();
     void labelExportWithoutLabelsWritesNothing();
     void labelExports_data();
     void labelExports();
@@ -254,6 +256,7 @@ void TestMainWindowLabelFiles::exportProjectAddsItsSuffix_data()
     QTest::newRow("with") << "project.fcr" << "project.fcr";
     QTest::newRow("upper case") << "PROJECT.FCR" << "PROJECT.FCR";
     QTest::newRow("other suffix") << "project.csv" << "project.csv.fcr";
+    QTest::newRow("a date") << "dive.2024.03" << "dive.2024.03.fcr";
 }
 
 void TestMainWindowLabelFiles::exportProjectAddsItsSuffix()
@@ -268,6 +271,45 @@ void TestMainWindowLabelFiles::exportProjectAddsItsSuffix()
     w.exportProject();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
     QCOMPARE(w.statusBar()->currentMessage(), QString("Project exported: %1").arg(written));
+}
+
+void TestMainWindowLabelFiles::exportProjectAsksBeforeReplacingTheCompletedName_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes replaces it") << int(QMessageBox::Yes);
+    QTest::newRow("No keeps it") << int(QMessageBox::No);
+}
+
+// The save dialog asked about "dive", not about "dive.fcr": an earlier
+// project of that name is replaced only after a question of its own.
+void TestMainWindowLabelFiles::exportProjectAsksBeforeReplacingTheCompletedName()
+{
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QByteArray old = "rest,\"1\",\"2\"\n";
+    const QString path = TestSupport::WriteFile(dir.filePath("dive.fcr"), old);
+    MainWindow w;
+    w.SetDataSet(LabelFileRows());
+    Label(w);
+    const bool unsaved = w.HasUnsavedSegments();
+    ModalSeam::PushAnswer(dir.filePath("dive"));
+    ModalSeam::PushAnswer(answer);
+    w.FindAction("Export Project")->trigger();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QCOMPARE(Kinds(), (QList<int>{int(ModalSeam::Kind::SaveFile), int(ModalSeam::Kind::Question)}));
+    QCOMPARE(Titles(), (QStringList{"Export Labels", "Export Labels"}));
+    QCOMPARE(ModalSeam::AskedQuestions().last().text, QString("dive.fcr already exists.\nDo you want to replace it?"));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dive.fcr"});
+    if (answer == int(QMessageBox::Yes)) {
+        QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"20\"\nrest,\"6\",\"9\"\n"));
+        QCOMPARE(w.statusBar()->currentMessage(), QString("Project exported: dive.fcr"));
+        QVERIFY(!w.HasUnsavedSegments());
+    } else {
+        QCOMPARE(TestSupport::ReadFile(path), old);
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        QCOMPARE(w.HasUnsavedSegments(), unsaved);
+    }
 }
 
 void TestMainWindowLabelFiles::labelExportWithoutLabelsWritesNothing()
@@ -446,11 +488,12 @@ void TestMainWindowLabelFiles::failedWriteSaysSoOnce_data()
 {
     QTest::addColumn<QString>("format"); // empty: Export Project
     QTest::addColumn<bool>("folder");
-    QTest::newRow("project") << QString() << false;
-    QTest::newRow("summary") << "Write Label Collection (Summary)" << false;
-    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << true;
-    QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << true;
-    QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << false;
+    QTest::addColumn<QString>("stopped"); // where an export of several files stopped
+    QTest::newRow("project") << QString() << false << QString();
+    QTest::newRow("summary") << "Write Label Collection (Summary)" << false << QString();
+    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << true << "walk/cut0.txt (file 1 of 3)";
+    QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << true << "walk.txt (file 1 of 2)";
+    QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << false << QString();
 }
 
 // A full disk reads as one sentence with its reason, not "Error: Error
@@ -459,6 +502,7 @@ void TestMainWindowLabelFiles::failedWriteSaysSoOnce()
 {
     QFETCH(QString, format);
     QFETCH(bool, folder);
+    QFETCH(QString, stopped);
     QTemporaryDir dir;
     MainWindow w;
     w.SetDataSet(LabelFileRows());
@@ -478,7 +522,10 @@ void TestMainWindowLabelFiles::failedWriteSaysSoOnce()
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QCOMPARE(ErrorReporter::Shown().size(), 1);
     QCOMPARE(ErrorReporter::Last().first, QString("Error writing label collection"));
-    QCOMPARE(ErrorReporter::Last().second, QString("Error writing file: No space left on device"));
+    QString shown = "Error writing file: No space left on device";
+    if (!stopped.isEmpty())
+        shown += "\nThe export stopped at " + stopped + " and replaced no file: the folder holds what it held before.";
+    QCOMPARE(ErrorReporter::Last().second, shown);
     // Other refusals keep their "Error: " before the writer's text.
     ErrorReporter::Clear();
     ModalSeam::PushAnswer(m_Dir.filePath("missing/project.fcr"));

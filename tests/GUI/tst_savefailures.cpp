@@ -347,6 +347,8 @@ private slots:
     void systemRefusingSyncOrCloseIsSeen();
     void targetThatIsNoFileIsRefused_data();
     void targetThatIsNoFileIsRefused();
+    void longNameSavesOverItself_data();
+    void longNameSavesOverItself();
 
 private:
     std::unique_ptr<QTemporaryDir> m_Dir;
@@ -629,6 +631,57 @@ void TestSaveFailures::targetThatIsNoFileIsRefused()
         QCOMPARE(outcome.flagAfter, outcome.flagBefore);
     if (kind.endsWith("folder"))
         QVERIFY(QDir(folder.filePath("node")).isEmpty());
+}
+
+void TestSaveFailures::longNameSavesOverItself_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<int>("bytes");
+    for (const auto& entry : Writers())
+        for (int bytes : {248, 249, 255})
+            QTest::newRow(qPrintable(QString("%1, %2 bytes").arg(entry.first).arg(bytes))) << entry.first << bytes;
+}
+
+// A name within seven bytes of the file system's 255 left QSaveFile no name
+// for its temporary file beside it: the file saved once, and every save over
+// it failed with "Unknown error". Every writer saves over it, again and
+// again, keeps its permissions, and leaves nothing else beside it; a save
+// that fails keeps the old file as it was.
+void TestSaveFailures::longNameSavesOverItself()
+{
+    QFETCH(QString, writer);
+    QFETCH(int, bytes);
+    const QDir folder(m_Dir->filePath("saves"));
+    QVERIFY(folder.mkpath("."));
+    // Two bytes a letter, so that a name cut for a shorter one must not
+    // split a letter.
+    const QString name = QString((bytes - kTarget.size()) / 2, QChar(0xe9)) + QString(bytes % 2, 'x') + kTarget;
+    QCOMPARE(QFile::encodeName(name).size(), bytes);
+    const QString path = TestSupport::WriteFile(folder.filePath(name), kOldContent);
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, permissions));
+    for (int save = 0; save < 2; ++save) {
+        QVERIFY(QFile::resize(path, 0));
+        const SaveOutcome outcome = Writers().at(writer)(path);
+        QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        const QByteArray written = TestSupport::ReadFile(path);
+        QVERIFY(!written.isEmpty());
+    }
+    const QFile::Permissions owners = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                      | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(path) & owners, permissions);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
+
+    const QByteArray saved = TestSupport::ReadFile(path);
+    ErrorReporter::Clear();
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::Commit, "Input/output error");
+    const SaveOutcome failed = Writers().at(writer)(path);
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QVERIFY(!failed.ok);
+    QVERIFY2(failed.message.contains("Input/output error"), qPrintable(failed.message));
+    QCOMPARE(TestSupport::ReadFile(path), saved);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
 }
 
 KELVORA_TEST_MAIN(TestSaveFailures)

@@ -3,7 +3,9 @@
 #include "CutHandler/cutfilewriter.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "Common/safefilewriter.h"
 #include "FileHandler/datafilewriter.h"
+#include "FileHandler/delimitedimport.h"
 #include "FileHandler/delimiterdetector.h"
 #include "FileHandler/exportsink.h"
 #include "GUI/behaviorclassstatisticswidget.h"
@@ -138,6 +140,10 @@ private slots:
     void invalidInput();
     void unopenableFileKeepsOldOne();
     void folderNotMadeSaysWhy();
+    void severalFilesReplaceNoneUntilAllAreWritten_data();
+    void severalFilesReplaceNoneUntilAllAreWritten();
+    void gapsWrittenSoEveryRowReadsBack_data();
+    void gapsWrittenSoEveryRowReadsBack();
     void hostileTextsGuardedInEveryExport_data();
     void hostileTextsGuardedInEveryExport();
 };
@@ -180,12 +186,13 @@ void TestLabelFileWriter::everyExportKeepsTheDigits()
     QCOMPARE(lines.takeLast(), QString());
     lines.removeFirst(); // the names
     QCOMPARE(lines.size(), n);
-    // Where the time text comes first, the value is the second field.
+    // Where the time text comes first, the value is the second field; where
+    // it stands alone, a missing sample is "NA", never an empty line.
     const int field = writer == "data file" || writer == "side by side" || writer == "range statistics" ? 0 : 1;
     for (int r = 0; r < n; ++r) {
         const QString cell = lines[r].split(QRegularExpression("[,\t]")).value(field).trimmed();
         if (r == n - 1) {
-            QVERIFY2(cell.isEmpty(), qPrintable(lines[r]));
+            QCOMPARE(cell, field == 0 ? QString("NA") : QString());
         } else {
             const QString wrong = TestSupport::ReadsBackAs(cell, hard[size_t(r)]);
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -535,7 +542,9 @@ void TestLabelFileWriter::combined()
     LabelFileWriter missing(dir.filePath("no/such/folder"));
     missing.SetDataSet(f.data.get());
     QVERIFY(!missing.WriteCombinedData(&f.labels));
-    QCOMPARE(missing.GetError(), QString("Unable to open file: No such file or directory"));
+    QCOMPARE(missing.GetError(), QString("Unable to open file: No such file or directory\nThe export stopped at "
+                                         "walk.txt (file 1 of 2) and replaced no file: the folder holds what it "
+                                         "held before."));
 }
 
 void TestLabelFileWriter::duplicateNamesKeepEveryFile()
@@ -689,6 +698,184 @@ void TestLabelFileWriter::folderNotMadeSaysWhy()
     QCOMPARE(below.GetError(), "Unable to create folder: " + QDir::toNativeSeparators(dir.filePath("walk/more/walk"))
                                    + ": Not a directory");
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"walk"});
+}
+
+void TestLabelFileWriter::severalFilesReplaceNoneUntilAllAreWritten_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fault");
+    for (const char* writer : {"separate", "combined"}) {
+        QTest::newRow(qPrintable(QString(writer) + ", a folder in the way")) << writer << "folder";
+        QTest::newRow(qPrintable(QString(writer) + ", the disk fills")) << writer << "commit";
+        QTest::newRow(qPrintable(QString(writer) + ", a rename refused")) << writer << "place";
+    }
+}
+
+// An export of several files over an earlier one that fails at its second
+// file leaves no folder of new files beside old ones of another labelling:
+// every file is written whole beside its target before any is replaced, so a
+// file that cannot be written leaves every old file as it was, and the error
+// names it. Should a rename fail once all are written, the error names the
+// files already replaced. Nothing of the export's own is left behind.
+void TestLabelFileWriter::severalFilesReplaceNoneUntilAllAreWritten()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fault);
+    Fixture f;
+    f.Label("walk", {{0, 2}, {5, 6}, {8, 9}});
+    f.Label("rest", {{2, 5}});
+    f.Label("dive", {{10, 12}});
+    const bool separate = writer == "separate";
+    const QStringList files = separate ? QStringList{"walk/cut0.txt", "walk/cut1.txt", "walk/cut2.txt", "rest/cut0.txt",
+                                                     "dive/cut0.txt"}
+                                       : QStringList{"walk.txt", "rest.txt", "dive.txt"};
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("walk") && QDir(dir.path()).mkpath("rest") && QDir(dir.path()).mkpath("dive"));
+    for (const QString& file : files)
+        TestSupport::WriteFile(dir.filePath(file), "an earlier export of " + file.toUtf8() + "\n");
+    const QString second = files[1];
+    if (fault == "folder") {
+        QVERIFY(QFile::remove(dir.filePath(second)));
+        QVERIFY(QDir(dir.path()).mkpath(second));
+    } else {
+        SafeFileWriter::SetFailureForTesting(fault == "commit" ? SafeFileWriter::Stage::Commit
+                                                               : SafeFileWriter::Stage::Place,
+                                             "Input/output error", 1);
+    }
+    const auto listing = [&dir] {
+        QStringList all;
+        QDirIterator each(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        while (each.hasNext())
+            all << QDir(dir.path()).relativeFilePath(each.next());
+        all.sort();
+        return all;
+    };
+    const QStringList before = listing();
+
+    LabelFileWriter out(dir.path());
+    out.SetDataSet(f.data.get());
+    const bool written = separate ? out.WriteSeparateData(&f.labels) : out.WriteCombinedData(&f.labels);
+    SafeFileWriter::SetFailureForTesting(SafeFileWriter::Stage::None);
+    QVERIFY(!written);
+    QCOMPARE(listing(), before);
+    const QString count = QString::number(files.size());
+    QString error;
+    if (fault == "folder")
+        error = "Unable to open file: \"" + QFileInfo(second).fileName() + "\" is a folder, not a file.";
+    else if (fault == "commit")
+        error = "Error writing file: Input/output error";
+    if (fault == "place") {
+        // The first was replaced before the rename of the second failed.
+        QCOMPARE(out.GetError(), "Error writing file: Input/output error\nThe export stopped at " + second
+                                     + " (file 2 of " + count + "): 1 file was already replaced (" + files[0]
+                                     + "); the others hold what they held before.");
+        QVERIFY(TestSupport::ReadFile(dir.filePath(files[0])).startsWith("Time \tx\ty\t\n"));
+    } else {
+        QCOMPARE(out.GetError(), error + "\nThe export stopped at " + second + " (file 2 of " + count
+                                     + ") and replaced no file: the folder holds what it held before.");
+        QCOMPARE(TestSupport::ReadFile(dir.filePath(files[0])), "an earlier export of " + files[0].toUtf8() + "\n");
+    }
+    for (const QString& file : files.mid(1))
+        if (fault != "folder" || file != second)
+            QCOMPARE(TestSupport::ReadFile(dir.filePath(file)), "an earlier export of " + file.toUtf8() + "\n");
+}
+
+namespace {
+
+// A data set of one of the two layouts of missing samples that an export
+// must write so that it reads back: a column with gaps (the first row, a
+// run, the last row) alone, or last columns that hold a value on few rows (a
+// 1 Hz depth and a GPS fix in a 40 Hz logger) after a full one.
+std::unique_ptr<DataSet> GapLayout(const QString& layout)
+{
+    const double none = qQNaN();
+    std::vector<std::vector<double>> rows;
+    if (layout == "one column") {
+        for (int r = 0; r < 24; ++r)
+            rows.push_back({r == 0 || (r >= 6 && r < 10) || r == 15 || r == 23 ? none : 1.5 * r - 2});
+        return std::unique_ptr<DataSet>(TestSupport::MakeDataSet({"Depth"}, rows));
+    }
+    for (int r = 0; r < 120; ++r)
+        rows.push_back({0.25 * r - 3, r % 40 == 7 ? -12.5 - r : none, r == 50 || r == 97 ? 51.1234567 + r : none});
+    return std::unique_ptr<DataSet>(TestSupport::MakeDataSet({"Acc_X", "Depth", "Latitude"}, rows));
+}
+
+} // namespace
+
+void TestLabelFileWriter::gapsWrittenSoEveryRowReadsBack_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("layout");
+    for (const char* writer : {"data file", "range statistics", "side by side", "separate", "combined", "aligned"})
+        for (const char* layout : {"one column", "sparse last columns"})
+            QTest::newRow(qPrintable(QString(writer) + ", " + layout)) << writer << layout;
+}
+
+// What an export writes reads back on the import page's road (Propose, then
+// DelimitedImport::Read) with every row, every column under its name and
+// every missing sample missing: a one-column file never holds an empty line
+// (every reader skips one), and last columns empty on most lines stay
+// columns. The values are those of the data set, row for row. Side by side
+// writes the first column per segment: of one segment over all rows, and
+// beside it one of three rows (a last column empty on most lines).
+void TestLabelFileWriter::gapsWrittenSoEveryRowReadsBack()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, layout);
+    Fixture f;
+    f.data = GapLayout(layout);
+    const int rows = f.data->GetItemCount();
+    const bool sideBySide = writer == "side by side";
+    const bool twoSegments = sideBySide && layout != "one column";
+    BehaviorLabel* label =
+        f.Label("walk", twoSegments ? QList<QPair<int, int>>{{0, rows}, {0, 3}} : QList<QPair<int, int>>{{0, rows}});
+    // The columns the file must read back as, by name.
+    QList<QPair<QString, QVector<double>>> columns;
+    for (int a = 0; a < f.data->GetAttributeCount(); ++a) {
+        QVector<double> values;
+        for (int r = 0; r < rows; ++r)
+            values.append(f.data->GetValue(r, a));
+        columns.append({f.data->GetAttributeName(a), values});
+    }
+    if (sideBySide) {
+        const QString name = "Behavior %1 (" + f.data->GetAttributeName(0) + " )";
+        QVector<double> shorter = columns[0].second;
+        std::fill(shorter.begin() + 3, shorter.end(), qQNaN());
+        columns = {{name.arg(1), columns[0].second}};
+        if (twoSegments)
+            columns.append({name.arg(2), shorter});
+    }
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(WriteExport({writer, 0, rows}, dir.path(), f, label, nullptr, &error), qPrintable(error));
+    QDirIterator each(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    const QString file = each.next();
+    QVERIFY(!each.hasNext());
+
+    const DelimitedLayout proposed = DelimiterDetector::Propose(file);
+    DelimitedFileReader reader(file);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, proposed);
+    QVERIFY2(read.data, qPrintable(read.error));
+    // Lines with a value in their last column read as too long, and are
+    // left out, where most lines end in empty fields.
+    if (layout == "sparse last columns" && QStringList{"data file", "range statistics"}.contains(writer))
+        QEXPECT_FAIL("", "the reader takes empty last fields for delimiters at the lines' ends until it counts an "
+                         "empty field as a field", Abort);
+    QCOMPARE(read.data->GetItemCount(), rows);
+    // The page names the columns as the proposal does.
+    const QStringList names = proposed.names;
+    QCOMPARE(read.data->GetAttributeCount(), names.size());
+    for (const auto& expected : qAsConst(columns)) {
+        const int column = names.indexOf(expected.first);
+        QVERIFY2(column >= 0, qPrintable(expected.first + " not among " + names.join(", ")));
+        for (int r = 0; r < rows; ++r) {
+            const double wrote = expected.second[r];
+            const double got = read.data->GetValue(r, column);
+            QVERIFY2(std::isnan(wrote) ? std::isnan(got) : got == wrote,
+                     qPrintable(QString("%1, row %2: %3 read as %4").arg(expected.first).arg(r).arg(wrote).arg(got)));
+        }
+    }
 }
 
 namespace {

@@ -241,8 +241,14 @@ void TestChartleafWindow::saveAddsTheSuffix_data()
                                     << "dotted.clf";
     QTest::newRow("the file's suffix") << "kept.clf"
                                        << "kept.clf";
-    QTest::newRow("another suffix, as typed") << "notes.xml"
-                                              << "notes.xml";
+    // "Load" lists only names with the suffix; a dot in a name (a date, a
+    // version) makes no file of another kind.
+    QTest::newRow("another suffix") << "notes.xml"
+                                    << "notes.xml.clf";
+    QTest::newRow("a date") << "dive.2024.03"
+                            << "dive.2024.03.clf";
+    QTest::newRow("the file's suffix in capitals") << "KEPT.CLF"
+                                                   << "KEPT.CLF";
     QTest::newRow("a dot in the folder only") << "run.2/name"
                                               << "run.2/name.clf";
 }

@@ -813,8 +813,8 @@ private slots:
                                         << "zoom.svg" << -1;
         QTest::newRow("the drawing's suffix") << "zoom.svg"
                                               << "zoom.svg" << -1;
-        QTest::newRow("another suffix, as typed") << "zoom.xml"
-                                                  << "zoom.xml" << -1;
+        QTest::newRow("another suffix") << "zoom.xml"
+                                        << "zoom.xml.svg" << -1;
         QTest::newRow("over a drawing, Yes") << "zoom"
                                              << "zoom.svg" << int(QMessageBox::Yes);
         QTest::newRow("over a drawing, No") << "zoom"

@@ -9,7 +9,7 @@ namespace SaveFileName {
 
 QString WithSuffix(QWidget* parent, const QString& title, const QString& name, const QString& suffix)
 {
-    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+    if (name.isEmpty() || name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
         return name;
     const QString named = name + (name.endsWith(QLatin1Char('.')) ? suffix : QLatin1Char('.') + suffix);
     if (QFileInfo::exists(named)
