@@ -857,11 +857,6 @@ void TestLabelFileWriter::gapsWrittenSoEveryRowReadsBack()
     DelimitedFileReader reader(file);
     const DelimitedImport::Outcome read = DelimitedImport::Read(reader, proposed);
     QVERIFY2(read.data, qPrintable(read.error));
-    // Lines with a value in their last column read as too long, and are
-    // left out, where most lines end in empty fields.
-    if (layout == "sparse last columns" && QStringList{"data file", "range statistics"}.contains(writer))
-        QEXPECT_FAIL("", "the reader takes empty last fields for delimiters at the lines' ends until it counts an "
-                         "empty field as a field", Abort);
     QCOMPARE(read.data->GetItemCount(), rows);
     // The page names the columns as the proposal does.
     const QStringList names = proposed.names;
