@@ -149,9 +149,9 @@ bool DataProcessor::AddColumns(std::initializer_list<std::pair<QString, std::vec
 
 void DataProcessor::Finish(const QString& tool, ResultCoverage::Reach reach, const std::vector<int>& inputs)
 {
+    ResultCoverage coverage(tool, m_DataSet->GetItemCount(), reach);
     // Only the new columns changed: the others keep their ranges (a week of
     // rows in a dozen columns is not read again for one new column).
-    ResultCoverage coverage(tool, m_DataSet->GetItemCount(), reach);
     for (const DerivedAttribute& added : m_NewAttributes) {
         if (added.attributeIndex >= m_DataSet->GetAttributeCount())
             continue;
