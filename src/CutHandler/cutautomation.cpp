@@ -7,10 +7,21 @@
 #include "CutHandler/localvariancesegmenter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
+#include "DataHandler/resultcoverage.h"
 
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Values present that a method needs before it can place a cut: a
+// persistence pair is a maximum between two minima, and a perceptually
+// important point lies between the two ends of the chord.
+constexpr int kValuesForAPair = 3;
+constexpr int kValuesForASplit = 3;
+
+} // namespace
 
 QString CutAutomation::GetMethodName(int id)
 {
@@ -26,6 +37,8 @@ QString CutAutomation::GetMethodName(int id)
 
 bool CutAutomation::CheckInputs()
 {
+    // Every generator starts here: an earlier run's note is not this one's.
+    m_Coverage.clear();
     if (!m_DataSet) {
         m_Error = QStringLiteral("No data set found");
         return false;
@@ -92,15 +105,18 @@ void CutAutomation::KeepLabelledWork(const CutCollection& cuts, std::vector<int>
     rows.resize(out);
 }
 
-QString CutAutomation::NoValueText(int attribute) const
+QString CutAutomation::NoValueText(int attribute, int needed) const
 {
-    // A column of missing samples only has nothing to cut on; saying so is
-    // better than "found no position".
-    const double* values = m_DataSet->GetColumnData(attribute);
+    // A column of missing samples only has nothing to cut on, and one with
+    // a value on a row or two too little; saying so is better than "found
+    // no position" or a threshold that was never the cause.
     const int rows = m_DataSet->GetItemCount();
-    if (rows == 0 || std::any_of(values, values + rows, [](double v) { return !MissingSamples::IsMissing(v); }))
+    const std::int64_t present = ResultCoverage::PresentCount(m_DataSet->GetColumnData(attribute), rows);
+    if (rows == 0 || present >= needed || present == rows)
         return QString();
-    return QStringLiteral("\"%1\" holds no value").arg(m_DataSet->GetAttributeName(attribute));
+    if (present == 0)
+        return QStringLiteral("\"%1\" holds no value").arg(m_DataSet->GetAttributeName(attribute));
+    return ResultCoverage::TooFewValuesText(m_DataSet->GetAttributeName(attribute), present, rows, needed);
 }
 
 void CutAutomation::Phase(const QString& label)
@@ -178,11 +194,11 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
                     at.push_back(row);
         }
     }
-    m_NothingFound = QStringLiteral("no minimum and maximum of %1 differ by the persistence %2 or more")
-                         .arg(m_DataSet->GetAttributeName(attribute))
-                         .arg(threshold);
-    if (!NoValueText(attribute).isEmpty())
-        m_NothingFound = NoValueText(attribute);
+    m_NothingFound = NoValueText(attribute, kValuesForAPair);
+    if (m_NothingFound.isEmpty())
+        m_NothingFound = QStringLiteral("no minimum and maximum of %1 differ by the persistence %2 or more")
+                             .arg(m_DataSet->GetAttributeName(attribute))
+                             .arg(threshold);
     m_Inserted = InsertRows(std::move(at));
     return true;
 }
@@ -201,12 +217,20 @@ bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, do
     // piece's start.
     std::vector<int> at;
     at.reserve(extractor.GetSegments().size());
+    // The first value present stands where row 0 stands without missing
+    // samples: a piece starting there (a chord whose only candidate left is
+    // its own start) would only part the missing rows before it.
+    const double* column = m_DataSet->GetColumnData(attribute);
+    const int rows = m_DataSet->GetItemCount();
+    int first = 0;
+    while (first < rows && MissingSamples::IsMissing(column[first]))
+        ++first;
     for (const PIPSegment& piece : extractor.GetSegments()) {
         // The first piece starts the rows; its start is found by no split.
-        if (piece.GetStart() > 0)
+        if (piece.GetStart() > first)
             at.push_back(piece.GetStart());
     }
-    m_NothingFound = NoValueText(attribute);
+    m_NothingFound = NoValueText(attribute, kValuesForASplit);
     if (m_NothingFound.isEmpty())
         m_NothingFound = QStringLiteral("the data has too few rows to split");
     m_Inserted = InsertRows(std::move(at));
@@ -236,10 +260,25 @@ bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smo
     segmenter.SetDataSet(m_DataSet);
     segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold);
     const QList<int>& cuts = *segmenter.GetCuts();
-    m_NothingFound = QStringLiteral("no change of local variance reached the threshold %1").arg(threshold);
+    // The local variance has no value where its windows hold a missing
+    // sample: on a sparse channel that is every row, and the threshold was
+    // never the cause.
+    ResultCoverage coverage(GetMethodName(SharpTransitions), rows, ResultCoverage::Window);
+    coverage.SetMeasure(QStringLiteral("a local variance"));
+    coverage.AddResult(QStringLiteral("local variance"), segmenter.GetMeasuredRows());
+    coverage.AddInputs(m_DataSet, {attributes[0], attributes[1], attributes[2]});
+    m_Coverage = coverage.Sentence();
+    const QString unreached = QStringLiteral("no change of local variance reached the threshold %1").arg(threshold);
+    if (segmenter.GetMeasuredRows() == 0)
+        m_NothingFound = coverage.Cause();
+    else if (!m_Coverage.isEmpty())
+        m_NothingFound = QStringLiteral("%1 on the %2 rows that have one; %3")
+                             .arg(unreached, ResultCoverage::Count(segmenter.GetMeasuredRows()), coverage.Cause());
+    else
+        m_NothingFound = unreached;
     for (int c = 0; c < 3; ++c) {
-        if (!NoValueText(attributes[c]).isEmpty())
-            m_NothingFound = NoValueText(attributes[c]);
+        if (!NoValueText(attributes[c], 1).isEmpty())
+            m_NothingFound = NoValueText(attributes[c], 1);
     }
     m_Inserted = InsertRows(std::vector<int>(cuts.begin(), cuts.end()));
     return true;

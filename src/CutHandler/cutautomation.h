@@ -49,6 +49,10 @@ public:
     int GetFoundCount() const { return m_Found; }
     bool WasCancelled() const { return m_Cancelled; }
     QString GetNoCutReason() const;
+    // What the last run's measure could not give (ResultCoverage): how
+    // many rows had one and why the others did not, when most rows' windows
+    // held missing samples; "" otherwise.
+    QString GetCoverageNote() const { return m_Coverage; }
     static QString GetMethodName(int id);
 
     // With their parameters (engine).
@@ -74,9 +78,10 @@ private:
     bool CheckInputs();
     bool CheckAttribute(int attribute);
     void Phase(const QString& label);
-    // Why an attribute gives no cut when none of its rows holds a value;
-    // "" when some do.
-    QString NoValueText(int attribute) const;
+    // Why an attribute gives no cut when it holds fewer values than the
+    // method needs to place one (none, or too few: the missing samples are
+    // the cause); "" when it holds enough.
+    QString NoValueText(int attribute, int needed) const;
     int InsertRows(std::vector<int> rows);
 
     // The dialog forms (UI library) report through the same error text,
@@ -92,6 +97,7 @@ private:
     bool m_Cancelled = false;
     // What the method's parameters left no room for, when it found nothing.
     QString m_NothingFound;
+    QString m_Coverage;
     ProgressReporter* m_Progress = nullptr;
 };
 

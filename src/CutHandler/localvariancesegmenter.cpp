@@ -41,6 +41,7 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
                                      int varianceWindow, double threshold)
 {
     m_Cuts.clear();
+    m_Measured = 0;
     if (!m_DataSet)
         return false;
     const int n = m_DataSet->GetItemCount();
@@ -132,6 +133,7 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
             if (threshold > m)
                 m = 0.0f;
             magnitude[static_cast<size_t>(k)] = m;
+            m_Measured += std::isnan(m) ? 0 : 1;
         }
     }
 

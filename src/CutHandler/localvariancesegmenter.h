@@ -22,6 +22,9 @@ public:
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     QList<int>* GetCuts() { return &m_Cuts; }
+    // Rows of the last computation whose magnitude has a value: the others'
+    // windows hold missing samples.
+    int GetMeasuredRows() const { return m_Measured; }
     // False (no cuts) when an attribute is out of range, a window or the
     // step is below 1, or a window is not shorter than the data.
     bool Compute(const int attributes[3], int smoothingWindow, int smoothingStep, int varianceWindow, double threshold);
@@ -35,6 +38,7 @@ public:
 private:
     DataSet* m_DataSet = nullptr;
     QList<int> m_Cuts;
+    int m_Measured = 0;
 };
 
 #endif // LOCALVARIANCESEGMENTER_H

@@ -282,6 +282,11 @@ void MainWindow::processAttribute(int id)
     // after it: the views follow as after any tool's change.
     if (m_DataSet->GetContentRevision() != before)
         dataColumnsChanged();
+    // A column with a value on few rows or none (a window over a sparse
+    // sensor) is kept, and told with the count and the cause: in the status
+    // bar it would pass unseen beside an empty strip.
+    if (!processor.GetCoverageText().isEmpty())
+        ErrorReporter::Show(this, tr("Derive Attributes"), processor.GetCoverageText());
 }
 
 void MainWindow::dataColumnsChanged()

@@ -283,6 +283,10 @@ void MainWindow::cutAutomationAttribute(int id)
         if (automation.GetKeptCount() > 0)
             text += tr(" %n position(s) inside labelled segments or search results left uncut.", nullptr,
                        automation.GetKeptCount());
+        // Cuts made on the few rows a sparse channel gave a measure: the
+        // rest of the data was not cut, and why.
+        if (!automation.GetCoverageNote().isEmpty())
+            text += QLatin1Char(' ') + automation.GetCoverageNote();
         statusBar()->showMessage(text);
     } else {
         statusBar()->showMessage(tr("%1 made no cut: %2.").arg(method, automation.GetNoCutReason()));

@@ -105,6 +105,8 @@ private slots:
     void runnerGivesTheMatcherNumbers_data();
     void runnerGivesTheMatcherNumbers();
     void failedRunKeepsTheShownResult();
+    void runnerTellsASearchOverASparseChannel_data();
+    void runnerTellsASearchOverASparseChannel();
 };
 
 // The matrix the matcher hands out is owned as it is (no copy) and its row
@@ -353,6 +355,54 @@ void TestMatchResult::failedRunKeepsTheShownResult()
     QCOMPARE(runner.GetError(), QString("There is no data set to search."));
     QCOMPARE(state.GetResult(), shown);
     QCOMPARE(changes, 0);
+}
+
+void TestMatchResult::runnerTellsASearchOverASparseChannel_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("note");
+    // A template of 9 rows has a window at columns 4 .. 3995 of 4,000.
+    const QString none = "Template Search: none of the 3,992 rows has a score; the window of every row holds "
+                         "missing samples (x has ";
+    for (int algorithm : {0, 1}) {
+        const QString form = algorithm == 0 ? ", correlation" : ", normalized correlation";
+        QTest::newRow(qPrintable("clean" + form)) << "clean" << algorithm << QString();
+        QTest::newRow(qPrintable("1 in 40" + form)) << "1 in 40" << algorithm << none + "a value on 1 row in 40).";
+        QTest::newRow(qPrintable("every other row" + form))
+            << "every other row" << algorithm << none + "a value on every other row).";
+        QTest::newRow(qPrintable("none" + form)) << "none" << algorithm << none + "no value at all).";
+        // Half the rows out in one stretch: every window beside it scores.
+        QTest::newRow(qPrintable("an outage" + form)) << "an outage" << algorithm << QString();
+    }
+}
+
+// A search over a channel whose windows nearly all hold a missing sample
+// hands its result over, and says how many rows it could score and why.
+void TestMatchResult::runnerTellsASearchOverASparseChannel()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, algorithm);
+    QFETCH(QString, note);
+    std::vector<double> x(4000);
+    for (int i = 0; i < 4000; ++i) {
+        const bool has = layout == "1 in 40" ? i % 40 == 0
+                         : layout == "every other row" ? i % 2 == 0
+                         : layout == "none"            ? false
+                         : layout == "an outage"       ? i < 1000 || i >= 3000
+                                                       : true;
+        x[size_t(i)] = has ? std::sin(0.37 * i) + 0.1 * (i % 13) : std::nan("");
+    }
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x"}, {x});
+    SearchRunner runner;
+    SearchRunner::Request request;
+    request.data = data.get();
+    request.algorithm = algorithm;
+    request.attributeMap = {{"x", 0}};
+    std::unique_ptr<MatchResult> result = runner.Run(Pattern({{9}}), request);
+    QVERIFY2(result, qPrintable(runner.GetError()));
+    QCOMPARE(result->GetColumns(), 4000);
+    QCOMPARE(runner.GetCoverageNote(), note);
 }
 
 KELVORA_TEST_MAIN(TestMatchResult)

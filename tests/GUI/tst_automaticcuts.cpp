@@ -22,6 +22,7 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -117,6 +118,49 @@ private slots:
         }
         QCOMPARE(w.statusBar()->currentMessage(), message);
         QCOMPARE(w.HasUnsavedSegments(), count > 1);
+    }
+
+    // On a 1 Hz depth in a 40 Hz file (one value in the second case), each
+    // method accepted as its dialog opens says in the status bar that the
+    // missing samples are why it made no cut.
+    void sparseChannelNamesTheMissingSamples_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("step"); // Depth has a value every step-th row
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sharp transitions")
+            << "Sharp Transitions" << 40
+            << "Sharp Transitions made no cut: the window of every row holds missing samples (Depth has a value on "
+               "1 row in 40).";
+        QTest::newRow("pip on one value")
+            << "Perceptually Important Points" << 4000
+            << "Perceptually Important Points made no cut: Depth has a value on 1 of 4,000 rows (the others hold "
+               "missing samples), too few to place a cut (3 needed).";
+        QTest::newRow("minima and maxima on one value")
+            << "Local Minima and Maxima" << 4000
+            << "Local Minima and Maxima made no cut: Depth has a value on 1 of 4,000 rows (the others hold missing "
+               "samples), too few to place a cut (3 needed).";
+    }
+    void sparseChannelNamesTheMissingSamples()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, step);
+        QFETCH(QString, message);
+        std::vector<double> depth(4000), acc(4000);
+        for (int i = 0; i < 4000; ++i) {
+            depth[size_t(i)] = i % step == 0 ? 12.0 + std::sin(i / 30.0) : std::nan("");
+            acc[size_t(i)] = std::sin(i / 9.0);
+        }
+        MainWindow w;
+        w.SetDataSet(TestSupport::MakeColumnDataSet({"Depth", "Acc_X"}, {depth, acc}).release());
+        ModalSeam::PushDialogHandler([](QDialog* dialog) {
+            dialog->findChild<QPushButton*>("Compute")->click();
+            return dialog->result();
+        });
+        w.FindAction(entry)->trigger();
+        QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+        QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
+        QCOMPARE(w.statusBar()->currentMessage(), message);
     }
 
     void cancelledDialogSaysNothing()

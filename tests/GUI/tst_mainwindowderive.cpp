@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -77,6 +78,8 @@ private slots:
     void derivedColumnCanBePlotted();
     void staticDynamicAddsSixEntriesInOrder();
     void odbaIsNotSilent();
+    void sparseResultIsKeptAndTold_data();
+    void sparseResultIsKeptAndTold();
     void cancelAddsNothing();
     void emptyDataSetIsRefusedWithMessage();
     void withoutDataNothingHappens();
@@ -161,6 +164,46 @@ void TestMainWindowDerive::odbaIsNotSilent()
     // Window 3 over five rows: the middle rows carry dynamic acceleration.
     QVERIFY(w.GetDataSet()->GetValue(2, 3) > 0.0);
     QCOMPARE(w.GetDataSet()->GetValue(0, 3), 0.0);
+}
+
+void TestMainWindowDerive::sparseResultIsKeptAndTold_data()
+{
+    QTest::addColumn<int>("step"); // Depth has a value every step-th row
+    QTest::addColumn<QString>("report");
+    QTest::newRow("a 1 Hz depth in a 40 Hz file")
+        << 40
+        << "Moving Average: 1 of 4,000 rows has a value; the windows of the others hold missing samples (Depth "
+           "has a value on 1 row in 40).";
+    QTest::newRow("every row") << 1 << QString();
+}
+
+// A moving average over a sparse depth: the column is added as any other,
+// and a message says how many rows have a value and why the rest have none.
+void TestMainWindowDerive::sparseResultIsKeptAndTold()
+{
+    QFETCH(int, step);
+    QFETCH(QString, report);
+    std::vector<double> acc(4000), depth(4000);
+    for (int i = 0; i < 4000; ++i) {
+        acc[size_t(i)] = std::sin(i / 9.0);
+        depth[size_t(i)] = i % step == 0 ? 12.0 + std::sin(i / 300.0) : std::nan("");
+    }
+    MainWindow w;
+    w.SetDataSet(TestSupport::MakeColumnDataSet({"Acc_X", "Depth"}, {acc, depth}).release());
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        dialog->findChild<QComboBox*>()->setCurrentIndex(1);
+        dialog->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).first()->setText("Depth_avg");
+        return int(QDialog::Accepted);
+    });
+    DeriveEntry(w, 0)->trigger();
+    QCOMPARE(w.GetDataSet()->GetAttributeCount(), 3);
+    QCOMPARE(AttributeEntries(w).last()->text(), QString("Depth_avg"));
+    if (report.isEmpty()) {
+        QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    } else {
+        QCOMPARE(ErrorReporter::Shown().size(), 1);
+        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Derive Attributes"), report));
+    }
 }
 
 void TestMainWindowDerive::cancelAddsNothing()

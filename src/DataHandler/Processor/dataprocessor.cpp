@@ -7,6 +7,7 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/geodesy.h"
 #include "DataHandler/missingsamples.h"
+#include "DataHandler/resultcoverage.h"
 
 #include <QLocale>
 #include <QtDebug>
@@ -61,6 +62,9 @@ QString DataProcessor::GetOperationName(int id)
 
 bool DataProcessor::CheckDataSet()
 {
+    // Every operation starts with this check or the name's: an earlier
+    // run's note is not this one's.
+    m_CoverageText.clear();
     if (!m_DataSet) {
         qDebug() << "No data file specified. Returning.";
         m_ErrorText = Refused(QStringLiteral("no data set."));
@@ -70,6 +74,7 @@ bool DataProcessor::CheckDataSet()
         m_ErrorText = QStringLiteral("Invalid Data Set. Please load a valid data set into the application.");
         return false;
     }
+    m_FirstRunColumn = m_DataSet->GetAttributeCount();
     return true;
 }
 
@@ -90,6 +95,7 @@ QString DataProcessor::EmptyNameText()
 
 bool DataProcessor::CheckName(const QString& name)
 {
+    m_CoverageText.clear();
     if (IsBlankName(name)) {
         m_ErrorText = Refused(EmptyNameText());
         return false;
@@ -141,14 +147,23 @@ bool DataProcessor::AddColumns(std::initializer_list<std::pair<QString, std::vec
     return true;
 }
 
-void DataProcessor::Finish()
+void DataProcessor::Finish(const QString& tool, ResultCoverage::Reach reach, const std::vector<int>& inputs)
 {
+    ResultCoverage coverage(tool, m_DataSet->GetItemCount(), reach);
     // Only the new columns changed: the others keep their ranges (a week of
     // rows in a dozen columns is not read again for one new column).
     for (const DerivedAttribute& added : m_NewAttributes) {
-        if (added.attributeIndex < m_DataSet->GetAttributeCount())
-            m_DataSet->ComputeMinMax(added.attributeIndex);
+        if (added.attributeIndex >= m_DataSet->GetAttributeCount())
+            continue;
+        m_DataSet->ComputeMinMax(added.attributeIndex);
+        // The record keeps earlier runs' columns until Process empties it.
+        if (added.attributeIndex >= m_FirstRunColumn)
+            coverage.AddResult(added.name, m_DataSet->GetColumnData(added.attributeIndex));
     }
+    // A column of nothing shown as done would leave the user with an empty
+    // strip and no reason: the result is kept, and said to be what it is.
+    coverage.AddInputs(m_DataSet, inputs);
+    m_CoverageText = coverage.Text();
 }
 
 void DataProcessor::BeginWork(const QString& label, size_t rows, int passes)
@@ -230,7 +245,7 @@ bool DataProcessor::DeriveMovingAverage(const QString& name, int attribute, int 
     const WorkScope work(this, QStringLiteral("Moving Average"), size_t(m_DataSet->GetItemCount()));
     if (computeMovingAverage(name, attribute, window) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Moving Average"), ResultCoverage::Window, {attribute});
     return true;
 }
 
@@ -250,7 +265,7 @@ bool DataProcessor::DeriveOdba(const QString& name, int x, int y, int z, int win
         return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("ODBA"), ResultCoverage::Window, {x, y, z});
     return true;
 }
 
@@ -273,7 +288,7 @@ bool DataProcessor::DeriveBasicFunction(const QString& name, int attributeA, int
         return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Basic Function"), ResultCoverage::OwnRow, {attributeA, attributeB});
     return true;
 }
 
@@ -295,7 +310,7 @@ bool DataProcessor::DeriveDerivative(const QString& name, int attribute)
         return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Derivative"), ResultCoverage::RowAndPrevious, {attribute});
     return true;
 }
 bool DataProcessor::DeriveNormalize(const QString& name, int attribute)
@@ -319,7 +334,7 @@ bool DataProcessor::DeriveNormalize(const QString& name, int attribute)
         m_DoneText = QStringLiteral("Normalize: ")
                      + LeftOutText(statistics.missing, qint64(n), m_DataSet->GetAttributeName(attribute))
                      + QStringLiteral("; the mean and standard deviation are of the values present.");
-    Finish();
+    Finish(QStringLiteral("Normalize"), ResultCoverage::OwnRow, {attribute});
     return true;
 }
 
@@ -344,7 +359,7 @@ bool DataProcessor::DeriveNormalizeVector(int x, int y, int z)
         return false;
     if (!AddColumns({{nameX, &outX}, {nameY, &outY}, {nameZ, &outZ}}))
         return false;
-    Finish();
+    Finish(QStringLiteral("Normalize Vector"), ResultCoverage::OwnRow, {x, y, z});
     return true;
 }
 
@@ -364,7 +379,7 @@ bool DataProcessor::DeriveVedba(const QString& name, int x, int y, int z)
         return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("VeDBA"), ResultCoverage::OwnRow, {x, y, z});
     return true;
 }
 
@@ -384,7 +399,7 @@ bool DataProcessor::DerivePitchRoll(int x, int y, int z)
         return false;
     if (!AddColumns({{QStringLiteral("Pitch"), &pitch}, {QStringLiteral("Roll"), &roll}}))
         return false;
-    Finish();
+    Finish(QStringLiteral("Pitch and Roll"), ResultCoverage::OwnRow, {x, y, z});
     return true;
 }
 
@@ -412,7 +427,7 @@ bool DataProcessor::DeriveStaticDynamicAcc(int x, int y, int z, int window)
                      {QStringLiteral("Dynamic Y Acc"), &dynamic[1]},
                      {QStringLiteral("Dynamic Z Acc"), &dynamic[2]}}))
         return false;
-    Finish();
+    Finish(QStringLiteral("Static & Dynamic Acceleration"), ResultCoverage::Window, {x, y, z});
     return true;
 }
 

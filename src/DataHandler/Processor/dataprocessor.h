@@ -1,6 +1,8 @@
 #ifndef DATAPROCESSOR_H
 #define DATAPROCESSOR_H
 
+#include "DataHandler/resultcoverage.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -112,6 +114,11 @@ public:
     // (and how many points without a position it left out), how many
     // missing samples a statistic or calibration left out; "" otherwise.
     QString GetDoneText() const { return m_DoneText; }
+    // What a successful run could not give: when its columns have a value
+    // on too few rows because their rows or windows hold missing samples
+    // (ResultCoverage), how many have one and why; "" otherwise. The columns
+    // are added all the same.
+    QString GetCoverageText() const { return m_CoverageText; }
 
     // Menu text of an operation id (either group); "" for any other id.
     static QString GetOperationName(int id);
@@ -220,8 +227,10 @@ private:
     // Appends finished columns in order; false (the set keeps what was
     // appended) only when the set refuses one.
     bool AddColumns(std::initializer_list<std::pair<QString, std::vector<double>*>> columns);
-    // Refreshes the value ranges of the columns the operation added.
-    void Finish();
+    // Refreshes the value ranges of the columns the operation added, and
+    // puts in GetCoverageText what ResultCoverage says of them, made by
+    // `tool` from the input attributes with that reach.
+    void Finish(const QString& tool, ResultCoverage::Reach reach, const std::vector<int>& inputs);
     // Rows [0, rows) to work on: from the reporter's view, `passes` times.
     void BeginWork(const QString& label, size_t rows, int passes = 1);
     // Runs work(from, to) over [0, rows) a block at a time, telling the
@@ -272,6 +281,9 @@ private:
     DataSet* m_DataSet = nullptr;
     QString m_ErrorText;
     QString m_DoneText;
+    QString m_CoverageText;
+    // The first column the running operation may add.
+    int m_FirstRunColumn = 0;
     ProgressReporter* m_Progress = nullptr;
     bool m_Cancelled = false;
     bool m_Working = false;

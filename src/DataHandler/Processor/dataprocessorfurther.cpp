@@ -108,7 +108,7 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
     if (AddColumn(QStringLiteral("gps_lat"), std::move(latitude)) < 0
         || AddColumn(QStringLiteral("gps_long"), std::move(longitude)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("GPS Import"), ResultCoverage::OwnRow, {});
     m_DoneText = QStringLiteral("GPS Import: %1 fixes placed").arg(placed);
     if (noFix > 0)
         m_DoneText += QStringLiteral("; %1 lines without a fix left their rows without one").arg(noFix);
@@ -257,7 +257,7 @@ bool DataProcessor::DeriveCompassOffset(int x, int y, int z, double offsetX, dou
                      {QStringLiteral("CompY_Cor"), &columns[1]},
                      {QStringLiteral("CompZ_Cor"), &columns[2]}}))
         return false;
-    Finish();
+    Finish(QStringLiteral("Compass Correction"), ResultCoverage::OwnRow, {x, y, z});
     return true;
 }
 
@@ -318,7 +318,7 @@ bool DataProcessor::DeriveCompassSoftIron(int x, int y, int start, int end)
         m_DoneText = QStringLiteral("Compass Soft Iron: ")
                      + LeftOutText(missing, qint64(end) - start, QStringLiteral("the compass stretch"))
                      + QStringLiteral("; the ratio and direction are of the rows present.");
-    Finish();
+    Finish(QStringLiteral("Compass Soft Iron"), ResultCoverage::OwnRow, {x, y});
     return true;
 }
 
@@ -328,7 +328,7 @@ bool DataProcessor::DeriveConstantValue(const QString& name, double value)
         return false;
     if (AddColumn(name, FurtherColumn(size_t(m_DataSet->GetItemCount()), value)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Constant Value"), ResultCoverage::OwnRow, {});
     return true;
 }
 
@@ -405,7 +405,7 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
         || AddColumn(QStringLiteral("speed_coef"), std::move(coef)) < 0
         || AddColumn(QStringLiteral("adjusted_speed"), std::move(adjusted)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Speed Coefficients"), ResultCoverage::OwnRow, {speed});
     return true;
 }
 
@@ -453,7 +453,7 @@ bool DataProcessor::DeriveDeadReckoning(int construction, int heading, int speed
     if (AddColumn(name + QStringLiteral("_lat"), std::move(lat)) < 0
         || AddColumn(name + QStringLiteral("_long"), std::move(lon)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Dead Reckoning"), ResultCoverage::OwnRow, {heading, speed});
     m_DoneText = DRPathBuilder::BridgedText(builder.GetBridgedRows());
     qDebug() << "Finished bool DataProcessor::deadReckoning()";
     return true;
@@ -474,7 +474,7 @@ bool DataProcessor::DeriveEnergy(const QString& name, int attribute, int window)
         return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Energy"), ResultCoverage::Window, {attribute});
     return true;
 }
 
@@ -508,7 +508,8 @@ bool DataProcessor::DeriveHeading(const QString& name, int pitch, int roll, int 
     }
     if (AddColumn(name, std::move(out)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Heading"), ResultCoverage::OwnRow,
+           orientationAdjusted ? std::vector<int>{x, y, z, pitch, roll} : std::vector<int>{x, y});
     return true;
 }
 
@@ -531,7 +532,7 @@ bool DataProcessor::DeriveRotate(int x, int y, int z, int pitch, int roll)
                      {m_DataSet->GetAttributeName(y) + suffix, &outY},
                      {m_DataSet->GetAttributeName(z) + suffix, &outZ}}))
         return false;
-    Finish();
+    Finish(QStringLiteral("Rotate"), ResultCoverage::OwnRow, {x, y, z, pitch, roll});
     return true;
 }
 
@@ -549,6 +550,6 @@ bool DataProcessor::DeriveThreshold(const QString& name, int attribute, double t
         return false;
     if (AddColumn(name, std::move(out)) < 0)
         return false;
-    Finish();
+    Finish(QStringLiteral("Threshold"), ResultCoverage::OwnRow, {attribute});
     return true;
 }

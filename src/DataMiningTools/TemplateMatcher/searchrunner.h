@@ -40,9 +40,14 @@ public:
                                      const TemplateMatcher::SearchProgress& progress = {});
     // Why the last run failed; empty while nothing failed.
     QString GetError() const { return m_Error; }
+    // What the last result could not score (ResultCoverage): how many of
+    // the rows searched have a score when most windows held missing samples;
+    // "" otherwise. The result is handed over all the same.
+    QString GetCoverageNote() const { return m_Coverage; }
 
 private:
     QString m_Error;
+    QString m_Coverage;
 };
 
 #endif // SEARCHRUNNER_H

@@ -72,5 +72,8 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
     QCoreApplication::processEvents();
     progress.close();
     QCoreApplication::processEvents();
+    // Scores on a few rows of a sparse channel: kept, and told.
+    if (!runner.GetCoverageNote().isEmpty())
+        ErrorReporter::Show(parent, tr("Template Search"), runner.GetCoverageNote());
     return result;
 }
