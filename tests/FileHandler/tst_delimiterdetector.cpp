@@ -6,6 +6,9 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QtTest>
@@ -135,6 +138,9 @@ private slots:
     void wideTextWithoutMarkIsRead_data();
     void wideTextWithoutMarkIsRead();
     void generatedConventions();
+    void writersFilesReadAsWritten_data();
+    void writersFilesReadAsWritten();
+    void wholeFileDecides();
 };
 
 void TestDelimiterDetector::detect_data()
@@ -871,6 +877,109 @@ void TestDelimiterDetector::generatedConventions()
     QVERIFY(withText > 150);
     QVERIFY2(ambiguous > 5 && ambiguous < cases / 2,
              qPrintable(QStringLiteral("%1 of %2 ambiguous").arg(ambiguous).arg(cases)));
+}
+
+// Files as R, pandas, numpy, Octave, gnuplot and loggers write them, and the
+// layouts of gaps that readers have misread (gaps between single spaces,
+// sparse last columns, markers and error cells in the first rows, footers,
+// a text with a line break, a units line, titles with numbers, a logger
+// warming up, R's date-times without quotes), read on the page's road: every
+// named column of numbers under its name (or "#k" by its place), with every
+// value and every gap, and no row added or lost. tests/fixtures/reading/
+// expect.jsonl lists what each holds; "refusal" files fit no one reading.
+void TestDelimiterDetector::writersFilesReadAsWritten_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QJsonObject>("expect");
+    QTest::addColumn<bool>("refusal");
+    QFile list(TestSupport::Fixture("reading/expect.jsonl"));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        const QString file = entry.value("file").toString();
+        QTest::newRow(qPrintable(file)) << file << entry.value("expect").toObject() << entry.value("refusal").toBool();
+    }
+}
+
+void TestDelimiterDetector::writersFilesReadAsWritten()
+{
+    QFETCH(QString, file);
+    QFETCH(QJsonObject, expect);
+    QFETCH(bool, refusal);
+    const QString path = TestSupport::Fixture("reading/" + file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    if (refusal) {
+        QVERIFY(!read.data);
+        QVERIFY2(read.error.contains("fields"), qPrintable(read.error));
+        return;
+    }
+    QVERIFY2(read.data, qPrintable(read.error));
+    const DataSet& data = *read.data;
+    const QStringList names = layout.names.size() == data.GetAttributeCount() ? layout.names : QStringList();
+    for (auto column = expect.begin(); column != expect.end(); ++column) {
+        const QString key = column.key();
+        const int at = key.startsWith('#') ? key.mid(1).toInt() : names.indexOf(key);
+        QVERIFY2(at >= 0 && at < data.GetAttributeCount() && (key.startsWith('#') || names.count(key) == 1),
+                 qPrintable(key + " not among " + names.join(", ")));
+        const QJsonArray values = column.value().toArray();
+        QCOMPARE(data.GetItemCount(), values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            const double got = data.GetValue(i, at);
+            const bool same = values.at(i).isNull() ? std::isnan(got) : got == values.at(i).toDouble();
+            QVERIFY2(same, qPrintable(QString("%1 row %2: %3, wrote %4")
+                                          .arg(key)
+                                          .arg(i)
+                                          .arg(got, 0, 'g', 17)
+                                          .arg(values.at(i).isNull() ? QString("no value")
+                                                                     : QString::number(values.at(i).toDouble(), 'g', 17))));
+        }
+    }
+}
+
+// The decision reads lines through the whole file, not its first lines
+// alone: a GPS fix every 2,400 lines of a 40 Hz logger (none in the first
+// lines), and a table printed in two blocks of columns, which no reading
+// fits.
+void TestDelimiterDetector::wholeFileDecides()
+{
+    QByteArray sparse = "Acc_X,Acc_Y,GPS_Latitude,GPS_Longitude\n";
+    const int rows = 60000;
+    for (int i = 0; i < rows; ++i) {
+        sparse += QByteArray::number(i % 7 * 0.125) + ',' + QByteArray::number(-i % 5 * 0.25) + ',';
+        sparse += i % 2400 == 1999 ? QByteArray::number(51.1 + i * 1e-6, 'f', 6) + ',' + "-4.25\n" : ",\n";
+    }
+    const QString path = TestSupport::WriteFile("sparse-gps.csv", sparse);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.names, (QStringList{"Acc_X", "Acc_Y", "GPS_Latitude", "GPS_Longitude"}));
+    QVERIFY(!layout.trailingDelimiter);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QCOMPARE(read.data->GetItemCount(), rows);
+    QVERIFY(read.warnings.isEmpty());
+    for (const int i : {0, 1999, 2000, 4399, rows - 1}) {
+        QCOMPARE(read.data->GetValue(i, 0), i % 7 * 0.125);
+        if (i % 2400 == 1999)
+            QCOMPARE(read.data->GetValue(i, 3), -4.25);
+        else
+            QVERIFY(std::isnan(read.data->GetValue(i, 2)));
+    }
+
+    // R's print() of a wide frame, wrapped: the second block's lines are
+    // shorter and under other names.
+    QByteArray wrapped = "     Depth   Temp      Lat\n";
+    for (int i = 1; i <= 3000; ++i)
+        wrapped += QByteArray::number(i).leftJustified(5) + "-250.75  13.50 51.12345\n";
+    wrapped += "    Count\n";
+    for (int i = 1; i <= 3000; ++i)
+        wrapped += QByteArray::number(i).leftJustified(5) + "100\n";
+    const DelimitedLayout blocks = DelimiterDetector::Propose(TestSupport::WriteFile("wrapped.txt", wrapped));
+    QCOMPARE(blocks.fault, DelimitedLayout::Fault::kNoReading);
+    QVERIFY(DelimitedImport::FaultText(blocks).startsWith(DelimitedFileReader::MismatchesText()));
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)
