@@ -445,7 +445,7 @@ void BM_MotifSearchFullLength(benchmark::State& state)
     FftEngine::RealBuffer result = FftEngine::AllocReal(std::size_t(length));
     FftEngine::ComplexBuffer series = FftEngine::AllocComplex(std::size_t(bins));
     FftEngine::ComplexBuffer spectrum = FftEngine::AllocComplex(std::size_t(bins));
-    const std::vector<double>& centred = fixture.search.GetCentred();
+    const std::vector<double>& centred = fixture.search.GetSeries();
     std::fill(padded.get(), padded.get() + kWindow - 1, 0.0);
     std::copy(centred.begin(), centred.end(), padded.get() + kWindow - 1);
     fftw_execute_dft_r2c(forward, padded.get(), series.get());

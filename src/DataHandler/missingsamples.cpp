@@ -194,3 +194,16 @@ PresentStatistics PresentStatistics::Of(const DataSet* data, int attribute, int 
     const double* values = ColumnRange(data, attribute, from, to);
     return values ? Of(values, to - from) : PresentStatistics();
 }
+
+void WindowMoments(const MissingSamples& missing, const double* values, std::int64_t first, std::int64_t last,
+                   int width, double* means, double* spreads)
+{
+    if (last <= first || width < 1)
+        return;
+    // The kernel carries a value only into the windows that hold it, so the
+    // series is read as it is (a missing sample there may be NaN or a
+    // stand-in) and those windows are marked afterwards.
+    RunningSums::WindowMoments(values, 0, first, last, width, means, spreads);
+    missing.MarkWindows(first, last, width, means);
+    missing.MarkWindows(first, last, width, spreads);
+}

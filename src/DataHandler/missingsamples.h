@@ -108,4 +108,19 @@ struct PresentStatistics
     static PresentStatistics Of(const DataSet* data, int attribute, int from, int to);
 };
 
+// A window's own level and scale, for searches that compare windows by their
+// shape (a correlation, a z-normalised distance): each window is centred on
+// its own mean and scaled by its own spread, so that nothing outside a window
+// reaches its score. For each window start s in [first, last) of `values`
+// (the series the positions of `missing` were taken from): means[s - first]
+// and spreads[s - first] are the mean of the window [s, s + width) and the
+// root mean square of its values about that mean (the population standard
+// deviation), both NaN where the window holds a missing sample. Summed as
+// RunningSums::WindowMoments sums them, which reads no value outside a window
+// for it, so every other window has the numbers of the same series where the
+// missing samples had values, to the bit. Positions first .. last + width - 2
+// are read.
+void WindowMoments(const MissingSamples& missing, const double* values, std::int64_t first, std::int64_t last,
+                   int width, double* means, double* spreads);
+
 #endif // MISSINGSAMPLES_H

@@ -27,6 +27,18 @@ void WindowSums(const double* values, std::int64_t base, std::int64_t first, std
 void WindowSquareSums(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w,
                       double* out);
 
+// The mean of each window and its spread about that mean (the population
+// standard deviation: the root of the mean squared deviation), for the same
+// windows and reading the same positions as WindowSums. Each part of a
+// window (the suffix of one run, the prefix of the next) is summed about its
+// own running mean (Welford's update, which only adds), and the two parts
+// are joined by their counts and means, so no sum of squares ever has a
+// square of the mean taken from it: a series far from zero, or a jump just
+// before a quiet window, leaves no cancellation in the spread, and each
+// window's numbers depend on its own values only.
+void WindowMoments(const double* values, std::int64_t base, std::int64_t first, std::int64_t last, int w,
+                   double* means, double* spreads);
+
 } // namespace RunningSums
 
 #endif // WINDOWSUMS_H

@@ -6,36 +6,37 @@
 #include <vector>
 
 // The series both motif correlations (the sliding search and the template
-// correlator) work on: a column centred by its running mean over windows of
-// w rows, and the running root mean square of that centred series, aligned
-// as DataTransformer aligns them (entry i holds the window of rows
-// i - (w - 1) / 2 .. i - (w - 1) / 2 + w - 1; entries without a whole window
-// hold 0).
+// correlator) work on, and the level and scale of each of its windows.
 //
-// Missing samples (values that are not finite) are left out. A running
-// statistic is of the values present in its window, so a window without a
-// missing sample has the number DataTransformer gives it (the same window
-// sums, divided by w) and one with a missing sample the number of the values
-// it holds. A missing sample's centred value is 0, so a transform or a
-// recurrence over the centred series reads nothing there; in `values` it
-// stands at the running mean of the values present around it (the nearest
-// one where there are any), which keeps a template or a recurrence running
-// across it finite and its rounding that of the values around it. Which windows hold
-// a missing sample, and so have no result, is the caller's question to
-// `missing`.
+// A score compares a template with one window of rows: the window is centred
+// on its own mean and scaled by its own spread (the population standard
+// deviation of its rows), so a score is the Pearson correlation of the
+// template and the window, and reads no row outside the window. So a missing
+// sample reaches exactly the windows that hold it, which have no score; every
+// other window scores as in the same series where the sample had a value.
 //
-// Cost: one pass to find the missing samples, the two windowed sums, and a
-// walk over the missing samples; three doubles per row.
+// `values` is the column about its level (the first value present; a shift
+// changes no correlation and keeps a series far from zero from leaving its
+// offset in the rounding of a transform), with each missing sample set to 0
+// there (the level itself), as a transform wants it. Which samples are
+// missing is `missing`.
+//
+// Cost: one pass to find the missing samples and one to copy; each
+// WindowStatistics is one more pass (RunningSums::WindowMoments).
 struct CentredSeries
 {
     std::vector<double> values;
-    std::vector<double> centred;
-    std::vector<double> spread;
+    double level = 0.0;
     MissingSamples missing;
 
-    // From column[0 .. n) with windows of w >= 1 rows; false (and
-    // everything empty) when memory is short.
-    bool Compute(const double* column, int n, int window);
+    // From column[0 .. n); false (and everything empty) when memory is short.
+    bool Compute(const double* column, int n);
+
+    // Mean (of `values`) and spread of the window of `width` rows starting at
+    // row p - lead, in entry p of means and spreads (n entries each): NaN
+    // where that window holds a missing sample, 0 where it does not lie
+    // within the rows. False when memory is short.
+    bool WindowStatistics(int width, int lead, std::vector<double>& means, std::vector<double>& spreads) const;
 };
 
 #endif // CENTREDSERIES_H

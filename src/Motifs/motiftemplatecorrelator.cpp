@@ -57,16 +57,21 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
         m_Columns = n;
 
         CentredSeries centred;
-        if (!centred.Compute(x, n, w))
+        if (!centred.Compute(x, n))
             throw std::bad_alloc();
-        const std::vector<double>& y = centred.centred;
-        const std::vector<double>& spread = centred.spread;
+        const std::vector<double>& y = centred.values;
         const MissingSamples& missing = centred.missing;
-        std::vector<unsigned char> noValue;
+        // Per occurrence length L: position p correlates the L rows from
+        // p + h - w + 1 on, each window centred on its own mean and scaled by
+        // its own spread (entry p of means and spreads).
+        const int lead = w - 1 - h;
+        int statisticsLength = 0;
+        std::vector<double> means;
+        std::vector<double> spreads;
 
         const QString label = QCoreApplication::translate("MotifWindow", "Processing %1 of %2");
-        // Position p reads y from p + h - w + 1 on; p runs w - 1 - h .. n - 1 - h,
-        // so the dot products start at y[0] and there are n - w + 1 of them.
+        // p runs w - 1 - h .. n - 1 - h, so the dot products start at y[0]
+        // and there are n - w + 1 of them.
         const int positions = n - w + 1;
         std::vector<double> series;
         std::vector<double> dots;
@@ -84,24 +89,32 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
             float* row = m_Pointers[std::size_t(k)];
             if (missing.Holds(s0, length)) {
                 // A template over a missing sample matches nothing.
-                std::fill(row + (w - 1 - h), row + (w - 1 - h) + positions, std::numeric_limits<float>::quiet_NaN());
+                std::fill(row + lead, row + lead + positions, std::numeric_limits<float>::quiet_NaN());
                 continue;
+            }
+            if (length != statisticsLength) {
+                if (!centred.WindowStatistics(length, lead, means, spreads))
+                    throw std::bad_alloc();
+                statisticsLength = length;
             }
             float sum = 0.0f;
             for (int r = s0; r < s0 + length; ++r)
                 sum = float(double(sum) + x[r]);
             const float mu = sum / float(length);
             float squares = 0.0f;
+            double templateSum = 0.0;
             pattern.assign(std::size_t(length), 0.0);
             for (int j = 0; j < length; ++j) {
-                const double centred = x[s0 + j] - mu;
-                pattern[std::size_t(j)] = double(float(centred));
-                squares = float(double(squares) + centred * centred);
+                const double centredValue = x[s0 + j] - mu;
+                pattern[std::size_t(j)] = double(float(centredValue));
+                templateSum += pattern[std::size_t(j)];
+                squares = float(double(squares) + centredValue * centredValue);
             }
             const float sigma = std::sqrt(squares / float(length));
 
-            // The series followed by length - 1 zeros: a template longer
-            // than the window reads zeros past the end, never the start.
+            // The series followed by length - 1 zeros, so that the transform
+            // never wraps round; a window that runs past the last row has no
+            // score.
             series.assign(std::size_t(n) + std::size_t(length) - 1, 0.0);
             std::copy(y.begin(), y.end(), series.begin());
             dots.assign(std::size_t(positions), 0.0);
@@ -110,21 +123,15 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
                 || !correlator.Correlate(series.data(), std::int64_t(positions) + length - 1, dots.data()))
                 throw std::bad_alloc();
             const float lengthF = float(length);
-            for (int i = 0; i < positions; ++i) {
-                const int p = i + w - 1 - h;
-                float d = float(double(sigma) * spread[std::size_t(p)]);
+            const int whole = std::min(positions, n - length + 1); // windows that lie in the rows
+            for (int i = 0; i < whole; ++i) {
+                const int p = i + lead;
+                const double numerator = dots[std::size_t(i)] - means[std::size_t(p)] * templateSum;
+                float d = float(double(sigma) * spreads[std::size_t(p)]);
                 if (d == 0.0f || !std::isfinite(d))
                     d = 1.0f;
-                row[p] = (float(dots[std::size_t(i)]) / d) / lengthF;
-            }
-            if (missing.Any()) {
-                // Position p correlates rows i = p + h - w + 1 .. i + length - 1:
-                // no value where they hold a missing sample.
-                noValue.resize(std::size_t(positions));
-                missing.WindowMask(0, positions, length, noValue.data());
-                for (int i = 0; i < positions; ++i)
-                    if (noValue[std::size_t(i)])
-                        row[i + w - 1 - h] = std::numeric_limits<float>::quiet_NaN();
+                // NaN where the window holds a missing sample (its mean is NaN).
+                row[p] = (float(numerator) / d) / lengthF;
             }
         }
     } catch (const std::bad_alloc&) {

@@ -12,19 +12,22 @@ class ProgressReporter;
 // matches it: one normalised cross-correlation row of n values (n = rows of
 // the data set) per occurrence, in the motif's order.
 //
-// With w the motif's length, h = w / 2, y the series minus its running mean
-// (window w) and s the running root mean square of y (both DataTransformer),
-// occurrence k = (s0, e0) gives the template t of rows s0 .. e0 - 1 minus
-// their mean (L = e0 - s0 values, statistics in single precision) and
-//     result[k][p] = (sum over i < L of y[p + h - w + 1 + i] * t[i]) / d / L,
-// d = sigma * s[p] (1 where that is 0), for p = w - 1 - h .. n - 1 - h; the
-// other positions hold 0. y counts as 0 outside the data, so a template
-// longer than w never wraps round to the start of the series.
+// With w the motif's length and h = w / 2, occurrence k = (s0, e0) gives the
+// template t of rows s0 .. e0 - 1 minus their mean (L = e0 - s0 values,
+// statistics in single precision, sigma their population standard
+// deviation), and position p compares it with the L rows from
+// i = p + h - w + 1 on, centred on their own mean ybar_i and scaled by their
+// own spread s_i (population standard deviation):
+//     result[k][p] = (sum over j < L of (x[i + j] - ybar_i) * t[j]) / d / L,
+// d = sigma * s_i (1 where that is 0), for p = w - 1 - h .. n - 1 - h whose L
+// rows lie in the data; the other positions hold 0. That is the Pearson
+// correlation of template and window, which reads no row outside the window.
 //
 // Missing samples are left out as the sliding search leaves them out
-// (CentredSeries): the running statistics are of the values present, a
-// position whose L rows hold a missing sample has no value (NaN), and so
-// has every position of an occurrence whose own rows hold one.
+// (CentredSeries): a position whose L rows hold a missing sample has no value
+// (NaN), and so has every position of an occurrence whose own rows hold one;
+// every other position has the value of the same series where the missing
+// samples had values (to rounding).
 //
 // The dot products come from the shared FftCorrelator (overlap-save), one
 // correlator per occurrence length. A motif without a length (made by a

@@ -32,8 +32,8 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
     m_DiagonalFits = false;
     m_Missing = MissingSamples();
     m_NoValue.clear();
-    m_Values.clear();
-    m_Centred.clear();
+    m_Series.clear();
+    m_Means.clear();
     m_Spread.clear();
     if (!data || data->GetAttributeCount() < 1 || data->GetItemCount() < 1) {
         m_Error = QCoreApplication::translate("MotifWindow",
@@ -50,30 +50,36 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
         m_Error = QCoreApplication::translate("MotifWindow", "The first attribute has fewer values than rows.");
         return false;
     }
+    // Position p scores the m rows from p - (w - 1) / 2 on (p + h - w + 1).
     CentredSeries series;
-    if (!series.Compute(column, n, window)) {
+    if (!series.Compute(column, n) || !series.WindowStatistics(2 * (window / 2), (window - 1) / 2, m_Means, m_Spread)) {
+        m_Means.clear();
+        m_Spread.clear();
         m_Error = SlidingMotifMemoryText();
         return false;
     }
-    m_Values = std::move(series.values);
-    m_Centred = std::move(series.centred);
-    m_Spread = std::move(series.spread);
+    m_Series = std::move(series.values);
     m_Missing = std::move(series.missing);
     if (m_Missing.Any()) {
         // Position p's window is the occurrence it would give, rows p - h ..
         // p + h: the rows its score correlates and the one more row that
-        // the occurrence (p - h, p + h) names.
+        // the occurrence (p - h, p + h) names. Its statistics have no value
+        // (NaN) where the rows it scores hold one; the kernels take 0 there.
         try {
             m_NoValue.resize(static_cast<std::size_t>(n));
         } catch (const std::bad_alloc&) {
-            m_Values.clear();
-            m_Centred.clear();
+            m_Series.clear();
+            m_Means.clear();
             m_Spread.clear();
             m_Missing = MissingSamples();
             m_Error = SlidingMotifMemoryText();
             return false;
         }
         m_Missing.WindowMask(-(window / 2), n - window / 2, 2 * (window / 2) + 1, m_NoValue.data());
+        for (int p = 0; p < n; ++p) {
+            if (std::isnan(m_Spread[std::size_t(p)]))
+                m_Means[std::size_t(p)] = m_Spread[std::size_t(p)] = 0.0;
+        }
     }
     m_N = n;
     m_W = window;
@@ -81,8 +87,7 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
     m_M = 2 * m_H;
     m_DiagonalFits = true;
     for (int i = 0; i < n && m_DiagonalFits; ++i)
-        m_DiagonalFits = std::abs(m_Values[i]) <= kDiagonalLargest && std::abs(m_Centred[i]) <= kDiagonalLargest
-                         && std::abs(m_Spread[i]) <= kDiagonalLargest;
+        m_DiagonalFits = std::abs(m_Series[i]) <= kDiagonalLargest && std::abs(m_Spread[i]) <= kDiagonalLargest;
     return true;
 }
 

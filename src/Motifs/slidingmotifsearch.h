@@ -20,16 +20,19 @@ class ProgressReporter;
 // occurrence of that seed.
 //
 // With h = w / 2 and m = 2h, the template of seed c is rows c - h .. c + h - 1
-// of the raw attribute minus their mean, sigma its root mean square. The
-// series is centred by its running mean (x_c = x - mean, window w) and r is
-// the running root mean square of x_c (both from DataTransformer). The score
-// of position p is
-//     score[p] = (sum over j < m of x_c[p + h - w + 1 + j] * t[j]) / d / m,
+// of the attribute minus their mean, sigma its root mean square. Position p
+// compares it with the m rows from a = p + h - w + 1 on (its window, centred
+// on the window's own mean ybar_a and scaled by the window's own spread r[p],
+// the population standard deviation of those m rows):
+//     score[p] = (sum over j < m of (x[a + j] - ybar_a) * t[j]) / d / m,
 // d = sigma * r[p] (1 where that is 0), all normalisation in single
-// precision. Positions w .. n - w - 1 are scanned; those strictly inside the
-// seed's own span are skipped; a position at or above the threshold starts a
-// peak search over the next h positions (ties go to the later one), whose
-// peak b gives the occurrence (b - h, b + h), and the scan goes on at p + h + 1.
+// precision: the Pearson correlation of template and window, which reads no
+// row outside the window. Positions w .. n - w - 1 are scanned; those
+// strictly inside the seed's own span are skipped; a position at or above
+// the threshold starts a peak search over the next h positions (ties go to
+// the later one), whose peak b gives the occurrence (b - h, b + h), and the
+// scan goes on at p + h + 1. The attribute is taken about its level (the
+// first value present), which changes no score.
 //
 // A run computes the dot products one of two ways, chosen per run from the
 // step and the window (never from the thread count, so a run gives the same
@@ -121,17 +124,17 @@ public:
     // (the transform's where a run could not take the diagonal form). For
     // tests and the benchmark.
     std::vector<float> Scores(int centre, Method method = Method::Transform) const;
-    // The double dot products sum over j of x_c[p + h - w + 1 + j] * t[j]
-    // for the scanned positions p (index p; 0 elsewhere).
+    // The double numerators of the scores, sum over j of (x[a + j] - ybar_a)
+    // * t[j] (a = p + h - w + 1), for the scanned positions p (index p; 0
+    // elsewhere).
     std::vector<double> DotProducts(int centre) const;
 
     // Missing samples of attribute 0 (values that are not finite) are left
     // out: a position whose window (rows p - h .. p + h, the occurrence it
     // would give) holds one has no score (NaN in Scores and DotProducts) and
-    // is neither a seed nor an occurrence; every other position scores on
-    // the values present, its running mean and spread being of the values
-    // in their windows. A position whose running windows hold none has the
-    // score of the same series without missing samples.
+    // is neither a seed nor an occurrence; every other position has the
+    // score of the same series where the missing samples had values (to
+    // rounding), since a score reads no row outside its window.
     std::int64_t GetMissingCount() const { return m_Missing.Count(); }
     // How many windows (centres h .. n - h - 1, the seeds of step 1) hold a
     // missing sample and were left out.
@@ -139,7 +142,10 @@ public:
 
     int GetRowCount() const { return m_N; }
     int GetWindow() const { return m_W; }
-    const std::vector<double>& GetCentred() const { return m_Centred; }
+    // The attribute about its level, missing samples at 0 (CentredSeries).
+    const std::vector<double>& GetSeries() const { return m_Series; }
+    // r[p]: the spread of position p's m rows (0 where they hold a missing
+    // sample or do not lie in the rows).
     const std::vector<double>& GetSpread() const { return m_Spread; }
     QString GetError() const { return m_Error; }
 
@@ -193,9 +199,10 @@ private:
     void ScanDiagonalRows(const DiagonalBlock& block, int lane0, int r0, int rows, DiagonalWork& work,
                           Ranges* found) const;
 
-    // Attribute 0 with its missing samples filled in (CentredSeries).
-    std::vector<double> m_Values;
-    std::vector<double> m_Centred;
+    // Attribute 0 about its level (CentredSeries), and per position p the
+    // mean of its m rows in that series and their spread.
+    std::vector<double> m_Series;
+    std::vector<double> m_Means;
     std::vector<double> m_Spread;
     MissingSamples m_Missing;
     // 1 where position p's window holds a missing sample; empty without any.

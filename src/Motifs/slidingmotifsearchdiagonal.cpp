@@ -118,29 +118,6 @@ double DiagonalLargestInverse(const double* __restrict inverse, int count)
     return top;
 }
 
-// The largest |means[p]| * inverse[p] of `count` positions (a NaN product,
-// 0 times an infinite inverse, never counts).
-KELVORA_DIAGONAL_VECTORS
-double DiagonalLargestRatio(const double* __restrict means, const double* __restrict inverse, int count)
-{
-    DiagonalLanes lanes = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    int p = 0;
-    for (; p + kLaneWidth <= count; p += kLaneWidth) {
-        DiagonalLanes mean, inv;
-        std::memcpy(&mean, means + p, sizeof mean);
-        std::memcpy(&inv, inverse + p, sizeof inv);
-        const DiagonalLanes magnitude = mean < 0.0 ? -mean : mean;
-        const DiagonalLanes ratio = magnitude * inv;
-        lanes = lanes < ratio ? ratio : lanes;
-    }
-    double top = DiagonalLargestLane(lanes);
-    for (; p < count; ++p) {
-        const double ratio = std::abs(means[p]) * inverse[p];
-        top = top < ratio ? ratio : top;
-    }
-    return top;
-}
-
 // `rows` rows of one unit of kUnitLanes diagonals: from row `from` on each
 // row follows from the one above (fx, gx: the rows' template terms; fy, gy
 // and inverse start at the unit's first lane of the chunk's first row, one
@@ -413,18 +390,17 @@ void DiagonalChunk(SlidingMotifSearch::Kernel kernel, double* state, double* sta
 
 // The search's single-precision scores of a tile row, as ComputeDots makes
 // them: d = sigma * r in single precision (1 where that is 0 or not finite),
-// score = dot / d / m; hit = 1 where the score reaches the threshold. The
-// row keeps covariances: the dot product adds ybar_a times the template's
-// sum (its mean's rounding, which the transform form's dot products hold).
+// score = covariance / d / m (the row keeps m times the covariances, the
+// numerators of the transform form); hit = 1 where the score reaches the
+// threshold.
 KELVORA_DIAGONAL_VECTORS
-void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, const double* __restrict dots,
-                    const double* __restrict means, double templateSum, const double* __restrict spread, int count,
-                    double sigma, float m, double threshold)
+void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, const double* __restrict covariances,
+                    const double* __restrict spread, int count, double sigma, float m, double threshold)
 {
     for (int i = 0; i < count; ++i) {
         float d = static_cast<float>(sigma * spread[i]);
         d = (d != 0.0f && d <= FLT_MAX) ? d : 1.0f;
-        const float value = static_cast<float>(dots[i] + means[i] * templateSum) / d / m;
+        const float value = static_cast<float>(covariances[i]) / d / m;
         score[i] = value;
         hit[i] = static_cast<double>(value) >= threshold ? 1 : 0;
     }
@@ -451,10 +427,9 @@ inline void DiagonalChunkInverse(double* spans, double* largestInverse, const do
 // A seed's tile row of scores and hits from the dot products the row loop
 // kept (`stashRow`; `passed`: one bit per unit that kept them). Units ruled
 // out hold no hit, and no score that could be a peak (those start at the
-// threshold). `means` and `spread` start at the row's first position.
+// threshold). `spread` starts at the row's first position.
 inline void DiagonalScoreRow(float* score, unsigned char* hit, const double* stashRow, std::uint32_t passed,
-                             const double* means, double templateSum, const double* spread, double sigma, float m,
-                             double threshold)
+                             const double* spread, double sigma, float m, double threshold)
 {
     const float lowestScore = -std::numeric_limits<float>::infinity();
     int unit = 0;
@@ -467,8 +442,7 @@ inline void DiagonalScoreRow(float* score, unsigned char* hit, const double* sta
         const int at = unit * kUnitLanes;
         const int count = (end - unit) * kUnitLanes;
         if (kept) {
-            DiagonalScores(score + at, hit + at, stashRow + at, means + at, templateSum, spread + at, count, sigma, m,
-                           threshold);
+            DiagonalScores(score + at, hit + at, stashRow + at, spread + at, count, sigma, m, threshold);
         } else {
             std::fill(score + at, score + at + count, lowestScore);
             std::fill(hit + at, hit + at + count, 0);
@@ -617,7 +591,7 @@ void SlidingMotifSearch::FillDiagonalWindows(Diagonals& plan) const
     plan.deviations.reset(new double[padded]);
     double* centred = plan.centred.get();
     std::fill(centred, centred + body, 0.0);
-    std::copy(m_Centred.begin(), m_Centred.end(), centred + body);
+    std::copy(m_Series.begin(), m_Series.end(), centred + body);
     std::fill(centred + tail, centred + padded, 0.0);
     // fy, gy and ybar of every window start a (gy first holds the window
     // sums, turned into deviations in place).
@@ -730,7 +704,7 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     work.rowLimit.resize(std::max(work.rowLimit.size(), std::size_t(block.rows)));
     work.pattern.resize(std::size_t(m_M));
     for (int j = 0; j < m_M; ++j)
-        work.pattern[std::size_t(j)] = m_Values[std::size_t(first - m_H + j)] - work.mu[0];
+        work.pattern[std::size_t(j)] = m_Series[std::size_t(first - m_H + j)] - work.mu[0];
     for (int lane0 = FirstPosition() - block.last; lane0 < EndPosition() - first; lane0 += kLanes)
         ScanDiagonalTile(block, lane0, work, found);
     work.expected = found[seeds - 1].size();
@@ -744,7 +718,7 @@ void SlidingMotifSearch::DiagonalTemplateTerms(const DiagonalBlock& block, Diago
     const int h = m_H;
     const int m = m_M;
     const int rows = block.rows;
-    const double* x = m_Values.data();
+    const double* x = m_Series.data();
     work.mu.resize(std::size_t(rows));
     work.halfChange.resize(std::size_t(rows));
     work.deviations.resize(std::size_t(rows));
@@ -752,10 +726,7 @@ void SlidingMotifSearch::DiagonalTemplateTerms(const DiagonalBlock& block, Diago
     double previous = 0.0;
     for (int i = 0; i < rows; ++i) {
         const int start = block.first + i - h;
-        double mu = 0.0;
-        for (int k = 0; k < m; ++k)
-            mu += x[start + k];
-        mu /= m;
+        const double mu = SlidingMotifTemplateMean(x + start, m);
         work.mu[std::size_t(i)] = mu;
         if (i == 0)
             shift = mu;
@@ -776,9 +747,9 @@ void SlidingMotifSearch::DiagonalTemplateTerms(const DiagonalBlock& block, Diago
 void SlidingMotifSearch::DiagonalSeedLimits(const DiagonalBlock& block, DiagonalWork& work) const
 {
     // A position's single-precision score can only reach the threshold T
-    // when its dot product is at least T * sigma * r * m less the rounding
+    // when its covariance is at least T * sigma * r * m less the rounding
     // of the four single-precision steps of the score (a relative 3e-7,
-    // covered by 1e-6), that is when dot * (1 / r) >= T * sigma * m * (1 -
+    // covered by 1e-6), that is when C * (1 / r) >= T * sigma * m * (1 -
     // 1e-6), less the rounding of that product (covered by a further 1e-6).
     // The test reads the same dot products the scores are made of, so the
     // recurrence's own rounding needs no room. Where sigma * r may round to
@@ -790,7 +761,7 @@ void SlidingMotifSearch::DiagonalSeedLimits(const DiagonalBlock& block, Diagonal
     const int m = m_M;
     const int seeds = block.seeds;
     const double threshold = block.threshold;
-    const double* x = m_Values.data();
+    const double* x = m_Series.data();
     const bool prune = threshold > 0.0;
     const double relative = 1.0 - 2e-6;
     const double always = -std::numeric_limits<double>::infinity();
@@ -852,15 +823,12 @@ void SlidingMotifSearch::StartDiagonalTile(const DiagonalBlock& block, int lane0
     const int scanEnd = m_N - m_W;
     double* state = DiagonalWork::Aligned(work.stateStore);
     DiagonalDirect(state, block.centred + first + lane0 + lag, work.pattern.data(), m_M, kLanes);
-    // From dot products to covariances (see DiagonalScores).
+    // From dot products to covariances: the windows centred on their own
+    // means (see slidingmotifsearchwork.h).
     const double firstSum = work.templateSum[0];
     if (firstSum != 0.0)
         for (int l = 0; l < kLanes; ++l)
             state[l] -= block.means[first + lane0 + lag + l] * firstSum;
-    // The largest |ybar_a| / r over the tile: a row's test on the
-    // covariances allows for the largest its template's sum can add.
-    const double meanRatio = DiagonalLargestRatio(block.means + first + lane0 + lag, block.inverse + first + lane0,
-                                                  block.last - first + kLanes);
     // Only the rows of seeds still scanning are tested. A seed's scan
     // moves on only after its own row of the tile, so the tile's
     // limits can be set before its first row.
@@ -868,11 +836,8 @@ void SlidingMotifSearch::StartDiagonalTile(const DiagonalBlock& block, int lane0
     std::fill(rowLimit, rowLimit + block.rows, std::numeric_limits<double>::quiet_NaN());
     for (int k = 0; k < block.seeds; ++k) {
         const SlidingMotifSeedScan& scan = work.scans[std::size_t(k)];
-        if (scan.peak || scan.p < scanEnd || k == work.recordSeed) {
-            const double limit = work.limit[std::size_t(k)];
-            const double sum = std::abs(work.templateSum[std::size_t(k)]);
-            rowLimit[k * block.step] = sum == 0.0 ? limit : limit - sum * meanRatio * (1.0 + 1e-6);
-        }
+        if (scan.peak || scan.p < scanEnd || k == work.recordSeed)
+            rowLimit[k * block.step] = work.limit[std::size_t(k)];
     }
 }
 
@@ -880,7 +845,6 @@ void SlidingMotifSearch::ScanDiagonalRows(const DiagonalBlock& block, int lane0,
                                           Ranges* found) const
 {
     const int step = block.step;
-    const int lag = m_H - m_W + 1;
     const int scanEnd = m_N - m_W;
     const float mf = static_cast<float>(m_M);
     const double* rowLimit = work.rowLimit.data();
@@ -901,9 +865,8 @@ void SlidingMotifSearch::ScanDiagonalRows(const DiagonalBlock& block, int lane0,
             scan.p = std::max(scan.p, pa + kLanes);
             continue;
         }
-        DiagonalScoreRow(score, hit, stash + std::size_t(r) * kLanes, passed, block.means + pa + lag,
-                         work.templateSum[std::size_t(k)], block.scoreSpread + pa, work.sigma[std::size_t(k)], mf,
-                         block.threshold);
+        DiagonalScoreRow(score, hit, stash + std::size_t(r) * kLanes, passed, block.scoreSpread + pa,
+                         work.sigma[std::size_t(k)], mf, block.threshold);
         if (block.noValue)
             DiagonalLeaveOut(score, hit, block.noValue + pa);
         if (k == work.recordSeed) {

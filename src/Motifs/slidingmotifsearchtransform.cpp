@@ -31,20 +31,22 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
         return false;
     }
 
-    double mu = 0.0;
-    for (int k = 0; k < m; ++k)
-        mu += m_Values[centre - h + k];
-    mu /= m;
+    const double* x = m_Series.data();
+    const double mu = SlidingMotifTemplateMean(x + centre - h, m);
     double squares = 0.0;
+    double sum = 0.0;
     for (int k = 0; k < m; ++k) {
-        const double t = m_Values[centre - h + k] - mu;
+        const double t = x[centre - h + k] - mu;
         work.pattern[k] = t;
         squares += t * t;
+        sum += t;
     }
     const double sigma = std::sqrt(squares / m);
     work.correlator->SetTemplate(work.pattern.data());
 
-    // Position p correlates the m rows from p + h - w + 1 on.
+    // Position p correlates the m rows from p + h - w + 1 on. Centring the
+    // window on its mean takes ybar times the template's sum (nothing but
+    // the rounding of mu) from the dot product.
     const int offset = first + h - m_W + 1;
     const int inputLength = count + m - 1;
     const int blockLength = work.correlator->GetBlockLength();
@@ -53,18 +55,19 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
     float* score = work.score.data();
     for (int b = 0; b < count; b += step) {
         const int length = std::min(blockLength, inputLength - b);
-        std::memcpy(work.buffers->Input(), m_Centred.data() + offset + b, sizeof(double) * std::size_t(length));
+        std::memcpy(work.buffers->Input(), x + offset + b, sizeof(double) * std::size_t(length));
         work.correlator->CorrelateBlock(*work.buffers, length);
         const double* out = work.buffers->Output();
         const int results = std::min(length - m + 1, count - b);
         for (int i = 0; i < results; ++i) {
             const int p = first + b + i;
+            const double numerator = out[i] - m_Means[p] * sum;
             if (dots)
-                (*dots)[p] = out[i];
+                (*dots)[p] = numerator;
             float d = static_cast<float>(sigma * m_Spread[p]);
             if (d == 0.0f || !std::isfinite(d))
                 d = 1.0f;
-            score[p] = static_cast<float>(out[i]) / d / mf;
+            score[p] = static_cast<float>(numerator) / d / mf;
         }
     }
     if (noValue) {

@@ -14,6 +14,18 @@
 #include <memory>
 #include <vector>
 
+// The mean of a template's m rows, both forms summing it this way: about its
+// first row, so that a template of one value (a sensor reading one value for
+// a while) has exactly that mean, no spread and no score, not the rounding
+// of a sum divided by the rounding of its spread.
+inline double SlidingMotifTemplateMean(const double* rows, int m)
+{
+    double sum = 0.0;
+    for (int k = 0; k < m; ++k)
+        sum += rows[k] - rows[0];
+    return rows[0] + sum / m;
+}
+
 // One thread's buffers for the transform form: the correlator of the seed in
 // hand, its template and the single-precision scores of every row.
 struct SlidingMotifSearch::Workspace
@@ -24,21 +36,21 @@ struct SlidingMotifSearch::Workspace
     std::vector<float> score;
 };
 
-// The diagonal form. Seed c's dot product at position p,
-//     D(c, p) = sum over j < m of x_c[a + j] * t_c[j],  t_c[j] = x[c - h + j] - mu_c,
-// a = p + h - w + 1, is C(c, p) + ybar_a * T_c, where C is m times the
-// covariance of the window of x_c from a on (mean ybar_a) with the
-// template's window of x from s = c - h on, and T_c the sum of t_c (zero
-// but for the rounding of mu_c). C follows from its upper-left neighbour:
+// The diagonal form. Seed c's score at position p has the numerator
+//     C(c, p) = sum over j < m of (y[a + j] - ybar_a) * t_c[j],  t_c[j] = y[c - h + j] - mu_c,
+// a = p + h - w + 1: m times the covariance of the window of y (the series
+// about its level) from a on, mean ybar_a, with the template's window from
+// s = c - h on. C follows from its upper-left neighbour:
 //     C(c, p) = C(c - 1, p - 1) + fx * gy[a] + gx * fy[a],
-// fy[a] = (x_c[a + m - 1] - x_c[a - 1]) / 2,
-// gy[a] = (x_c[a + m - 1] - ybar_a) + (x_c[a - 1] - ybar_(a-1)),
+// fy[a] = (y[a + m - 1] - y[a - 1]) / 2,
+// gy[a] = (y[a + m - 1] - ybar_a) + (y[a - 1] - ybar_(a-1)),
 // and fx, gx the same of the template's rows. So a row of seeds follows from
 // the row above it, lane by lane along the diagonals p - c = constant: two
-// products and two sums per cell. The template's side is taken about the
-// block's first mean (a shift changes no covariance), so that the rounding
-// of its means, which this form carries on, is that of deviations, not of a
-// series' offset.
+// products and two sums per cell. A tile's first row is summed directly as
+// dot products (sum of y * t_c) less ybar_a times the template's sum T_c.
+// The template's side is taken about the block's first mean (a shift
+// changes no covariance), so that the rounding of its means, which this form
+// carries on, is that of deviations, not of a series' offset.
 struct SlidingMotifSearch::Diagonals
 {
     // Padded copies: index offset + i holds row i; zeros (or, for the

@@ -1,10 +1,12 @@
 #include "DataHandler/dataset.h"
 #include "Motifs/grammarinduction.h"
+#include "Motifs/sequiturcorrelation.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QtTest>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -72,6 +74,8 @@ private slots:
     void correlationRulesInDiscoveryOrder();
     void missingSamplesAreLeftOut_data();
     void missingSamplesAreLeftOut();
+    void wordsBesideAGapAreTheCleanOnes_data();
+    void wordsBesideAGapAreTheCleanOnes();
     void filterOfLetterC_data();
     void filterOfLetterC();
     void tooShortForAWindow();
@@ -211,6 +215,104 @@ void TestGrammarInduction::missingSamplesAreLeftOut()
         QCOMPARE(rules.at(i).rows, plainRows.at(i));
     QCOMPARE(InductionTexts(GrammarInduction::InduceCorrelationRules(data.get(), InductionSmallWindows())),
              correlation);
+}
+
+void TestGrammarInduction::wordsBesideAGapAreTheCleanOnes_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("normalisation");
+    QTest::addColumn<QString>("layout");
+    for (int window : {8, 40, 128})
+        for (int normalisation :
+             {SAXConverter::LocalNormalisation, SAXConverter::GlobalNormalisation, SAXConverter::NoNormalisation})
+            for (const char* layout : {"one sample", "run of 4", "run of 400", "many scattered", "at the start",
+                                       "at the end"})
+                QTest::addRow("window %d, %s, %s", window,
+                              qPrintable(SAXConverter::GetNormalisationName(normalisation)), layout)
+                    << window << normalisation << QString::fromLatin1(layout);
+}
+
+void TestGrammarInduction::wordsBesideAGapAreTheCleanOnes()
+{
+    QFETCH(int, window);
+    QFETCH(int, normalisation);
+    QFETCH(QString, layout);
+    // Noise with its extremes at rows 10 and 20, which no gap takes: the
+    // global normalisation's scale is that of the values present.
+    const int n = 4000;
+    std::mt19937 random(17);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<double> clean(static_cast<std::size_t>(n));
+    double level = 50.0;
+    for (double& v : clean)
+        v = (level += 0.1 * noise(random)) + noise(random);
+    clean[10] = 500.0;
+    clean[20] = -400.0;
+    QList<int> gaps;
+    const auto run = [&gaps](int from, int count) {
+        for (int r = from; r < from + count; ++r)
+            gaps.append(r);
+    };
+    if (layout == QLatin1String("one sample"))
+        gaps = {2001};
+    else if (layout == QLatin1String("run of 4"))
+        run(2001, 4);
+    else if (layout == QLatin1String("run of 400"))
+        run(1801, 400);
+    else if (layout == QLatin1String("at the start"))
+        run(0, 5);
+    else if (layout == QLatin1String("at the end"))
+        run(n - 5, 5);
+    else
+        for (int r = 103; r < n; r += 397)
+            gaps.append(r);
+    std::vector<double> x = clean;
+    for (int r : gaps)
+        x[static_cast<std::size_t>(r)] = std::nan("");
+    const std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({"x"}, {x});
+    const std::unique_ptr<DataSet> cleanData = TestSupport::MakeColumnDataSet({"x"}, {clean});
+    GrammarInduction::Parameters parameters;
+    parameters.windowSize = window;
+    parameters.step = window / 2 + 1; // overlapping windows, right beside a gap
+    parameters.paaSize = 4;
+    parameters.normalisation = normalisation;
+    const auto holds = [&x](int from, int to) {
+        for (int r = from; r < to; ++r)
+            if (!std::isfinite(x[static_cast<std::size_t>(r)]))
+                return true;
+        return false;
+    };
+
+    // Every window that holds no missing sample makes the word it makes in
+    // the clean data; those that hold one make none.
+    const SAXStringCollection words = GrammarInduction::BuildWords(data.get(), parameters, false);
+    const SAXStringCollection cleanWords = GrammarInduction::BuildWords(cleanData.get(), parameters, false);
+    int k = 0;
+    for (int i = 0; i < cleanWords.Count(); ++i) {
+        const SAXString* cleanWord = cleanWords.At(i);
+        if (holds(cleanWord->GetStart(), cleanWord->GetEnd()))
+            continue;
+        QVERIFY2(k < words.Count(), qPrintable(QString::number(cleanWord->GetStart())));
+        QCOMPARE(words.At(k)->GetStart(), cleanWord->GetStart());
+        QCOMPARE(words.At(k)->GetString(), cleanWord->GetString());
+        ++k;
+    }
+    QCOMPARE(k, words.Count());
+    // (The last rows lie in no window: a window never reaches the last row.)
+    QVERIFY(words.Count() < cleanWords.Count() || layout == QLatin1String("at the end"));
+
+    // The correlation grammar compares the windows of neighbouring words as
+    // in the clean data, to the bit.
+    for (int i = 1; i < words.Count(); ++i) {
+        const SAXString* a = words.At(i - 1);
+        const SAXString* b = words.At(i);
+        const SymbolValueCorrelation va(a->GetString(), data.get(), 0, a->GetStart(), a->GetEnd());
+        const SymbolValueCorrelation vb(b->GetString(), data.get(), 0, b->GetStart(), b->GetEnd());
+        const SymbolValueCorrelation ca(a->GetString(), cleanData.get(), 0, a->GetStart(), a->GetEnd());
+        const SymbolValueCorrelation cb(b->GetString(), cleanData.get(), 0, b->GetStart(), b->GetEnd());
+        QCOMPARE(SequiturCorrelationFamily::WindowCorrelation(&va, &vb),
+                 SequiturCorrelationFamily::WindowCorrelation(&ca, &cb));
+    }
 }
 
 void TestGrammarInduction::filterOfLetterC_data()

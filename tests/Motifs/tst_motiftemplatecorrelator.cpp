@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -27,48 +28,16 @@ Values Periodic(int n)
 }
 
 // The correlation written out position by position, with the same single
-// precision steps; y is 0 outside the data. Missing samples (NaN) are left
-// out: running statistics of the values present, y 0 there, and no value
-// where the template's or the position's rows hold one.
+// precision steps for the template: position p compares the template with
+// the L rows from i = p + h - w + 1 on, centred on their mean and scaled by
+// their spread (population standard deviation). No value where the
+// template's or the position's rows hold a missing sample (NaN); 0 where
+// the L rows run past the data.
 std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
 {
     const int n = int(x.size());
     const int h = w / 2;
-    const int lead = (w - 1) / 2;
-    Values y(x.size());
-    Values s(x.size(), 0.0);
-    for (int r = 0; r < n; ++r) {
-        double mean = 0.0;
-        if (r >= lead && r - lead + w <= n) {
-            int present = 0;
-            for (int i = r - lead; i < r - lead + w; ++i) {
-                if (std::isfinite(x[i])) {
-                    mean += x[i];
-                    ++present;
-                }
-            }
-            mean /= present;
-        }
-        y[r] = std::isfinite(x[r]) ? x[r] - mean : 0.0;
-    }
-    for (int r = lead; r - lead + w <= n; ++r) {
-        double sum = 0.0;
-        int present = 0;
-        for (int i = r - lead; i < r - lead + w; ++i) {
-            if (std::isfinite(x[i])) {
-                sum += y[i] * y[i];
-                ++present;
-            }
-        }
-        s[r] = present > 0 ? std::sqrt(sum / present) : 0.0;
-    }
     const int length = e0 - s0;
-    const auto holdsMissing = [&x, n](int from, int count) {
-        for (int r = std::max(from, 0); r < std::min(from + count, n); ++r)
-            if (!std::isfinite(x[r]))
-                return true;
-        return false;
-    };
     float sum = 0.0f;
     for (int r = s0; r < e0; ++r)
         sum = float(double(sum) + x[r]);
@@ -83,17 +52,25 @@ std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
     const float sigma = std::sqrt(squares / float(length));
     std::vector<float> row(x.size(), 0.0f);
     for (int p = w - 1 - h; p <= n - 1 - h; ++p) {
+        const int i = p + h - w + 1;
+        if (i + length > n)
+            continue;
+        double mean = 0.0;
+        for (int j = 0; j < length; ++j)
+            mean += x[i + j];
+        mean /= length;
+        double spread = 0.0;
         double dot = 0.0;
-        for (int i = 0; i < length; ++i) {
-            const int r = p + h - w + 1 + i;
-            if (r >= 0 && r < n)
-                dot += y[r] * double(t[i]);
+        for (int j = 0; j < length; ++j) {
+            spread += (x[i + j] - mean) * (x[i + j] - mean);
+            dot += (x[i + j] - mean) * double(t[j]);
         }
-        float d = float(double(sigma) * s[p]);
+        spread = std::sqrt(spread / length);
+        float d = float(double(sigma) * spread);
         if (d == 0.0f)
             d = 1.0f;
         row[p] = (float(dot) / d) / float(length);
-        if (holdsMissing(s0, length) || holdsMissing(p + h - w + 1, length))
+        if (!std::isfinite(sigma) || !std::isfinite(mean))
             row[p] = NAN;
     }
     return row;
@@ -107,6 +84,8 @@ class TestMotifTemplateCorrelator : public QObject
 private slots:
     void rowsMatchDirectForm_data();
     void rowsMatchDirectForm();
+    void rowsBesideAGapAreTheCleanOnes_data();
+    void rowsBesideAGapAreTheCleanOnes();
     void periodicDataPeaksAtEveryPeriod();
     void motifsWithoutRangesOrLength();
 };
@@ -158,6 +137,88 @@ void TestMotifTemplateCorrelator::rowsMatchDirectForm()
                 std::isnan(expected[p]) ? std::isnan(rows[k][p]) : std::abs(rows[k][p] - expected[p]) <= 1e-5f,
                 qPrintable(
                     QStringLiteral("row %1 position %2: %3 vs %4").arg(k).arg(p).arg(rows[k][p]).arg(expected[p])));
+    }
+}
+
+void TestMotifTemplateCorrelator::rowsBesideAGapAreTheCleanOnes_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<int>>("missing");
+    const auto run = [](int from, int count) {
+        QList<int> rows;
+        for (int r = from; r < from + count; ++r)
+            rows.append(r);
+        return rows;
+    };
+    QList<int> scattered;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> row(0, 2999);
+    for (int k = 0; k < 20; ++k)
+        scattered.append(row(random));
+    for (int length : {8, 40, 128}) {
+        QTest::addRow("length %d, one sample", length) << length << QList<int>{1500};
+        QTest::addRow("length %d, run of 4", length) << length << run(1500, 4);
+        QTest::addRow("length %d, run of 400", length) << length << run(1300, 400);
+        QTest::addRow("length %d, many scattered", length) << length << scattered;
+        QTest::addRow("length %d, at the start", length) << length << run(0, 5);
+        QTest::addRow("length %d, at the end", length) << length << run(2995, 5);
+    }
+}
+
+void TestMotifTemplateCorrelator::rowsBesideAGapAreTheCleanOnes()
+{
+    QFETCH(int, length);
+    QFETCH(QList<int>, missing);
+    const int n = 3000;
+    const Values clean = Periodic(n);
+    Values x = clean;
+    for (int r : missing)
+        x[r] = std::nan("");
+    auto data = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {x});
+    auto cleanData = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {clean});
+    const auto holds = [&x](int from, int count) {
+        for (int r = from; r < from + count; ++r)
+            if (!std::isfinite(x[r]))
+                return true;
+        return false;
+    };
+    // Occurrences right beside missing samples (ending just before one,
+    // starting just after one), then one over a missing sample.
+    std::sort(missing.begin(), missing.end());
+    Ranges ranges;
+    for (int g : missing) {
+        for (int from : {g - length, g + 1})
+            if (ranges.size() < 2 && from >= 0 && from + length <= n && !holds(from, length))
+                ranges.append({from, from + length});
+    }
+    QVERIFY(!ranges.isEmpty());
+    const int over = std::min(missing.first(), n - length);
+    ranges.append({over, over + length});
+    MotifInstance motif;
+    motif.SetLength(length);
+    motif.SetInstances(ranges);
+    MotifTemplateCorrelator correlator(data.get());
+    MotifTemplateCorrelator cleanCorrelator(cleanData.get());
+    QVERIFY(correlator.Compute(data.get(), &motif));
+    QVERIFY(cleanCorrelator.Compute(cleanData.get(), &motif));
+    const int h = length / 2;
+    for (int k = 0; k < ranges.size(); ++k) {
+        const bool overGap = holds(ranges[k].first, length);
+        QCOMPARE(overGap, k == ranges.size() - 1);
+        const float* row = correlator.GetResults()[k];
+        const float* cleanRow = cleanCorrelator.GetResults()[k];
+        // Position p compares the rows from p + h - length + 1 on.
+        for (int p = length - 1 - h; p <= n - 1 - h; ++p) {
+            const int i = p + h - length + 1;
+            const bool none = overGap || holds(i, length);
+            const float tolerance = 3e-7f * std::max(1.0f, std::abs(cleanRow[p]));
+            if (none ? !std::isnan(row[p]) : !(std::abs(row[p] - cleanRow[p]) <= tolerance))
+                QFAIL(qPrintable(QStringLiteral("row %1 position %2: %3, clean %4")
+                                     .arg(k)
+                                     .arg(p)
+                                     .arg(double(row[p]), 0, 'g', 9)
+                                     .arg(double(cleanRow[p]), 0, 'g', 9)));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -37,62 +38,73 @@ std::unique_ptr<DataSet> Series(const Values& x)
     return TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
 }
 
-// The direct form of the search's numbers on the values present: running
-// mean and root mean square summed afresh per window over the values
-// present in it, a missing sample centred to nothing, dot products summed
-// per position; a position whose rows p - h .. p + h hold a missing sample
-// has no score.
+// The search's scan of seed c's scores: positions w .. n - w - 1 outside the
+// seed's own span; a position at the threshold starts a peak search over h
+// positions (ties to the later one).
+Ranges ScanScores(const std::vector<float>& score, int c, int w, double threshold)
+{
+    const int n = int(score.size());
+    const int h = w / 2;
+    Ranges found;
+    int p = w;
+    while (p < n - w) {
+        if (c - h < p && p < c + h) {
+            ++p;
+            continue;
+        }
+        if (double(score[p]) >= threshold) {
+            int best = p;
+            for (int q = p; q < p + h; ++q)
+                if (score[q] >= score[best])
+                    best = q;
+            found.append({best - h, best + h});
+            p += h + 1;
+        } else {
+            ++p;
+        }
+    }
+    return found;
+}
+
+// The direct form of the search's numbers: position p compares the template
+// with the m rows from a = p + h - w + 1 on, centred on their own mean and
+// scaled by their own spread (population standard deviation), all summed
+// afresh per position: the Pearson correlation of template and window. A
+// position whose rows p - h .. p + h hold a missing sample has no score.
 struct MotifReference
 {
-    Values centred;
-    Values spread;
+    Values raw;
     std::vector<bool> noValue;
     int n, w, h, m;
 
     MotifReference(const Values& x, int window)
-        : n(int(x.size()))
+        : raw(x)
+        , n(int(x.size()))
         , w(window)
         , h(window / 2)
         , m(2 * (window / 2))
     {
-        const int lead = (w - 1) / 2;
-        Values mean(x.size(), 0.0);
-        for (int k = lead; k + w - lead <= n; ++k) {
-            double sum = 0.0;
-            int present = 0;
-            for (int r = k - lead; r < k - lead + w; ++r) {
-                if (std::isfinite(x[r])) {
-                    sum += x[r];
-                    ++present;
-                }
-            }
-            mean[k] = present > 0 ? sum / present : 0.0;
-        }
-        centred.resize(x.size());
-        for (int i = 0; i < n; ++i)
-            centred[i] = std::isfinite(x[i]) ? x[i] - mean[i] : 0.0;
-        spread.assign(x.size(), 0.0);
-        for (int k = lead; k + w - lead <= n; ++k) {
-            double sum = 0.0;
-            int present = 0;
-            for (int r = k - lead; r < k - lead + w; ++r) {
-                if (std::isfinite(x[r])) {
-                    sum += centred[r] * centred[r];
-                    ++present;
-                }
-            }
-            spread[k] = present > 0 ? std::sqrt(sum / present) : 0.0;
-        }
         noValue.assign(x.size(), false);
         for (int p = h; p < n - h; ++p)
             for (int r = p - h; r <= p + h; ++r)
                 if (!std::isfinite(x[r]))
                     noValue[p] = true;
-        raw = x;
     }
 
-    Values raw;
+    // Mean and spread of the m rows from a on.
+    void Window(int a, double* mean, double* spread) const
+    {
+        double sum = 0.0;
+        for (int j = 0; j < m; ++j)
+            sum += raw[a + j];
+        *mean = sum / m;
+        double squares = 0.0;
+        for (int j = 0; j < m; ++j)
+            squares += (raw[a + j] - *mean) * (raw[a + j] - *mean);
+        *spread = std::sqrt(squares / m);
+    }
 
+    // The numerators sum over j of (x[a + j] - mean_a) * t[j].
     Values Dots(int c, double* sigma) const
     {
         Values t(static_cast<std::size_t>(m));
@@ -108,9 +120,12 @@ struct MotifReference
         *sigma = std::sqrt(squares / m);
         Values dots(raw.size(), 0.0);
         for (int p = w; p < n - w + h - 1; ++p) {
+            const int a = p + h - w + 1;
+            double mean = 0.0, spread = 0.0;
+            Window(a, &mean, &spread);
             double sum = 0.0;
             for (int j = 0; j < m; ++j)
-                sum += centred[p + h - w + 1 + j] * t[j];
+                sum += (raw[a + j] - mean) * t[j];
             dots[p] = sum;
         }
         return dots;
@@ -126,37 +141,17 @@ struct MotifReference
         double sigma = 0.0;
         const Values dots = Dots(c, &sigma);
         for (int p = w; p < n - w + h - 1; ++p) {
-            float d = float(sigma * spread[p]);
+            double mean = 0.0, spread = 0.0;
+            Window(p + h - w + 1, &mean, &spread);
+            float d = float(sigma * spread);
             if (d == 0.0f)
                 d = 1.0f;
-            score[p] = noValue[c] || noValue[p] ? NAN : float(dots[p]) / d / float(m);
+            score[p] = noValue[p] ? NAN : float(dots[p]) / d / float(m);
         }
         return score;
     }
 
-    Ranges Occurrences(int c, double threshold) const
-    {
-        const std::vector<float> score = Scores(c);
-        Ranges found;
-        int p = w;
-        while (p < n - w) {
-            if (c - h < p && p < c + h) {
-                ++p;
-                continue;
-            }
-            if (double(score[p]) >= threshold) {
-                int best = p;
-                for (int q = p; q < p + h; ++q)
-                    if (score[q] >= score[best])
-                        best = q;
-                found.append({best - h, best + h});
-                p += h + 1;
-            } else {
-                ++p;
-            }
-        }
-        return found;
-    }
+    Ranges Occurrences(int c, double threshold) const { return ScanScores(Scores(c), c, w, threshold); }
 };
 
 // Series for comparing the two ways of computing a run.
@@ -305,6 +300,8 @@ private slots:
     void kernelsGiveTheSameNumbers();
     void missingSamplesAreLeftOut_data();
     void missingSamplesAreLeftOut();
+    void scoresBesideAGapAreTheCleanOnes_data();
+    void scoresBesideAGapAreTheCleanOnes();
     void methodIsChosenPerRun();
     void seedRangeIsPartOfTheRun();
 };
@@ -624,11 +621,8 @@ void TestSlidingMotifSearch::missingSamplesAreLeftOut()
                 const float tolerance = 3e-7f * std::max(1.0f, std::abs(expected[p]));
                 if (!(std::abs(scores[p] - expected[p]) <= tolerance))
                     QFAIL(qPrintable(at(p, expected[p])));
-                // Far from every missing sample the score is the clean one.
-                bool far = !reference.noValue[c];
-                for (int r = std::max(0, p - window); r <= std::min(n - 1, p + window) && far; ++r)
-                    far = std::isfinite(x[r]);
-                if (far && !(std::abs(scores[p] - cleanScores[p]) <= tolerance))
+                // A window without a missing sample scores as in the clean series.
+                if (!(std::abs(scores[p] - cleanScores[p]) <= tolerance))
                     QFAIL(qPrintable(at(p, cleanScores[p]) + " (clean)"));
             }
         }
@@ -648,6 +642,118 @@ void TestSlidingMotifSearch::missingSamplesAreLeftOut()
     }
     if (where != QLatin1String("whole column"))
         QVERIFY(!expected.isEmpty());
+}
+
+void TestSlidingMotifSearch::scoresBesideAGapAreTheCleanOnes_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("layout");
+    for (int window : {8, 40, 128})
+        for (const char* layout : {"one sample", "run of 4", "run of 400", "many scattered", "at the start", "at the end"})
+            QTest::addRow("window %d, %s", window, layout) << window << QString::fromLatin1(layout);
+}
+
+void TestSlidingMotifSearch::scoresBesideAGapAreTheCleanOnes()
+{
+    using Method = SlidingMotifSearch::Method;
+    QFETCH(int, window);
+    QFETCH(QString, layout);
+    const int n = 6000;
+    const int h = window / 2;
+    const Values clean = ComparisonSeries(QStringLiteral("gait"), n);
+    QList<int> gaps;
+    if (layout == QLatin1String("one sample"))
+        gaps = {n / 2};
+    else if (layout == QLatin1String("run of 4"))
+        gaps = {n / 2, n / 2 + 1, n / 2 + 2, n / 2 + 3};
+    else if (layout == QLatin1String("run of 400"))
+        for (int r = n / 2 - 200; r < n / 2 + 200; ++r)
+            gaps.append(r);
+    else if (layout == QLatin1String("at the start"))
+        gaps = {0, 1, 2, 3, 4};
+    else if (layout == QLatin1String("at the end"))
+        gaps = {n - 5, n - 4, n - 3, n - 2, n - 1};
+    else {
+        std::mt19937 random(9);
+        std::uniform_int_distribution<int> row(0, n - 1);
+        for (int k = 0; k < 30; ++k)
+            gaps.append(row(random));
+        std::sort(gaps.begin(), gaps.end());
+    }
+    Values x = clean;
+    for (int r : gaps)
+        x[r] = std::nan("");
+    // Whether position p's window, rows p - h .. p + h, holds a missing sample.
+    std::vector<int> before(std::size_t(n) + 1, 0);
+    for (int r = 0; r < n; ++r)
+        before[r + 1] = before[r] + (std::isfinite(x[r]) ? 0 : 1);
+    const auto held = [&](int p) { return before[std::min(n, p + h + 1)] > before[std::max(0, p - h)]; };
+
+    auto data = Series(x);
+    auto cleanData = Series(clean);
+    SlidingMotifSearch search;
+    SlidingMotifSearch cleanSearch;
+    QVERIFY(search.Prepare(data.get(), window));
+    QVERIFY(cleanSearch.Prepare(cleanData.get(), window));
+
+    // Seeds right beside the first and the last missing sample, one far from
+    // them, and one over a missing sample (no template: no score at all).
+    QList<int> seeds;
+    for (int c : {gaps.first() - h - 1, gaps.last() + h + 1, gaps.first() > n / 2 ? n / 4 : 3 * n / 4}) {
+        while (c >= h && c < n - h && held(c))
+            ++c;
+        if (c >= h && c < n - h && !seeds.contains(c))
+            seeds.append(c);
+    }
+    QVERIFY(seeds.size() >= 2);
+    seeds.append(std::min(std::max(gaps.first(), h), n - h - 1));
+    for (int c : seeds) {
+        const std::vector<float> cleanScores = cleanSearch.Scores(c);
+        for (Method method : {Method::Transform, Method::Diagonal}) {
+            const std::vector<float> scores = search.Scores(c, method);
+            for (int p = window; p < n - window + h - 1; ++p) {
+                const bool none = held(c) || held(p);
+                const float tolerance = 3e-7f * std::max(1.0f, std::abs(cleanScores[p]));
+                if (none ? !std::isnan(scores[p]) : !(std::abs(scores[p] - cleanScores[p]) <= tolerance))
+                    QFAIL(qPrintable(QStringLiteral("%1 seed %2 position %3: %4, clean %5")
+                                         .arg(method == Method::Transform ? "transform" : "diagonal")
+                                         .arg(c)
+                                         .arg(p)
+                                         .arg(double(scores[p]), 0, 'g', 9)
+                                         .arg(double(cleanScores[p]), 0, 'g', 9)));
+            }
+        }
+    }
+
+    // Whole runs: the clean scores with the windows over missing samples
+    // left out, so a seed's match differs only where its clean match holds one.
+    const int step = 37;
+    const double threshold = 0.9;
+    Candidates expected;
+    for (int c = h; c < n - h; c += step) {
+        if (held(c))
+            continue;
+        std::vector<float> scores = cleanSearch.Scores(c);
+        for (int p = 0; p < n; ++p)
+            if (held(p))
+                scores[p] = std::nan("");
+        Ranges found = ScanScores(scores, c, window, threshold);
+        if (!found.isEmpty()) {
+            found.append({c - h, c + h});
+            expected.append(found);
+        }
+    }
+    QVERIFY(!expected.isEmpty());
+    for (Method method : {Method::Transform, Method::Diagonal}) {
+        const Candidates found = RunSearch(search, method, 2, step, threshold);
+        int k = 0;
+        while (k < std::min(found.size(), expected.size()) && found[k] == expected[k])
+            ++k;
+        QVERIFY2(found == expected, qPrintable(QStringLiteral("%1: candidate %2 of %3 differs")
+                                                   .arg(method == Method::Transform ? "transform" : "diagonal")
+                                                   .arg(k)
+                                                   .arg(expected.size())));
+    }
 }
 
 void TestSlidingMotifSearch::methodIsChosenPerRun()
