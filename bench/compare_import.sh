@@ -33,7 +33,12 @@
 #                           Data File" does (BM_ImportProposedFile: the
 #                           proposal, then the read) and pandas with
 #                           sep=r"\s+"; fread finds the layout itself. Those
-#                           files are 300 MB (12 columns, date and time first)
+#                           files are 300 MB (12 columns, date and time first); sparse: a 24 M-row comma
+#                           logger under a names line whose last two columns
+#                           hold a value every 2,400 rows (a GPS fix a
+#                           minute) and an empty field between, read as the
+#                           page reads it; fread and pandas take its names
+#                           line
 #   ALTERNATE               when set, one pass only: this build, fread and
 #                           pandas on one core, then this build and fread on
 #                           the six, each in turn run by run, with the wall
@@ -61,7 +66,9 @@ case $layout in
 comma) rows=24000000 columns=9 shape=(--delimiter comma) name=csv filter=BM_ImportCommaFile ;;
 space) rows=3000000 columns=12 shape=(--delimiter space) name=space.txt filter=BM_ImportProposedFile ;;
 aligned) rows=2200000 columns=12 shape=(--aligned 10) name=aligned.txt filter=BM_ImportProposedFile ;;
-*) echo "LAYOUT is comma, space or aligned" >&2; exit 2 ;;
+sparse) rows=24000000 columns=11 shape=(--delimiter comma --names --sparse 2:2400) name=sparse.csv
+    filter=BM_ImportProposedFile ;;
+*) echo "LAYOUT is comma, space, aligned or sparse" >&2; exit 2 ;;
 esac
 file=${KELVORA_IMPORT_FILE:-}
 if [ -z "$file" ]; then
@@ -97,19 +104,21 @@ if b.get("error_occurred"):
 print("%.2f %.2f %.2f" % (b["seconds"], b.get("kept_bytes/value", 0), b.get("peak_bytes/value", 0)))'
 }
 
+header=FALSE pandas_header=None
+[ "$layout" = sparse ] && header=TRUE pandas_header=0
 fread() { # cores threads
     taskset -c "$1" Rscript -e "suppressMessages(library(data.table)); f <- '$file';
-        t <- system.time(d <- fread(f, header = FALSE, nThread = $2))[['elapsed']];
+        t <- system.time(d <- fread(f, header = $header, nThread = $2))[['elapsed']];
         cat(sprintf('%.2f %d\n', t, nrow(d)))" 2>/dev/null
 }
 
 separator=""
-[ "$layout" != comma ] && separator=", sep=r'\\s+'"
+[ "$layout" = space ] || [ "$layout" = aligned ] && separator=", sep=r'\\s+'"
 pandas() { # cores
     taskset -c "$1" $python -c "
 import time, pandas
 t = time.perf_counter()
-d = pandas.read_csv('$file', header=None, engine='c'$separator)
+d = pandas.read_csv('$file', header=$pandas_header, engine='c'$separator)
 print('%.2f %d' % (time.perf_counter() - t, len(d)))" 2>/dev/null
 }
 

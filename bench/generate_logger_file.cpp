@@ -1,9 +1,13 @@
 // Writes a synthetic logger file of any size, so that nothing large is
 // committed. Usage:
 //   kelvora-generate --rows N [--columns C] [--delimiter tab|comma|space] [--seed S]
-//                    [--no-datetime] [--start-rows K] [--aligned [WIDTH]] --out FILE
+//                    [--no-datetime] [--start-rows K] [--aligned [WIDTH]] [--names]
+//                    [--sparse N[:EVERY]] --out FILE
 // --aligned writes every value right-aligned in WIDTH characters (default
 // 10, as printf "%10.4f") with a space between columns: a fixed-width logger.
+// --names writes a names line first; --sparse makes the last N columns
+// slower channels with a value every EVERY rows (default 40: 1 Hz at 40 Hz)
+// and an empty field between.
 #include "loggergenerator.h"
 
 #include <cstdio>
@@ -34,6 +38,14 @@ int main(int argc, char** argv)
             options.delimiter = ' ';
             if (next && next[0] >= '0' && next[0] <= '9')
                 options.width = std::atoi(argv[++i]);
+        } else if (arg == "--names") {
+            options.names = true;
+        } else if (arg == "--sparse" && next) {
+            const std::string spec = argv[++i];
+            options.sparse = std::atoi(spec.c_str());
+            const size_t colon = spec.find(':');
+            if (colon != std::string::npos)
+                options.sparseEvery = std::atoi(spec.c_str() + colon + 1);
         } else if (arg == "--no-datetime") {
             options.dateTimeColumns = false;
         } else if (arg == "--out" && next) {
@@ -41,7 +53,8 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: %s --rows N [--columns C] [--delimiter tab|comma|space] [--seed S] "
-                         "[--no-datetime] [--start-rows K] [--aligned [WIDTH]] --out FILE\n",
+                         "[--no-datetime] [--start-rows K] [--aligned [WIDTH]] [--names] [--sparse N[:EVERY]] "
+                         "--out FILE\n",
                          argv[0]);
             return 2;
         }

@@ -36,6 +36,20 @@ char* Put(char* p, double value, int decimals)
     return result.ptr;
 }
 
+// The names line: date and time, then the channels of the first preset and
+// numbered columns.
+void WriteNames(std::FILE* file, const Options& options, int numeric)
+{
+    static const char* const channels[] = {"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"};
+    std::string line = options.dateTimeColumns ? std::string("Date") + options.delimiter + "Time" : std::string();
+    for (int c = 0; c < numeric; ++c) {
+        if (!line.empty())
+            line += options.delimiter;
+        line += c < 7 ? std::string(channels[c]) : "Col_" + std::to_string(c);
+    }
+    std::fprintf(file, "%s\n", line.c_str());
+}
+
 } // namespace
 
 void Values(const Options& options, std::int64_t row, double* out, int count)
@@ -83,6 +97,8 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
     }
     for (int i = 0; i < options.startRows; ++i)
         std::fprintf(file, "Synthetic logger file, header line %d\n", i + 1);
+    if (options.names)
+        WriteNames(file, options, numeric);
 
     std::vector<double> values(static_cast<size_t>(numeric));
     std::vector<char> buffer(1 << 20);
@@ -107,8 +123,11 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
                                static_cast<int>(centis % 100), d);
         }
         Values(options, row, values.data(), numeric);
+        const bool slowRow = options.sparseEvery > 0 && row % options.sparseEvery == options.sparseEvery - 1;
         for (int c = 0; c < numeric; ++c) {
-            if (options.aligned) {
+            if (c >= numeric - options.sparse && !slowRow) {
+                // A gap of a slower channel: an empty field.
+            } else if (options.aligned) {
                 // Right-aligned in its width, as "%10.4f" writes it.
                 char number[48];
                 const char* end = Put(number, values[static_cast<size_t>(c)], c == 6 ? 2 : 4);

@@ -24,6 +24,13 @@ struct Options
     // columns (so runs of blanks, and blanks before each line's first).
     bool aligned = false;
     int width = 10;
+    // Slower channels in the last `sparse` columns (a 1 Hz depth, a GPS fix
+    // every few minutes): a value on every `sparseEvery`-th row, an empty
+    // field on the others, as pandas and R write a gap.
+    int sparse = 0;
+    int sparseEvery = 40;
+    // A line of column names first ("Date", "Time", "Acc_X", ...).
+    bool names = false;
 };
 
 // One row of numeric channel values (everything after date and time).

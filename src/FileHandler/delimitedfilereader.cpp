@@ -832,6 +832,30 @@ public:
         }
     }
 
+    // The line's fields as written (quotes kept), cut as Split cuts them.
+    QStringList Texts(const QString& line) const
+    {
+        const QByteArray bytes = line.toUtf8();
+        const char* begin = bytes.constData();
+        const char* end = begin + bytes.size();
+        while (end != begin && end[-1] == '\r')
+            --end;
+        end = FieldsEnd(begin, end);
+        if (m_Delimiter.isEmpty())
+            return QStringList{QString::fromUtf8(begin, int(end - begin))};
+        const char* p = SkipBlanks(begin, end);
+        QStringList fields;
+        for (;;) {
+            const char* at = FieldEnd(p, end);
+            fields.append(QString::fromUtf8(p, int(at - p)));
+            if (at == end)
+                return fields;
+            p = NextField(at, end);
+            if (p == end && m_Blanks)
+                return fields; // blanks at the end make no field
+        }
+    }
+
     // The end of the field that starts at p: its delimiter, or end.
     const char* FieldEnd(const char* p, const char* end) const
     {
@@ -1526,6 +1550,11 @@ QString DelimitedFileReader::MismatchesText()
 QString DelimitedFileReader::CancelledText()
 {
     return QStringLiteral("Reading the file was cancelled.");
+}
+
+QStringList DelimitedFileReader::FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns)
+{
+    return LineSplitter(delimiter, 0, true, trailing, blankRuns).Texts(line);
 }
 
 QString DelimitedFileReader::GetDelimiterName(int id)

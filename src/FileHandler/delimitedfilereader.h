@@ -212,6 +212,11 @@ public:
     static QString TwoReadingsText(const QString& pointField, qint64 pointLine, const QString& commaField,
                                    qint64 commaLine);
 
+    // The fields of one line as a read cuts it (SetDelimiter, SetTrailingDelimiter,
+    // SetBlankRuns), each as written, its quotes kept: the one count of fields
+    // that the reader and the import's proposal share.
+    static QStringList FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns);
+
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
 

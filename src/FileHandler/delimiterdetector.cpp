@@ -6,7 +6,6 @@
 #include "textnumber.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
@@ -1370,67 +1369,8 @@ bool DecimalCommasApply(const QStringList& lines, int id)
 
 QStringList Fields(const QString& text, int id, bool trailing, bool blankRuns)
 {
-    // Cut as the reader cuts: a field that starts with a quote runs to the
-    // quote that stands before the delimiter or the line end; between
-    // blanks a run of spaces and tabs is one delimiter, and none stands at
-    // either end; a delimiter that ends a line of a file whose data lines
-    // all end so makes no field.
-    const QString delimiter = DelimitedFileReader::GetDelimiter(id);
-    const bool blanks = id == kSpace && blankRuns;
-    QString line = text;
-    if (blanks) {
-        int from = 0;
-        int to = line.size();
-        auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-        while (from < to && blank(line.at(from)))
-            ++from;
-        while (to > from && blank(line.at(to - 1)))
-            --to;
-        line = line.mid(from, to - from);
-    } else if (trailing && !delimiter.isEmpty() && line.endsWith(delimiter)) {
-        line.chop(delimiter.size());
-    }
-    if (delimiter.isEmpty())
-        return QStringList{line};
-    static const QRegularExpression run(QStringLiteral("[ \\t]+"));
-    if (!line.contains(QLatin1Char('"')))
-        return blanks ? line.split(run) : line.split(delimiter);
-    // The length of the delimiter at `at`, 0 where none stands there.
-    auto delimiterAt = [&](int at) {
-        if (!blanks)
-            return line.midRef(at).startsWith(delimiter) ? delimiter.size() : 0;
-        int end = at;
-        while (end < line.size() && (line.at(end) == QLatin1Char(' ') || line.at(end) == QLatin1Char('\t')))
-            ++end;
-        return end - at;
-    };
-    QStringList fields;
-    int at = 0;
-    for (;;) {
-        int end = -1;
-        if (at < line.size() && line.at(at) == QLatin1Char('"')) {
-            for (int q = at + 1; q < line.size(); ++q) {
-                if (line.at(q) != QLatin1Char('"'))
-                    continue;
-                if (q + 1 < line.size() && line.at(q + 1) == QLatin1Char('"')) {
-                    ++q;
-                    continue;
-                }
-                if (q + 1 == line.size() || delimiterAt(q + 1) > 0)
-                    end = q + 1;
-                break;
-            }
-        }
-        if (end < 0) {
-            end = at;
-            while (end < line.size() && delimiterAt(end) == 0)
-                ++end;
-        }
-        fields.append(line.mid(at, end - at));
-        if (end == line.size())
-            return fields;
-        at = end + delimiterAt(end);
-    }
+    // Cut as the reader cuts, by the reader's own splitter.
+    return DelimitedFileReader::FieldTexts(text, DelimitedFileReader::GetDelimiter(id), trailing, blankRuns);
 }
 
 QString CutNumbersCause(const QStringList& lines, int id, int head)

@@ -1,6 +1,7 @@
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
+#include "FileHandler/delimiterdetector.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -271,6 +272,8 @@ private slots:
     void textFormsReadAsOneThread_data();
     void textFormsReadAsOneThread();
     void progressStaysWithinTheFile();
+    void readsTheLayoutsDecision_data();
+    void readsTheLayoutsDecision();
 };
 
 void TestDelimitedFileReader::reads_data()
@@ -1161,5 +1164,92 @@ void TestDelimitedFileReader::progressStaysWithinTheFile()
 
 // Without a widget application the reader shows no progress dialog; the
 // dialog is tested with the import page.
+// The reader applies the layout's one decision to every line: at the space,
+// single blanks that each separate (a gap between two is an empty field);
+// lines that are no data lines of the file (a word where the columns hold
+// numbers, with another field count, no number or a comment mark) left out
+// and told by number, while markers and error cells keep their line as data;
+// a text in quotes with a line break read whole, whether the layout saw one
+// or the reader meets it past the lines the layout read; infinities as
+// missing samples. For any split into blocks and threads.
+void TestDelimitedFileReader::readsTheLayoutsDecision_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<bool>("blankRuns");
+    QTest::addColumn<QVector<bool>>("text");
+    QTest::addColumn<bool>("quotedBreaks");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QVector<qint64>>("leftOut");
+    const double nan = qQNaN();
+    const QVector<bool> numbers3(3, false);
+    QTest::newRow("single blanks, gaps between and at the ends")
+        << QByteArray("1  3\n 2 4\n5 6 \n  \n") << 3 << false << numbers3 << false
+        << Rows{{1, nan, 3}, {nan, 2, 4}, {5, 6, nan}, {nan, nan, nan}} << QVector<qint64>();
+    QTest::newRow("footers, comments and a second names line")
+        << QByteArray("1,2,3\nTotal rows,12\n4,5,6\n# end of data, 12 rows\nDepth,Temp,Lat\n7,8,9\nEND\n") << 1 << true
+        << numbers3 << false << Rows{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}} << QVector<qint64>{2, 4, 5, 7};
+    QTest::newRow("markers, error cells and a word beside numbers stay data")
+        << QByteArray("----,*,?\nNone,<NA>,n.a.\n#DIV/0!,Err:502,1\nERROR,2,3\n.,NULL,#VALUE!\n") << 1 << true
+        << numbers3 << false
+        << Rows{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, 1}, {nan, 2, 3}, {nan, nan, nan}} << QVector<qint64>();
+    QTest::newRow("words where the column holds words")
+        << QByteArray("walk,1\nTotal rows,2\n") << 1 << true << QVector<bool>{true, false} << false
+        << Rows{{nan, 1}, {nan, 2}} << QVector<qint64>();
+    QTest::newRow("infinities in every spelling")
+        << QByteArray("inf,-inf,Inf\nINF,-Infinity,1.#INF\n1e400,+inf,5\n") << 1 << true << numbers3 << false
+        << Rows{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, 5}} << QVector<qint64>();
+    QByteArray late;
+    for (int i = 0; i < 40; ++i)
+        late += QByteArray::number(i) + "\twalk\t" + QByteArray::number(i * 0.5) + "\n";
+    late += "40\t\"walk\nfast, \"\"then\"\"\trest\"\t20\n41\trest\t20.5\n";
+    Rows lateRows;
+    for (int i = 0; i < 42; ++i)
+        lateRows.append({double(i), nan, i * 0.5});
+    const QVector<bool> textMiddle{false, true, false};
+    QTest::newRow("a text with line breaks past the lines sampled")
+        << late << 0 << true << textMiddle << false << lateRows << QVector<qint64>();
+    QTest::newRow("a text with line breaks the layout saw")
+        << late << 0 << true << textMiddle << true << lateRows << QVector<qint64>();
+}
+
+void TestDelimitedFileReader::readsTheLayoutsDecision()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, delimiter);
+    QFETCH(bool, blankRuns);
+    QFETCH(QVector<bool>, text);
+    QFETCH(bool, quotedBreaks);
+    QFETCH(Rows, rows);
+    QFETCH(QVector<qint64>, leftOut);
+    const QString path = TestSupport::WriteFile("decision.txt", content);
+    DelimitedLayout layout;
+    layout.delimiter = delimiter;
+    layout.blankRuns = blankRuns;
+    layout.fields = text.size();
+    layout.textColumns = text;
+    layout.quotedLineBreaks = quotedBreaks;
+    for (const int threads : {1, 3}) {
+        for (const int block : {0, 7}) {
+            DelimitedFileReader reader(path);
+            reader.SetLayout(layout);
+            reader.SetThreadCount(threads);
+            reader.SetBlockBytes(block);
+            QVERIFY2(reader.Read(), qPrintable(reader.GetErrorText()));
+            QVERIFY(reader.GetWarnings().isEmpty());
+            std::unique_ptr<DataSet> data = reader.TakeDataSet();
+            QCOMPARE(data->GetItemCount(), rows.size());
+            for (int i = 0; i < rows.size(); ++i) {
+                for (int j = 0; j < rows[i].size(); ++j)
+                    QVERIFY2(Same(data->GetValue(i, j), rows[i][j]),
+                             qPrintable(QString("row %1 value %2: %3").arg(i).arg(j).arg(data->GetValue(i, j))));
+            }
+            const std::vector<qint64>& numbers = reader.GetLeftOutLineNumbers();
+            QCOMPARE(QVector<qint64>(numbers.begin(), numbers.end()), leftOut);
+            QCOMPARE(reader.GetLeftOutLines().count, qint64(leftOut.size()));
+        }
+    }
+}
+
 KELVORA_TEST_MAIN(TestDelimitedFileReader)
 #include "tst_delimitedfilereader.moc"

@@ -67,6 +67,8 @@ private slots:
     void readsAsWritten();
     void settlesFiles_data();
     void settlesFiles();
+    void tellsWhatANonNumberIs_data();
+    void tellsWhatANonNumberIs();
 };
 
 void TestTextNumber::agreesWithToolkit_data()
@@ -483,6 +485,42 @@ void TestTextNumber::settlesFiles()
     QFETCH(int, settled);
     QCOMPARE(TextNumber::FileGroups(evidence), groups);
     QCOMPARE(int(TextNumber::Settle(evidence)), settled);
+}
+
+// What a field that reads as no number holds, as the reader and the
+// import's proposal both ask it: a marker of a missing sample (whatever
+// writer or spreadsheet wrote it, an infinity in any spelling, an error
+// cell), digits (a date, a clock time, a number with its unit: read as 0 and
+// told), a word, or nothing.
+void TestTextNumber::tellsWhatANonNumberIs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    const int blank = int(TextNumber::NoNumber::kBlank);
+    const int marker = int(TextNumber::NoNumber::kMarker);
+    const int digits = int(TextNumber::NoNumber::kDigits);
+    const int word = int(TextNumber::NoNumber::kWord);
+    for (const char* text : {"", " ", "\t"})
+        QTest::newRow(qPrintable(QString("blank '%1'").arg(text))) << QString(text) << blank;
+    for (const char* text : {"NA", "n/a", "#N/A", "n.a.", "N.A", "null", "NULL", "None", "<NA>", "nan", "NaT", "ERR",
+                             "inf", "-inf", "+Inf", "INF", "Infinity", "-Infinity", "1.#INF", "-1.#IND", "#DIV/0!",
+                             "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#NULL!", "Err:502", "-", "--", "----", "*", "?",
+                             ".", " - "})
+        QTest::newRow(qPrintable(QString("marker '%1'").arg(text))) << QString(text) << marker;
+    for (const char* text : {"01.03.2026", "12:00:00", "12:00:00,5", "3 Stk", ".5 m", "-1x", "65 535 m", "1/2"})
+        QTest::newRow(qPrintable(QString("digits '%1'").arg(text))) << QString(text) << digits;
+    for (const char* text : {"walk", "Total rows", "hh:mm:ss", "m", "\xc2\xb0" "C", "T2", "x,5", "Err:", "#comment",
+                             "Gr\xc3\xb6\xc3\x9f" "e 1,5", "# 12 rows"})
+        QTest::newRow(qPrintable(QString("word '%1'").arg(QString::fromUtf8(text)))) << QString::fromUtf8(text) << word;
+}
+
+void TestTextNumber::tellsWhatANonNumberIs()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QCOMPARE(int(TextNumber::WhatIsNoNumber(text)), kind);
+    const QByteArray bytes = text.toUtf8();
+    QCOMPARE(int(TextNumber::WhatIsNoNumber(bytes.constData(), bytes.constData() + bytes.size())), kind);
 }
 
 KELVORA_TEST_MAIN(TestTextNumber)
