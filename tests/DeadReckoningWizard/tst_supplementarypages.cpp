@@ -252,6 +252,8 @@ private slots:
     void correctionValuesShowWhatNextWrites();
     void gpsFilesReadAsWritten_data();
     void gpsFilesReadAsWritten();
+    void gpsFilesWithGapsReadUnderTheirNames_data();
+    void gpsFilesWithGapsReadUnderTheirNames();
     void gpsFilesRefusedWithTheCause_data();
     void gpsFilesRefusedWithTheCause();
     void gpsRowWithoutFix_data();
@@ -1279,6 +1281,51 @@ void TestSupplementaryPages::gpsFilesReadAsWritten_data()
         << QByteArray("gps_hour,min,sec,lat [deg],long [deg],speed\n10,0,1,51.5,-3.2,0.5\n10,0,4,51.6,-3.3,0.25\n") << 1
         << QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude", "speed"}
         << QVector<double>{10, 0, 1, 51.5, -3.2, 0.5};
+}
+
+// Gaps written as empty fields (between single spaces as pandas and R write
+// them, in sparse last columns) and a units line under the names: every value
+// under its own name on the GPS page, as on the main import.
+void TestSupplementaryPages::gpsFilesWithGapsReadUnderTheirNames_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QVector<double>>("latitudes");
+    QTest::addColumn<QVector<double>>("longitudes");
+    const double nan = qQNaN();
+    QTest::newRow("single spaces, a gap between two")
+        << QByteArray("Hour Min Sec Latitude Longitude\n10 0 1  -3.2\n10 0 4 51.6 -3.3\n10 0 7 51.7 \n")
+        << QVector<double>{nan, 51.6, 51.7} << QVector<double>{-3.2, -3.3, nan};
+    QTest::newRow("a units line under the names")
+        << QByteArray("Hour;Min;Sec;Latitude;Longitude\nh;min;s;deg;deg\n10;0;1;51,5;-3,2\n10;0;4;51,6;-3,3\n"
+                      "10;0;7;51,7;-3,4\n")
+        << QVector<double>{51.5, 51.6, 51.7} << QVector<double>{-3.2, -3.3, -3.4};
+    QTest::newRow("the fix columns empty on most lines")
+        << QByteArray("Hour,Min,Sec,Latitude,Longitude\n10,0,1,,\n10,0,4,51.6,-3.3\n10,0,7,,\n")
+        << QVector<double>{nan, 51.6, nan} << QVector<double>{nan, -3.3, nan};
+}
+
+void TestSupplementaryPages::gpsFilesWithGapsReadUnderTheirNames()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QVector<double>, latitudes);
+    QFETCH(QVector<double>, longitudes);
+    auto data = SupplementaryLogger(20);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    auto* import = SupplementaryGpsPage(wizard);
+    QVERIFY(import);
+    QTemporaryDir dir;
+    SupplementaryImportFile(import->GetForm(), TestSupport::WriteFile(dir.filePath("gps.txt"), file), -1);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(import->GetForm()->GetHeaderNames(),
+             (QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude"}));
+    const DataSet* gps = import->GetForm()->GetImported();
+    QVERIFY(gps);
+    QCOMPARE(gps->GetItemCount(), latitudes.size());
+    for (int i = 0; i < latitudes.size(); ++i) {
+        QVERIFY(std::isnan(latitudes[i]) ? std::isnan(gps->GetValue(i, 3)) : gps->GetValue(i, 3) == latitudes[i]);
+        QVERIFY(std::isnan(longitudes[i]) ? std::isnan(gps->GetValue(i, 4)) : gps->GetValue(i, 4) == longitudes[i]);
+    }
 }
 
 // The GPS page reads a file as the main import does (proposal, reader,
