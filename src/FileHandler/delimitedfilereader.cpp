@@ -1249,50 +1249,12 @@ struct DelimitedFileReader::Piece
     // piece's start (LineSplitter::Split).
     void Parse(const LineSplitter& splitter, int fields, unsigned groups, bool pointsKnown)
     {
-        rows = 0;
-        mismatches.clear();
-        shortLines = DigitFields();
-        longLines = DigitFields();
-        leftOut = DigitFields();
-        leftOutLines.clear();
-        openQuote = false;
-        evidence = Evidence();
-        lines = CountLines(begin, end);
-        capacity = static_cast<size_t>(lines);
-        const size_t need = capacity * static_cast<size_t>(fields);
-        if (need > allocated) {
-            values.reset(new (std::nothrow) double[need]);
-            allocated = values ? need : 0;
-            if (!values) {
-                outOfMemory = true;
-                return;
-            }
-        }
-        row.resize(static_cast<size_t>(fields) + 1);
-        isNumber.resize(static_cast<size_t>(fields) + 1);
-        digitText.resize(static_cast<size_t>(fields) + 1);
-        emptyText.resize(static_cast<size_t>(fields) + 1);
-        missingText.resize(static_cast<size_t>(fields) + 1);
-        wordText.resize(static_cast<size_t>(fields) + 1);
-        hasNumber.assign(static_cast<size_t>(fields), 0);
-        digitFields.assign(static_cast<size_t>(fields), DigitFields());
-        emptyFields.assign(static_cast<size_t>(fields), DigitFields());
-        missingFields.assign(static_cast<size_t>(fields), DigitFields());
-        // Whether each field reads as a number is watched only until every
-        // column has shown one, and then only in the columns still without
-        // one (a logger file's date and time columns never show one).
-        missing.resize(static_cast<size_t>(fields));
-        for (int j = 0; j < fields; ++j)
-            missing[static_cast<size_t>(j)] = j;
-        bool watch = true;
+        if (!Prepare(fields))
+            return;
+        bool watch = true; // columns without a number yet (Watch)
         qint64 line = 0;
         const char* next = begin;
-        LineNotes notes;
-        notes.digitText = digitText.data();
-        notes.emptyText = emptyText.data();
-        notes.missingText = missingText.data();
-        notes.wordText = wordText.data();
-        notes.loneTexts = lineTexts;
+        LineNotes notes = Notes();
         qint64 nextLine = 1; // the line the next record starts on
         const bool quotes = std::memchr(begin, '"', static_cast<size_t>(end - begin)) != nullptr;
         while (next != end) {
@@ -1335,41 +1297,106 @@ struct DelimitedFileReader::Piece
                 }
                 Note(shortLines, line);
             }
-            if (notes.noted) {
-                if (notes.digitTexts)
-                    Count(digitText, notes.digitTexts, digitFields, line);
-                if (notes.emptyTexts)
-                    Count(emptyText, notes.emptyTexts, emptyFields, line);
-                if (notes.missingTexts)
-                    Count(missingText, notes.missingTexts, missingFields, line);
-                if (notes.evidence & ~notes.known) {
-                    if ((notes.evidence & TextNumber::kLonePoint) && !evidence.lonePoint)
-                        evidence.lonePointText = lineTexts[0];
-                    if ((notes.evidence & TextNumber::kLoneComma) && !evidence.loneComma)
-                        evidence.loneCommaText = lineTexts[1];
-                    evidence.Note(notes.evidence, line);
-                    notes.known |= notes.evidence;
-                    groups |= TextNumber::FileGroups(notes.evidence);
-                    pointsKnown = pointsKnown || (notes.evidence & TextNumber::kPointDecimal);
-                }
-                notes.Clear();
-            }
+            if (notes.noted)
+                TakeNotes(&notes, line, &groups, &pointsKnown);
             double* out = values.get() + rows;
             for (int j = 0; j < fields; ++j)
                 out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
             ++rows;
-            if (watch) {
-                size_t kept = 0;
-                for (const int j : missing) {
-                    if (isNumber[static_cast<size_t>(j)])
-                        hasNumber[static_cast<size_t>(j)] = 1;
-                    else
-                        missing[kept++] = j;
-                }
-                missing.resize(kept);
-                watch = kept > 0;
+            if (watch)
+                watch = Watch();
+        }
+    }
+
+private:
+    // Empties what the last block found and makes room for this one's
+    // lines; false where the memory is not there.
+    bool Prepare(int fields)
+    {
+        rows = 0;
+        mismatches.clear();
+        shortLines = DigitFields();
+        longLines = DigitFields();
+        leftOut = DigitFields();
+        leftOutLines.clear();
+        openQuote = false;
+        evidence = Evidence();
+        lines = CountLines(begin, end);
+        capacity = static_cast<size_t>(lines);
+        const size_t need = capacity * static_cast<size_t>(fields);
+        if (need > allocated) {
+            values.reset(new (std::nothrow) double[need]);
+            allocated = values ? need : 0;
+            if (!values) {
+                outOfMemory = true;
+                return false;
             }
         }
+        const size_t room = static_cast<size_t>(fields) + 1;
+        for (std::vector<int>* texts : {&digitText, &emptyText, &missingText, &wordText})
+            texts->resize(room);
+        row.resize(room);
+        isNumber.resize(room);
+        hasNumber.assign(static_cast<size_t>(fields), 0);
+        digitFields.assign(static_cast<size_t>(fields), DigitFields());
+        emptyFields.assign(static_cast<size_t>(fields), DigitFields());
+        missingFields.assign(static_cast<size_t>(fields), DigitFields());
+        // Whether each field reads as a number is watched only until every
+        // column has shown one, and then only in the columns still without
+        // one (a logger file's date and time columns never show one).
+        missing.resize(static_cast<size_t>(fields));
+        for (int j = 0; j < fields; ++j)
+            missing[static_cast<size_t>(j)] = j;
+        return true;
+    }
+
+    LineNotes Notes()
+    {
+        LineNotes notes;
+        notes.digitText = digitText.data();
+        notes.emptyText = emptyText.data();
+        notes.missingText = missingText.data();
+        notes.wordText = wordText.data();
+        notes.loneTexts = lineTexts;
+        return notes;
+    }
+
+    // A kept line's notes into the columns' counts and the piece's evidence,
+    // which the lines after it read with.
+    void TakeNotes(LineNotes* notes, qint64 line, unsigned* groups, bool* pointsKnown)
+    {
+        if (notes->digitTexts)
+            Count(digitText, notes->digitTexts, digitFields, line);
+        if (notes->emptyTexts)
+            Count(emptyText, notes->emptyTexts, emptyFields, line);
+        if (notes->missingTexts)
+            Count(missingText, notes->missingTexts, missingFields, line);
+        if (notes->evidence & ~notes->known) {
+            if ((notes->evidence & TextNumber::kLonePoint) && !evidence.lonePoint)
+                evidence.lonePointText = lineTexts[0];
+            if ((notes->evidence & TextNumber::kLoneComma) && !evidence.loneComma)
+                evidence.loneCommaText = lineTexts[1];
+            evidence.Note(notes->evidence, line);
+            notes->known |= notes->evidence;
+            *groups |= TextNumber::FileGroups(notes->evidence);
+            *pointsKnown = *pointsKnown || (notes->evidence & TextNumber::kPointDecimal);
+        }
+        notes->Clear();
+    }
+
+    // The columns that showed a number on the row just kept; whether any is
+    // still to be watched.
+    bool Watch()
+    {
+        size_t kept = 0;
+        for (const int j : missing) {
+            if (isNumber[static_cast<size_t>(j)])
+                hasNumber[static_cast<size_t>(j)] = 1;
+            else
+                missing[kept++] = j;
+        }
+        missing.resize(kept);
+        return kept > 0;
     }
 };
 
