@@ -9,6 +9,7 @@
 #include "DataHandler/Processor/columnmath.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -177,6 +178,17 @@ void BM_Core_PitchRoll(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The mean and spread of the values present behind Normalize, the label and
+// stack statistics and the compass offsets: two passes over one column.
+void BM_Core_PresentStatistics(benchmark::State& state)
+{
+    DataSet* data = Get(state.range(0));
+    const std::int64_t n = data->GetItemCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PresentStatistics::Of(data->GetColumnData(kX), n));
+    state.counters["rows/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 // The value-range refresh that ends every operation (all columns).
 void BM_ComputeMinMax(benchmark::State& state)
 {
@@ -229,6 +241,7 @@ int main(int argc, char** argv)
         {"StaticDynamicAcc_w32", BM_StaticDynamicAcc_w32},
         {"Core_MovingAverage_w32", BM_Core_MovingAverage_w32},
         {"Core_PitchRoll", BM_Core_PitchRoll},
+        {"Core_PresentStatistics", BM_Core_PresentStatistics},
         {"ComputeMinMax", BM_ComputeMinMax},
         {"UnwrapAngles", BM_UnwrapAngles},
         {"Correlation_HalfAgainstHalf", BM_Correlation_HalfAgainstHalf},

@@ -38,7 +38,10 @@ struct Parts
     std::string ascii;
     int end = 0;
     int digits = 0;         // of the mantissa
+    int whole = 0;          // of them before the mark
+    bool mark = false;      // a decimal mark was written
     bool comma = false;     // the mark was a comma
+    bool exponentWritten = false;
     int firstNonZero = -1;  // place of the first non-zero mantissa digit,
     int pointPlace = 0;     // counted like the digits before the mark
     long long exponent = 0; // as written, held within a bound
@@ -66,8 +69,10 @@ bool Scan(const QString& t, Parts& p)
     int whole = 0;
     digitsFrom(whole);
     p.digits = whole;
+    p.whole = whole;
     p.pointPlace = whole;
     if (i < n && IsMark(t[i])) {
+        p.mark = true;
         p.comma = t[i] == QLatin1Char(',');
         p.ascii.push_back('.');
         ++i;
@@ -79,6 +84,7 @@ bool Scan(const QString& t, Parts& p)
     if (p.digits == 0)
         return false;
     if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        p.exponentWritten = true;
         ++i;
         bool negative = false;
         if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
@@ -122,9 +128,65 @@ QString WhyNot(const QString& t, const Parts& p)
     return Tr("it is no number");
 }
 
-} // namespace
+// "1,000", "-12.345", "999.999": one to three digits, the first not 0, a
+// mark and exactly three digits, nothing else. Such a text is a number with
+// three decimals or a number with its thousands grouped, and the text alone
+// does not tell which: a German "1.000" is a thousand, an English one 1.
+// Any other text has one reading ("0,500", "1,5", "1234,567", "1,000e3").
+bool Grouped(const Parts& p)
+{
+    const size_t first = p.ascii[0] == '-' ? 1 : 0;
+    return p.mark && !p.exponentWritten && p.whole >= 1 && p.whole <= 3 && p.digits == p.whole + 3
+           && p.ascii[first] != '0';
+}
 
-TypedNumber::Reading TypedNumber::Read(const QString& text, Kind kind, double minimum, double maximum)
+// The grouped reading: the digits run together (at most six, exact).
+double GroupedValue(const Parts& p)
+{
+    double value = 0.0;
+    for (char c : p.ascii)
+        if (c >= '0' && c <= '9')
+            value = value * 10.0 + double(c - '0');
+    return p.ascii[0] == '-' ? -value : value;
+}
+
+QString Range(double minimum, double maximum)
+{
+    return Tr("%1 .. %2").arg(NumberText::Text(minimum), NumberText::Text(maximum));
+}
+
+// A text of two readings in a box of decimals: the one reading the box
+// takes is read; where both lie in its range, or neither, it is refused
+// naming both.
+TypedNumber::Reading OneOfTwo(double decimal, const Parts& parts, double minimum, double maximum)
+{
+    const double grouped = GroupedValue(parts);
+    const bool decimalFits = decimal >= minimum && decimal <= maximum;
+    const bool groupedFits = grouped >= minimum && grouped <= maximum;
+    const QString one = NumberText::Text(decimal), other = NumberText::Text(grouped);
+    if (decimalFits && groupedFits)
+        return Refused(Tr("it reads as %1 or as %2 (a decimal mark or digits grouped)").arg(one, other));
+    if (!decimalFits && !groupedFits)
+        return Refused(Tr("it reads as %1 or as %2, both outside %3").arg(one, other, Range(minimum, maximum)));
+    TypedNumber::Reading reading;
+    reading.ok = true;
+    reading.value = decimalFits ? decimal : grouped;
+    return reading;
+}
+
+// Why a box of whole numbers refuses a text with a mark ("1.000", "1,5",
+// "1.5e3"): it takes no decimal mark, whatever the digits after it.
+QString WholeWithMark(const Parts& parts, double decimal)
+{
+    const QString why =
+        parts.comma ? Tr("a whole number is written without a comma") : Tr("a whole number is written without a point");
+    if (!Grouped(parts))
+        return why;
+    return Tr("it reads as %1 or as %2: %3").arg(NumberText::Text(decimal), NumberText::Text(GroupedValue(parts)), why);
+}
+
+// The whole text as a number of the kind; `typed` where a user typed it.
+TypedNumber::Reading ReadText(const QString& text, TypedNumber::Kind kind, double minimum, double maximum, bool typed)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -132,10 +194,8 @@ TypedNumber::Reading TypedNumber::Read(const QString& text, Kind kind, double mi
     Parts parts;
     if (!Scan(t, parts) || parts.end != t.size())
         return Refused(WhyNot(t, parts));
-    if (parts.comma && kind == PointDecimal)
+    if (parts.comma && kind == TypedNumber::PointDecimal)
         return Refused(Tr("a comma is no decimal mark here: write the decimals after a point"));
-    if (parts.comma && kind == Whole)
-        return Refused(Tr("a whole number is written without a comma"));
 
     double value = 0.0;
     const char* begin = parts.ascii.data();
@@ -148,16 +208,32 @@ TypedNumber::Reading TypedNumber::Read(const QString& text, Kind kind, double mi
         result.ec == std::errc::result_out_of_range || std::isinf(value) || (value == 0.0 && parts.firstNonZero >= 0);
     if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)
         return Refused(Tr("it is no number"));
+    if (kind == TypedNumber::Whole && parts.mark)
+        return Refused(WholeWithMark(parts, value));
     if (outside)
         return Refused(magnitude >= 0 ? Tr("it is too large to hold") : Tr("it is too small to tell from 0"));
-    if (kind == Whole && std::trunc(value) != value)
+    if (typed && Grouped(parts))
+        return OneOfTwo(value, parts, minimum, maximum);
+    if (kind == TypedNumber::Whole && std::trunc(value) != value)
         return Refused(Tr("a whole number is needed"));
     if (value < minimum || value > maximum)
-        return Refused(Tr("it lies outside %1 .. %2").arg(NumberText::Text(minimum), NumberText::Text(maximum)));
-    Reading reading;
+        return Refused(Tr("it lies outside %1").arg(Range(minimum, maximum)));
+    TypedNumber::Reading reading;
     reading.ok = true;
     reading.value = value;
     return reading;
+}
+
+} // namespace
+
+TypedNumber::Reading TypedNumber::Read(const QString& text, Kind kind, double minimum, double maximum)
+{
+    return ReadText(text, kind, minimum, maximum, true);
+}
+
+TypedNumber::Reading TypedNumber::ReadWritten(const QString& text, Kind kind, double minimum, double maximum)
+{
+    return ReadText(text, kind, minimum, maximum, false);
 }
 
 QString TypedNumber::RefusalText(const QString& field, const QString& text, const QString& reason)

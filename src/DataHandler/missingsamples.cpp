@@ -4,6 +4,7 @@
 #include "runningsums.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -18,6 +19,20 @@ const double* ColumnRange(const DataSet* data, int attribute, int from, int to)
         return nullptr;
     const double* column = data->GetColumnData(attribute);
     return column ? column + from : nullptr;
+}
+
+// shift + deviations / n rounded once: the quotient's remainder and the
+// sum's rounding error are carried to the last addition, so where the
+// deviations sum exactly (values of few digits) the mean is the nearest
+// double to the exact one, as a plain sum that lost nothing gives it.
+double ShiftedMean(double shift, double deviations, double n)
+{
+    const double quotient = deviations / n;
+    const double remainder = std::fma(-quotient, n, deviations) / n;
+    const double sum = shift + quotient;
+    const double part = sum - shift;
+    const double error = (shift - (sum - part)) + (quotient - part);
+    return sum + (error + remainder);
 }
 
 } // namespace
@@ -156,34 +171,45 @@ PresentStatistics PresentStatistics::Of(const double* values, std::int64_t count
     PresentStatistics s;
     if (!values || count <= 0)
         return s;
-    double sum = 0.0;
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
+    std::int64_t first = 0;
+    while (first < count && MissingSamples::IsMissing(values[first]))
+        ++first;
+    s.missing = count;
+    if (first == count)
+        return s;
+    // The raw values of a column at a large offset (a barometer at 1013.25
+    // hPa that varies by 1e-4) would lose the last digits of their sum to
+    // the offset: summed as deviations from the first value present they are
+    // numbers of the column's spread.
+    const double shift = values[first];
+    double deviations = 0.0;
+    double lo = shift;
+    double hi = shift;
     std::int64_t present = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = first; i < count; ++i) {
         const double v = values[i];
         if (MissingSamples::IsMissing(v))
             continue;
-        sum += v;
+        deviations += v - shift;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         ++present;
     }
+    const double n = double(present);
     s.present = present;
     s.missing = count - present;
-    if (present == 0)
-        return s;
-    s.sum = sum;
-    s.mean = sum / double(present);
+    s.mean = ShiftedMean(shift, deviations, n);
+    s.sum = s.mean * n;
     s.min = lo;
     s.max = hi;
+    // The spread from the deviations about the mean: no cancellation.
     double squares = 0.0;
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = first; i < count; ++i) {
         const double v = values[i];
         if (!MissingSamples::IsMissing(v))
             squares += (v - s.mean) * (v - s.mean);
     }
-    s.variance = squares / double(present);
+    s.variance = squares / n;
     if (present > 1)
         s.sampleVariance = squares / double(present - 1);
     return s;

@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -384,6 +385,7 @@ private slots:
     void windowResultsLackWhereTheWindowHolds();
     void normalizeOfTheValuesPresent_data();
     void normalizeOfTheValuesPresent();
+    void normalizeKeepsPrecisionAtAnOffset();
     void blocksGiveTheNumbersOfOnePass_data();
     void blocksGiveTheNumbersOfOnePass();
     void cancellingLeavesTheDataSetAsItWas_data();
@@ -1369,6 +1371,58 @@ void TestDataProcessor::normalizeOfTheValuesPresent()
     else
         QVERIFY2(processor.GetDoneText().contains(QString("%1 of %2 samples of v were missing").arg(missing).arg(n)),
                  qPrintable(processor.GetDoneText()));
+}
+
+// Normalize of a barometer column (1013.25 hPa, spread about 2e-4) over two
+// million rows, a few readings missing: each value as many standard
+// deviations from the mean as it lies, to the precision a double holds at
+// that offset. The mean of the raw values summed plainly is off by some
+// 1e-7 standard deviations here, visible in the 17 digits a saved file
+// writes.
+void TestDataProcessor::normalizeKeepsPrecisionAtAnOffset()
+{
+    const int n = 2000000;
+    const double offset = 1013.25;
+    Values values(static_cast<size_t>(n));
+    std::uint64_t state = 2024;
+    for (int i = 0; i < n; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double unit = double(state >> 11) / 9007199254740992.0; // [0, 1)
+        values[size_t(i)] = i % 1009 == 3 ? kNA : offset + (unit - 0.5) * 7e-4;
+    }
+    // Independently: the deviations from the offset are exact in double;
+    // in long double, about the exact mean, they lose nothing that shows.
+    long double deviations = 0.0L;
+    int present = 0;
+    for (double v : values)
+        if (std::isfinite(v)) {
+            deviations += (long double)v - (long double)offset;
+            ++present;
+        }
+    const long double mean = (long double)offset + deviations / present;
+    long double squares = 0.0L;
+    for (double v : values)
+        if (std::isfinite(v))
+            squares += ((long double)v - mean) * ((long double)v - mean);
+    const long double deviation = std::sqrt(squares / present);
+
+    auto data = TestSupport::MakeColumnDataSet({"VL_Presure"}, {values});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY(processor.DeriveNormalize("n", 0));
+    const double* out = data->GetColumnData(1);
+    double worst = 0.0;
+    int valuesWhereNone = 0;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[size_t(i)];
+        valuesWhereNone += std::isfinite(out[i]) != std::isfinite(v);
+        if (std::isfinite(v))
+            worst = std::max(worst, double(std::fabs(out[i] - ((long double)v - mean) / deviation)));
+    }
+    QCOMPARE(valuesWhereNone, 0);
+    // The mean held as a double is within half a unit in the last place of
+    // 1013.25 (5.7e-14), which is 2.8e-10 standard deviations.
+    QVERIFY2(worst < 1e-9, qPrintable(QString("off by %1 standard deviations").arg(worst, 0, 'g', 3)));
 }
 
 namespace {

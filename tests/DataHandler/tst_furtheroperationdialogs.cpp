@@ -174,7 +174,15 @@ void TestFurtherOperationDialogs::typedNumbersReadWhole_data()
     QTest::newRow("line 400") << "Start Index" << "400" << 0.0 << "it lies outside 0 .. 40";
     QTest::newRow("line empty") << "Start Index" << "" << 0.0 << "nothing is typed";
     QTest::newRow("line word") << "Start Index" << "ten" << 0.0 << "it is no number";
-    QTest::newRow("line 1.2e1") << "Start Index" << "1.2e1" << 12.0 << "";
+    QTest::newRow("line 12e0") << "Start Index"
+                               << "12e0" << 12.0 << "";
+    QTest::newRow("line 1.2e1") << "Start Index"
+                                << "1.2e1" << 0.0 << "a whole number is written without a point";
+    QTest::newRow("line 1.000") << "Start Index"
+                                << "1.000" << 0.0
+                                << "it reads as 1 or as 1000: a whole number is written without a point";
+    QTest::newRow("decimal 1,000") << "Static Speed Coef"
+                                   << "1,000" << 1.0 << "";
 }
 
 void TestFurtherOperationDialogs::typedNumbersReadWhole()

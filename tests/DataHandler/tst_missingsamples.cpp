@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -32,6 +33,8 @@ private slots:
     void windowsHoldingAMissingSample();
     void statisticsOfTheValuesPresent_data();
     void statisticsOfTheValuesPresent();
+    void statisticsKeepPrecisionAtAnOffset_data();
+    void statisticsKeepPrecisionAtAnOffset();
     void zeroFilledKeepsTheRest();
     void windowSumsAcrossStretches();
 };
@@ -143,6 +146,10 @@ void TestMissingSamples::statisticsOfTheValuesPresent_data()
     // Deviations about the mean: no cancellation at a barometer's offset.
     QTest::newRow("large offset") << QVector<double>{1e9 + 1, kNA, 1e9 + 3} << qint64(2) << 1e9 + 2 << 1.0
                                   << 1e9 + 1 << 1e9 + 3;
+    // Deviations from 8 (0, -16, -10) summed exactly, divided and added
+    // back once: -2/3 to the nearest double, not -0.6666666666666661.
+    QTest::newRow("rounded once") << QVector<double>{8, kNA, -8, -2} << qint64(3) << -2.0 / 3.0 << 43.55555555555554
+                                  << -8.0 << 8.0;
     QTest::newRow("one value") << QVector<double>{kNA, -7.5} << qint64(1) << -7.5 << 0.0 << -7.5 << -7.5;
     QTest::newRow("none present") << QVector<double>{kNA, kNA} << qint64(0) << kNA << kNA << kNA << kNA;
     QTest::newRow("empty") << QVector<double>{} << qint64(0) << kNA << kNA << kNA << kNA;
@@ -169,6 +176,62 @@ void TestMissingSamples::statisticsOfTheValuesPresent()
         QCOMPARE(s.sampleVariance, variance * double(present) / double(present - 1));
     else
         QVERIFY(std::isnan(s.sampleVariance));
+}
+
+// A barometer column: 1013.25 hPa with a spread of about 2e-4 over two
+// million rows. Summed plainly, the raw values lose the last digits of the
+// mean to the offset (hundreds of units in the last place); the statistics
+// keep the mean within a unit in the last place of the exact one, also
+// where the first values are missing.
+void TestMissingSamples::statisticsKeepPrecisionAtAnOffset_data()
+{
+    QTest::addColumn<int>("missingFirst"); // rows missing at the start
+    QTest::addColumn<int>("gapEvery");     // a missing sample every so many rows, 0 none
+    QTest::newRow("barometer") << 0 << 0;
+    QTest::newRow("after missing samples") << 3 << 997;
+}
+
+void TestMissingSamples::statisticsKeepPrecisionAtAnOffset()
+{
+    QFETCH(int, missingFirst);
+    QFETCH(int, gapEvery);
+    const std::int64_t n = 2000000;
+    const double offset = 1013.25;
+    std::vector<double> v(static_cast<size_t>(n));
+    std::uint64_t state = 12345;
+    for (std::int64_t i = 0; i < n; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double unit = double(state >> 11) / 9007199254740992.0; // [0, 1)
+        v[size_t(i)] = offset + (unit - 0.5) * 7e-4;
+        if (gapEvery > 0 && i % gapEvery == 0)
+            v[size_t(i)] = kNA;
+    }
+    for (int i = 0; i < missingFirst; ++i)
+        v[size_t(i)] = kNA;
+    // Independently: the deviations from the offset are exact in double,
+    // and summed in long double they lose nothing that shows.
+    long double deviations = 0.0L;
+    std::int64_t present = 0;
+    for (double x : v)
+        if (std::isfinite(x)) {
+            deviations += (long double)x - (long double)offset;
+            ++present;
+        }
+    const long double mean = (long double)offset + deviations / (long double)present;
+    long double squares = 0.0L;
+    for (double x : v)
+        if (std::isfinite(x))
+            squares += ((long double)x - mean) * ((long double)x - mean);
+    const double variance = double(squares / (long double)present);
+
+    const PresentStatistics s = PresentStatistics::Of(v.data(), n);
+    QCOMPARE(s.present, present);
+    const double unitInLastPlace = std::nextafter(double(mean), HUGE_VAL) - double(mean);
+    QVERIFY2(std::fabs((long double)s.mean - mean) <= (long double)unitInLastPlace,
+             qPrintable(QString("mean off by %1 units in the last place")
+                            .arg(double(((long double)s.mean - mean) / (long double)unitInLastPlace))));
+    QVERIFY2(std::fabs(s.variance - variance) <= 1e-12 * variance,
+             qPrintable(QString::number((s.variance - variance) / variance, 'g', 3)));
 }
 
 void TestMissingSamples::zeroFilledKeepsTheRest()

@@ -308,9 +308,12 @@ void TestEllipsePages::dialogReadsFields()
 {
     CompassMatrixDialog dialog;
     QCOMPARE(dialog.windowTitle(), QString("Import Compass Matrix"));
-    const double values[12] = {1.23456789, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    // A scale near 1 is shown as "1.002": the dialog's own text reads back
+    // as the value it shows, not as a grouped 1002.
+    const double values[12] = {1.23456789, 2, 3, 1.002, 5, 6, 7, 8, 9, 10, 11, 12};
     dialog.SetCompassMatrix(values);
     QCOMPARE(dialog.GetField(0)->text(), QString("1.23457"));
+    QCOMPARE(dialog.GetField(3)->text(), QString("1.002"));
     dialog.GetField(5)->clear();
     dialog.GetField(6)->setText("1,5");
     std::unique_ptr<CompassMatrix> read(dialog.GetCompassMatrix());
@@ -318,6 +321,7 @@ void TestEllipsePages::dialogReadsFields()
     QVERIFY(std::isnan(read->GetValues()[5])); // no number, never 0
     QCOMPARE(read->GetValues()[6], 1.5);       // a decimal comma
     QCOMPARE(read->GetValues()[11], 12.0);
+    QCOMPARE(read->GetValues()[3], 1.002);
     // "Accept" refuses the empty field with the reason.
     dialog.accept();
     QVERIFY(dialog.result() != QDialog::Accepted);

@@ -201,7 +201,10 @@ void TestLabelFileWriter::everyExportKeepsTheDigits()
 }
 
 // The summary's maximum, minimum and mean of a latitude column that moves
-// by 1e-7 per row read back as they were computed, and so apart.
+// by 1e-7 per row read back as they were computed, and so apart: the mean
+// and the standard deviation are the doubles nearest the exact ones
+// (51.1234568 and 8.16496590469384623e-08), not those of a plain sum of the
+// raw values (51.12345680000001).
 void TestLabelFileWriter::summaryOfLatitudesKeepsTheDigits()
 {
     const std::vector<double> latitudes{51.1234567, 51.1234568, 51.1234569};
@@ -213,8 +216,8 @@ void TestLabelFileWriter::summaryOfLatitudesKeepsTheDigits()
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteSummary(&f.labels, 0));
     const QList<QByteArray> lines = TestSupport::ReadFile(dir.filePath("s.csv")).split('\n');
-    QCOMPARE(lines[5], QByteArray("1,3,0,3,3,51.1234569,51.1234567,51.12345680000001,8.164965904693877e-08"));
-    const double mean = (latitudes[0] + latitudes[1] + latitudes[2]) / 3.0;
+    QCOMPARE(lines[5], QByteArray("1,3,0,3,3,51.1234569,51.1234567,51.1234568,8.164965904693846e-08"));
+    const double mean = 51.1234568;
     const QString wrong = TestSupport::ReadsBackAs(QString(lines[5].split(',')[7]), mean);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }

@@ -216,7 +216,9 @@ void TestAttributePixelPlotWindow::typedBinsChangeThePlotOnlyWhenTheyRead_data()
     QTest::addColumn<QString>("reason"); // empty when taken
     QTest::newRow("30") << "30" << 30 << "";
     QTest::newRow("1,5") << "1,5" << 1 << "a whole number is written without a comma";
-    QTest::newRow("2.5") << "2.5" << 2 << "a whole number is needed";
+    QTest::newRow("2.5") << "2.5" << 2 << "a whole number is written without a point";
+    QTest::newRow("1.000") << "1.000" << 1 << "it reads as 1 or as 1000: a whole number is written without a point";
+    QTest::newRow("25e-1") << "25e-1" << 25 << "a whole number is needed";
     QTest::newRow("4000") << "4000" << 400 << "it lies outside 1 .. 2000";
     QTest::newRow("1e400") << "1e400" << 1 << "it is too large to hold";
     QTest::newRow("empty") << "" << 20 << "nothing is typed";

@@ -63,7 +63,9 @@ QString ExactSpinBox::Ascii(const QString& number) const
 
 bool ExactSpinBox::Read(const QString& number, double& value) const
 {
-    const TypedNumber::Reading reading = TypedNumber::Read(Ascii(number), TypedNumber::Decimal);
+    // Within the range: of a text's two readings ("1,000") the box takes
+    // the one that lies in it.
+    const TypedNumber::Reading reading = TypedNumber::Read(Ascii(number), TypedNumber::Decimal, minimum(), maximum());
     if (reading.ok)
         value = reading.value;
     return reading.ok;

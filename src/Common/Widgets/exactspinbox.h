@@ -11,10 +11,12 @@
 // significant digits, as a value read from a file is, and keeps every digit
 // it holds until something else is typed. Typed text is read whole by
 // TypedNumber as a decimal box reads it: a point or a comma before the
-// decimals ("1,5" is 1.5, "2,55e-7" 2.55e-07), exponent notation too; a text
-// that does not read whole within the range (a word, "1e400", a number past
-// the range) is kept as typed and refused with its reason (Refusal, and the
-// marks of TypedBox), never read as the number read on the way. The arrows
+// decimals ("1,5" is 1.5, "2,55e-7" 2.55e-07), exponent notation too, and
+// of a text's two readings ("1,000") the one in the range; a text that does
+// not read whole within the range (a word, "1e400", a number past the range,
+// "12,345" where 12.345 and 12345 both lie in it) is kept as typed and
+// refused with its reason (Refusal, and the marks of TypedBox), never read
+// as the number read on the way. The arrows
 // step by singleStep as in any spin box. The box asks for the width its
 // value's text needs (0.00000025 is wider than the range's ends).
 class ExactSpinBox : public QDoubleSpinBox

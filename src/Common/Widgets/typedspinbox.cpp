@@ -58,6 +58,26 @@ void Follow(QLineEdit* edit, const std::function<bool(const QString&)>& reads)
     });
 }
 
+TypedNumber::Reading ReadEdit(const QLineEdit* edit, TypedNumber::Kind kind, double minimum, double maximum)
+{
+    return edit->isModified() ? TypedNumber::Read(edit->text(), kind, minimum, maximum)
+                              : TypedNumber::ReadWritten(edit->text(), kind, minimum, maximum);
+}
+
+bool ReadEditField(const QString& field, const QLineEdit* edit, TypedNumber::Kind kind, double* value, QString* refusal,
+                   double minimum, double maximum)
+{
+    const TypedNumber::Reading reading = ReadEdit(edit, kind, minimum, maximum);
+    if (reading.ok) {
+        if (value)
+            *value = reading.value;
+        return true;
+    }
+    if (refusal)
+        *refusal = TypedNumber::RefusalText(field, edit->text(), reading.reason);
+    return false;
+}
+
 namespace {
 
 // The layouts from `layout` down to the one that holds `item` itself, each
@@ -225,7 +245,8 @@ QString TypedNumberValidator::Refusal(const QLineEdit* edit, const QString& fiel
     const auto* validator = qobject_cast<const TypedNumberValidator*>(edit->validator());
     if (!validator)
         return QString();
-    const TypedNumber::Reading reading = validator->Read(edit->text());
+    const TypedNumber::Reading reading =
+        TypedBox::ReadEdit(edit, validator->m_Kind, validator->m_Minimum, validator->m_Maximum);
     return reading.ok ? QString() : TypedNumber::RefusalText(field, edit->text().trimmed(), reading.reason);
 }
 

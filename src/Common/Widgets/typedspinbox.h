@@ -35,6 +35,19 @@ void KeepRefused(QLineEdit* edit, const QString& typed, const QString& reason);
 // Clears the mark of a refused text as soon as the text reads whole.
 void Follow(QLineEdit* edit, const std::function<bool(const QString&)>& reads);
 
+// The number in a line edit. A text the program put there (setText, not
+// edited since: a computed value shown for the user to check) reads as the
+// program wrote it, its point a decimal point (TypedNumber::ReadWritten), so
+// a shown 1.002 is 1.002; a typed one as TypedNumber::Read reads it.
+TypedNumber::Reading ReadEdit(const QLineEdit* edit, TypedNumber::Kind kind,
+                              double minimum = -std::numeric_limits<double>::max(),
+                              double maximum = std::numeric_limits<double>::max());
+// ReadEdit told as TypedNumber::ReadField tells a text: the value in
+// *value, or the refusal with the field named in *refusal.
+bool ReadEditField(const QString& field, const QLineEdit* edit, TypedNumber::Kind kind, double* value, QString* refusal,
+                   double minimum = -std::numeric_limits<double>::max(),
+                   double maximum = std::numeric_limits<double>::max());
+
 // The name of a box as the user sees it: its accessible name where one is
 // set, else the text of its label (a label whose buddy it is, its form row's
 // label, the cell to its left in a grid, the label before it in a row),

@@ -173,7 +173,7 @@ namespace {
 
 double OffsetOf(const QLineEdit* edit)
 {
-    const TypedNumber::Reading reading = TypedNumber::Read(edit->text(), TypedNumber::Decimal);
+    const TypedNumber::Reading reading = TypedBox::ReadEdit(edit, TypedNumber::Decimal);
     return reading.ok ? reading.value : std::nan("");
 }
 
@@ -198,7 +198,7 @@ QString CompassOffsetDialog::Refusal() const
         {tr("X Offset"), m_XOffset}, {tr("Y Offset"), m_YOffset}, {tr("Z Offset"), m_ZOffset}};
     QString refusal;
     for (const auto& field : fields)
-        if (!TypedNumber::ReadField(field.first, field.second->text(), TypedNumber::Decimal, nullptr, &refusal))
+        if (!TypedBox::ReadEditField(field.first, field.second, TypedNumber::Decimal, nullptr, &refusal))
             return refusal;
     return QString();
 }

@@ -1,7 +1,7 @@
 #include "compassmatrixdialog.h"
 
 #include "Common/Widgets/errorreporter.h"
-#include "Common/typednumber.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DeadReckoningWizard/compassmatrix.h"
 
 #include <QGridLayout>
@@ -48,7 +48,7 @@ bool CompassMatrixDialog::ReadFields(QLineEdit* const fields[12], double values[
                                    : tr("A row %1, column %2").arg((i - 3) / 3 + 1).arg((i - 3) % 3 + 1);
         QString why;
         values[i] = std::nan("");
-        if (!TypedNumber::ReadField(name, fields[i]->text(), TypedNumber::Decimal, &values[i], &why) && all) {
+        if (!TypedBox::ReadEditField(name, fields[i], TypedNumber::Decimal, &values[i], &why) && all) {
             all = false;
             if (refusal)
                 *refusal = why;

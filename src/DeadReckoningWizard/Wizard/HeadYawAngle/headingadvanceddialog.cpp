@@ -3,7 +3,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
-#include "Common/typednumber.h"
+#include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
@@ -80,7 +80,7 @@ void HeadingAdvancedDialog::saveSettings()
     double v[6];
     for (int i = 0; i < 6; ++i) {
         QString refusal;
-        if (!TypedNumber::ReadField(names[i], m_Fields[i]->text(), TypedNumber::Decimal, &v[i], &refusal)) {
+        if (!TypedBox::ReadEditField(names[i], m_Fields[i], TypedNumber::Decimal, &v[i], &refusal)) {
             ErrorReporter::Show(this, tr("Error"), refusal);
             return;
         }
