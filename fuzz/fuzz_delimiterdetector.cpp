@@ -29,7 +29,7 @@ void CheckLayout(const uint8_t* data, size_t size)
         __builtin_trap();
     if (layout.delimiter < 0 || layout.delimiter >= DelimiterDetector::kDelimiters)
         __builtin_trap();
-    if (layout.startRow < 0 || layout.startRow > 99 || layout.startRow > lines.size())
+    if (layout.startRow < 0 || layout.startRow > 99 || (layout.startRow > lines.size() && !layout.quotedLineBreaks))
         __builtin_trap();
     if (!layout.numbers && (layout.startRow != 0 || layout.headerLine != -1))
         __builtin_trap();
@@ -39,11 +39,17 @@ void CheckLayout(const uint8_t* data, size_t size)
         if (layout.headerLine >= layout.startRow)
             __builtin_trap();
         // Cut as the reader cuts, quoted fields whole: a name a field (a
-        // comment mark before them none), and one more where the header
-        // leaves the row names' column unnamed; a name a column.
-        const int named =
-            DelimiterDetector::Fields(lines.at(layout.headerLine), layout.delimiter, layout.trailingDelimiter).size();
-        if (named != layout.names.size() && named + 1 != layout.names.size() && named - 1 != layout.names.size())
+        // comment mark or an empty field after the last before them none),
+        // and one or two more where the header leaves the row names' column
+        // or a date written apart from its time unnamed; a name a column.
+        // (Where a text in quotes holds a line break, the names line is a
+        // line of the file, not of the sample's records.)
+        const int named = layout.quotedLineBreaks ? int(layout.names.size())
+                                                  : DelimiterDetector::Fields(lines.at(layout.headerLine),
+                                                                              layout.delimiter, layout.trailingDelimiter,
+                                                                              layout.blankRuns)
+                                                        .size();
+        if (layout.names.size() < named - 1 || layout.names.size() > named + 2)
             __builtin_trap();
         if (layout.names.size() != layout.fields)
             __builtin_trap();

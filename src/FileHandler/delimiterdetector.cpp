@@ -541,8 +541,9 @@ int UnnamedColumns(const QStringList& names, const Reading& r)
     const bool rowNames = RowNames(r);
     if (short_ == 1 && rowNames)
         return 1;
-    // Dates and times written apart under one name, after row names or not.
-    bool apart = OnlyWords(names, r.commas);
+    // Dates and times written apart under one name, after row names or not,
+    // under a line of names (one name over a line of columns names nothing).
+    bool apart = names.size() >= 2 && short_ <= 2 && OnlyWords(names, r.commas);
     for (int j = 0; j < short_ && apart; ++j)
         apart = (j < r.kinds.size() && r.kinds.at(j) == Kind::kDigits) || (j == 0 && rowNames);
     return apart ? short_ : -1;
