@@ -1668,6 +1668,7 @@ bool DelimitedFileReader::Read()
     // line break, read with its record whole.
     for (;;) {
         m_OpenQuote = false;
+        m_DataSet.reset();
         m_ColumnHasNumber.clear();
         m_DigitFields.clear();
         m_EmptyFields.clear();

@@ -1180,6 +1180,7 @@ Sample ReadSample(const QString& path, int delimiter)
     }
     sample.lines = lines;
     sample.head = lines.size();
+    sample.firstLines.resize(std::min(sample.firstLines.size(), sample.head));
     if (sample.fault == DelimitedLayout::Fault::kNone)
         sample.lines += ended ? Spread(rest) : SpreadThrough(file, head.size(), sample);
     return sample;
@@ -1266,16 +1267,25 @@ namespace DelimiterDetector {
 DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
 {
     const Sample sample = ReadSample(path, delimiter);
-    DelimitedLayout layout = Decide(sample.lines, sample.head, delimiter, startRow);
+    // The sample's first lines are records (a text in quotes may hold a line
+    // break); the start row and the names line are lines of the file.
+    const QVector<int>& first = sample.firstLines;
+    const int startRecord =
+        startRow < 0 ? -1 : int(std::lower_bound(first.begin(), first.end(), startRow) - first.begin());
+    DelimitedLayout layout = Decide(sample.lines, sample.head, delimiter, startRecord);
     layout.encoding = sample.encoding;
     layout.lineEnds = sample.lineEnds;
     layout.encodingName = sample.encodingName;
     layout.quotedLineBreaks = sample.quotedLineBreaks;
-    // The start row and names line are lines of the file, not records.
-    if (layout.startRow < sample.firstLines.size() && sample.firstLines.size() == sample.head)
-        layout.startRow = sample.firstLines.at(layout.startRow);
-    if (layout.headerLine >= 0 && layout.headerLine < sample.firstLines.size())
-        layout.headerLine = sample.firstLines.at(layout.headerLine);
+    const int dataRecord = layout.startRow;
+    auto line = [&](int record) {
+        if (record < first.size())
+            return first.at(record);
+        return first.isEmpty() ? record : first.last() + 1 + record - int(first.size());
+    };
+    layout.startRow = startRow >= 0 ? startRow : line(layout.startRow);
+    if (layout.headerLine >= 0)
+        layout.headerLine = line(layout.headerLine);
     if (sample.fault != DelimitedLayout::Fault::kNone) {
         layout.fault = sample.fault;
         layout.faultDetail = sample.faultDetail;
@@ -1283,7 +1293,7 @@ DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
     if (layout.fault == DelimitedLayout::Fault::kNone) {
         // The first line the reader takes, where the sample holds it whole:
         // the reader would refuse it only after the proposal.
-        for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+        for (int i = dataRecord; i < layout.sample.size(); ++i) {
             if (IsBlank(layout.sample.at(i)))
                 continue;
             if (Fields(layout.sample.at(i), layout.delimiter, false, layout.blankRuns).size()
