@@ -261,13 +261,13 @@ QString CutNumbersText(const QString& cause)
 
 QString NoProposalText()
 {
-    return QStringLiteral("No field of the first lines reads as a number: the delimiter and the start row are "
+    return QStringLiteral("No field of the lines read through the file reads as a number: the delimiter and the start row are "
                           "left as they were.");
 }
 
 QString ProposalText(const DelimitedLayout& layout)
 {
-    QString text = QStringLiteral("Proposed from the first lines: delimiter ")
+    QString text = QStringLiteral("Proposed from the file: delimiter ")
                    + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
                    + QString::number(layout.startRow + 1);
     if (layout.headerLine >= 0)
@@ -279,7 +279,7 @@ QString ChosenText(const DelimitedLayout& layout)
 {
     QString text = QStringLiteral("With the delimiter ") + DelimiterDetector::ShortName(layout.delimiter);
     if (!layout.numbers)
-        return text + QStringLiteral(": no field of the first lines reads as a number.");
+        return text + QStringLiteral(": no field of the lines read through the file reads as a number.");
     text += QStringLiteral(": data from line ") + QString::number(layout.startRow + 1);
     if (layout.headerLine >= 0)
         text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);

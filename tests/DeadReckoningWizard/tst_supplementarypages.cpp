@@ -1345,7 +1345,7 @@ void TestSupplementaryPages::gpsFilesReadAsWritten()
     QTemporaryDir dir;
     SupplementaryImportFile(import->GetForm(), TestSupport::WriteFile(dir.filePath("gps.csv"), file), -1);
     QCOMPARE(import->GetForm()->GetDelimiterBox()->currentIndex(), delimiter);
-    QVERIFY(import->GetForm()->GetProposalNote()->text().startsWith("Proposed from the first lines: delimiter "));
+    QVERIFY(import->GetForm()->GetProposalNote()->text().startsWith("Proposed from the file: delimiter "));
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
     QCOMPARE(import->GetForm()->GetHeaderNames(), names);
     QVERIFY2(import->GetForm()->GetReadNote()->isHidden(), qPrintable(import->GetForm()->GetReadNote()->text()));
@@ -1762,7 +1762,7 @@ void TestSupplementaryPages::gpsChosenDelimiterDerivesRowsAndNames()
     QCOMPARE(form->GetProposalNote()->text(), QString("With the delimiter Semicolon: data from line 1."));
     form->GetDelimiterBox()->setCurrentIndex(0);
     QCOMPARE(form->GetProposalNote()->text(),
-             QString("With the delimiter Tab: no field of the first lines reads as a number."));
+             QString("With the delimiter Tab: no field of the lines read through the file reads as a number."));
     QCOMPARE(form->GetStartRowBox()->value(), 0);
     // Back to the semicolon: the title and the header go again, and the
     // header names the columns.

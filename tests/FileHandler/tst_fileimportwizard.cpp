@@ -739,7 +739,7 @@ void TestFileImportWizard::proposesDelimiterAndHeader()
     QLabel* note = w.page->findChild<QLabel*>("proposalNote");
     QVERIFY(!note->isHidden());
     QCOMPARE(note->text(),
-             QString("Proposed from the first lines: delimiter Comma, data from line 2, column names from line 1."));
+             QString("Proposed from the file: delimiter Comma, data from line 2, column names from line 1."));
     w.Import();
     QVERIFY(ErrorReporter::Shown().isEmpty());
     QCOMPARE(Headers(w.preview), (QStringList{"Acc_X", "Acc_Y", "Acc_Z", "depth"}));
@@ -806,7 +806,7 @@ void TestFileImportWizard::headerNamesOnlyWithTheProposedLayout()
     QCOMPARE(w.preset->count(), 6);
     QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Col_2"}));
     QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(),
-             QString("Proposed from the first lines: delimiter Tab, data from line 1."));
+             QString("Proposed from the file: delimiter Tab, data from line 1."));
 }
 
 void TestFileImportWizard::refusalNamesTheDelimiter()
@@ -1392,7 +1392,7 @@ void TestFileImportWizard::chosenDelimiterDerivesRowsAndNames()
     // The user tries the comma, which finds no number: the start row stays,
     // and the import is refused with the cause.
     w.delimiter->setCurrentIndex(1);
-    QCOMPARE(note->text(), QString("With the delimiter Comma: no field of the first lines reads as a number."));
+    QCOMPARE(note->text(), QString("With the delimiter Comma: no field of the lines read through the file reads as a number."));
     QCOMPARE(w.startRow->value(), 2);
     w.Import();
     QCOMPARE(ErrorReporter::Last(),
