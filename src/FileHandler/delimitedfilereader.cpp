@@ -320,9 +320,10 @@ public:
             const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
             if (feed) {
                 cut = static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
-                // Whole records, where a text in quotes may hold line breaks.
+                // Whole records, where a text in quotes may hold line breaks;
+                // at the end of the file every record is whole.
                 if (m_Records)
-                    cut = RecordCut(buffer.data(), cut, size);
+                    cut = m_Eof ? size : RecordCut(buffer.data(), cut, size);
                 if (cut > 0 || m_Eof)
                     break;
             }
