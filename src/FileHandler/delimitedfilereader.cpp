@@ -704,6 +704,9 @@ public:
     {
         const char* q = SkipBlanks(p, end);
         for (;;) {
+            // Carriage returns count for nothing, as in QuotedField.
+            while (q != end && *q == '\r')
+                ++q;
             if (q != end && *q == '"') {
                 int lines = 0;
                 const char* close = ClosingQuote(q, end, &lines);
