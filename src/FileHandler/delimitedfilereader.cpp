@@ -1260,17 +1260,21 @@ struct DelimitedFileReader::Piece
         const char* next = begin;
         LineNotes notes = Notes();
         qint64 nextLine = 1; // the line the next record starts on
-        const bool quotes = std::memchr(begin, '"', static_cast<size_t>(end - begin)) != nullptr;
+        const bool records = splitter.Records();
+        // Lines are looked at for a text in quotes with a line break only
+        // where the piece holds a quote at all.
+        const bool quotes = !records && std::memchr(begin, '"', static_cast<size_t>(end - begin)) != nullptr;
         while (next != end) {
             const char* lineBegin = next;
-            const char* lineEnd = splitter.RecordEnd(lineBegin, end, true, &next);
+            const char* lineEnd = records ? splitter.ScanRecord(lineBegin, end, true, &next) : LineEnd(lineBegin, end, &next);
             line = nextLine;
-            nextLine += splitter.Records() ? CountLines(lineBegin, next) : 1;
+            nextLine += records ? CountLines(lineBegin, next) : 1;
             const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                              &notes, groups, pointsKnown);
-            // A text in quotes with a line break, read line by line: the file
-            // is read once more with whole records.
-            openQuote = openQuote || (quotes && !splitter.Records() && splitter.OpensQuote(lineBegin, lineEnd));
+            // Read line by line, such a text has the file read once more
+            // with whole records.
+            if (quotes && !openQuote)
+                openQuote = splitter.OpensQuote(lineBegin, lineEnd);
             if (count < 0)
                 continue;
             if (notes.wordTexts
@@ -1367,7 +1371,7 @@ private:
 
     // A kept line's notes into the columns' counts and the piece's evidence,
     // which the lines after it read with.
-    void TakeNotes(LineNotes* notes, qint64 line, unsigned* groups, bool* pointsKnown)
+    Q_ALWAYS_INLINE void TakeNotes(LineNotes* notes, qint64 line, unsigned* groups, bool* pointsKnown)
     {
         if (notes->digitTexts)
             Count(digitText, notes->digitTexts, digitFields, line);
@@ -1390,7 +1394,7 @@ private:
 
     // The columns that showed a number on the row just kept; whether any is
     // still to be watched.
-    bool Watch()
+    Q_ALWAYS_INLINE bool Watch()
     {
         size_t kept = 0;
         for (const int j : missing) {
