@@ -17,25 +17,6 @@ namespace {
 constexpr int kSparseCutRows = 4000;
 const double kSparseCutNA = std::numeric_limits<double>::quiet_NaN();
 
-std::function<bool(int)> SparseCutLayout(const QString& layout)
-{
-    if (layout == "1 in 40")
-        return [](int i) { return i % 40 == 0; };
-    if (layout == "every other row")
-        return [](int i) { return i % 2 == 0; };
-    if (layout == "one value")
-        return [](int i) { return i == 2000; };
-    if (layout == "two values")
-        return [](int i) { return i == 1000 || i == 3000; };
-    if (layout == "none")
-        return [](int) { return false; };
-    if (layout == "full, then 1 in 40")
-        return [](int i) { return i < 1000 || i % 40 == 0; };
-    if (layout == "full, then every other row")
-        return [](int i) { return i < 1000 || i % 2 == 0; };
-    return [](int) { return true; };
-}
-
 // A depth with dives (slow swings) and bursts of movement (quick ones in
 // some stretches), so each method finds something on the clean series.
 double SparseCutSignal(int i)
@@ -48,7 +29,7 @@ double SparseCutSignal(int i)
 std::unique_ptr<DataSet> SparseCutData(const QString& layout)
 {
     std::vector<double> depth(kSparseCutRows), y(kSparseCutRows), z(kSparseCutRows);
-    const auto has = SparseCutLayout(layout);
+    const auto has = TestSupport::SparseRows(layout);
     for (int i = 0; i < kSparseCutRows; ++i) {
         depth[size_t(i)] = has(i) ? SparseCutSignal(i) : kSparseCutNA;
         y[size_t(i)] = SparseCutSignal(i + 333);

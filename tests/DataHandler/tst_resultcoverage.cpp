@@ -26,26 +26,13 @@ std::vector<double> SparseColumn(const std::function<bool(int)>& has, double off
     return v;
 }
 
-std::function<bool(int)> Layout(const QString& layout)
-{
-    if (layout == "1 in 40")
-        return [](int i) { return i % 40 == 0; };
-    if (layout == "every other row")
-        return [](int i) { return i % 2 == 0; };
-    if (layout == "one value")
-        return [](int i) { return i == 2000; };
-    if (layout == "none")
-        return [](int) { return false; };
-    return [](int) { return true; };
-}
-
 // Acc_X, Acc_Y: clean; Depth: the layout; Temp: a 1 Hz sensor sampled
 // between Depth's samples (rows 20, 60, ...).
 std::unique_ptr<DataSet> SparseData(const QString& layout)
 {
     return TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Depth", "Temp"},
                                           {SparseColumn([](int) { return true; }, 0.0),
-                                           SparseColumn([](int) { return true; }, 1.0), SparseColumn(Layout(layout)),
+                                           SparseColumn([](int) { return true; }, 1.0), SparseColumn(TestSupport::SparseRows(layout)),
                                            SparseColumn([](int i) { return i % 40 == 20; }, 15.0)});
 }
 

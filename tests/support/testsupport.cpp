@@ -21,6 +21,25 @@
 
 namespace TestSupport {
 
+std::function<bool(int)> SparseRows(const QString& layout)
+{
+    if (layout == "1 in 40")
+        return [](int i) { return i % 40 == 0; };
+    if (layout == "every other row")
+        return [](int i) { return i % 2 == 0; };
+    if (layout == "one value")
+        return [](int i) { return i == 2000; };
+    if (layout == "two values")
+        return [](int i) { return i == 1000 || i == 3000; };
+    if (layout == "none")
+        return [](int) { return false; };
+    if (layout == "full, then 1 in 40")
+        return [](int i) { return i < 1000 || i % 40 == 0; };
+    if (layout == "full, then every other row")
+        return [](int i) { return i < 1000 || i % 2 == 0; };
+    return [](int) { return true; };
+}
+
 QString Fixture(const QString& name)
 {
     return QDir(QStringLiteral(KELVORA_FIXTURES_DIR)).filePath(name);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace TestSupport {
 
 // Path of a file under tests/fixtures.
 QString Fixture(const QString& name);
+
+// Which rows of a 4,000-row sparse channel hold a value, by the layout's
+// name: "1 in 40" (a 1 Hz sensor in a 40 Hz file), "every other row", "one
+// value" (row 2,000), "two values" (rows 1,000 and 3,000), "none", "full,
+// then 1 in 40" and "full, then every other row" (the first 1,000 rows full);
+// any other name: every row.
+std::function<bool(int)> SparseRows(const QString& layout);
 // A data set with the given attribute names and rows (row-major values),
 // time texts "1", "2", ... and value ranges computed.
 DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<double>>& rows);
