@@ -1286,6 +1286,13 @@ DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
     layout.startRow = startRow >= 0 ? startRow : line(layout.startRow);
     if (layout.headerLine >= 0)
         layout.headerLine = line(layout.headerLine);
+    // The page's spin box reaches line 99: past it (titles whose texts in
+    // quotes span lines), the data is read from the first line.
+    if (layout.startRow > 99) {
+        layout.startRow = 0;
+        layout.headerLine = -1;
+        layout.names.clear();
+    }
     if (sample.fault != DelimitedLayout::Fault::kNone) {
         layout.fault = sample.fault;
         layout.faultDetail = sample.faultDetail;
