@@ -846,12 +846,12 @@ public:
             --end;
         end = FieldsEnd(begin, end);
         if (m_Delimiter.isEmpty())
-            return QStringList{QString::fromUtf8(begin, int(end - begin))};
+            return QStringList{TextNumber::Decode(begin, end)};
         const char* p = SkipBlanks(begin, end);
         QStringList fields;
         for (;;) {
             const char* at = FieldEnd(p, end);
-            fields.append(QString::fromUtf8(p, int(at - p)));
+            fields.append(TextNumber::Decode(p, at));
             if (at == end)
                 return fields;
             p = NextField(at, end);

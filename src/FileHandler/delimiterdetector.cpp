@@ -1076,7 +1076,7 @@ QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sampl
 {
     QString text;
     if (sample.codec.isEmpty())
-        text = QString::fromUtf8(bytes);
+        text = TextNumber::Decode(bytes.constData(), bytes.constData() + bytes.size());
     else if (QTextCodec* codec = Codec(sample.codec.constData()))
         text = codec->toUnicode(bytes);
     const QChar end = sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? QLatin1Char('\r')
