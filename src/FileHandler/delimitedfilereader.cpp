@@ -991,12 +991,10 @@ private:
             field.end = FindDelimiter(p, end);
             if (std::memchr(p, '\r', static_cast<size_t>(field.end - p))) {
                 // Text-mode reading drops every carriage return, not only
-                // those before a line feed; a field keeps the same meaning.
-                text.clear(); // what a quote that did not close left there
-                for (const char* q = p; q != field.end; ++q) {
-                    if (*q != '\r')
-                        text.push_back(*q);
-                }
+                // those before a line feed, after decoding: a field keeps
+                // the meaning of its text (E2 0D 88 92 is three invalid
+                // characters, not a minus sign).
+                text = FieldText(p, field.end).toStdString();
                 from = text.data();
                 to = text.data() + text.size();
                 reading = ReadField(from, to, groups, m_Commas);
