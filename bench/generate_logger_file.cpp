@@ -41,11 +41,11 @@ int main(int argc, char** argv)
         } else if (arg == "--names") {
             options.names = true;
         } else if (arg == "--sparse" && next) {
-            const std::string spec = argv[++i];
-            options.sparse = std::atoi(spec.c_str());
-            const size_t colon = spec.find(':');
+            const std::string columnsAndEvery = argv[++i];
+            options.sparse = std::atoi(columnsAndEvery.c_str());
+            const size_t colon = columnsAndEvery.find(':');
             if (colon != std::string::npos)
-                options.sparseEvery = std::atoi(spec.c_str() + colon + 1);
+                options.sparseEvery = std::atoi(columnsAndEvery.c_str() + colon + 1);
         } else if (arg == "--no-datetime") {
             options.dateTimeColumns = false;
         } else if (arg == "--out" && next) {
