@@ -208,6 +208,8 @@ void BM_ImportProposedFile(benchmark::State& state)
     const double bytes = double(QFileInfo(path).size());
     double seconds = 0;
     double values = 0;
+    double rows = 0;
+    double missing = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -221,12 +223,24 @@ void BM_ImportProposedFile(benchmark::State& state)
         seconds = double(clock.nsecsElapsed()) / 1e9;
         values = double(read.data->GetItemCount()) * double(read.data->GetAttributeCount());
         state.PauseTiming();
+        // What was read, beside what a peer reads: the rows and the missing
+        // samples of the columns of numbers.
+        rows = double(read.data->GetItemCount());
+        missing = 0;
+        for (int j = 0; j < read.data->GetAttributeCount(); ++j) {
+            if (!read.notes.withNumbers.at(size_t(j)))
+                continue;
+            for (int i = 0; i < read.data->GetItemCount(); ++i)
+                missing += std::isnan(read.data->GetValue(i, j)) ? 1 : 0;
+        }
         read.data.reset();
         state.ResumeTiming();
     }
     state.counters["seconds"] = seconds;
     state.counters["MB/s"] = bytes / seconds / 1e6;
     state.counters["values"] = values;
+    state.counters["rows"] = rows;
+    state.counters["missing"] = missing;
 }
 
 // The 1 M x 9 channel values as a comma file, plain or as LibreOffice's

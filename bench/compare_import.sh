@@ -39,6 +39,14 @@
 #                           minute) and an empty field between, read as the
 #                           page reads it; fread and pandas take its names
 #                           line
+#                           fixed: a 2 M-row fixed-width logger (aligned, a
+#                           names line over its columns) whose magnetometer
+#                           columns are blank on every fifth line, beside the
+#                           same file of full lines: this build (the
+#                           proposal, then the read), fread and pandas'
+#                           read_fwf on each in turn, run by run, with the
+#                           rows and missing samples each read (one pass;
+#                           ALTERNATE and LOAD do not apply)
 #   ALTERNATE               when set, one pass only: this build, fread and
 #                           pandas on one core, then this build and fread on
 #                           the six, each in turn run by run, with the wall
@@ -66,9 +74,11 @@ case $layout in
 comma) rows=24000000 columns=9 shape=(--delimiter comma) name=csv filter=BM_ImportCommaFile ;;
 space) rows=3000000 columns=12 shape=(--delimiter space) name=space.txt filter=BM_ImportProposedFile ;;
 aligned) rows=2200000 columns=12 shape=(--aligned 10) name=aligned.txt filter=BM_ImportProposedFile ;;
+fixed) rows=2000000 columns=12 shape=(--aligned 10 --names --blanks 5) name=fixed.txt
+    filter=BM_ImportProposedFile ;;
 sparse) rows=24000000 columns=11 shape=(--delimiter comma --names --sparse 2:2400) name=sparse.csv
     filter=BM_ImportProposedFile ;;
-*) echo "LAYOUT is comma, space, aligned or sparse" >&2; exit 2 ;;
+*) echo "LAYOUT is comma, space, aligned, fixed or sparse" >&2; exit 2 ;;
 esac
 file=${KELVORA_IMPORT_FILE:-}
 if [ -z "$file" ]; then
@@ -174,6 +184,64 @@ header() {
 ratio() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }'; }
 have_fread=0
 command -v Rscript >/dev/null && have_fread=1
+
+if [ "$layout" = fixed ]; then
+    # The same logger of full lines: what the blanks may cost is measured
+    # against it.
+    full=${file%.fixed.txt}.fixed-full.txt
+    if [ ! -f "$full.complete" ]; then
+        "$build/bench/kelvora-generate" --rows "$rows" --columns "$columns" --aligned 10 --names --out "$full" || exit 1
+        touch "$full.complete"
+    fi
+    # Each prints "seconds rows missing-samples".
+    kel() { # cores file
+        KELVORA_IMPORT_FILE=$2 env -u OMP_NUM_THREADS taskset -c "$1" "$bench" --benchmark_filter="$filter" \
+            --benchmark_format=json 2>/dev/null | $python -c '
+import json, sys
+b = json.load(sys.stdin)["benchmarks"][0]
+if b.get("error_occurred"):
+    sys.exit(1)
+print("%.2f %d %d" % (b["seconds"], b["rows"], b["missing"]))' || echo failed
+    }
+    fr() { # cores threads file
+        taskset -c "$1" Rscript -e "suppressMessages(library(data.table));
+            t <- system.time(d <- fread('$3', header = TRUE, nThread = $2))[['elapsed']];
+            cat(sprintf('%.2f %d %d\n', t, nrow(d), sum(is.na(d))))" 2>/dev/null || echo failed
+    }
+    fwf() { # cores file
+        taskset -c "$1" $python -c "
+import time, pandas
+t = time.perf_counter()
+d = pandas.read_fwf('$2', header=0)
+print('%.2f %d %d' % (time.perf_counter() - t, len(d), int(d.isna().sum().sum())))" 2>/dev/null || echo failed
+    }
+    labels=("Kelvora, 1 core" "Kelvora, 6 cores" "data.table fread, 6 threads" "pandas read_fwf, 1 core")
+    declare -A got
+    for _ in $(seq "$runs"); do
+        for f in full blanks; do
+            path=$full
+            [ "$f" = blanks ] && path=$file
+            got[0$f]+="$(kel "$one" "$path")"$'\n'
+            got[1$f]+="$(kel "$six" "$path")"$'\n'
+            [ "$have_fread" = 1 ] && got[2$f]+="$(fr "$six" 6 "$path")"$'\n'
+            got[3$f]+="$(fwf "$one" "$path")"$'\n'
+        done
+    done
+    echo
+    echo "fixed width, $rows rows x $columns columns, magnetometer (3 columns) blank on every 5th line;"
+    echo "beside the same file of full lines ($((size / 1000000)) MB with blanks), best of $runs runs each, taking turns"
+    printf '%-30s %9s %9s %11s %9s %11s\n' "reader" "full s" "blanks s" "blanks/full" "rows" "missing"
+    for k in 0 1 2 3; do
+        a=$(printf '%s' "${got[${k}full]:-}" | grep -v failed | sort -g | head -n 1)
+        b=$(printf '%s' "${got[${k}blanks]:-}" | grep -v failed | sort -g | head -n 1)
+        read -r as _ _ <<<"${a:-- - -}"
+        read -r bs br bm <<<"${b:-- - -}"
+        printf '%-30s %9s %9s %11s %9s %11s\n' "${labels[k]}" "$as" "$bs" "$(ratio "$bs" "$as")" "$br" "$bm"
+    done
+    echo "missing samples the file holds: $((rows / 5 * 3)) (3 columns on $((rows / 5)) lines)"
+    echo "machine load after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+    exit 0
+fi
 
 # six_cores <pass name>: this build, the older one and fread on the six cores,
 # taking turns run by run (so that a change in the machine's load between

@@ -54,6 +54,17 @@ void CheckLayout(const uint8_t* data, size_t size)
         if (layout.names.size() != layout.fields)
             __builtin_trap();
     }
+    // Aligned columns' places: one a column, in order and apart, only
+    // between runs of blanks.
+    if (!layout.places.empty()) {
+        if (layout.delimiter != kSpace || !layout.blankRuns || int(layout.places.size()) != layout.fields)
+            __builtin_trap();
+        for (size_t j = 0; j < layout.places.size(); ++j) {
+            if (layout.places[j].begin > layout.places[j].end
+                || (j > 0 && layout.places[j].begin <= layout.places[j - 1].end))
+                __builtin_trap();
+        }
+    }
     // Names keep their commas; a line break would make two lines of a file.
     for (const QString& name : layout.names) {
         if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))

@@ -41,11 +41,19 @@ char* Put(char* p, double value, int decimals)
 void WriteNames(std::FILE* file, const Options& options, int numeric)
 {
     static const char* const channels[] = {"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "VL_Presure"};
-    std::string line = options.dateTimeColumns ? std::string("Date") + options.delimiter + "Time" : std::string();
+    // Right-aligned over a column `width` characters wide, where the file is aligned.
+    auto over = [&](std::string name, int width) {
+        if (options.aligned && int(name.size()) < width)
+            name.insert(0, size_t(width) - name.size(), ' ');
+        return name;
+    };
+    std::string line = options.dateTimeColumns
+                           ? over("Date", 10) + options.delimiter + over("Time", 11)
+                           : std::string();
     for (int c = 0; c < numeric; ++c) {
         if (!line.empty())
             line += options.delimiter;
-        line += c < 7 ? std::string(channels[c]) : "Col_" + std::to_string(c);
+        line += over(c < 7 ? std::string(channels[c]) : "Col_" + std::to_string(c), options.width);
     }
     std::fprintf(file, "%s\n", line.c_str());
 }
@@ -124,9 +132,14 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
         }
         Values(options, row, values.data(), numeric);
         const bool slowRow = options.sparseEvery > 0 && row % options.sparseEvery == options.sparseEvery - 1;
+        const bool dropout = options.aligned && options.blankEvery > 0 && row % options.blankEvery == 0;
         for (int c = 0; c < numeric; ++c) {
             if (c >= numeric - options.sparse && !slowRow) {
                 // A gap of a slower channel: an empty field.
+            } else if (dropout && c >= 3 && c < 6) {
+                // The magnetometer's place left blank.
+                for (int pad = 0; pad < options.width; ++pad)
+                    *p++ = ' ';
             } else if (options.aligned) {
                 // Right-aligned in its width, as "%10.4f" writes it.
                 char number[48];

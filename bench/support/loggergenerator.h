@@ -29,8 +29,13 @@ struct Options
     // field on the others, as pandas and R write a gap.
     int sparse = 0;
     int sparseEvery = 40;
-    // A line of column names first ("Date", "Time", "Acc_X", ...).
+    // A line of column names first ("Date", "Time", "Acc_X", ...), in an
+    // aligned file each right-aligned over its column.
     bool names = false;
+    // In an aligned file, the magnetometer's three channels blank (spaces
+    // at their places) on every `blankEvery`-th row, as a sensor that drops
+    // out; 0: none.
+    int blankEvery = 0;
 };
 
 // One row of numeric channel values (everything after date and time).

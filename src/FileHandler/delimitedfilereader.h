@@ -43,7 +43,9 @@ struct DelimitedLayout;
 // readings, at the end (TwoReadingsText). The
 // number of fields is the layout's (SetFieldCount: decided over the file's
 // first lines as a whole), else the first accepted line's. A line with fewer
-// fields keeps its row, its last columns missing samples (GetShortLines); a
+// fields keeps its row, its last columns missing samples (GetShortLines), or
+// between aligned columns each field in the column under whose place it
+// stands, the others empty fields (SetColumnPlaces); a
 // line with more keeps its row where the fields past the last column hold no
 // digit (GetLongLines), and is otherwise dropped with a warning, the
 // eleventh such line ending the read.
