@@ -360,6 +360,8 @@ public:
             if (feed || m_Eof) {
                 // At the end of the file every line and record is whole.
                 cut = m_Eof ? size : static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
+                if (m_Eof)
+                    EndOfText(buffer.data(), &cut, &size);
                 // Whole records, where a text in quotes may hold line breaks.
                 if (m_Records)
                     cut = RecordCut(buffer.data(), cut, size, &block->spans);
@@ -373,8 +375,6 @@ public:
                 GrowText(buffer, limit);
             }
         }
-        if (m_Eof && cut == size)
-            EndOfText(buffer.data(), &cut, &size);
         m_Carry.assign(buffer.begin() + static_cast<std::ptrdiff_t>(cut),
                        buffer.begin() + static_cast<std::ptrdiff_t>(size));
         block->size = cut;
