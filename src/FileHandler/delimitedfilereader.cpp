@@ -352,10 +352,6 @@ public:
                 }
                 continue;
             }
-            if (m_Eof) {
-                cut = size; // at the end of the file every line and record is whole
-                break;
-            }
             const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
             if (feed || m_Eof) {
                 // At the end of the file every line and record is whole.
