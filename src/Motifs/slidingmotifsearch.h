@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 class DataSet;
 class MotifInstance;
 class ProgressReporter;
+struct SlidingMotifSearchRun;
 
 // The motif finder's search: every s-th window of w rows of attribute 0 (a
 // seed, centred on row c) is correlated with the whole attribute, and every
@@ -109,8 +111,11 @@ public:
 
     // The whole search: the candidates in seed order, each holding its
     // occurrences followed by the seed's own span, with length w. Seeds are
-    // c = h, h + s, ... while c < n - h. Progress goes to the reporter (may
-    // be null); when it reports a cancel the search stops and returns false
+    // c = h, h + s, ... while c < n - h. The seeds are searched on a thread
+    // of their own while the calling thread makes the candidates and turns
+    // the reporter (may be null) after every chunk of seeds and at least
+    // every 20 ms; when it reports a cancel the search stops within a block
+    // of rows and returns false
     // with `cancelled` set, having freed what it made, or, with keepOnCancel,
     // leaving the candidates of the seeds done so far in `candidates` (the
     // caller owns them). The step must be >= 1.
@@ -156,6 +161,10 @@ private:
     struct Workspace;
     // First and one-past-last position whose score the scan can read.
     int FirstPosition() const { return m_W; }
+    // Run's search thread: the seeds chunk by chunk into run.ready.
+    void SearchChunks(int step, double threshold, SlidingMotifSearchRun& run) const;
+    // Whether the run in progress was told to stop (for the search threads).
+    bool Stopping() const { return m_Stop && m_Stop->load(std::memory_order_relaxed); }
     int EndPosition() const;
     bool ComputeDots(int centre, Workspace& work, std::vector<double>* dots) const;
     // Built by the worker threads in the form MotifInstance keeps, so that the
@@ -217,6 +226,8 @@ private:
     bool m_DiagonalFits = false;
     int m_FirstSeed = 0;
     int m_SeedLimit = -1;
+    // The stop of the run in progress (null between runs).
+    const std::atomic<bool>* m_Stop = nullptr;
     QString m_Error = QStringLiteral("N/A");
 };
 

@@ -54,6 +54,9 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
     const float mf = static_cast<float>(m);
     float* score = work.score.data();
     for (int b = 0; b < count; b += step) {
+        // A stopped run drops the seed: its scores are never scanned.
+        if (Stopping())
+            return false;
         const int length = std::min(blockLength, inputLength - b);
         std::memcpy(work.buffers->Input(), x + offset + b, sizeof(double) * std::size_t(length));
         work.correlator->CorrelateBlock(*work.buffers, length);
