@@ -178,10 +178,10 @@ void BM_MotifFinder(benchmark::State& state)
     }
 }
 
-// One method with its dialog's defaults; `cancelAfterMs` >= 0 presses
-// Cancel then. True when the segments are as they were after a cancel (or
+// One method with its dialog's defaults, watched (and cancelled, where the
+// watch is told when) by `watch`. True when the segments are as they were after a cancel (or
 // when the run was not cancelled).
-bool RunCuts(int method, qint64 cancelAfterMs, LoopWatch& watch, int* cuts)
+bool RunCuts(int method, LoopWatch& watch, int* cuts)
 {
     DataSet* data = SharedData();
     CutCollection collection;
@@ -210,7 +210,7 @@ void BM_Cuts(benchmark::State& state)
     for (auto _ : state) {
         LoopWatch whole;
         int cuts = 0;
-        if (!RunCuts(method, -1, whole, &cuts)) {
+        if (!RunCuts(method, whole, &cuts)) {
             state.SkipWithError("refused");
             break;
         }
@@ -218,7 +218,7 @@ void BM_Cuts(benchmark::State& state)
         state.counters["cuts"] = cuts;
         LoopWatch cancelled(qint64(whole.OperationS() * 500));
         int left = 0;
-        const bool unchanged = RunCuts(method, qint64(whole.OperationS() * 500), cancelled, &left);
+        const bool unchanged = RunCuts(method, cancelled, &left);
         state.counters["cancel_ms"] = cancelled.CancelMs();
         state.counters["cancel_gap_ms"] = cancelled.LongestGapMs();
         state.counters["unchanged"] = unchanged && left == 0 ? 1 : 0;
