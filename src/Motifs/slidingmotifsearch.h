@@ -14,6 +14,7 @@
 class DataSet;
 class MotifInstance;
 class ProgressReporter;
+struct SlidingMotifRingScan;
 struct SlidingMotifSearchRun;
 
 // The motif finder's search: every s-th window of w rows of attribute 0 (a
@@ -57,8 +58,10 @@ struct SlidingMotifSearchRun;
 // score lies within one rounding step of the threshold or of a neighbour in
 // a peak search.
 //
-// Memory: three doubles per row for the run; the transform adds per thread a
-// float per row and the correlator's block buffers, the diagonal form six
+// Memory: three doubles per row for the run; the transform adds per thread
+// the correlator's block buffers and a ring of scores about a block long
+// (each seed's scores are scanned as its blocks give them), the diagonal
+// form six
 // doubles per row (padded copies) and about 150 kilobytes per thread.
 class SlidingMotifSearch
 {
@@ -166,11 +169,16 @@ private:
     // Whether the run in progress was told to stop (for the search threads).
     bool Stopping() const { return m_Stop && m_Stop->load(std::memory_order_relaxed); }
     int EndPosition() const;
-    bool ComputeDots(int centre, Workspace& work, std::vector<double>* dots) const;
+    // One seed's scores into work.score (a place per row), or, with a scan,
+    // round the ring work.score while the scan takes them up block by block.
+    bool ComputeDots(int centre, Workspace& work, std::vector<double>* dots,
+                     SlidingMotifRingScan* scan = nullptr) const;
     // Built by the worker threads in the form MotifInstance keeps, so that the
     // caller's thread only hands them over.
     using Ranges = QList<QPair<int, int>>;
-    void Scan(int centre, double threshold, const float* score, Ranges& found) const;
+    // One seed's occurrences, its scores scanned as they come (work.score a
+    // ring); none when the run stops.
+    void ScanSeed(int centre, double threshold, Workspace& work, Ranges& found) const;
     // The transform form: one workspace per thread (false when memory is
     // short), then the seeds first .. last - 1 into found[0 ..).
     bool PrepareTransform(int threads, std::vector<Workspace>& work) const;

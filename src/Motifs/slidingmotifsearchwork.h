@@ -50,6 +50,21 @@ struct SlidingMotifSearchRun
     std::atomic<bool> stop{false};
 };
 
+// The transform form's scan of one seed, taken up block by block as its
+// scores come round the ring (scores of position p at p & mask).
+struct SlidingMotifRingScan
+{
+    int centre = 0;
+    int h = 0;
+    int p = 0;       // next position to examine
+    int scanEnd = 0; // n - w
+    double threshold = 0.0;
+    int mask = 0;
+    QList<QPair<int, int>>* found = nullptr;
+    // Scans while the scores of the positions it reads are below `available`.
+    void Advance(int available, const float* ring);
+};
+
 // One thread's buffers for the transform form: the correlator of the seed in
 // hand, its template and the single-precision scores of every row.
 struct SlidingMotifSearch::Workspace
