@@ -272,6 +272,9 @@ public:
             codec = m_WideCodec; // wide text without a mark
         if (!m_File->seek(skip))
             return false;
+        // A file a logger is still writing is read as it stood here: what it
+        // gains meanwhile is left for the next import.
+        m_Limit = m_File->size();
         m_Read = skip;
         m_Text = skip;
         if (codec) {
@@ -338,6 +341,8 @@ public:
                 GrowText(buffer, limit);
             }
         }
+        if (m_Eof && cut == size)
+            EndOfText(buffer.data(), &cut, &size);
         m_Carry.assign(buffer.begin() + static_cast<std::ptrdiff_t>(cut),
                        buffer.begin() + static_cast<std::ptrdiff_t>(size));
         block->size = cut;
@@ -372,6 +377,9 @@ public:
     }
     // Bytes of text handed out so far, for the text per file byte.
     qint64 HandedOut() const { return m_HandedOut; }
+    // Whether the file's last line was left out as unfinished: the file grew
+    // while it was read, and that line had no line end when the read began.
+    bool LeftOutUnfinishedLine() const { return m_Unfinished; }
 
 private:
     // Room a fetch needs: a character decoded to UTF-8 takes up to four
@@ -389,7 +397,7 @@ private:
             } else if (m_Windows1252) {
                 got = FetchWindows1252(to, max);
             } else {
-                got = m_File->read(to, max);
+                got = m_File->read(to, std::min(max, m_Limit - m_Read));
                 if (got > 0)
                     m_Read += got;
                 else if (got == 0)
@@ -408,7 +416,7 @@ private:
     qint64 FetchRaw(qint64 max)
     {
         m_Raw.resize(static_cast<size_t>(qMax<qint64>(4, max)));
-        const qint64 got = m_File->read(m_Raw.data(), qint64(m_Raw.size()));
+        const qint64 got = m_File->read(m_Raw.data(), std::min(qint64(m_Raw.size()), m_Limit - m_Read));
         if (got == 0)
             m_Eof = true;
         if (got > 0)
@@ -447,6 +455,22 @@ private:
         return out - to;
     }
 
+    // The end of the file's text, text[0, *size) with *cut == *size: NUL
+    // bytes an SD card leaves after the last line are no line; and where the
+    // file grew since the read began, a last line without its line end was
+    // still being written, and is left out.
+    void EndOfText(const char* text, size_t* cut, size_t* size)
+    {
+        while (*size > 0 && text[*size - 1] == '\0')
+            --*size;
+        if (*size > 0 && text[*size - 1] != '\n' && m_File->size() > m_Limit) {
+            const void* feed = memrchr(text, '\n', *size);
+            *size = feed ? static_cast<size_t>(static_cast<const char*>(feed) - text) + 1 : 0;
+            m_Unfinished = true;
+        }
+        *cut = *size;
+    }
+
     // A carriage return alone ends a line: it becomes a line feed, and a line
     // feed right after one goes. The text shrinks in place.
     qint64 EndLinesAtCarriageReturns(char* text, qint64 size)
@@ -481,6 +505,8 @@ private:
     int m_SkipLines = 0;
     std::vector<char> m_Carry; // the start of a line the last block did not end
     qint64 m_Read = 0;         // bytes read from the file
+    qint64 m_Limit = 0;        // the file's size when the read began
+    bool m_Unfinished = false;
     qint64 m_Text = 0;         // bytes of text those gave
     qint64 m_HandedOut = 0;
     bool m_Eof = false;
@@ -1683,6 +1709,7 @@ bool DelimitedFileReader::Read()
         m_LongLines = DigitFields();
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
+        m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
         QFile file(m_FileName);
@@ -1818,6 +1845,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     }
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
+    m_UnfinishedLine = source.LeftOutUnfinishedLine();
     if (!SettleDecimals() || m_RereadGroups)
         return false;
 

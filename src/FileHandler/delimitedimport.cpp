@@ -52,6 +52,7 @@ void ColumnNotes::Clear()
     longLines = DelimitedFileReader::DigitFields();
     leftOut = DelimitedFileReader::DigitFields();
     leftOutLines.clear();
+    unfinishedLine = false;
 }
 
 void ColumnNotes::RemoveColumn(int column)
@@ -131,6 +132,10 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     }
     if (notes.leftOut.count > 0)
         text.append(LeftOutText(notes));
+    if (notes.unfinishedLine) {
+        text.append(QStringLiteral("The file grew while it was read: its last line, which was still being written "
+                                   "when the read began, is left out. Import the file again to read it whole."));
+    }
     const QString on = QStringLiteral(" on ") + button + QStringLiteral(": ");
     for (const QString& kind : kindOrder) {
         if (!left.contains(kind))
@@ -196,6 +201,7 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.missingFields = reader.GetMissingFields();
     outcome.notes.columns = data->GetAttributeCount();
     outcome.notes.shortLines = reader.GetShortLines();
+    outcome.notes.unfinishedLine = reader.LeftOutUnfinishedLine();
     outcome.notes.longLines = reader.GetLongLines();
     outcome.notes.leftOut = reader.GetLeftOutLines();
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();

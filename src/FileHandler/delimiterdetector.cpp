@@ -926,14 +926,26 @@ struct SampleText
     bool binary = false;
 };
 
-SampleText DecodeSample(const QByteArray& head, Sample* sample)
+// The NUL characters an SD-card logger leaves after its last line, at the
+// end of a text that reached the file's end, are no text: they go, unless
+// the text is nothing else (then no text at all).
+void DropTrailingNuls(QString* text)
+{
+    int size = text->size();
+    while (size > 0 && text->at(size - 1).isNull())
+        --size;
+    if (size > 0)
+        text->truncate(size);
+}
+
+SampleText DecodeSample(const QByteArray& head, Sample* sample, bool ended)
 {
     SampleText decoded;
     const DelimitedFileReader::ByteOrderMark mark = DelimitedFileReader::ByteOrderMarkOf(head.constData(), head.size());
     const char* codec = mark.codec;
     const int skip = mark.length;
     const char* bytes = head.constData() + skip;
-    const int size = head.size() - skip;
+    int size = head.size() - skip;
     sample->encoding = DelimitedFileReader::Encoding::kUtf8;
     sample->encodingName = QStringLiteral("UTF-8");
     if (!codec && skip == 0) {
@@ -946,11 +958,20 @@ SampleText DecodeSample(const QByteArray& head, Sample* sample)
     if (codec) {
         std::unique_ptr<QTextDecoder> decoder(Codec(codec)->makeDecoder(QTextCodec::IgnoreHeader));
         decoded.text = decoder->toUnicode(bytes, size);
+        if (ended)
+            DropTrailingNuls(&decoded.text);
         sample->encodingName = QString::fromLatin1(codec).left(6);
         // Control characters keep their bytes in UTF-8.
         const QByteArray utf8 = decoded.text.toUtf8();
         decoded.binary = PickedFile::FirstBinaryByte(utf8.constData(), utf8.size()) >= 0;
         return decoded;
+    }
+    if (ended) {
+        int text = size;
+        while (text > 0 && bytes[text - 1] == '\0')
+            --text;
+        if (text > 0)
+            size = text;
     }
     decoded.binary = PickedFile::FirstBinaryByte(bytes, size) >= 0;
     // With its size: a NUL byte is a character of the line, as the
@@ -1044,11 +1065,19 @@ QStringList Records(const QStringList& lines, QVector<int>* first, bool* joined)
         if (first)
             first->append(i);
         int taken = 1;
-        while (OpenAtEnd(record) && i + 1 < lines.size() && taken < DelimitedFileReader::kMaxRecordLines) {
-            record += QLatin1Char('\n') + lines.at(++i);
+        while (OpenAtEnd(record) && i + taken < lines.size() && taken < DelimitedFileReader::kMaxRecordLines) {
+            record += QLatin1Char('\n') + lines.at(i + taken);
             ++taken;
-            *joined = true;
         }
+        // A quote still open where the record may end no further (a stray
+        // quote that never closes) joins nothing: the line stands as it is,
+        // and the names and rows after it stay where they are.
+        if (OpenAtEnd(record)) {
+            record = lines.at(i);
+            taken = 1;
+        }
+        *joined = *joined || taken > 1;
+        i += taken - 1;
         records.append(record);
     }
     return records;
@@ -1081,6 +1110,8 @@ QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sampl
         text = codec->toUnicode(bytes);
     const QChar end = sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? QLatin1Char('\r')
                                                                                         : QLatin1Char('\n');
+    if (ended)
+        DropTrailingNuls(&text);
     const int first = text.indexOf(end);
     if (first < 0)
         return QStringList();
@@ -1130,7 +1161,7 @@ Sample ReadSample(const QString& path, int delimiter)
     // past a logger's first lines of missing samples. Past kSampleBytes a
     // few such lines do, so that a wide file costs few lines.
     QByteArray head = file.read(kSampleBytes);
-    SampleText decoded = DecodeSample(head, &sample);
+    SampleText decoded = DecodeSample(head, &sample, file.atEnd());
     for (;;) {
         const bool ended = file.atEnd();
         if (ended || decoded.binary || head.size() >= kMaxSampleBytes)
@@ -1150,7 +1181,7 @@ Sample ReadSample(const QString& path, int delimiter)
         if (more.isEmpty())
             break;
         head += more;
-        decoded = DecodeSample(head, &sample);
+        decoded = DecodeSample(head, &sample, file.atEnd());
     }
     const bool ended = file.atEnd();
     const QString& text = decoded.text;
