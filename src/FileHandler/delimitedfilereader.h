@@ -127,6 +127,7 @@ public:
     void SetDecimalCommas(bool read);
     void SetStartRow(int row);
     void SetStartColumn(int column);
+    int GetStartColumn() const { return m_StartColumn; }
     // Threads that parse at once; 0 (the default) uses every core OpenMP
     // offers. The result is the same for any count.
     void SetThreadCount(int threads);
@@ -325,6 +326,7 @@ private:
     std::vector<DigitFields> m_MissingFields;
     DigitFields m_ShortLines;
     bool m_UnfinishedLine = false;
+    int m_FooterLines = 0; // DelimitedLayout::footerLines
     DigitFields m_LongLines;
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;

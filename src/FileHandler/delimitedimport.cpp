@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +35,17 @@ QString LeftOutText(const DelimitedImport::ColumnNotes& notes)
                           "of fields or no number: a footer, a comment, a total, a second names line) are left "
                           "out: ")
            + lines + QLatin1Char('.');
+}
+
+} // namespace
+
+namespace {
+
+bool HoldsValue(const DataSet& data, int column)
+{
+    const double* values = data.GetColumnData(column);
+    const int rows = std::min(data.GetItemCount(), data.GetColumnLength(column));
+    return values && std::any_of(values, values + rows, [](double v) { return !std::isnan(v); });
 }
 
 } // namespace
@@ -195,6 +207,14 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     for (size_t j = 0; j < numbers.size(); ++j) {
         if (!numbers[j] && j < empty.size() && empty[j].count > 0 && missing[j].count == 0 && digits[j].count == 0)
             outcome.notes.withNumbers[j] = true;
+    }
+    // A column the decision found to hold words, whose gaps are written
+    // "NaN" (an observer's behaviour codes), reads no number but its nans:
+    // a column of words, not one of missing samples.
+    for (size_t j = 0; reader.GetStartColumn() == 0 && j < numbers.size(); ++j) {
+        if (outcome.notes.withNumbers[j] && int(j) < layout.textColumns.size() && layout.textColumns.at(int(j))
+            && !HoldsValue(*data, int(j)))
+            outcome.notes.withNumbers[j] = false;
     }
     outcome.notes.digitFields = reader.GetDigitFieldsWithoutNumber();
     outcome.notes.emptyFields = reader.GetEmptyFields();

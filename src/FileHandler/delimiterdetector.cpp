@@ -10,6 +10,7 @@
 #include <QTextCodec>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -79,12 +80,16 @@ enum class Kind { kEmpty, kNumber, kDigits, kText };
 
 // What a field is as the reader reads it (TextNumber::WhatIsNoNumber): a
 // marker of a missing sample ("NA", "None", "----", "#DIV/0!") is no more
-// text than an empty cell, so a data line that holds one is no title.
+// text than an empty cell, so a data line that holds one is no title. A
+// "nan" reads as a number but holds none: a marker too, so that a column
+// of words with "NaN" for their gaps (an observer's behaviour codes) is a
+// column of words.
 Kind KindOf(const QString& field, bool commas)
 {
     const QString text = Content(field).trimmed();
-    if (IsNumber(text, commas))
-        return Kind::kNumber;
+    const TextNumber::WrittenNumber written = TextNumber::ReadWritten(text, 0, commas);
+    if (written.number)
+        return std::isnan(written.value) ? Kind::kEmpty : Kind::kNumber;
     switch (TextNumber::WhatIsNoNumber(text)) {
     case TextNumber::NoNumber::kBlank:
     case TextNumber::NoNumber::kMarker: return Kind::kEmpty;
@@ -468,6 +473,30 @@ int NamesLine(const SplitLines& split, int lowest, const QVector<Kind>& kinds, b
     return lowest;
 }
 
+// A title stands above the names line whatever it holds: "Tag 17" over
+// "Behaviour Depth" reads as a row of a word and a number. Within the first
+// kTitleLines lines below the top, a line of words alone, of the data's
+// field count, with a word over a column of numbers or of dates and times,
+// is the names line, and the lines above it are titles: that line, with the
+// data from the line after it, or -1.
+const int kTitleLines = 3;
+
+int NamesBelowTitles(const SplitLines& split, Reading* r, const QVector<Kind>& kinds)
+{
+    const QVector<int>& nonBlank = split.nonBlank;
+    for (int k = 1; k <= kTitleLines && k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
+        const QStringList& fields = split.fields.at(nonBlank.at(k));
+        const bool words = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
+            return KindOf(field, r->commas) == Kind::kText;
+        });
+        if (words && fields.size() == r->fields && WordOverData(fields, kinds, r->commas)) {
+            r->startRow = nonBlank.at(k) + 1;
+            return nonBlank.at(k);
+        }
+    }
+    return -1;
+}
+
 // Where the data starts (the first line of the head that fits the columns,
 // after the titles and the names) and the names line above it, or -1. With
 // a start row picked by hand, the names are on the line above it where that
@@ -492,6 +521,8 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
                 break;
             }
         }
+        if (lowest < 0)
+            lowest = NamesBelowTitles(split, r, kinds);
         // The spin box of the page reaches 99.
         if (r->startRow > 99) {
             r->startRow = 0;
@@ -1250,6 +1281,29 @@ QStringList LayoutNames(const Reading& r)
 // The decision of Propose over lines already read (the text fields of the
 // layout keep their defaults; `sample` is the lines, [0, head) the file's
 // first ones, the rest taken through it and at its end).
+// How many of the last lines (the sample ends with the file's) are a total
+// or a footer below the data: each holds a word in a column of numbers or
+// of dates and times ("Total rows,12"), up to kMaxFooterLines of them,
+// blank lines among them aside, with a data line above them all.
+const int kMaxFooterLines = 8;
+
+int FooterLines(const Reading& r, const QStringList& lines)
+{
+    int footers = 0;
+    for (int i = int(lines.size()) - 1; i > r.startRow && footers < kMaxFooterLines; --i) {
+        if (IsBlank(lines.at(i)))
+            continue;
+        const QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
+        bool word = false;
+        for (int j = 0; j < fields.size() && !word; ++j)
+            word = OverData(r.kinds, j) && KindOf(fields.at(j), r.commas) == Kind::kText;
+        if (!word)
+            break;
+        ++footers;
+    }
+    return footers;
+}
+
 DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, int startRow = -1)
 {
     DelimitedLayout layout;
@@ -1282,6 +1336,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
         layout.textColumns.append(kind == Kind::kText);
     if (chosen.headerLine >= 0)
         layout.names = LayoutNames(chosen);
+    layout.footerLines = FooterLines(chosen, lines);
     layout.namesUnfit = chosen.namesUnfit;
     const QString cause = NoReadingCause(chosen);
     if (!cause.isEmpty()) {
@@ -1427,6 +1482,21 @@ QString CutNumbersCause(const QStringList& lines, int id, int head)
     if (!Cuttable(id))
         return QString();
     return CutCauseAmong(EvaluateAll(lines, head < 0 ? lines.size() : head), id);
+}
+
+QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows)
+{
+    QVector<QStringList> texts;
+    const int head = std::min(layout.sampleHead, int(layout.sample.size()));
+    for (int i = layout.startRow; i < head && texts.size() < rows; ++i) {
+        if (IsBlank(layout.sample.at(i)))
+            continue;
+        QStringList fields = Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
+        for (QString& field : fields)
+            field = Content(field);
+        texts.append(fields);
+    }
+    return texts;
 }
 
 QString TextColumnKind(const DelimitedLayout& layout, int column)

@@ -23,7 +23,7 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
     if (m < 1 || count <= 0 || m_N - m_W <= first)
         return false;
     const unsigned char* noValue = m_NoValue.empty() ? nullptr : m_NoValue.data();
-    if (noValue && noValue[centre]) {
+    if (SeedLeftOut(centre)) {
         // A seed over a missing sample has no template.
         if (!scan) {
             const float none = std::numeric_limits<float>::quiet_NaN();
@@ -115,7 +115,8 @@ void SlidingMotifRingScan::Advance(int available, const float* ring)
                 bestValue = ring[q & mask];
             }
         }
-        found->append(qMakePair(best - h, best + h));
+        // The rows the peak was scored on, and the one after them.
+        found->append(qMakePair(best + lag, best + lag + 2 * h));
         p += h + 1;
     }
 }
@@ -160,6 +161,7 @@ void SlidingMotifSearch::ScanSeed(int centre, double threshold, Workspace& work,
     SlidingMotifRingScan scan;
     scan.centre = centre;
     scan.h = m_H;
+    scan.lag = m_H - m_W + 1; // position p scores the rows from p + lag on
     scan.p = m_W;
     scan.scanEnd = m_N - m_W;
     scan.threshold = threshold;

@@ -56,6 +56,7 @@ struct SlidingMotifRingScan
 {
     int centre = 0;
     int h = 0;
+    int lag = 0;     // position p scores the rows from p + lag on
     int p = 0;       // next position to examine
     int scanEnd = 0; // n - w
     double threshold = 0.0;

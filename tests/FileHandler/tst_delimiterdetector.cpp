@@ -145,6 +145,8 @@ private slots:
     void edgesOfTheDataReadAsWritten_data();
     void edgesOfTheDataReadAsWritten();
     void fileGrowingWhileReadIsReadAsItWas();
+    void linesAroundTheDataAreNoRows_data();
+    void linesAroundTheDataAreNoRows();
 };
 
 void TestDelimiterDetector::detect_data()
@@ -1109,6 +1111,73 @@ void TestDelimiterDetector::fileGrowingWhileReadIsReadAsItWas()
         if (!grows)
             QCOMPARE(read.data->GetValue(50, 1), 99.0);
     }
+}
+
+// Lines around the data that hold no sample: titles above the names line
+// (whatever they hold), totals below the data, and a column of words whose
+// gaps are written "NaN", which is a column of words, not numbers. Every
+// row is read with its values; the lines left out are told by number.
+void TestDelimiterDetector::linesAroundTheDataAreNoRows_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<double>>("depths"); // the column named "Depth"
+    QTest::addColumn<QString>("leftOut");        // the lines told, "" for none
+    QTest::addColumn<QVector<bool>>("withNumbers");
+
+    QTest::newRow("a total line at the end")
+        << QByteArray("Depth,Temp\n0.5,1\n1,2\nTotal rows,2\n") << QStringList{"Depth", "Temp"}
+        << QVector<double>{0.5, 1} << QString("line 4") << QVector<bool>{true, true};
+    QTest::newRow("two total lines after a blank line")
+        << QByteArray("Depth,Temp\n0.5,1\n1,2\n1.5,3\n\nTotal rows,3\nMean depth,1\n\n")
+        << QStringList{"Depth", "Temp"} << QVector<double>{0.5, 1, 1.5} << QString("lines 6, 7")
+        << QVector<bool>{true, true};
+    QTest::newRow("a total under a date column")
+        << QByteArray("Date,Depth\n2024-01-01,1\n2024-01-02,2\nTotal,3\n") << QStringList{"Date", "Depth"}
+        << QVector<double>{1, 2} << QString("line 4") << QVector<bool>{false, true};
+    QTest::newRow("numpy's header and footer comments")
+        << QByteArray("# Depth,Temp\n0,0\n0.5,1\n1,2\n# 3 rows written\n") << QStringList{"Depth", "Temp"}
+        << QVector<double>{0, 0.5, 1} << QString("line 5") << QVector<bool>{true, true};
+    QByteArray titled = "Tag 17\nBehaviour Depth\n";
+    for (int i = 0; i < 30; ++i)
+        titled += QByteArray(i % 2 ? "rest " : "swim ") + QByteArray::number(i * 0.5) + '\n';
+    QVector<double> depths;
+    for (int i = 0; i < 30; ++i)
+        depths.append(i * 0.5);
+    QTest::newRow("a title with a number over the names")
+        << titled << QStringList{"Behaviour", "Depth"} << depths << QString() << QVector<bool>{false, true};
+    QByteArray coded = "Time,Behaviour,Depth\n";
+    for (int i = 0; i < 30; ++i)
+        coded += QByteArray::number(i * 0.025) + ',' + (i % 3 ? QByteArray("NaN") : QByteArray("dive")) + ','
+                 + QByteArray::number(i * 0.5) + '\n';
+    QTest::newRow("behaviour codes with NaN for their gaps")
+        << coded << QStringList{"Time", "Behaviour", "Depth"} << depths << QString() << QVector<bool>{true, false, true};
+}
+
+void TestDelimiterDetector::linesAroundTheDataAreNoRows()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<double>, depths);
+    QFETCH(QString, leftOut);
+    QFETCH(QVector<bool>, withNumbers);
+    const QString path = TestSupport::WriteFile("around.csv", file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.fault, DelimitedLayout::Fault::kNone);
+    QCOMPARE(layout.names, names);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QCOMPARE(read.data->GetItemCount(), depths.size());
+    const int depth = names.indexOf("Depth");
+    for (int r = 0; r < depths.size(); ++r)
+        QCOMPARE(read.data->GetValue(r, depth), depths[r]);
+    QCOMPARE(QVector<bool>(read.notes.withNumbers.begin(), read.notes.withNumbers.end()), withNumbers);
+    const QString notes = DelimitedImport::NotesText(read.notes, names, "Finish");
+    if (leftOut.isEmpty())
+        QCOMPARE(read.notes.leftOut.count, qint64(0));
+    else
+        QVERIFY2(notes.contains("are left out: " + leftOut + "."), qPrintable(notes));
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)
