@@ -36,6 +36,11 @@ struct Options
     // at their places) on every `blankEvery`-th row, as a sensor that drops
     // out; 0: none.
     int blankEvery = 0;
+    // A last column of notes: empty, but on every `noteEvery`-th row a note
+    // in quotes, with a line break inside (`noteBreaks`) or a space in its
+    // place. 0: no such column.
+    int noteEvery = 0;
+    bool noteBreaks = true;
 };
 
 // One row of numeric channel values (everything after date and time).
