@@ -272,6 +272,9 @@ public:
             codec = m_WideCodec; // wide text without a mark
         if (!m_File->seek(skip))
             return false;
+        // A file a logger is still writing is read as it stood here: what it
+        // gains meanwhile is left for the next import.
+        m_Limit = m_File->size();
         m_Read = skip;
         m_Text = skip;
         if (codec) {
@@ -317,6 +320,20 @@ public:
                 }
                 size += static_cast<size_t>(got);
             }
+            // A total below the data is cut at the end of the file: the
+            // block that reaches the end holds the file's last lines whole.
+            if (!m_Eof && m_FooterLines > 0 && m_Limit - m_Read <= kFooterBytes) {
+                const size_t rest = room + 4 * static_cast<size_t>(m_Limit - m_Read);
+                if (limit - size < rest) {
+                    limit = size + rest;
+                    GrowText(buffer, limit);
+                }
+                continue;
+            }
+            if (m_Eof) {
+                cut = size; // at the end of the file every line and record is whole
+                break;
+            }
             const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
             if (feed) {
                 cut = static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
@@ -338,6 +355,8 @@ public:
                 GrowText(buffer, limit);
             }
         }
+        if (m_Eof && cut == size)
+            EndOfText(buffer.data(), &cut, &size);
         m_Carry.assign(buffer.begin() + static_cast<std::ptrdiff_t>(cut),
                        buffer.begin() + static_cast<std::ptrdiff_t>(size));
         block->size = cut;
@@ -372,11 +391,21 @@ public:
     }
     // Bytes of text handed out so far, for the text per file byte.
     qint64 HandedOut() const { return m_HandedOut; }
+    // The file's last `lines` non-blank lines are left out (a total below
+    // the data); Footers then gives their places, counted from 1 after the
+    // last line handed out.
+    void SetFooterLines(int lines) { m_FooterLines = lines; }
+    const std::vector<qint64>& Footers() const { return m_Footers; }
+    // Whether the file's last line was left out as unfinished: the file grew
+    // while it was read, and that line had no line end when the read began.
+    bool LeftOutUnfinishedLine() const { return m_Unfinished; }
 
 private:
     // Room a fetch needs: a character decoded to UTF-8 takes up to four
     // bytes.
     static constexpr size_t kMinFetch = 16;
+    // The most bytes of total or footer lines at a file's end.
+    static constexpr qint64 kFooterBytes = 64 * 1024;
 
     // Up to max bytes of UTF-8 text into to (at least one unless the file
     // ended, which sets m_Eof), or -1 on a read error.
@@ -389,10 +418,10 @@ private:
             } else if (m_Windows1252) {
                 got = FetchWindows1252(to, max);
             } else {
-                got = m_File->read(to, max);
+                got = m_File->read(to, std::min(max, m_Limit - m_Read));
                 if (got > 0)
                     m_Read += got;
-                else if (got == 0)
+                if (got == 0 || m_Read >= m_Limit)
                     m_Eof = true;
             }
             if (got < 0)
@@ -408,7 +437,7 @@ private:
     qint64 FetchRaw(qint64 max)
     {
         m_Raw.resize(static_cast<size_t>(qMax<qint64>(4, max)));
-        const qint64 got = m_File->read(m_Raw.data(), qint64(m_Raw.size()));
+        const qint64 got = m_File->read(m_Raw.data(), std::min(qint64(m_Raw.size()), m_Limit - m_Read));
         if (got == 0)
             m_Eof = true;
         if (got > 0)
@@ -447,6 +476,63 @@ private:
         return out - to;
     }
 
+    // The end of the file's text, text[0, *size) with *cut == *size: NUL
+    // bytes an SD card leaves after the last line are no line; and where the
+    // file grew since the read began, a last line without its line end was
+    // still being written, and is left out.
+    void EndOfText(const char* text, size_t* cut, size_t* size)
+    {
+        while (*size > 0 && text[*size - 1] == '\0')
+            --*size;
+        if (*size > 0 && text[*size - 1] != '\n' && m_File->size() > m_Limit) {
+            const void* feed = memrchr(text, '\n', *size);
+            *size = feed ? static_cast<size_t>(static_cast<const char*>(feed) - text) + 1 : 0;
+            m_Unfinished = true;
+        }
+        if (m_FooterLines > 0 && *size > 0)
+            CutFooters(text, size);
+        *cut = *size;
+    }
+
+    // The last m_FooterLines non-blank lines of text[0, *size) go; m_Footers
+    // gets their places among the lines from the first of them.
+    void CutFooters(const char* text, size_t* size)
+    {
+        std::vector<size_t> starts; // line starts from the end
+        size_t end = *size;
+        if (end > 0 && text[end - 1] == '\n')
+            --end;
+        int found = 0;
+        size_t from = *size;
+        for (;;) {
+            const void* feed = end > 0 ? memrchr(text, '\n', end) : nullptr;
+            const size_t start = feed ? static_cast<size_t>(static_cast<const char*>(feed) - text) + 1 : 0;
+            starts.push_back(start);
+            if (!IsBlank(text + start, text + end)) {
+                from = start;
+                if (++found == m_FooterLines)
+                    break;
+            }
+            if (start == 0)
+                break;
+            end = start - 1;
+        }
+        if (found == 0)
+            return;
+        // Places of the non-blank lines cut, counted over every line cut.
+        qint64 place = 0;
+        for (auto s = starts.rbegin(); s != starts.rend(); ++s) {
+            if (*s < from)
+                continue;
+            ++place;
+            const void* feed = memchr(text + *s, '\n', *size - *s);
+            const char* lineEnd = feed ? static_cast<const char*>(feed) : text + *size;
+            if (!IsBlank(text + *s, lineEnd))
+                m_Footers.push_back(place);
+        }
+        *size = from;
+    }
+
     // A carriage return alone ends a line: it becomes a line feed, and a line
     // feed right after one goes. The text shrinks in place.
     qint64 EndLinesAtCarriageReturns(char* text, qint64 size)
@@ -481,6 +567,10 @@ private:
     int m_SkipLines = 0;
     std::vector<char> m_Carry; // the start of a line the last block did not end
     qint64 m_Read = 0;         // bytes read from the file
+    qint64 m_Limit = 0;        // the file's size when the read began
+    int m_FooterLines = 0;
+    std::vector<qint64> m_Footers;
+    bool m_Unfinished = false;
     qint64 m_Text = 0;         // bytes of text those gave
     qint64 m_HandedOut = 0;
     bool m_Eof = false;
@@ -722,6 +812,50 @@ public:
                 return q;
             }
             q = NextField(q, end);
+        }
+    }
+
+    // Columns aligned with blanks: each column's place in the lines
+    // (DelimitedFileReader::SetColumnPlaces); empty where none was decided.
+    void SetPlaces(std::vector<Place> places) { m_Places = std::move(places); }
+    bool HasPlaces() const { return !m_Places.empty(); }
+    // A line of `count` fields, fewer than the columns, read by its fields'
+    // places: into `at` the column of each (scratch has room for count
+    // places). False where they fit no order of the columns.
+    bool PlaceLine(const char* begin, const char* end, int count, Place* scratch, int* at) const
+    {
+        if (m_Places.empty() || count <= 0 || size_t(count) >= m_Places.size())
+            return false;
+        return FieldPlaces(begin, end, scratch, count) == count && PlaceFields(scratch, count, m_Places, at);
+    }
+    // The places of the line's fields, cut as Split cuts them (its start
+    // column aside), at most `limit` of them: how many it holds, up to limit.
+    int FieldPlaces(const char* begin, const char* end, Place* places, int limit) const
+    {
+        while (end != begin && end[-1] == '\r')
+            --end;
+        end = FieldsEnd(begin, end);
+        int chars = 0;
+        const char* counted = begin;
+        // Characters, not bytes: a UTF-8 continuation byte counts for none.
+        auto charsTo = [&](const char* q) {
+            for (; counted != q; ++counted)
+                chars += (static_cast<unsigned char>(*counted) & 0xC0u) != 0x80u ? 1 : 0;
+            return chars;
+        };
+        if (m_Delimiter.isEmpty() || limit <= 0)
+            return 0;
+        const char* p = SkipBlanks(begin, end);
+        int count = 0;
+        for (;;) {
+            const char* at = FieldEnd(p, end);
+            const int first = charsTo(p);
+            places[count++] = Place{first, charsTo(at)};
+            if (at == end || count == limit)
+                return count;
+            p = NextField(at, end);
+            if (p == end && m_Blanks)
+                return count;
         }
     }
 
@@ -1130,6 +1264,7 @@ private:
     bool m_Trailing = false;   // a delimiter at a line's end ends it
     bool m_Records = false;    // a field in quotes may hold line breaks
     std::vector<unsigned char> m_TextColumns;
+    std::vector<Place> m_Places;
 };
 
 void DelimitedFileReader::BlockSource::SetRecords(const LineSplitter* splitter, int skipLines)
@@ -1209,6 +1344,10 @@ struct DelimitedFileReader::Piece
     std::vector<int> missingText;
     std::vector<int> wordText;
     std::string lineTexts[2]; // a line's first lone point and comma
+    // A short line's fields' places and the columns they stand in
+    // (LineSplitter::PlaceLine).
+    std::vector<Place> places;
+    std::vector<int> placed;
     std::vector<int> missing; // columns that have not shown a number yet
     // Lines of fewer fields than the columns (their last columns hold no
     // value), and lines of more whose fields past the last column hold no
@@ -1267,7 +1406,7 @@ struct DelimitedFileReader::Piece
             const char* lineEnd = records ? splitter.ScanRecord(lineBegin, end, true, &next) : LineEnd(lineBegin, end, &next);
             line = nextLine;
             nextLine += records ? CountLines(lineBegin, next) : 1;
-            const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
+            int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                              &notes, groups, pointsKnown);
             // Read line by line, such a text has the file read once more
             // with whole records.
@@ -1275,6 +1414,9 @@ struct DelimitedFileReader::Piece
                 openQuote = splitter.OpensQuote(lineBegin, lineEnd);
             if (count < 0)
                 continue;
+            if (count < fields && splitter.HasPlaces()
+                && splitter.PlaceLine(lineBegin, lineEnd, count, places.data(), placed.data()))
+                count = PlaceRow(count, fields, &notes);
             if (notes.wordTexts
                 && splitter.NoDataLine(count, fields, wordText.data(), notes.wordTexts, Numbers(count, fields, notes),
                                        Comment(lineBegin, lineEnd))) {
@@ -1343,6 +1485,8 @@ private:
             texts->resize(room);
         row.resize(room);
         isNumber.resize(room);
+        places.resize(room);
+        placed.resize(room);
         hasNumber.assign(static_cast<size_t>(fields), 0);
         digitFields.assign(static_cast<size_t>(fields), DigitFields());
         emptyFields.assign(static_cast<size_t>(fields), DigitFields());
@@ -1354,6 +1498,44 @@ private:
         for (int j = 0; j < fields; ++j)
             missing[static_cast<size_t>(j)] = j;
         return true;
+    }
+
+    // The row of a line whose `count` fields stand in the columns `placed`
+    // (in order): each value and what its field told moved to its column,
+    // the columns between them empty fields, missing samples. Returns the
+    // columns' count: the row is whole.
+    int PlaceRow(int count, int fields, LineNotes* notes)
+    {
+        for (int k = count - 1; k >= 0; --k) {
+            const size_t j = static_cast<size_t>(placed[static_cast<size_t>(k)]);
+            row[j] = row[static_cast<size_t>(k)];
+            isNumber[j] = isNumber[static_cast<size_t>(k)];
+        }
+        int k = 0;
+        for (int j = 0; j < fields; ++j) {
+            if (k < count && placed[static_cast<size_t>(k)] == j) {
+                ++k;
+                continue;
+            }
+            row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
+            isNumber[static_cast<size_t>(j)] = 0;
+        }
+        auto move = [&](int* indices, int n) {
+            for (int i = 0; i < n; ++i)
+                indices[i] = placed[static_cast<size_t>(indices[i])];
+        };
+        move(digitText.data(), notes->digitTexts);
+        move(emptyText.data(), notes->emptyTexts);
+        move(missingText.data(), notes->missingTexts);
+        move(wordText.data(), notes->wordTexts);
+        k = 0;
+        for (int j = 0; j < fields; ++j) {
+            if (k < count && placed[static_cast<size_t>(k)] == j)
+                ++k;
+            else
+                notes->Empty(j);
+        }
+        return fields;
     }
 
     LineNotes Notes()
@@ -1509,8 +1691,15 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetFieldCount(layout.fields);
     SetTrailingDelimiter(layout.trailingDelimiter);
     SetBlankRuns(layout.blankRuns);
+    SetColumnPlaces(layout.places);
     m_QuotedBreaks = layout.quotedLineBreaks;
     m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
+    m_FooterLines = layout.footerLines;
+}
+
+void DelimitedFileReader::SetColumnPlaces(std::vector<Place> places)
+{
+    m_ColumnPlaces = std::move(places);
 }
 
 void DelimitedFileReader::SetBlankRuns(bool runs)
@@ -1588,6 +1777,52 @@ QString DelimitedFileReader::CancelledText()
 QStringList DelimitedFileReader::FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns)
 {
     return LineSplitter(delimiter, 0, true, trailing, blankRuns).Texts(line);
+}
+
+std::vector<DelimitedFileReader::Place> DelimitedFileReader::FieldPlaces(const QString& line,
+                                                                         const QString& delimiter, bool trailing,
+                                                                         bool blankRuns)
+{
+    const LineSplitter splitter(delimiter, 0, true, trailing, blankRuns);
+    const QByteArray bytes = line.toUtf8();
+    std::vector<Place> places(static_cast<size_t>(bytes.size()) + 1);
+    const int count = splitter.FieldPlaces(bytes.constData(), bytes.constData() + bytes.size(), places.data(),
+                                           int(places.size()));
+    places.resize(static_cast<size_t>(count));
+    return places;
+}
+
+bool DelimitedFileReader::PlaceFields(const Place* fields, int count, const std::vector<Place>& columns, int* at)
+{
+    int previous = -1;
+    for (int k = 0; k < count; ++k) {
+        const Place& field = fields[k];
+        // The first column that ends past the field's start, and those
+        // after it that start before its end: the columns it stands in.
+        const auto first = std::partition_point(columns.begin(), columns.end(),
+                                                [&](const Place& column) { return column.end <= field.begin; });
+        int best = -1;
+        int most = 0;
+        for (auto column = first; column != columns.end() && column->begin < field.end; ++column) {
+            const int overlap = std::min(column->end, field.end) - std::max(column->begin, field.begin);
+            if (overlap > most) {
+                most = overlap;
+                best = int(column - columns.begin());
+            }
+        }
+        if (best < 0) {
+            // Between two columns' places: the nearer one.
+            const int right = first == columns.end() ? -1 : int(first - columns.begin());
+            const int left = int(first - columns.begin()) - 1;
+            const int toRight = right < 0 ? INT_MAX : columns[size_t(right)].begin - field.end;
+            const int toLeft = left < 0 ? INT_MAX : field.begin - columns[size_t(left)].end;
+            best = toLeft <= toRight ? left : right;
+        }
+        if (best <= previous)
+            return false;
+        at[k] = previous = best;
+    }
+    return true;
 }
 
 QString DelimitedFileReader::GetDelimiterName(int id)
@@ -1683,6 +1918,7 @@ bool DelimitedFileReader::Read()
         m_LongLines = DigitFields();
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
+        m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
         QFile file(m_FileName);
@@ -1795,10 +2031,14 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
         return Cancel();
 
     LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas, m_TrailingDelimiter, m_BlankRuns);
-    if (m_StartColumn == 0)
+    if (m_StartColumn == 0) {
         splitter.SetTextColumns(m_TextColumns);
+        if (splitter.Blanks())
+            splitter.SetPlaces(m_ColumnPlaces);
+    }
     splitter.SetRecords(m_Records);
     source.SetRecords(&splitter, m_StartRow);
+    source.SetFooterLines(m_StartColumn == 0 ? m_FooterLines : 0);
     int fields = 0;
     if (!FindFirstRow(text, splitter, &fields))
         return false;
@@ -1818,6 +2058,17 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     }
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
+    m_UnfinishedLine = source.LeftOutUnfinishedLine();
+    // The total or footer lines the file ends with, left out before the
+    // pieces saw them: told by their numbers after the last line read.
+    for (const qint64 place : source.Footers()) {
+        const qint64 line = text.lineNumber + place;
+        ++m_LeftOut.count;
+        if (!m_LeftOut.firstLine)
+            m_LeftOut.firstLine = line;
+        if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))
+            m_LeftOutLines.push_back(line);
+    }
     if (!SettleDecimals() || m_RereadGroups)
         return false;
 

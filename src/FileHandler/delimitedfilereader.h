@@ -121,12 +121,28 @@ public:
     // each space separates and two in a row hold an empty field (as pandas
     // and R write a gap between single spaces).
     void SetBlankRuns(bool runs);
+    // Where a field stands in its line: its first character and one past its
+    // last, counted in characters (not bytes) from the line's start.
+    struct Place
+    {
+        int begin = 0;
+        int end = 0;
+    };
+    // Columns aligned with blanks (the space with SetBlankRuns): each
+    // column's place in the lines, as the import's proposal found it. A line
+    // with fewer fields than the columns has each field read in the column
+    // under whose place it stands (PlaceFields), the columns between them
+    // empty fields, missing samples: a blank at a column's place is never
+    // the next column's value moved left. Empty (the default), or with a
+    // start column: the fields fill the columns from the first.
+    void SetColumnPlaces(std::vector<Place> places);
     // Whether a field with a comma may read as a number (decimal comma,
     // grouped thousands; the default); off for a file whose commas stand
     // between numbers (DelimiterDetector::DecimalCommasApply).
     void SetDecimalCommas(bool read);
     void SetStartRow(int row);
     void SetStartColumn(int column);
+    int GetStartColumn() const { return m_StartColumn; }
     // Threads that parse at once; 0 (the default) uses every core OpenMP
     // offers. The result is the same for any count.
     void SetThreadCount(int threads);
@@ -182,6 +198,10 @@ public:
     // the first, and the numbers of the first ten.
     const DigitFields& GetLeftOutLines() const { return m_LeftOut; }
     const std::vector<qint64>& GetLeftOutLineNumbers() const { return m_LeftOutLines; }
+    // After a successful Read, whether the file grew while it was read and
+    // its last line, which had no line end when the read began, was left
+    // out as still being written.
+    bool LeftOutUnfinishedLine() const { return m_UnfinishedLine; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -216,6 +236,15 @@ public:
     // SetBlankRuns), each as written, its quotes kept: the one count of fields
     // that the reader and the import's proposal share.
     static QStringList FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns);
+    // The places of the same fields (FieldTexts), one per field.
+    static std::vector<Place> FieldPlaces(const QString& line, const QString& delimiter, bool trailing,
+                                          bool blankRuns);
+    // The column of each of a line's `count` fields under the columns'
+    // places (sorted, apart) into `at`: the column whose place holds most
+    // of the field, else the nearest. False where two fields fall in one
+    // column or out of their order (the line then fills the columns from
+    // the first). The one rule of the reader and the import's proposal.
+    static bool PlaceFields(const Place* fields, int count, const std::vector<Place>& columns, int* at);
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
@@ -306,6 +335,7 @@ private:
     bool m_Records = false;
     bool m_QuotedBreaks = false; // the layout saw one: read whole records from the start
     std::vector<unsigned char> m_TextColumns; // the layout's columns of text; empty: none decided
+    std::vector<Place> m_ColumnPlaces; // aligned columns' places; empty: none decided
     int m_ThreadCount = 0;
     int m_BlockBytes = 0;
     int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int
@@ -320,6 +350,8 @@ private:
     std::vector<DigitFields> m_EmptyFields;
     std::vector<DigitFields> m_MissingFields;
     DigitFields m_ShortLines;
+    bool m_UnfinishedLine = false;
+    int m_FooterLines = 0; // DelimitedLayout::footerLines
     DigitFields m_LongLines;
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;

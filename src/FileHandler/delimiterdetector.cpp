@@ -10,6 +10,7 @@
 #include <QTextCodec>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -79,12 +80,16 @@ enum class Kind { kEmpty, kNumber, kDigits, kText };
 
 // What a field is as the reader reads it (TextNumber::WhatIsNoNumber): a
 // marker of a missing sample ("NA", "None", "----", "#DIV/0!") is no more
-// text than an empty cell, so a data line that holds one is no title.
+// text than an empty cell, so a data line that holds one is no title. A
+// "nan" reads as a number but holds none: a marker too, so that a column
+// of words with "NaN" for their gaps (an observer's behaviour codes) is a
+// column of words.
 Kind KindOf(const QString& field, bool commas)
 {
     const QString text = Content(field).trimmed();
-    if (IsNumber(text, commas))
-        return Kind::kNumber;
+    const TextNumber::WrittenNumber written = TextNumber::ReadWritten(text, 0, commas);
+    if (written.number)
+        return std::isnan(written.value) ? Kind::kEmpty : Kind::kNumber;
     switch (TextNumber::WhatIsNoNumber(text)) {
     case TextNumber::NoNumber::kBlank:
     case TextNumber::NoNumber::kMarker: return Kind::kEmpty;
@@ -243,6 +248,7 @@ struct Reading
     QVector<Kind> kinds;       // per column: what its data fields are (kEmpty where all are empty)
     QVector<bool> emptyColumn; // per column: empty on every data line
     QStringList names;         // the names line's names, from column `unnamed` on
+    std::vector<DelimitedFileReader::Place> places; // aligned columns' places (ColumnPlaces)
     bool namesUnfit = false;   // a line of names above the data that does not fit its columns
 };
 
@@ -510,6 +516,30 @@ bool QuotedNameOverData(const SplitLines& split, int k, bool commas)
     return named;
 }
 
+// A title stands above the names line whatever it holds: "Tag 17" over
+// "Behaviour Depth" reads as a row of a word and a number. Within the first
+// kTitleLines lines below the top, a line of words alone, of the data's
+// field count, with a word over a column of numbers or of dates and times,
+// is the names line, and the lines above it are titles: that line, with the
+// data from the line after it, or -1.
+const int kTitleLines = 3;
+
+int NamesBelowTitles(const SplitLines& split, Reading* r, const QVector<Kind>& kinds)
+{
+    const QVector<int>& nonBlank = split.nonBlank;
+    for (int k = 1; k <= kTitleLines && k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
+        const QStringList& fields = split.fields.at(nonBlank.at(k));
+        const bool words = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
+            return KindOf(field, r->commas) == Kind::kText;
+        });
+        if (words && fields.size() == r->fields && WordOverData(fields, kinds, r->commas)) {
+            r->startRow = nonBlank.at(k) + 1;
+            return nonBlank.at(k);
+        }
+    }
+    return -1;
+}
+
 // Where the data starts (the first line of the head that fits the columns,
 // after the titles and the names) and the names line above it, or -1. With
 // a start row picked by hand, the names are on the line above it where that
@@ -538,6 +568,8 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
             r->startRow = nonBlank.first() + 1;
             lowest = nonBlank.first();
         }
+        if (lowest < 0)
+            lowest = NamesBelowTitles(split, r, kinds);
         // The spin box of the page reaches 99.
         if (r->startRow > 99) {
             r->startRow = 0;
@@ -695,6 +727,61 @@ void NameColumns(const SplitLines& split, int namesLine, Reading* r)
         r->named += CleanName(name) ? 1 : 0;
 }
 
+// Between aligned columns, the columns' places over the data lines (from
+// the start row on, no line left out), as read_fwf infers its column specs:
+// the runs of characters that some line's field fills. Only where they are
+// one a column; then each line of fewer fields is cut again by its fields'
+// places, the columns between them empty fields. Empty otherwise.
+std::vector<DelimitedFileReader::Place> ColumnPlaces(const QStringList& lines, SplitLines* split,
+                                                     const QVector<Kind>& kinds, const Reading& r)
+{
+    using Place = DelimitedFileReader::Place;
+    const QString space = DelimitedFileReader::GetDelimiter(kSpace);
+    QVector<int> data;
+    std::vector<Place> filled;
+    for (const int i : split->nonBlank) {
+        const QStringList& fields = split->fields.at(i);
+        if (i < r.startRow || NoDataLine(lines.at(i), fields, kinds, r.fields, r.commas))
+            continue;
+        data.append(i);
+        for (const Place& place : DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true))
+            filled.push_back(place);
+    }
+    if (r.fields < 2)
+        return {};
+    std::sort(filled.begin(), filled.end(), [](const Place& a, const Place& b) { return a.begin < b.begin; });
+    std::vector<Place> places;
+    for (const Place& place : filled) {
+        if (!places.empty() && place.begin <= places.back().end)
+            places.back().end = std::max(places.back().end, place.end);
+        else
+            places.push_back(place);
+    }
+    if (int(places.size()) != r.fields)
+        return {};
+    std::vector<int> at(size_t(r.fields), 0);
+    for (const int i : data) {
+        QStringList& fields = split->fields[i];
+        const int count = fields.size();
+        if (count >= r.fields)
+            continue;
+        const std::vector<Place> own = DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true);
+        if (int(own.size()) != count || !DelimitedFileReader::PlaceFields(own.data(), count, places, at.data())
+            || at[size_t(count - 1)] == count - 1)
+            continue; // fields in their order's columns: a line that ends early
+        QStringList placed;
+        for (int k = 0; k < count; ++k) {
+            while (placed.size() < at[size_t(k)])
+                placed.append(QString());
+            placed.append(fields.at(k));
+        }
+        while (placed.size() < r.fields)
+            placed.append(QString());
+        fields = placed;
+    }
+    return places;
+}
+
 Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart)
 {
     Reading r;
@@ -702,7 +789,7 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     r.runs = cut.runs;
     r.commas = ReadsCommas(lines, cut.id);
     r.trailing = cut.trailing;
-    const SplitLines split = SplitAt(lines, head, cut);
+    SplitLines split = SplitAt(lines, head, cut);
     if (split.nonBlank.isEmpty()) {
         r.startRow = qMax(0, forcedStart);
         return r;
@@ -712,6 +799,8 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     // the data lines alone.
     const QVector<Kind> kinds = ColumnKinds(split, split.nonBlank, r.fields, r.commas);
     const int namesLine = FindStart(split, &r, kinds, forcedStart);
+    if (cut.id == kSpace && cut.runs)
+        r.places = ColumnPlaces(lines, &split, kinds, r);
     ReadData(lines, split, kinds, &r);
     CountNumbers(&r);
     r.emptyColumn.fill(true, r.fields);
@@ -734,12 +823,28 @@ bool SingleBlanksAgree(const Reading& single)
         return false;
     const QStringList& names = single.names;
     const int first = single.unnamed;
+    auto named = [&](int j) {
+        return j >= first && j - first < names.size() && !Content(names.at(j - first)).trimmed().isEmpty();
+    };
+    // A named column empty on every line beside an unnamed one that holds a
+    // value on every line (not the row names in front): the names stand
+    // over other places than the values, as "Depth Lat Temp " over
+    // "-250.75  51.12 13.5", whose gap is padding and whose last name is
+    // the blank after "Temp".
+    bool emptyUnderName = false;
+    bool fullWithoutName = false;
     for (int j = 0; j < single.fields; ++j) {
-        const bool named = j >= first && j - first < names.size() && !Content(names.at(j - first)).trimmed().isEmpty();
-        if (single.emptyColumn.at(j) && !named)
+        if (single.emptyColumn.at(j) && !named(j))
             return false;
+        emptyUnderName = emptyUnderName || single.emptyColumn.at(j);
+        if (j > 0 && !named(j) && single.headerLine >= 0) {
+            bool full = true;
+            for (const QStringList& fields : single.data)
+                full = full && j < fields.size() && KindOf(fields.at(j), single.commas) != Kind::kEmpty;
+            fullWithoutName = fullWithoutName || full;
+        }
     }
-    return true;
+    return !(emptyUnderName && fullWithoutName);
 }
 
 // Whether the names line names the last field of a reading's lines (a
@@ -973,14 +1078,26 @@ struct SampleText
     bool binary = false;
 };
 
-SampleText DecodeSample(const QByteArray& head, Sample* sample)
+// The NUL characters an SD-card logger leaves after its last line, at the
+// end of a text that reached the file's end, are no text: they go, unless
+// the text is nothing else (then no text at all).
+void DropTrailingNuls(QString* text)
+{
+    int size = text->size();
+    while (size > 0 && text->at(size - 1).isNull())
+        --size;
+    if (size > 0)
+        text->truncate(size);
+}
+
+SampleText DecodeSample(const QByteArray& head, Sample* sample, bool ended)
 {
     SampleText decoded;
     const DelimitedFileReader::ByteOrderMark mark = DelimitedFileReader::ByteOrderMarkOf(head.constData(), head.size());
     const char* codec = mark.codec;
     const int skip = mark.length;
     const char* bytes = head.constData() + skip;
-    const int size = head.size() - skip;
+    int size = head.size() - skip;
     sample->encoding = DelimitedFileReader::Encoding::kUtf8;
     sample->encodingName = QStringLiteral("UTF-8");
     if (!codec && skip == 0) {
@@ -993,11 +1110,20 @@ SampleText DecodeSample(const QByteArray& head, Sample* sample)
     if (codec) {
         std::unique_ptr<QTextDecoder> decoder(Codec(codec)->makeDecoder(QTextCodec::IgnoreHeader));
         decoded.text = decoder->toUnicode(bytes, size);
+        if (ended)
+            DropTrailingNuls(&decoded.text);
         sample->encodingName = QString::fromLatin1(codec).left(6);
         // Control characters keep their bytes in UTF-8.
         const QByteArray utf8 = decoded.text.toUtf8();
         decoded.binary = PickedFile::FirstBinaryByte(utf8.constData(), utf8.size()) >= 0;
         return decoded;
+    }
+    if (ended) {
+        int text = size;
+        while (text > 0 && bytes[text - 1] == '\0')
+            --text;
+        if (text > 0)
+            size = text;
     }
     decoded.binary = PickedFile::FirstBinaryByte(bytes, size) >= 0;
     // With its size: a NUL byte is a character of the line, as the
@@ -1091,11 +1217,19 @@ QStringList Records(const QStringList& lines, QVector<int>* first, bool* joined)
         if (first)
             first->append(i);
         int taken = 1;
-        while (OpenAtEnd(record) && i + 1 < lines.size() && taken < DelimitedFileReader::kMaxRecordLines) {
-            record += QLatin1Char('\n') + lines.at(++i);
+        while (OpenAtEnd(record) && i + taken < lines.size() && taken < DelimitedFileReader::kMaxRecordLines) {
+            record += QLatin1Char('\n') + lines.at(i + taken);
             ++taken;
-            *joined = true;
         }
+        // A quote still open where the record may end no further (a stray
+        // quote that never closes) joins nothing: the line stands as it is,
+        // and the names and rows after it stay where they are.
+        if (OpenAtEnd(record)) {
+            record = lines.at(i);
+            taken = 1;
+        }
+        *joined = *joined || taken > 1;
+        i += taken - 1;
         records.append(record);
     }
     return records;
@@ -1128,6 +1262,8 @@ QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sampl
         text = codec->toUnicode(bytes);
     const QChar end = sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? QLatin1Char('\r')
                                                                                         : QLatin1Char('\n');
+    if (ended)
+        DropTrailingNuls(&text);
     const int first = text.indexOf(end);
     if (first < 0)
         return QStringList();
@@ -1177,7 +1313,7 @@ Sample ReadSample(const QString& path, int delimiter)
     // past a logger's first lines of missing samples. Past kSampleBytes a
     // few such lines do, so that a wide file costs few lines.
     QByteArray head = file.read(kSampleBytes);
-    SampleText decoded = DecodeSample(head, &sample);
+    SampleText decoded = DecodeSample(head, &sample, file.atEnd());
     for (;;) {
         const bool ended = file.atEnd();
         if (ended || decoded.binary || head.size() >= kMaxSampleBytes)
@@ -1197,7 +1333,7 @@ Sample ReadSample(const QString& path, int delimiter)
         if (more.isEmpty())
             break;
         head += more;
-        decoded = DecodeSample(head, &sample);
+        decoded = DecodeSample(head, &sample, file.atEnd());
     }
     const bool ended = file.atEnd();
     const QString& text = decoded.text;
@@ -1266,6 +1402,29 @@ QStringList LayoutNames(const Reading& r)
 // The decision of Propose over lines already read (the text fields of the
 // layout keep their defaults; `sample` is the lines, [0, head) the file's
 // first ones, the rest taken through it and at its end).
+// How many of the last lines (the sample ends with the file's) are a total
+// or a footer below the data: each holds a word in a column of numbers or
+// of dates and times ("Total rows,12"), up to kMaxFooterLines of them,
+// blank lines among them aside, with a data line above them all.
+const int kMaxFooterLines = 8;
+
+int FooterLines(const Reading& r, const QStringList& lines)
+{
+    int footers = 0;
+    for (int i = int(lines.size()) - 1; i > r.startRow && footers < kMaxFooterLines; --i) {
+        if (IsBlank(lines.at(i)))
+            continue;
+        const QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
+        bool word = false;
+        for (int j = 0; j < fields.size() && !word; ++j)
+            word = OverData(r.kinds, j) && KindOf(fields.at(j), r.commas) == Kind::kText;
+        if (!word)
+            break;
+        ++footers;
+    }
+    return footers;
+}
+
 DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, int startRow = -1)
 {
     DelimitedLayout layout;
@@ -1294,10 +1453,12 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
     layout.headerLine = chosen.headerLine;
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
+    layout.places = chosen.places;
     for (const Kind kind : chosen.kinds)
         layout.textColumns.append(kind == Kind::kText);
     if (chosen.headerLine >= 0)
         layout.names = LayoutNames(chosen);
+    layout.footerLines = FooterLines(chosen, lines);
     layout.namesUnfit = chosen.namesUnfit;
     const QString cause = NoReadingCause(chosen);
     if (!cause.isEmpty()) {
@@ -1443,6 +1604,21 @@ QString CutNumbersCause(const QStringList& lines, int id, int head)
     if (!Cuttable(id))
         return QString();
     return CutCauseAmong(EvaluateAll(lines, head < 0 ? lines.size() : head), id);
+}
+
+QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows)
+{
+    QVector<QStringList> texts;
+    const int head = std::min(layout.sampleHead, int(layout.sample.size()));
+    for (int i = layout.startRow; i < head && texts.size() < rows; ++i) {
+        if (IsBlank(layout.sample.at(i)))
+            continue;
+        QStringList fields = Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
+        for (QString& field : fields)
+            field = Content(field);
+        texts.append(fields);
+    }
+    return texts;
 }
 
 QString TextColumnKind(const DelimitedLayout& layout, int column)

@@ -165,6 +165,15 @@ void TestHeadYawMath::unwrapInDegrees()
     HeadYawMath::UnwrapDegrees(in, 8, out);
     for (int i = 0; i < 8; ++i)
         QCOMPARE(out[i], expected[i]);
+    // A missing sample stays missing, and the turn across it counts: each
+    // step is taken from the value present before it.
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    const double gappy[] = {170, no, -170, 10, no, no, -170};
+    const double gappyExpected[] = {170, no, 190, 370, no, no, 190};
+    double gappyOut[7];
+    HeadYawMath::UnwrapDegrees(gappy, 7, gappyOut);
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(gappyOut[i], gappyExpected[i]);
     // A whole day of slow turning never drifts: each row stays a whole turn
     // away from its own value.
     std::vector<double> turning(200000), unwrapped(turning.size());
@@ -311,6 +320,17 @@ void TestHeadYawMath::rangeExtremesAndRecords()
     HeadYawMath::CompassMinMaxRecord high = HeadYawMath::StretchRecord(big, big, big, pitch, roll, 3, {0, 3}, true);
     QCOMPARE(high.GetMinX(), 150.0);
     QCOMPARE(high.GetMaxX(), 300.0);
+    // A row without a pitch or roll (its window held a missing sample) is
+    // left out of the means, not spread over them.
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    const double gappyPitch[6] = {1, no, 3, 4, 5, 6}, gappyRoll[6] = {0, 0, 0, 90, no, 30};
+    HeadYawMath::CompassMinMaxRecord gaps =
+        HeadYawMath::StretchRecord(cx, cy, cz, gappyPitch, gappyRoll, 6, {0, 3}, true);
+    QCOMPARE(gaps.GetMeanPitch(), 2.0);
+    QCOMPARE(gaps.GetMeanRoll(), 0.0);
+    gaps = HeadYawMath::StretchRecord(cx, cy, cz, gappyPitch, gappyRoll, 6, {3, 6}, false);
+    QCOMPARE(gaps.GetMeanPitch(), 5.0);
+    QCOMPARE(gaps.GetMeanRoll(), 60.0);
 }
 
 void TestHeadYawMath::multiCalibrationRecords()
