@@ -479,9 +479,10 @@ int NamesLine(const SplitLines& split, int lowest, const QVector<Kind>& kinds, b
 // date ("10", "NA") stands in quotes over bare data. Such a field, over a
 // column whose fields below it are bare, differs from the data in kind, as
 // R and pandas take it; over a column quoted throughout (a logger that
-// quotes every value) it is data as before. A line with no line below it
-// (the names of a file without rows) is a names line when every field is
-// a word, empty or in quotes, one of them a quoted name of that kind.
+// quotes every value) it is data as before, and so is a line with a bare
+// number or date beside it. A line with no line below it (the names of a
+// file without rows) is a names line when every field is a word, empty or
+// in quotes, one of them a quoted name of that kind.
 bool QuotedNameOverData(const SplitLines& split, int k, bool commas)
 {
     const QVector<int>& nonBlank = split.nonBlank;
@@ -492,8 +493,10 @@ bool QuotedNameOverData(const SplitLines& split, int k, bool commas)
         const QString& field = fields.at(j);
         const bool quoted = IsQuoted(field) && !Content(field.trimmed()).trimmed().isEmpty();
         const Kind kind = KindOf(field, commas);
+        // A bare number or date beside it makes the line data that quotes
+        // only what holds its delimiter ("1,013.25" between commas).
         if (!quoted) {
-            if (last && kind != Kind::kText && kind != Kind::kEmpty)
+            if (kind != Kind::kText && kind != Kind::kEmpty)
                 return false;
             continue;
         }
@@ -508,8 +511,7 @@ bool QuotedNameOverData(const SplitLines& split, int k, bool commas)
             const QStringList& below = split.fields.at(nonBlank.at(m));
             if (j >= below.size() || below.at(j).trimmed().isEmpty())
                 continue;
-            if (!IsQuoted(below.at(j)))
-                return true;
+            named = named || !IsQuoted(below.at(j));
             break;
         }
     }

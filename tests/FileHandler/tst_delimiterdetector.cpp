@@ -615,6 +615,8 @@ void TestDelimiterDetector::writersLayouts_data()
                                                 << QStringList{"NA", "nan"} << Table{{1, N}, {N, 2}};
     QTest::newRow("a name of a number among words, in tabs") << QByteArray("Time \t\"42\"\t\n1\t5\t\n2\t6\t\n") << 0
                                                              << QStringList{"Time", "42"} << Table{{1, 5}, {2, 6}};
+    QTest::newRow("a number quoted for its comma beside bare numbers is data")
+        << QByteArray("1,\"1,013.25\",7\n2,999.50,8\n") << 1 << QStringList() << Table{{1, 1013.25, 7}, {2, 999.5, 8}};
     QTest::newRow("quoted numbers over quoted numbers are data")
         << QByteArray("\"1\",\"2\"\n\"3\",\"4\"\n") << 1 << QStringList() << Table{{1, 2}, {3, 4}};
 }
