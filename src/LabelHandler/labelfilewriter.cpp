@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -343,7 +344,39 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
             }
         }
     }
-    return PlaceAll(files) || fail();
+    if (!PlaceAll(files))
+        return fail();
+    // Files of an earlier export into the same folders that this one did
+    // not replace (a label that had more segments then) stay: named, the
+    // user tells them from this export's.
+    m_Leftovers.clear();
+    const QRegularExpression cutFile(QStringLiteral("^cut(\\d+)\\.txt$"));
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        const QDir folder(m_Path + QLatin1Char('/') + names[i]);
+        QList<QPair<qint64, QString>> older;
+        for (const QString& file : folder.entryList(QDir::Files)) {
+            const QRegularExpressionMatch match = cutFile.match(file);
+            if (match.hasMatch() && match.captured(1).toLongLong() >= labels->GetBehaviorLabel(i)->GetLabelCount())
+                older.append(qMakePair(match.captured(1).toLongLong(), InFolder(folder.filePath(file))));
+        }
+        std::sort(older.begin(), older.end());
+        for (const auto& file : qAsConst(older))
+            m_Leftovers.append(file.second);
+    }
+    return true;
+}
+
+QString LabelFileWriter::GetLeftoverNote() const
+{
+    if (m_Leftovers.isEmpty())
+        return QString();
+    const int shown = std::min<int>(m_Leftovers.size(), 10);
+    QString list = m_Leftovers.mid(0, shown).join(QStringLiteral(", "));
+    if (m_Leftovers.size() > shown)
+        list += QStringLiteral(" and %1 more").arg(m_Leftovers.size() - shown);
+    return QStringLiteral("%1 of an earlier export %2 still there beside the new files: %3")
+        .arg(m_Leftovers.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(m_Leftovers.size()),
+             m_Leftovers.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), list);
 }
 
 QString LabelFileWriter::InFolder(const QString& file) const

@@ -68,6 +68,10 @@ public:
     // had to, else what the last export named otherwise, for the caller to
     // tell.
     QString GetNamingNote() const;
+    // After WriteSeparateData: the cut files in the label folders that the
+    // export did not replace (of an earlier export of more segments), named
+    // relative to the chosen folder; empty when there are none.
+    QString GetLeftoverNote() const;
 
     // A label name as a project-file field (CsvCell::Text): quoted, with
     // doubled quotes, when it holds a comma, a double quote or a line break,
@@ -112,6 +116,7 @@ private:
     qint64 m_MissingCount = 0;
     QStringList m_Renamed;
     QStringList m_RenamedTo;
+    QStringList m_Leftovers;
 };
 
 #endif // LABELFILEWRITER_H
