@@ -121,6 +121,21 @@ public:
     // each space separates and two in a row hold an empty field (as pandas
     // and R write a gap between single spaces).
     void SetBlankRuns(bool runs);
+    // Where a field stands in its line: its first character and one past its
+    // last, counted in characters (not bytes) from the line's start.
+    struct Place
+    {
+        int begin = 0;
+        int end = 0;
+    };
+    // Columns aligned with blanks (the space with SetBlankRuns): each
+    // column's place in the lines, as the import's proposal found it. A line
+    // with fewer fields than the columns has each field read in the column
+    // under whose place it stands (PlaceFields), the columns between them
+    // empty fields, missing samples: a blank at a column's place is never
+    // the next column's value moved left. Empty (the default), or with a
+    // start column: the fields fill the columns from the first.
+    void SetColumnPlaces(std::vector<Place> places);
     // Whether a field with a comma may read as a number (decimal comma,
     // grouped thousands; the default); off for a file whose commas stand
     // between numbers (DelimiterDetector::DecimalCommasApply).
@@ -135,6 +150,11 @@ public:
     // Tests set a few bytes, so that block and piece borders fall inside
     // any small file.
     void SetBlockBytes(int bytes);
+    // Whether a field of plain digits (a sign, a decimal point, an exponent)
+    // is read straight from the text in one pass (the default), or like every
+    // other field the whole way (TextNumber::ReadWritten). Both read every
+    // field alike; tests compare them.
+    void SetPlainNumbers(bool plain);
     // Borrowed; null shows nothing. Replaces the dialog of a
     // DelimitedFileReaderDialog.
     void SetProgressReporter(ProgressReporter* progress);
@@ -221,6 +241,15 @@ public:
     // SetBlankRuns), each as written, its quotes kept: the one count of fields
     // that the reader and the import's proposal share.
     static QStringList FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns);
+    // The places of the same fields (FieldTexts), one per field.
+    static std::vector<Place> FieldPlaces(const QString& line, const QString& delimiter, bool trailing,
+                                          bool blankRuns);
+    // The column of each of a line's `count` fields under the columns'
+    // places (sorted, apart) into `at`: the column whose place holds most
+    // of the field, else the nearest. False where two fields fall in one
+    // column or out of their order (the line then fills the columns from
+    // the first). The one rule of the reader and the import's proposal.
+    static bool PlaceFields(const Place* fields, int count, const std::vector<Place>& columns, int* at);
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
@@ -231,6 +260,7 @@ private:
     bool OpenFile(QFile& file);
 
     class BlockSource;
+    struct RecordSpan;
     class LineSplitter;
     struct Piece;
     struct PieceSet;
@@ -262,8 +292,12 @@ private:
     bool FindFirstRow(TextCursor& text, const LineSplitter& splitter, int* fields);
     bool ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes, qint64 fileSize,
                   std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
-    // A block cut into at most pieces.size() pieces at line ends; their count.
-    static int CutPieces(const char* from, const char* to, size_t minPiece, std::vector<Piece>& pieces);
+    // The text [from, to) of a block cut into at most pieces.size() pieces at
+    // record ends; their count.
+    // The block's text starts at base; its records that span lines are
+    // spans.
+    static int CutPieces(const char* from, const char* to, size_t minPiece, const char* base,
+                         const std::vector<RecordSpan>& spans, std::vector<Piece>& pieces);
     // One round of the read, its tasks taken by the threads as they come
     // free: the next block read into the spare one (when readNext), the
     // block parsed in the round before (when given) appended to the columns
@@ -305,12 +339,9 @@ private:
     int m_FieldCount = 0;
     bool m_TrailingDelimiter = false;
     bool m_BlankRuns = true;
-    // A field's quotes were left open at its line's end (a text with a line
-    // break): the file is read once more with whole records (m_Records).
-    bool m_OpenQuote = false;
-    bool m_Records = false;
-    bool m_QuotedBreaks = false; // the layout saw one: read whole records from the start
     std::vector<unsigned char> m_TextColumns; // the layout's columns of text; empty: none decided
+    bool m_PlainNumbers = true;
+    std::vector<Place> m_ColumnPlaces; // aligned columns' places; empty: none decided
     int m_ThreadCount = 0;
     int m_BlockBytes = 0;
     int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int

@@ -248,6 +248,7 @@ struct Reading
     QVector<Kind> kinds;       // per column: what its data fields are (kEmpty where all are empty)
     QVector<bool> emptyColumn; // per column: empty on every data line
     QStringList names;         // the names line's names, from column `unnamed` on
+    std::vector<DelimitedFileReader::Place> places; // aligned columns' places (ColumnPlaces)
     bool namesUnfit = false;   // a line of names above the data that does not fit its columns
 };
 
@@ -679,6 +680,61 @@ void NameColumns(const SplitLines& split, int namesLine, Reading* r)
         r->named += CleanName(name) ? 1 : 0;
 }
 
+// Between aligned columns, the columns' places over the data lines (from
+// the start row on, no line left out), as read_fwf infers its column specs:
+// the runs of characters that some line's field fills. Only where they are
+// one a column; then each line of fewer fields is cut again by its fields'
+// places, the columns between them empty fields. Empty otherwise.
+std::vector<DelimitedFileReader::Place> ColumnPlaces(const QStringList& lines, SplitLines* split,
+                                                     const QVector<Kind>& kinds, const Reading& r)
+{
+    using Place = DelimitedFileReader::Place;
+    const QString space = DelimitedFileReader::GetDelimiter(kSpace);
+    QVector<int> data;
+    std::vector<Place> filled;
+    for (const int i : split->nonBlank) {
+        const QStringList& fields = split->fields.at(i);
+        if (i < r.startRow || NoDataLine(lines.at(i), fields, kinds, r.fields, r.commas))
+            continue;
+        data.append(i);
+        for (const Place& place : DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true))
+            filled.push_back(place);
+    }
+    if (r.fields < 2)
+        return {};
+    std::sort(filled.begin(), filled.end(), [](const Place& a, const Place& b) { return a.begin < b.begin; });
+    std::vector<Place> places;
+    for (const Place& place : filled) {
+        if (!places.empty() && place.begin <= places.back().end)
+            places.back().end = std::max(places.back().end, place.end);
+        else
+            places.push_back(place);
+    }
+    if (int(places.size()) != r.fields)
+        return {};
+    std::vector<int> at(size_t(r.fields), 0);
+    for (const int i : data) {
+        QStringList& fields = split->fields[i];
+        const int count = fields.size();
+        if (count >= r.fields)
+            continue;
+        const std::vector<Place> own = DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true);
+        if (int(own.size()) != count || !DelimitedFileReader::PlaceFields(own.data(), count, places, at.data())
+            || at[size_t(count - 1)] == count - 1)
+            continue; // fields in their order's columns: a line that ends early
+        QStringList placed;
+        for (int k = 0; k < count; ++k) {
+            while (placed.size() < at[size_t(k)])
+                placed.append(QString());
+            placed.append(fields.at(k));
+        }
+        while (placed.size() < r.fields)
+            placed.append(QString());
+        fields = placed;
+    }
+    return places;
+}
+
 Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart)
 {
     Reading r;
@@ -686,7 +742,7 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     r.runs = cut.runs;
     r.commas = ReadsCommas(lines, cut.id);
     r.trailing = cut.trailing;
-    const SplitLines split = SplitAt(lines, head, cut);
+    SplitLines split = SplitAt(lines, head, cut);
     if (split.nonBlank.isEmpty()) {
         r.startRow = qMax(0, forcedStart);
         return r;
@@ -696,6 +752,8 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     // the data lines alone.
     const QVector<Kind> kinds = ColumnKinds(split, split.nonBlank, r.fields, r.commas);
     const int namesLine = FindStart(split, &r, kinds, forcedStart);
+    if (cut.id == kSpace && cut.runs)
+        r.places = ColumnPlaces(lines, &split, kinds, r);
     ReadData(lines, split, kinds, &r);
     CountNumbers(&r);
     r.emptyColumn.fill(true, r.fields);
@@ -718,12 +776,28 @@ bool SingleBlanksAgree(const Reading& single)
         return false;
     const QStringList& names = single.names;
     const int first = single.unnamed;
+    auto named = [&](int j) {
+        return j >= first && j - first < names.size() && !Content(names.at(j - first)).trimmed().isEmpty();
+    };
+    // A named column empty on every line beside an unnamed one that holds a
+    // value on every line (not the row names in front): the names stand
+    // over other places than the values, as "Depth Lat Temp " over
+    // "-250.75  51.12 13.5", whose gap is padding and whose last name is
+    // the blank after "Temp".
+    bool emptyUnderName = false;
+    bool fullWithoutName = false;
     for (int j = 0; j < single.fields; ++j) {
-        const bool named = j >= first && j - first < names.size() && !Content(names.at(j - first)).trimmed().isEmpty();
-        if (single.emptyColumn.at(j) && !named)
+        if (single.emptyColumn.at(j) && !named(j))
             return false;
+        emptyUnderName = emptyUnderName || single.emptyColumn.at(j);
+        if (j > 0 && !named(j) && single.headerLine >= 0) {
+            bool full = true;
+            for (const QStringList& fields : single.data)
+                full = full && j < fields.size() && KindOf(fields.at(j), single.commas) != Kind::kEmpty;
+            fullWithoutName = fullWithoutName || full;
+        }
     }
-    return true;
+    return !(emptyUnderName && fullWithoutName);
 }
 
 // Whether the names line names the last field of a reading's lines (a
@@ -1332,6 +1406,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
     layout.headerLine = chosen.headerLine;
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
+    layout.places = chosen.places;
     for (const Kind kind : chosen.kinds)
         layout.textColumns.append(kind == Kind::kText);
     if (chosen.headerLine >= 0)
