@@ -131,6 +131,11 @@ private slots:
     void summaryOfTheValuesPresent_data();
     void summaryOfTheValuesPresent();
     void separateFiles();
+    void separateFilesNameOlderFilesLeft();
+    void ownColumnsNamedApart_data();
+    void ownColumnsNamedApart();
+    void folderExportsReopenWithTheirNames_data();
+    void folderExportsReopenWithTheirNames();
     void combined();
     void duplicateNamesKeepEveryFile();
     void unsafeNamesRefused_data();
@@ -235,7 +240,7 @@ void TestLabelFileWriter::project()
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
     QCOMPARE(TestSupport::ReadFile(path),
-             QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\"\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
+             QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\",through the last row\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
 }
 
 void TestLabelFileWriter::projectOfLongFile()
@@ -247,9 +252,9 @@ void TestLabelFileWriter::projectOfLongFile()
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
     QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")),
-             QByteArray("walk,\"1\",\"101\"\nwalk,\"101\",\"251\"\nwalk,\"901\",\"1000\"\n"));
+             QByteArray("walk,\"1\",\"101\"\nwalk,\"101\",\"251\"\nwalk,\"901\",\"1000\",through the last row\n"));
 
-    // Read back as Import Project does: the same rows, the last end clipped.
+    // Read back as Import Project does: the same rows, the last one too.
     GroundTruithReader reader(dir.filePath("p.fcr"));
     reader.SetDataSet(f.data.get());
     QVERIFY(reader.ReadFile());
@@ -258,7 +263,7 @@ void TestLabelFileWriter::projectOfLongFile()
     QList<QPair<int, int>> rows;
     for (GroundTruithBehavior* b : *read->GetBehaviors("walk"))
         rows << qMakePair(b->GetStart(), b->GetEnd());
-    QCOMPARE(rows, (QList<QPair<int, int>>{{0, 100}, {100, 250}, {900, 999}}));
+    QCOMPARE(rows, (QList<QPair<int, int>>{{0, 100}, {100, 250}, {900, 1000}}));
 }
 
 void TestLabelFileWriter::projectNamesQuotedAndReadBack()
@@ -524,6 +529,122 @@ void TestLabelFileWriter::separateFiles()
     QCOMPARE(TestSupport::ReadFile(dir.filePath("walk/cut0.txt")),
              QByteArray("Time \tx\ty\t\n1\t1\t-2\t\n2\t2\t-0.5\t\n"));
     QCOMPARE(TestSupport::ReadFile(dir.filePath("rest/cut2.txt")), QByteArray("Time \tx\ty\t\n20\t20\t26.5\t\n"));
+}
+
+// Exported again into the same folder with fewer segments, the export
+// names the files of the earlier one that it did not replace.
+void TestLabelFileWriter::separateFilesNameOlderFilesLeft()
+{
+    QTemporaryDir dir;
+    {
+        Fixture f;
+        f.Label("walk", {{0, 2}, {3, 4}, {5, 6}, {7, 9}});
+        LabelFileWriter writer(dir.path());
+        writer.SetDataSet(f.data.get());
+        QVERIFY(writer.WriteSeparateData(&f.labels));
+        QVERIFY(writer.GetLeftoverNote().isEmpty());
+    }
+    Fixture f;
+    f.Label("walk", {{0, 2}, {10, 12}});
+    LabelFileWriter writer(dir.path());
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteSeparateData(&f.labels));
+    QCOMPARE(writer.GetLeftoverNote(), QString("2 files of an earlier export are still there beside the new files: "
+                                               "walk/cut2.txt, walk/cut3.txt"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("walk/cut1.txt")),
+             QByteArray("Time \tx\ty\t\n11\t11\t13\t\n12\t12\t14.5\t\n"));
+}
+
+// A data column named as an export's own column keeps its name: the
+// export's column takes the first free name, and the writer says so.
+void TestLabelFileWriter::ownColumnsNamedApart_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("aligned, Time") << QStringList{"Time", "y"} << "aligned" << QStringList{"Time_2", "Time", "y", "Behavior"}
+                                   << "the export's own column \"Time\" is named \"Time_2\", as the data has a column \"Time\"";
+    QTest::newRow("aligned, Behavior and Behavior_2")
+        << QStringList{"Behavior", "Behavior_2"} << "aligned" << QStringList{"Time", "Behavior", "Behavior_2", "Behavior_3"}
+        << "the export's own column \"Behavior\" is named \"Behavior_3\", as the data has a column \"Behavior\"";
+    QTest::newRow("combined, Time") << QStringList{"Time", "y"} << "combined" << QStringList{"Time_2", "Time", "y"}
+                                    << "the export's own column \"Time\" is named \"Time_2\", as the data has a column \"Time\"";
+    QTest::newRow("no clash") << QStringList{"x", "y"} << "aligned" << QStringList{"Time", "x", "y", "Behavior"}
+                              << QString();
+}
+
+void TestLabelFileWriter::ownColumnsNamedApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, writer);
+    QFETCH(QStringList, header);
+    QFETCH(QString, note);
+    Fixture f;
+    f.data.reset(TestSupport::MakeDataSet(names, {{1, 2}, {3, 4}, {5, 6}}));
+    f.Label("walk", {{0, 2}});
+    QTemporaryDir dir;
+    const QString file = writer == "aligned" ? dir.filePath("aligned.csv") : dir.path();
+    LabelFileWriter out(file);
+    out.SetDataSet(f.data.get());
+    QVERIFY(writer == "aligned" ? out.WriteDataWithBehaviors(&f.labels) : out.WriteCombinedData(&f.labels));
+    QCOMPARE(out.GetNamingNote(), note);
+    // Opened again, every column has its own name, the data's as they were.
+    const DelimitedLayout layout =
+        DelimiterDetector::Propose(writer == "aligned" ? file : dir.filePath("walk.txt"));
+    QCOMPARE(layout.names, header);
+}
+
+// The folder exports open again with their names whatever the names are
+// (numbers, markers, blanks at the ends); the file of a group of no segment
+// holds the names line alone and gives no row, never a row of its names.
+void TestLabelFileWriter::folderExportsReopenWithTheirNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("numbers") << QStringList{"10", "20"};
+    QTest::newRow("markers") << QStringList{"NA", "nan"};
+    QTest::newRow("blanks at the ends") << QStringList{" depth", "temp "};
+    QTest::newRow("one column named by a number") << QStringList{"42"};
+}
+
+void TestLabelFileWriter::folderExportsReopenWithTheirNames()
+{
+    QFETCH(QStringList, names);
+    Fixture f;
+    std::vector<std::vector<double>> rows;
+    for (int r = 0; r < 6; ++r)
+        rows.push_back(std::vector<double>(size_t(names.size()), r * 0.5 - 1));
+    f.data.reset(TestSupport::MakeDataSet(names, rows));
+    f.Label("walk", {{1, 3}, {4, 5}});
+    f.Label("42", {});
+    QTemporaryDir dir;
+    LabelFileWriter writer(dir.path());
+    writer.SetDataSet(f.data.get());
+    QVERIFY(writer.WriteCombinedData(&f.labels));
+    QVERIFY(writer.WriteSeparateData(&f.labels));
+    const QStringList header = QStringList{"Time"} + names;
+    for (const QString& file : {"walk.txt", "walk/cut0.txt", "walk/cut1.txt"}) {
+        const QString path = dir.filePath(file);
+        const DelimitedLayout layout = DelimiterDetector::Propose(path);
+        QCOMPARE(layout.names, header);
+        DelimitedFileReader reader(path);
+        const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+        QVERIFY2(read.data, qPrintable(read.error));
+        const QVector<int> written = file == QString("walk.txt")        ? QVector<int>{1, 2, 4}
+                                     : file == QString("walk/cut0.txt") ? QVector<int>{1, 2}
+                                                                        : QVector<int>{4};
+        QCOMPARE(read.data->GetItemCount(), written.size());
+        for (int r = 0; r < written.size(); ++r)
+            for (int j = 0; j < names.size(); ++j)
+                QCOMPARE(read.data->GetValue(r, j + 1), written[r] * 0.5 - 1);
+    }
+    // The empty group's file holds its names and no row.
+    const QString empty = dir.filePath("42.txt");
+    const DelimitedLayout layout = DelimiterDetector::Propose(empty);
+    DelimitedFileReader reader(empty);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY(!read.data);
+    QVERIFY(!read.error.isEmpty());
 }
 
 void TestLabelFileWriter::combined()
@@ -985,7 +1106,7 @@ void TestLabelFileWriter::hostileTextsGuardedInEveryExport()
         std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
         QCOMPARE(read->GetBehaviorNames(), QStringList{name.toLower()});
         QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetStart(), 4);
-        QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetEnd(), 5); // the last row's time
+        QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetEnd(), 6); // through the last row
     } else if (writer == "data file") {
         const DelimitedLayout layout = DelimiterDetector::Propose(file);
         // A carriage return in a name is refused as a line break is.
